@@ -1152,6 +1152,9 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
         } else if (c.verb == "clock") {
             // The calendar jumps on (the player was away); no frame runs.
             qx::WallClock::advance(n[0]);
+        } else if (c.verb == "calendar") {
+            // Noon of that local day, read with the script.
+            qx::WallClock::pin(n[0]);
         } else if (c.verb == "frames") {
             _host.runFrames(count(0));
         } else if (c.verb == "tap") {

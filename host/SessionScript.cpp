@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <ctime>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -28,6 +29,7 @@ const std::map<std::string, int>& verbs() {
         {"open-stage", 1},
         {"spin", 1},
         {"clock", 1},
+        {"calendar", 1},
         {"snapshot-after-win", 1},
         {"snapshot-at-explosion", 1},
         {"poker-hand", 1},
@@ -68,7 +70,7 @@ const std::map<std::string, int>& verbs() {
 }
 
 // How a verb's arguments are read, by position; verbs not listed take words only.
-enum class Argument { Word, Seconds, Count, Ordinal, Coordinate, ClockStep, Coins, BonusKind };
+enum class Argument { Word, Seconds, Count, Ordinal, Coordinate, ClockStep, Coins, BonusKind, CalendarDate };
 
 const std::map<std::string, std::vector<Argument>>& numericArguments() {
     using A = Argument;
@@ -78,6 +80,7 @@ const std::map<std::string, std::vector<Argument>>& numericArguments() {
         {"tap", {A::Coordinate, A::Coordinate}},
         {"drag", {A::Coordinate, A::Coordinate, A::Coordinate, A::Coordinate, A::Seconds}},
         {"clock", {A::ClockStep}},
+        {"calendar", {A::CalendarDate}},
         {"spin", {A::Count}},
         {"poker-hand", {A::Count}},
         {"wait-scene", {A::Word, A::Seconds}},
@@ -100,6 +103,31 @@ const std::map<std::string, std::vector<Argument>>& numericArguments() {
         {"tap-stage", {A::Ordinal}},
     };
     return table;
+}
+
+// Noon of a local calendar day written YYYY-MM-DD, as seconds since 1970: noon, so that a session's minutes
+// on that day never cross into the next. A day the calendar does not have (2014-02-30) is refused, and so is
+// one before 1970-01-02, whose noon may lie before 1970 in a zone east of Greenwich.
+bool readCalendarDate(const std::string& text, double& value) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    long long year = 0;
+    long long month = 0;
+    long long day = 0;
+    if (!readWholeNumber(text.substr(0, 4), 1970, 9999, year) || !readWholeNumber(text.substr(5, 2), 1, 12, month) ||
+        !readWholeNumber(text.substr(8, 2), 1, 31, day)) {
+        return false;
+    }
+    std::tm local{};
+    local.tm_year = static_cast<int>(year - 1900);
+    local.tm_mon = static_cast<int>(month - 1);
+    local.tm_mday = static_cast<int>(day);
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    if (when == static_cast<std::time_t>(-1) || local.tm_mday != day || local.tm_mon != month - 1) return false;
+    if (year == 1970 && month == 1 && day == 1) return false;
+    value = static_cast<double>(when);
+    return true;
 }
 
 // The value of one argument, or false with what the argument should have been.
@@ -135,6 +163,9 @@ bool readArgument(Argument kind, const std::string& text, double& value, std::st
             if (!readWholeNumber(text, 0, 9007199254740992LL, whole)) return false;
             value = static_cast<double>(whole);
             return true;
+        case Argument::CalendarDate:
+            wanted = "a date YYYY-MM-DD from 1970-01-02";
+            return readCalendarDate(text, value);
         case Argument::BonusKind:
             // The kinds a chest screen hands on to a machine's stage.
             wanted = "a bonus kind from 0 to " + std::to_string(kMaxBonusKind);

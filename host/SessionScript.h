@@ -8,6 +8,8 @@
 //   background / foreground the app goes to the background and comes back; the foreground prints how long
 //                           the app was away and whether the game kept its session or started a new one
 //   clock SECONDS           the calendar jumps on (time away from the game); no frame runs
+//   calendar DATE           the calendar is set to noon of that local day (YYYY-MM-DD, from 1970-01-02) and
+//                           moves on from there with the frames; no frame runs
 //   expect-session kept|new the last foreground kept the session, or started a new one
 //   answer METHOD TEXT      the next time the game opens that Java-half dialog ("showEmailDialog"), the
 //                           player answers TEXT (see JavaHalfStandIns.h); "answer purchaseItem

@@ -500,6 +500,15 @@ RULES = [
     (r"^cm_(ffss|connect_fb)_x_(static|pressed)_christmas_2014$", "button"),
     # The Christmas workshop's overlays lie over its floor and the reels.
     (r"_add_on(_christmas_2014)?$", "frame"),
+    # The Christmas home: its night sky, the pile of gifts, the framed photo under its glass, the logo of a
+    # snapshot and the snapshot window's close button.
+    (r"^cm_bg_christmas_2014$", "background"),
+    (r"^cm_gifts_\d+_christmas_2014$", "gift_box"),
+    (r"^cm_avatar_frame_christmas_2014$", "frame"),
+    (r"^cm_avatar_user_photo_christmas_2014$", "player_picture"),
+    (r"^cm_avatar_glass_fg_christmas_2014$", "glow"),
+    (r"^cm_screencapture_logo_christmas_2014$", "badge"),
+    (r"^cm_screencapture_x_(static|pressed)_christmas_2014$", "button"),
     # The tesla coil's tank is glass: its charge bars show through it.
     (r"^tank_bar_tesla_coil$", "frame"),
     (r"^trail_ui_bg(_|$)", "frame"),

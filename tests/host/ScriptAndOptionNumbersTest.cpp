@@ -8,6 +8,7 @@
 
 #include "HostOptions.h"
 #include "SessionScript.h"
+#include "support/ScopedTimeZone.h"
 
 namespace {
 
@@ -38,6 +39,14 @@ TEST(ScriptNumbersTest, BadNumbersAreErrorsOfTheirLine) {
         {"clock -inf", "not '-inf'"},
         {"clock NaN", "not 'NaN'"},
         {"clock 1e309", "not '1e309'"},
+        {"calendar 2014-13-01", "line 3: 'calendar' takes a date YYYY-MM-DD from 1970-01-02, not '2014-13-01'"},
+        {"calendar 2014-02-30", "not '2014-02-30'"},
+        {"calendar 2014-12-5", "not '2014-12-5'"},
+        {"calendar 25-12-2014", "not '25-12-2014'"},
+        {"calendar 1970-01-01", "not '1970-01-01'"},
+        {"calendar 2014-12-25T10", "not '2014-12-25T10'"},
+        {"calendar +014-12-25", "not '+014-12-25'"},
+        {"calendar", "'calendar' takes 1 argument(s)"},
         {"wait-scene BaseStage soon", "'wait-scene' takes seconds"},
         {"drag-scroller left 0.5", "'drag-scroller' takes a finite number of points"},
         {"tap-button RateUsLayer 0", "line 3: 'tap-button' takes a whole number from 1 to 2147483647, not '0'"},
@@ -97,6 +106,30 @@ TEST(ScriptNumbersTest, GoodNumbersAreReadWithTheScript) {
         ASSERT_TRUE(host::parseSessionScript(c.line, commands, error)) << error;
         ASSERT_EQ(commands.size(), 1u);
         EXPECT_EQ(commands[0].numbers, c.numbers);
+    }
+}
+
+// A calendar date reads as noon of that day in the device's zone, leap days included.
+TEST(ScriptNumbersTest, CalendarDatesReadAsLocalNoon) {
+    const struct {
+        const char* zone;
+        const char* line;
+        double when;
+    } cases[] = {
+        {"UTC", "calendar 2014-12-25", 1419508800.0},
+        {"XST-1", "calendar 2014-12-25", 1419505200.0},  // an hour east of Greenwich
+        {"XST+5", "calendar 2014-12-24", 1419440400.0},
+        {"UTC", "calendar 2016-02-29", 1456747200.0},
+        {"UTC", "calendar 1970-01-02", 129600.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.line);
+        qxtest::ScopedTimeZone zone(c.zone);
+        std::vector<host::ScriptCommand> commands;
+        std::string error;
+        ASSERT_TRUE(host::parseSessionScript(c.line, commands, error)) << error;
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(commands[0].numbers, std::vector<double>{c.when});
     }
 }
 

@@ -431,11 +431,16 @@ TEST_F(ChristmasWorkShopCascadingStageTest, TheMachineOpensOnTheChristmasHomeAnd
     ASSERT_NE(layer, nullptr);
     qx::Director::getInstance()->replaceScene(home);
     advance();
+    // Play enters only a workshop the player may enter.
+    AppSettings::setIsStagePermanentlyUnlocked(Workshop::kTheme, true);
+    qxtest::installThemePackage(Workshop::kTheme);
+    ASSERT_TRUE(Tools::canEnterTheme(Workshop::kTheme));
     g_sCurrentTheme = "casino";
     layer->getPlayButton()->activate();
     layer->getPlayButton()->activate();
     EXPECT_EQ(g_sCurrentTheme, Workshop::kTheme);
-    advance();
+    // The home's 0.3 s cover, then the fade into the machine.
+    advanceSeconds(0.35);
     auto* fade = dynamic_cast<qx::TransitionFade*>(qx::Director::getInstance()->getRunningScene());
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.3f);
