@@ -60,6 +60,7 @@ void LoadingManager::displayLoadingWithText(const std::string& text, float secon
         std::lock_guard<std::mutex> lock(_mutex);
         loadingText = text;
         timeout = seconds;
+        showWanted = true;
     }
     TaskManager* hub = TaskManager::getExistingTaskManager();
     if (!hub) {
@@ -80,6 +81,8 @@ void LoadingManager::displayLoadingWithTextAux(qx::Ref*) {
     float seconds = 0.f;
     {
         std::lock_guard<std::mutex> lock(_mutex);
+        // Stopped before it came up: nothing to show.
+        if (!showWanted) return;
         text = loadingText;
         seconds = timeout;
     }
@@ -96,6 +99,10 @@ void LoadingManager::displayLoadingWithTextAux(qx::Ref*) {
 }
 
 void LoadingManager::stopLoading() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        showWanted = false;
+    }
     removeShownOverlay();
     loadingBar = nullptr;
 }

@@ -49,4 +49,7 @@ protected:
 
 private:
     std::mutex _mutex;
+    // A show asked and not stopped since: the overlay comes a frame after the ask (it is posted to the
+    // rendering thread), and a stop in between cancels it.
+    bool showWanted = false;
 };

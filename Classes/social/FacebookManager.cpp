@@ -124,6 +124,10 @@ void FacebookManager::getFacebookDetails() {
     SmartLogger::log("FacebookManager::getFacebookDetails - no access token from the social network yet");
 }
 
+void FacebookManager::forgetReportedStatus() {
+    getInstance()->_connectStatus.clear();
+}
+
 void FacebookManager::onConnectStatus(Ref* status) {
     auto* text = dynamic_cast<String*>(status);
     if (!text) {

@@ -99,6 +99,8 @@ public:
     // network's own work, so for now it only logs that it was asked.
     void getFacebookGifts();
     const std::string& getConnectStatus() const { return _connectStatus; }
+    // The reported status is forgotten (the Java half is asked again), as at a new start of the app.
+    static void forgetReportedStatus();
 
 private:
     FacebookManager();

@@ -95,9 +95,15 @@ TEST_F(LoadingOverlayTest, StopRemovesWhatIsShownAndOnlyThat) {
     loading->cleanLoadingBar();
     EXPECT_FALSE(loading->isLoading());
 
-    // A stop before the request is delivered removes nothing: the overlay then shows and stays.
+    // A stop before the request is delivered cancels it (a wait that ended at once, as a login the social
+    // network refuses on the spot, leaves no overlay up for its whole time-out).
     loading->displayLoadingWithText("", 30);
     loading->stopLoading();
+    runFrames(3);
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(loading->isLoading());
+    // One delivered stays until its stop.
+    loading->displayLoadingWithText("", 30);
     runFrames(3);
     ASSERT_NE(shown(), nullptr);
     EXPECT_EQ(textOf(shown()), "");

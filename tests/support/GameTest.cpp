@@ -24,6 +24,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
 #include "renderer/Image.h"
+#include "social/FacebookManager.h"
 #include "stage/BaseStage.h"
 #include "stage/SpecialSpinResultController.h"
 #include "store/CoinStoreService.h"
@@ -55,6 +56,8 @@ const bool kPackagesResetAdded = (EngineTest::addStateReset(&DownloadManager::no
 const bool kSuperCardsResetAdded = (EngineTest::addStateReset(&SuperCardsMetaDataService::releaseSharedService), true);
 // A loading overlay one test left up (a login that never answered) does not reach the next test.
 const bool kLoadingResetAdded = (EngineTest::addStateReset(&LoadingManager::releaseLoadingManager), true);
+// A login one test reported is not the next test's: each stands in its own answer.
+const bool kSocialResetAdded = (EngineTest::addStateReset(&FacebookManager::forgetReportedStatus), true);
 
 }  // namespace
 

@@ -65,14 +65,6 @@ MenuItemSprite* button(const std::string& normal, const std::string& pressed, Re
     return MenuItemSprite::create(up, down, disabled, target, selector);
 }
 
-// The home's open-gift area follows the collected coins when the popup stands over the home.
-template <typename Home>
-auto refreshGiftArea(Home* home, int) -> decltype(home->updateOpenGiftArea(), void()) {
-    home->updateOpenGiftArea();
-}
-template <typename Home>
-void refreshGiftArea(Home*, long) {}
-
 FacebookGift* giftAt(Array* gifts, size_t index) {
     return dynamic_cast<FacebookGift*>(gifts->objectAtIndex(index));
 }
@@ -349,7 +341,8 @@ void ChristmasFBGiftReceiveLayer::onCollectCoins(Ref*) {
     if (closed || !coinStep) return;
     if (collectAllButton) collectAllButton->setEnabled(false);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect("Sound/AllSound/buycoins.mp3");
-    refreshGiftArea(dynamic_cast<ChristmasHomeLayer*>(getParent()), 0);
+    // The home's open-gift area follows the collected coins when the popup stands over the home.
+    if (auto* home = dynamic_cast<ChristmasHomeLayer*>(getParent())) home->updateOpenGiftArea();
     const Size win = Director::getInstance()->getWinSize();
     const Vec2 from = collectAllButton ? collectAllButton->getPosition() : Vec2(0.5f * win.width, 0.15f * win.height);
     const double balance = g_rMyBalance;

@@ -47,15 +47,6 @@ Sprite* spriteAt(const Array* list, size_t index) {
     return index < list->count() ? dynamic_cast<Sprite*>(list->objectAtIndex(index)) : nullptr;
 }
 
-// The home tells the bar's raises and lowers to the rest of its screen through onGiftSliderToggle. Called
-// only when the home has that hook, so the bar builds against any form of the home.
-template <typename Home>
-auto callToggleHook(Home* home, int) -> decltype(home->onGiftSliderToggle(), void()) {
-    home->onGiftSliderToggle();
-}
-template <typename Home>
-void callToggleHook(Home*, long) {}
-
 }  // namespace
 
 ChristmasHomeGiftSliderLayer* ChristmasHomeGiftSliderLayer::create() {
@@ -381,7 +372,8 @@ void ChristmasHomeGiftSliderLayer::toggleActive(Ref*) {
 }
 
 void ChristmasHomeGiftSliderLayer::tellHome() {
-    if (auto* home = dynamic_cast<ChristmasHomeLayer*>(getParent())) callToggleHook(home, 0);
+    // The home tells the bar's raises and lowers to the rest of its screen.
+    if (auto* home = dynamic_cast<ChristmasHomeLayer*>(getParent())) home->onGiftSliderToggle();
 }
 
 void ChristmasHomeGiftSliderLayer::onToggleActive(Ref* sender) {

@@ -14,6 +14,7 @@
 #include "data/Array.h"
 #include "data/GameConstants.h"
 #include "data/String.h"
+#include "events/christmas/ChristmasFBGiftReceiveLayer.h"
 #include "events/christmas/ChristmasFirstExperience.h"
 #include "events/christmas/ChristmasHomeGiftSliderLayer.h"
 #include "events/christmas/ChristmasInfoLayer.h"
@@ -43,11 +44,6 @@
 #include "tools/StandInPicture.h"
 #include "tools/Tools.h"
 
-// The popup of the gifts friends sent is a screen of its own: a build without it shows the home without it.
-#if __has_include("events/christmas/ChristmasFBGiftReceiveLayer.h")
-#include "events/christmas/ChristmasFBGiftReceiveLayer.h"
-#define QX_CHRISTMAS_HOME_FRIENDS_GIFTS 1
-#endif
 
 using namespace qx;
 
@@ -445,7 +441,6 @@ void ChristmasHomeLayer::onFirstExperienceClose() {
 void ChristmasHomeLayer::onFacebookGiftsAvailable() {
     if (friendsGiftsShown) return;
     friendsGiftsShown = true;
-#ifdef QX_CHRISTMAS_HOME_FRIENDS_GIFTS
     Array* gifts = FacebookManager::getInstance()->getFacebookGiftsArray();
     if (!gifts || gifts->count() == 0) return;
     if (!ChristmasTools::getDidEnterChristmas2014Home()) return;
@@ -456,7 +451,6 @@ void ChristmasHomeLayer::onFacebookGiftsAvailable() {
     popup->registerRemoveCallback(this, callfunc_selector(ChristmasHomeLayer::onGiftReceiveRemove));
     popup->setScale(0.7f);
     popup->runAction(ScaleTo::create(0.15f, 1.0f));
-#endif
 }
 
 void ChristmasHomeLayer::onGiftReceiveRemove() {
