@@ -203,3 +203,17 @@ qx_add_session(grid grid 20000 300 TheGridMachinesLookAsExpected QX_GRID_SESSION
 # scratched automatically to its win, the win screen, collect and the offer to scratch again, against
 # tests/host/expected/scratch/. About 2,600 frames; the bound catches one that never ends.
 qx_add_session(scratch scratch 20000 300 TheScratchCardsLookAsExpected QX_SCRATCH_SESSION_SNAPSHOTS)
+# The Christmas machine (data/sessions/christmas.session) for the bonus session's returning player, its package
+# from the test game server: the bonus choice locked behind the login, Falling Gifts in play and its score paid
+# as the bonus win, against tests/host/expected/christmas/.
+qx_add_session(christmas christmas 20000 300 TheChristmasMachineLooksAsExpected QX_CHRISTMAS_SESSION_SNAPSHOTS)
+# The Christmas 2018 centre (data/sessions/christmas2018.session) on the test game server's season: the package
+# fetched again when a picture is short, the lobby's snow and Santa, the gift tree with a gift paid, against
+# tests/host/expected/christmas2018/.
+qx_add_session(christmas2018 christmas2018 20000 300 TheChristmas2018CentreLooksAsExpected
+  QX_CHRISTMAS2018_SESSION_SNAPSHOTS)
+# The Christmas 2014 home (data/sessions/christmas-home.session) on 24 and 25 December 2014: the tour's first
+# screen, the raised ornament bar, the no-peeking popup and the gifts paid on Christmas day, against
+# tests/host/expected/christmas-home/.
+qx_add_session(christmas_home christmas-home 20000 300 TheChristmasHomeLooksAsExpected
+  QX_CHRISTMAS_HOME_SESSION_SNAPSHOTS)

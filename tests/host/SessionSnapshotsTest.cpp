@@ -245,4 +245,16 @@ TEST(SessionSnapshots, TheScratchCardsLookAsExpected) {
     expectFolderLooksAsExpected("QX_SCRATCH_SESSION_SNAPSHOTS", "scratch");
 }
 
+TEST(SessionSnapshots, TheChristmasMachineLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_CHRISTMAS_SESSION_SNAPSHOTS", "christmas");
+}
+
+TEST(SessionSnapshots, TheChristmas2018CentreLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_CHRISTMAS2018_SESSION_SNAPSHOTS", "christmas2018");
+}
+
+TEST(SessionSnapshots, TheChristmasHomeLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_CHRISTMAS_HOME_SESSION_SNAPSHOTS", "christmas-home");
+}
+
 }  // namespace
