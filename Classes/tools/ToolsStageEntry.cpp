@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ShellGlobals.h"
+#include "base/Director.h"
 #include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
@@ -12,11 +13,14 @@
 #include "data/Rewards.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "events/christmas/ChristmasHomeLayer.h"
 #include "lobby/StageSelectLayer.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
 #include "net/SmartLogger.h"
 #include "net/ThemeDownloadManager.h"
+#include "nodes/Scene.h"
+#include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "store/promotions/PromotionsManager.h"
@@ -141,8 +145,13 @@ void Tools::openStage(std::string theme, Node* layer) {
 void Tools::openSpecialArea(std::string theme) {
     const int area = AppSettings::getSpecialAreaForThemeTag(theme);
     if (area != 0) return;
-    // Area 0 is the Christmas home, which comes with the Christmas events.
-    SmartLogger::log("Tools::openSpecialArea - no Christmas home to open for %s", theme.c_str());
+    // Area 0 is the Christmas home.
+    Scene* home = ChristmasHomeLayer::scene();
+    if (!home) {
+        SmartLogger::log("Tools::openSpecialArea - the Christmas home cannot open for %s", theme.c_str());
+        return;
+    }
+    Director::getInstance()->replaceScene(TransitionFade::create(0.3f, home, Color3B::BLACK));
 }
 
 // ---- machine history and granted free spins ----------------------------------------------------------
