@@ -9,6 +9,7 @@
 #include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "events/christmas/ChristmasHomeArt.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/AccountSyncGlobals.h"
@@ -25,20 +26,11 @@ using namespace qx;
 namespace {
 
 Sprite* picture(const char* name) {
-    if (Sprite* sprite = Sprite::create(Tools::imageNameByStage(name))) return sprite;
-    SmartLogger::log("ChristmasConnectToFBLayer - no picture %s", name);
-    return Sprite::create();
+    return ChristmasHomeArt::picture(name, "ChristmasConnectToFBLayer");
 }
 
 MenuItemImage* button(const char* normal, const char* pressed, Ref* target, SEL_MenuHandler selector) {
-    if (MenuItemImage* item = MenuItemImage::create(Tools::imageNameByStage(normal), Tools::imageNameByStage(pressed),
-                                                    target, selector)) {
-        return item;
-    }
-    SmartLogger::log("ChristmasConnectToFBLayer - no picture %s", normal);
-    MenuItemImage* item = MenuItemImage::create();
-    item->setTarget(target, selector);
-    return item;
+    return ChristmasHomeArt::button(normal, pressed, target, selector, "ChristmasConnectToFBLayer");
 }
 
 }  // namespace

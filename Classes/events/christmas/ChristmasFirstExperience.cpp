@@ -8,6 +8,7 @@
 #include "actions/ActionsInterval.h"
 #include "app/ModalLayer.h"
 #include "base/Director.h"
+#include "events/christmas/ChristmasHomeArt.h"
 #include "events/christmas/ChristmasHomeGiftSliderLayer.h"
 #include "events/christmas/ChristmasTools.h"
 #include "menus/Menu.h"
@@ -27,21 +28,11 @@ Size winSize() {
 }
 
 Sprite* picture(const char* name) {
-    if (Sprite* sprite = Sprite::create(Tools::imageNameByStage(name))) return sprite;
-    SmartLogger::log("ChristmasFirstExperience - no picture %s", name);
-    return Sprite::create();
+    return ChristmasHomeArt::picture(name, "ChristmasFirstExperience");
 }
 
 MenuItemImage* button(const std::string& stem, Ref* target, SEL_MenuHandler selector) {
-    const std::string normal = Tools::imageNameByStage(stem + "_static");
-    if (MenuItemImage* item =
-            MenuItemImage::create(normal, Tools::imageNameByStage(stem + "_pressed"), target, selector)) {
-        return item;
-    }
-    SmartLogger::log("ChristmasFirstExperience - no picture %s_static", stem.c_str());
-    MenuItemImage* item = MenuItemImage::create();
-    item->setTarget(target, selector);
-    return item;
+    return ChristmasHomeArt::button(stem + "_static", stem + "_pressed", target, selector, "ChristmasFirstExperience");
 }
 
 Menu* touchMenu() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/Director.h"
+#include "events/christmas/ChristmasHomeArt.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
@@ -16,20 +17,11 @@ using namespace qx;
 namespace {
 
 Sprite* picture(const char* name) {
-    if (Sprite* sprite = Sprite::create(Tools::imageNameByStage(name))) return sprite;
-    SmartLogger::log("ChristmasInfoLayer - no picture %s", name);
-    return Sprite::create();
+    return ChristmasHomeArt::picture(name, "ChristmasInfoLayer");
 }
 
 MenuItemImage* button(const char* normal, const char* pressed, Ref* target, SEL_MenuHandler selector) {
-    if (MenuItemImage* item = MenuItemImage::create(Tools::imageNameByStage(normal), Tools::imageNameByStage(pressed),
-                                                    target, selector)) {
-        return item;
-    }
-    SmartLogger::log("ChristmasInfoLayer - no picture %s", normal);
-    MenuItemImage* item = MenuItemImage::create();
-    item->setTarget(target, selector);
-    return item;
+    return ChristmasHomeArt::button(normal, pressed, target, selector, "ChristmasInfoLayer");
 }
 
 void playClick() {

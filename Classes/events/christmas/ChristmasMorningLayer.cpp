@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/Director.h"
+#include "events/christmas/ChristmasHomeArt.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -16,23 +17,13 @@ using namespace qx;
 
 namespace {
 
-std::string image(const char* name) {
-    return Tools::imageNameByStageWithStage(name, ChristmasMorningLayer::kStage);
-}
-
-// A missing picture is logged and stands empty, so the popup can still be closed.
 Sprite* picture(const char* name) {
-    if (Sprite* sprite = Sprite::create(image(name))) return sprite;
-    SmartLogger::log("ChristmasMorningLayer - no picture %s", name);
-    return Sprite::create();
+    return ChristmasHomeArt::picture(name, "ChristmasMorningLayer", ChristmasMorningLayer::kStage);
 }
 
 MenuItemImage* button(const char* normal, const char* pressed, Ref* target, SEL_MenuHandler selector) {
-    if (MenuItemImage* item = MenuItemImage::create(image(normal), image(pressed), target, selector)) return item;
-    SmartLogger::log("ChristmasMorningLayer - no picture %s", normal);
-    MenuItemImage* item = MenuItemImage::create();
-    item->setTarget(target, selector);
-    return item;
+    return ChristmasHomeArt::button(normal, pressed, target, selector, "ChristmasMorningLayer",
+                                    ChristmasMorningLayer::kStage);
 }
 
 void playClick() {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/Director.h"
+#include "events/christmas/ChristmasHomeArt.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
@@ -14,11 +15,8 @@ using namespace qx;
 
 namespace {
 
-// A missing picture is logged and stands as an empty sprite, so the popup can still be closed.
 Sprite* picture(const std::string& name) {
-    if (Sprite* sprite = Sprite::create(Tools::imageNameByStage(name))) return sprite;
-    SmartLogger::log("ChristmasNoPeekingLayer - no picture %s", name.c_str());
-    return Sprite::create();
+    return ChristmasHomeArt::picture(name, "ChristmasNoPeekingLayer");
 }
 
 }  // namespace

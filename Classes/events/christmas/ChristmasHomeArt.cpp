@@ -1,0 +1,32 @@
+#include "events/christmas/ChristmasHomeArt.h"
+
+#include "menus/MenuItemImage.h"
+#include "net/SmartLogger.h"
+#include "sprites/Sprite.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+std::string image(const std::string& name, const std::string& stage) {
+    return stage.empty() ? Tools::imageNameByStage(name) : Tools::imageNameByStageWithStage(name, stage);
+}
+
+}  // namespace
+
+Sprite* ChristmasHomeArt::picture(const std::string& name, const char* owner, const std::string& stage) {
+    if (Sprite* sprite = Sprite::create(image(name, stage))) return sprite;
+    SmartLogger::log("%s - no picture %s", owner, name.c_str());
+    return Sprite::create();
+}
+
+MenuItemImage* ChristmasHomeArt::button(const std::string& normal, const std::string& pressed, Ref* target,
+                                        SEL_MenuHandler selector, const char* owner, const std::string& stage) {
+    if (MenuItemImage* item = MenuItemImage::create(image(normal, stage), image(pressed, stage), target, selector))
+        return item;
+    SmartLogger::log("%s - no picture %s", owner, normal.c_str());
+    MenuItemImage* item = MenuItemImage::create();
+    item->setTarget(target, selector);
+    return item;
+}
