@@ -114,6 +114,13 @@ TEST_F(ChristmasToolsTest, GiftsAreWorthTwentyCoinsALevelPlusFourHundredEighty) 
     EXPECT_EQ(ChristmasTools::getPrizeByGiftsNumber(1), 680);
     EXPECT_EQ(ChristmasTools::getPrizeByGiftsNumber(3), 2040);
     EXPECT_EQ(ChristmasTools::getPrizeByGiftsNumber(0), 0);
+    // Beyond 32 bits: 3,000,000 gifts at level 100 are 7,440,000,000 coins, not a wrapped amount.
+    g_nLevel = 100;
+    EXPECT_EQ(ChristmasTools::getPrizeByGiftsNumber(3000000), 7440000000LL);
+    AppSettings::setNumberOfChristmasGifts(3000000);
+    AppSettings::setChristmasSavedWins(0);
+    EXPECT_EQ(ChristmasTools::getGiftsValue(), 7440000000LL);
+    g_nLevel = 10;
 
     // Adding and removing log the new count and keep it stored.
     AppSettings::setNumberOfChristmasGifts(5);

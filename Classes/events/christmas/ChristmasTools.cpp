@@ -24,15 +24,14 @@ void writeFlag(const char* key, bool value) {
     store->flush();
 }
 
-// One gift's coins at the level now: 20 x level + 480, in the 32-bit arithmetic of the gift tables (a
-// level far beyond any real one wraps rather than overflowing into undefined behaviour).
-int32_t prizeOfOneGift() {
-    const uint32_t prize = 20u * static_cast<uint32_t>(g_nLevel) + 480u;
-    return static_cast<int32_t>(prize);
+// One gift's coins at the level now, 20 x level + 480, and n of them: in 64 bits, so a large gift count
+// (the workshop adds them, friends send them) never overflows into a wrong or negative prize.
+int64_t prizeOfOneGift() {
+    return 20 * static_cast<int64_t>(g_nLevel) + 480;
 }
 
-int32_t prizeOfGifts(int n) {
-    return static_cast<int32_t>(static_cast<uint32_t>(prizeOfOneGift()) * static_cast<uint32_t>(n));
+int64_t prizeOfGifts(int n) {
+    return prizeOfOneGift() * static_cast<int64_t>(n);
 }
 
 // The ornament file as it is now: an empty dictionary when there is none. A file that is there but does
@@ -124,10 +123,10 @@ int ChristmasTools::getChristmasGiftCount() {
 }
 
 int64_t ChristmasTools::getGiftsValue() {
-    return AppSettings::getChristmasSavedWins() + static_cast<int64_t>(prizeOfGifts(getChristmasGiftCount()));
+    return AppSettings::getChristmasSavedWins() + prizeOfGifts(getChristmasGiftCount());
 }
 
-int ChristmasTools::getPrizeByGiftsNumber(int n) {
+int64_t ChristmasTools::getPrizeByGiftsNumber(int n) {
     return prizeOfGifts(n);
 }
 

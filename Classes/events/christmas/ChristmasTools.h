@@ -37,7 +37,7 @@ public:
     // The saved wins plus every gift at the prize of one gift.
     static int64_t getGiftsValue();
     // n gifts at 20 x level + 480 coins each, at the player's level now.
-    static int getPrizeByGiftsNumber(int n);
+    static int64_t getPrizeByGiftsNumber(int n);
 
     // ---- where the hung ornaments sit -------------------------------------------------------------
     // Each call reads the file afresh; a missing file is an empty one.
