@@ -231,6 +231,15 @@ const std::vector<CannedReply>& cannedReplies() {
               {"dxball_side_experience_game_prize_factor", 0.15}}},
             // The bomb experience of "casino_match": its built-in factor, written as a floating-point number.
             {"getbombprizefactor.php", {{"bomb_price_factor", 3.0}}},
+            // The three hunts out of season: switched off, no items; a collection report taken.
+            {"geteastereggsdata.php", {{"is_enabled", false}, {"easter_eggs_schedule_id", ""}, {"eggs", json::array()}}},
+            {"gethalloweenpumpkinsdata.php",
+             {{"is_enabled", false}, {"halloween_pumpkins_schedule_id", ""}, {"pumpkins", json::array()}}},
+            {"getworldcupballsdata.php",
+             {{"is_enabled", false}, {"worldcup_balls_schedule_id", ""}, {"balls", json::array()}}},
+            {"reporteastereggcollected.php", json::object()},
+            {"reporthalloweenpumpkincollected.php", json::object()},
+            {"reportworldcupballcollected.php", json::object()},
             // Reports and analytics: taken.
             {"reportappstart.php", ok()},
             {"reportlastspinresult.php", ok()},

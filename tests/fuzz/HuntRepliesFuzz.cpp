@@ -1,0 +1,71 @@
+// The three hunts' replies (Easter eggs, Halloween pumpkins, World Cup balls): each poll twice on one service
+// made per input, so the second meets the items the first appended, then a record and a report form made
+// from every item it kept; and each report's reply as it came and as a status 500.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/Dictionary.h"
+#include "events/EasterEgg2018.h"
+#include "events/EasterEgg2018Service.h"
+#include "events/Halloween2018Pumpkin.h"
+#include "events/Halloween2018Service.h"
+#include "events/WorldCup2018Ball.h"
+#include "events/WorldCup2018Service.h"
+#include "fuzz/FuzzEnvironment.h"
+#include "net/HttpResponse.h"
+
+namespace {
+
+// Every kept item must be payable and taggable, and must write its report.
+template <typename Service, typename Record>
+void pollTwice(HttpResponse* reply) {
+    Service* service = Service::create();
+    if (!service) return;
+    service->init();
+    service->responsePollServerForData(reply);
+    service->responsePollServerForData(reply);
+    for (qx::Dictionary* data : service->m_itemsData) {
+        Record* record = Record::createWithParameters(data);
+        int tag = 0;
+        if (!record || !(record->m_rewardValue >= 0.0) || !Record::nodeTagForType(record->m_type, tag))
+            __builtin_trap();
+        if (record->m_placement == 4 && record->getPlacementAsString().compare(0, 6, "stage-") != 0) __builtin_trap();
+        Service::reportBody(record, service->m_scheduleId);
+    }
+}
+
+template <typename Service>
+void reportTwice(HttpResponse* reply, void (Service::*handler)(qx::Ref*)) {
+    Service* service = Service::create();
+    if (!service) return;
+    (service->*handler)(reply);
+    reply->setStatus(500);
+    (service->*handler)(reply);
+}
+
+const std::vector<qxfuzz::ReplyHandler>& handlers() {
+    static const std::vector<qxfuzz::ReplyHandler> table = {
+        {"EasterEgg2018Service::responsePollServerForData", EasterEgg2018Service::kPollTag,
+         pollTwice<EasterEgg2018Service, EasterEgg2018>},
+        {"EasterEgg2018Service::responseReportEggCollected", EasterEgg2018Service::kReportTag,
+         [](HttpResponse* reply) { reportTwice(reply, &EasterEgg2018Service::responseReportEggCollected); }},
+        {"Halloween2018Service::responsePollServerForData", Halloween2018Service::kPollTag,
+         pollTwice<Halloween2018Service, Halloween2018Pumpkin>},
+        {"Halloween2018Service::responseReportPumpkinCollected", Halloween2018Service::kReportTag,
+         [](HttpResponse* reply) { reportTwice(reply, &Halloween2018Service::responseReportPumpkinCollected); }},
+        {"WorldCup2018Service::responsePollServerForData", WorldCup2018Service::kPollTag,
+         pollTwice<WorldCup2018Service, WorldCup2018Ball>},
+        {"WorldCup2018Service::responseReportBallCollected", WorldCup2018Service::kReportTag,
+         [](HttpResponse* reply) { reportTwice(reply, &WorldCup2018Service::responseReportBallCollected); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return qxfuzz::FuzzEnvironment::runReplyHandlers(handlers(), data, size);
+}
