@@ -23,7 +23,10 @@
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "nodes/Node.h"
+#include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
+#include "stage/BaseStage.h"
+#include "tools/RandomSource.h"
 #include "platform/jni/JniHelper.h"
 #include "support/GameTest.h"
 #include "support/LocalGameServer.h"
@@ -280,6 +283,48 @@ TYPED_TEST(HuntManagerTest, ScreensPlaceTheirItemOnlyThroughEveryGate) {
         center->postNotification("BASESTAGE_ENTERED_MACHINE");
     }
     EXPECT_EQ(this->manager->getPlacementCount(), before);
+}
+
+TYPED_TEST(HuntManagerTest, AMachinesItemHopsInFromADrawnSideOfThatMachineOnly) {
+    using Manager = typename TypeParam::Manager;
+    this->online = false;
+    this->start();
+    this->installPackage();
+    qx::Scene* scene = this->runScene();
+    g_sCurrentTheme = "casino";
+    BaseStage* stage = BaseStage::create();
+    ASSERT_NE(stage, nullptr);
+    scene->addChild(stage);
+    g_nPageState = 3;
+    auto* center = qx::NotificationCenter::getInstance();
+    struct DrawCase {
+        uint32_t draw;
+        int position;
+    };
+    this->answer(item("stage-casino", 5));
+    for (const DrawCase& c : std::vector<DrawCase>{{0, Manager::LEFT_EDGE},
+                                                   {1, Manager::RIGHT_EDGE},
+                                                   {2, Manager::BOTTOM_LEFT},
+                                                   {7, Manager::BOTTOM_RIGHT}}) {
+        SCOPED_TRACE(c.draw);
+        RandomSource::setScriptedSequence({c.draw});
+        const int before = this->manager->getPlacementCount();
+        center->postNotification("BASESTAGE_ENTERED_MACHINE");
+        ASSERT_EQ(this->manager->getPlacementCount(), before + 1);
+        EXPECT_EQ(static_cast<int>(this->manager->getLastPlacement().position), c.position);
+        EXPECT_EQ(this->manager->getLastPlacement().parent, stage);
+        EXPECT_EQ(this->manager->getLastPlacement().zOrder, Manager::kMachineZOrder);
+    }
+    RandomSource::clearScriptedSequence();
+    // Another machine's item, and an item without a machine tag, stay out of this machine.
+    for (const std::string& placement : {std::string("stage-casino2"), std::string("stage-")}) {
+        this->answer(item(placement, 5));
+        const int before = this->manager->getPlacementCount();
+        center->postNotification("BASESTAGE_ENTERED_MACHINE");
+        EXPECT_EQ(this->manager->getPlacementCount(), before) << placement;
+    }
+    stage->removeFromParentAndCleanup(true);
+    TaskManager::purgeTaskManager();
 }
 
 TYPED_TEST(HuntManagerTest, ACollectedItemStaysCollectedThoughAReplyListsItAgain) {
