@@ -1,6 +1,7 @@
 // The three hunts' replies (Easter eggs, Halloween pumpkins, World Cup balls): each poll twice on one service
 // made per input, so the second meets the items the first appended, then a record and a report form made
-// from every item it kept; and each report's reply as it came and as a status 500.
+// from every item it kept; each report's reply as it came and as a status 500; and each poll through the
+// hunt's manager, which rebuilds its items on the service's announcement (dropped after every input).
 
 #include <cstddef>
 #include <cstdint>
@@ -9,10 +10,13 @@
 
 #include "data/Dictionary.h"
 #include "events/EasterEgg2018.h"
+#include "events/EasterEgg2018Manager.h"
 #include "events/EasterEgg2018Service.h"
+#include "events/Halloween2018Manager.h"
 #include "events/Halloween2018Pumpkin.h"
 #include "events/Halloween2018Service.h"
 #include "events/WorldCup2018Ball.h"
+#include "events/WorldCup2018Manager.h"
 #include "events/WorldCup2018Service.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "net/HttpResponse.h"
@@ -46,6 +50,17 @@ void reportTwice(HttpResponse* reply, void (Service::*handler)(qx::Ref*)) {
     (service->*handler)(reply);
 }
 
+// The manager of the run takes the items over; every item it holds must be one the service kept.
+template <typename Manager>
+void pollThroughManager(HttpResponse* reply) {
+    Manager* manager = Manager::sharedManager();
+    if (!manager || !manager->getService()) return;
+    manager->getService()->responsePollServerForData(reply);
+    if (manager->getService()->m_isEnabled && manager->getItems().size() != manager->getService()->m_itemsData.size())
+        __builtin_trap();
+    Manager::purgeSharedManager();
+}
+
 const std::vector<qxfuzz::ReplyHandler>& handlers() {
     static const std::vector<qxfuzz::ReplyHandler> table = {
         {"EasterEgg2018Service::responsePollServerForData", EasterEgg2018Service::kPollTag,
@@ -60,6 +75,12 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          pollTwice<WorldCup2018Service, WorldCup2018Ball>},
         {"WorldCup2018Service::responseReportBallCollected", WorldCup2018Service::kReportTag,
          [](HttpResponse* reply) { reportTwice(reply, &WorldCup2018Service::responseReportBallCollected); }},
+        {"EasterEgg2018Manager::onServerEggDataReceived", EasterEgg2018Service::kPollTag,
+         pollThroughManager<EasterEgg2018Manager>},
+        {"Halloween2018Manager::onServerPumpkinDataReceived", Halloween2018Service::kPollTag,
+         pollThroughManager<Halloween2018Manager>},
+        {"WorldCup2018Manager::onServerBallDataReceived", WorldCup2018Service::kPollTag,
+         pollThroughManager<WorldCup2018Manager>},
     };
     return table;
 }
