@@ -71,8 +71,7 @@ bool EasterEgg2018Manager::init() {
     m_didRequestPoll = false;
 
     NotificationCenter* center = NotificationCenter::getInstance();
-    center->addObserver(this, notification_selector(EasterEgg2018Manager::onStageSelectLayerOpened),
-                        kLobbyOpenedEvent);
+    center->addObserver(this, notification_selector(EasterEgg2018Manager::onStageSelectLayerOpened), kLobbyOpenedEvent);
     center->addObserver(this, notification_selector(EasterEgg2018Manager::onInboxOpened), kInboxOpenedEvent);
     center->addObserver(this, notification_selector(EasterEgg2018Manager::onStoreOpened), kStoreOpenedEvent);
     center->addObserver(this, notification_selector(EasterEgg2018Manager::onEnteredMachine), kEnteredMachineEvent);

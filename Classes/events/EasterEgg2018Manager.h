@@ -54,8 +54,7 @@ public:
     // The first egg of the list for that screen (and machine tag, compared exactly), claimed or not.
     EasterEgg2018* getEggForPlacement(EASTER_EGG_2018_PLACEMENT_TYPE placement, const std::string& themeTag) const;
     // True when the screen has no egg or its egg is collected.
-    bool isEggAlreadyCollectedForPlacement(EASTER_EGG_2018_PLACEMENT_TYPE placement,
-                                           const std::string& themeTag) const;
+    bool isEggAlreadyCollectedForPlacement(EASTER_EGG_2018_PLACEMENT_TYPE placement, const std::string& themeTag) const;
     static bool isEasterEgg2018FeatureAvailable();
     bool shouldUseEasterFlyingEgg() const;
 

@@ -71,8 +71,7 @@ bool Halloween2018Manager::init() {
     m_didRequestPoll = false;
 
     NotificationCenter* center = NotificationCenter::getInstance();
-    center->addObserver(this, notification_selector(Halloween2018Manager::onStageSelectLayerOpened),
-                        kLobbyOpenedEvent);
+    center->addObserver(this, notification_selector(Halloween2018Manager::onStageSelectLayerOpened), kLobbyOpenedEvent);
     center->addObserver(this, notification_selector(Halloween2018Manager::onInboxOpened), kInboxOpenedEvent);
     center->addObserver(this, notification_selector(Halloween2018Manager::onStoreOpened), kStoreOpenedEvent);
     center->addObserver(this, notification_selector(Halloween2018Manager::onEnteredMachine), kEnteredMachineEvent);
@@ -120,7 +119,7 @@ void Halloween2018Manager::clearHalloweens() {
 // ---- look-ups -----------------------------------------------------------------------------------------
 
 Halloween2018Pumpkin* Halloween2018Manager::getPumpkinForPlacement(HALLOWEEN_PUMPKIN_2018_PLACEMENT_TYPE placement,
-                                                        const std::string& themeTag) const {
+                                                                   const std::string& themeTag) const {
     for (Halloween2018Pumpkin* item : m_items) {
         if (item->m_placement == placement && item->m_themeTag == themeTag) return item;
     }
@@ -128,7 +127,7 @@ Halloween2018Pumpkin* Halloween2018Manager::getPumpkinForPlacement(HALLOWEEN_PUM
 }
 
 bool Halloween2018Manager::isPumpkinAlreadyCollectedForPlacement(HALLOWEEN_PUMPKIN_2018_PLACEMENT_TYPE placement,
-                                                             const std::string& themeTag) const {
+                                                                 const std::string& themeTag) const {
     const Halloween2018Pumpkin* item = getPumpkinForPlacement(placement, themeTag);
     return !item || item->m_isClaimed;
 }
@@ -146,7 +145,7 @@ bool Halloween2018Manager::shouldUseHalloweenFlyingPumpkin() const {
 // ---- the screens --------------------------------------------------------------------------------------
 
 Halloween2018Pumpkin* Halloween2018Manager::itemToPlace(HALLOWEEN_PUMPKIN_2018_PLACEMENT_TYPE placement,
-                                                 const std::string& themeTag) const {
+                                                        const std::string& themeTag) const {
     if (!m_service || !m_service->m_isEnabled) return nullptr;
     if (!isHalloween2018FeatureAvailable()) return nullptr;
     if (isPumpkinAlreadyCollectedForPlacement(placement, themeTag)) return nullptr;
@@ -197,7 +196,8 @@ void Halloween2018Manager::onAdventureMapOpened(Ref*) {
     placePumpkin(item, RIGHT_EDGE, map, kAdventureMapZOrder);
 }
 
-void Halloween2018Manager::placePumpkin(Halloween2018Pumpkin* item, HALLOWEEN_2018_POSITION position, Node* parent, int zOrder) {
+void Halloween2018Manager::placePumpkin(Halloween2018Pumpkin* item, HALLOWEEN_2018_POSITION position, Node* parent,
+                                        int zOrder) {
     if (!item || !parent) return;
     int tag = 0;
     if (!Halloween2018Pumpkin::nodeTagForType(item->m_type, tag)) {

@@ -52,10 +52,11 @@ public:
     void clearHalloweens();
 
     // The first pumpkin of the list for that screen (and machine tag, compared exactly), claimed or not.
-    Halloween2018Pumpkin* getPumpkinForPlacement(HALLOWEEN_PUMPKIN_2018_PLACEMENT_TYPE placement, const std::string& themeTag) const;
+    Halloween2018Pumpkin* getPumpkinForPlacement(HALLOWEEN_PUMPKIN_2018_PLACEMENT_TYPE placement,
+                                                 const std::string& themeTag) const;
     // True when the screen has no pumpkin or its pumpkin is collected.
     bool isPumpkinAlreadyCollectedForPlacement(HALLOWEEN_PUMPKIN_2018_PLACEMENT_TYPE placement,
-                                           const std::string& themeTag) const;
+                                               const std::string& themeTag) const;
     static bool isHalloween2018FeatureAvailable();
     bool shouldUseHalloweenFlyingPumpkin() const;
 
@@ -87,7 +88,8 @@ public:
 private:
     Halloween2018Manager() = default;
     // The gates every screen shares; the pumpkin to place, or nothing.
-    Halloween2018Pumpkin* itemToPlace(HALLOWEEN_PUMPKIN_2018_PLACEMENT_TYPE placement, const std::string& themeTag) const;
+    Halloween2018Pumpkin* itemToPlace(HALLOWEEN_PUMPKIN_2018_PLACEMENT_TYPE placement,
+                                      const std::string& themeTag) const;
     std::string collectedLine(const Halloween2018Pumpkin* item) const;
 
     bool m_didRequestPoll = false;

@@ -178,8 +178,8 @@ void Halloween2018Service::responsePollServerForData(Ref* reply) {
 void Halloween2018Service::reportPumpkinCollected(Halloween2018Pumpkin* item, const std::string& scheduleId) {
     if (!item) return;
     TaskManager::getTaskManager()->postURL(g_baseApiUrl + kReportEndpoint, reportBody(item, scheduleId), kReportTag,
-                                           this, callfuncO_selector(Halloween2018Service::responseReportPumpkinCollected),
-                                           0);
+                                           this,
+                                           callfuncO_selector(Halloween2018Service::responseReportPumpkinCollected), 0);
 }
 
 void Halloween2018Service::responseReportPumpkinCollected(Ref* reply) {

@@ -71,8 +71,7 @@ bool WorldCup2018Manager::init() {
     m_didRequestPoll = false;
 
     NotificationCenter* center = NotificationCenter::getInstance();
-    center->addObserver(this, notification_selector(WorldCup2018Manager::onStageSelectLayerOpened),
-                        kLobbyOpenedEvent);
+    center->addObserver(this, notification_selector(WorldCup2018Manager::onStageSelectLayerOpened), kLobbyOpenedEvent);
     center->addObserver(this, notification_selector(WorldCup2018Manager::onInboxOpened), kInboxOpenedEvent);
     center->addObserver(this, notification_selector(WorldCup2018Manager::onStoreOpened), kStoreOpenedEvent);
     center->addObserver(this, notification_selector(WorldCup2018Manager::onEnteredMachine), kEnteredMachineEvent);
@@ -120,7 +119,7 @@ void WorldCup2018Manager::clearWorldCups() {
 // ---- look-ups -----------------------------------------------------------------------------------------
 
 WorldCup2018Ball* WorldCup2018Manager::getBallForPlacement(WORLD_CUP_BALL_2018_PLACEMENT_TYPE placement,
-                                                        const std::string& themeTag) const {
+                                                           const std::string& themeTag) const {
     for (WorldCup2018Ball* item : m_items) {
         if (item->m_placement == placement && item->m_themeTag == themeTag) return item;
     }
@@ -146,7 +145,7 @@ bool WorldCup2018Manager::shouldUseWorldCupFlyingBall() const {
 // ---- the screens --------------------------------------------------------------------------------------
 
 WorldCup2018Ball* WorldCup2018Manager::itemToPlace(WORLD_CUP_BALL_2018_PLACEMENT_TYPE placement,
-                                                 const std::string& themeTag) const {
+                                                   const std::string& themeTag) const {
     if (!m_service || !m_service->m_isEnabled) return nullptr;
     if (!isWorldCup2018FeatureAvailable()) return nullptr;
     if (isBallAlreadyCollectedForPlacement(placement, themeTag)) return nullptr;
@@ -197,7 +196,8 @@ void WorldCup2018Manager::onAdventureMapOpened(Ref*) {
     placeBall(item, RIGHT_EDGE, map, kAdventureMapZOrder);
 }
 
-void WorldCup2018Manager::placeBall(WorldCup2018Ball* item, WORLD_CUP_2018_POSITION position, Node* parent, int zOrder) {
+void WorldCup2018Manager::placeBall(WorldCup2018Ball* item, WORLD_CUP_2018_POSITION position, Node* parent,
+                                    int zOrder) {
     if (!item || !parent) return;
     int tag = 0;
     if (!WorldCup2018Ball::nodeTagForType(item->m_type, tag)) {

@@ -52,10 +52,11 @@ public:
     void clearWorldCups();
 
     // The first ball of the list for that screen (and machine tag, compared exactly), claimed or not.
-    WorldCup2018Ball* getBallForPlacement(WORLD_CUP_BALL_2018_PLACEMENT_TYPE placement, const std::string& themeTag) const;
+    WorldCup2018Ball* getBallForPlacement(WORLD_CUP_BALL_2018_PLACEMENT_TYPE placement,
+                                          const std::string& themeTag) const;
     // True when the screen has no ball or its ball is collected.
     bool isBallAlreadyCollectedForPlacement(WORLD_CUP_BALL_2018_PLACEMENT_TYPE placement,
-                                           const std::string& themeTag) const;
+                                            const std::string& themeTag) const;
     static bool isWorldCup2018FeatureAvailable();
     bool shouldUseWorldCupFlyingBall() const;
 

@@ -12,8 +12,8 @@
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "data/Dictionary.h"
 #include "data/AppSettings.h"
+#include "data/Dictionary.h"
 #include "events/EasterEgg2018Manager.h"
 #include "events/EasterEgg2018Service.h"
 #include "events/Halloween2018Manager.h"
@@ -25,12 +25,12 @@
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
-#include "stage/BaseStage.h"
-#include "tools/RandomSource.h"
 #include "platform/jni/JniHelper.h"
+#include "stage/BaseStage.h"
 #include "support/GameTest.h"
 #include "support/LocalGameServer.h"
 #include "support/WorkerWait.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -124,13 +124,14 @@ protected:
         for (qx::Dictionary* data : manager->getService()->m_itemsData) data->release();
         manager->getService()->m_itemsData.clear();
         const std::string body = std::string(R"({"is_enabled":)") + (enabled ? "true" : "false") + ",\"" +
-                                 Service::kScheduleKey + "\":\"" + scheduleId + "\",\"" + Service::kItemsKey +
-                                 "\":[" + items + "]}";
+                                 Service::kScheduleKey + "\":\"" + scheduleId + "\",\"" + Service::kItemsKey + "\":[" +
+                                 items + "]}";
         manager->getService()->responsePollServerForData(HttpResponse::create(200, body, Service::kPollTag));
     }
     static std::string packagePath() {
         const std::string tag = Manager::kFeatureTag;
-        return Tools::isDownloadableFeature(tag) ? Tools::getAssetsPathByFeature(tag) : Tools::getAssetsPathByStage(tag);
+        return Tools::isDownloadableFeature(tag) ? Tools::getAssetsPathByFeature(tag)
+                                                 : Tools::getAssetsPathByStage(tag);
     }
     void installPackage() {
         std::filesystem::create_directories(packagePath());
@@ -179,8 +180,8 @@ TYPED_TEST(HuntManagerTest, OnePollARun) {
             this->online = state;
             qx::NotificationCenter::getInstance()->postNotification("INTERNET_ON_EVENT");
         }
-        ASSERT_TRUE(qxtest::advanceUntilHandedOver([&] { return this->polls() >= c.polls; },
-                                                   [this] { this->advance(); }));
+        ASSERT_TRUE(
+            qxtest::advanceUntilHandedOver([&] { return this->polls() >= c.polls; }, [this] { this->advance(); }));
         this->settlePolls();
         EXPECT_EQ(this->polls(), c.polls);
         EXPECT_EQ(this->manager->didRequestPoll(), c.polls == 1);

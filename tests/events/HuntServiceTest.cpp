@@ -213,8 +213,7 @@ TYPED_TEST(HuntServiceTest, PollRepliesSetWhatTheyHoldAndKeepTheRest) {
         {"a top level that is an array", "[1,2]", 200, true, "prev", 0, false, "Parse Error"},
         {"a switch of the wrong type", this->reply("[]", R"("s2")", R"("is_enabled":{},)"), 200, true, "s2", 0, true,
          "is_enabled is no flag"},
-        {"an id of the wrong type", this->reply("[]", "[1]"), 200, true, "prev", 0, true,
-         "is no text"},
+        {"an id of the wrong type", this->reply("[]", "[1]"), 200, true, "prev", 0, true, "is no text"},
         {"a list that is no array", this->reply("{}"), 200, true, "s2", 0, false, "is no array"},
         {"an item that is no object", this->reply("[" + one + ",7," + one + "]"), 200, false, "s2", 1, false,
          "item 1 is no object"},
@@ -292,8 +291,8 @@ TYPED_TEST(HuntServiceTest, TheReportCarriesTheItemAndAFailureIsLogged) {
         size_t index;
         std::string type, placement, rewardType, rewardValue;
     };
-    for (const FormCase& c : std::vector<FormCase>{{0, "7", "stage-casino", "gems", "250.500000"},
-                                                   {1, "3", "", "coins", "1000.000000"}}) {
+    for (const FormCase& c :
+         std::vector<FormCase>{{0, "7", "stage-casino", "gems", "250.500000"}, {1, "3", "", "coins", "1000.000000"}}) {
         SCOPED_TRACE(c.placement);
         const auto form = qxtest::LocalGameServer::parseForm(Service::reportBody(this->recordAt(c.index), "hunt-9"));
         const std::vector<std::pair<std::string, std::string>> expected = {{Service::kScheduleKey, "hunt-9"},
@@ -328,8 +327,8 @@ TYPED_TEST(HuntServiceTest, APollAndAReportTravelToTheServer) {
     ASSERT_EQ(this->service->m_itemsData.size(), 1u);
 
     TypeParam::report(this->service, this->recordAt(0), this->service->m_scheduleId);
-    ASSERT_TRUE(qxtest::advanceUntilHandedOver(
-        [&] { return this->server.replyCount(Service::kReportEndpoint) == 1u; }, [this] { this->advance(); }));
+    ASSERT_TRUE(qxtest::advanceUntilHandedOver([&] { return this->server.replyCount(Service::kReportEndpoint) == 1u; },
+                                               [this] { this->advance(); }));
     const auto reports = this->server.requestsTo(Service::kReportEndpoint);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].field(Service::kTypeKey), "5");
