@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/AutoreleasePool.h"
+#include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "events/ValentineStageManagerService.h"
@@ -178,6 +180,24 @@ TEST_F(ValentineOddsServiceTest, TheRewardIsTheFactorTimesTheLevelHeldWithinTheI
         g_nLevel = c.level;
         EXPECT_EQ(service->getWin(), c.win);
     }
+}
+
+TEST_F(ValentineOddsServiceTest, TheReplyNotificationReachesEveryLiveServiceAndNoReleasedOne) {
+    Service* other = Service::create();
+    ASSERT_NE(other, nullptr);
+    other->retain();
+    Service* gone = Service::create();
+    ASSERT_NE(gone, nullptr);
+    gone->retain();
+    gone->release();
+    qx::AutoreleasePool::getInstance()->clear();  // the last reference of the released one goes
+    const std::string body = R"({"winFactor":77})";
+    qx::NotificationCenter::getInstance()->postNotification(Service::kReplyTag,
+                                                            HttpResponse::create(200, body, Service::kReplyTag));
+    EXPECT_EQ(service->getWinFactor(), 77);
+    EXPECT_EQ(other->getWinFactor(), 77);
+    other->release();
+    EXPECT_EQ(qx::NotificationCenter::getInstance()->getObserverCount(Service::kReplyTag), 1);
 }
 
 TEST_F(ValentineOddsServiceTest, APollTravelsToTheServerAndItsReplyComesBackAsTheNotification) {

@@ -57,7 +57,7 @@ protected:
         service->retain();
     }
     void TearDown() override {
-        service->release();
+        if (service) service->release();
         server.stop();
         TaskManager::purgeTaskManager();
         qxtest::GameTest::TearDown();
@@ -169,6 +169,18 @@ TEST_F(WorldCupServiceTest, APollTravelsToTheServerAndAFailureRestoresTheCompile
     ASSERT_TRUE(qxtest::advanceUntilHandedOver([&] { return service->getNumberOfSpinsForLevel(1) == 200; },
                                                [this] { advance(); }));
     expectTables(kWins, kSpins);
+}
+
+TEST_F(WorldCupServiceTest, AReplyReachesAServiceTheMachineAlreadyLetGo) {
+    ASSERT_TRUE(server.start());
+    g_baseApiUrl = server.baseUrl();
+    server.on(WorldCupService::kEndpoint, qxtest::LocalGameServer::Reply::json(R"({"late":1})"));
+    service->pollServer();
+    // The machine closes while the request is in flight: the request keeps the service alive.
+    service->release();
+    service = nullptr;
+    ASSERT_TRUE(qxtest::advanceUntilHandedOver([&] { return logged(R"(WorldCupService::responseServer - {"late":1})"); },
+                                               [this] { advance(); }));
 }
 
 }  // namespace
