@@ -132,7 +132,10 @@ void ValentineStageManagerService::responsePollServer(Ref* response) {
         return;
     }
     rapidjson::Document document;
-    if (!ReplyReader::readBody(body, document, kWhere)) return;
+    if (!ReplyReader::readBody(body, document, kWhere)) {
+        SmartLogger::log("%s - the body is no JSON object, the values stay", kWhere);
+        return;
+    }
 
     auto factor = document.FindMember("winFactor");
     if (factor != document.MemberEnd() && !factor->value.IsNull()) {

@@ -104,10 +104,8 @@ void WorldCupService::responseServer(Ref* reply) {
         return;
     }
     rapidjson::Document document;
-    if (!ReplyReader::parseStored(body, document, ReplyReader::kDefaultMaxBytes)) {
-        SmartLogger::log("WorldCupService::responseServer - Parse Error");
-        return;
-    }
+    // A root of another kind is read as far as the members: it stops there.
+    if (!ReplyReader::readBody(body, document, kWhere, ReplyReader::Root::ObjectOrArray)) return;
     if (!document.IsObject()) {
         logValueError(__LINE__);
         return;
