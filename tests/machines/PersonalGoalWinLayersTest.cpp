@@ -123,8 +123,7 @@ TEST_F(PersonalGoalWinLayersTest, TheValentinePrizeIsPaidOnceAndTheHeldResultSho
 TEST_F(PersonalGoalWinLayersTest, TheClippedFrameClipsToItsRegion) {
     ClippedFrame* frame = ClippedFrame::createWithClippedRegion(qx::Rect(0.f, 0.f, 150.f, 420.f));
     ASSERT_NE(frame, nullptr);
-    qx::Rect clip;
-    ASSERT_TRUE(frame->getClipRect(clip));
+    const qx::Rect clip = frame->getClippedRegion();
     EXPECT_FLOAT_EQ(clip.size.width, 150.f);
     EXPECT_FLOAT_EQ(clip.size.height, 420.f);
     EXPECT_FLOAT_EQ(frame->getContentSize().width, 150.f);

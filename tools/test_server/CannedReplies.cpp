@@ -180,6 +180,19 @@ const std::vector<CannedReply>& cannedReplies() {
             {"firefighter/getfirefighterdifficultyandwins.php",
              {{"wins", {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}},
               {"difficulty", {200, 240, 288, 348, 420, 450, 450, 450, 450, 450, 450}}}},
+            // The World Cup machine's level wins and difficulty, and the Valentine collection's odds: the
+            // compiled-in ones.
+            {"worldcup/getworldcupdifficultyandwins.php",
+             {{"wins", {1000, 1100, 1200, 1400, 1600, 1800, 2000, 2500, 5000, 10000, 100}},
+              {"difficulty", {200, 240, 288, 348, 420, 504, 608, 732, 880, 1056, 880}}}},
+            {"valentine/getvalentineoddsandwinfactor.php",
+             {{"winFactor", 10000},
+              {"oddsDictionary",
+               {{"valentineCollectionItem01", 40}, {"valentineCollectionItem02", 50},
+                {"valentineCollectionItem03", 100}, {"valentineCollectionItem04", 100},
+                {"valentineCollectionItem05", 150}, {"valentineCollectionItem06", 200},
+                {"valentineCollectionItem07", 200}, {"valentineCollectionItem08", 200},
+                {"valentineCollectionItem09", 200}, {"valentineCollectionItem10", 100}}}}},
             // The match-any machine's odds: the compiled-in ones.
             {"MatchAnyMachine/getmachineodds.php",
              {{"non_win_drop_rate", 52},
