@@ -53,8 +53,11 @@ void logStop(int line) {
 
 // The request body the server reads for its JSON endpoints: "parameters":{...}, every value a string.
 std::string jsonParametersBody(const std::map<std::string, std::string>& parameters) {
+    // stringMapToDictionary hands over its own reference.
     Dictionary* dictionary = Tools::stringMapToDictionary(parameters);
-    return AppSettings::dictionaryToJSON(dictionary, String::create("parameters"));
+    const std::string body = AppSettings::dictionaryToJSON(dictionary, String::create("parameters"));
+    if (dictionary) dictionary->release();
+    return body;
 }
 
 // One element of "fbgifts" as a record; nullptr when it is not an object with the nine members of their
