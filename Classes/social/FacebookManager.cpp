@@ -279,6 +279,7 @@ void FacebookManager::onReportQXEvent(Ref* text) {
         SmartLogger::log("FacebookManager::onReportQXEvent - no event");
         return;
     }
+    SmartLogger::log("FacebookManager::onReportQXEvent - %s", report->getCString());
     // "name : value", each one word of at most 511 bytes; the value ends at its first blank.
     char name[512] = {0};
     char value[512] = {0};
