@@ -183,6 +183,29 @@ TEST_F(FacebookManagerTest, EachStatusPostsItsNotificationsInOrderAndOthersDoNot
     }
 }
 
+TEST_F(FacebookManagerTest, ARelayedEventSendsItsFirstWordsAsNameAndValue) {
+    struct Case {
+        const char* text;
+        const char* sent;  // the analytics line; nullptr: nothing sent
+    };
+    const Case cases[] = {
+        {"spin_big : 12", "[eventTag: spin_big]  [parameters: 12]"},
+        {"spin_bigger : 12 more words", "[eventTag: spin_bigger]  [parameters: 12]"},
+        {"lonely_event", "[eventTag: lonely_event]  [parameters: ]"},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const size_t sent = logCount("[eventTag: ");
+        manager()->onReportQXEvent(qx::String::create(c.text));
+        if (c.sent) {
+            EXPECT_TRUE(logged(std::string("AnalyticX::sendToAnalytic - ") + c.sent));
+        } else {
+            EXPECT_EQ(logCount("[eventTag: "), sent);
+        }
+    }
+}
+
 TEST_F(FacebookManagerTest, ALogoutDropsTheRecordOnlyWhenItIsReported) {
     qx::JniHelper::registerStandIn(FacebookManager::kJavaClass, "logoutFB", "()V",
                                    [](const std::vector<qx::JniValue>&) { return qx::JniValue(); });
