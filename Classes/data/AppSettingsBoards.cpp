@@ -58,9 +58,9 @@ bool giftText(const rapidjson::Value& gift, std::string& out) {
         writer.String(found->value.GetString(), found->value.GetStringLength());
     }
     auto coins = gift.FindMember("coins");
-    if (coins == gift.MemberEnd() || !coins->value.IsInt64()) return false;
+    if (coins == gift.MemberEnd() || !coins->value.IsInt()) return false;
     writer.Key("coins");
-    writer.Int64(coins->value.GetInt64());
+    writer.Int(coins->value.GetInt());
     writer.EndObject();
     out = buffer.GetString();
     return true;
@@ -187,9 +187,11 @@ void AppSettings::addToFacebookGifts(const std::string& reply) {
 
 Array* AppSettings::getFacebookGifts() {
     const std::string text = store()->getStringForKey(kGiftsKey, "");
-    SmartLogger::log("AppSettings GET = %s", text.c_str());
     Array* gifts = convertJsonGiftArrayToGiftArray(text);
-    return gifts ? gifts : Array::create();
+    if (!gifts) gifts = Array::create();
+    // The count only: the gifts carry friends' names and ids.
+    SmartLogger::log("AppSettings GET = %zu gifts", static_cast<size_t>(gifts->count()));
+    return gifts;
 }
 
 Array* AppSettings::convertJsonGiftArrayToGiftArray(const std::string& reply) {

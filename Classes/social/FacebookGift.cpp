@@ -4,6 +4,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cctype>
+#include <cstdint>
+#include <limits>
 #include <new>
 
 #include "net/ReplyReader.h"
@@ -11,42 +14,87 @@
 
 namespace {
 
-bool readText(const rapidjson::Value& object, const char* name, std::string& out) {
-    auto found = object.FindMember(name);
-    if (found == object.MemberEnd() || !found->value.IsString()) return false;
-    out.assign(found->value.GetString(), found->value.GetStringLength());
-    return true;
-}
-
 void writeText(rapidjson::Writer<rapidjson::StringBuffer>& writer, const char* name, const std::string& value) {
     writer.Key(name);
     writer.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
 }
 
+// The leading decimal integer of a text: blanks, a sign, the digits up to the first other byte; 0 without
+// digits. A value beyond 32 bits stops at the nearest end of the range, so no amount wraps round.
+int64_t leadingInteger(const std::string& text) {
+    size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+    constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+    int64_t value = 0;
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+        value = value * 10 + (text[at] - '0');
+        if (value > kLimit) value = kLimit;
+    }
+    if (negative) return -value;
+    return value > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : value;
+}
+
+void logStop(int line) {
+    SmartLogger::log("JSON Value Exception in: ");
+    SmartLogger::log("%s(%i)", __FILE__, line);
+}
+
 }  // namespace
+
+FacebookGift* FacebookGift::create() { return qx::createWith(new (std::nothrow) FacebookGift()); }
 
 FacebookGift* FacebookGift::createWithParameters(const std::string& jsonText) {
     return qx::createWith(new (std::nothrow) FacebookGift(), jsonText);
 }
 
 bool FacebookGift::init(const std::string& jsonText) {
+    initWithParameters(jsonText);
+    return true;
+}
+
+bool FacebookGift::initWithParameters(const std::string& jsonText) {
     rapidjson::Document document;
     if (!ReplyReader::parseStored(jsonText, document) || !document.IsObject()) {
-        SmartLogger::log("FacebookGift::createWithParameters - Parse Error");
+        logStop(__LINE__);
         return false;
     }
-    const bool texts =
-        readText(document, "facebook_receiver_id", _receiverId) &&
-        readText(document, "facebook_request_id", _requestId) && readText(document, "facebook_sender_id", _senderId) &&
-        readText(document, "facebook_gift_id", _giftId) && readText(document, "first_name", _firstName) &&
-        readText(document, "last_name", _lastName) && readText(document, "facebook_picture_url", _pictureUrl) &&
-        readText(document, "collection_item", _collectionItem);
+    static const struct {
+        const char* name;
+        std::string FacebookGift::*field;
+    } kTexts[] = {
+        {"facebook_receiver_id", &FacebookGift::_receiverId},
+        {"facebook_request_id", &FacebookGift::_requestId},
+        {"facebook_sender_id", &FacebookGift::_senderId},
+        {"facebook_gift_id", &FacebookGift::_giftId},
+        {"first_name", &FacebookGift::_firstName},
+        {"last_name", &FacebookGift::_lastName},
+        {"facebook_picture_url", &FacebookGift::_pictureUrl},
+        {"collection_item", &FacebookGift::_collectionItem},
+    };
+    for (const auto& text : kTexts) {
+        auto member = document.FindMember(text.name);
+        if (member == document.MemberEnd() || member->value.IsNull()) continue;
+        if (!member->value.IsString()) {
+            logStop(__LINE__);
+            return false;
+        }
+        (this->*text.field).assign(member->value.GetString(), member->value.GetStringLength());
+    }
     auto coins = document.FindMember("coins");
-    if (!texts || coins == document.MemberEnd() || !coins->value.IsInt64()) {
-        SmartLogger::log("FacebookGift::createWithParameters - a member is missing or of another type");
-        return false;
+    if (coins == document.MemberEnd() || coins->value.IsNull()) return true;
+    const rapidjson::Value& value = coins->value;
+    if (value.IsString()) {
+        _coins = leadingInteger(std::string(value.GetString(), value.GetStringLength()));
+    } else if (value.IsNumber()) {
+        if (!value.IsInt()) {
+            logStop(__LINE__);
+            return false;
+        }
+        _coins = value.GetInt();
     }
-    _coins = coins->value.GetInt64();
+    // true, false, an object or an array: skipped.
     return true;
 }
 
@@ -65,5 +113,5 @@ std::string FacebookGift::convertToJson() const {
     writer.Key("coins");
     writer.Int64(_coins);
     writer.EndObject();
-    return buffer.GetString();
+    return std::string(buffer.GetString(), buffer.GetSize());
 }

@@ -8,7 +8,14 @@
 // "LOGOUT" the player is logged in (a reported "LOGIN" also posts "FACEBOOK_DID_LOGIN"); before any such
 // report the Java half is asked ("isUserConnected"), and without an answer (no Java method) the player
 // counts as not logged in. The access token is asked of the Java half at every call (empty without an
-// answer). A login the Java half cannot start ends at once with "FACEBOOK_DID_NOT_LOGIN_NOTIF".
+// answer). A login the Java half cannot start ends at once with "FACEBOOK_DID_NOT_LOGIN_NOTIF"; a logout
+// it cannot start is taken as a reported "LOGOUT".
+//
+// After a login ("FACEBOOK_DID_LOGIN", observed here) the player's details are asked of the game server
+// ("getfacebookdetails.php"); their reply becomes the held user record, saves the id and friends count,
+// downloads the picture and asks for the gifts friends sent ("getfacebookgifts.php"), which join the stored
+// gift list. "FACEBOOK_DID_LOGOUT" drops the record. No log line carries a token, a device id, a social id,
+// a request body or the player's names.
 //
 // The answer callback is a target and selector. The target is not retained: a target that goes away
 // first cancels its callback (cancelCallback(target)). Rendering thread only.
@@ -30,6 +37,13 @@ public:
     static FacebookManager* getInstance();
 
     static constexpr const char* kJavaClass = "com/kestrova/quorvex/utils/FacebookManager";
+    // The social-network application identifier, sent as "facebook_gift_id" with the gift requests.
+    static constexpr const char* kApplicationId = "1498720147002315";
+    static constexpr const char* kDetailsEndpoint = "getfacebookdetails.php";
+    static constexpr const char* kGiftsEndpoint = "getfacebookgifts.php";
+    static constexpr const char* kGiftsTag = "GET_FACEBOOK_GIFTS";
+    static constexpr const char* kSendGiftEndpoint = "reportfacebooksendgift.php";
+    static constexpr const char* kSendGiftTag = "REPORT_FACEBOOKD_SEND_GIFT";
 
     // The social network's access token, asked of the Java half ("getAccessToken"); empty when it gives none.
     std::string getAccessToken() const;
@@ -38,6 +52,8 @@ public:
     // True from a reported "LOGIN" to a reported "LOGOUT"; before either, the Java half's answer
     // ("isUserConnected"), false when it cannot be asked.
     bool isConnectedToFacebook() const;
+    // The Java half's answer ("isUserPublishConnected"); false when it cannot be asked.
+    bool isConnectedToFacebookPublish() const;
     // Reports "FACEBOOK_CONNECT" with {"source": source} and starts the login in the Java half ("loginFB");
     // later "FACEBOOK_DID_LOGIN" (the reported "LOGIN") or "FACEBOOK_DID_NOT_LOGIN_NOTIF" follows, the
     // latter at once when the Java half cannot start it. The source is remembered: a screen that started a
@@ -45,10 +61,11 @@ public:
     void loginFB(const std::string& source);
     // The source of the login started last ("" before any).
     const std::string& getLoginSource() const { return _loginSource; }
-    // Forgets the held player and posts "FACEBOOK_DID_LOGOUT".
+    // Asks the Java half to log out ("logoutFB"); the local state changes when "LOGOUT" comes back (at once
+    // when the Java half cannot be asked).
     void logoutFB();
-    // Fetches the logged-in player's social details ("getfacebookdetails.php" with the access token);
-    // nothing while nobody is logged in.
+    // Fetches the logged-in player's social details ("getfacebookdetails.php" with the access token;
+    // nothing is sent without a token) and marks "didUserConnectToFacebook".
     void getFacebookDetails();
 
     // Asks the login service whether to show the login splash; the selector is called on the target once,
@@ -71,8 +88,12 @@ public:
     bool userExist() const { return m_User != nullptr; }
     // The held record, or nullptr.
     const FacebookUser* getUser() const { return m_User; }
-    // The held user's big-picture address; empty without a record.
+    // The held user's big-picture address, first and last name; empty without a record.
     std::string getPicBig() const;
+    std::string getFirstName() const;
+    std::string getLastName() const;
+    // The first name, a blank, and the first byte of the last name when there is one.
+    std::string getNameWithFirstLetterOfSurname() const;
 
     // The file the player's social-network picture is downloaded into: "" until the picture download
     // starts and sets it.
@@ -95,15 +116,30 @@ public:
     // The pending gifts from friends (FacebookGift), as the player data store holds them under
     // "facebook_gifts"; an empty array when there is none or the stored text cannot be read.
     qx::Array* getFacebookGiftsArray() const;
-    // Asks the game server for the player's social gifts; the request and its gifts come with the social
-    // network's own work, so for now it only logs that it was asked.
+    // Asks the game server for the gifts friends sent ("getfacebookgifts.php"); nothing without a held record.
     void getFacebookGifts();
+    // The gifts reply: its "fbgifts" join the stored list after the gifts stored before, in reply order, and
+    // "FACEBOOK_GIFTS_AVAILABLE_EVENT" is posted. A gift whose request id is stored already (or came earlier
+    // in the reply) is not added again, so it cannot be paid twice; a gift of negative coins is dropped. A
+    // malformed gift ends the taking: the gifts before it are stored and nothing is posted. A reply that is
+    // not a JSON object, or whose "fbgifts" is neither absent, null nor an array, changes nothing.
+    void responseFacebookGifts(qx::Ref* reply);
+    // Reports a gift the player sent: text is the Java half's JSON result with the texts "to", "request" and
+    // "collection_item"; nothing is sent when it is not such an object.
+    void reportFacebookSendGift(const std::string& text);
+    void responseReportFacebookSendGift(qx::Ref*) {}
+    void facebookSendGiftCallback(qx::Ref*) {}
     const std::string& getConnectStatus() const { return _connectStatus; }
-    // The reported status is forgotten (the Java half is asked again), as at a new start of the app.
+    // The reported status, the held record and the login source are forgotten (the Java half is asked
+    // again), as at a new start of the app.
     static void forgetReportedStatus();
 
 private:
     FacebookManager();
+    void onDidLogin(qx::Ref*) { getFacebookDetails(); }
+    void onDidLogout(qx::Ref*) { deleteUser(); }
+    // The status "LOGOUT": the id becomes "0", and "FACEBOOK_DID_LOGOUT" is posted.
+    void loggedOut();
 
     FacebookLoginService* m_LoginService = nullptr;
     FacebookUser* m_User = nullptr;

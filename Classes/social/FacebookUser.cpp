@@ -5,10 +5,21 @@
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 
+namespace {
+
+// The reading stopped: the two lines that say where. The values themselves are never logged (names,
+// e-mail and location are the player's own).
+void logStop(int line) {
+    SmartLogger::log("JSON Value Exception in: ");
+    SmartLogger::log("%s(%i)", __FILE__, line);
+}
+
+}  // namespace
+
 FacebookUser::FacebookUser(const std::string& detailsText) {
     rapidjson::Document document;
     if (!ReplyReader::parseObject(detailsText, document)) {
-        SmartLogger::log("FacebookUser::FacebookUser - Parse Error");
+        logStop(__LINE__);
         return;
     }
     // In reply order; the reading stops at the first member of the wrong type.
@@ -32,16 +43,23 @@ FacebookUser::FacebookUser(const std::string& detailsText) {
         auto member = document.FindMember(text.name);
         if (member == document.MemberEnd() || member->value.IsNull()) continue;
         if (!member->value.IsString()) {
-            SmartLogger::log("FacebookUser::FacebookUser - \"%s\" is not a text: the reading stops", text.name);
+            logStop(__LINE__);
             return;
         }
         (this->*text.field).assign(member->value.GetString(), member->value.GetStringLength());
+        SmartLogger::log("FacebookUser: %s", text.name);
     }
     auto friends = document.FindMember("friends_installed");
     if (friends == document.MemberEnd() || friends->value.IsNull()) return;
     if (!friends->value.IsInt()) {
-        SmartLogger::log("FacebookUser::FacebookUser - \"friends_installed\" is not a 32-bit integer");
+        logStop(__LINE__);
         return;
     }
     friends_installed = std::to_string(friends->value.GetInt());
+    SmartLogger::log("FacebookUser: %s", "friends_installed");
+}
+
+std::string FacebookUser::getFullName() const {
+    if (!first_name.empty() && !last_name.empty()) return first_name + " " + last_name;
+    return name;
 }

@@ -5,7 +5,8 @@
 //
 // Read once, when made: a member that is missing or null leaves its field empty; the first member of the
 // wrong type ends the reading (logged), so the fields before it keep their values and the rest stay
-// empty. Made with its constructor, not autoreleased: the maker holds the first reference.
+// empty. Made with its constructor, not autoreleased: the maker holds the first reference. The log names
+// the members read, never their values.
 
 #include <string>
 
@@ -14,6 +15,9 @@
 class FacebookUser : public qx::Ref {
 public:
     explicit FacebookUser(const std::string& detailsText);
+
+    // "first_name last_name" when both are known, else "name" (possibly empty).
+    std::string getFullName() const;
 
     std::string uid;
     std::string name;
