@@ -58,6 +58,8 @@ TEST_F(SpecialTimedEventManagerTest, RepliesKeepReplaceOrSkipAsTheyShould) {
     const Case cases[] = {
         {"an empty list keeps the running events", 200, R"({"active_events":[]})", {"prev"}, {}, nullptr},
         {"no JSON keeps them", 200, "active_events", {"prev"}, {}, "Parse Error"},
+        {"a body nested very deep keeps them", 200, std::string(150000, '['), {"prev"}, {}, "Parse Error"},
+        {"a list at the top keeps them", 200, "[" + eventJson("a") + "]", {"prev"}, {}, "Parse Error"},
         {"a failed status keeps them", 500, reply({eventJson("a")}), {"prev"}, {}, nullptr},
         {"a list that is no list keeps them", 200, R"({"active_events":{"UUID":"a"}})", {"prev"}, {},
          "active_events is no list"},
