@@ -115,6 +115,7 @@ RULES = [
     (r"^winscreen_prize_box_(christmas2016|latino)$", "panel"),
     (r"^(santa_sledge|riendeer)_spine_christmas2016$", "generic"),
     (r"^qx_events_icon_\w+$", "star"),
+    (r"^qx_events_timer_strip$", "bar"),
     (r"^bg_table_(casino|dragon|christmas_2015)_match$", "grid_table"),
     (r"^bg_board_(casino|dragon|christmas_2015)_match$", "grid_board"),
     # The match-any characters: the dragon's front of the table (clear but for the ledge over the dragon's feet),

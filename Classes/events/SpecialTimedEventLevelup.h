@@ -6,13 +6,19 @@
 
 class SpecialTimedEventLevelup : public SpecialTimedEvent {
 public:
-    // An event of type EVENT_TYPE_LEVEL_UP_BONUS with a spread of 1 (every level).
+    // An event of the server's reply (kind EVENT_TYPE_LEVEL_UP_BONUS) with a spread of 1 (every level).
+    static SpecialTimedEventLevelup* createWithEventType(int type, float remainingDuration, float updateFrequency,
+                                                         const std::string& popupImageUrl,
+                                                         const std::string& iconImageUrl, const std::string& eventName,
+                                                         const std::string& uniqueId,
+                                                         const std::vector<int>& indications);
+    // The screens' local form (see SpecialTimedEvent::create).
     static SpecialTimedEventLevelup* create(const std::string& name, const std::string& iconImage, std::time_t endTime,
                                             const std::vector<int>& indicationPlaces, double multiplier);
 
     int getModuloForLevelupBonusLevelSpread() const { return m_nModulo; }
-    // Kept as given: the level-up bonus itself refuses a spread below 1, which matches no level.
-    void setModuloForLevelupBonusLevelSpread(int modulo) { m_nModulo = modulo; }
+    // Below 2 (0 and negatives too) is stored as 1: every level.
+    void setModuloForLevelupBonusLevelSpread(int modulo) { m_nModulo = modulo < 2 ? 1 : modulo; }
 
 private:
     SpecialTimedEventLevelup() = default;

@@ -1,15 +1,20 @@
 #include "events/SpecialTimedEventManager.h"
 
+#include <algorithm>
+
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
+#include "base/NotificationCenter.h"
 #include "base/Ref.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/SpecialTimedEvent.h"
+#include "events/SpecialTimedEventLevelup.h"
 #include "events/SpecialTimedEventPromptLayer.h"
 #include "labels/LabelBMFont.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "sprites/Animate.h"
@@ -21,6 +26,12 @@
 namespace {
 
 constexpr const char* kEventsEndpoint = "getspecialtimedevents.php";
+constexpr const char* kWhere = "SpecialTimedEventManager::onPollReply";
+constexpr float kPromptListenerDelay = 0.01f;
+// The members every event object must have, not null.
+const char* const kRequiredKeys[] = {"event_name",        "UUID",          "indication_appears_at",
+                                     "event_type",        "remaining_duration", "update_frequency",
+                                     "special_multiplier", "popup_image_url", "icon_image_url"};
 
 // The target the request hub hands the reply to; lives for the process.
 class SpecialTimedEventsResponder : public qx::Ref {
@@ -32,23 +43,69 @@ public:
     void onReply(qx::Ref* reply) { SpecialTimedEventManager::sharedManager()->onPollReply(reply); }
 };
 
+bool readText(const rapidjson::Value& object, const char* key, std::string& out, rapidjson::SizeType index) {
+    if (ReplyReader::readString(object, key, out)) return true;
+    SmartLogger::log("%s - event %u: %s is no text, the rest is not read", kWhere, index, key);
+    return false;
+}
+
+bool readNumber(const rapidjson::Value& object, const char* key, double& out, rapidjson::SizeType index) {
+    const auto member = object.FindMember(key);
+    if (member != object.MemberEnd() && member->value.IsNumber()) {
+        out = member->value.GetDouble();
+        return true;
+    }
+    SmartLogger::log("%s - event %u: %s is no number, the rest is not read", kWhere, index, key);
+    return false;
+}
+
+// A duration in seconds as the countdown keeps it: a value beyond a float's range counts as endless.
+float toSeconds(double value) {
+    constexpr double kLargest = 3.0e38;
+    return static_cast<float>(std::min(std::max(value, -kLargest), kLargest));
+}
+
 }  // namespace
 
 SpecialTimedEventManager* SpecialTimedEventManager::sharedManager() {
-    static SpecialTimedEventManager* manager = new SpecialTimedEventManager();
+    static SpecialTimedEventManager* manager = [] {
+        auto* made = new SpecialTimedEventManager();
+        made->init();
+        return made;
+    }();
     return manager;
+}
+
+bool SpecialTimedEventManager::init() {
+    m_nEventsExpected = 0;
+    m_nEventsFinished = 0;
+    m_bPolling = false;
+    return true;
+}
+
+void SpecialTimedEventManager::dropEvent(SpecialTimedEvent* event) {
+    // Stopped before the release: the scheduler holds no reference and would tick a freed event.
+    event->stopTimer();
+    event->release();
 }
 
 void SpecialTimedEventManager::addEvent(SpecialTimedEvent* event) {
     if (!event) return;
     event->retain();
     m_vEvents.push_back(event);
+    event->startTimer();
 }
 
 void SpecialTimedEventManager::removeAllEvents() {
+    onEventPromptClose();
     std::vector<SpecialTimedEvent*> events;
     events.swap(m_vEvents);
-    for (SpecialTimedEvent* event : events) event->release();
+    for (SpecialTimedEvent* event : events) dropEvent(event);
+    std::vector<SpecialTimedEvent*> loading;
+    loading.swap(m_vLoading);
+    for (SpecialTimedEvent* event : loading) dropEvent(event);
+    m_nEventsExpected = 0;
+    m_nEventsFinished = 0;
 }
 
 bool SpecialTimedEventManager::areSpecialEventsActive() const {
@@ -64,22 +121,23 @@ bool SpecialTimedEventManager::areSpecialEventsActiveWithIndicationAt(int place)
 
 SpecialTimedEvent* SpecialTimedEventManager::getFirstEventInQueueWithIndicationAppearAt(int place) const {
     for (SpecialTimedEvent* event : m_vEvents) {
-        if (event->isActive() && event->showsIndicationAt(place)) return event;
+        if (event->isActive() && event->isAppearanceIndicationAt(place)) return event;
     }
     return nullptr;
 }
 
 SpecialTimedEvent* SpecialTimedEventManager::getFollowingEventInQueueAfterEvent(SpecialTimedEvent* event,
                                                                                 int place) const {
+    if (!event || m_vEvents.empty()) return nullptr;
+    const auto found = std::find(m_vEvents.begin(), m_vEvents.end(), event);
+    if (found == m_vEvents.end()) return nullptr;
     const size_t count = m_vEvents.size();
-    size_t start = count;
-    for (size_t i = 0; i < count; ++i) {
-        if (m_vEvents[i] == event) start = i;
-    }
-    if (start == count) return getFirstEventInQueueWithIndicationAppearAt(place);
-    for (size_t step = 1; step <= count; ++step) {
-        SpecialTimedEvent* candidate = m_vEvents[(start + step) % count];
-        if (candidate->isActive() && candidate->showsIndicationAt(place)) return candidate;
+    size_t position = static_cast<size_t>(found - m_vEvents.begin());
+    // Round the queue; the event itself is met again after a full cycle.
+    for (int step = 0; step < kFollowingEventSearchLimit; ++step) {
+        position = (position + 1) % count;
+        SpecialTimedEvent* candidate = m_vEvents[position];
+        if (candidate->isActive() && candidate->isAppearanceIndicationAt(place)) return candidate;
     }
     return nullptr;
 }
@@ -90,49 +148,271 @@ bool SpecialTimedEventManager::isEventTypeActive(int type) const {
 
 SpecialTimedEvent* SpecialTimedEventManager::getActiveEventOfType(int type) const {
     for (SpecialTimedEvent* event : m_vEvents) {
-        if (event->isActive() && event->getType() == type) return event;
+        if (event->isActive() && event->getEventType() == type) return event;
     }
     return nullptr;
 }
 
-SpecialTimedEvent* SpecialTimedEventManager::firstEventWithUnseenPrompt() const {
+std::vector<SpecialTimedEvent*> SpecialTimedEventManager::getActiveSpecialEvents() const { return m_vEvents; }
+
+std::vector<SpecialTimedEvent*> SpecialTimedEventManager::getActiveSpecialEventsWithIndicationAppearAt(
+    int place) const {
+    std::vector<SpecialTimedEvent*> events;
     for (SpecialTimedEvent* event : m_vEvents) {
-        if (event->isActive() && !AppSettings::getIsSeenSpecialTimedEventPrompt(event->getEventName())) return event;
+        if (event->isAppearanceIndicationAt(place)) events.push_back(event);
     }
-    return nullptr;
+    return events;
 }
 
-bool SpecialTimedEventManager::areThereSpecialEventPromptsNotSeenByUser() const {
-    return firstEventWithUnseenPrompt() != nullptr;
+bool SpecialTimedEventManager::isActiveSpecialEventsContainsEvent(SpecialTimedEvent* event) const {
+    if (!event) return false;
+    for (SpecialTimedEvent* active : m_vEvents) {
+        if (active->getUniqueID() == event->getUniqueID()) return true;
+    }
+    return false;
 }
 
-qx::Node* SpecialTimedEventManager::getNextEventNotSeenPromptToListener(qx::Node* listener, qx::SEL_CallFunc selector) {
-    SpecialTimedEvent* event = firstEventWithUnseenPrompt();
-    if (!event) return nullptr;
-    SpecialTimedEventPromptLayer* prompt = SpecialTimedEventPromptLayer::create(event, listener, selector);
-    if (!prompt) {
-        SmartLogger::log("SpecialTimedEventManager::getNextEventNotSeenPromptToListener - no prompt for %s",
-                         event->getEventName().c_str());
-        return nullptr;
-    }
-    AppSettings::setIsSeenSpecialTimedEventPrompt(event->getEventName(), true);
-    return prompt;
+int SpecialTimedEventManager::getEventTypeFromString(const std::string& text) {
+    if (text == "EVENT_TYPE_DOUBLE_XP") return EVENT_TYPE_DOUBLE_XP;
+    if (text == "EVENT_TYPE_LEVEL_UP_BONUS") return EVENT_TYPE_LEVEL_UP_BONUS;
+    if (text == "EVENT_TYPE_TURBO_COLLECT") return EVENT_TYPE_TURBO_COLLECT;
+    if (text == "EVENT_TYPE_GENERIC") return EVENT_TYPE_GENERIC;
+    return EVENT_TYPE_UNKNOWN;
 }
+
+int SpecialTimedEventManager::getEventAppearanceAtFromString(const std::string& text) {
+    if (text == "INDICATION_APPEARS_AT_MACHINE") return INDICATION_APPEARS_AT_MACHINE;
+    if (text == "INDICATION_APPEARS_AT_STAGE_SELECT_LAYER") return INDICATION_APPEARS_AT_STAGE_SELECT_LAYER;
+    if (text == "INDICATION_APPEARS_AT_ADVENTURE_MAP") return INDICATION_APPEARS_AT_ADVENTURE_MAP;
+    return INDICATION_APPEARS_AT_UNKNOWN;
+}
+
+// ---- polling -------------------------------------------------------------------------------------------
 
 void SpecialTimedEventManager::pollServerForEvents() {
     if (m_bPolling) {
         SmartLogger::log("SpecialTimedEventManager::pollServerForEvents - a poll is under way");
         return;
     }
+    m_nEventsExpected = 0;
+    m_nEventsFinished = 0;
     m_bPolling = true;
     TaskManager::getTaskManager()->postURL(
-        g_baseApiUrl + kEventsEndpoint, Tools::mapToPOST(AppSettings::getDefaultServerParams()), "SpecialTimedEvents",
-        SpecialTimedEventsResponder::shared(), callfuncO_selector(SpecialTimedEventsResponder::onReply));
+        g_baseApiUrl + kEventsEndpoint, Tools::mapToPOST(AppSettings::getDefaultServerParams()), kPollTag,
+        SpecialTimedEventsResponder::shared(), callfuncO_selector(SpecialTimedEventsResponder::onReply), 0);
 }
 
 void SpecialTimedEventManager::onPollReply(qx::Ref* reply) {
-    (void)reply;
+    rapidjson::Document document;
+    const bool readable = ReplyReader::read(reply, document, kWhere) != nullptr;
     m_bPolling = false;
+    if (!readable) return;
+    const auto list = document.FindMember("active_events");
+    if (list == document.MemberEnd() || !list->value.IsArray()) {
+        SmartLogger::log("%s - active_events is no list: the running events stay", kWhere);
+        return;
+    }
+    if (list->value.Empty()) return;
+    if (!readEvents(list->value)) return;
+    // The new reply replaces the running events; they join again as their pictures arrive.
+    std::vector<SpecialTimedEvent*> dropped;
+    dropped.swap(m_vEvents);
+    if (m_pPromptEvent) onEventPromptClose();
+    for (SpecialTimedEvent* event : dropped) dropEvent(event);
+    fetchURLImagesforAllEvents();
+}
+
+bool SpecialTimedEventManager::readEvents(const rapidjson::Value& events) {
+    for (rapidjson::SizeType i = 0; i < events.Size(); ++i) {
+        const rapidjson::Value& object = events[i];
+        if (!object.IsObject()) {
+            SmartLogger::log("%s - event %u is no object, skipped", kWhere, i);
+            continue;
+        }
+        const char* lacking = nullptr;
+        for (const char* key : kRequiredKeys) {
+            const auto member = object.FindMember(key);
+            if (member == object.MemberEnd() || member->value.IsNull()) {
+                lacking = key;
+                break;
+            }
+        }
+        if (lacking) {
+            SmartLogger::log("%s - event %u lacks %s, skipped", kWhere, i, lacking);
+            continue;
+        }
+        std::string name, uniqueId, typeText, popupUrl, iconUrl;
+        double remaining = 0.0, frequency = 0.0, multiplier = 1.0;
+        if (!readText(object, "event_name", name, i) || !readText(object, "UUID", uniqueId, i) ||
+            !readText(object, "event_type", typeText, i) || !readText(object, "popup_image_url", popupUrl, i) ||
+            !readText(object, "icon_image_url", iconUrl, i) || !readNumber(object, "remaining_duration", remaining, i) ||
+            !readNumber(object, "update_frequency", frequency, i) ||
+            !readNumber(object, "special_multiplier", multiplier, i)) {
+            return false;
+        }
+        std::vector<int> indications;
+        const rapidjson::Value& places = object["indication_appears_at"];
+        if (places.IsString()) {
+            indications.push_back(getEventAppearanceAtFromString(places.GetString()));
+        } else if (places.IsArray()) {
+            for (rapidjson::SizeType p = 0; p < places.Size(); ++p) {
+                if (!places[p].IsString()) {
+                    SmartLogger::log("%s - event %u: indication %u is no text, the rest is not read", kWhere, i, p);
+                    return false;
+                }
+                indications.push_back(getEventAppearanceAtFromString(places[p].GetString()));
+            }
+        } else {
+            SmartLogger::log("%s - event %u: indication_appears_at is no list, the rest is not read", kWhere, i);
+            return false;
+        }
+        const int type = getEventTypeFromString(typeText);
+        if (type == EVENT_TYPE_UNKNOWN) {
+            SmartLogger::log("%s - event %u: unknown kind \"%s\", skipped", kWhere, i, typeText.c_str());
+            continue;
+        }
+        if (!(frequency >= 0.0)) {
+            // A negative tick would count the time up and the event would never end.
+            SmartLogger::log("%s - event %u: update_frequency %f below 0, ticks of 1 s", kWhere, i, frequency);
+            frequency = 1.0;
+        }
+        SpecialTimedEvent* event = nullptr;
+        if (type == EVENT_TYPE_LEVEL_UP_BONUS) {
+            const auto modulo = object.FindMember("modulo_for_level_up_spread");
+            if (modulo == object.MemberEnd() || !modulo->value.IsNumber()) {
+                SmartLogger::log("%s - event %u: modulo_for_level_up_spread is no number, the rest is not read",
+                                 kWhere, i);
+                return false;
+            }
+            const double spread = modulo->value.GetDouble();
+            const int whole = spread >= 1.0 && spread <= 1.0e9 ? static_cast<int>(spread) : 1;
+            SpecialTimedEventLevelup* levelup = SpecialTimedEventLevelup::createWithEventType(
+                type, toSeconds(remaining), toSeconds(frequency), popupUrl, iconUrl, name, uniqueId, indications);
+            if (levelup) levelup->setModuloForLevelupBonusLevelSpread(whole);
+            event = levelup;
+        } else {
+            // A generic event is an announcement: it has no icon, whatever the reply names.
+            event = SpecialTimedEvent::createWithEventType(type, toSeconds(remaining), toSeconds(frequency), popupUrl,
+                                                           type == EVENT_TYPE_GENERIC ? "" : iconUrl, name,
+                                                           uniqueId, indications);
+        }
+        if (!event) continue;
+        ++m_nEventsExpected;
+        event->retain();
+        m_vLoading.push_back(event);
+        event->setSpecialMultiplier(multiplier);
+    }
+    return true;
+}
+
+void SpecialTimedEventManager::fetchURLImagesforAllEvents() {
+    // A copy: an event without picture addresses reports (and may leave the list) from inside the call.
+    std::vector<qx::RefPtr<SpecialTimedEvent>> loading(m_vLoading.begin(), m_vLoading.end());
+    for (const auto& event : loading) event->fetchURLImages();
+}
+
+bool SpecialTimedEventManager::isAllEventsHandled() const {
+    return m_nEventsFinished == m_nEventsExpected && !m_bPolling;
+}
+
+void SpecialTimedEventManager::onSpecialTimedEventFinisedLoading(SpecialTimedEvent* event, bool success) {
+    const auto found = std::find(m_vLoading.begin(), m_vLoading.end(), event);
+    if (found != m_vLoading.end() && !isActiveSpecialEventsContainsEvent(event)) {
+        m_vLoading.erase(found);
+        if (success) {
+            m_vEvents.push_back(event);  // the loading list's reference moves with it
+            event->startTimer();
+        } else {
+            SmartLogger::log("SpecialTimedEventManager::onSpecialTimedEventFinisedLoading - %s has no pictures: dropped",
+                             event->getUniqueID().c_str());
+            dropEvent(event);
+        }
+    }
+    ++m_nEventsFinished;
+    if (m_nEventsFinished == m_nEventsExpected && !m_bPolling) {
+        qx::NotificationCenter::getInstance()->postNotification(kDisplayTimerNotification);
+    }
+}
+
+void SpecialTimedEventManager::onSpecialEventEnd(qx::Ref* ended) {
+    auto* event = dynamic_cast<SpecialTimedEvent*>(ended);
+    const auto found = std::find(m_vEvents.begin(), m_vEvents.end(), event);
+    if (!event || found == m_vEvents.end()) return;
+    if (event == m_pPromptEvent) onEventPromptClose();
+    m_vEvents.erase(std::find(m_vEvents.begin(), m_vEvents.end(), event));
+    dropEvent(event);
+}
+
+void SpecialTimedEventManager::onSpecialEventUpdate(qx::Ref* updated) {
+    if (!updated || updated != m_pPromptEvent || !m_pPromptPicture) return;
+    if (auto* label = dynamic_cast<qx::LabelBMFont*>(m_pPromptPicture->getChildByTag(kPromptTimeLabelTag))) {
+        label->setString(indicationTimeText(m_pPromptEvent));
+    }
+}
+
+void SpecialTimedEventManager::onPromptLayerGone(qx::Node* prompt) {
+    if (!prompt || prompt != m_pPromptLayer) return;
+    // The listener owned the prompt and may be gone with it: nobody is called.
+    m_pPromptListener = nullptr;
+    m_pPromptSelector = nullptr;
+    onEventPromptClose();
+}
+
+// ---- prompts -------------------------------------------------------------------------------------------
+
+SpecialTimedEvent* SpecialTimedEventManager::getNextUnPromptEvent() const {
+    for (SpecialTimedEvent* event : m_vEvents) {
+        if (event->isActive() && !AppSettings::getIsSeenSpecialTimedEventPrompt(event->getUniqueID())) return event;
+    }
+    return nullptr;
+}
+
+bool SpecialTimedEventManager::areThereSpecialEventPromptsNotSeenByUser() const {
+    return getNextUnPromptEvent() != nullptr;
+}
+
+qx::Node* SpecialTimedEventManager::getNextEventNotSeenPromptToListener(qx::Node* listener, qx::SEL_CallFunc selector) {
+    SpecialTimedEvent* event = getNextUnPromptEvent();
+    if (!event) return nullptr;
+    // One prompt at a time: an open one is closed (its listener called) before the next is built.
+    if (m_pPromptEvent) onEventPromptClose();
+    SpecialTimedEventPromptLayer* prompt = SpecialTimedEventPromptLayer::create(event, listener);
+    if (!prompt) {
+        SmartLogger::log("SpecialTimedEventManager::getNextEventNotSeenPromptToListener - no prompt for %s",
+                         event->getUniqueID().c_str());
+        return nullptr;
+    }
+    event->retain();  // alive while its prompt is open, even out of the queue
+    m_pPromptEvent = event;
+    event->registerListener(this, callfuncO_selector(SpecialTimedEventManager::onSpecialEventUpdate),
+                            callfuncO_selector(SpecialTimedEventManager::onSpecialEventEnd));
+    m_pPromptPicture = prompt->getPicture();
+    m_pPromptLayer = prompt;
+    m_pPromptListener = listener;
+    m_pPromptSelector = selector;
+    // Seen once shown, before the player closes it.
+    AppSettings::setIsSeenSpecialTimedEventPrompt(event->getUniqueID(), true);
+    return prompt;
+}
+
+void SpecialTimedEventManager::onEventPromptClose(qx::Ref* sender) {
+    (void)sender;
+    SpecialTimedEvent* event = m_pPromptEvent;
+    if (!event) return;
+    event->unregisterListener();
+    qx::Node* listener = m_pPromptListener;
+    qx::SEL_CallFunc selector = m_pPromptSelector;
+    m_pPromptListener = nullptr;
+    m_pPromptSelector = nullptr;
+    m_pPromptEvent = nullptr;
+    m_pPromptPicture = nullptr;
+    m_pPromptLayer = nullptr;
+    // The call runs as an action of the listener, so it dies with the listener.
+    if (listener && selector) {
+        listener->runAction(qx::Sequence::create(qx::DelayTime::create(kPromptListenerDelay),
+                                                 qx::CallFunc::create(listener, selector), nullptr));
+    }
+    event->release();
 }
 
 std::string SpecialTimedEventManager::indicationTimeText(SpecialTimedEvent* event) {

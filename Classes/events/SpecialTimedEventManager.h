@@ -1,10 +1,19 @@
 #pragma once
-// The queue of special timed events (the manager owns them) and where each shows its indication. Events are
-// active until their end time on the game's calendar; the queue keeps the order they were added in.
+// The single source of the special timed events: asks the server which run now ("getspecialtimedevents.php"),
+// makes their records, has them fetch their pictures and keeps those whose pictures arrived in the queue of
+// active events (in the order the downloads finished) until their time is up. The screens only ask: whether a
+// kind runs and with which multiplier, which event shows at a place and which comes next, and which prompts
+// the player has not seen (one per unique id, remembered under "SPECIAL_EVENTS_SEEN").
+//
+// The manager holds one reference to each event of the queue and of the loading list; an event leaving
+// either has its timer stopped first, so no tick ever reaches a released event.
 
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
+
+#include "base/Ref.h"
 #include "base/Selectors.h"
 
 namespace qx {
@@ -15,18 +24,31 @@ class Ref;
 
 class SpecialTimedEvent;
 
-class SpecialTimedEventManager {
+class SpecialTimedEventManager : public qx::Ref {
 public:
+    static constexpr const char* kPollTag = "POLL_SERVER_FOR_EVENTS";
+    static constexpr const char* kDisplayTimerNotification =
+        "SPECIAL_TIMED_EVENTS_DISPLAY_EVENT_TIMER_IN_STAGE_SELECT_NOTIFICATION";
+    static constexpr int kPromptTimeLabelTag = 535342;
+    static constexpr int kFollowingEventSearchLimit = 100;
+
     static SpecialTimedEventManager* sharedManager();
+    bool init();
 
     // Asks the server for the special timed events ("getspecialtimedevents.php", the common parameters),
     // unless a poll is under way; the reply ends the poll.
     void pollServerForEvents();
+    // The reply: a readable "active_events" list with at least one event object replaces the queue (the new
+    // events join it as their pictures arrive); anything else keeps the running events. An event object
+    // lacking one of its nine members, or of an unknown kind, is skipped; a member of the wrong type ends the
+    // reading where it is met, the queue unchanged.
     void onPollReply(qx::Ref* reply);
     bool isPolling() const { return m_bPolling; }
 
-    // The manager keeps a reference; null is refused.
+    // Puts an event straight into the queue, its timer started (the screens' local events and the debug
+    // tools); null is refused.
     void addEvent(SpecialTimedEvent* event);
+    // Empties the queue and the loading list (their timers stopped) and closes an open prompt.
     void removeAllEvents();
 
     bool areSpecialEventsActive() const;
@@ -36,6 +58,24 @@ public:
     // the event itself when it is the only one; nullptr when none is active there.
     SpecialTimedEvent* getFollowingEventInQueueAfterEvent(SpecialTimedEvent* event, int place) const;
     bool isEventTypeActive(int type) const;
+    std::vector<SpecialTimedEvent*> getActiveSpecialEvents() const;
+    std::vector<SpecialTimedEvent*> getActiveSpecialEventsWithIndicationAppearAt(int place) const;
+    // An event of the same unique id is in the queue.
+    bool isActiveSpecialEventsContainsEvent(SpecialTimedEvent* event) const;
+    const std::vector<SpecialTimedEvent*>& getLoadingEvents() const { return m_vLoading; }
+
+    // An event's two download steps are done: success moves it from the loading list to the end of the queue
+    // and starts its timer, failure drops it; an event whose unique id is already in the queue stays loading.
+    // The last event of the reply posts kDisplayTimerNotification.
+    void onSpecialTimedEventFinisedLoading(SpecialTimedEvent* event, bool success);
+    void fetchURLImagesforAllEvents();
+    bool isAllEventsHandled() const;
+    // An event's time is up: it leaves the queue (its prompt closed first).
+    void onSpecialEventEnd(qx::Ref* event);
+    void onSpecialEventUpdate(qx::Ref* event);
+
+    static int getEventTypeFromString(const std::string& text);
+    static int getEventAppearanceAtFromString(const std::string& text);
 
     // The indication's text, shared by the lobby's strip and the machine's: the remaining time, fading to the
     // event's name after 5 s of its 16 s cycle and back after 9 s. Runs on each tick with the seconds of the
@@ -63,17 +103,34 @@ public:
     static constexpr int kIndicationTransitionFrames = 29;
     SpecialTimedEvent* getActiveEventOfType(int type) const;
 
-    // Prompts: each active event's information prompt shows once; what was seen is kept in the player data
-    // by event name.
+    // Prompts: each event's announcement shows once per unique id; what was seen is kept in the player data.
     bool areThereSpecialEventPromptsNotSeenByUser() const;
-    // The prompt of the first active event in the queue whose prompt is unseen, marked seen now; closing it
-    // calls the selector on the node 0.01 s later. nullptr (nothing marked) when every prompt was seen.
-    // The caller places and adds it.
+    SpecialTimedEvent* getNextUnPromptEvent() const;
+    // The prompt of the first event in the queue whose prompt is unseen, marked seen now; closing it (its
+    // button, or the end of its event) calls the selector on the listener 0.01 s later. nullptr (nothing
+    // marked) when every prompt was seen. The caller adds it and takes it off when called back.
     qx::Node* getNextEventNotSeenPromptToListener(qx::Node* listener, qx::SEL_CallFunc selector);
+    void onEventPromptClose(qx::Ref* sender = nullptr);
+    // The prompt went with its screen before it was closed: closed without calling anyone.
+    void onPromptLayerGone(qx::Node* prompt);
+    SpecialTimedEvent* getPromptEvent() const { return m_pPromptEvent; }
+    qx::Node* getPromptPicture() const { return m_pPromptPicture; }
 
 private:
     SpecialTimedEventManager() = default;
-    SpecialTimedEvent* firstEventWithUnseenPrompt() const;
+    // Reads the event objects; false when a member of the wrong type ended the reading.
+    bool readEvents(const rapidjson::Value& events);
+    // Stops the timer and drops the manager's reference.
+    static void dropEvent(SpecialTimedEvent* event);
     std::vector<SpecialTimedEvent*> m_vEvents;
+    std::vector<SpecialTimedEvent*> m_vLoading;
+    qx::Node* m_pPromptListener = nullptr;
+    qx::SEL_CallFunc m_pPromptSelector = nullptr;
+    SpecialTimedEvent* m_pPromptEvent = nullptr;
+    qx::Node* m_pPromptPicture = nullptr;
+    // Not retained: it tells the manager when it goes.
+    qx::Node* m_pPromptLayer = nullptr;
+    int m_nEventsExpected = 0;
+    int m_nEventsFinished = 0;
     bool m_bPolling = false;
 };

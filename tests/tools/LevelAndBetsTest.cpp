@@ -79,8 +79,8 @@ TEST_F(LevelAndBetsTest, ARunningLevelUpEventMultipliesTheBaseOnTheLevelsOfItsSp
         {"multiplier 2, spread 5, level 12", 2.0, 5, 12, 900.0},
         {"spread 1 doubles every level", 2.0, 1, 7, 1300.0},
         {"a fraction is rounded half away from zero", 1.25, 1, 1, 438.0},  // 437.5
-        {"spread 0 matches no level", 2.0, 0, 10, 800.0},
-        {"a negative spread matches no level", 2.0, -5, 10, 800.0},
+        {"spread 0 is stored as 1: every level", 2.0, 0, 10, 1600.0},
+        {"a negative spread is stored as 1: every level", 2.0, -5, 10, 1600.0},
         {"a NaN multiplier is ignored", nan, 5, 10, 800.0},
         {"a negative multiplier is ignored", -2.0, 5, 10, 800.0},
     };
