@@ -118,7 +118,7 @@ const std::vector<CannedReply>& cannedReplies() {
             {"verifyinboxmessage.php", {{"status", true}}},
             {"reportinboxmessageaction.php", {{"result", "ok"}}},
             {"getactivetimedmessages.php", {{"messages", json::array()}}},
-            {"getspecialtimedevents.php", {{"events", json::array()}}},
+            {"getspecialtimedevents.php", {{"active_events", json::array()}}},
             // The stores' catalogues.
             {"getcoinstore.php", coinStoreCatalogue()},
             {"getvipcoinstore.php", saleCatalogue("test-vip-sale")},
