@@ -1,190 +1,37 @@
 #include "events/EasterEgg2018Service.h"
 
-#include <rapidjson/document.h>
-
-#include <cmath>
-#include <cstdio>
-#include <map>
 #include <new>
 
-#include "base/NotificationCenter.h"
-#include "base/Selectors.h"
-#include "data/AppSettings.h"
-#include "data/Dictionary.h"
-#include "data/ParseUtils.h"
-#include "data/String.h"
-#include "data/Values.h"
 #include "events/EasterEgg2018.h"
-#include "net/HttpResponse.h"
-#include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
-#include "net/TaskManager.h"
-#include "tools/Tools.h"
-
-using namespace qx;
 
 namespace {
 
-constexpr const char* kWhere = "EasterEgg2018Service::responsePollServerForData";
-constexpr const char* kReportError = "Error getting easter egg report verification: %s";
-constexpr const char* kItemKeys[] = {"placement", "type", "direction", "reward_type", "reward_value", "is_claimed"};
-
-// The lenient readers answer their default for a value they cannot convert; asking with two defaults tells
-// such a value from a real one.
-bool readFlag(const rapidjson::Value& value, bool& out) {
-    const bool a = ParseUtils::parseDocumentBool(value, false);
-    if (a != ParseUtils::parseDocumentBool(value, true)) return false;
-    out = a;
-    return true;
-}
-
-bool readWhole(const rapidjson::Value& value, int& out) {
-    const int a = ParseUtils::parseDocumentInt(value, 0);
-    if (a != ParseUtils::parseDocumentInt(value, 1)) return false;
-    out = a;
-    return true;
-}
-
-bool readNumber(const rapidjson::Value& value, double& out) {
-    const double a = ParseUtils::parseDocumentDouble(value, 0.0);
-    const double b = ParseUtils::parseDocumentDouble(value, 1.0);
-    // A NaN compares unequal to itself: it is a value read, which the caller refuses.
-    if (a != b && !(std::isnan(a) && std::isnan(b))) return false;
-    out = a;
-    return true;
-}
-
-bool readText(const rapidjson::Value& value, std::string& out) {
-    // The reader turns an object or an array into the empty text; neither is a text.
-    if (value.IsObject() || value.IsArray()) return false;
-    const std::string a = ParseUtils::parseDocumentString(value, "a");
-    if (a != ParseUtils::parseDocumentString(value, "b")) return false;
-    out = a;
-    return true;
-}
+const HuntDataService::Hunt kHunt = {
+    "EasterEgg2018Service::responsePollServerForData",
+    "Error getting easter egg report verification: %s",
+    EasterEgg2018Service::kPollEndpoint,
+    EasterEgg2018Service::kReportEndpoint,
+    EasterEgg2018Service::kPollTag,
+    EasterEgg2018Service::kReportTag,
+    EasterEgg2018Service::kDataEvent,
+    EasterEgg2018Service::kScheduleKey,
+    EasterEgg2018Service::kItemsKey,
+    EasterEgg2018Service::kTypeKey,
+    EasterEgg2018::kNodeTagBase,
+};
 
 }  // namespace
+
+EasterEgg2018Service::EasterEgg2018Service() : HuntDataService(kHunt) {}
 
 EasterEgg2018Service* EasterEgg2018Service::create() {
     return createWith(new (std::nothrow) EasterEgg2018Service());
 }
 
-EasterEgg2018Service::~EasterEgg2018Service() {
-    for (Dictionary* item : m_itemsData) item->release();
-    m_itemsData.clear();
-}
-
-bool EasterEgg2018Service::init() {
-    m_isEnabled = false;
-    return true;
-}
-
-std::string EasterEgg2018Service::pollBody() {
-    return Tools::mapToPOST(AppSettings::getDefaultServerParams());
+void EasterEgg2018Service::reportEggCollected(EasterEgg2018* item, const std::string& scheduleId) {
+    reportCollected(item, scheduleId);
 }
 
 std::string EasterEgg2018Service::reportBody(const EasterEgg2018* item, const std::string& scheduleId) {
-    std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
-    params[kScheduleKey] = scheduleId;
-    params[kTypeKey] = std::to_string(item->m_type);
-    params["placement"] = item->getPlacementAsString();
-    params["reward_type"] = item->getRewardCurrencyAsString();
-    char value[512];
-    std::snprintf(value, sizeof value, "%f", item->m_rewardValue);
-    params["reward_value"] = value;
-    return Tools::mapToPOST(params);
-}
-
-void EasterEgg2018Service::pollServerForData() {
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + kPollEndpoint, pollBody(), kPollTag, this,
-                                           callfuncO_selector(EasterEgg2018Service::responsePollServerForData), 0);
-}
-
-void EasterEgg2018Service::responsePollServerForData(Ref* reply) {
-    rapidjson::Document document;
-    if (!ReplyReader::read(reply, document, kWhere)) return;
-
-    auto enabled = document.FindMember("is_enabled");
-    if (enabled == document.MemberEnd())
-        m_isEnabled = false;
-    else if (!readFlag(enabled->value, m_isEnabled))
-        SmartLogger::log("%s - is_enabled is no flag, it stays %d", kWhere, m_isEnabled);
-    auto schedule = document.FindMember(kScheduleKey);
-    if (schedule == document.MemberEnd())
-        m_scheduleId.clear();
-    else if (!readText(schedule->value, m_scheduleId))
-        SmartLogger::log("%s - %s is no text, it stays \"%s\"", kWhere, kScheduleKey, m_scheduleId.c_str());
-
-    auto list = document.FindMember(kItemsKey);
-    if (list != document.MemberEnd() && !list->value.IsArray()) {
-        SmartLogger::log("%s - %s is no array, the items stay", kWhere, kItemsKey);
-        return;
-    }
-    if (list != document.MemberEnd()) {
-        const rapidjson::Value& items = list->value;
-        for (rapidjson::SizeType i = 0; i < items.Size(); ++i) {
-            const rapidjson::Value& item = items[i];
-            if (!item.IsObject()) {
-                SmartLogger::log("%s - item %u is no object, the hunt is off", kWhere, i);
-                m_isEnabled = false;
-                return;
-            }
-            for (const char* key : kItemKeys) {
-                if (!item.HasMember(key)) {
-                    SmartLogger::log("%s - item %u lacks %s, the hunt is off", kWhere, i, key);
-                    m_isEnabled = false;
-                    return;
-                }
-            }
-            std::string placement;
-            if (!readText(item["placement"], placement))
-                SmartLogger::log("%s - item %u: placement is no text, it hides nowhere", kWhere, i);
-            int type = 0;
-            if (!readWhole(item["type"], type)) SmartLogger::log("%s - item %u: type is no number, it is 0", kWhere, i);
-            std::string direction;
-            if (!readText(item["direction"], direction)) direction.clear();
-            std::string rewardType;
-            if (!readText(item["reward_type"], rewardType))
-                SmartLogger::log("%s - item %u: reward_type is no text, it pays coins", kWhere, i);
-            double rewardValue = 0.0;
-            const bool numberRead = readNumber(item["reward_value"], rewardValue);
-            bool claimed = false;
-            if (!readFlag(item["is_claimed"], claimed))
-                SmartLogger::log("%s - item %u: is_claimed is no flag, it counts as not collected", kWhere, i);
-            if (!numberRead || !std::isfinite(rewardValue) || rewardValue < 0.0) {
-                SmartLogger::log("%s - item %u: reward_value is no finite amount from 0 up, left out", kWhere, i);
-                continue;
-            }
-            int tag = 0;
-            if (!EasterEgg2018::nodeTagForType(type, tag)) {
-                SmartLogger::log("%s - item %u: type %d has no node tag, left out", kWhere, i, type);
-                continue;
-            }
-            Dictionary* entry = Dictionary::create();
-            if (!entry) continue;
-            entry->setObject(String::create(placement), "placement");
-            entry->setObject(Integer::create(type), "type");
-            entry->setObject(String::create(direction), "direction");
-            entry->setObject(String::create(rewardType), "reward_type");
-            entry->setObject(Double::create(rewardValue), "reward_value");
-            entry->setObject(Bool::create(claimed), "is_claimed");
-            entry->retain();
-            m_itemsData.push_back(entry);
-        }
-    }
-    NotificationCenter::getInstance()->postNotification(kDataEvent);
-}
-
-void EasterEgg2018Service::reportEggCollected(EasterEgg2018* item, const std::string& scheduleId) {
-    if (!item) return;
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + kReportEndpoint, reportBody(item, scheduleId), kReportTag,
-                                           this, callfuncO_selector(EasterEgg2018Service::responseReportEggCollected),
-                                           0);
-}
-
-void EasterEgg2018Service::responseReportEggCollected(Ref* reply) {
-    if (ReplyReader::answered(reply)) return;
-    auto* any = dynamic_cast<HttpResponse*>(reply);
-    const std::string body = any ? any->getBody() : std::string();
-    SmartLogger::log(kReportError, body.c_str());
+    return reportBodyFor(kHunt, item, scheduleId);
 }

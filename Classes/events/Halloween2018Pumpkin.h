@@ -1,56 +1,19 @@
 #pragma once
-// One hidden Halloween pumpkin of the hunt: the screen it hides on (its placement, and the machine's theme tag
-// when it hides in a machine), its picture number (the JSON "type"), the currency and amount it pays and
-// whether the player has already collected it. Made from one item dictionary of Halloween2018Service
-// ("placement" String, "type" Integer, "reward_type" String, "reward_value" Double, "is_claimed" Bool),
-// read with the lenient dictionary readers; "direction" is not read. The hunt manager owns the records.
+// One hidden Halloween pumpkin of the hunt, made from one item dictionary of Halloween2018Service; see HuntItem.
 
-#include <string>
+#include "events/HuntItem.h"
 
-#include "base/Ref.h"
-#include "data/CurrencyType.h"
+QX_HUNT_PLACEMENTS(HALLOWEEN_PUMPKIN_2018_PLACEMENT);
 
-namespace qx {
-class Dictionary;
-}
-
-enum HALLOWEEN_PUMPKIN_2018_PLACEMENT_TYPE {
-    HALLOWEEN_PUMPKIN_2018_PLACEMENT_LOBBY = 0,
-    HALLOWEEN_PUMPKIN_2018_PLACEMENT_INBOX = 1,
-    HALLOWEEN_PUMPKIN_2018_PLACEMENT_STORE = 2,
-    HALLOWEEN_PUMPKIN_2018_PLACEMENT_TRAIL = 3,
-    HALLOWEEN_PUMPKIN_2018_PLACEMENT_STAGE = 4,
-    HALLOWEEN_PUMPKIN_2018_PLACEMENT_NONE = 5,
-};
-
-class Halloween2018Pumpkin : public qx::Ref {
+class Halloween2018Pumpkin : public HuntItem {
 public:
     // The pumpkin's node on a screen is tagged with its type plus this base.
     static constexpr int kNodeTagBase = 201808220;
 
     // Never fails: a dictionary without a key gives that field its empty value.
     static Halloween2018Pumpkin* createWithParameters(qx::Dictionary* dictionary);
-    bool initWithParameters(qx::Dictionary* dictionary);
-    void setPumpkinData(qx::Dictionary* dictionary);
-
-    // Exact, case-sensitive: "black_diamonds" 2, "gems" 1, any other text 0 (coins).
-    int getRewardCurrencyTypeFromString(const std::string& text) const;
-    // "lobby", "inbox", "store", "trail" exactly; else any text holding "stage-" is a machine; else none.
-    static HALLOWEEN_PUMPKIN_2018_PLACEMENT_TYPE getPlacementFromString(const std::string& text);
-    // The placement less its first six characters when it holds "stage-" and has at least seven; else "".
-    static std::string getThemeTagFromPlacement(const std::string& text);
-    // "black_diamonds", "gems", or "coins" for any other value.
-    std::string getRewardCurrencyAsString() const;
-    // The placement's text; a machine gives "stage-" and its theme tag, none gives "".
-    std::string getPlacementAsString() const;
+    void setPumpkinData(qx::Dictionary* dictionary) { setItemData(dictionary); }
 
     // The node tag of a pumpkin of this type; false (tag untouched) when the sum leaves the int range.
-    static bool nodeTagForType(int type, int& tag);
-
-    int m_type = 0;
-    int m_rewardCurrencyType = CURRENCY_COINS;
-    HALLOWEEN_PUMPKIN_2018_PLACEMENT_TYPE m_placement = HALLOWEEN_PUMPKIN_2018_PLACEMENT_NONE;
-    double m_rewardValue = 0.0;
-    bool m_isClaimed = false;
-    std::string m_themeTag;
+    static bool nodeTagForType(int type, int& tag) { return HuntItem::nodeTagForType(kNodeTagBase, type, tag); }
 };
