@@ -1,5 +1,6 @@
 #include "data/ParseUtils.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -128,4 +129,38 @@ std::string ParseUtils::parseDocumentString(const rapidjson::Value& value, const
     }
     if (value.IsArray() || value.IsObject()) return std::string();
     return defaultValue;
+}
+
+// The lenient readers answer their default for a value they cannot convert; asking with two defaults tells
+// such a value from a real one.
+bool ParseUtils::tryDocumentBool(const rapidjson::Value& value, bool& out) {
+    const bool a = parseDocumentBool(value, false);
+    if (a != parseDocumentBool(value, true)) return false;
+    out = a;
+    return true;
+}
+
+bool ParseUtils::tryDocumentInt(const rapidjson::Value& value, int& out) {
+    const int a = parseDocumentInt(value, 0);
+    if (a != parseDocumentInt(value, 1)) return false;
+    out = a;
+    return true;
+}
+
+bool ParseUtils::tryDocumentDouble(const rapidjson::Value& value, double& out) {
+    const double a = parseDocumentDouble(value, 0.0);
+    const double b = parseDocumentDouble(value, 1.0);
+    // A NaN compares unequal to itself: it is a value read, which the caller refuses.
+    if (a != b && !(std::isnan(a) && std::isnan(b))) return false;
+    out = a;
+    return true;
+}
+
+bool ParseUtils::tryDocumentString(const rapidjson::Value& value, std::string& out) {
+    // The reader turns an object or an array into the empty text; neither is a text.
+    if (value.IsObject() || value.IsArray()) return false;
+    const std::string a = parseDocumentString(value, "a");
+    if (a != parseDocumentString(value, "b")) return false;
+    out = a;
+    return true;
 }

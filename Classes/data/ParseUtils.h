@@ -43,4 +43,11 @@ public:
     static double parseDocumentDouble(const rapidjson::Value& value, double defaultValue);
     static int parseDocumentInt(const rapidjson::Value& value, int defaultValue);
     static std::string parseDocumentString(const rapidjson::Value& value, const std::string& defaultValue);
+    // The same lenient readings, told apart from a value they cannot convert: true with `out` set when the
+    // value reads (a NaN reads as a number, for the caller to refuse), false with `out` untouched when not (a
+    // text is no object or array).
+    static bool tryDocumentBool(const rapidjson::Value& value, bool& out);
+    static bool tryDocumentInt(const rapidjson::Value& value, int& out);
+    static bool tryDocumentDouble(const rapidjson::Value& value, double& out);
+    static bool tryDocumentString(const rapidjson::Value& value, std::string& out);
 };

@@ -27,40 +27,6 @@ namespace {
 
 constexpr const char* kItemKeys[] = {"placement", "type", "direction", "reward_type", "reward_value", "is_claimed"};
 
-// The lenient readers answer their default for a value they cannot convert; asking with two defaults tells
-// such a value from a real one.
-bool readFlag(const rapidjson::Value& value, bool& out) {
-    const bool a = ParseUtils::parseDocumentBool(value, false);
-    if (a != ParseUtils::parseDocumentBool(value, true)) return false;
-    out = a;
-    return true;
-}
-
-bool readWhole(const rapidjson::Value& value, int& out) {
-    const int a = ParseUtils::parseDocumentInt(value, 0);
-    if (a != ParseUtils::parseDocumentInt(value, 1)) return false;
-    out = a;
-    return true;
-}
-
-bool readNumber(const rapidjson::Value& value, double& out) {
-    const double a = ParseUtils::parseDocumentDouble(value, 0.0);
-    const double b = ParseUtils::parseDocumentDouble(value, 1.0);
-    // A NaN compares unequal to itself: it is a value read, which the caller refuses.
-    if (a != b && !(std::isnan(a) && std::isnan(b))) return false;
-    out = a;
-    return true;
-}
-
-bool readText(const rapidjson::Value& value, std::string& out) {
-    // The reader turns an object or an array into the empty text; neither is a text.
-    if (value.IsObject() || value.IsArray()) return false;
-    const std::string a = ParseUtils::parseDocumentString(value, "a");
-    if (a != ParseUtils::parseDocumentString(value, "b")) return false;
-    out = a;
-    return true;
-}
-
 }  // namespace
 
 HuntDataService::~HuntDataService() {
@@ -101,12 +67,12 @@ void HuntDataService::responsePollServerForData(Ref* reply) {
     auto enabled = document.FindMember("is_enabled");
     if (enabled == document.MemberEnd())
         m_isEnabled = false;
-    else if (!readFlag(enabled->value, m_isEnabled))
+    else if (!ParseUtils::tryDocumentBool(enabled->value, m_isEnabled))
         SmartLogger::log("%s - is_enabled is no flag, it stays %d", m_hunt.where, m_isEnabled);
     auto schedule = document.FindMember(m_hunt.scheduleKey);
     if (schedule == document.MemberEnd())
         m_scheduleId.clear();
-    else if (!readText(schedule->value, m_scheduleId))
+    else if (!ParseUtils::tryDocumentString(schedule->value, m_scheduleId))
         SmartLogger::log("%s - %s is no text, it stays \"%s\"", m_hunt.where, m_hunt.scheduleKey, m_scheduleId.c_str());
 
     auto list = document.FindMember(m_hunt.itemsKey);
@@ -131,20 +97,20 @@ void HuntDataService::responsePollServerForData(Ref* reply) {
                 }
             }
             std::string placement;
-            if (!readText(item["placement"], placement))
+            if (!ParseUtils::tryDocumentString(item["placement"], placement))
                 SmartLogger::log("%s - item %u: placement is no text, it hides nowhere", m_hunt.where, i);
             int type = 0;
-            if (!readWhole(item["type"], type))
+            if (!ParseUtils::tryDocumentInt(item["type"], type))
                 SmartLogger::log("%s - item %u: type is no number, it is 0", m_hunt.where, i);
             std::string direction;
-            if (!readText(item["direction"], direction)) direction.clear();
+            if (!ParseUtils::tryDocumentString(item["direction"], direction)) direction.clear();
             std::string rewardType;
-            if (!readText(item["reward_type"], rewardType))
+            if (!ParseUtils::tryDocumentString(item["reward_type"], rewardType))
                 SmartLogger::log("%s - item %u: reward_type is no text, it pays coins", m_hunt.where, i);
             double rewardValue = 0.0;
-            const bool numberRead = readNumber(item["reward_value"], rewardValue);
+            const bool numberRead = ParseUtils::tryDocumentDouble(item["reward_value"], rewardValue);
             bool claimed = false;
-            if (!readFlag(item["is_claimed"], claimed))
+            if (!ParseUtils::tryDocumentBool(item["is_claimed"], claimed))
                 SmartLogger::log("%s - item %u: is_claimed is no flag, it counts as not collected", m_hunt.where, i);
             if (!numberRead || !std::isfinite(rewardValue) || rewardValue < 0.0) {
                 SmartLogger::log("%s - item %u: reward_value is no finite amount from 0 up, left out", m_hunt.where, i);

@@ -30,40 +30,6 @@ constexpr const char* kTreeKey = "christmas_tree_gifts_feature";
 constexpr const char* kScheduleKey = "christmas_tree_gifts_schedule_id";
 constexpr const char* kGiftKeys[] = {"type", "reward_type", "reward_value", "is_claimed"};
 
-// The lenient readers answer their default for a value they cannot convert; asking with two defaults tells
-// such a value from a real one.
-bool readFlag(const rapidjson::Value& value, bool& out) {
-    const bool a = ParseUtils::parseDocumentBool(value, false);
-    if (a != ParseUtils::parseDocumentBool(value, true)) return false;
-    out = a;
-    return true;
-}
-
-bool readWhole(const rapidjson::Value& value, int& out) {
-    const int a = ParseUtils::parseDocumentInt(value, 0);
-    if (a != ParseUtils::parseDocumentInt(value, 1)) return false;
-    out = a;
-    return true;
-}
-
-bool readNumber(const rapidjson::Value& value, double& out) {
-    const double a = ParseUtils::parseDocumentDouble(value, 0.0);
-    const double b = ParseUtils::parseDocumentDouble(value, 1.0);
-    // A NaN compares unequal to itself: it is a value read, which the caller refuses.
-    if (a != b && !(std::isnan(a) && std::isnan(b))) return false;
-    out = a;
-    return true;
-}
-
-bool readText(const rapidjson::Value& value, std::string& out) {
-    // The reader turns an object or an array into the empty text; neither is a text.
-    if (value.IsObject() || value.IsArray()) return false;
-    const std::string a = ParseUtils::parseDocumentString(value, "a");
-    if (a != ParseUtils::parseDocumentString(value, "b")) return false;
-    out = a;
-    return true;
-}
-
 // A top-level switch: false when absent, kept (logged) when present but no flag.
 void readSwitch(const rapidjson::Value& document, const char* key, bool& field) {
     auto found = document.FindMember(key);
@@ -71,7 +37,8 @@ void readSwitch(const rapidjson::Value& document, const char* key, bool& field) 
         field = false;
         return;
     }
-    if (!readFlag(found->value, field)) SmartLogger::log("%s - %s is no flag, it stays %d", kWhere, key, field);
+    if (!ParseUtils::tryDocumentBool(found->value, field))
+        SmartLogger::log("%s - %s is no flag, it stays %d", kWhere, key, field);
 }
 
 }  // namespace
@@ -137,9 +104,9 @@ void Christmas2018Service::responsePollServerForData(Ref* reply) {
         SmartLogger::log("%s - gifts is no array, the gifts stay", kWhere);
         return;
     }
-    if (!readFlag(feature["is_enabled"], m_isTreeGiftsEnabled))
+    if (!ParseUtils::tryDocumentBool(feature["is_enabled"], m_isTreeGiftsEnabled))
         SmartLogger::log("%s - the tree's is_enabled is no flag, it stays %d", kWhere, m_isTreeGiftsEnabled);
-    if (!readText(feature[kScheduleKey], m_scheduleId))
+    if (!ParseUtils::tryDocumentString(feature[kScheduleKey], m_scheduleId))
         SmartLogger::log("%s - %s is no text, it stays \"%s\"", kWhere, kScheduleKey, m_scheduleId.c_str());
 
     const rapidjson::Value& gifts = feature["gifts"];
@@ -156,16 +123,16 @@ void Christmas2018Service::responsePollServerForData(Ref* reply) {
             }
         }
         int type = 0;
-        if (!readWhole(gift["type"], type)) type = 0;
+        if (!ParseUtils::tryDocumentInt(gift["type"], type)) type = 0;
         std::string rewardType;
-        if (!readText(gift["reward_type"], rewardType)) {
+        if (!ParseUtils::tryDocumentString(gift["reward_type"], rewardType)) {
             SmartLogger::log("%s - gift %u: reward_type is no text, it pays coins", kWhere, i);
             rewardType.clear();
         }
         double rewardValue = 0.0;
-        const bool numberRead = readNumber(gift["reward_value"], rewardValue);
+        const bool numberRead = ParseUtils::tryDocumentDouble(gift["reward_value"], rewardValue);
         bool claimed = false;
-        if (!readFlag(gift["is_claimed"], claimed)) {
+        if (!ParseUtils::tryDocumentBool(gift["is_claimed"], claimed)) {
             SmartLogger::log("%s - gift %u: is_claimed is no flag, it counts as not opened", kWhere, i);
             claimed = false;
         }
