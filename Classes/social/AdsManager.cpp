@@ -10,6 +10,8 @@
 namespace {
 
 constexpr float kDrainInterval = 1.0f / 60.0f;
+// A callable timer: the manager's engine object is its second base, which a selector timer cannot reach.
+constexpr const char* kDrainKey = "AdsManager::update";
 
 qx::Scheduler* scheduler() {
     qx::Director* director = qx::Director::getInstance();
@@ -40,13 +42,13 @@ void AdsManager::scheduleUpdate() {
     if (updateScheduled) return;
     qx::Scheduler* s = scheduler();
     if (!s) return;
-    s->scheduleSelector(schedule_selector(AdsManager::update), this, kDrainInterval, false);
+    s->schedule([this](float dt) { update(dt); }, this, kDrainInterval, false, kDrainKey);
     updateScheduled = true;
 }
 
 void AdsManager::unscheduleUpdate() {
     if (!updateScheduled) return;
-    if (qx::Scheduler* s = scheduler()) s->unscheduleSelector(schedule_selector(AdsManager::update), this);
+    if (qx::Scheduler* s = scheduler()) s->unschedule(kDrainKey, this);
     updateScheduled = false;
 }
 
