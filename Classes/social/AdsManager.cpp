@@ -39,8 +39,9 @@ AdsManager::~AdsManager() {
 }
 
 void AdsManager::scheduleUpdate() {
-    if (updateScheduled) return;
     qx::Scheduler* s = scheduler();
+    // Registered with the running director's scheduler; a director made since (tests, the host) gets it again.
+    if (updateScheduled && s && s->isScheduled(kDrainKey, this)) return;
     if (!s) return;
     s->schedule([this](float dt) { update(dt); }, this, kDrainInterval, false, kDrainKey);
     updateScheduled = true;
@@ -66,6 +67,8 @@ void AdsManager::playVideoAd(AdListener* listener) {
     listener->retain();
     QX_SAFE_RELEASE(currentListener);
     currentListener = listener;
+    // The close of this video must find a drain.
+    scheduleUpdate();
     AdsNativeHelper::playVideoAd();
 }
 
@@ -78,6 +81,7 @@ void AdsManager::playAd(AdListener* listener) {
     if (!listener || currentListener) return;
     listener->retain();
     currentListener = listener;
+    scheduleUpdate();
     AdsNativeHelper::playAd();
 }
 
