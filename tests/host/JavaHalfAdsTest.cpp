@@ -42,9 +42,7 @@ TEST_F(JavaHalfAdsTest, TheVideoEndsAsTheScriptSays) {
         std::vector<std::string> seen;
     };
     const std::vector<Case> cases = {
-        {"completed", {"opened", "success"}},
-        {"failed", {"opened", "no success"}},
-        {"", {}},  // still on screen
+        {"completed", {"opened", "success"}}, {"failed", {"opened", "no success"}}, {"", {}},  // still on screen
     };
     AdsManager* ads = AdsManager::shared();
     for (const Case& c : cases) {

@@ -4,9 +4,8 @@
 // lock (a listener that calls into Java, which posts back, must not deadlock: its event waits for the next
 // drain). A Java helper or method that is missing answers false and does nothing.
 
-#include <jni.h>
-
 #include <gtest/gtest.h>
+#include <jni.h>
 
 #include <string>
 #include <thread>
