@@ -47,7 +47,9 @@ TEST_F(JavaHalfAdsTest, TheVideoEndsAsTheScriptSays) {
     AdsManager* ads = AdsManager::shared();
     for (const Case& c : cases) {
         SCOPED_TRACE(*c.answer ? c.answer : "no answer");
-        if (*c.answer) ASSERT_TRUE(host::setDialogAnswer("nativePlayVideoAd", c.answer));
+        if (*c.answer) {
+            ASSERT_TRUE(host::setDialogAnswer("nativePlayVideoAd", c.answer));
+        }
         ASSERT_TRUE(ads->canPlayVideoAd());
         std::vector<std::string> seen;
         AdListener* listener = AdListener::create();

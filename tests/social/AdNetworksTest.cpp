@@ -172,7 +172,9 @@ TEST_F(AdNetworksTest, ChartboostCallbacksReportAndCallTheirResponders) {
         c.call();
         EXPECT_EQ(target->heard, c.heard);
         for (const std::string& line : c.logLines) EXPECT_TRUE(logged(line)) << line;
-        if (c.notification) EXPECT_EQ(postCount(c.notification), posts + 1) << "posted at once";
+        if (c.notification) {
+            EXPECT_EQ(postCount(c.notification), posts + 1) << "posted at once";
+        }
     }
     EXPECT_TRUE(network->getInterstitialMark()) << "a displayed interstitial sets the mark";
     EXPECT_EQ(target->failureStringReferences, 2u) << "the pool's and the one handed over";
