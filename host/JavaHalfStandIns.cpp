@@ -29,6 +29,8 @@ constexpr const char* kTools = "com/kestrova/quorvex/utils/Tools";
 constexpr const char* kIdentifiers = "com/kestrova/quorvex/utils/UUIDManager";
 constexpr const char* kAmazonActivity = "com/kestrova/quorvex/QuorvexAmazonActivity";
 constexpr const char* kFacebookManager = "com/kestrova/quorvex/utils/FacebookManager";
+constexpr const char* kImageSaver = "com/kestrova/quorvex/utils/ImageSaver";
+constexpr const char* kRating = "com/kestrova/quorvex/utils/Appirater";
 constexpr const char* kStatistics = "com.util.StatisticsManager";
 constexpr const char* kString = "()Ljava/lang/String;";
 constexpr const char* kVoid = "()V";
@@ -201,6 +203,44 @@ void answerPurchases() {
         });
 }
 
+// ---- the social network's login, the image saver and the rating library -------------------------------
+
+// The login the script answers (`answer loginFB LOGIN|CANCELED`): the Java half reports it through the native
+// connectionStatusUpdate from a thread of its own, as the phone does once its login screen closes. Without an
+// answer the login screen stays open, as when the player does nothing.
+constexpr const char* kLoginFB = "loginFB";
+bool isLoginAnswer(const std::string& answer) {
+    return answer == "LOGIN" || answer == "CANCELED";
+}
+std::atomic<bool> g_loggedIn{false};
+std::atomic<int> g_ratingMoments{0};
+
+void answerSocialNetwork() {
+    g_loggedIn = false;
+    g_ratingMoments = 0;
+    qx::JniHelper::registerStandIn(kFacebookManager, "isUserConnected", "()Z",
+                                   [](const Args&) { return qx::JniValue(g_loggedIn.load()); });
+    qx::JniHelper::registerStandIn(kFacebookManager, kLoginFB, kVoid, [](const Args& args) {
+        std::string answer;
+        if (!takeAnswer(kLoginFB, args, answer)) return qx::JniValue();
+        echo(kLoginFB, "answered \"" + answer + "\"");
+        if (answer == "LOGIN") g_loggedIn = true;
+        std::thread java([answer] { NativeCallbacks::connectionStatusUpdate(answer); });
+        java.join();
+        return qx::JniValue();
+    });
+    // The saver would put the picture in the device's gallery; the desktop keeps only the game's own file.
+    qx::JniHelper::registerStandIn(kImageSaver, "saveImage", kText, [](const Args&) {
+        echo("saveImage", "saved");
+        return qx::JniValue();
+    });
+    // The rating library counts the moments; the desktop never prompts.
+    qx::JniHelper::registerStandIn(kRating, "significantEvent", kVoid, [](const Args&) {
+        echo("significantEvent", std::to_string(++g_ratingMoments) + " moments, no prompt");
+        return qx::JniValue();
+    });
+}
+
 // Free bytes of the file system that holds the writable folder.
 int64_t freeSpaceOf(const std::string& folder) {
     struct statvfs info {};
@@ -314,10 +354,9 @@ void registerJavaHalfStandIns(const HostOptions& o) {
     answerNothing(kFacebookManager, "reportEventFB", kTwoTexts);
     answerNothing(kFacebookManager, "reportEventFB", kText);
     answerNothing(kFacebookManager, "reportPurchaseFB", kTwoTexts);
-    // A desktop has no social-network login: never connected, no token.
-    JniHelper::registerStandIn(kFacebookManager, "isUserConnected", "()Z",
-                               [](const Args&) { return qx::JniValue(false); });
+    // A desktop has no social-network token; the login is the script's answer.
     answerText(kFacebookManager, "getAccessToken", "");
+    answerSocialNetwork();
     for (const char* method :
          {"nativeApplicationDidFinishLaunching", "nativeLogTutorialStartEvent", "nativeLogTutorialEndedEvent",
           "nativeLogSignUpInFacebookEvent", "nativeLogSignUpInNativePlatformEvent", "nativeLogInitialCheckoutEvent",
@@ -333,7 +372,9 @@ void registerJavaHalfStandIns(const HostOptions& o) {
 }
 
 bool setDialogAnswer(const std::string& method, const std::string& answer) {
-    if (method == kPurchaseItem ? !isPurchaseAnswer(answer) : dialogs().count(method) == 0) return false;
+    if (method == kLoginFB && !isLoginAnswer(answer)) return false;
+    if (method != kLoginFB && (method == kPurchaseItem ? !isPurchaseAnswer(answer) : dialogs().count(method) == 0))
+        return false;
     std::lock_guard<std::mutex> lock(g_answersMutex);
     g_answers[method] = answer;
     return true;
@@ -342,7 +383,7 @@ bool setDialogAnswer(const std::string& method, const std::string& answer) {
 std::string answerableDialogs() {
     std::string names;
     for (const auto& entry : dialogs()) names += (names.empty() ? "" : ", ") + entry.first;
-    return names + ", purchaseItem verified|cancelled|cancel|twice|amazon";
+    return names + ", purchaseItem verified|cancelled|cancel|twice|amazon, loginFB LOGIN|CANCELED";
 }
 
 }  // namespace host

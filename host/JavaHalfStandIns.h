@@ -13,6 +13,11 @@
 // own with a receipt it makes. `answer purchaseItem cancel` makes the next purchase a cancelled one,
 // `twice` delivers it twice (as a billing whose acknowledgement was lost), `amazon` delivers it through
 // the Amazon entry.
+//
+// The social network: `answer loginFB LOGIN` makes the next login succeed (the Java half reports "LOGIN"
+// through the native connectionStatusUpdate from a thread of its own, and answers "connected" from then on),
+// `answer loginFB CANCELED` makes it fail; without an answer the login screen stays open. The image saver
+// answers saved and writes nothing to a gallery; the rating library counts the moments and never prompts.
 
 #include <string>
 
