@@ -229,6 +229,8 @@ void answerSocialNetwork() {
         java.join();
         return qx::JniValue();
     });
+    // The post would go to the player's timeline; the desktop shows the game's own file it would carry.
+    answerByEcho(kFacebookManager, "postImage", kText);
     // The saver would put the picture in the device's gallery; the desktop keeps only the game's own file.
     qx::JniHelper::registerStandIn(kImageSaver, "saveImage", kText, [](const Args&) {
         echo("saveImage", "saved");
