@@ -100,17 +100,20 @@ void FacebookConnectMessageLayer::buildTree(Node* parent) {
     m_Popup->addChild(background);
     const Size box = background->getContentSize();
 
-    m_ConnectButton = imageButton(kConnectImage, kConnectPressedImage, this,
-                                  menu_selector(FacebookConnectMessageLayer::onConnect));
+    m_ConnectButton =
+        imageButton(kConnectImage, kConnectPressedImage, this, menu_selector(FacebookConnectMessageLayer::onConnect));
     // The connect button sits by its own picture's size, not the background's.
     const Size connect = m_ConnectButton->getContentSize();
     m_ConnectButton->setPosition(Vec2(0.15f * connect.width, -0.4f * connect.height));
-    m_NoThanksButton = imageButton(kNoThanksImage, kNoThanksPressedImage, this,
-                                   menu_selector(FacebookConnectMessageLayer::onCancel));
+    m_NoThanksButton =
+        imageButton(kNoThanksImage, kNoThanksPressedImage, this, menu_selector(FacebookConnectMessageLayer::onCancel));
     m_NoThanksButton->setPosition(Vec2(0.375f * box.width, -0.22f * box.height));
     m_CloseButton =
         imageButton(kCloseImage, kClosePressedImage, this, menu_selector(FacebookConnectMessageLayer::onCancel));
     m_CloseButton->setPosition(Vec2(0.49f * box.width, 0.485f * box.height));
+    m_ConnectButton->setTag(kConnectButtonTag);
+    m_NoThanksButton->setTag(kNoThanksButtonTag);
+    m_CloseButton->setTag(kCloseButtonTag);
     Menu* buttons = Menu::create(m_ConnectButton, m_NoThanksButton, m_CloseButton, nullptr);
     buttons->setPosition(Vec2::ZERO);
     buttons->setTouchPriority(ModalLayer::kTouchPriority);

@@ -30,9 +30,14 @@ class FacebookConnectMessageLayer : public qx::Layer {
 public:
     // The popup node's tag inside the container.
     static constexpr int kPopupTag = 15546379;
+    // The buttons' tags, by which the desktop host's scripts tap them.
+    static constexpr int kConnectButtonTag = 15546380;
+    static constexpr int kNoThanksButtonTag = 15546381;
+    static constexpr int kCloseButtonTag = 15546382;
     static constexpr float kAnimationSeconds = 0.5f;
     static constexpr const char* kBackgroundImage = "Others/FacebookConnectMessageLayer/fb_connect_popup_bg";
-    static constexpr const char* kConnectImage = "Others/FacebookConnectMessageLayer/fb_connect_button_facebook_connect";
+    static constexpr const char* kConnectImage =
+        "Others/FacebookConnectMessageLayer/fb_connect_button_facebook_connect";
     static constexpr const char* kConnectPressedImage =
         "Others/FacebookConnectMessageLayer/fb_connect_button_facebook_connect_pressed";
     static constexpr const char* kNoThanksImage = "Others/FacebookConnectMessageLayer/fb_connect_button_no_thanks";

@@ -106,6 +106,10 @@ TEST_F(FacebookConnectMessageLayerTest, TheTreeHangsUnderTheParentAndScalesIn) {
     EXPECT_EQ(popup->getConnectButton()->getPosition(), qx::Vec2(0.15f * connect.width, -0.4f * connect.height));
     EXPECT_EQ(popup->getNoThanksButton()->getPosition(), qx::Vec2(0.375f * box.width, -0.22f * box.height));
     EXPECT_EQ(popup->getCloseButton()->getPosition(), qx::Vec2(0.49f * box.width, 0.485f * box.height));
+    // The host's scripts tap the buttons by these tags.
+    EXPECT_EQ(popup->getConnectButton()->getTag(), FacebookConnectMessageLayer::kConnectButtonTag);
+    EXPECT_EQ(popup->getNoThanksButton()->getTag(), FacebookConnectMessageLayer::kNoThanksButtonTag);
+    EXPECT_EQ(popup->getCloseButton()->getTag(), FacebookConnectMessageLayer::kCloseButtonTag);
     auto* buttons = dynamic_cast<qx::Menu*>(popup->getConnectButton()->getParent());
     ASSERT_NE(buttons, nullptr);
     EXPECT_EQ(buttons->getTouchPriority(), -259);
