@@ -20,6 +20,8 @@
 #include "app/NativeCallbacks.h"
 #include "base/Log.h"
 #include "platform/jni/JniHelper.h"
+#include "social/Appirater.h"
+#include "social/ImageCapturer.h"
 #include "store/PurchaseResult.h"
 
 namespace host {
@@ -29,8 +31,6 @@ constexpr const char* kTools = "com/kestrova/quorvex/utils/Tools";
 constexpr const char* kIdentifiers = "com/kestrova/quorvex/utils/UUIDManager";
 constexpr const char* kAmazonActivity = "com/kestrova/quorvex/QuorvexAmazonActivity";
 constexpr const char* kFacebookManager = "com/kestrova/quorvex/utils/FacebookManager";
-constexpr const char* kImageSaver = "com/kestrova/quorvex/utils/ImageSaver";
-constexpr const char* kRating = "com/kestrova/quorvex/utils/Appirater";
 constexpr const char* kStatistics = "com.util.StatisticsManager";
 constexpr const char* kString = "()Ljava/lang/String;";
 constexpr const char* kVoid = "()V";
@@ -232,15 +232,17 @@ void answerSocialNetwork() {
     // The post would go to the player's timeline; the desktop shows the game's own file it would carry.
     answerByEcho(kFacebookManager, "postImage", kText);
     // The saver would put the picture in the device's gallery; the desktop keeps only the game's own file.
-    qx::JniHelper::registerStandIn(kImageSaver, "saveImage", kText, [](const Args&) {
-        echo("saveImage", "saved");
-        return qx::JniValue();
-    });
+    qx::JniHelper::registerStandIn(ImageCapturer::kImageSaverClass, ImageCapturer::kImageSaverMethod,
+                                   ImageCapturer::kImageSaverSignature, [](const Args&) {
+                                       echo("saveImage", "saved");
+                                       return qx::JniValue();
+                                   });
     // The rating library counts the moments; the desktop never prompts.
-    qx::JniHelper::registerStandIn(kRating, "significantEvent", kVoid, [](const Args&) {
-        echo("significantEvent", std::to_string(++g_ratingMoments) + " moments, no prompt");
-        return qx::JniValue();
-    });
+    qx::JniHelper::registerStandIn(
+        Appirater::kJavaClass, Appirater::kJavaMethod, Appirater::kJavaSignature, [](const Args&) {
+            echo("significantEvent", std::to_string(++g_ratingMoments) + " moments, no prompt");
+            return qx::JniValue();
+        });
 }
 
 // Free bytes of the file system that holds the writable folder.
