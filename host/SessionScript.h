@@ -15,7 +15,8 @@
 //                           player answers TEXT (see JavaHalfStandIns.h); "answer purchaseItem
 //                           verified|cancelled|twice|amazon" delivers the next purchase (as it goes without an
 //                           answer), cancels it ("cancel" too), delivers it twice or through the Amazon entry;
-//                           "answer loginFB LOGIN|CANCELED" ends the next social-network login so
+//                           "answer loginFB LOGIN|CANCELED" makes the next social-network login succeed or
+//                           fail (reported as the Java half reports it; without an answer it stays open)
 //   snapshot NAME           write a snapshot of the running scene
 //   expect-scene NAME       the running scene, or its first child, is of that class
 //   wait-scene NAME S       run frames until the running scene (or its first child) is of that class, at most
