@@ -23,6 +23,8 @@
 #include "social/AdsNativeHelper.h"
 #include "social/ChartboostManager.h"
 #include "social/FacebookAudienceManager.h"
+#include "social/Appirater.h"
+#include "social/ImageCapturer.h"
 #include "store/PurchaseResult.h"
 
 // The Java ads helper's natives (Classes/app/NativeCallbacksAds.cpp), called back as the helper does.
@@ -266,6 +268,48 @@ void answerAdNetworks() {
     }
 }
 
+// ---- the social network's login, the image saver and the rating library -------------------------------
+
+// The login the script answers (`answer loginFB LOGIN|CANCELED`): the Java half reports it through the native
+// connectionStatusUpdate from a thread of its own, as the phone does once its login screen closes. Without an
+// answer the login screen stays open, as when the player does nothing.
+constexpr const char* kLoginFB = "loginFB";
+bool isLoginAnswer(const std::string& answer) {
+    return answer == "LOGIN" || answer == "CANCELED";
+}
+std::atomic<bool> g_loggedIn{false};
+std::atomic<int> g_ratingMoments{0};
+
+void answerSocialNetwork() {
+    g_loggedIn = false;
+    g_ratingMoments = 0;
+    qx::JniHelper::registerStandIn(kFacebookManager, "isUserConnected", "()Z",
+                                   [](const Args&) { return qx::JniValue(g_loggedIn.load()); });
+    qx::JniHelper::registerStandIn(kFacebookManager, kLoginFB, kVoid, [](const Args& args) {
+        std::string answer;
+        if (!takeAnswer(kLoginFB, args, answer)) return qx::JniValue();
+        echo(kLoginFB, "answered \"" + answer + "\"");
+        if (answer == "LOGIN") g_loggedIn = true;
+        std::thread java([answer] { NativeCallbacks::connectionStatusUpdate(answer); });
+        java.join();
+        return qx::JniValue();
+    });
+    // The post would go to the player's timeline; the desktop shows the game's own file it would carry.
+    answerByEcho(kFacebookManager, "postImage", kText);
+    // The saver would put the picture in the device's gallery; the desktop keeps only the game's own file.
+    qx::JniHelper::registerStandIn(ImageCapturer::kImageSaverClass, ImageCapturer::kImageSaverMethod,
+                                   ImageCapturer::kImageSaverSignature, [](const Args&) {
+                                       echo("saveImage", "saved");
+                                       return qx::JniValue();
+                                   });
+    // The rating library counts the moments; the desktop never prompts.
+    qx::JniHelper::registerStandIn(
+        Appirater::kJavaClass, Appirater::kJavaMethod, Appirater::kJavaSignature, [](const Args&) {
+            echo("significantEvent", std::to_string(++g_ratingMoments) + " moments, no prompt");
+            return qx::JniValue();
+        });
+}
+
 // Free bytes of the file system that holds the writable folder.
 int64_t freeSpaceOf(const std::string& folder) {
     struct statvfs info {};
@@ -379,10 +423,9 @@ void registerJavaHalfStandIns(const HostOptions& o) {
     answerNothing(kFacebookManager, "reportEventFB", kTwoTexts);
     answerNothing(kFacebookManager, "reportEventFB", kText);
     answerNothing(kFacebookManager, "reportPurchaseFB", kTwoTexts);
-    // A desktop has no social-network login: never connected, no token.
-    JniHelper::registerStandIn(kFacebookManager, "isUserConnected", "()Z",
-                               [](const Args&) { return qx::JniValue(false); });
+    // A desktop has no social-network token; the login is the script's answer.
     answerText(kFacebookManager, "getAccessToken", "");
+    answerSocialNetwork();
     for (const char* method :
          {"nativeApplicationDidFinishLaunching", "nativeLogTutorialStartEvent", "nativeLogTutorialEndedEvent",
           "nativeLogSignUpInFacebookEvent", "nativeLogSignUpInNativePlatformEvent", "nativeLogInitialCheckoutEvent",
@@ -402,6 +445,8 @@ void registerJavaHalfStandIns(const HostOptions& o) {
 bool setDialogAnswer(const std::string& method, const std::string& answer) {
     if (method == kPlayVideoAd) {
         if (!isVideoAnswer(answer)) return false;
+    } else if (method == kLoginFB) {
+        if (!isLoginAnswer(answer)) return false;
     } else if (method == kPurchaseItem ? !isPurchaseAnswer(answer) : dialogs().count(method) == 0) {
         return false;
     }
@@ -413,7 +458,7 @@ bool setDialogAnswer(const std::string& method, const std::string& answer) {
 std::string answerableDialogs() {
     std::string names;
     for (const auto& entry : dialogs()) names += (names.empty() ? "" : ", ") + entry.first;
-    return names + ", purchaseItem verified|cancelled|cancel|twice|amazon, nativePlayVideoAd completed|failed";
+    return names + ", purchaseItem verified|cancelled|cancel|twice|amazon, nativePlayVideoAd completed|failed, loginFB LOGIN|CANCELED";
 }
 
 }  // namespace host

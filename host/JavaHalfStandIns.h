@@ -17,6 +17,11 @@
 // The ads: the Java ads helper always has a video and no plain ad or offer wall; `answer nativePlayVideoAd
 // completed` (or `failed`) makes the next video open and close, watched to its end (or not), reported
 // through the helper's natives from a thread of its own. The two ad networks' bridges have every ad cached.
+//
+// The social network: `answer loginFB LOGIN` makes the next login succeed (the Java half reports "LOGIN"
+// through the native connectionStatusUpdate from a thread of its own, and answers "connected" from then on),
+// `answer loginFB CANCELED` makes it fail; without an answer the login screen stays open. The image saver
+// answers saved and writes nothing to a gallery; the rating library counts the moments and never prompts.
 
 #include <string>
 

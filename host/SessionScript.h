@@ -14,9 +14,11 @@
 //   answer METHOD TEXT      the next time the game opens that Java-half dialog ("showEmailDialog"), the
 //                           player answers TEXT (see JavaHalfStandIns.h); "answer purchaseItem
 //                           verified|cancelled|twice|amazon" delivers the next purchase (as it goes without an
-//                           answer), cancels it ("cancel" too), delivers it twice or through the Amazon entry
+//                           answer), cancels it ("cancel" too), delivers it twice or through the Amazon entry;
 //                           "answer nativePlayVideoAd completed|failed": the next rewarded video of the ads
-//                           helper is watched to its end (or not) and closes
+//                           helper is watched to its end (or not) and closes; "answer loginFB LOGIN|CANCELED"
+//                           makes the next social-network login succeed or fail (reported as the Java half
+//                           reports it; without an answer it stays open)
 //   snapshot NAME           write a snapshot of the running scene
 //   expect-scene NAME       the running scene, or its first child, is of that class
 //   wait-scene NAME S       run frames until the running scene (or its first child) is of that class, at most

@@ -153,8 +153,10 @@ void StageSelectLayer::onFaceBook(Ref* sender) {
     if (FacebookManager::getInstance()->isConnectedToFacebook()) return;
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
     g_fHasUserClickedFacebookConnect = true;
-    TaskManager* hub = TaskManager::getTaskManager();
-    hub->checkHostReachability(g_baseApiUrl, hub, callfuncO_selector(TaskManager::facebookConnect));
+    // The lobby's own answer handler, so that the login carries the lobby's source ("Stage_Select"); the
+    // check's task holds the lobby until it answers.
+    TaskManager::getTaskManager()->checkHostReachability(g_baseApiUrl, this,
+                                                         callfuncO_selector(StageSelectLayer::facebookConnect));
 }
 
 void StageSelectLayer::onFBConnected(Ref* sender) {

@@ -1,6 +1,7 @@
 #include "social/Appirater.h"
 
 #include "net/SmartLogger.h"
+#include "platform/jni/JniHelper.h"
 
 namespace {
 int s_significantEvents = 0;
@@ -8,8 +9,11 @@ int s_significantEvents = 0;
 
 void Appirater::userDidSignificantEvent(bool canPromptForRating) {
     ++s_significantEvents;
-    SmartLogger::log("Appirater::userDidSignificantEvent - %d significant events%s", s_significantEvents,
-                     canPromptForRating ? " (prompt allowed)" : "");
+    // Looked up at every call: a build without the library finds nothing and does nothing.
+    qx::JniHelper::callStaticVoidMethod(kJavaClass, kJavaMethod, kJavaSignature);
+    SmartLogger::log("Appirater::userDidSignificantEvent - %d significant events%s%s", s_significantEvents,
+                     canPromptForRating ? " (prompt allowed)" : "",
+                     qx::JniHelper::lastCallFailed() ? ", no rating library" : "");
 }
 
 int Appirater::getSignificantEventCount() {

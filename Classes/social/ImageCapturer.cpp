@@ -1,7 +1,5 @@
 #include "social/ImageCapturer.h"
 
-#include <cmath>
-
 #include "base/Director.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
@@ -24,12 +22,13 @@ std::string ImageCapturer::screenshotPath() {
 RenderTexture* ImageCapturer::captureScreen() {
     Director* director = Director::getInstance();
     const Size win = director->getWinSize();
-    RenderTexture* texture =
-        RenderTexture::create(static_cast<int>(std::lround(win.width)), static_cast<int>(std::lround(win.height)));
+    // Whole points: the window size cut, not rounded.
+    RenderTexture* texture = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
     if (!texture) {
         SmartLogger::log("ImageCapturer::captureScreen - no window to capture");
         return nullptr;
     }
+    texture->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
     texture->begin();
     if (Scene* scene = director->getRunningScene()) scene->visit();
     texture->end();

@@ -21,6 +21,7 @@
 #include "features/LotteryDudeManager.h"
 #include "features/LotteryDudeManagerService.h"
 #include "labels/LabelBMFont.h"
+#include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/ContentManager.h"
 #include "net/HttpResponse.h"
@@ -529,17 +530,32 @@ TEST_F(LotteryDudeTest, ShareWhileNotConnectedAsksToConnectAndPaysNothingOnRefus
     manager()->getShareButton()->activate();
     EXPECT_FALSE(manager()->getCollectButton()->isEnabled());
     EXPECT_FALSE(manager()->getShareButton()->isEnabled());
-    FacebookConnectMessageLayer* popup = nullptr;
+    // The connect popup's tree hangs in a holder on the check.
+    qx::Node* popup = nullptr;
     for (qx::Node* holder : manager()->getCheckLayer()->getChildren()) {
         for (qx::Node* child : holder->getChildren()) {
-            if (auto* found = dynamic_cast<FacebookConnectMessageLayer*>(child)) popup = found;
+            if (qx::Node* found = child->getChildByTag(FacebookConnectMessageLayer::kPopupTag)) popup = found;
         }
     }
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->getMessageKey(), "Lottery_Dude");
-    // The social network refuses the login: the buttons come back and the prize waits for the player.
-    popup->getConnectButton()->activate();
-    EXPECT_EQ(popup->getParent(), nullptr);
+    advanceSeconds(FacebookConnectMessageLayer::kAnimationSeconds + 0.05);
+    // Connect, no thanks and close, in that order, in the popup's menu.
+    std::vector<qx::MenuItem*> buttons;
+    for (qx::Node* child : popup->getChildren()) {
+        if (auto* menu = dynamic_cast<qx::Menu*>(child)) {
+            for (qx::Node* item : menu->getChildren()) buttons.push_back(dynamic_cast<qx::MenuItem*>(item));
+        }
+    }
+    ASSERT_EQ(buttons.size(), 3u);
+    // The social network refuses the login: the popup stays for another try, the buttons stay off.
+    const size_t logins = logCount("FacebookManager::loginFB - source Lottery_Dude");
+    buttons[0]->activate();
+    EXPECT_EQ(logCount("FacebookManager::loginFB - source Lottery_Dude"), logins + 1);
+    EXPECT_NE(popup->getParent(), nullptr);
+    EXPECT_FALSE(manager()->getShareButton()->isEnabled());
+    // No thanks: the buttons come back and the prize waits for the player.
+    buttons[1]->activate();
+    advanceSeconds(FacebookConnectMessageLayer::kAnimationSeconds + 0.05);
     EXPECT_TRUE(manager()->getCollectButton()->isEnabled());
     EXPECT_TRUE(manager()->getShareButton()->isEnabled());
     EXPECT_FALSE(manager()->isPrizeCollected());

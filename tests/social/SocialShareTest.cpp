@@ -1,23 +1,21 @@
 // What a share uses of the social network: the screen captured into a render texture and saved for the
-// post or the device's pictures, the downloaded player picture written and announced with its path, and the connect
-// popup calling its opener back once.
+// post or the device's pictures, and the downloaded player picture written and announced with its path.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/String.h"
-#include "menus/MenuItem.h"
 #include "net/ImageParameters.h"
 #include "nodes/LayerColor.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/jni/JniHelper.h"
 #include "renderer/RenderTexture.h"
-#include "social/FacebookConnectMessageLayer.h"
 #include "social/FacebookManager.h"
 #include "social/ImageCapturer.h"
 #include "support/GameTest.h"
@@ -31,15 +29,6 @@ protected:
         scene = runScene();
     }
     qx::Scene* scene = nullptr;
-};
-
-// Counts the connect popup's callbacks.
-class Opener : public qx::Ref {
-public:
-    void onSuccess() { ++successes; }
-    void onFailure() { ++failures; }
-    int successes = 0;
-    int failures = 0;
 };
 
 TEST_F(SocialShareTest, TheCaptureHoldsTheRunningSceneAndThePostSavesIt) {
@@ -124,34 +113,31 @@ TEST_F(SocialShareTest, ADownloadedPictureIsWrittenAndAnnouncedWithItsPath) {
     qx::NotificationCenter::getInstance()->removeAllObservers(scene);
 }
 
-TEST_F(SocialShareTest, TheConnectPopupCallsItsOpenerBackOnce) {
-    Opener opener;
-    struct Case {
-        const char* what;
-        bool connect;
-    };
-    for (const Case& c : {Case{"closed", false}, Case{"a refused login", true}}) {
-        SCOPED_TRACE(c.what);
-        opener.successes = opener.failures = 0;
-        FacebookConnectMessageLayer* popup = FacebookConnectMessageLayer::create();
-        ASSERT_NE(popup, nullptr);
-        popup->popFacebookConnectMessage(scene, "Lottery_Dude", &opener, callfunc_selector(Opener::onSuccess),
-                                         callfunc_selector(Opener::onFailure));
-        EXPECT_EQ(popup->getParent(), scene);
-        EXPECT_EQ(g_nNumOfOpenPopups, 1);
-        popup->retain();
-        (c.connect ? popup->getConnectButton() : popup->getCloseButton())->activate();
-        EXPECT_EQ(opener.failures, 1);
-        EXPECT_EQ(opener.successes, 0);
-        EXPECT_EQ(popup->getParent(), nullptr);
-        EXPECT_EQ(g_nNumOfOpenPopups, 0);
-        // A login that reports late reaches nobody.
-        qx::NotificationCenter::getInstance()->postNotification("FACEBOOK_DID_LOGIN");
-        EXPECT_EQ(opener.successes, 0);
-        popup->release();
-    }
-    EXPECT_NE(FacebookConnectMessageLayer::messageForKey("Lottery_Dude"),
-              FacebookConnectMessageLayer::messageForKey("x"));
+// The one screenshot file is rewritten by every save; when it cannot be written (a folder stands in its
+// place) neither the Java half's saver nor the social network is handed anything.
+TEST_F(SocialShareTest, AScreenshotThatCannotBeWrittenIsHandedToNobody) {
+    qx::JniHelper::registerStandIn(ImageCapturer::kImageSaverClass, ImageCapturer::kImageSaverMethod,
+                                   ImageCapturer::kImageSaverSignature,
+                                   [](const std::vector<qx::JniValue>&) { return qx::JniValue(); });
+    ImageCapturer* capturer = ImageCapturer::sharedInstance();
+    qx::RenderTexture* shot = capturer->captureScreen();
+    ASSERT_NE(shot, nullptr);
+    const qx::Size win = qx::Director::getInstance()->getWinSize();
+    EXPECT_EQ(shot->getPosition(), qx::Vec2(win.width * 0.5f, win.height * 0.5f));
+    ASSERT_TRUE(capturer->saveImageToDevice(shot));
+    ASSERT_TRUE(capturer->saveImageToDevice(shot));
+    EXPECT_EQ(qx::JniHelper::countCalls(ImageCapturer::kImageSaverClass, ImageCapturer::kImageSaverMethod), 2u);
+
+    const std::string path = ImageCapturer::screenshotPath();
+    std::remove(path.c_str());
+    ASSERT_TRUE(qx::FileUtils::getInstance()->createDirectory(path));
+    const size_t posts = logCount("FacebookManager::postImage");
+    EXPECT_FALSE(capturer->saveImageToDevice(shot));
+    EXPECT_FALSE(capturer->postImageOnFB(shot, "title", "message", ""));
+    EXPECT_EQ(qx::JniHelper::countCalls(ImageCapturer::kImageSaverClass, ImageCapturer::kImageSaverMethod), 2u);
+    EXPECT_EQ(logCount("FacebookManager::postImage"), posts);
+    EXPECT_EQ(qx::JniHelper::countCalls(FacebookManager::kJavaClass, "postImage"), 0u);
+    qx::FileUtils::getInstance()->removeDirectory(path);
 }
 
 }  // namespace
