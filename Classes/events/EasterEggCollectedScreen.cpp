@@ -59,6 +59,7 @@ bool EasterEggCollectedScreen::initWithTag(const std::string& themeTag) {
         closeOnAnyTap();
         return true;
     }
+    _button->setTag(kCloseTag);
     const Vec2 at = _box->getPosition();
     _button->setPosition(Vec2(at.x, at.y - box.height / 2.f + _button->getContentSize().height / 1.2f));
     Menu* menu = Menu::createWithItem(_button);

@@ -16,6 +16,7 @@ class Sprite;
 class EasterEggCollectedScreen : public ModalLayer {
 public:
     static constexpr const char* kFolder = "Others/Easter/EggCollectedScreen/";
+    static constexpr int kCloseTag = 231842;
 
     // The egg of `themeTag` (a tag outside the ten themes shows egg number 1). Autoreleased; nullptr when the
     // box does not load (logged).

@@ -65,6 +65,7 @@ bool EasterEggCollectionCompleted::init() {
     _collectButton = MenuItemImage::create(Tools::imageNameForName(collect), Tools::imageNameForName(collect + "-1"),
                                            this, menu_selector(EasterEggCollectionCompleted::onOK));
     if (_collectButton) {
+        _collectButton->setTag(kCollectTag);
         _collectButton->setPosition(
             Vec2(_background->getPositionX(),
                  _background->getPositionY() - size.height / 2.f + _collectButton->getContentSize().height / 1.5f));

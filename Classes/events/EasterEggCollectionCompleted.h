@@ -20,6 +20,7 @@ public:
     static constexpr const char* kFolder = "Others/Easter/EggCollectionCompleted/";
     static constexpr int kPrizePerLevel = 5000;
     static constexpr int kCoins = 30;
+    static constexpr int kCollectTag = 231843;
     static constexpr const char* kCoinImage = "Others/SelectThemeScreen/collectCoin";
     static constexpr const char* kCoinSound = "Sound/StageSelect/coin_collect.mp3";
 

@@ -48,6 +48,9 @@ bool EasterEggGallery::init() {
     makeButtons(galleryImage("egg_gallery_PlayMachine"), galleryImage("egg_gallery_Back"),
                 galleryImage("egg_gallery_Info"), menu_selector(EasterEggGallery::onInfo),
                 menu_selector(EasterEggGallery::onReset));
+    if (_playButton) _playButton->setTag(kPlayTag);
+    if (_backButton) _backButton->setTag(kBackTag);
+    if (_infoButton) _infoButton->setTag(kInfoTag);
     const Size play = _playButton ? _playButton->getContentSize() : Size();
     const Vec2 playAt(bg.x + play.width / 2.f, bg.y - bgSize.height / 2.f + play.height);
     if (_playButton) _playButton->setPosition(playAt);

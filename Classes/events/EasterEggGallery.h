@@ -16,6 +16,10 @@
 class EasterEggGallery : public CollectionGalleryLayer {
 public:
     static constexpr const char* kFolder = "Others/Easter/EggGallery/";
+    // The buttons' tags (what a session script taps).
+    static constexpr int kBackTag = 231838;
+    static constexpr int kPlayTag = 231839;
+    static constexpr int kInfoTag = 231840;
     static constexpr const char* kInfoBackground = "Others/Easter/EggGalleryInfoScreen/egg_gallery_info_bg";
 
     // Autoreleased; nullptr when it cannot be built (logged).

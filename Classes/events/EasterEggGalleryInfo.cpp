@@ -44,6 +44,7 @@ bool EasterEggGalleryInfo::initWithBackground(const std::string& backgroundImage
     _button = MenuItemImage::create(Tools::imageNameForName(button), Tools::imageNameForName(button + "-1"), this,
                                     menu_selector(EasterEggGalleryInfo::onClose));
     if (_button) {
+        _button->setTag(kCloseTag);
         const Vec2 bg = _background->getPosition();
         _button->setPosition(Vec2(bg.x, bg.y - _background->getContentSize().height / 2.f +
                                             _button->getContentSize().height));

@@ -16,6 +16,7 @@ class EasterEggGalleryInfo : public ModalLayer {
 public:
     static constexpr const char* kFolder = "Others/Easter/EggGalleryInfoScreen/";
     static constexpr const char* kButton = "egg_gallery_info_MY-COLLECTION";
+    static constexpr int kCloseTag = 231841;
 
     // The background's bare image name. Autoreleased; nullptr when the background does not load (logged).
     static EasterEggGalleryInfo* create(const std::string& backgroundImageName);

@@ -63,10 +63,12 @@ bool EasterEggHuntingIntro::init() {
     menu->setAnchorPoint(Vec2(0.f, 0.f));
     menu->setPosition(Vec2(0.f, 0.f));
     if (_playButton) {
+        _playButton->setTag(kPlayTag);
         _playButton->setPosition(Vec2(at.x, at.y - box.height / 2.f + _playButton->getContentSize().height));
         menu->addChild(_playButton);
     }
     if (_closeButton) {
+        _closeButton->setTag(kCloseTag);
         const Size c = _closeButton->getContentSize();
         _closeButton->setPosition(Vec2(at.x + box.width / 2.f - c.width, at.y + box.height / 2.f - c.height / 1.05f));
         menu->addChild(_closeButton);

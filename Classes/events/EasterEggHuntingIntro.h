@@ -12,6 +12,8 @@ class Sprite;
 class EasterEggHuntingIntro : public ModalLayer {
 public:
     static constexpr const char* kFolder = "Others/Easter/EggHuntingIntro/";
+    static constexpr int kPlayTag = 231844;
+    static constexpr int kCloseTag = 231845;
 
     // Autoreleased; nullptr when the box does not load (logged).
     static EasterEggHuntingIntro* create();

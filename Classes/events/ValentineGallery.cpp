@@ -152,10 +152,12 @@ void ValentineGallery::initLoad() {
         closeOnAnyTap();
     }
     if (_playButton) {
+        _playButton->setTag(kPlayTag);
         _playButton->setPosition(Vec2(0.6f * w, 0.1f * h));
         menu->addChild(_playButton);
     }
     if (_infoButton) {
+        _infoButton->setTag(kInfoTag);
         _infoButton->setPosition(Vec2(0.1f * w, 0.1f * h));
         menu->addChild(_infoButton);
     }
@@ -264,11 +266,13 @@ void ValentineGallery::showFirstExperience(Ref*) {
     Menu* menu = Menu::create();
     menu->setTouchPriority(kTouchPriority);
     if (_infoCollectionButton) {
+        _infoCollectionButton->setTag(kInfoCollectionTag);
         const Size button = _infoCollectionButton->getContentSize();
         _infoCollectionButton->setPosition(Vec2(0.055f * button.width, 0.01f * button.height - 0.5f * popup.height));
         menu->addChild(_infoCollectionButton);
     }
     if (_infoCloseButton) {
+        _infoCloseButton->setTag(kInfoCloseTag);
         _infoCloseButton->setPosition(Vec2(0.485f * popup.width, 0.28f * popup.height));
         menu->addChild(_infoCloseButton);
     }
@@ -344,11 +348,13 @@ void ValentineGallery::showCollectionCompletePopup() {
     menu->setTouchPriority(kTouchPriority);
     const float collectHeight = _collectButton ? _collectButton->getContentSize().height : 0.f;
     if (_collectButton) {
+        _collectButton->setTag(kCollectTag);
         // The horizontal offset is a share of the button's height, as the popup's art is laid out.
         _collectButton->setPosition(Vec2(-0.12f * collectHeight, 0.6f * collectHeight - 0.5f * popup.height));
         menu->addChild(_collectButton);
     }
     if (_finishedCloseButton) {
+        _finishedCloseButton->setTag(kFinishedCloseTag);
         _finishedCloseButton->setPosition(Vec2(0.425f * popup.width, 0.27f * popup.height));
         menu->addChild(_finishedCloseButton);
     }

@@ -29,7 +29,14 @@ class Sprite;
 
 class ValentineGallery : public ModalLayer {
 public:
+    // The buttons' tags (what a session script taps).
     static constexpr int kBackTag = 231822;
+    static constexpr int kPlayTag = 231830;
+    static constexpr int kInfoTag = 231831;
+    static constexpr int kInfoCollectionTag = 231832;
+    static constexpr int kInfoCloseTag = 231833;
+    static constexpr int kCollectTag = 231834;
+    static constexpr int kFinishedCloseTag = 231835;
     static constexpr const char* kCollectionTag = "valentineCollection";
     static constexpr const char* kMachine = "valentine";
     static constexpr const char* kAssetFolder = "Others/Valentine/";

@@ -20,6 +20,7 @@ class WorldCupGallery : public CollectionGalleryLayer {
 public:
     static constexpr int kBackTag = 231823;
     static constexpr int kContinueTag = 231824;
+    static constexpr int kInfoTag = 231836;
     static constexpr const char* kCollectionTag = "worldCupCollection";
     static constexpr const char* kMachine = "goaltime";
     static constexpr const char* kFolder = "Others/Collections/WorldCup/Gallery/";

@@ -45,6 +45,7 @@ bool WorldCupInfo::init() {
     _okButton = MenuItemImage::create(Tools::imageNameForName(ok), Tools::imageNameForName(ok + "-1"), this,
                                       menu_selector(WorldCupInfo::onOK));
     if (_okButton) {
+        _okButton->setTag(kOKTag);
         const Vec2 bg = _background->getPosition();
         _okButton->setPosition(Vec2(bg.x, bg.y - _background->getContentSize().height / 2.f +
                                               _okButton->getContentSize().height / 2.f));

@@ -12,6 +12,7 @@ class Sprite;
 class WorldCupInfo : public ModalLayer {
 public:
     static constexpr const char* kFolder = "Others/Collections/WorldCup/Info/";
+    static constexpr int kOKTag = 231837;
 
     // Autoreleased; nullptr when the background does not load (logged).
     static WorldCupInfo* create();
