@@ -81,7 +81,8 @@ void EasterEggGallery::loadEggs() {
     Menu* targets = Menu::create();
     targets->setTouchPriority(kTouchPriority);
     targets->setPosition(Vec2(0.f, 0.f));
-    addChild(targets, 1);
+    // Ordered after the button row's menu, so that back stays the gallery's first button in its tree.
+    addChild(targets, 3);
     for (size_t i = 0; i < themes.size(); ++i) {
         const bool found = std::find(won.begin(), won.end(), themes[i]) != won.end();
         const int number = AppSettings::getEasterStageIndex(themes[i]);
