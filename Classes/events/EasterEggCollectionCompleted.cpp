@@ -103,11 +103,10 @@ void EasterEggCollectionCompleted::launchFireworks() {
     const Vec2 topLeft(bg.x - bgSize.width / 3.f, bg.y + bgSize.height / 3.f);
     const Vec2 topRight(bg.x + bgSize.width / 3.f, bg.y + bgSize.height / 3.f);
     const Vec2 button = _collectButton ? _collectButton->getPosition() : bg;
-    runAction(Sequence::create(TZFuncHelper::create([this, topLeft] { addFirework(topLeft); }),
-                               DelayTime::create(kFireworkPause),
-                               TZFuncHelper::create([this, topRight] { addFirework(topRight); }),
-                               DelayTime::create(kFireworkPause),
-                               TZFuncHelper::create([this, button] { addFirework(button); }), nullptr));
+    runAction(Sequence::create(
+        TZFuncHelper::create([this, topLeft] { addFirework(topLeft); }), DelayTime::create(kFireworkPause),
+        TZFuncHelper::create([this, topRight] { addFirework(topRight); }), DelayTime::create(kFireworkPause),
+        TZFuncHelper::create([this, button] { addFirework(button); }), nullptr));
 }
 
 void EasterEggCollectionCompleted::addFirework(const Vec2& at) {
@@ -134,9 +133,9 @@ void EasterEggCollectionCompleted::onOK(Ref*) {
         label->setPosition(from);
         addChild(label, 100);
         const float rise = _background->getContentSize().height / 2.f;
-        label->runAction(Sequence::create(
-            Spawn::create(MoveBy::create(5.f, Vec2(0.f, rise)), FadeTo::create(5.f, 0), nullptr),
-            TZFuncHelper::create([this](Node* done) { removeSprite(done); }), nullptr));
+        label->runAction(
+            Sequence::create(Spawn::create(MoveBy::create(5.f, Vec2(0.f, rise)), FadeTo::create(5.f, 0), nullptr),
+                             TZFuncHelper::create([this](Node* done) { removeSprite(done); }), nullptr));
     }
     _background->runAction(FadeTo::create(2.f, 0));
     if (_collectButton) _collectButton->runAction(FadeTo::create(2.f, 0));

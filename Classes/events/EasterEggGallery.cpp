@@ -57,7 +57,8 @@ bool EasterEggGallery::init() {
     const Size back = _backButton ? _backButton->getContentSize() : Size();
     const Vec2 backAt(playAt.x - play.width / 2.f - back.width, playAt.y);
     if (_backButton) _backButton->setPosition(backAt);
-    if (_infoButton) _infoButton->setPosition(Vec2(bg.x - size.width / 2.f + _infoButton->getContentSize().width, backAt.y));
+    if (_infoButton)
+        _infoButton->setPosition(Vec2(bg.x - size.width / 2.f + _infoButton->getContentSize().width, backAt.y));
     if (_resetButton) {
         _resetButton->setPosition(Vec2(bg.x + size.width / 2.f - _resetButton->getContentSize().width / 2.f, backAt.y));
     }
@@ -125,9 +126,8 @@ void EasterEggGallery::showToMachineButton(bool show) {
     _playButton->setVisible(true);
     if (_backButton) {
         const Vec2 play = _playButton->getPosition();
-        _backButton->setPosition(Vec2(play.x - _playButton->getContentSize().width / 2.f -
-                                          _backButton->getContentSize().width,
-                                      play.y));
+        _backButton->setPosition(
+            Vec2(play.x - _playButton->getContentSize().width / 2.f - _backButton->getContentSize().width, play.y));
     }
 }
 

@@ -46,8 +46,8 @@ bool EasterEggGalleryInfo::initWithBackground(const std::string& backgroundImage
     if (_button) {
         _button->setTag(kCloseTag);
         const Vec2 bg = _background->getPosition();
-        _button->setPosition(Vec2(bg.x, bg.y - _background->getContentSize().height / 2.f +
-                                            _button->getContentSize().height));
+        _button->setPosition(
+            Vec2(bg.x, bg.y - _background->getContentSize().height / 2.f + _button->getContentSize().height));
         Menu* menu = Menu::createWithItem(_button);
         menu->setTouchPriority(kTouchPriority);
         menu->setAnchorPoint(Vec2(0.f, 0.f));

@@ -22,8 +22,7 @@ std::string EasterEggScreens::titledEggImageName(int index) {
 }
 
 std::string EasterEggScreens::shadowEggImageName(int index) {
-    return Tools::imageNameForName(std::string(kEggsFolder) + "EggsShadows/shadow_easter_egg_" +
-                                   std::to_string(index));
+    return Tools::imageNameForName(std::string(kEggsFolder) + "EggsShadows/shadow_easter_egg_" + std::to_string(index));
 }
 
 Sprite* EasterEggScreens::createEgg(int index, bool found) {

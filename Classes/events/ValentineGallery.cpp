@@ -12,6 +12,7 @@
 #include "events/ValentineStageManagerService.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
+#include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "nodes/Node.h"
@@ -31,7 +32,7 @@ namespace {
 
 // Offsets of items 01 to 10 from the window's centre, in units of item 01's width and height.
 constexpr float kItemOffsets[ValentineGallery::kItemCount][2] = {
-    {-1.75f, 0.7f}, {-0.875f, 0.8f}, {-0.025f, 0.9f}, {0.9f, 0.8f}, {1.825f, 0.7f},
+    {-1.75f, 0.7f}, {-0.875f, 0.8f}, {-0.025f, 0.9f}, {0.9f, 0.8f},   {1.825f, 0.7f},
     {-0.9f, 0.f},   {0.f, 0.f},      {0.925f, 0.f},   {-0.45f, -1.f}, {0.425f, -1.f},
 };
 constexpr float kPopupDarkeningTime = 0.5f;
@@ -165,9 +166,9 @@ void ValentineGallery::initLoad() {
 
     if (character) {
         const float drift = 0.1f * character->getContentSize().height;
-        floating->runAction(RepeatForever::create(Sequence::create(
-            EaseInOut::create(MoveBy::create(1.f, Vec2(0.f, -drift)), 2.f),
-            EaseInOut::create(MoveBy::create(1.f, Vec2(0.f, drift)), 2.f), nullptr)));
+        floating->runAction(RepeatForever::create(
+            Sequence::create(EaseInOut::create(MoveBy::create(1.f, Vec2(0.f, -drift)), 2.f),
+                             EaseInOut::create(MoveBy::create(1.f, Vec2(0.f, drift)), 2.f), nullptr)));
     }
 
     if (!Tools::canEnterTheme(kMachine)) showOnlyBackButton();
@@ -200,8 +201,8 @@ void ValentineGallery::loadValentineItems() {
         }
         if (k == 1) unit = item->getContentSize();
         item->setTag(k);
-        item->setPosition(Vec2(centre.x + kItemOffsets[k - 1][0] * unit.width,
-                               centre.y + kItemOffsets[k - 1][1] * unit.height));
+        item->setPosition(
+            Vec2(centre.x + kItemOffsets[k - 1][0] * unit.width, centre.y + kItemOffsets[k - 1][1] * unit.height));
         item->setEnabled(!(collection && collection->wasItemCollected(itemTag(k))));
         menu->addChild(item);
     }
@@ -233,14 +234,14 @@ ModalLayer* ValentineGallery::makePopupLayer() {
 void ValentineGallery::popUp(Node* node) {
     if (!node) return;
     node->setScale(0.f);
-    node->runAction(Sequence::create(ScaleTo::create(0.1f, 1.05f), DelayTime::create(0.05f),
-                                     ScaleTo::create(0.05f, 1.f), nullptr));
+    node->runAction(
+        Sequence::create(ScaleTo::create(0.1f, 1.05f), DelayTime::create(0.05f), ScaleTo::create(0.05f, 1.f), nullptr));
 }
 
 void ValentineGallery::popDown(Node* node) {
     if (!node) return;
-    node->runAction(Sequence::create(ScaleTo::create(0.1f, 1.05f), DelayTime::create(0.05f),
-                                     ScaleTo::create(0.05f, 0.f), nullptr));
+    node->runAction(
+        Sequence::create(ScaleTo::create(0.1f, 1.05f), DelayTime::create(0.05f), ScaleTo::create(0.05f, 0.f), nullptr));
 }
 
 void ValentineGallery::showFirstExperience(Ref*) {
@@ -258,8 +259,9 @@ void ValentineGallery::showFirstExperience(Ref*) {
         _infoPicture->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
         layer->addChild(_infoPicture);
     }
-    _infoCollectionButton = makeButton("valentine_button-My-Collection-static", "valentine_button-My-Collection-pressed",
-                                       menu_selector(ValentineGallery::closeFirstExperience));
+    _infoCollectionButton =
+        makeButton("valentine_button-My-Collection-static", "valentine_button-My-Collection-pressed",
+                   menu_selector(ValentineGallery::closeFirstExperience));
     _infoCloseButton = makeButton("valentine_button-X-static", "valentine_button-X-pressed",
                                   menu_selector(ValentineGallery::closeFirstExperience));
     // The menu stays at the window's centre: the buttons stand relative to it.
@@ -362,9 +364,9 @@ void ValentineGallery::showCollectionCompletePopup() {
 
     _coin = Sprite::create(Tools::imageNameForUniAssetSizeName("Coin"));
     if (_coin && _coin->getTexture()) _coin->getTexture()->setAntiAliasTexParameters();
-    _rewardLabel = LabelBMFont::create(ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(
-                                           static_cast<double>(_reward)),
-                                       Tools::fontNameForName("LobbyFontBig"));
+    _rewardLabel = LabelBMFont::create(
+        ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(static_cast<double>(_reward)),
+        Tools::fontNameForName("LobbyFontBig"));
     const float coinWidth = _coin ? _coin->getContentSize().width : 0.f;
     if (_rewardLabel) {
         _rewardLabel->setScale(0.7f);
@@ -379,7 +381,9 @@ void ValentineGallery::showCollectionCompletePopup() {
     if (!_collectButton && !_finishedCloseButton) {
         // The reward is still paid: a tap anywhere on the popup collects it.
         SmartLogger::log("ValentineGallery::showCollectionCompletePopup - no buttons: a tap collects");
-        layer->closeOnAnyTap();
+        MenuItem* anywhere = MenuItem::create(this, menu_selector(ValentineGallery::collectRewardCollectFinishedPopup));
+        anywhere->setContentSize(size);
+        menu->addChild(anywhere);
     }
     popUp(_finishedPicture);
     popUp(_collectButton);

@@ -62,7 +62,8 @@ bool WorldCupGallery::init() {
             playAt.x - play.width / 2.f - 0.1f * size.width - _backButton->getContentSize().width / 2.f, playAt.y));
     }
     if (_infoButton) _infoButton->setTag(kInfoTag);
-    if (_infoButton) _infoButton->setPosition(Vec2(bg.x - size.width / 2.f + _infoButton->getContentSize().width, playAt.y));
+    if (_infoButton)
+        _infoButton->setPosition(Vec2(bg.x - size.width / 2.f + _infoButton->getContentSize().width, playAt.y));
     if (_resetButton) {
         _resetButton->setPosition(Vec2(bg.x + size.width / 2.f - _resetButton->getContentSize().width / 2.f, playAt.y));
     }

@@ -47,8 +47,8 @@ bool WorldCupInfo::init() {
     if (_okButton) {
         _okButton->setTag(kOKTag);
         const Vec2 bg = _background->getPosition();
-        _okButton->setPosition(Vec2(bg.x, bg.y - _background->getContentSize().height / 2.f +
-                                              _okButton->getContentSize().height / 2.f));
+        _okButton->setPosition(
+            Vec2(bg.x, bg.y - _background->getContentSize().height / 2.f + _okButton->getContentSize().height / 2.f));
         Menu* menu = Menu::createWithItem(_okButton);
         menu->setTouchPriority(kTouchPriority);
         menu->setAnchorPoint(Vec2(0.f, 0.f));

@@ -178,7 +178,7 @@ TEST_F(CollectionZoneTest, EachPedestalOpensItsGalleryAndTheDragonEggsWaitForThe
     const struct {
         int kind;
         int highest;
-        const char* log;  // nullptr: the alert
+        const char* log;       // nullptr: the alert
         size_t galleryClicks;  // a first visit's information popup over the gallery clicks too
     } cases[] = {
         {CollectionZone::kEaster, -1, "opened Easter collection in Collection Zone", 0},

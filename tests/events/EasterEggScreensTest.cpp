@@ -72,8 +72,8 @@ TEST_F(EasterEggScreensTest, TheGalleryLaysTheEggsOutFromTheWonThemes) {
             EXPECT_EQ(gallery->isEggShownFound(i), won);
             qx::Sprite* egg = gallery->getEggs()[i];
             ASSERT_NE(egg, nullptr);
-            const std::string picture = won ? EasterEggScreens::titledEggImageName(i + 1)
-                                            : EasterEggScreens::shadowEggImageName(i + 1);
+            const std::string picture =
+                won ? EasterEggScreens::titledEggImageName(i + 1) : EasterEggScreens::shadowEggImageName(i + 1);
             EXPECT_TRUE(gallerytest::shows(egg, picture));
             EXPECT_FLOAT_EQ(egg->getPositionX(), size.width / 4.5f + size.width / 7.f * static_cast<float>(i % 5));
             EXPECT_FLOAT_EQ(egg->getPositionY(),
@@ -118,8 +118,8 @@ TEST_F(EasterEggScreensTest, TheButtonsCallTheirListenerOnceAndClose) {
         ASSERT_NE(play, nullptr);
         ASSERT_NE(back, nullptr);
         EXPECT_TRUE(play->isVisible());
-        EXPECT_FLOAT_EQ(back->getPositionX(), play->getPositionX() - play->getContentSize().width / 2.f -
-                                                  back->getContentSize().width);
+        EXPECT_FLOAT_EQ(back->getPositionX(),
+                        play->getPositionX() - play->getContentSize().width / 2.f - back->getContentSize().width);
         EXPECT_FLOAT_EQ(back->getPositionY(), play->getPositionY());
         ASSERT_NE(gallery->getResetButton(), nullptr);
         EXPECT_FALSE(gallery->getResetButton()->isVisible());

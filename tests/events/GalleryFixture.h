@@ -2,21 +2,20 @@
 // What the collection gallery tests share: a running scene with a plain parent for the screen under test, the
 // audio calls counted by path, a listener that counts its calls, and the child of a kind.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "data/AppSettings.h"
-#include "platform/FileUtils.h"
-#include "tools/Tools.h"
-
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"
+#include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "support/GameTest.h"
+#include "tools/Tools.h"
 
 namespace gallerytest {
 

@@ -48,7 +48,7 @@ TEST_F(ValentineGalleryTest, TheItemsShowWhatIsHeld) {
         const char* name;
         std::vector<int> held;
     } cases[] = {{"none", {}}, {"first and fifth", {1, 5}}, {"all", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}};
-    const float offsets[10][2] = {{-1.75f, 0.7f}, {-0.875f, 0.8f}, {-0.025f, 0.9f}, {0.9f, 0.8f}, {1.825f, 0.7f},
+    const float offsets[10][2] = {{-1.75f, 0.7f}, {-0.875f, 0.8f}, {-0.025f, 0.9f}, {0.9f, 0.8f},   {1.825f, 0.7f},
                                   {-0.9f, 0.f},   {0.f, 0.f},      {0.925f, 0.f},   {-0.45f, -1.f}, {0.425f, -1.f}};
     AppSettings::setDidGetValentineReward(true);  // no completion popup over the full collection
     for (const auto& c : cases) {
