@@ -1,9 +1,6 @@
 #include "events/CollectionGalleryLayer.h"
 
-#include "base/Director.h"
-#include "collections/Collection.h"
-#include "collections/Collections.h"
-#include "labels/LabelTTF.h"
+#include "data/ResourceManager.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
@@ -13,92 +10,111 @@
 
 using namespace qx;
 
-bool CollectionGalleryLayer::initWithCollection(const std::string& collectionTag, const std::string& folder,
-                                                const std::string& prefix, bool withContinue, int backTag,
-                                                int continueTag) {
-    if (!ModalLayer::init()) return false;
-    _collectionTag = collectionTag;
-    const std::string path = "Others/Collections/" + folder + "/" + prefix;
-    const Size win = Director::getInstance()->getWinSize();
-    Tools::initOpaqueBGEffectModalLayer(this, 0.3f, 180);
-    Sprite* board = Sprite::create(Tools::imageNameForName(path + "_bg"));
-    if (!board) {
-        SmartLogger::log("CollectionGalleryLayer::init - no board for %s", collectionTag.c_str());
-        return false;
-    }
-    board->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
-    addChild(board);
-    const Size size = board->getContentSize();
-    if (LabelTTF* progress = LabelTTF::create(getProgressText(), "Arial", 40.f)) {
-        progress->setPosition(Vec2(size.width * 0.5f, size.height * 0.55f));
-        board->addChild(progress);
-    }
+CollectionGalleryLayer::~CollectionGalleryLayer() {
+    ResourceManager* resources = ResourceManager::sharedResourceManager();
+    if (!resources) return;
+    resources->removeSprite(_background);
+    resources->removeMenuItem(_playButton);
+    resources->removeMenuItem(_backButton);
+    resources->removeMenuItem(_infoButton);
+}
 
-    Menu* menu = Menu::create();
-    menu->setPosition(Vec2::ZERO);
-    menu->setTouchPriority(kTouchPriority);
-    board->addChild(menu);
-    const struct {
-        const char* name;
-        SEL_MenuHandler selector;
-        int tag;
-        float x;
-        MenuItem** slot;
-    } buttons[] = {
-        {"_btn_back", menu_selector(CollectionGalleryLayer::onBack), backTag, 0.3f, &_backButton},
-        {"_btn_play", menu_selector(CollectionGalleryLayer::onContinue), continueTag, 0.7f, &_continueButton}};
-    for (const auto& entry : buttons) {
-        if (entry.slot == &_continueButton && !withContinue) continue;
-        const std::string name = path + entry.name;
-        MenuItem* item = MenuItemImage::create(Tools::imageNameForName(name), Tools::imageNameForName(name + "-1"),
-                                               this, entry.selector);
-        if (!item) continue;
-        item->setTag(entry.tag);
-        item->setPosition(Vec2(size.width * (withContinue ? entry.x : 0.5f), size.height * 0.15f));
-        menu->addChild(item);
-        *entry.slot = item;
-    }
-    if (!_backButton) {
-        SmartLogger::log("CollectionGalleryLayer::init - no back button for %s", collectionTag.c_str());
+bool CollectionGalleryLayer::initGallery(const std::string& backgroundImage, const char* owner) {
+    if (!ModalLayer::init()) return false;
+    _owner = owner;
+    _continueSet = _backSet = false;
+    _continueTarget = _backTarget = nullptr;
+    _continueSelector = _backSelector = nullptr;
+    Tools::initOpaqueBGEffectModalLayer(this, 0.3f, 180.f);
+    _background = Sprite::create(Tools::imageNameForName(backgroundImage));
+    if (!_background) {
+        SmartLogger::log("%s::init - no background %s", _owner, backgroundImage.c_str());
         return false;
     }
+    const Size size = getContentSize();
+    _background->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
+    addChild(_background);
     return true;
 }
 
-std::string CollectionGalleryLayer::getProgressText() const {
-    const std::vector<std::string> items = Collections::getCollectionItemsList(_collectionTag);
-    const Collection* collection = Collections::getCollectionByTag(_collectionTag);
-    int held = 0;
-    for (const std::string& item : items) {
-        if (collection && collection->wasItemCollected(item)) ++held;
+MenuItem* CollectionGalleryLayer::makeButton(const std::string& normal, const std::string& selected,
+                                             SEL_MenuHandler handler) {
+    MenuItem* item =
+        MenuItemImage::create(Tools::imageNameForName(normal), Tools::imageNameForName(selected), this, handler);
+    if (!item) SmartLogger::log("%s::init - no button %s", _owner, normal.c_str());
+    return item;
+}
+
+void CollectionGalleryLayer::makeButtons(const std::string& play, const std::string& back, const std::string& info,
+                                         SEL_MenuHandler infoHandler, SEL_MenuHandler resetHandler) {
+    _playButton = makeButton(play, play + "-1", menu_selector(CollectionGalleryLayer::onPlayMachine));
+    _backButton = makeButton(back, back + "-1", menu_selector(CollectionGalleryLayer::onBack));
+    _infoButton = makeButton(info, info + "-1", infoHandler);
+    _resetButton = makeButton(kStartOverImage, kStartOverImage, resetHandler);
+}
+
+void CollectionGalleryLayer::addButtonMenu(std::initializer_list<MenuItem*> order) {
+    Menu* menu = Menu::create();
+    menu->setTouchPriority(kTouchPriority);
+    menu->setAnchorPoint(Vec2(0.f, 0.f));
+    menu->setPosition(Vec2(0.f, 0.f));
+    for (MenuItem* item : order) {
+        if (item) menu->addChild(item);
     }
-    return std::to_string(held) + " / " + std::to_string(items.size());
+    if (_resetButton) _resetButton->setVisible(false);
+    addChild(menu, 2);
+    if (!_backButton) {
+        // Never a gallery the player cannot leave: it would hold the machine's paused spin for good.
+        SmartLogger::log("%s::init - no back button: a tap closes the gallery", _owner);
+        closeOnAnyTap();
+    }
+}
+
+void CollectionGalleryLayer::hidePlayMachineButton() {
+    if (_playButton) {
+        _playButton->setEnabled(false);
+        _playButton->setVisible(false);
+    }
+    if (_backButton && _background) {
+        _backButton->setPosition(Vec2(_background->getContentSize().width / 2.f, _backButton->getPositionY()));
+    }
 }
 
 void CollectionGalleryLayer::registerListenerOnContinue(Ref* target, SEL_CallFunc selector) {
+    _continueSet = true;
     _continueTarget = target;
     _continueSelector = selector;
 }
 
 void CollectionGalleryLayer::registerListenerOnBack(Ref* target, SEL_CallFunc selector) {
+    _backSet = true;
     _backTarget = target;
     _backSelector = selector;
 }
 
-void CollectionGalleryLayer::onBack(Ref*) {
-    closeCalling(_backTarget, _backSelector);
-}
-
-void CollectionGalleryLayer::onContinue(Ref*) {
-    closeCalling(_continueTarget, _continueSelector);
-}
-
-void CollectionGalleryLayer::closeCalling(Ref* target, SEL_CallFunc selector) {
+void CollectionGalleryLayer::onPlayMachine(Ref*) {
     if (_closed) return;
-    _closed = true;
     getSharedSoundHelper()->playButtonClickSound();
+    closeCalling(_continueSet, _continueTarget, _continueSelector);
+}
+
+void CollectionGalleryLayer::onBack(Ref*) {
+    if (_closed) return;
+    getSharedSoundHelper()->playButtonClickSound();
+    closeCalling(_backSet, _backTarget, _backSelector);
+}
+
+void CollectionGalleryLayer::onTapToClose(Ref* sender) {
+    onBack(sender);
+}
+
+bool CollectionGalleryLayer::closeCalling(bool set, Ref* target, SEL_CallFunc selector) {
+    if (_closed) return false;
+    _closed = true;
+    // The listener may remove the gallery's parent or open the next screen; keep the gallery alive meanwhile.
     retain();
-    if (target && selector) (target->*selector)();
+    if (set && target && selector) (target->*selector)();
     removeFromParentAndCleanup(true);
     release();
+    return true;
 }

@@ -3,6 +3,8 @@
 #include <new>
 
 #include "data/AppSettings.h"
+#include "data/ResourceManager.h"
+#include "events/EasterEggGalleryInfo.h"
 #include "events/EasterEggScreens.h"
 #include "machines/GameBoardStage.h"
 #include "menus/Menu.h"
@@ -13,9 +15,9 @@
 
 using namespace qx;
 
-EasterEggCollectedScreen* EasterEggCollectedScreen::create(const std::string& tag) {
+EasterEggCollectedScreen* EasterEggCollectedScreen::create(const std::string& themeTag) {
     auto* screen = new (std::nothrow) EasterEggCollectedScreen();
-    if (screen && screen->initWithTag(tag)) {
+    if (screen && screen->initWithTag(themeTag)) {
         screen->autorelease();
         return screen;
     }
@@ -23,51 +25,56 @@ EasterEggCollectedScreen* EasterEggCollectedScreen::create(const std::string& ta
     return nullptr;
 }
 
-bool EasterEggCollectedScreen::initWithTag(const std::string& tag) {
-    if (!ModalLayer::init()) return false;
-    _tag = tag;
-    Tools::initOpaqueBGEffectModalLayer(this, 0.3f, 180.f);
-    const Size size = getContentSize();
-    const Vec2 centre(size.width / 2.f, size.height / 2.f);
+EasterEggCollectedScreen::~EasterEggCollectedScreen() {
+    if (ResourceManager* resources = ResourceManager::sharedResourceManager()) resources->removeSprite(_box);
+}
 
-    _panel = Sprite::create(EasterEggScreens::image("egg_collected_bg"));
-    if (_panel) {
-        _panel->setPosition(centre);
-        addChild(_panel);
+bool EasterEggCollectedScreen::initWithTag(const std::string& themeTag) {
+    if (!ModalLayer::init()) return false;
+    _tag = themeTag;
+    Tools::initOpaqueBGEffectModalLayer(this, 0.f, 180.f);
+    const Size size = getContentSize();
+    _box = Sprite::create(Tools::imageNameForName(std::string(kFolder) + "egg_collected_box"));
+    if (!_box) {
+        SmartLogger::log("EasterEggCollectedScreen::init - no box");
+        return false;
     }
-    _egg = EasterEggScreens::createEgg(AppSettings::getEasterStageIndex(tag), true);
+    _box->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
+    addChild(_box);
+    const Size box = _box->getContentSize();
+
+    _egg = Sprite::create(EasterEggScreens::eggImageName(AppSettings::getEasterStageIndex(themeTag)));
     if (_egg) {
-        _egg->setPosition(Vec2(centre.x, centre.y + 30.f));
-        _egg->setScale(1.5f);
-        addChild(_egg, 1);
+        _egg->setPosition(Vec2(box.width / 2.f, box.height / 2.25f));
+        _box->addChild(_egg);
+        Tools::addTwinkle(_egg);
     }
-    _continueButton = MenuItemImage::create(EasterEggScreens::image("egg_collected_continue"),
-                                            EasterEggScreens::image("egg_collected_continue_pressed"), this,
-                                            menu_selector(EasterEggCollectedScreen::onContinue));
-    if (!_continueButton) {
-        // Without its button the popup still closes on a tap, never holding the machine's spin for good.
-        SmartLogger::log("EasterEggCollectedScreen::initWithTag - no continue button");
+
+    const std::string button = std::string(EasterEggGalleryInfo::kFolder) + EasterEggGalleryInfo::kButton;
+    _button = MenuItemImage::create(Tools::imageNameForName(button), Tools::imageNameForName(button + "-1"), this,
+                                    menu_selector(EasterEggCollectedScreen::onClose));
+    if (!_button) {
+        // Without its button the screen still closes on a tap, never holding the machine's spin for good.
+        SmartLogger::log("EasterEggCollectedScreen::init - no button: a tap closes the screen");
         closeOnAnyTap();
         return true;
     }
-    _continueButton->setPosition(Vec2(centre.x, centre.y - size.height * 0.3f));
-    Menu* menu = Menu::createWithItem(_continueButton);
-    menu->setTouchPriority(kMenuPriority);
+    _button->setTag(kCloseTag);
+    const Vec2 at = _box->getPosition();
+    _button->setPosition(Vec2(at.x, at.y - box.height / 2.f + _button->getContentSize().height / 1.2f));
+    Menu* menu = Menu::createWithItem(_button);
+    menu->setTouchPriority(kTouchPriority);
     menu->setAnchorPoint(Vec2(0.f, 0.f));
     menu->setPosition(Vec2(0.f, 0.f));
     addChild(menu, 2);
     return true;
 }
 
-void EasterEggCollectedScreen::onTapToClose(Ref* sender) {
-    onContinue(sender);
-}
-
-void EasterEggCollectedScreen::onContinue(Ref*) {
+void EasterEggCollectedScreen::onClose(Ref*) {
     if (_closed) return;
     _closed = true;
-    SmartLogger::log("EasterEggCollectedScreen::onContinue - %s", _tag.c_str());
-    // The parent may add the next screen or remove this one while it is told; keep this one alive meanwhile.
+    SmartLogger::log("EasterEggCollectedScreen::onClose - %s", _tag.c_str());
+    // The machine may add the next screen while it is told; keep this one alive meanwhile.
     retain();
     if (GameBoardStage* stage = EasterEggScreens::machineToTell(this)) stage->eggCollectedRemoved();
     removeFromParentAndCleanup(true);

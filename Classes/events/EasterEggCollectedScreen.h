@@ -1,8 +1,8 @@
 #pragma once
-// The popup that shows the egg of one Easter machine as found: the egg on a panel with a continue button. A
-// counted popup. Its opener (the Easter board machine) adds it as its child; continuing closes it once and,
-// when the lobby is not open, tells that parent (GameBoardStage::eggCollectedRemoved) before the popup
-// removes itself. A popup whose parent is anything else only removes itself.
+// The screen the Easter board machine shows when the player wins the egg of a theme: the egg (twinkling) in
+// its box over a screen darkened at once, and one button (the information screen's My Collection picture)
+// that closes it. Added by the board machine as its child; closing tells it first (when the lobby is not
+// running), so it shows the gallery or the completion screen next. The button acts once.
 
 #include <string>
 
@@ -15,29 +15,31 @@ class Sprite;
 
 class EasterEggCollectedScreen : public ModalLayer {
 public:
-    static constexpr int kMenuPriority = -260;
+    static constexpr const char* kFolder = "Others/Easter/EggCollectedScreen/";
+    static constexpr int kCloseTag = 231842;
 
-    // The egg of `tag` (an egg-hunt machine; any other tag shows the first egg). Autoreleased; nullptr when
-    // the popup cannot be initialised.
-    static EasterEggCollectedScreen* create(const std::string& tag);
-    bool initWithTag(const std::string& tag);
+    // The egg of `themeTag` (a tag outside the ten themes shows egg number 1). Autoreleased; nullptr when the
+    // box does not load (logged).
+    static EasterEggCollectedScreen* create(const std::string& themeTag);
+    bool initWithTag(const std::string& themeTag);
 
-    // The continue button; acts once.
-    void onContinue(qx::Ref* sender = nullptr);
-    void onTapToClose(qx::Ref* sender) override;
+    void onClose(qx::Ref* sender = nullptr);
+    void onTapToClose(qx::Ref* sender) override { onClose(sender); }
 
     const std::string& getTag() const { return _tag; }
+    qx::Sprite* getBox() const { return _box; }
     qx::Sprite* getEgg() const { return _egg; }
-    qx::MenuItem* getContinueButton() const { return _continueButton; }
+    qx::MenuItem* getCloseButton() const { return _button; }
     bool isClosed() const { return _closed; }
 
 protected:
     EasterEggCollectedScreen() = default;
+    ~EasterEggCollectedScreen() override;
 
 private:
     std::string _tag;
-    qx::Sprite* _panel = nullptr;
+    qx::Sprite* _box = nullptr;
     qx::Sprite* _egg = nullptr;
-    qx::MenuItem* _continueButton = nullptr;
+    qx::MenuItem* _button = nullptr;
     bool _closed = false;
 };

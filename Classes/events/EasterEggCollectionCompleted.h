@@ -1,32 +1,60 @@
 #pragma once
-// The popup that celebrates the complete egg hunt: the ten eggs around a banner, with a collect button. A
-// counted popup. Collecting closes it once; it removes itself and, when the lobby is not open, tells its
-// parent Easter board machine (GameBoardStage::eggGalleryRemoved), so the spin the tenth egg held goes on.
+// The screen shown once, when the player has won all ten eggs: the ten eggs (twinkling) over its background,
+// three fireworks and a collect button. Collect pays the prize (the player's level x 5000 coins) into the
+// balance at the press, once: the prize label rises and fades, the screen fades, and 30 coins fly to the
+// balance; when the last coin lands the screen tells the board machine (when the lobby is not running) and
+// removes itself. Further presses do nothing.
+
+#include <vector>
 
 #include "app/ModalLayer.h"
 
 namespace qx {
 class MenuItem;
+class Node;
+class Sprite;
 }  // namespace qx
 
 class EasterEggCollectionCompleted : public ModalLayer {
 public:
-    static constexpr int kMenuPriority = -260;
+    static constexpr const char* kFolder = "Others/Easter/EggCollectionCompleted/";
+    static constexpr int kPrizePerLevel = 5000;
+    static constexpr int kCoins = 30;
+    static constexpr int kCollectTag = 231843;
+    static constexpr const char* kCoinImage = "Others/SelectThemeScreen/collectCoin";
+    static constexpr const char* kCoinSound = "Sound/StageSelect/coin_collect.mp3";
 
+    // Autoreleased; nullptr when the background does not load (logged).
     static EasterEggCollectionCompleted* create();
     bool init() override;
 
-    // The collect button; acts once.
-    void onCollect(qx::Ref* sender = nullptr);
-    void onTapToClose(qx::Ref* sender) override;
+    // The collect button: pays once.
+    void onOK(qx::Ref* sender = nullptr);
+    void onTapToClose(qx::Ref* sender) override { onOK(sender); }
 
+    // The prize the collect pays now: g_nLevel x 5000 coins.
+    static double prize();
+
+    qx::Sprite* getBackground() const { return _background; }
     qx::MenuItem* getCollectButton() const { return _collectButton; }
-    bool isClosed() const { return _closed; }
+    const std::vector<qx::Sprite*>& getEggs() const { return _eggs; }
+    bool isPaid() const { return _paid; }
 
 protected:
     EasterEggCollectionCompleted() = default;
+    ~EasterEggCollectionCompleted() override;
 
 private:
+    void launchFireworks();
+    void addFirework(const qx::Vec2& at);
+    void shootCoinsAtBalance(int count);
+    // A landed coin goes with its sound; the last one also closes the screen.
+    void removeSprite(qx::Node* coin);
+    void removeLayer(qx::Node* coin);
+
+    qx::Sprite* _background = nullptr;
     qx::MenuItem* _collectButton = nullptr;
-    bool _closed = false;
+    std::vector<qx::Sprite*> _eggs;
+    bool _paid = false;
+    bool _removed = false;
 };

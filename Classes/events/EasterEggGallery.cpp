@@ -1,15 +1,15 @@
 #include "events/EasterEggGallery.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
-#include "collections/Collection.h"
-#include "collections/Collections.h"
 #include "data/AppSettings.h"
+#include "events/EasterEggGalleryInfo.h"
 #include "events/EasterEggScreens.h"
 #include "machines/GameBoardStage.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
@@ -20,21 +20,11 @@ namespace {
 
 constexpr const char* kWonCollection = "easterThemesWon";
 constexpr const char* kEnteredCollection = "easterThemesEntered";
+constexpr const char* kMachine = "easter";
 constexpr int kEggsPerRow = 5;
 
-MenuItem* button(const char* name, Ref* target, SEL_MenuHandler handler) {
-    const std::string normal = std::string("egg_gallery_") + name;
-    return MenuItemImage::create(EasterEggScreens::image(normal), EasterEggScreens::image(normal + "_pressed"), target,
-                                 handler);
-}
-
-// The hunt's machines in hunt order, from the collection's catalogue (the player data's list as fallback).
-std::vector<std::string> huntTags() {
-    if (Collection* won = Collections::getCollectionByTag(kWonCollection)) {
-        std::vector<std::string> items = won->getCollectionItemsArray();
-        if (!items.empty()) return items;
-    }
-    return AppSettings::getEasterEggThemesAll();
+std::string galleryImage(const char* name) {
+    return std::string(EasterEggGallery::kFolder) + name;
 }
 
 }  // namespace
@@ -50,128 +40,115 @@ EasterEggGallery* EasterEggGallery::create() {
 }
 
 bool EasterEggGallery::init() {
-    if (!ModalLayer::init()) return false;
-    Tools::initOpaqueBGEffectModalLayer(this, 0.3f, 180.f);
+    if (!initGallery(galleryImage("egg_gallery_bg"), "EasterEggGallery")) return false;
     const Size size = getContentSize();
-    const Vec2 centre(size.width / 2.f, size.height / 2.f);
-    if (Sprite* panel = Sprite::create(EasterEggScreens::image("egg_gallery_bg"))) {
-        panel->setPosition(centre);
-        addChild(panel);
-    }
+    const Vec2 bg = _background->getPosition();
+    const Size bgSize = _background->getContentSize();
 
-    Collection* won = Collections::getCollectionByTag(kWonCollection);
-    const std::vector<std::string> tags = huntTags();
-    std::string nextToFind;
-    for (size_t i = 0; i < tags.size(); ++i) {
-        const bool found = won && won->wasItemCollected(tags[i]);
-        if (!found && nextToFind.empty()) nextToFind = tags[i];
-        Sprite* egg = EasterEggScreens::createEgg(static_cast<int>(i) + 1, found);
+    makeButtons(galleryImage("egg_gallery_PlayMachine"), galleryImage("egg_gallery_Back"),
+                galleryImage("egg_gallery_Info"), menu_selector(EasterEggGallery::onInfo),
+                menu_selector(EasterEggGallery::onReset));
+    if (_playButton) _playButton->setTag(kPlayTag);
+    if (_backButton) _backButton->setTag(kBackTag);
+    if (_infoButton) _infoButton->setTag(kInfoTag);
+    const Size play = _playButton ? _playButton->getContentSize() : Size();
+    const Vec2 playAt(bg.x + play.width / 2.f, bg.y - bgSize.height / 2.f + play.height);
+    if (_playButton) _playButton->setPosition(playAt);
+    const Size back = _backButton ? _backButton->getContentSize() : Size();
+    const Vec2 backAt(playAt.x - play.width / 2.f - back.width, playAt.y);
+    if (_backButton) _backButton->setPosition(backAt);
+    if (_infoButton)
+        _infoButton->setPosition(Vec2(bg.x - size.width / 2.f + _infoButton->getContentSize().width, backAt.y));
+    if (_resetButton) {
+        _resetButton->setPosition(Vec2(bg.x + size.width / 2.f - _resetButton->getContentSize().width / 2.f, backAt.y));
+    }
+    addButtonMenu({_backButton, _infoButton, _resetButton, _playButton});
+
+    loadEggs();
+
+    if (AppSettings::getEasterEggThemesWon().empty()) {
+        // A first-time visitor sees the explanation on top.
+        if (EasterEggGalleryInfo* info = EasterEggGalleryInfo::create(kInfoBackground)) addChild(info, 10);
+    }
+    if (!Tools::canEnterTheme(kMachine)) hidePlayMachineButton();
+    Tools::logEvent("easter collection screen opened");
+    return true;
+}
+
+void EasterEggGallery::loadEggs() {
+    const Size size = getContentSize();
+    const std::vector<std::string> themes = AppSettings::getEasterEggThemesAll();
+    const std::vector<std::string> won = AppSettings::getEasterEggThemesWon();
+    Menu* targets = Menu::create();
+    targets->setTouchPriority(kTouchPriority);
+    targets->setPosition(Vec2(0.f, 0.f));
+    // Ordered after the button row's menu, so that back stays the gallery's first button in its tree.
+    addChild(targets, 3);
+    for (size_t i = 0; i < themes.size(); ++i) {
+        const bool found = std::find(won.begin(), won.end(), themes[i]) != won.end();
+        const int number = AppSettings::getEasterStageIndex(themes[i]);
+        Sprite* egg = EasterEggScreens::createEgg(number, found);
+        MenuItem* target = nullptr;
         if (egg) {
-            const int row = static_cast<int>(i) / kEggsPerRow;
+            const float lift = found ? 0.f : _background->getContentSize().height / 35.f;
             const int column = static_cast<int>(i) % kEggsPerRow;
-            egg->setPosition(Vec2(size.width * (0.2f + 0.15f * column), size.height * (0.62f - 0.26f * row)));
+            const int row = static_cast<int>(i) / kEggsPerRow;
+            egg->setPosition(Vec2(size.width / 4.5f + (size.width / 7.f) * static_cast<float>(column),
+                                  (size.height / 3.2f) * static_cast<float>(row) + size.height / 3.2f + lift));
             addChild(egg, 1);
+            if (found) {
+                Tools::addTwinkle(egg);
+            } else {
+                target = MenuItem::create(this, menu_selector(EasterEggGallery::onToolTipPressed));
+                target->setContentSize(egg->getContentSize());
+                target->setPosition(egg->getPosition());
+                target->setTag(static_cast<int>(i));
+                targets->addChild(target);
+            }
         }
         _eggs.push_back(egg);
+        _tapTargets.push_back(target);
         _found.push_back(found);
     }
-
-    Menu* menu = Menu::create();
-    menu->setTouchPriority(kMenuPriority);
-    menu->setAnchorPoint(Vec2(0.f, 0.f));
-    menu->setPosition(Vec2(0.f, 0.f));
-    addChild(menu, 2);
-    _backButton = button("back", this, menu_selector(EasterEggGallery::onBack));
-    if (_backButton) {
-        _backButton->setPosition(Vec2(size.width * 0.1f, size.height * 0.88f));
-        menu->addChild(_backButton);
-    } else {
-        // Without its back button the gallery still closes on a tap, never holding the machine's spin.
-        SmartLogger::log("EasterEggGallery::init - no back button");
-        closeOnAnyTap();
-    }
-    _resetButton = button("reset", this, menu_selector(EasterEggGallery::onReset));
-    if (_resetButton) {
-        _resetButton->setPosition(Vec2(centre.x, size.height * 0.12f));
-        _resetButton->setVisible(won && won->isComplete());
-        menu->addChild(_resetButton);
-    }
-    _toMachineButton = button("play", this, menu_selector(EasterEggGallery::onToMachine));
-    if (_toMachineButton) {
-        _toMachineButton->setPosition(Vec2(size.width * 0.8f, size.height * 0.12f));
-        _toMachineButton->setVisible(!nextToFind.empty());
-        menu->addChild(_toMachineButton);
-    }
-    return true;
 }
 
 bool EasterEggGallery::isEggShownFound(int index) const {
     return index >= 0 && index < static_cast<int>(_found.size()) && _found[index];
 }
 
-void EasterEggGallery::showToMachineButton(bool visible) {
-    if (_toMachineButton) _toMachineButton->setVisible(visible);
+void EasterEggGallery::showToMachineButton(bool show) {
+    if (!show) {
+        hidePlayMachineButton();
+        return;
+    }
+    if (!_playButton) return;
+    _playButton->setEnabled(true);
+    _playButton->setVisible(true);
+    if (_backButton) {
+        const Vec2 play = _playButton->getPosition();
+        _backButton->setPosition(
+            Vec2(play.x - _playButton->getContentSize().width / 2.f - _backButton->getContentSize().width, play.y));
+    }
 }
 
-void EasterEggGallery::registerListenerOnBack(Ref* target, SEL_CallFunc selector) {
-    _backTarget = target;
-    _backSelector = selector;
+void EasterEggGallery::onInfo(Ref*) {
+    if (isClosed()) return;
+    if (EasterEggGalleryInfo* info = EasterEggGalleryInfo::create(kInfoBackground)) addChild(info, 10);
 }
 
-void EasterEggGallery::registerListenerOnContinue(Ref* target, SEL_CallFunc selector) {
-    _continueTarget = target;
-    _continueSelector = selector;
-}
-
-void EasterEggGallery::onTapToClose(Ref* sender) {
-    onBack(sender);
-}
-
-bool EasterEggGallery::close() {
-    if (_closed) return false;
-    _closed = true;
-    return true;
-}
-
-void EasterEggGallery::onBack(Ref*) {
-    if (!close()) return;
-    SmartLogger::log("EasterEggGallery::onBack");
-    retain();
-    if (_backTarget && _backSelector) (_backTarget->*_backSelector)();
-    removeFromParentAndCleanup(true);
-    release();
-}
+void EasterEggGallery::onToolTipPressed(Ref*) {}
 
 void EasterEggGallery::onReset(Ref*) {
-    if (!close()) return;
+    if (isClosed()) return;
     SmartLogger::log("EasterEggGallery::onReset - the egg hunt starts again");
     AppSettings::resetCollection(kWonCollection);
     AppSettings::resetCollection(kEnteredCollection);
+    // The setter flushes the store.
     AppSettings::setEasterEggHuntingCompleted(false);
+    // The machine is told before the gallery leaves it (it is the gallery's parent).
+    GameBoardStage* stage = EasterEggScreens::machineToTell(this);
     retain();
-    if (GameBoardStage* stage = EasterEggScreens::machineToTell(this)) stage->eggGalleryRemoved();
-    removeFromParentAndCleanup(true);
-    release();
-}
-
-void EasterEggGallery::onToMachine(Ref*) {
-    std::string next;
-    Collection* won = Collections::getCollectionByTag(kWonCollection);
-    for (const std::string& tag : huntTags()) {
-        if (!won || !won->wasItemCollected(tag)) {
-            next = tag;
-            break;
-        }
-    }
-    if (next.empty() || !close()) return;
-    SmartLogger::log("EasterEggGallery::onToMachine - %s", next.c_str());
-    retain();
-    if (_continueTarget && _continueSelector) {
-        (_continueTarget->*_continueSelector)();
-        removeFromParentAndCleanup(true);
-    } else {
-        removeFromParentAndCleanup(true);
-        Tools::trasitToStage(next);
-    }
+    if (stage) stage->eggGalleryRemoved();
+    closeCalling(false, nullptr, nullptr);
     release();
 }

@@ -8,18 +8,21 @@
 
 using namespace qx;
 
-namespace {
-
-constexpr const char* kFolder = "Others/Easter/EasterEggs/";
-
-}  // namespace
-
 std::string EasterEggScreens::image(const std::string& name) {
-    return Tools::imageNameForName(kFolder + name);
+    return Tools::imageNameForName(kEggsFolder + name);
 }
 
 std::string EasterEggScreens::eggImageName(int index) {
-    return Tools::imageNameForName(std::string(kFolder) + "Eggs/easter_egg_" + std::to_string(index));
+    return Tools::imageNameForName(std::string(kEggsFolder) + "Eggs/easter_egg_" + std::to_string(index));
+}
+
+std::string EasterEggScreens::titledEggImageName(int index) {
+    return Tools::imageNameForName(std::string(kEggsFolder) + "EggsWithNames/titled_easter_egg_" +
+                                   std::to_string(index));
+}
+
+std::string EasterEggScreens::shadowEggImageName(int index) {
+    return Tools::imageNameForName(std::string(kEggsFolder) + "EggsShadows/shadow_easter_egg_" + std::to_string(index));
 }
 
 Sprite* EasterEggScreens::createEgg(int index, bool found) {
@@ -27,9 +30,7 @@ Sprite* EasterEggScreens::createEgg(int index, bool found) {
         SmartLogger::log("EasterEggScreens::createEgg - no egg %d", index);
         return nullptr;
     }
-    if (found) return Sprite::create(eggImageName(index));
-    return Sprite::create(
-        Tools::imageNameForName(std::string(kFolder) + "EggsShadows/shadow_easter_egg_" + std::to_string(index)));
+    return Sprite::create(found ? titledEggImageName(index) : shadowEggImageName(index));
 }
 
 GameBoardStage* EasterEggScreens::machineToTell(Node* popup) {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "collections/Collection.h"
 #include "collections/CollectionZone.h"
 #include "collections/CollectionZoneInfoScreen.h"
 #include "collections/Collections.h"
@@ -158,8 +159,11 @@ TEST_F(CollectionZoneTest, TheFirstVisitShowsTheHelpOverTheHandAtTheValentinePed
     ValentineGallery* gallery = childOf<ValentineGallery>(zone);
     ASSERT_NE(gallery, nullptr);
     EXPECT_EQ(gallery->getZOrder(), CollectionZone::kGalleryZOrder);
-    EXPECT_EQ(gallery->getProgressText(),
-              "0 / " + std::to_string(Collections::getCollectionItemsList(ValentineGallery::kCollectionTag).size()));
+    ASSERT_EQ(gallery->getItems().size(), static_cast<size_t>(ValentineGallery::kItemCount));
+    for (qx::MenuItem* item : gallery->getItems()) {
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled()) << "no item is held yet: each shows its shadow";
+    }
     zone->removeFromParentAndCleanup(true);
 
     CollectionZone* again = openZone();
@@ -174,14 +178,15 @@ TEST_F(CollectionZoneTest, EachPedestalOpensItsGalleryAndTheDragonEggsWaitForThe
     const struct {
         int kind;
         int highest;
-        const char* log;  // nullptr: the alert
+        const char* log;       // nullptr: the alert
+        size_t galleryClicks;  // a first visit's information popup over the gallery clicks too
     } cases[] = {
-        {CollectionZone::kEaster, -1, "opened Easter collection in Collection Zone"},
-        {CollectionZone::kWorldCup, -1, "opened World Cup collection in Collection Zone"},
-        {CollectionZone::kValentine, -1, "opened Valentine collection in Collection Zone"},
-        {CollectionZone::kDragonEggs, 48, nullptr},
-        {CollectionZone::kDragonEggs, 49, " opened Dragon Eggs collection in Collection Zone"},
-        {CollectionZone::kDragonEggs, 60, " opened Dragon Eggs collection in Collection Zone"},
+        {CollectionZone::kEaster, -1, "opened Easter collection in Collection Zone", 0},
+        {CollectionZone::kWorldCup, -1, "opened World Cup collection in Collection Zone", 1},
+        {CollectionZone::kValentine, -1, "opened Valentine collection in Collection Zone", 1},
+        {CollectionZone::kDragonEggs, 48, nullptr, 0},
+        {CollectionZone::kDragonEggs, 49, " opened Dragon Eggs collection in Collection Zone", 0},
+        {CollectionZone::kDragonEggs, 60, " opened Dragon Eggs collection in Collection Zone", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at stage " << c.highest);
@@ -195,7 +200,7 @@ TEST_F(CollectionZoneTest, EachPedestalOpensItsGalleryAndTheDragonEggsWaitForThe
         qx::Node* gallery = zone->getChildrenCount() > childrenBefore ? zone->getChildren().back() : nullptr;
         if (c.log) {
             EXPECT_EQ(logCount(c.log), logsBefore + 1);
-            EXPECT_EQ(clicks(), clicksBefore + 1);
+            EXPECT_EQ(clicks(), clicksBefore + 1 + c.galleryClicks);
             ASSERT_NE(gallery, nullptr);
             EXPECT_EQ(gallery->getZOrder(), CollectionZone::kGalleryZOrder);
             const bool rightKind = (c.kind == CollectionZone::kEaster && dynamic_cast<EasterEggGallery*>(gallery)) ||
@@ -230,10 +235,10 @@ TEST_F(CollectionZoneTest, TheGalleriesPlayButtonsLeadToTheirMachinesWithPromoti
         gallery->retain();
         if (auto* cups = dynamic_cast<WorldCupGallery*>(gallery)) {
             ASSERT_NE(cups->getContinueButton(), nullptr);
-            tapItem(cups->getContinueButton());
+            cups->onPlayMachine();
             cups->onBack();  // a second press as it goes
         } else if (auto* eggs = dynamic_cast<EasterEggGallery*>(gallery)) {
-            eggs->onToMachine();
+            eggs->onPlayMachine();
         } else {
             FAIL() << "no gallery";
         }
@@ -245,6 +250,8 @@ TEST_F(CollectionZoneTest, TheGalleriesPlayButtonsLeadToTheirMachinesWithPromoti
         advance();
     }
 
+    // A cup held: no information screen over the gallery.
+    Collections::getCollectionByTag(WorldCupGallery::kCollectionTag)->addItemToCollection("cup_bronze");
     CollectionZone* zone = openZone();
     zone->getPedestals()[CollectionZone::kWorldCup]->activate();
     auto* cups = dynamic_cast<WorldCupGallery*>(zone->getChildren().back());

@@ -215,10 +215,10 @@ TEST_F(GameBoardStageTest, AnEggHoldsTheSpinUntilTheScreensCallBackOnce) {
     EXPECT_EQ(spinEnds(), ends);
     EXPECT_EQ(g_rMyBalance, heldBalance);
 
-    found->onContinue();
+    found->onClose();
     EasterEggGallery* gallery = board->getEggGallery();
     ASSERT_NE(gallery, nullptr);
-    EXPECT_FALSE(gallery->getToMachineButton()->isVisible()) << "the player is in a machine";
+    EXPECT_FALSE(gallery->getPlayMachineButton()->isVisible()) << "the player is in a machine";
     EXPECT_TRUE(gallery->isEggShownFound(0));
     EXPECT_FALSE(gallery->isEggShownFound(1));
     gallery->onBack();
@@ -254,7 +254,7 @@ TEST_F(GameBoardStageTest, TheTenthEggShowsTheCompletedHuntOnceAndEndsTheDraws) 
     ASSERT_TRUE(spinOnto(board, kWinningGrid, 14));
     advanceSeconds(4.3);
     ASSERT_NE(board->getEggCollectedScreen(), nullptr);
-    board->getEggCollectedScreen()->onContinue();
+    board->getEggCollectedScreen()->onClose();
     EXPECT_EQ(board->getEggGallery(), nullptr);
     EXPECT_TRUE(AppSettings::getEasterEggHuntingCompleted());
     EasterEggCollectionCompleted* completed = nullptr;
@@ -263,8 +263,11 @@ TEST_F(GameBoardStageTest, TheTenthEggShowsTheCompletedHuntOnceAndEndsTheDraws) 
     }
     ASSERT_NE(completed, nullptr);
     EXPECT_TRUE(board->isSpinHeldForEgg());
-    completed->onCollect();
-    EXPECT_FALSE(board->isSpinHeldForEgg());
+    const double beforePrize = g_rMyBalance;
+    completed->onOK();
+    EXPECT_EQ(g_rMyBalance, beforePrize + EasterEggCollectionCompleted::prize()) << "paid at the press";
+    EXPECT_TRUE(board->isSpinHeldForEgg()) << "the spin waits for the last coin";
+    EXPECT_TRUE(runUntil([&] { return !board->isSpinHeldForEgg(); }, 60 * 5));
     EXPECT_TRUE(runUntil([&] { return spinEnds() == ends + 1; }, 60 * 10));
     EXPECT_TRUE(Collections::getCollectionByTag(GameBoardStage::kHuntCollection)->isComplete());
 
@@ -279,7 +282,8 @@ TEST_F(GameBoardStageTest, TheTenthEggShowsTheCompletedHuntOnceAndEndsTheDraws) 
     // The gallery's reset starts the hunt again.
     board->showEggGallery();
     ASSERT_NE(board->getEggGallery(), nullptr);
-    ASSERT_TRUE(board->getEggGallery()->getResetButton()->isVisible());
+    ASSERT_NE(board->getEggGallery()->getResetButton(), nullptr);
+    EXPECT_FALSE(board->getEggGallery()->getResetButton()->isVisible()) << "the start-over stays hidden";
     board->getEggGallery()->onReset();
     EXPECT_TRUE(Collections::getCollectionByTag(GameBoardStage::kHuntCollection)->isCollectionEmpty());
     EXPECT_FALSE(AppSettings::getEasterEggHuntingCompleted());
