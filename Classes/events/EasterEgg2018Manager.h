@@ -44,6 +44,8 @@ public:
     void placeEgg(EasterEgg2018* item, EASTER_2018_POSITION position, qx::Node* parent, int zOrder) {
         placeItem(item, position, parent, zOrder);
     }
+    void handleEggClick(qx::Ref* sender) { handleItemClick(sender); }
+    void collectEggReward(qx::Node* itemImage, EasterEgg2018* item) { collectItemReward(itemImage, item); }
 
     static const HuntManagerNames& names();
 

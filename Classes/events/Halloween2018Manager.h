@@ -45,6 +45,8 @@ public:
     void placePumpkin(Halloween2018Pumpkin* item, HALLOWEEN_2018_POSITION position, qx::Node* parent, int zOrder) {
         placeItem(item, position, parent, zOrder);
     }
+    void handlePumpkinClick(qx::Ref* sender) { handleItemClick(sender); }
+    void collectPumpkinReward(qx::Node* itemImage, Halloween2018Pumpkin* item) { collectItemReward(itemImage, item); }
 
     static const HuntManagerNames& names();
 

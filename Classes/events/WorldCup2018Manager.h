@@ -45,6 +45,8 @@ public:
     void placeBall(WorldCup2018Ball* item, WORLD_CUP_2018_POSITION position, qx::Node* parent, int zOrder) {
         placeItem(item, position, parent, zOrder);
     }
+    void handleBallClick(qx::Ref* sender) { handleItemClick(sender); }
+    void collectBallReward(qx::Node* itemImage, WorldCup2018Ball* item) { collectItemReward(itemImage, item); }
 
     static const HuntManagerNames& names();
 
