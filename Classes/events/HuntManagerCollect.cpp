@@ -100,8 +100,9 @@ void HuntManager<Derived, Item, Service>::collectItemReward(Node* itemImage, Ite
     menu->stopAllActions();
     SmartLogger::log(Derived::names().collectLog, item->m_rewardValue);
 
-    const std::string text =
-        "+" + ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(item->m_rewardValue);
+    // The label shows the whole coins paid: the formatter rounds, so 2500.9 would read "+2,501" for 2500 paid.
+    const double paid = static_cast<double>(wholeCoinsOf(item->m_rewardValue));
+    const std::string text = "+" + ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(paid);
     if (LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameForName(kRewardFont))) {
         label->setColor(Color3B(255, 255, 0));
         label->setPosition(centreOfMenu(menu));
