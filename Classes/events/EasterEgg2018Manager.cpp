@@ -1,7 +1,9 @@
 #include "events/EasterEgg2018Manager.h"
 
 const HuntManagerNames& EasterEgg2018Manager::names() {
-    static const HuntManagerNames kNames = {"EasterEgg2018Manager", "EasterEgg2018Manager::placeEgg", kFeatureTag,
+    static const HuntManagerNames kNames = {"EasterEgg2018Manager",
+                                            "EasterEgg2018Manager::placeEgg",
+                                            kFeatureTag,
                                             kCollectedKey,
                                             "easter_egg_%i",
                                             false,

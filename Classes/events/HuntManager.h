@@ -34,20 +34,20 @@ struct Vec2;
 
 // What tells one hunt's manager from another.
 struct HuntManagerNames {
-    const char* name;          // the manager's name, the prefix of its log lines
-    const char* placeLog;      // the log prefix of a placement
-    const char* featureTag;    // the package the hunt's pictures come in
-    const char* collectedKey;  // the player data key of the collected items
-    const char* pictureFormat;  // the item picture in the package, with the item's type ("easter_egg_%i")
-    bool rolls;                 // a ball: centred, it rolls where an egg squashes and leans
-    const char* enterSound;     // played before the first hop's sound, or nullptr
-    const char* sideHopSound;   // the first hop from a side edge
-    const char* bottomHopSound; // the first hop from below
-    const char* hopSound;       // the second and third hops
-    const char* outBounceSound; // played before the hop out's sound, or nullptr
-    const char* outSound;       // the hop back out
-    const char* offlineMessage; // the alert of a tap without a connection
-    const char* collectLog;     // the log line of a collection, with one %f for the reward
+    const char* name;            // the manager's name, the prefix of its log lines
+    const char* placeLog;        // the log prefix of a placement
+    const char* featureTag;      // the package the hunt's pictures come in
+    const char* collectedKey;    // the player data key of the collected items
+    const char* pictureFormat;   // the item picture in the package, with the item's type ("easter_egg_%i")
+    bool rolls;                  // a ball: centred, it rolls where an egg squashes and leans
+    const char* enterSound;      // played before the first hop's sound, or nullptr
+    const char* sideHopSound;    // the first hop from a side edge
+    const char* bottomHopSound;  // the first hop from below
+    const char* hopSound;        // the second and third hops
+    const char* outBounceSound;  // played before the hop out's sound, or nullptr
+    const char* outSound;        // the hop back out
+    const char* offlineMessage;  // the alert of a tap without a connection
+    const char* collectLog;      // the log line of a collection, with one %f for the reward
 };
 
 template <class Derived, class Item, class Service>

@@ -102,15 +102,16 @@ void HuntManager<Derived, Item, Service>::collectItemReward(Node* itemImage, Ite
 
     // The label shows the whole coins paid: the formatter rounds, so 2500.9 would read "+2,501" for 2500 paid.
     const double paid = static_cast<double>(wholeCoinsOf(item->m_rewardValue));
-    const std::string text = "+" + ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(paid);
+    const std::string text =
+        "+" + ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(paid);
     if (LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameForName(kRewardFont))) {
         label->setColor(Color3B(255, 255, 0));
         label->setPosition(centreOfMenu(menu));
         screen->addChild(label, kRewardLabelZOrder);
         const float rise = kRewardRise * itemImage->getContentSize().height;
-        label->runAction(Sequence::create(Spawn::create(FadeOut::create(kFadeTime),
-                                                        MoveBy::create(kFadeTime, Vec2(0.f, rise)), nullptr),
-                                          RemoveSelf::create(true), nullptr));
+        label->runAction(Sequence::create(
+            Spawn::create(FadeOut::create(kFadeTime), MoveBy::create(kFadeTime, Vec2(0.f, rise)), nullptr),
+            RemoveSelf::create(true), nullptr));
     } else {
         SmartLogger::log("%s::collectItemReward - no reward label font", Derived::names().name);
     }
@@ -119,15 +120,13 @@ void HuntManager<Derived, Item, Service>::collectItemReward(Node* itemImage, Ite
 }
 
 template <class Derived, class Item, class Service>
-bool HuntManager<Derived, Item, Service>::shootCoinsAndAddToBalance(Node* itemImage, int64_t amount,
-                                                                    Item* collected) {
+bool HuntManager<Derived, Item, Service>::shootCoinsAndAddToBalance(Node* itemImage, int64_t amount, Item* collected) {
     const char* source = Derived::names().name;
     const double coins = static_cast<double>(amount);
-    const bool paid = collected ? Wallet::creditWithRecords(Wallet::Credit{coins, 0, 0},
-                                                            {{Derived::names().collectedKey,
-                                                              collectedTextWith(collected)}},
-                                                            source)
-                                : Wallet::addToBalance(coins, source);
+    const bool paid =
+        collected ? Wallet::creditWithRecords(Wallet::Credit{coins, 0, 0},
+                                              {{Derived::names().collectedKey, collectedTextWith(collected)}}, source)
+                  : Wallet::addToBalance(coins, source);
     if (!paid) return false;
 
     Node* menu = itemImage ? itemImage->getParent() : nullptr;
@@ -151,10 +150,10 @@ bool HuntManager<Derived, Item, Service>::shootCoinsAndAddToBalance(Node* itemIm
     return true;
 }
 
-#define QX_HUNT_COLLECTION(D, I, S)                                                                        \
-    template int64_t HuntManager<D, I, S>::wholeCoinsOf(double);                                           \
-    template void HuntManager<D, I, S>::handleItemClick(Ref*);                                             \
-    template void HuntManager<D, I, S>::collectItemReward(Node*, I*);                                      \
+#define QX_HUNT_COLLECTION(D, I, S)                                   \
+    template int64_t HuntManager<D, I, S>::wholeCoinsOf(double);      \
+    template void HuntManager<D, I, S>::handleItemClick(Ref*);        \
+    template void HuntManager<D, I, S>::collectItemReward(Node*, I*); \
     template bool HuntManager<D, I, S>::shootCoinsAndAddToBalance(Node*, int64_t, I*)
 
 QX_HUNT_COLLECTION(EasterEgg2018Manager, EasterEgg2018, EasterEgg2018Service);

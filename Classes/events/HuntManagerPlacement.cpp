@@ -46,10 +46,10 @@ float unitDraw() {
 
 // What differs between the four start points: +1 where the item moves right, -1 where it moves left.
 struct Route {
-    float direction;   // of the hops in
-    bool fromBelow;    // the first hop rises from below the bottom edge
-    bool settles;      // a ball nudges after landing (not from the bottom left)
-    bool waitsDrawn;   // the time away is 2 + u1 s (2 s from the left edge)
+    float direction;  // of the hops in
+    bool fromBelow;   // the first hop rises from below the bottom edge
+    bool settles;     // a ball nudges after landing (not from the bottom left)
+    bool waitsDrawn;  // the time away is 2 + u1 s (2 s from the left edge)
 };
 
 Route routeFor(int position) {
@@ -68,9 +68,8 @@ Route routeFor(int position) {
 // The seven turns of the egg's wobble, then upright.
 FiniteTimeAction* wobble() {
     return Sequence::create(RotateBy::create(0.06f, 15.f), RotateBy::create(0.03f, -3.f), RotateBy::create(0.02f, 1.f),
-                            RotateBy::create(0.07f, -20.f), RotateBy::create(0.03f, 3.f),
-                            RotateBy::create(0.02f, -1.f), RotateBy::create(0.06f, -5.f), RotateTo::create(0.06f, 0.f),
-                            nullptr);
+                            RotateBy::create(0.07f, -20.f), RotateBy::create(0.03f, 3.f), RotateBy::create(0.02f, -1.f),
+                            RotateBy::create(0.06f, -5.f), RotateTo::create(0.06f, 0.f), nullptr);
 }
 
 // A squash that starts `delay` s into the callback (just before the following hop lands).
@@ -115,7 +114,7 @@ bool HuntManager<Derived, Item, Service>::startPointFor(HUNT_POSITION position, 
 
 template <class Derived, class Item, class Service>
 FiniteTimeAction* HuntManager<Derived, Item, Service>::buildHopCycle(Node* picture, HUNT_POSITION position, float w,
-                                                                      float h, float u0, float u1) const {
+                                                                     float h, float u0, float u1) const {
     const HuntManagerNames& names = Derived::names();
     const char* package = names.featureTag;
     const Route route = routeFor(position);
@@ -129,9 +128,8 @@ FiniteTimeAction* HuntManager<Derived, Item, Service>::buildHopCycle(Node* pictu
     // Steps that act on the picture or play sounds start their own actions and return at once, so those run
     // alongside the menu's next hop. The picture is the menu's child: it lives as long as the menu's actions.
     auto onPicture = [picture](FiniteTimeAction* action) {
-        return TZFuncHelper::create([picture, action = RefPtr<FiniteTimeAction>(action)] {
-            picture->runAction(action->clone());
-        });
+        return TZFuncHelper::create(
+            [picture, action = RefPtr<FiniteTimeAction>(action)] { picture->runAction(action->clone()); });
     };
     auto sound = [package](const char* first, const char* second = nullptr) {
         return TZFuncHelper::create([package, first, second] {
@@ -182,15 +180,14 @@ FiniteTimeAction* HuntManager<Derived, Item, Service>::buildHopCycle(Node* pictu
         steps.push_back(jump(2));
         steps.push_back(onPicture(Sequence::create(
             DelayTime::create(1.5f), ScaleTo::create(0.1f, 1.15f, 0.9f), ScaleTo::create(0.05f, 1.12f, 0.88f),
-            DelayTime::create(0.35f), Spawn::create(ScaleTo::create(0.16f, 1.f, 1.f), RotateBy::create(0.2f, lean), nullptr),
-            nullptr)));
+            DelayTime::create(0.35f),
+            Spawn::create(ScaleTo::create(0.16f, 1.f, 1.f), RotateBy::create(0.2f, lean), nullptr), nullptr)));
         steps.push_back(DelayTime::create(kRest));
         steps.push_back(sound(names.outBounceSound, names.outSound));
         steps.push_back(JumpBy::create(kBackJump, backJump, h, 1));
         steps.push_back(TZFuncHelper::create([picture] {
-            picture->runAction(Sequence::create(DelayTime::create(1.2f),
-                                                TZFuncHelper::create([picture] { picture->setRotation(0.f); }),
-                                                nullptr));
+            picture->runAction(Sequence::create(
+                DelayTime::create(1.2f), TZFuncHelper::create([picture] { picture->setRotation(0.f); }), nullptr));
         }));
         steps.push_back(DelayTime::create(away));
     }
@@ -215,8 +212,7 @@ void HuntManager<Derived, Item, Service>::placeItem(Item* item, HUNT_POSITION po
     char name[64];
     std::snprintf(name, sizeof name, names.pictureFormat, item->m_type);
     const std::string file = Tools::imageNameByFeatureTag(name, names.featureTag);
-    MenuItemImage* picture =
-        MenuItemImage::create(file, file, this, menu_selector(HuntManager::handleItemClick));
+    MenuItemImage* picture = MenuItemImage::create(file, file, this, menu_selector(HuntManager::handleItemClick));
     if (!picture) {
         SmartLogger::log("%s - no picture %s, not placed", names.placeLog, file.c_str());
         return;
@@ -249,11 +245,11 @@ void HuntManager<Derived, Item, Service>::placeItem(Item* item, HUNT_POSITION po
     SmartLogger::log("%s - %s at %d", names.placeLog, item->getPlacementAsString().c_str(), static_cast<int>(position));
 }
 
-#define QX_HUNT_PLACEMENT(D, I, S)                                                                                \
-    template float HuntManager<D, I, S>::placementWidth() const;                                                  \
-    template bool HuntManager<D, I, S>::startPointFor(HUNT_POSITION, float, float, Vec2&) const;                  \
-    template FiniteTimeAction* HuntManager<D, I, S>::buildHopCycle(Node*, HUNT_POSITION, float, float, float,     \
-                                                                   float) const;                                  \
+#define QX_HUNT_PLACEMENT(D, I, S)                                                                                   \
+    template float HuntManager<D, I, S>::placementWidth() const;                                                     \
+    template bool HuntManager<D, I, S>::startPointFor(HUNT_POSITION, float, float, Vec2&) const;                     \
+    template FiniteTimeAction* HuntManager<D, I, S>::buildHopCycle(Node*, HUNT_POSITION, float, float, float, float) \
+        const;                                                                                                       \
     template void HuntManager<D, I, S>::placeItem(I*, HUNT_POSITION, Node*, int)
 
 QX_HUNT_PLACEMENT(EasterEgg2018Manager, EasterEgg2018, EasterEgg2018Service);

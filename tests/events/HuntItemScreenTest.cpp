@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "base/NotificationCenter.h"
+#include "base/WallClock.h"
 #include "bonus/FeaturePackage.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
-#include "base/NotificationCenter.h"
-#include "base/WallClock.h"
 #include "data/SpecialTimedEvent.h"
 #include "events/EasterEgg2018Manager.h"
 #include "events/EasterEgg2018Service.h"
@@ -128,8 +128,7 @@ protected:
                                  Service::kItemsKey + "\":[" + items + "]}";
         manager->getService()->responsePollServerForData(HttpResponse::create(200, body, Service::kPollTag));
     }
-    Record* placeOne(int position, qx::Node* parent, const std::string& rewardType = "coins",
-                     double reward = 2500.9) {
+    Record* placeOne(int position, qx::Node* parent, const std::string& rewardType = "coins", double reward = 2500.9) {
         answer(itemJson("inbox", 3, rewardType, reward));
         Record* item = manager->getItems().empty() ? nullptr : manager->getItems().front();
         if (!item) return nullptr;
@@ -223,7 +222,8 @@ TYPED_TEST(HuntItemScreenTest, TheItemHopsInRestsAndHopsOutOnACycleOfFixedLength
             SCOPED_TRACE(round == 0 ? "first visit" : "second visit");
             const double begin = round * cycle;
             this->at(begin + 0.05);
-            EXPECT_TRUE(this->near(menu->getPosition(), startPoint)) << menu->getPosition().x << "," << menu->getPosition().y;
+            EXPECT_TRUE(this->near(menu->getPosition(), startPoint))
+                << menu->getPosition().x << "," << menu->getPosition().y;
             EXPECT_TRUE(this->offScreen(picture)) << "hidden before the hop";
             this->at(begin + kFirstWait - 0.05);
             EXPECT_TRUE(this->near(menu->getPosition(), startPoint)) << "still waiting its 1.5 u0 s";
@@ -325,7 +325,8 @@ TYPED_TEST(HuntItemScreenTest, ATapOnlinePaysOnceAtThePressAndOfflineOnlyAlerts)
         EXPECT_EQ(labels, paid ? 1u : 0u);
         EXPECT_EQ(panels, paid ? 1u : 0u);
         if (paid) {
-            ASSERT_TRUE(qxtest::advanceUntilHandedOver([&] { return this->reports() >= 1; }, [this] { this->advance(); }));
+            ASSERT_TRUE(
+                qxtest::advanceUntilHandedOver([&] { return this->reports() >= 1; }, [this] { this->advance(); }));
             this->settleRequests();
             EXPECT_EQ(this->reports(), 1u);
             const auto report = this->server.requestsTo(TypeParam::Service::kReportEndpoint).front();
@@ -402,7 +403,8 @@ TEST_F(LobbyHuntTest, TheLobbyShowsItsEventAndTheEggToTapAndPromptsOnlyOnce) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString().substr(0, 2), "02") << label->getString();
     auto prompt = [&] {
-        return dynamic_cast<SpecialTimedEventPromptLayer*>(lobby->getChildByTag(StageSelectLayer::kSpecialEventPromptTag));
+        return dynamic_cast<SpecialTimedEventPromptLayer*>(
+            lobby->getChildByTag(StageSelectLayer::kSpecialEventPromptTag));
     };
     ASSERT_NE(prompt(), nullptr);
     tap(qx::Vec2(568.f, 320.f));
