@@ -33,6 +33,7 @@
 #include "net/HttpResponse.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
+#include "support/FileSizeLimit.h"
 #include "support/LocalGameServer.h"
 #include "support/WorkerWait.h"
 #include "tools/BalanceTool.h"
@@ -380,6 +381,54 @@ TYPED_TEST(HuntItemScreenTest, ACollectedItemIsNotPlacedAgainAfterARestart) {
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
 }
 
+// The reward and the collected record go to the store in one commit, before any effect: a store that cannot
+// take them pays nothing, reports nothing and leaves the item hopping, to be tapped again once it can.
+TYPED_TEST(HuntItemScreenTest, AStoreThatCannotTakeTheRewardLeavesTheItemToTapAgain) {
+    using Manager = typename TypeParam::Manager;
+    qx::Node* screen = qx::Node::create();
+    this->scene->addChild(screen);
+    auto* item = this->placeOne(Manager::LEFT_EDGE, screen);
+    ASSERT_NE(item, nullptr);
+    qx::MenuItem* picture = this->pictureOf(this->menuOn(screen));
+    const double balance = g_rMyBalance;
+    {
+        qxtest::FileSizeLimit full(0);
+        this->manager->handleItemClick(picture);
+    }
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
+    qxtest::expectWalletStored();
+    EXPECT_FALSE(item->m_isClaimed);
+    EXPECT_EQ(picture->getUserObject(), item);
+    EXPECT_GT(this->menuOn(screen)->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(qx::KeyValueStore::getInstance()->getStringForKey(Manager::kCollectedKey).empty());
+    this->settleRequests();
+    EXPECT_EQ(this->reports(), 0u);
+
+    this->manager->handleItemClick(picture);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 2500.0);
+    EXPECT_TRUE(item->m_isClaimed);
+}
+
+// The credit does not hang on the effect: an item whose menu has left its screen still pays when its press
+// lands, and shows nothing.
+TYPED_TEST(HuntItemScreenTest, AnItemWhoseScreenHasGoneStillPaysWithoutAnEffect) {
+    using Manager = typename TypeParam::Manager;
+    qx::Node* screen = qx::Node::create();
+    this->scene->addChild(screen);
+    auto* item = this->placeOne(Manager::LEFT_EDGE, screen);
+    ASSERT_NE(item, nullptr);
+    qx::RefPtr<qx::Node> menu(this->menuOn(screen));
+    qx::RefPtr<qx::MenuItem> picture(this->pictureOf(menu.get()));
+    menu->removeFromParentAndCleanup(true);
+    const double balance = g_rMyBalance;
+    this->manager->handleItemClick(picture.get());
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 2500.0);
+    qxtest::expectWalletStored();
+    EXPECT_TRUE(item->m_isClaimed);
+    EXPECT_EQ(screen->getChildrenCount(), 0u);
+    ASSERT_TRUE(qxtest::advanceUntilHandedOver([&] { return this->reports() >= 1; }, [this] { this->advance(); }));
+}
+
 // The lobby as the player meets it in season: a lobby event's strip and its prompt (once), and the egg that
 // hops in from the bottom right and pays into the lobby's balance.
 class LobbyHuntTest : public HuntItemScreenTest<EasterHunt> {};
@@ -421,6 +470,8 @@ TEST_F(LobbyHuntTest, TheLobbyShowsItsEventAndTheEggToTapAndPromptsOnlyOnce) {
     tap(qx::Vec2(box.getMidX(), box.getMidY()));
     EXPECT_DOUBLE_EQ(g_rMyBalance, before + 1000.0);
     qxtest::expectWalletStored();
+    for (qx::Node* child : lobby->getChildren())
+        EXPECT_EQ(dynamic_cast<BalanceTool*>(child), nullptr) << "the lobby flies coins to its own balance";
     advanceSeconds(1.6);
     EXPECT_EQ(menuOn(lobby), nullptr);
 
