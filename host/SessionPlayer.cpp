@@ -939,7 +939,11 @@ bool SessionPlayer::tapNode(const std::string& name) {
 }
 
 bool SessionPlayer::tapButton(const std::string& name, int n) {
-    qx::Node* node = SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), 0, name);
+    // A name that reads as a whole number is a tag, as for tap-node (a hunt's item menu holds its picture).
+    long long tag = 0;
+    const bool byTag = readWholeNumber(name, INT_MIN, INT_MAX, tag);
+    qx::Node* node = SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), static_cast<int>(tag),
+                                               byTag ? "" : name);
     if (!node) {
         _host.fail("tap-button " + name + ": not shown (" + _host.holdingPopups() + ")");
         return false;

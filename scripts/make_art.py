@@ -476,6 +476,10 @@ RULES = [
     (r"shadow_easter_egg", "egg_shadow"),
     (r"easter_egg_indicator", "ring"),
     (r"easter_egg_\d+", "egg"),
+    # The hunts' hidden items that hop onto the screens: the Halloween pumpkins as eggs, the World Cup balls as
+    # labelled stand-ins.
+    (r"^halloween_pumpkin_\d+$", "egg"),
+    (r"^world_cup_ball_\d+$", "generic"),
     # The bubbles game's bubbles: clear rings, the icons of specials drawn over them.
     (r"^bubble(big|medium)?-\d$", "ring"),
     # The money count's panel and boxes carry the counts the game writes into them.

@@ -9,6 +9,8 @@
 //
 // A collected egg is remembered in the player data under "easter_egg_2018_collected" (its schedule id, type
 // and placement, one line each), so a reply that lists it unclaimed again does not bring it back.
+// A placed egg hops in from outside the screen's edge until tapped; a tap online pays its coins at once
+// (stored with the collected record), a tap offline only alerts.
 // The logic is HuntManager's. Game thread only.
 
 #include <string>
@@ -44,6 +46,8 @@ public:
     void placeEgg(EasterEgg2018* item, EASTER_2018_POSITION position, qx::Node* parent, int zOrder) {
         placeItem(item, position, parent, zOrder);
     }
+    void handleEggClick(qx::Ref* sender) { handleItemClick(sender); }
+    void collectEggReward(qx::Node* itemImage, EasterEgg2018* item) { collectItemReward(itemImage, item); }
 
     static const HuntManagerNames& names();
 

@@ -216,20 +216,6 @@ void HuntManager<Derived, Item, Service>::onAdventureMapOpened(Ref*) {
     placeItem(item, RIGHT_EDGE, map, kAdventureMapZOrder);
 }
 
-template <class Derived, class Item, class Service>
-void HuntManager<Derived, Item, Service>::placeItem(Item* item, HUNT_POSITION position, Node* parent, int zOrder) {
-    if (!item || !parent) return;
-    int tag = 0;
-    if (!Item::nodeTagForType(item->m_type, tag)) {
-        SmartLogger::log("%s - type %d has no node tag, not placed", Derived::names().placeLog, item->m_type);
-        return;
-    }
-    m_lastPlacement = Placement{item, position, parent, zOrder};
-    ++m_placementCount;
-    SmartLogger::log("%s - %s at %d", Derived::names().placeLog, item->getPlacementAsString().c_str(),
-                     static_cast<int>(position));
-}
-
 // ---- collected items in the player data ----------------------------------------------------------------
 
 template <class Derived, class Item, class Service>
@@ -256,14 +242,19 @@ bool HuntManager<Derived, Item, Service>::wasCollectedBefore(const Item* item) c
 }
 
 template <class Derived, class Item, class Service>
+std::string HuntManager<Derived, Item, Service>::collectedTextWith(const Item* item) const {
+    std::string stored = KeyValueStore::getInstance()->getStringForKey(Derived::names().collectedKey);
+    if (!item || wasCollectedBefore(item)) return stored;
+    if (!stored.empty() && stored.back() != '\n') stored += '\n';
+    return stored + collectedLine(item) + "\n";
+}
+
+template <class Derived, class Item, class Service>
 void HuntManager<Derived, Item, Service>::rememberCollected(Item* item) {
     if (!item) return;
     item->m_isClaimed = true;
     if (wasCollectedBefore(item)) return;
-    KeyValueStore* store = KeyValueStore::getInstance();
-    std::string stored = store->getStringForKey(Derived::names().collectedKey);
-    if (!stored.empty() && stored.back() != '\n') stored += '\n';
-    store->setStringForKey(Derived::names().collectedKey, stored + collectedLine(item) + "\n");
+    KeyValueStore::getInstance()->setStringForKey(Derived::names().collectedKey, collectedTextWith(item));
 }
 
 template <class Derived, class Item, class Service>

@@ -9,6 +9,8 @@
 //
 // A collected ball is remembered in the player data under "world_cup_ball_2018_collected" (its schedule id, type
 // and placement, one line each), so a reply that lists it unclaimed again does not bring it back.
+// A placed ball hops in from outside the screen's edge until tapped; a tap online pays its coins at once
+// (stored with the collected record), a tap offline only alerts.
 // The logic is HuntManager's. Game thread only.
 
 #include <string>
@@ -45,6 +47,8 @@ public:
     void placeBall(WorldCup2018Ball* item, WORLD_CUP_2018_POSITION position, qx::Node* parent, int zOrder) {
         placeItem(item, position, parent, zOrder);
     }
+    void handleBallClick(qx::Ref* sender) { handleItemClick(sender); }
+    void collectBallReward(qx::Node* itemImage, WorldCup2018Ball* item) { collectItemReward(itemImage, item); }
 
     static const HuntManagerNames& names();
 

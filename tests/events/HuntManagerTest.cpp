@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/ShellGlobals.h"
+#include "bonus/FeaturePackage.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -133,12 +135,16 @@ protected:
         return Tools::isDownloadableFeature(tag) ? Tools::getAssetsPathByFeature(tag)
                                                  : Tools::getAssetsPathByStage(tag);
     }
+    // The hunt's package as its download leaves it, its pictures in.
     void installPackage() {
-        std::filesystem::create_directories(packagePath());
+        std::string folder = Manager::kFeatureTag;
+        folder[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])));
+        ASSERT_TRUE(package.install(Manager::kFeatureTag, folder));
         installed = true;
     }
     void removePackage() {
         if (!installed) return;
+        package.remove();
         std::error_code error;
         std::filesystem::remove_all(packagePath(), error);
         installed = false;
@@ -150,6 +156,7 @@ protected:
 
     bool online = true;
     bool installed = false;
+    bonustest::FeaturePackage package;
     int savedPage = 0;
     Manager* manager = nullptr;
     qxtest::LocalGameServer server;

@@ -239,11 +239,12 @@ TEST_F(PackageDownloadTest, TheTestServersMachinePackageBringsTheAppPackagesPict
 }
 
 // The test game server's feature packages: the jackpot show's files of the app package land in the feature's
-// downloaded folder, after which the jackpot screen is the featured one; a feature it has no package for gets
+// downloaded folder, after which the jackpot screen is the featured one; a feature it does not hand out gets
 // no link.
 TEST_F(PackageDownloadTest, TheTestServersFeaturePackageBringsTheFeaturedJackpotScreen) {
     const std::string package = qxtest::sourceDir() + "/data";
-    testserver::serveFeaturePackages(server, package);
+    // Every feature of the game has a folder in the app package now: the server hands out only the jackpot's.
+    testserver::serveFeaturePackages(server, package, {JackpotWinLayer::kFeatureTag});
     const std::string tag = JackpotWinLayer::kFeatureTag;
     ASSERT_TRUE(features->shouldDownloadPackage(tag));
     {
@@ -274,15 +275,8 @@ TEST_F(PackageDownloadTest, TheTestServersFeaturePackageBringsTheFeaturedJackpot
     }
 
     EXPECT_TRUE(testserver::featurePackageArchive(package, "../Stage").empty());
-    // A feature the app package keeps no files for (the first of these that has none yet) gets no link.
-    std::string unserved;
-    for (const char* candidate : {"world_cup_2018", "super_cards", "inbox", "scratch_off_card"}) {
-        if (testserver::featurePackageArchive(package, candidate).empty()) {
-            unserved = candidate;
-            break;
-        }
-    }
-    ASSERT_FALSE(unserved.empty()) << "every candidate has a package now: name another";
+    // A feature the server does not hand out gets no link.
+    const std::string unserved = "world_cup_2018";
     const size_t failedBefore = postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED");
     features->downloadSinglePackage(unserved);
     ASSERT_TRUE(advanceUntil([&] { return postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED") > failedBefore; }));

@@ -27,7 +27,11 @@
 #include "data/GameConstants.h"
 #include "data/ObjectWrapper.h"
 #include "data/ParseUtils.h"
+#include "data/SpecialTimedEvent.h"
 #include "data/Values.h"
+#include "events/EasterEgg2018.h"
+#include "events/EasterEgg2018Service.h"
+#include "events/SpecialTimedEventManager.h"
 #include "features/LotteryDudeManagerService.h"
 #include "lobby/EmailPromoLayer.h"
 #include "machines/MatchAnyMachine.h"
@@ -624,4 +628,42 @@ TEST_F(TestServerRepliesTest, ALockedMachinesTapBringsAScratchOffCardOffer) {
     EXPECT_EQ(record->promoId, "test-scratch-off-card");
     EXPECT_EQ(record->placement, placement);
     EXPECT_FALSE(CoinStoreService::getPriceForCoinPack(record->productId).empty()) << record->productId;
+}
+
+// The Easter hunt's season (quorvex_test_server --easter-2018): the hunt on with one unclaimed lobby egg.
+TEST_F(TestServerRepliesTest, TheEasterSeasonHidesOneEggInTheLobby) {
+    const std::vector<testserver::CannedReply>& replies = testserver::easter2018Replies();
+    qx::RefPtr<EasterEgg2018Service> service(EasterEgg2018Service::create());
+    service->responsePollServerForData(
+        HttpResponse::create(200, bodyIn(replies, EasterEgg2018Service::kPollEndpoint), "TAG"));
+    EXPECT_TRUE(service->m_isEnabled);
+    EXPECT_EQ(service->m_scheduleId, "easter-2018-1");
+    ASSERT_EQ(service->m_itemsData.size(), 1u);
+    qx::RefPtr<EasterEgg2018> egg(EasterEgg2018::createWithParameters(service->m_itemsData.front()));
+    EXPECT_EQ(egg->m_placement, EASTER_EGG_2018_PLACEMENT_LOBBY);
+    EXPECT_FALSE(egg->m_isClaimed);
+    EXPECT_DOUBLE_EQ(egg->m_rewardValue, 5000.0);
+    EXPECT_FALSE(bodyIn(replies, EasterEgg2018Service::kReportEndpoint).empty());
+}
+
+// One special timed event (quorvex_test_server --special-event), its pictures served by the server.
+TEST_F(TestServerRepliesTest, TheSpecialEventIsReadWithItsTwoPictures) {
+    const std::string base = "http://127.0.0.1:9/mobile/";
+    SpecialTimedEventManager* manager = SpecialTimedEventManager::sharedManager();
+    manager->removeAllEvents();
+    manager->onPollReply(HttpResponse::create(200, testserver::specialEventReply(base), "TAG"));
+    ASSERT_EQ(manager->getLoadingEvents().size(), 1u);
+    EXPECT_EQ(manager->getLoadingEvents().front()->getUniqueID(), testserver::kSpecialEventId);
+    std::set<std::string> served;
+    for (const testserver::ServedPicture& entry : testserver::specialEventPictures()) {
+        served.insert(entry.path);
+        qx::Image* picture = new qx::Image();
+        EXPECT_TRUE(
+            picture->initWithImageData(reinterpret_cast<const uint8_t*>(entry.bytes.data()), entry.bytes.size()))
+            << entry.path;
+        picture->release();
+    }
+    EXPECT_EQ(served, (std::set<std::string>{testserver::kSpecialEventPopupPicture,
+                                             testserver::kSpecialEventIconPicture}));
+    manager->removeAllEvents();
 }

@@ -337,6 +337,17 @@ const std::vector<CannedReply>& christmas2018Replies() {
     return replies;
 }
 
+const std::vector<CannedReply>& easter2018Replies() {
+    static const std::vector<CannedReply> replies = [] {
+        const json egg = {{"placement", "lobby"}, {"type", 1},          {"direction", "left"},
+                          {"reward_type", "coins"}, {"reward_value", 5000}, {"is_claimed", false}};
+        const json poll = {{"is_enabled", true}, {"easter_eggs_schedule_id", "easter-2018-1"}, {"eggs", {egg}}};
+        return std::vector<CannedReply>{{"geteastereggsdata.php", poll.dump()},
+                                        {"reporteastereggcollected.php", json::object().dump()}};
+    }();
+    return replies;
+}
+
 const std::vector<CannedReply>& offerReplies() {
     static const std::vector<CannedReply> replies = [] {
         const std::vector<std::pair<std::string, json>> table = {
@@ -539,6 +550,28 @@ const std::vector<ServedPicture>& offerPictures() {
         {kInboxSneakPeekPicture, framedPicture(200, 200, {200, 200, 212}, {30, 90, 180})},
         {kInboxOpenMachinePicture, framedPicture(200, 200, {200, 200, 212}, {230, 120, 30})},
         {kInboxNewsPicture, framedPicture(200, 200, {200, 200, 212}, {90, 90, 100})},
+    };
+    return pictures;
+}
+
+std::string specialEventReply(const std::string& pictureBase) {
+    const json event = {{"event_name", "Double XP Weekend"},
+                        {"UUID", kSpecialEventId},
+                        {"indication_appears_at",
+                         json::array({"INDICATION_APPEARS_AT_STAGE_SELECT_LAYER", "INDICATION_APPEARS_AT_MACHINE"})},
+                        {"event_type", "EVENT_TYPE_DOUBLE_XP"},
+                        {"remaining_duration", 7200},
+                        {"update_frequency", 1},
+                        {"special_multiplier", 2},
+                        {"popup_image_url", pictureBase + kSpecialEventPopupPicture},
+                        {"icon_image_url", pictureBase + kSpecialEventIconPicture}};
+    return json{{"active_events", json::array({event})}}.dump();
+}
+
+const std::vector<ServedPicture>& specialEventPictures() {
+    static const std::vector<ServedPicture> pictures = {
+        {kSpecialEventPopupPicture, framedPicture(600, 400, {232, 184, 40}, {150, 40, 120})},
+        {kSpecialEventIconPicture, framedPicture(60, 60, {232, 184, 40}, {40, 120, 200})},
     };
     return pictures;
 }

@@ -37,6 +37,10 @@ constexpr const char* kVipMachine = "tiger_blizzard_2";
 // black diamonds of 3 hanging on it, one gift already opened, coins of 1000); each opened gift's report taken.
 const std::vector<CannedReply>& christmas2018Replies();
 
+// The Easter 2018 egg hunt on (the server started with --easter-2018): schedule "easter-2018-1" with one
+// unclaimed egg of type 1 in the lobby paying 5000 coins; its report taken.
+const std::vector<CannedReply>& easter2018Replies();
+
 // The promotions of a placement on that day ("getpromobyplacement.php" answers by its "placement" field):
 // the lobby's entry ("theme_selection_screen") gets the e-mail offer, the hourly collect
 // ("collected_hourly_bonus") a single-pack sale of a store pack, the entry of a machine ("entered_machine") a
@@ -64,5 +68,14 @@ struct ServedPicture {
 // the VIP tab's (420 by 300, silver on purple) and the inbox messages' (200 by 200), each a framed field of its
 // own colours.
 const std::vector<ServedPicture>& offerPictures();
+
+// One special timed event running (the server started with --special-event): "Double XP Weekend", double
+// experience for two hours, shown in the lobby and the machines; its announcement (600 by 400) and its icon
+// (60 by 60) are served by this server at pictureBase followed by their paths.
+constexpr const char* kSpecialEventId = "qx-event-double-xp-1";
+constexpr const char* kSpecialEventPopupPicture = "events/double-xp-popup.png";
+constexpr const char* kSpecialEventIconPicture = "events/double-xp-icon.png";
+std::string specialEventReply(const std::string& pictureBase);
+const std::vector<ServedPicture>& specialEventPictures();
 
 }  // namespace testserver

@@ -3,7 +3,7 @@
 //
 //   quorvex_test_server [--offers] [--unlock-vip] [--machine-packages]
 //                       [--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR]
-//                       [--christmas-2018] [--christmas-2018-short]
+//                       [--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event]
 //   # first line on stdout: the port
 //
 // --offers answers as on a busier day: a special gift, free spins granted on retro, the leprechaun there,
@@ -20,6 +20,8 @@
 // --package names the app package (default: the repository's data/).
 // --christmas-2018 answers the Christmas 2018 centre in season (CannedReplies.h); --christmas-2018-short serves
 // the first archive of its package "christmas_2018" a picture short (the next ones whole).
+// --easter-2018 turns the Easter egg hunt on with one unclaimed egg in the lobby; --special-event answers one
+// double-experience event shown in the lobby and the machines, with its two pictures (CannedReplies.h).
 // It serves until SIGTERM or SIGINT, or until its standard input closes (so it never outlives the script
 // that started it). Each endpoint nobody answers is logged on stderr when first asked; at the end a
 // summary lists every endpoint asked with its count.
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
     bool featurePackages = true;
     bool unlockVip = false;
     bool christmas2018 = false;
+    bool easter2018 = false;
+    bool specialEvent = false;
     std::string shortFeature;
     std::vector<std::string> onlyFeatures;
     std::string vipDevice;
@@ -90,6 +94,10 @@ int main(int argc, char** argv) {
             vipDevice = argv[++i];
         } else if (arg == "--christmas-2018") {
             christmas2018 = true;
+        } else if (arg == "--easter-2018") {
+            easter2018 = true;
+        } else if (arg == "--special-event") {
+            specialEvent = true;
         } else if (arg == "--christmas-2018-short") {
             shortFeature = "christmas_2018";
         } else if (arg == "--package" && i + 1 < argc) {
@@ -98,7 +106,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "usage: quorvex_test_server [--offers] [--unlock-vip] [--machine-packages] "
                          "[--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR] "
-                         "[--christmas-2018] [--christmas-2018-short]\n");
+                         "[--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event]\n");
             return 2;
         }
     }
@@ -118,6 +126,23 @@ int main(int argc, char** argv) {
     if (christmas2018) {
         for (const testserver::CannedReply& reply : testserver::christmas2018Replies())
             bodies[reply.endpoint] = reply.body;
+    }
+    if (easter2018) {
+        for (const testserver::CannedReply& reply : testserver::easter2018Replies()) bodies[reply.endpoint] = reply.body;
+    }
+    if (specialEvent) {
+        bodies.erase("getspecialtimedevents.php");
+        server.on("getspecialtimedevents.php", [&server](const qxtest::LocalGameServer::Request&) {
+            return qxtest::LocalGameServer::Reply::json(testserver::specialEventReply(server.baseUrl()));
+        });
+        answered.insert("/mobile/getspecialtimedevents.php");
+        for (const testserver::ServedPicture& served : testserver::specialEventPictures()) {
+            qxtest::LocalGameServer::Reply picture;
+            picture.body = served.bytes;
+            picture.contentType = "image/png";
+            server.on(served.path, picture);
+            answered.insert(std::string("/mobile/") + served.path);
+        }
     }
     if (offers) {
         for (const testserver::CannedReply& reply : testserver::offerReplies()) bodies[reply.endpoint] = reply.body;
