@@ -114,6 +114,13 @@ RULES = [
     (r"^winscreen_hohoho_(christmas2016|latino)$", "text_strip"),
     (r"^winscreen_prize_box_(christmas2016|latino)$", "panel"),
     (r"^(santa_sledge|riendeer)_spine_christmas2016$", "generic"),
+    # The World Cup machine: its court, the ball's roll frames, the cups, and its popups' texts and boards.
+    (r"^court_goaltime$", "panel"),
+    (r"^ball_\d+_goaltime$", "ring"),
+    (r"^cup_[a-z]+_goaltime$", "star"),
+    (r"^(win_text|champion_text)_goaltime$", "text_strip"),
+    (r"^(win_bg-screen|win_bg-trophy|worlcup_info|bet_tooltip)_goaltime$", "panel"),
+    (r"^info_x_(btn|on)_goaltime$", "button"),
     (r"^qx_events_icon_\w+$", "star"),
     (r"^qx_events_timer_strip$", "bar"),
     (r"^bg_table_(casino|dragon|christmas_2015)_match$", "grid_table"),
