@@ -24,6 +24,8 @@
 #include "net/HttpResponse.h"
 #include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
+#include "stage/SymbolInfo.h"
+#include "stage/SymbolSprite.h"
 #include "stage/StageFixture.h"
 #include "tools/StageFactoryTable.h"
 
@@ -155,6 +157,27 @@ TEST_F(WorldCupTest, EverySpinKicksTheBallBackAndEveryShoeKicksItOn) {
         EXPECT_EQ(stage->getBallSprite()->getPosition(), stage->getPositionOfBallAtScore(c.score));
         close();
     }
+}
+
+TEST_F(WorldCupTest, ShoesLandOnTheReelsOfOrdinarySpinsAndEachVisibleOneKicks) {
+    WorldCupStage* stage = openWith(50.f, 1);
+    ASSERT_NE(stage, nullptr);
+    int kicks = 0;
+    for (int spin = 0; spin < 12; ++spin) {
+        SCOPED_TRACE(spin);
+        stage->onSpinPressed();
+        ASSERT_TRUE(runUntil([stage] { return stage->getBallsShotThisSpin(); }));
+        int visible = 0;
+        for (int cell = 0; cell < 15; ++cell) {
+            SymbolSprite* symbol = stage->getSymbolAtRow(cell / 5, cell % 5);
+            if (symbol && symbol->getSymbolInfo() && symbol->getSymbolInfo()->getNType() == 5) ++visible;
+        }
+        EXPECT_EQ(stage->getKicksFiredThisSpin(), visible);
+        kicks += visible;
+        if (stage->getScore() >= 100.f) break;
+        ASSERT_TRUE(runUntilIdle(stage));
+    }
+    EXPECT_GT(kicks, 0) << "the machine's odds put shoes on the reels";
 }
 
 TEST_F(WorldCupTest, TheStopWaitsWhileHeldAndARepeatedStopFiresNoKick) {
