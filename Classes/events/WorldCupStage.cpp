@@ -74,6 +74,8 @@ WorldCupStage* WorldCupStage::create() {
 }
 
 WorldCupStage::~WorldCupStage() {
+    if (winLayer) winLayer->release();
+    winLayer = nullptr;
     if (worldCupService) worldCupService->release();
     worldCupService = nullptr;
     if (SoundHelper* sound = getSharedSoundHelper()) {
@@ -426,6 +428,8 @@ void WorldCupStage::onBallKickAnimationEnd() {
     }
     goalPending = true;
     winLayer = WorldCupWinLayer::create();
+    // Held until the popup calls back, so a popup taken off some other way is never reached freed.
+    if (winLayer) winLayer->retain();
     resetAfterGoal();
     if (!winLayer) {
         SmartLogger::log("WorldCupStage - no cup popup, the prize of %f is paid at once", prize);
@@ -467,6 +471,7 @@ void WorldCupStage::payGoalWithoutCup(double prize) {
 }
 
 void WorldCupStage::WorldCupWinRemove() {
+    if (winLayer) winLayer->release();
     winLayer = nullptr;
     if (!goalPending) return;
     const int level = cupLevel;

@@ -184,8 +184,8 @@ protected:
     double numberOfSpins = 0.0;
     WorldCupService* worldCupService = nullptr;
 
-    // The popup, the gallery and the tutorial of the goal while they are open (not owned: the scene holds
-    // them; each is cleared when it calls back).
+    // The popup, the gallery and the tutorial of the goal while they are open, each cleared when it calls
+    // back. The popup is held (one reference) until then; the scene holds the other two.
     WorldCupWinLayer* winLayer = nullptr;
     qx::Node* gallery = nullptr;
     qx::Node* tutorial = nullptr;
