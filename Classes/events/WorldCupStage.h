@@ -52,6 +52,12 @@ public:
     static constexpr int kPopupZOrder = 21;
     static constexpr int kWinLayerZOrder = 24;
     static constexpr int kNoCupCoins = 10;
+    // Tags a script or a test finds the machine's buttons by.
+    static constexpr int kTrophyButtonTag = 231811;
+    static constexpr int kIntroGoTag = 231812;
+    static constexpr int kInfoPlayTag = 231814;
+    static constexpr int kInfoPaytableTag = 231815;
+    static constexpr int kInfoCloseTag = 231816;
 
     static qx::Scene* scene();
     static WorldCupStage* create();
@@ -166,6 +172,8 @@ protected:
     void resetAfterGoal();
     double goalPrize() const;
     qx::Vec2 ballWorldPosition() const;
+    // The bet label's position in the stage's space (the origin when the stage has none).
+    qx::Vec2 betLabelPosition() const;
 
     qx::Sprite* courtSprite = nullptr;
     qx::Sprite* ballSprite = nullptr;

@@ -76,6 +76,7 @@ void WorldCupStage::loadCourt() {
 
     trophyButton = stageButton("TrophyButton", "TrophyButton2", this, menu_selector(WorldCupStage::onOpenTrophyCollection));
     if (trophyButton) {
+        trophyButton->setTag(kTrophyButtonTag);
         trophyButton->setPosition(Vec2(courtSprite->getPositionX() - 0.05f * court.width,
                                        courtSprite->getPositionY() + 0.55f * court.height));
         trophyMenu = Menu::create(trophyButton, nullptr);
@@ -169,6 +170,7 @@ void WorldCupStage::displayIntro() {
     layer->addChild(picture);
     const Size size = picture->getContentSize();
     MenuItem* go = stageButton("info_go_btn", "info_go_btn_on", this, menu_selector(WorldCupStage::removeWorldCupIntro));
+    go->setTag(kIntroGoTag);
     go->setPosition(Vec2(picture->getPositionX() - 0.05f * size.width, picture->getPositionY() - 0.29f * size.height));
     if (Menu* menu = popupMenu({go})) layer->addChild(menu);
 }
@@ -193,11 +195,14 @@ void WorldCupStage::displayWorldCupInfo() {
     const Size size = picture->getContentSize();
     const Vec2 centre = picture->getPosition();
     MenuItem* play = stageButton("info_play_btn", "info_play_btn_on", this, menu_selector(WorldCupStage::onInfoPlayNow));
+    play->setTag(kInfoPlayTag);
     play->setPosition(Vec2(centre.x - 0.2f * size.width, centre.y - 0.4f * size.height));
     MenuItem* paytable =
         stageButton("pay_table_button_1", "pay_table_button_2", this, menu_selector(WorldCupStage::displayPayTable));
+    paytable->setTag(kInfoPaytableTag);
     paytable->setPosition(Vec2(centre.x + 0.2f * size.width, centre.y - 0.4f * size.height));
     MenuItem* close = stageButton("info_x_btn", "info_x_on", this, menu_selector(WorldCupStage::onInfoPlayNow));
+    close->setTag(kInfoCloseTag);
     close->setPosition(Vec2(0.97f * window.width, centre.y + 0.45f * size.height));
     if (Menu* menu = popupMenu({play, paytable, close})) layer->addChild(menu);
 }
@@ -262,9 +267,15 @@ void WorldCupStage::sparkShoesAndBet() {
         spark->setGravity(Vec2::ZERO);
         spark->setDuration(0.1f);
         spark->setAutoRemoveOnFinish(true);
-        spark->setPosition(m_pBetLabel->getPosition());
+        spark->setPosition(betLabelPosition());
         addChild(spark, 10);
     }
+}
+
+Vec2 WorldCupStage::betLabelPosition() const {
+    if (!m_pBetLabel) return Vec2::ZERO;
+    Node* parent = m_pBetLabel->getParent();
+    return parent ? convertToNodeSpace(parent->convertToWorldSpace(m_pBetLabel->getPosition())) : m_pBetLabel->getPosition();
 }
 
 void WorldCupStage::showToolTip() {
@@ -277,7 +288,7 @@ void WorldCupStage::showToolTip() {
     toolTipShown = true;
     toolTipSprite = bubble;
     const float bar = m_pDownBar ? m_pDownBar->getContentSize().height : 0.f;
-    const float x = m_pBetLabel ? 1.02f * m_pBetLabel->getPositionX() : 0.f;
+    const float x = 1.02f * betLabelPosition().x;
     float y = 0.85f * bar;
     if (getIsShowingJackpotTooltip()) y += 0.26f * bubble->getContentSize().height;
     bubble->setAnchorPoint(Vec2(0.5f, 0.f));

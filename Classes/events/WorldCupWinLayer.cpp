@@ -175,6 +175,7 @@ void WorldCupWinLayer::displayGoal() {
     }
 
     collectButton = stageButton("win_BTN-01", "win_BTN-02", this, menu_selector(WorldCupWinLayer::onClose));
+    collectButton->setTag(kCollectTag);
     collectButton->setPosition(Vec2(headline->getPositionX(), headline->getPositionY() - 0.6f * bh));
     collectMenu = Menu::create(collectButton, nullptr);
     collectMenu->setTouchPriority(ModalLayer::kTouchPriority);
@@ -269,6 +270,7 @@ void WorldCupWinLayer::displayChampion() {
 
     collectButton = stageButton("champion_BTN-01", "champion_BTN-02", this,
                                 menu_selector(WorldCupWinLayer::onChampionClose));
+    collectButton->setTag(kCollectTag);
     collectButton->setPosition(Vec2(headline->getPositionX(), 0.14f * h));
     collectButton->setOpacity(0);
     collectMenu = Menu::create(collectButton, nullptr);

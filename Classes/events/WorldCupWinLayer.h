@@ -32,6 +32,8 @@ public:
     static constexpr int kMinCoins = 10;
     static constexpr int kMaxCoins = 20;
     static constexpr float kChampionCollectDelay = 11.f;
+    // The collect button's tag, in both looks.
+    static constexpr int kCollectTag = 231813;
 
     static WorldCupWinLayer* create();
     ~WorldCupWinLayer() override;
