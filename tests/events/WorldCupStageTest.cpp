@@ -180,6 +180,27 @@ TEST_F(WorldCupTest, ShoesLandOnTheReelsOfOrdinarySpinsAndEachVisibleOneKicks) {
     EXPECT_GT(kicks, 0) << "the machine's odds put shoes on the reels";
 }
 
+TEST_F(WorldCupTest, TheServerIsAskedOnEntryAndOnEveryTenthSpinOfTheRun) {
+    const std::string reply = "WorldCupService::responseServer - event error";
+    WorldCupStage* stage = openWith(50.f, 2);
+    ASSERT_NE(stage, nullptr);
+    drainRequests();
+    EXPECT_EQ(logCount(reply), 1u) << "asked on entry (nothing listens: the reply is a failure)";
+    const struct {
+        int spinCountBefore;
+        size_t asked;
+    } cases[] = {{8, 0}, {9, 1}, {19, 1}, {20, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spinCountBefore);
+        const size_t before = logCount(reply);
+        g_nSpinCount = c.spinCountBefore;
+        ASSERT_TRUE(spinOnto(stage, gridWithShoes(0)));
+        ASSERT_TRUE(spinEnds(stage));
+        drainRequests();
+        EXPECT_EQ(logCount(reply) - before, c.asked);
+    }
+}
+
 TEST_F(WorldCupTest, TheStopWaitsWhileHeldAndARepeatedStopFiresNoKick) {
     WorldCupStage* stage = openWith(50.f, 1);
     ASSERT_NE(stage, nullptr);
@@ -475,11 +496,13 @@ TEST_F(WorldCupWinLayerTest, TheCoinCountDividesByTheLevelAndStaysBetweenTenAndT
 }
 
 TEST_F(WorldCupWinLayerTest, TheTwoLooksPayOnceAndCallTheMachineBackOnce) {
+    // After the press: the cup reaches the trophy (goal 9 s, championship 6 s), then the callback (10 s, 7 s).
     const struct {
         bool champion;
         double enableAfter;
+        double suckAfter;
         double callbackAfter;
-    } cases[] = {{false, 0.0, 10.0}, {true, 11.0, 7.0}};
+    } cases[] = {{false, 0.0, 9.0, 10.0}, {true, 11.0, 6.0, 7.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.champion ? "championship" : "goal");
         BaseStage* stage = open("casino");
@@ -514,7 +537,12 @@ TEST_F(WorldCupWinLayerTest, TheTwoLooksPayOnceAndCallTheMachineBackOnce) {
         ASSERT_NE(layer->getFlyingWinLabel(), nullptr);
         EXPECT_EQ(layer->getFlyingWinLabel()->getString(), "+12,500 COINS");
         EXPECT_FALSE(layer->getCollectMenu()->isVisible());
-        advanceSeconds(c.callbackAfter - 0.2);
+        advanceSeconds(c.suckAfter - 0.2);
+        EXPECT_FALSE(layer->isTrophySucked());
+        advanceSeconds(0.3);
+        EXPECT_TRUE(layer->isTrophySucked());
+        EXPECT_FALSE(layer->getCupSprite()->isVisible());
+        advanceSeconds(c.callbackAfter - c.suckAfter - 0.3);
         EXPECT_EQ(responder->calls, 0);
         advanceSeconds(0.3);
         EXPECT_EQ(responder->calls, 1);
