@@ -61,7 +61,9 @@ float clampScore(float value) {
 
 }  // namespace
 
-Scene* WorldCupStage::scene() { return sceneHoldingStage<WorldCupStage>("WorldCupStage"); }
+Scene* WorldCupStage::scene() {
+    return sceneHoldingStage<WorldCupStage>("WorldCupStage");
+}
 
 WorldCupStage* WorldCupStage::create() {
     auto* stage = new (std::nothrow) WorldCupStage();
@@ -105,7 +107,8 @@ bool WorldCupStage::init() {
     }
     displayedScore = score;
     if (ballSprite) ballSprite->setPosition(getPositionOfBallAtScore(score));
-    if (storedScore == kStartScore && storedLevel == kFirstCupLevel && !AppSettings::hasFreeSpinsForThemeTag(m_sThemeTag)) {
+    if (storedScore == kStartScore && storedLevel == kFirstCupLevel &&
+        !AppSettings::hasFreeSpinsForThemeTag(m_sThemeTag)) {
         displayIntro();
     }
     worldCupService = WorldCupService::create();
@@ -118,9 +121,13 @@ bool WorldCupStage::init() {
     return true;
 }
 
-void WorldCupStage::stageCleanup() { BaseStage::stageCleanup(); }
+void WorldCupStage::stageCleanup() {
+    BaseStage::stageCleanup();
+}
 
-void WorldCupStage::continueStopSpin() { BaseStage::continueStopSpin(); }
+void WorldCupStage::continueStopSpin() {
+    BaseStage::continueStopSpin();
+}
 
 void WorldCupStage::initSymbolRatesService() {
     SymbolRatesService* service = SymbolRatesService::createWithOddsType(ODDS_TYPE_WORLD_CUP);
@@ -135,9 +142,13 @@ void WorldCupStage::initSymbolRatesService() {
 
 // ---- totals -------------------------------------------------------------------------------------------
 
-std::string WorldCupStage::totalBetsKey() { return std::string(kTotalBetsKeyPrefix) + kThemeTag; }
+std::string WorldCupStage::totalBetsKey() {
+    return std::string(kTotalBetsKeyPrefix) + kThemeTag;
+}
 
-std::string WorldCupStage::spinsKey() { return std::string(kSpinsKeyPrefix) + kThemeTag; }
+std::string WorldCupStage::spinsKey() {
+    return std::string(kSpinsKeyPrefix) + kThemeTag;
+}
 
 void WorldCupStage::getTotalBetsAndSpins() {
     KeyValueStore* store = KeyValueStore::getInstance();
@@ -145,7 +156,8 @@ void WorldCupStage::getTotalBetsAndSpins() {
         const double bets = store->getDoubleForKey(totalBetsKey(), 0.0);
         const double spins = store->getDoubleForKey(spinsKey(), 0.0);
         // A corrupt pair (negative, not a number, bets without spins) starts the goal's count again.
-        if (std::isfinite(bets) && std::isfinite(spins) && bets >= 0.0 && spins >= 0.0 && (spins > 0.0 || bets == 0.0)) {
+        if (std::isfinite(bets) && std::isfinite(spins) && bets >= 0.0 && spins >= 0.0 &&
+            (spins > 0.0 || bets == 0.0)) {
             totalBets = bets;
             numberOfSpins = spins;
             return;
@@ -159,8 +171,8 @@ void WorldCupStage::getTotalBetsAndSpins() {
 
 void WorldCupStage::saveTotalBetsAndSpins() {
     KeyValueStore* store = KeyValueStore::getInstance();
-    if (!store->setValuesAtomically({{totalBetsKey(), KeyValueStore::Value(totalBets)},
-                                     {spinsKey(), KeyValueStore::Value(numberOfSpins)}})) {
+    if (!store->setValuesAtomically(
+            {{totalBetsKey(), KeyValueStore::Value(totalBets)}, {spinsKey(), KeyValueStore::Value(numberOfSpins)}})) {
         SmartLogger::log("WorldCupStage::saveTotalBetsAndSpins - the totals could not be written");
         return;
     }
@@ -205,7 +217,9 @@ void WorldCupStage::addToScore(float delta) {
     AppSettings::setWorldCupScore(score);
 }
 
-void WorldCupStage::addToDisplayedScore(float delta) { displayedScore = clampScore(displayedScore + delta); }
+void WorldCupStage::addToDisplayedScore(float delta) {
+    displayedScore = clampScore(displayedScore + delta);
+}
 
 void WorldCupStage::registerBallFrames() {
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
@@ -263,7 +277,9 @@ std::string WorldCupStage::getCupForLevel(int level) {
     return cups[static_cast<size_t>(level - 1)];
 }
 
-bool WorldCupStage::isCupExistsForLevel(int level) { return !getCupForLevel(level).empty(); }
+bool WorldCupStage::isCupExistsForLevel(int level) {
+    return !getCupForLevel(level).empty();
+}
 
 void WorldCupStage::updateCupLevel() {
     Collection* collection = Collections::getCollectionByTag(kCollectionTag);
@@ -311,7 +327,8 @@ void WorldCupStage::enemyKickBall() {
     const Vec2 ball = convertToNodeSpace(ballWorldPosition());
     shoe->setPosition(ball + Vec2(0.f, ballSprite->getContentSize().height));
     addChild(shoe, kCourtZOrder);
-    shoe->runAction(Sequence::create(EaseIn::create(MoveTo::create(0.5f, ball), 2.f), TZFuncHelper::create([this, shoe] {
+    shoe->runAction(Sequence::create(EaseIn::create(MoveTo::create(0.5f, ball), 2.f),
+                                     TZFuncHelper::create([this, shoe] {
                                          playBallKickSound();
                                          removeSprite(this, shoe);
                                          onEnemyBallKick();
@@ -319,7 +336,9 @@ void WorldCupStage::enemyKickBall() {
                                      nullptr));
 }
 
-void WorldCupStage::onEnemyBallKick() { changeDisplayedScore(-getEnemyKickStrengthForLevel(cupLevel)); }
+void WorldCupStage::onEnemyBallKick() {
+    changeDisplayedScore(-getEnemyKickStrengthForLevel(cupLevel));
+}
 
 void WorldCupStage::processStopSpin() {
     SmartLogger::log("Stop Spin Process");
@@ -343,33 +362,36 @@ void WorldCupStage::shootBallsAtCourt() {
                 const bool first = count == 0;
                 ++count;
                 Sprite* picture = symbol->getM_sprite();
-                Sprite* copy = picture && picture->getTexture() ? Sprite::createWithTexture(picture->getTexture()) : nullptr;
+                Sprite* copy =
+                    picture && picture->getTexture() ? Sprite::createWithTexture(picture->getTexture()) : nullptr;
                 if (!copy) {
                     // No picture to fly: the kick lands at once.
                     if (first) playBallKickSound();
                     onBallKick();
                     continue;
                 }
-                const Vec2 from = picture->getParent()
-                                      ? convertToNodeSpace(picture->getParent()->convertToWorldSpace(picture->getPosition()))
-                                      : picture->getPosition();
+                const Vec2 from =
+                    picture->getParent()
+                        ? convertToNodeSpace(picture->getParent()->convertToWorldSpace(picture->getPosition()))
+                        : picture->getPosition();
                 copy->setPosition(from);
                 addChild(copy, kCourtZOrder);
                 if (ParticleSystemQuad* spark = Tools::emitterByStage("shoe_spark")) {
                     spark->setPosition(Vec2(0.5f * copy->getContentSize().width, 0.5f * copy->getContentSize().height));
                     spark->setDuration(ParticleSystem::DURATION_INFINITY);
                     const float life = spark->getLife();
-                    spark->setEmissionRate(life > 0.f ? rate * static_cast<float>(spark->getTotalParticles()) / life : 0.f);
+                    spark->setEmissionRate(life > 0.f ? rate * static_cast<float>(spark->getTotalParticles()) / life
+                                                      : 0.f);
                     copy->addChild(spark);
                 }
-                copy->runAction(Spawn::create(
-                    Sequence::create(EaseInOut::create(MoveTo::create(1.f, ball), 2.f), TZFuncHelper::create([this, copy, first] {
-                                         if (first) playBallKickSound();
-                                         removeSprite(this, copy);
-                                         onBallKick();
-                                     }),
-                                     nullptr),
-                    ScaleTo::create(1.f, 0.2f), nullptr));
+                copy->runAction(Spawn::create(Sequence::create(EaseInOut::create(MoveTo::create(1.f, ball), 2.f),
+                                                               TZFuncHelper::create([this, copy, first] {
+                                                                   if (first) playBallKickSound();
+                                                                   removeSprite(this, copy);
+                                                                   onBallKick();
+                                                               }),
+                                                               nullptr),
+                                              ScaleTo::create(1.f, 0.2f), nullptr));
             }
         }
     }
@@ -383,7 +405,9 @@ void WorldCupStage::shootBallsAtCourt() {
     }
 }
 
-void WorldCupStage::onBallKick() { changeDisplayedScore(getKickStrengthForSymbol()); }
+void WorldCupStage::onBallKick() {
+    changeDisplayedScore(getKickStrengthForSymbol());
+}
 
 void WorldCupStage::playBallKickSound() {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(kKickSound, m_sThemeTag);
@@ -393,12 +417,15 @@ void WorldCupStage::removeSprite(Node*, Node* sprite) {
     if (sprite) sprite->removeFromParentAndCleanup(true);
 }
 
-void WorldCupStage::onGoalDelayEnded(float) { onBallKickAnimationEnd(); }
+void WorldCupStage::onGoalDelayEnded(float) {
+    onBallKickAnimationEnd();
+}
 
 double WorldCupStage::goalPrize() const {
     const double average = numberOfSpins > 0.0 ? totalBets / numberOfSpins : 0.0;
-    const double win = worldCupService ? static_cast<double>(worldCupService->getWinForCupLevel(cupLevel))
-                                       : WorldCupService::defaultWin(cupLevel >= 1 && cupLevel <= 10 ? cupLevel - 1 : 10);
+    const double win = worldCupService
+                           ? static_cast<double>(worldCupService->getWinForCupLevel(cupLevel))
+                           : WorldCupService::defaultWin(cupLevel >= 1 && cupLevel <= 10 ? cupLevel - 1 : 10);
     const double prize = average / 200.0 * win;
     // The service keeps negative wins out; a prize that still is no payable amount pays nothing.
     if (!std::isfinite(prize) || prize < 0.0) {
@@ -408,7 +435,9 @@ double WorldCupStage::goalPrize() const {
     return prize;
 }
 
-void WorldCupStage::resetAfterGoal() { resetBallPosition(); }
+void WorldCupStage::resetAfterGoal() {
+    resetBallPosition();
+}
 
 void WorldCupStage::onBallKickAnimationEnd() {
     if (score < maxScore) {
@@ -438,7 +467,8 @@ void WorldCupStage::onBallKickAnimationEnd() {
         return;
     }
     addChild(winLayer, kWinLayerZOrder);
-    winLayer->Display(prize, cup, cupLevel == kChampionshipLevel, this, callfunc_selector(WorldCupStage::WorldCupWinRemove));
+    winLayer->Display(prize, cup, cupLevel == kChampionshipLevel, this,
+                      callfunc_selector(WorldCupStage::WorldCupWinRemove));
     const Vec2 trophy = trophyButton ? trophyButton->getPosition() : Vec2::ZERO;
     winLayer->setTrophyMoveToPosition(Vec2(trophy.x - Tools::getLeftMargin(), trophy.y));
     Vec2 balance = Vec2::ZERO;
@@ -489,9 +519,9 @@ void WorldCupStage::WorldCupWinRemove() {
                 hand->setPosition(Vec2(button.x + trophyButton->getContentSize().width + 0.4f * handSize.width,
                                        button.y + handSize.height / 5.f));
                 hand->setRotation(280.f);
-                hand->runAction(RepeatForever::create(
-                    Sequence::create(EaseIn::create(MoveBy::create(0.5f, Vec2(-handSize.width / 5.f, 0.f)), 2.f),
-                                     EaseOut::create(MoveBy::create(0.8f, Vec2(handSize.width / 5.f, 0.f)), 2.f), nullptr)));
+                hand->runAction(RepeatForever::create(Sequence::create(
+                    EaseIn::create(MoveBy::create(0.5f, Vec2(-handSize.width / 5.f, 0.f)), 2.f),
+                    EaseOut::create(MoveBy::create(0.8f, Vec2(handSize.width / 5.f, 0.f)), 2.f), nullptr)));
             }
             layer->performOnCompletionTarget(this, callfunc_selector(WorldCupStage::onTapToOpenCollectionRemove));
             addChild(layer, kPopupZOrder);

@@ -74,7 +74,8 @@ void WorldCupStage::loadCourt() {
     courtSprite->addChild(ballSprite);
     registerBallFrames();
 
-    trophyButton = stageButton("TrophyButton", "TrophyButton2", this, menu_selector(WorldCupStage::onOpenTrophyCollection));
+    trophyButton =
+        stageButton("TrophyButton", "TrophyButton2", this, menu_selector(WorldCupStage::onOpenTrophyCollection));
     if (trophyButton) {
         trophyButton->setTag(kTrophyButtonTag);
         trophyButton->setPosition(Vec2(courtSprite->getPositionX() - 0.05f * court.width,
@@ -169,7 +170,8 @@ void WorldCupStage::displayIntro() {
     picture->setPosition(Vec2(0.5f * window.width, 0.5f * window.height));
     layer->addChild(picture);
     const Size size = picture->getContentSize();
-    MenuItem* go = stageButton("info_go_btn", "info_go_btn_on", this, menu_selector(WorldCupStage::removeWorldCupIntro));
+    MenuItem* go =
+        stageButton("info_go_btn", "info_go_btn_on", this, menu_selector(WorldCupStage::removeWorldCupIntro));
     go->setTag(kIntroGoTag);
     go->setPosition(Vec2(picture->getPositionX() - 0.05f * size.width, picture->getPositionY() - 0.29f * size.height));
     if (Menu* menu = popupMenu({go})) layer->addChild(menu);
@@ -194,7 +196,8 @@ void WorldCupStage::displayWorldCupInfo() {
     layer->addChild(picture);
     const Size size = picture->getContentSize();
     const Vec2 centre = picture->getPosition();
-    MenuItem* play = stageButton("info_play_btn", "info_play_btn_on", this, menu_selector(WorldCupStage::onInfoPlayNow));
+    MenuItem* play =
+        stageButton("info_play_btn", "info_play_btn_on", this, menu_selector(WorldCupStage::onInfoPlayNow));
     play->setTag(kInfoPlayTag);
     play->setPosition(Vec2(centre.x - 0.2f * size.width, centre.y - 0.4f * size.height));
     MenuItem* paytable =
@@ -255,9 +258,9 @@ void WorldCupStage::sparkShoesAndBet() {
             setEmission(spark, rate);
             spark->setDuration(0.1f);
             spark->setAutoRemoveOnFinish(true);
-            spark->setPosition(picture->getParent()
-                                   ? convertToNodeSpace(picture->getParent()->convertToWorldSpace(picture->getPosition()))
-                                   : picture->getPosition());
+            spark->setPosition(picture->getParent() ? convertToNodeSpace(picture->getParent()->convertToWorldSpace(
+                                                          picture->getPosition()))
+                                                    : picture->getPosition());
             addChild(spark, kCourtZOrder);
         }
     }
@@ -275,7 +278,8 @@ void WorldCupStage::sparkShoesAndBet() {
 Vec2 WorldCupStage::betLabelPosition() const {
     if (!m_pBetLabel) return Vec2::ZERO;
     Node* parent = m_pBetLabel->getParent();
-    return parent ? convertToNodeSpace(parent->convertToWorldSpace(m_pBetLabel->getPosition())) : m_pBetLabel->getPosition();
+    return parent ? convertToNodeSpace(parent->convertToWorldSpace(m_pBetLabel->getPosition()))
+                  : m_pBetLabel->getPosition();
 }
 
 void WorldCupStage::showToolTip() {
@@ -295,10 +299,10 @@ void WorldCupStage::showToolTip() {
     bubble->setPosition(Vec2(x, y));
     bubble->setOpacity(0);
     addChild(bubble, kToolTipZOrder);
-    bubble->runAction(Sequence::create(
-        FadeIn::create(0.5f), DelayTime::create(3.f),
-        Spawn::create(EaseInOut::create(MoveTo::create(0.9f, Vec2(x, 0.85f * bar)), 2.f), FadeOut::create(1.f), nullptr),
-        TZFuncHelper::create([this] { removeToolTip(); }), nullptr));
+    bubble->runAction(Sequence::create(FadeIn::create(0.5f), DelayTime::create(3.f),
+                                       Spawn::create(EaseInOut::create(MoveTo::create(0.9f, Vec2(x, 0.85f * bar)), 2.f),
+                                                     FadeOut::create(1.f), nullptr),
+                                       TZFuncHelper::create([this] { removeToolTip(); }), nullptr));
 }
 
 void WorldCupStage::removeToolTip() {

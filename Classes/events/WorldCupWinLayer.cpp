@@ -16,9 +16,9 @@
 #include "data/ResourceManager.h"
 #include "events/ClippedFrame.h"
 #include "labels/LabelBMFont.h"
-#include "nodes/LayerColor.h"
 #include "menus/Menu.h"
 #include "net/SmartLogger.h"
+#include "nodes/LayerColor.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Animate.h"
@@ -136,7 +136,8 @@ void WorldCupWinLayer::Display(double prize, const std::string& cup, bool champi
 }
 
 void WorldCupWinLayer::displayGoal() {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusBackgroundMusic("goal_win.mp3", g_sCurrentTheme, true);
+    if (SoundHelper* sound = getSharedSoundHelper())
+        sound->playBonusBackgroundMusic("goal_win.mp3", g_sCurrentTheme, true);
     const Size window = getContentSize();
     const float w = window.width;
     const float h = window.height;
@@ -171,7 +172,8 @@ void WorldCupWinLayer::displayGoal() {
     }
     if (Animation* animation = Tools::buildAnimationWithSpriteFrames(frames, kGoalAnimationSeconds)) {
         animation->setRestoreOriginalFrame(false);
-        goal->runAction(RepeatForever::create(Sequence::create(Animate::create(animation), DelayTime::create(1.f), nullptr)));
+        goal->runAction(
+            RepeatForever::create(Sequence::create(Animate::create(animation), DelayTime::create(1.f), nullptr)));
     }
 
     collectButton = stageButton("win_BTN-01", "win_BTN-02", this, menu_selector(WorldCupWinLayer::onClose));
@@ -188,24 +190,26 @@ void WorldCupWinLayer::displayGoal() {
     leftFan->setPosition(Vec2(-leftFan->getContentSize().width, 0.f));
     addChild(leftFan);
     Sprite* left = leftFan;
-    leftFan->runAction(Sequence::create(EaseOut::create(MoveTo::create(1.f, Vec2::ZERO), 2.f), TZFuncHelper::create([left] {
-                                            left->runAction(RepeatForever::create(Sequence::create(
-                                                DelayTime::create(0.2f), EaseInOut::create(RotateBy::create(1.f, 20.f), 2.f),
-                                                EaseInOut::create(RotateBy::create(1.f, -20.f), 2.f), nullptr)));
-                                        }),
-                                        nullptr));
+    leftFan->runAction(
+        Sequence::create(EaseOut::create(MoveTo::create(1.f, Vec2::ZERO), 2.f), TZFuncHelper::create([left] {
+                             left->runAction(RepeatForever::create(Sequence::create(
+                                 DelayTime::create(0.2f), EaseInOut::create(RotateBy::create(1.f, 20.f), 2.f),
+                                 EaseInOut::create(RotateBy::create(1.f, -20.f), 2.f), nullptr)));
+                         }),
+                         nullptr));
     rightFan = pictureOrEmpty("win_soccer_fan2");
     if (rightFan->getTexture()) rightFan->getTexture()->setAntiAliasTexParameters();
     rightFan->setAnchorPoint(Vec2(0.8f, 0.2f));
     rightFan->setPosition(Vec2(w + rightFan->getContentSize().width, 0.f));
     addChild(rightFan);
     Sprite* right = rightFan;
-    rightFan->runAction(Sequence::create(EaseOut::create(MoveTo::create(1.f, Vec2(w, 0.f)), 2.f), TZFuncHelper::create([right] {
-                                             right->runAction(RepeatForever::create(Sequence::create(
-                                                 EaseInOut::create(RotateBy::create(1.f, 20.f), 2.f),
-                                                 EaseInOut::create(RotateBy::create(1.f, -20.f), 2.f), nullptr)));
-                                         }),
-                                         nullptr));
+    rightFan->runAction(Sequence::create(
+        EaseOut::create(MoveTo::create(1.f, Vec2(w, 0.f)), 2.f), TZFuncHelper::create([right] {
+            right->runAction(
+                RepeatForever::create(Sequence::create(EaseInOut::create(RotateBy::create(1.f, 20.f), 2.f),
+                                                       EaseInOut::create(RotateBy::create(1.f, -20.f), 2.f), nullptr)));
+        }),
+        nullptr));
 
     Sprite* text = pictureOrEmpty("win_text");
     text->setPosition(Vec2(0.5f * bw, 0.53f * bh));
@@ -262,14 +266,17 @@ void WorldCupWinLayer::displayChampion() {
         showContainer->addChild(left, 3 - c);
         const float y = static_cast<float>(c) * h / 15.f;
         right->runAction(Sequence::create(DelayTime::create(3.f * static_cast<float>(c)),
-                                          EaseBackOut::create(MoveTo::create(3.f, Vec2(0.5f * w - 60.f * c, y))), nullptr));
+                                          EaseBackOut::create(MoveTo::create(3.f, Vec2(0.5f * w - 60.f * c, y))),
+                                          nullptr));
         left->runAction(Sequence::create(DelayTime::create(3.f * static_cast<float>(c)),
-                                         EaseBackOut::create(MoveTo::create(3.f, Vec2(0.5f * w + 60.f * c, y))), nullptr));
+                                         EaseBackOut::create(MoveTo::create(3.f, Vec2(0.5f * w + 60.f * c, y))),
+                                         nullptr));
     }
-    cupSprite->runAction(Sequence::create(DelayTime::create(9.f), MoveTo::create(2.f, Vec2(0.5f * w, 0.4f * h)), nullptr));
+    cupSprite->runAction(
+        Sequence::create(DelayTime::create(9.f), MoveTo::create(2.f, Vec2(0.5f * w, 0.4f * h)), nullptr));
 
-    collectButton = stageButton("champion_BTN-01", "champion_BTN-02", this,
-                                menu_selector(WorldCupWinLayer::onChampionClose));
+    collectButton =
+        stageButton("champion_BTN-01", "champion_BTN-02", this, menu_selector(WorldCupWinLayer::onChampionClose));
     collectButton->setTag(kCollectTag);
     collectButton->setPosition(Vec2(headline->getPositionX(), 0.14f * h));
     collectButton->setOpacity(0);
@@ -323,20 +330,23 @@ void WorldCupWinLayer::onClose(Ref*) {
 void WorldCupWinLayer::onChampionClose(Ref*) {
     if (!isChampion || !collectPrize()) return;
     if (collectMenu) collectMenu->setVisible(false);
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusBackgroundMusic("win_clap.mp3", g_sCurrentTheme, true);
+    if (SoundHelper* sound = getSharedSoundHelper())
+        sound->playBonusBackgroundMusic("win_clap.mp3", g_sCurrentTheme, true);
     if (cupSprite) {
         cupSprite->stopAllActions();
-        cupSprite->runAction(Sequence::create(DelayTime::create(4.f),
-                                              Spawn::create(EaseIn::create(MoveTo::create(2.f, trophyMoveToPosition), 2.f),
-                                                            ScaleTo::create(2.f, 0.2f), nullptr),
-                                              TZFuncHelper::create([this] { suckTrophy(); }), nullptr));
+        cupSprite->runAction(
+            Sequence::create(DelayTime::create(4.f),
+                             Spawn::create(EaseIn::create(MoveTo::create(2.f, trophyMoveToPosition), 2.f),
+                                           ScaleTo::create(2.f, 0.2f), nullptr),
+                             TZFuncHelper::create([this] { suckTrophy(); }), nullptr));
     }
     runAction(Sequence::create(DelayTime::create(2.f), TZFuncHelper::create([this] { fadeOutLayer(); }),
                                DelayTime::create(5.f), TZFuncHelper::create([this] { onRemove(); }), nullptr));
 }
 
 void WorldCupWinLayer::DisplayTrophy() {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusBackgroundMusic("win_clap.mp3", g_sCurrentTheme, true);
+    if (SoundHelper* sound = getSharedSoundHelper())
+        sound->playBonusBackgroundMusic("win_clap.mp3", g_sCurrentTheme, true);
     if (showContainer) showContainer->setVisible(true);
     if (goalContainer) goalContainer->setVisible(false);
     const float bw = headline ? headline->getContentSize().width : 0.f;
@@ -367,7 +377,8 @@ void WorldCupWinLayer::suckTrophy() {
         sound->playStageEffect("trophy_suck.mp3", g_sCurrentTheme);
     }
     Vec2 point = cupSprite->getPosition();
-    if (!isChampion && cupSprite->getParent()) point = convertToNodeSpace(cupSprite->getParent()->convertToWorldSpace(point));
+    if (!isChampion && cupSprite->getParent())
+        point = convertToNodeSpace(cupSprite->getParent()->convertToWorldSpace(point));
     cupSprite->setVisible(false);
     if (ParticleSystemQuad* burst = Tools::emitterByStage("trophy_suck")) {
         burst->setPosition(point);
@@ -381,12 +392,14 @@ void WorldCupWinLayer::suckTrophy() {
 void WorldCupWinLayer::fadeOutLayer() {
     const Size window = getContentSize();
     if (isChampion) {
-        if (showContainer) showContainer->runAction(EaseIn::create(MoveTo::create(2.f, Vec2(0.f, -0.5f * window.height)), 2.f));
+        if (showContainer)
+            showContainer->runAction(EaseIn::create(MoveTo::create(2.f, Vec2(0.f, -0.5f * window.height)), 2.f));
     } else {
-        if (leftFan) leftFan->runAction(EaseIn::create(MoveTo::create(2.f, Vec2(-leftFan->getContentSize().width, 0.f)), 2.f));
+        if (leftFan)
+            leftFan->runAction(EaseIn::create(MoveTo::create(2.f, Vec2(-leftFan->getContentSize().width, 0.f)), 2.f));
         if (rightFan) {
-            rightFan->runAction(EaseIn::create(
-                MoveTo::create(2.f, Vec2(window.width + rightFan->getContentSize().width, 0.f)), 2.f));
+            rightFan->runAction(
+                EaseIn::create(MoveTo::create(2.f, Vec2(window.width + rightFan->getContentSize().width, 0.f)), 2.f));
         }
         if (trophyBackground) trophyBackground->runAction(EaseIn::create(FadeOut::create(2.f), 2.f));
     }

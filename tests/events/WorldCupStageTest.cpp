@@ -24,9 +24,9 @@
 #include "net/HttpResponse.h"
 #include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
+#include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
-#include "stage/StageFixture.h"
 #include "tools/StageFactoryTable.h"
 
 namespace {
@@ -103,7 +103,9 @@ TEST_F(WorldCupTest, KickStrengthsFollowTheLevelsDifficulty) {
         int level;
         float enemy;
         float shoe;
-    } cases[] = {{1, 4.5f, kShoeAtLevel1}, {10, 4.905303f, 2.669487f}, {11, 5.f - 100.f / 880.f, 2.6444445f + 0.05f * (100.f / 880.f / 1.8907564f * 10.f)}};
+    } cases[] = {{1, 4.5f, kShoeAtLevel1},
+                 {10, 4.905303f, 2.669487f},
+                 {11, 5.f - 100.f / 880.f, 2.6444445f + 0.05f * (100.f / 880.f / 1.8907564f * 10.f)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         AppSettings::setWorldCupLevel(c.level);
@@ -115,8 +117,9 @@ TEST_F(WorldCupTest, KickStrengthsFollowTheLevelsDifficulty) {
     // A difficulty of 0 or less from the server never reaches the division: level 1 keeps its 200 spins.
     WorldCupStage* guarded = openWith(50.f, 1);
     ASSERT_NE(guarded, nullptr);
-    guarded->getWorldCupService()->responseServer(HttpResponse::create(
-        200, R"({"wins":[1000,1,1,1,1,1,1,1,1,1,1],"difficulty":[0,-4,1,1,1,1,1,1,1,1,1]})", WorldCupService::kRequestTag));
+    guarded->getWorldCupService()->responseServer(
+        HttpResponse::create(200, R"({"wins":[1000,1,1,1,1,1,1,1,1,1,1],"difficulty":[0,-4,1,1,1,1,1,1,1,1,1]})",
+                             WorldCupService::kRequestTag));
     EXPECT_EQ(guarded->spinsForLevel(1), 200);
     EXPECT_EQ(guarded->spinsForLevel(2), 240);
     EXPECT_NEAR(guarded->getKickStrengthForSymbol(), kShoeAtLevel1, 1e-5);
@@ -139,7 +142,8 @@ TEST_F(WorldCupTest, EverySpinKicksTheBallBackAndEveryShoeKicksItOn) {
         {0.f, 1, 2, 2 * kShoeAtLevel1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.start) + " shoes " + std::to_string(c.shoes) + " level " + std::to_string(c.level));
+        SCOPED_TRACE(std::to_string(c.start) + " shoes " + std::to_string(c.shoes) + " level " +
+                     std::to_string(c.level));
         WorldCupStage* stage = openWith(c.start, c.level, 300.0, 3.0);
         ASSERT_NE(stage, nullptr);
         const double bet = stage->getTotalBet();
@@ -276,6 +280,21 @@ TEST_F(WorldCupTest, TheFirstGoalPaysTheAverageBetAndAwardsTheBronzeCupOnce) {
     ASSERT_TRUE(spinEnds(stage));
 }
 
+TEST_F(WorldCupTest, LeavingDuringTheGoalsDelayOrItsPopupCallsNothingLater) {
+    for (double leaveAfter : {1.0, 4.0}) {
+        SCOPED_TRACE(leaveAfter);
+        Collections::getCollectionByTag(WorldCupStage::kCollectionTag)->deleteCollection(WorldCupStage::kCollectionTag);
+        WorldCupStage* stage = openWith(99.f, 2, 100.0, 1.0);
+        ASSERT_NE(stage, nullptr);
+        ASSERT_TRUE(spinOnto(stage, gridWithShoes(3)));
+        advanceSeconds(leaveAfter);
+        EXPECT_EQ(stage->getWinLayer() != nullptr, leaveAfter > 2.0);
+        close();
+        advanceSeconds(12.0);
+        EXPECT_EQ(AppSettings::getWorldCupLevel(), 2) << "the level moves on only when the popup closes";
+    }
+}
+
 TEST_F(WorldCupTest, GoalsAwardTheFirstCupNotHeldAndTheLevelMovesPastIt) {
     const struct {
         int level;
@@ -403,7 +422,9 @@ TEST_F(WorldCupTest, TheStoredStateIsReadBackAndRepairedWhenCorrupt) {
     WorldCupStage* stage = openAs<WorldCupStage>(kTag);
     ASSERT_NE(stage, nullptr);
     EXPECT_DOUBLE_EQ(stage->getTotalBets(), 0.0);
-    EXPECT_DOUBLE_EQ(qx::KeyValueStore::getInstance()->getDoubleForKey(std::string(WorldCupStage::kSpinsKeyPrefix) + kTag, -1.0), 0.0);
+    EXPECT_DOUBLE_EQ(
+        qx::KeyValueStore::getInstance()->getDoubleForKey(std::string(WorldCupStage::kSpinsKeyPrefix) + kTag, -1.0),
+        0.0);
 }
 
 TEST_F(WorldCupTest, TheIntroShowsOnAFirstVisitWithoutGrantedFreeSpins) {
@@ -423,8 +444,8 @@ TEST_F(WorldCupTest, TheIntroShowsOnAFirstVisitWithoutGrantedFreeSpins) {
     EXPECT_TRUE(WorldCupStage::didPlayInWorldCup());
 
     AppSettings::setWorldCupScore(50.f);
-    qx::KeyValueStore::getInstance()->setStringForKey("admin_free_spins",
-        R"({"message":"Enjoy","themetags":"goaltime","free_spins":5,"bet":100,"is_vip":false})");
+    qx::KeyValueStore::getInstance()->setStringForKey(
+        "admin_free_spins", R"({"message":"Enjoy","themetags":"goaltime","free_spins":5,"bet":100,"is_vip":false})");
     ASSERT_TRUE(AppSettings::hasFreeSpinsForThemeTag(kTag));
     stage = openAs<WorldCupStage>(kTag);
     ASSERT_NE(stage, nullptr);
