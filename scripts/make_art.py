@@ -114,6 +114,14 @@ RULES = [
     (r"^winscreen_hohoho_(christmas2016|latino)$", "text_strip"),
     (r"^winscreen_prize_box_(christmas2016|latino)$", "panel"),
     (r"^(santa_sledge|riendeer)_spine_christmas2016$", "generic"),
+    # The World Cup machine: its court, the ball's roll frames, the cups, and its popups' texts and boards.
+    (r"^court_goaltime$", "panel"),
+    (r"^(item_06|enemy_shoe)_goaltime$", "shoe"),
+    (r"^ball_\d+_goaltime$", "ring"),
+    (r"^cup_[a-z]+_goaltime$", "star"),
+    (r"^(win_text|champion_text)_goaltime$", "text_strip"),
+    (r"^(win_bg-screen|win_bg-trophy|worlcup_info|bet_tooltip)_goaltime$", "panel"),
+    (r"^info_x_(btn|on)_goaltime$", "button"),
     (r"^qx_events_icon_\w+$", "star"),
     (r"^qx_events_timer_strip$", "bar"),
     (r"^bg_table_(casino|dragon|christmas_2015)_match$", "grid_table"),
@@ -1013,6 +1021,34 @@ def draw_arrow(cr, w, h, info):
     set_rgb(cr, DARK)
     cr.set_line_width(max(1.0, s * 0.06))
     cr.set_line_join(cairo.LINE_JOIN_ROUND)
+    cr.stroke()
+
+
+def draw_shoe(cr, w, h, info):
+    """A soccer boot: the World Cup machine's shoe symbol (type 5) and the opponent's kick."""
+    s = min(w, h)
+    cr.set_line_width(max(1.0, s * 0.05))
+    cr.set_line_join(cairo.LINE_JOIN_ROUND)
+    cr.move_to(w * 0.16, h * 0.18)
+    cr.line_to(w * 0.44, h * 0.18)
+    cr.line_to(w * 0.5, h * 0.46)
+    cr.curve_to(w * 0.7, h * 0.5, w * 0.88, h * 0.56, w * 0.9, h * 0.7)
+    cr.line_to(w * 0.9, h * 0.76)
+    cr.line_to(w * 0.12, h * 0.76)
+    cr.close_path()
+    set_rgb(cr, hsv(info.hue, 0.75, 0.85))
+    cr.fill_preserve()
+    set_rgb(cr, DARK)
+    cr.stroke()
+    for x in (0.2, 0.4, 0.6, 0.8):
+        cr.rectangle(w * (x - 0.04), h * 0.76, w * 0.08, h * 0.08)
+    cr.fill()
+    set_rgb(cr, WHITE)
+    cr.set_line_width(max(1.0, s * 0.03))
+    for i in range(3):
+        y = h * (0.3 + 0.08 * i)
+        cr.move_to(w * 0.24, y)
+        cr.line_to(w * 0.42, y)
     cr.stroke()
 
 
@@ -3557,7 +3593,7 @@ KIND_DRAW = {
     "vip_collect_shine": draw_vip_collect_shine,
     "bubble": draw_bubble,
     "coin": draw_coin, "gem": draw_gem, "black_diamond": draw_black_diamond, "lock": draw_lock,
-    "check_box": draw_check_box, "arrow": draw_arrow, "hand": draw_hand, "loader": draw_loader, "alert": draw_alert,
+    "check_box": draw_check_box, "arrow": draw_arrow, "hand": draw_hand, "shoe": draw_shoe, "loader": draw_loader, "alert": draw_alert,
     "ring": draw_ring, "star": draw_star, "egg": draw_egg, "egg_shadow": draw_egg_shadow, "shine": draw_shine,
     "buy_shine": draw_buy_shine,
     "adventure_help_page": draw_adventure_help_page,

@@ -173,6 +173,8 @@ FEATURE_FONTS = [
     ("Images/Big/Stage/Video_poker", "LobbyFontBig_video_poker", 72, WHITE),
     # The Christmas home's gift win amount.
     ("Images/Big/Stage/Christmas_2014", "cm_morning_coins_christmas_2014", 72, (255, 214, 80)),
+    # The World Cup machine's cup popup: its prize and the rising amount.
+    ("Images/Big/Stage/Goaltime", "win_font_goaltime", 72, (255, 214, 80)),
 ]
 # The same for machine packages (Images/Big/Stage/<Tag>, served the same way): the symbol counters' prize fonts.
 for folder, tag in (("Elemental", "elemental"), ("Mushroom_story", "mushroom_story"),

@@ -6,6 +6,7 @@
 #include "adventure/AdventureMapLayer.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
+#include "events/WorldCupStage.h"
 #include "events/christmas/ChristmasBaseStage.h"
 #include "machines/AllWaysStage.h"
 #include "machines/BarStage.h"
@@ -388,6 +389,10 @@ qx::Scene* buildChristmasBaseStage(const std::string&) {
     return ChristmasBaseStage::scene();
 }
 
+qx::Scene* buildWorldCupStage(const std::string&) {
+    return WorldCupStage::scene();
+}
+
 qx::Scene* buildHauntedHouseStage(const std::string&) {
     return HauntedHouseStage::scene();
 }
@@ -448,7 +453,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {isBetDependentBar, {"BetDependentBarStage", true, buildBetDependentBarStage, nullptr}},
         {AppSettings::isBarMachine, {"BarStage", true, buildBarStage, nullptr}},
         {isEaster, {"GameBoardStage", true, buildGameBoardStage, nullptr}},
-        {isGoaltime, {"WorldCupStage", true, nullptr, nullptr}},
+        {isGoaltime, {"WorldCupStage", true, buildWorldCupStage, nullptr}},
         {isGoldenBat, {"GameBoardWithoutCollectionStage", true, buildGameBoardWithoutCollectionStage, nullptr}},
         {isFirefighter, {"FirefighterStage", true, buildFirefighterStage, nullptr}},
     };
