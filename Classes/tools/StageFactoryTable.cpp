@@ -6,6 +6,7 @@
 #include "adventure/AdventureMapLayer.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
+#include "events/ValentineBaseStage.h"
 #include "events/christmas/ChristmasBaseStage.h"
 #include "machines/AllWaysStage.h"
 #include "machines/BarStage.h"
@@ -388,6 +389,10 @@ qx::Scene* buildChristmasBaseStage(const std::string&) {
     return ChristmasBaseStage::scene();
 }
 
+qx::Scene* buildValentineBaseStage(const std::string&) {
+    return ValentineBaseStage::scene();
+}
+
 qx::Scene* buildHauntedHouseStage(const std::string&) {
     return HauntedHouseStage::scene();
 }
@@ -421,7 +426,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isTallWilds, {"TallWildsStage", true, buildTallWildsStage, nullptr}},
         {isGerman, {"BarStage", true, buildBarStage, nullptr}},
         {isChristmas, {"ChristmasBaseStage", true, buildChristmasBaseStage, nullptr}},
-        {isValentine, {"ValentineBaseStage", true, nullptr, nullptr}},
+        {isValentine, {"ValentineBaseStage", true, buildValentineBaseStage, nullptr}},
         {AppSettings::isCascadingReels, {"CascadingSymbolsStage", true, buildCascadingSymbolsStage, nullptr}},
         {AppSettings::isConstantReelsStage, {"ConstantReelsStage", true, buildConstantReelsStage, nullptr}},
         {AppSettings::isCascadingWithSideExperiencesMachine,
