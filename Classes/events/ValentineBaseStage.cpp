@@ -56,6 +56,7 @@ ValentineBaseStage::~ValentineBaseStage() {
 bool ValentineBaseStage::init() {
     if (!BaseStage::init()) return false;
     m_bGoalReachedThisSpin = false;
+    m_bHeartsCountedThisSpin = false;
     m_nPendingHearts = 0;
     m_nHeartsCollected = AppSettings::getHeartsCollected();
     m_nHeartsGoal = AppSettings::getHeartsGoal();
@@ -74,6 +75,7 @@ bool ValentineBaseStage::init() {
 // ---- the spin cycle ---------------------------------------------------------------------------------------
 
 void ValentineBaseStage::processSpin() {
+    m_bHeartsCountedThisSpin = false;
     BaseStage::processSpin();
     // Every spin closes the tooltip.
     if (m_pToolTipButton) m_pToolTipButton->removeAllChildrenWithCleanup(true);
@@ -93,6 +95,14 @@ void ValentineBaseStage::dispMatchingInfo() {
         SmartLogger::log("ValentineBaseStage::dispMatchingInfo - the goal's prize waits, the result is held");
         return;
     }
+    if (m_bHeartsCountedThisSpin) {
+        // The stop processed again after a surprise (genie, leprechaun, behind the reels): the hearts of the
+        // spin are in the tank already; only the result is shown.
+        BaseStage::dispMatchingInfo();
+        continueStopSpin();
+        return;
+    }
+    m_bHeartsCountedThisSpin = true;
     resetHeartTank();
     shootHeartsToTank();
     const int hearts = getHeartsWonPerHeartSymbol() * numOfHeartSymbols();

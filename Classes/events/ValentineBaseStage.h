@@ -95,6 +95,7 @@ public:
     void setHeartsCollected(int hearts) { m_nHeartsCollected = hearts; }
     int getHeartsGoal() const { return m_nHeartsGoal; }
     bool isPersonalGoalReached() const { return m_bGoalReachedThisSpin; }
+    bool areHeartsCountedThisSpin() const { return m_bHeartsCountedThisSpin; }
     qx::ProgressTimer* getTankBar() const { return m_pTankBar; }
     qx::Sprite* getRedHeart() const { return m_pRedHeart; }
     qx::LabelTTF* getHeartsCollectedLabel() const { return m_pCollectedLabel; }
@@ -134,4 +135,6 @@ protected:
     // The hearts the evaluation counted, poured in by the fill 0.7 s later: the grid may already be spinning
     // again by then, so the fill does not count it anew.
     int m_nPendingHearts = 0;
+    // A spin's hearts go in once: the stop is processed again when a surprise on a losing spin ends.
+    bool m_bHeartsCountedThisSpin = false;
 };

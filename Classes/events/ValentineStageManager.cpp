@@ -207,6 +207,9 @@ void ValentineStageManager::registerStageManager(Scene* scene) {
     // A visit still attached (the next machine opened straight from this one) is closed first.
     if (_stage) unregisterStageManager();
     StageManager::registerStageManager();
+    // The held items as the player data has them now (a restore may have changed them since the last visit).
+    if (_collection) Collections::getCollectionByTag(kCollectionTag);
+    setItem();
     _scene = scene;
     _stage = stage;
     // Off the old machine before it joins the new one: a node that still has a parent cannot be added.
@@ -275,7 +278,7 @@ void ValentineStageManager::onProcessSpinEnd(Ref*) {
     _itemReel = static_cast<int>(RandomSource::next() % 5u);
     SymbolSprite* symbol = _stage->getNextResultSymbolAtRow(_itemRow, _itemReel);
     Sprite* shown = symbol ? symbol->getM_sprite() : nullptr;
-    Sprite* item = Sprite::create(Tools::imageNameForName(itemPictureName(_currentItemNumber)));
+    Sprite* item = picture(itemPictureName(_currentItemNumber), 90.f, 90.f);
     if (!item) {
         // Still won at the end of the spin: only its ride is missing.
         SmartLogger::log("ValentineStageManager::onProcessSpinEnd - no picture for %s", _currentItemName.c_str());
@@ -392,7 +395,7 @@ void ValentineStageManager::showGetValentineItem() {
         _itemPopupMenu->setTouchPriority(ModalLayer::kTouchPriority);
         popup->addChild(_itemPopupMenu, 3);
     }
-    _itemPopupItem = Sprite::create(Tools::imageNameForName(itemPictureName(_currentItemNumber)));
+    _itemPopupItem = picture(itemPictureName(_currentItemNumber), 90.f, 90.f);
     if (_itemPopupItem) {
         _itemPopupItem->setPosition(Vec2(centre.x, centre.y - 1.5f * buttonHeight));
         if (_itemPopupItem->getTexture()) _itemPopupItem->getTexture()->setAntiAliasTexParameters();
@@ -532,7 +535,7 @@ void ValentineStageManager::showFirstTimeExperience() {
         menu->setTouchPriority(ModalLayer::kTouchPriority);
         popup->addChild(menu, 3);
     }
-    Sprite* item = Sprite::create(Tools::imageNameForName(itemPictureName(_currentItemNumber)));
+    Sprite* item = picture(itemPictureName(_currentItemNumber), 90.f, 90.f);
     if (item) {
         item->setPosition(Vec2(centre.x, centre.y - 1.5f * buttonHeight));
         if (item->getTexture()) item->getTexture()->setAntiAliasTexParameters();
