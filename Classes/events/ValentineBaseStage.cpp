@@ -174,6 +174,8 @@ void ValentineBaseStage::raiseHeartsTank() {
     }
     m_nHeartsCollected += hearts;
     AppSettings::setHeartsCollected(m_nHeartsCollected);
+    SmartLogger::log("ValentineBaseStage::raiseHeartsTank - %d hearts in, %d of %d", hearts, m_nHeartsCollected,
+                     m_nHeartsGoal);
     raiseHeartTankBy(hearts);
 }
 

@@ -36,6 +36,9 @@ public:
     static constexpr int kHeartSymbolType = 7;
     static constexpr int kPersonalGoalPopupZOrder = 21;
     static constexpr int kBaseGoal = 1500;
+    // The tank bar and the tooltip button, for scripts that look for them.
+    static constexpr int kTankBarTag = 2140211;
+    static constexpr int kToolTipTag = 2140212;
 
     static qx::Scene* scene();
     static ValentineBaseStage* create();

@@ -66,6 +66,7 @@ void ValentineBaseStage::loadHeartTank() {
     }
     const Size bar = m_pTankBar->getContentSize();
     m_pTankBar->setAnchorPoint(Vec2(0.f, 0.5f));
+    m_pTankBar->setTag(kTankBarTag);
     m_pTankBar->setPosition(Vec2(1.8f * bar.width, 0.5f * window.height));
     addChild(m_pTankBar, 6);
 
@@ -86,6 +87,7 @@ void ValentineBaseStage::loadHeartTank() {
         m_pToolTipButton = MenuItem::create(this, menu_selector(ValentineBaseStage::onToolTipPressed));
         if (m_pToolTipButton) {
             m_pToolTipButton->setContentSize(heart);
+            m_pToolTipButton->setTag(kToolTipTag);
             m_pToolTipButton->setPosition(Vec2(Tools::getCenterScreenX() - 4.9f * heart.width,
                                                Tools::getCenterScreenY() + 1.8f * heart.width));
             if (Menu* menu = Menu::create(m_pToolTipButton, nullptr)) {

@@ -261,6 +261,7 @@ void ValentineStageManager::unregisterStageManager(Ref* object) {
     _firstTimeCloseButton = nullptr;
     _firstTimeDimmer = nullptr;
     _stage = nullptr;
+    _scene = nullptr;
     setItem();
     StageManager::unregisterStageManager(object);
 }
@@ -382,6 +383,8 @@ void ValentineStageManager::showGetValentineItem() {
                menu_selector(ValentineStageManager::closeGetPopupAndShowValentineCollection), 240.f, 70.f);
     _itemCloseButton = button(_assetFolder + "valentine_button-X", this,
                               menu_selector(ValentineStageManager::closeGetPopupAndContinueMachine), 60.f, 60.f);
+    if (_myCollectionButton) _myCollectionButton->setTag(kMyCollectionTag);
+    if (_itemCloseButton) _itemCloseButton->setTag(kItemCloseTag);
     const float buttonHeight = _myCollectionButton ? _myCollectionButton->getContentSize().height : 70.f;
     if (_myCollectionButton) {
         _myCollectionButton->setPosition(centre + Vec2(0.f, -0.5f * board.height + 0.6f * buttonHeight));
@@ -521,6 +524,8 @@ void ValentineStageManager::showFirstTimeExperience() {
                          menu_selector(ValentineStageManager::removeFirstTimeExperience), 200.f, 70.f);
     _firstTimeCloseButton = button(_assetFolder + "valentine_button-X", this,
                                    menu_selector(ValentineStageManager::removeFirstTimeExperience), 60.f, 60.f);
+    if (_playButton) _playButton->setTag(kPlayButtonTag);
+    if (_firstTimeCloseButton) _firstTimeCloseButton->setTag(kFirstTimeCloseTag);
     const float buttonHeight = _playButton ? _playButton->getContentSize().height : 70.f;
     if (_playButton) {
         _playButton->setPosition(centre + Vec2(-0.05f * buttonHeight, -0.5f * board.height + 0.3f * buttonHeight));

@@ -39,6 +39,11 @@ public:
     static constexpr int kItemCount = 10;
     static constexpr int kPopupZOrder = 101;
     static constexpr int kFirstTimePopupZOrder = 26;
+    // The popups' buttons, for scripts and tests that tap them.
+    static constexpr int kPlayButtonTag = 2140201;
+    static constexpr int kFirstTimeCloseTag = 2140202;
+    static constexpr int kMyCollectionTag = 2140203;
+    static constexpr int kItemCloseTag = 2140204;
 
     static ValentineStageManager* sharedManager();
     static bool doesStageManagerHandleTheme(std::string tag);
@@ -92,7 +97,7 @@ public:
     qx::MenuItem* getPlayButton() const { return _playButton; }
     qx::MenuItem* getFirstTimeCloseButton() const { return _firstTimeCloseButton; }
     ValentineStageManagerService* getService() const { return _service; }
-    // The scene it was attached with last; not retained (the scene graph owns it).
+    // The scene of the machine it is attached to, nullptr once detached; not retained (the scene graph owns it).
     qx::Scene* getRegisteredScene() const { return _scene; }
 
 private:

@@ -19,6 +19,7 @@
 #include "base/Director.h"
 #include "collections/PuzzleExperienceManager.h"
 #include "data/AppSettings.h"
+#include "events/ValentineBaseStage.h"
 #include "events/christmas/ChristmasBaseStage.h"
 #include "events/christmas/ChristmasHomeLayer.h"
 #include "features/ProgressiveJackpotManager.h"
@@ -347,6 +348,7 @@ static const std::map<std::string, std::function<bool(BaseStage*)>>& ownStages()
         {"FirefighterStage", [](BaseStage* s) { return dynamic_cast<FirefighterStage*>(s) != nullptr; }},
         {"HauntedHouseStage", [](BaseStage* s) { return dynamic_cast<HauntedHouseStage*>(s) != nullptr; }},
         {"ChristmasBaseStage", [](BaseStage* s) { return dynamic_cast<ChristmasBaseStage*>(s) != nullptr; }},
+        {"ValentineBaseStage", [](BaseStage* s) { return dynamic_cast<ValentineBaseStage*>(s) != nullptr; }},
         {"BaseStageWithSideExperienceEntryPoints",
          [](BaseStage* s) { return dynamic_cast<BaseStageWithSideExperienceEntryPoints*>(s) != nullptr; }},
         {"GameBoardWithoutCollectionStage",
