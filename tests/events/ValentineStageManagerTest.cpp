@@ -25,7 +25,9 @@
 #include "net/HttpResponse.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
+#include "base/Director.h"
 #include "tools/RandomSource.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -304,6 +306,39 @@ TEST_F(ValentineStageManagerTest, LeavingWhileTheItemRidesKeepsTheWonItemsAndDro
     advanceSeconds(4.0);
     EXPECT_EQ(manager->getItemPopup(), nullptr) << "nothing opens on a machine that is gone";
     EXPECT_EQ(manager->getCurrentItemNumberStored(), 2);
+}
+
+// As the lobby opens it: the factory builds the machine, the manager joins it with its first-time popup, Play
+// closes the popup, and spins with heart symbols fill the tank while the item draws run beside them.
+TEST_F(ValentineStageManagerTest, TheFactorysMachineCarriesTheManagerAndItsSpinsFillTheTank) {
+    AppSettings::setHeartsCollected(0);
+    Tools::openStageWithoutEntryChecks("valentine");
+    ASSERT_TRUE(runUntil([] { return dynamic_cast<ValentineBaseStage*>(BaseStage::Instance()) != nullptr &&
+                                     BaseStage::Instance()->isRunning(); },
+                         60));
+    advanceSeconds(0.5);
+    auto* stage = dynamic_cast<ValentineBaseStage*>(BaseStage::Instance());
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(manager->getParent(), stage);
+    ASSERT_NE(manager->getFirstTimePopup(), nullptr);
+    ASSERT_NE(manager->getPlayButton(), nullptr);
+    EXPECT_EQ(manager->getPlayButton()->getTag(), Manager::kPlayButtonTag);
+    manager->removeFirstTimeExperience(manager->getPlayButton());
+    advanceSeconds(0.5);
+    EXPECT_EQ(manager->getFirstTimePopup(), nullptr);
+    RandomSource::setScriptedSequence({1});  // no item this time
+    for (int spin = 0; spin < 3; ++spin) {
+        ASSERT_TRUE(placeNextGrid(stage, {0, 3, 7, 7, 1, 1, 4, 0, 2, 5, 2, 5, 1, 3, 6}));
+        stage->onSpinPressed();
+        ASSERT_TRUE(runUntilIdle(stage));
+        advanceSeconds(1.0);
+    }
+    EXPECT_EQ(AppSettings::getHeartsCollected(), 3 * 2 * 2);
+    EXPECT_EQ(logCount("ValentineBaseStage::raiseHeartsTank"), 3u);
+    EXPECT_FALSE(holds(1));
+    qx::Director::getInstance()->replaceScene(qx::Scene::create());
+    advanceSeconds(0.5);
+    EXPECT_EQ(manager->getStage(), nullptr) << "the exit detached it";
 }
 
 }  // namespace
