@@ -35,7 +35,9 @@ constexpr float kFillDelay = 0.7f;
 
 }  // namespace
 
-Scene* ValentineBaseStage::scene() { return sceneHoldingStage<ValentineBaseStage>("ValentineBaseStage"); }
+Scene* ValentineBaseStage::scene() {
+    return sceneHoldingStage<ValentineBaseStage>("ValentineBaseStage");
+}
 
 ValentineBaseStage* ValentineBaseStage::create() {
     auto* stage = new (std::nothrow) ValentineBaseStage();
@@ -168,8 +170,8 @@ void ValentineBaseStage::raiseHeartsTank() {
     if (hearts < 1) return;
     // Held below the int's end: a count that wrapped would empty the tank.
     if (m_nHeartsCollected > std::numeric_limits<int>::max() - hearts) {
-        SmartLogger::log("ValentineBaseStage::raiseHeartsTank - %d hearts over %d do not fit, the tank stays",
-                         hearts, m_nHeartsCollected);
+        SmartLogger::log("ValentineBaseStage::raiseHeartsTank - %d hearts over %d do not fit, the tank stays", hearts,
+                         m_nHeartsCollected);
         return;
     }
     m_nHeartsCollected += hearts;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "base/Ref.h"
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
+#include "base/Ref.h"
 #include "data/ResourceManager.h"
 #include "events/ValentineBaseStage.h"
 #include "labels/LabelTTF.h"
@@ -88,8 +88,8 @@ void ValentineBaseStage::loadHeartTank() {
         if (m_pToolTipButton) {
             m_pToolTipButton->setContentSize(heart);
             m_pToolTipButton->setTag(kToolTipTag);
-            m_pToolTipButton->setPosition(Vec2(Tools::getCenterScreenX() - 4.9f * heart.width,
-                                               Tools::getCenterScreenY() + 1.8f * heart.width));
+            m_pToolTipButton->setPosition(
+                Vec2(Tools::getCenterScreenX() - 4.9f * heart.width, Tools::getCenterScreenY() + 1.8f * heart.width));
             if (Menu* menu = Menu::create(m_pToolTipButton, nullptr)) {
                 menu->setPosition(Vec2::ZERO);
                 menu->setTouchPriority(-259);
@@ -174,8 +174,7 @@ float ValentineBaseStage::tankPercentage() const {
 Vec2 ValentineBaseStage::redHeartPoint() const {
     if (!m_pTankBar || m_nHeartsGoal <= 0) return Vec2();
     const Size bar = m_pTankBar->getContentSize();
-    const float fill =
-        std::clamp(static_cast<float>(m_nHeartsCollected) / static_cast<float>(m_nHeartsGoal), 0.f, 1.f);
+    const float fill = std::clamp(static_cast<float>(m_nHeartsCollected) / static_cast<float>(m_nHeartsGoal), 0.f, 1.f);
     return Vec2(0.5f * bar.width, bar.height * fill);
 }
 
@@ -399,8 +398,8 @@ void ValentineBaseStage::onToolTipPressed(Ref*) {
     tip->setAnchorPoint(Vec2(0.f, 0.5f));
     tip->setOpacity(0);
     m_pToolTipButton->addChild(tip, 15);
-    tip->runAction(
-        Sequence::create(FadeIn::create(0.5f), DelayTime::create(6.f), FadeOut::create(1.f), RemoveSelf::create(), nullptr));
+    tip->runAction(Sequence::create(FadeIn::create(0.5f), DelayTime::create(6.f), FadeOut::create(1.f),
+                                    RemoveSelf::create(), nullptr));
 }
 
 void ValentineBaseStage::removeToolTip(Node* sender, Node* sprite) {

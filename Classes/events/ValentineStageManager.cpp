@@ -74,8 +74,8 @@ void popIn(Node* node, float pause, float settle) {
 
 void popOut(Node* node) {
     if (!node) return;
-    node->runAction(Sequence::create(ScaleTo::create(0.1f, 1.05f), DelayTime::create(0.05f),
-                                     ScaleTo::create(0.05f, 0.f), nullptr));
+    node->runAction(
+        Sequence::create(ScaleTo::create(0.1f, 1.05f), DelayTime::create(0.05f), ScaleTo::create(0.05f, 0.f), nullptr));
 }
 
 void click() {
@@ -172,11 +172,17 @@ void ValentineStageManager::setItem() {
     _currentItemName = itemName(_currentItemNumber);
 }
 
-std::string ValentineStageManager::getItemForThemeTag(const std::string&) const { return _currentItemName; }
+std::string ValentineStageManager::getItemForThemeTag(const std::string&) const {
+    return _currentItemName;
+}
 
-int ValentineStageManager::getItemNumberForThemeTag(const std::string&) const { return _currentItemNumber; }
+int ValentineStageManager::getItemNumberForThemeTag(const std::string&) const {
+    return _currentItemNumber;
+}
 
-std::string ValentineStageManager::getThemeTagForItem(const std::string&) const { return "valentine"; }
+std::string ValentineStageManager::getThemeTagForItem(const std::string&) const {
+    return "valentine";
+}
 
 bool ValentineStageManager::shouldGetCollectionItem() {
     if (!_collection || !_service) return false;
@@ -334,26 +340,25 @@ void ValentineStageManager::onEndOfSpin(Ref*) {
         showGetValentineItem();
         return;
     }
-    flying->runAction(Sequence::create(
-        EaseIn::create(MoveTo::create(1.5f, layer->convertToNodeSpace(windowCentre())), 2.f), DelayTime::create(1.f),
-        FadeOut::create(0.5f), nullptr));
+    flying->runAction(
+        Sequence::create(EaseIn::create(MoveTo::create(1.5f, layer->convertToNodeSpace(windowCentre())), 2.f),
+                         DelayTime::create(1.f), FadeOut::create(0.5f), nullptr));
     // The steps that remove nodes run on the manager, never on the node they remove.
     RefPtr<Node> shade(shadow);
     RefPtr<Node> holder(layer);
-    runAction(Sequence::create(DelayTime::create(3.f), TZFuncHelper::create([this, shade, holder] {
-                                   if (_itemSprite) _itemSprite->removeFromParentAndCleanup(true);
-                                   _itemSprite = nullptr;
-                                   if (Node* dark = shade.get()) {
-                                       dark->runAction(
-                                           Sequence::create(FadeOut::create(0.5f), RemoveSelf::create(), nullptr));
-                                   }
-                                   if (Node* emptied = holder.get()) {
-                                       emptied->runAction(
-                                           Sequence::create(DelayTime::create(0.5f), RemoveSelf::create(), nullptr));
-                                   }
-                                   showGetValentineItem();
-                               }),
-                               nullptr));
+    runAction(Sequence::create(
+        DelayTime::create(3.f), TZFuncHelper::create([this, shade, holder] {
+            if (_itemSprite) _itemSprite->removeFromParentAndCleanup(true);
+            _itemSprite = nullptr;
+            if (Node* dark = shade.get()) {
+                dark->runAction(Sequence::create(FadeOut::create(0.5f), RemoveSelf::create(), nullptr));
+            }
+            if (Node* emptied = holder.get()) {
+                emptied->runAction(Sequence::create(DelayTime::create(0.5f), RemoveSelf::create(), nullptr));
+            }
+            showGetValentineItem();
+        }),
+        nullptr));
 }
 
 // ---- the item popup ---------------------------------------------------------------------------------------

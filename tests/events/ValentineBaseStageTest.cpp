@@ -100,8 +100,8 @@ TEST_F(ValentineBaseStageTest, EachHeartSymbolGivesHeartsByTheBetAndTheLines) {
         int perHeart;
     };
     const Case cases[] = {
-        {25, 0, 2, 2}, {25, 1, 1, 3}, {25, 8, 2, 10}, {25, 17, 1, 19}, {25, 18, 1, 20},
-        {25, 19, 3, 20}, {1, 0, 1, 2}, {1, 19, 4, 2}, {0, 5, 15, 1},
+        {25, 0, 2, 2},   {25, 1, 1, 3}, {25, 8, 2, 10}, {25, 17, 1, 19}, {25, 18, 1, 20},
+        {25, 19, 3, 20}, {1, 0, 1, 2},  {1, 19, 4, 2},  {0, 5, 15, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("lines " + std::to_string(c.lines) + " bet index " + std::to_string(c.betIndex));
@@ -122,9 +122,9 @@ TEST_F(ValentineBaseStageTest, TheTankStartsFromTheStoredHeartsBelowTheGoal) {
         const char* collectedText;
     };
     const Case cases[] = {
-        {0, 0, 0, 1500, "0"},        // a fresh player
+        {0, 0, 0, 1500, "0"},              // a fresh player
         {1600, 1500, 1499, 1500, "1.4K"},  // left with the prize popup up
-        {-20, 3000, 0, 3000, "0"},   // a corrupt count
+        {-20, 3000, 0, 3000, "0"},         // a corrupt count
         {2999, 3000, 2999, 3000, "2.9K"},
     };
     for (const Case& c : cases) {
@@ -151,9 +151,9 @@ TEST_F(ValentineBaseStageTest, TheLabelsShortenThousandsAndMillions) {
         const char* text;
     };
     const Case cases[] = {
-        {0, 1000, "0"},          {1000, 1000, "1000"},     {1001, 1000, "1K"},     {1250, 1000, "1.2K"},
+        {0, 1000, "0"},           {1000, 1000, "1000"},     {1001, 1000, "1K"},    {1250, 1000, "1.2K"},
         {999999, 1000, "999.9K"}, {1000000, 1000, "1000K"}, {1000001, 1000, "1M"}, {1536000, 1000, "1.5M"},
-        {6000, 10000, "6000"},   {10000, 10000, "10000"},  {12000, 10000, "12K"},  {1536000, 10000, "1.5M"},
+        {6000, 10000, "6000"},    {10000, 10000, "10000"},  {12000, 10000, "12K"}, {1536000, 10000, "1.5M"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
@@ -280,11 +280,22 @@ TEST_F(ValentineBaseStageTest, TheGoalHoldsTheSpinUntilItsPrizeIsCollectedOnce) 
         EXPECT_EQ(stage->getHeartsGoalLabel()->getString(), ValentineBaseStage::heartsLabelText(c.goal, 10000))
             << "the old goal while the popup is up";
 
+        const size_t firstLine = logLines().size();
         popup->retain();
         popup->onCollect(nullptr);
         popup->onCollect(nullptr);
         stage->onPersonalGoalCollect(prize);
         popup->release();
+        std::vector<std::string> reports;
+        const std::vector<std::string> lines = logLines();
+        for (size_t i = firstLine; i < lines.size(); ++i) {
+            if (lines[i].find("sendToAnalytic - [eventTag: BAR_COMPLETED]") != std::string::npos)
+                reports.push_back(lines[i]);
+        }
+        ASSERT_EQ(reports.size(), 1u) << "reported once";
+        EXPECT_NE(reports[0].find(std::to_string(prize) + ".000000"), std::string::npos) << reports[0];
+        EXPECT_NE(reports[0].find("\"goal\":" + std::to_string(c.goal)), std::string::npos)
+            << "the goal before doubling: " << reports[0];
         if (c.currency == 2) {
             EXPECT_DOUBLE_EQ(g_rMyBalance, 5000.0);
             EXPECT_EQ(g_rMyBlackDiamonds, 9 + prize) << "paid once";

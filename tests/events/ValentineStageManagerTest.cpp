@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ModalLayer.h"
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/Collection.h"
 #include "collections/Collections.h"
@@ -25,7 +26,6 @@
 #include "net/HttpResponse.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
-#include "base/Director.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
@@ -71,10 +71,11 @@ protected:
     }
     // Every spin carries the item: one chance in 1.
     void alwaysWin() {
-        manager->getService()->responsePollServer(HttpResponse::create(
-            200, R"({"oddsDictionary":{"valentineCollectionItem01":1,"valentineCollectionItem02":1,)"
-                 R"("valentineCollectionItem03":1,"valentineCollectionItem04":1}})",
-            ValentineStageManagerService::kReplyTag));
+        manager->getService()->responsePollServer(
+            HttpResponse::create(200,
+                                 R"({"oddsDictionary":{"valentineCollectionItem01":1,"valentineCollectionItem02":1,)"
+                                 R"("valentineCollectionItem03":1,"valentineCollectionItem04":1}})",
+                                 ValentineStageManagerService::kReplyTag));
     }
     // Free spins the server granted on the machine, or none.
     static void grantFreeSpins(bool granted) {
@@ -155,6 +156,19 @@ TEST_F(ValentineStageManagerTest, ASpinCarriesTheItemOnceInItsOdds) {
         RandomSource::setScriptedSequence({c.draw});
         EXPECT_EQ(manager->shouldGetCollectionItem(), c.carried);
     }
+    // Each item at its own compiled-in N, once the ones before it are held.
+    for (int n = 1; n <= Manager::kItemCount; ++n) {
+        SCOPED_TRACE(n);
+        if (n > 1) hold({n - 1});
+        ASSERT_EQ(manager->getCurrentItemNumberStored(), n);
+        const auto odds = static_cast<uint32_t>(ValentineStageManagerService::defaultOddsForItem(n));
+        RandomSource::setScriptedSequence({odds});
+        EXPECT_TRUE(manager->shouldGetCollectionItem());
+        RandomSource::setScriptedSequence({odds - 1});
+        EXPECT_FALSE(manager->shouldGetCollectionItem());
+    }
+    AppSettings::resetCollection(Manager::kCollectionTag);
+    refresh();
     // An item the odds do not name is never carried, and the next ones wait behind it.
     manager->getService()->responsePollServer(HttpResponse::create(
         200, R"({"oddsDictionary":{"valentineCollectionItem02":1}})", ValentineStageManagerService::kReplyTag));
@@ -313,9 +327,12 @@ TEST_F(ValentineStageManagerTest, LeavingWhileTheItemRidesKeepsTheWonItemsAndDro
 TEST_F(ValentineStageManagerTest, TheFactorysMachineCarriesTheManagerAndItsSpinsFillTheTank) {
     AppSettings::setHeartsCollected(0);
     Tools::openStageWithoutEntryChecks("valentine");
-    ASSERT_TRUE(runUntil([] { return dynamic_cast<ValentineBaseStage*>(BaseStage::Instance()) != nullptr &&
-                                     BaseStage::Instance()->isRunning(); },
-                         60));
+    ASSERT_TRUE(runUntil(
+        [] {
+            return dynamic_cast<ValentineBaseStage*>(BaseStage::Instance()) != nullptr &&
+                   BaseStage::Instance()->isRunning();
+        },
+        60));
     advanceSeconds(0.5);
     auto* stage = dynamic_cast<ValentineBaseStage*>(BaseStage::Instance());
     ASSERT_NE(stage, nullptr);
