@@ -223,6 +223,27 @@ TEST_F(ValentineBaseStageTest, HeartsFillTheTankOnceASpin) {
     EXPECT_EQ(stage->getHeartsCollectedLabel()->getString(), "160") << "counted up to the content";
 }
 
+// The tank fills 0.7 s after the evaluation; by then the next spin may have begun and the grid moved on. The
+// fill pours what the evaluation counted, not what the moving grid shows.
+TEST_F(ValentineBaseStageTest, TheFillPoursTheHeartsTheEvaluationCounted) {
+    struct Case {
+        int counted;
+        int shownLater;
+    };
+    for (const Case& c : {Case{2, 0}, Case{2, 9}, Case{0, 6}}) {
+        SCOPED_TRACE(std::to_string(c.counted) + " then " + std::to_string(c.shownLater));
+        ProbeValentineStage* stage = openValentine(100);
+        ASSERT_NE(stage, nullptr);
+        stage->m_nBetIndex = 0;
+        stopOn(stage, c.counted);
+        advanceSeconds(0.3);
+        stage->setHeartsInWindow(c.shownLater);
+        advanceSeconds(1.0);
+        EXPECT_EQ(AppSettings::getHeartsCollected(), 100 + 2 * c.counted);
+        close();
+    }
+}
+
 TEST_F(ValentineBaseStageTest, AHeldStopEvaluatesOnceWhenTheLastHoldIsReleased) {
     ProbeValentineStage* stage = openValentine(0);
     ASSERT_NE(stage, nullptr);
