@@ -265,6 +265,23 @@ TEST_F(ValentineStageManagerTest, TheFirstTimePopupShowsUntilClosedOnceForTheIte
     }
 }
 
+// With every item held, the first-time popup (until closed) presents item 10, and no spin carries anything.
+TEST_F(ValentineStageManagerTest, WithTheCollectionCompleteThePopupShowsTheLastItem) {
+    hold({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    ValentineBaseStage* stage = openMachine();
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(manager->getFirstTimePopup(), nullptr);
+    EXPECT_EQ(manager->getCurrentItemName(), Manager::itemName(10));
+    manager->removeFirstTimeExperience(manager->getFirstTimeCloseButton());
+    advanceSeconds(0.3);
+    EXPECT_TRUE(AppSettings::getDidTryToCollectValentineItem(Manager::itemName(10)));
+    alwaysWin();
+    RandomSource::setScriptedSequence({0});
+    post("BASESTAGE_PROCESS_SPIN_START_EVENT");
+    EXPECT_FALSE(manager->isItemThisSpin());
+    EXPECT_TRUE(manager->hasFinishedCollection());
+}
+
 // The factory attaches the managers to the next machine before the old one exits; the manager must leave
 // the old machine first (a node with a parent cannot join another) and the old machine's exit must not
 // detach it from the new one.
