@@ -321,6 +321,17 @@ RULES = [
     (r"^collection_zone_firsttime_text$", "text_strip"),
     (r"^collection_zone_info_bg$", "collection_zone_info"),
     (r"^(valentine|worldcup)_gallery_bg$", "panel"),
+    # The Valentine machine's heart tank (its fill, its glass, the two hearts, the tooltip), its personal-goal
+    # popup, and the Valentine collection's ten items with the popups that show them (buttons fall to the
+    # button rule).
+    (r"^hearts_tank_progress_valentine$", "progress"),
+    (r"^hearts_tank_bar_valentine$", "frame"),
+    (r"^hearts_tank_heart-(red|brown)_valentine$", "badge"),
+    (r"^tool_tip_valentine$", "panel"),
+    (r"^personal_goal_win-(hearts_and_coins|heart)_valentine$", "star"),
+    (r"^personal_goal_win_win_text_valentine$", "text_strip"),
+    (r"^valentine_item(0[1-9]|10)$", "star"),
+    (r"^valentine_specific_machine(_gift_added)?-popup$", "panel"),
     # The VIP lounge's collect and buy buttons: the buy buttons' highlight frames are a shine over the button,
     # the shower's coin a coin. The level-250 celebration: its backdrop, the white flash over it, the popup and
     # the camera flashes' star.

@@ -91,6 +91,7 @@ FONTS = [
     ("CoinsBodegaYellow", 64, (255, 214, 80)),
     ("GemsBodegaPink", 64, (255, 120, 200)),
     ("BDBodegaBlue", 64, (110, 190, 255)),
+    ("valentine_activity_free_coins", 72, (255, 120, 170)),
 ]
 # Fonts of the downloadable feature packages, written into the package's folder under data/ (the test server
 # serves that folder as the package): (folder, name, size of the -hd variant, fill colour).

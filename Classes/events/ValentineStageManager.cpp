@@ -1,17 +1,581 @@
 #include "events/ValentineStageManager.h"
 
+#include <cstdio>
+#include <new>
+
+#include "actions/Actions.h"
+#include "app/ModalLayer.h"
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "collections/Collection.h"
+#include "collections/Collections.h"
+#include "data/AppSettings.h"
+#include "events/ValentineGallery.h"
+#include "events/ValentineStageManagerService.h"
+#include "machines/BarStage.h"
+#include "menus/Menu.h"
+#include "menus/MenuItem.h"
+#include "net/SmartLogger.h"
+#include "nodes/Layer.h"
+#include "nodes/LayerColor.h"
+#include "nodes/Scene.h"
+#include "particles/ParticleSystemQuad.h"
+#include "renderer/Texture2D.h"
+#include "sprites/Sprite.h"
+#include "stage/BaseStage.h"
+#include "stage/SymbolSprite.h"
+#include "tools/CShadowLayer.h"
+#include "tools/RandomSource.h"
+#include "tools/SoundHelper.h"
+#include "tools/TZFuncHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+const char* const kExited = "BASESTAGE_EXITED_MACHINE";
+const char* const kSpinStart = "BASESTAGE_PROCESS_SPIN_START_EVENT";
+const char* const kSpinEnd = "BASESTAGE_PROCESS_SPIN_END_EVENT";
+const char* const kDispMatchingInfo = "BASESTAGE_DISP_MATCHING_INFO_EVENT";
+const char* const kEndOfSpin = "BASESTAGE_END_OF_SPIN_EVENT";
+
+const char* const kPopSound = "Sound/Valentine/ValentinePop.mp3";
+const char* const kItemAppearedSound = "Sound/Valentine/ValentineItemAppeared.mp3";
+const char* const kBlingSound = "Sound/Valentine/ValentineBling.mp3";
+
+Vec2 worldPosition(Node* node) {
+    Node* parent = node ? node->getParent() : nullptr;
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : (node ? node->getPosition() : Vec2());
+}
+
+Vec2 windowCentre() {
+    const Size window = Director::getInstance()->getWinSize();
+    return Vec2(0.5f * window.width, 0.5f * window.height);
+}
+
+// A picture of the Valentine package; a stand-in of that size while the package is not on the device.
+Sprite* picture(const std::string& name, float width, float height) {
+    return BarStage::themePicture(Tools::imageNameForName(name), Size(width, height), "ValentineStageManager");
+}
+
+MenuItem* button(const std::string& name, Ref* target, SEL_MenuHandler selector, float width, float height) {
+    return BarStage::themeButton(Tools::imageNameForName(name + "-static"), Tools::imageNameForName(name + "-pressed"),
+                                 target, selector, Size(width, height), "ValentineStageManager");
+}
+
+// 0 to 1.05 in 0.1 s, a pause, 1 in `settle` s.
+void popIn(Node* node, float pause, float settle) {
+    if (!node) return;
+    node->setScale(0.f);
+    node->runAction(Sequence::create(ScaleTo::create(0.1f, 1.05f), DelayTime::create(pause),
+                                     ScaleTo::create(settle, 1.f), nullptr));
+}
+
+void popOut(Node* node) {
+    if (!node) return;
+    node->runAction(
+        Sequence::create(ScaleTo::create(0.1f, 1.05f), DelayTime::create(0.05f), ScaleTo::create(0.05f, 0.f), nullptr));
+}
+
+void click() {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
+}
+
+void play(const char* effect) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(effect);
+}
+
+void disable(MenuItem* item) {
+    if (item) item->setEnabled(false);
+}
+
+void addEffect(Node* node, const char* name) {
+    if (!node) return;
+    ParticleSystemQuad* effect = Tools::emitterForName(name);
+    if (!effect) return;
+    const Size size = node->getContentSize();
+    effect->setPosition(Vec2(0.5f * size.width, 0.5f * size.height));
+    effect->setPositionType(ParticleSystem::PositionType::GROUPED);
+    effect->setAutoRemoveOnFinish(true);
+    node->addChild(effect, 1);
+}
+
+}  // namespace
+
 ValentineStageManager* ValentineStageManager::sharedManager() {
-    static ValentineStageManager* instance = new ValentineStageManager();
+    static ValentineStageManager* instance = [] {
+        auto* manager = new (std::nothrow) ValentineStageManager();
+        if (manager && !manager->init()) {
+            delete manager;
+            return static_cast<ValentineStageManager*>(nullptr);
+        }
+        if (manager) {
+            manager->autorelease();
+            manager->retain();
+        }
+        return manager;
+    }();
     return instance;
 }
 
-bool ValentineStageManager::doesStageManagerHandleTheme(std::string tag) {
-    // The collection's machine list comes with the event; until then it serves no machine.
-    (void)tag;
-    return false;
+ValentineStageManager::~ValentineStageManager() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
+    if (_collection) _collection->release();
+    if (_service) _service->release();
 }
 
-void ValentineStageManager::registerStageManager(qx::Scene* scene) {
-    _scene = scene;
+bool ValentineStageManager::init() {
+    if (!Node::init()) return false;
+    _currentItemName.clear();
+    _currentItemNumber = 1;
+    _collection = Collections::getCollectionByTag(kCollectionTag);
+    _service = ValentineStageManagerService::create();
+    if (_collection) {
+        _collection->retain();
+    } else {
+        SmartLogger::log("ValentineStageManager::init - no collection %s, no item can be won", kCollectionTag);
+    }
+    if (_service) _service->retain();
+    setItem();
+    _assetFolder = "Others/Valentine/";
+    return true;
+}
+
+bool ValentineStageManager::doesStageManagerHandleTheme(std::string tag) {
+    return tag == "valentine";
+}
+
+// ---- the current item -------------------------------------------------------------------------------------
+
+std::string ValentineStageManager::itemName(int number) {
+    char name[40];
+    std::snprintf(name, sizeof name, "valentineCollectionItem%02d", number);
+    return name;
+}
+
+std::string ValentineStageManager::itemPictureName(int number) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%svalentine_item%02d", "Others/Valentine/", number);
+    return name;
+}
+
+int ValentineStageManager::getCurrentItemNumber() const {
+    for (int n = 1; n <= kItemCount; ++n) {
+        if (!_collection || !_collection->wasItemCollected(itemName(n))) return n;
+    }
+    return kItemCount;
+}
+
+void ValentineStageManager::setItem() {
+    _currentItemNumber = getCurrentItemNumber();
+    _currentItemName = itemName(_currentItemNumber);
+}
+
+std::string ValentineStageManager::getItemForThemeTag(const std::string&) const {
+    return _currentItemName;
+}
+
+int ValentineStageManager::getItemNumberForThemeTag(const std::string&) const {
+    return _currentItemNumber;
+}
+
+std::string ValentineStageManager::getThemeTagForItem(const std::string&) const {
+    return "valentine";
+}
+
+bool ValentineStageManager::shouldGetCollectionItem() {
+    if (!_collection || !_service) return false;
+    const std::string item = getItemForThemeTag(g_sCurrentTheme);
+    if (_collection->wasItemCollected(item)) return false;
+    return _service->shouldWinItem(item);
+}
+
+bool ValentineStageManager::hasFinishedCollection() const {
+    for (const std::string& item : Collections::getCollectionItemsList(kCollectionTag)) {
+        if (!_collection || !_collection->wasItemCollected(item)) return false;
+    }
+    return true;
+}
+
+int ValentineStageManager::getCollectionCompleteWin() const {
+    return _service ? _service->getWin() : 0;
+}
+
+// ---- attaching to the machine -----------------------------------------------------------------------------
+
+void ValentineStageManager::registerStageManager(Scene* scene) {
+    auto* stage = scene && scene->getChildrenCount() > 0 ? dynamic_cast<BaseStage*>(scene->getChildren()[0]) : nullptr;
+    if (!stage) {
+        SmartLogger::log("ValentineStageManager::registerStageManager - the scene holds no machine");
+        return;
+    }
+    // A visit still attached (the next machine opened straight from this one) is closed first.
+    if (_stage) unregisterStageManager();
     StageManager::registerStageManager();
+    // The held items as the player data has them now (a restore may have changed them since the last visit).
+    if (_collection) Collections::getCollectionByTag(kCollectionTag);
+    setItem();
+    _scene = scene;
+    _stage = stage;
+    // Off the old machine before it joins the new one: a node that still has a parent cannot be added.
+    attachToStage(stage, 0);
+    if (_service) _service->pollServer();
+
+    NotificationCenter* centre = NotificationCenter::getInstance();
+    centre->addObserver(this, notification_selector(ValentineStageManager::unregisterStageManager), kExited);
+    centre->addObserver(this, notification_selector(ValentineStageManager::onProcessSpinStart), kSpinStart);
+    centre->addObserver(this, notification_selector(ValentineStageManager::onProcessSpinEnd), kSpinEnd);
+    centre->addObserver(this, notification_selector(ValentineStageManager::onDispMatchingInfo), kDispMatchingInfo);
+    centre->addObserver(this, notification_selector(ValentineStageManager::onEndOfSpin), kEndOfSpin);
+    _observing = true;
+
+    if (!AppSettings::getDidTryToCollectValentineItem(_currentItemName) &&
+        !AppSettings::hasFreeSpinsForThemeTag(g_sCurrentTheme)) {
+        showFirstTimeExperience();
+    }
+}
+
+void ValentineStageManager::stopObserving() {
+    NotificationCenter* centre = NotificationCenter::getInstance();
+    for (const char* name : {kExited, kSpinStart, kSpinEnd, kDispMatchingInfo, kEndOfSpin}) {
+        centre->removeObserver(this, name);
+    }
+    _observing = false;
+}
+
+void ValentineStageManager::unregisterStageManager(Ref* object) {
+    if (!_stage || isAnotherStagesExit(object)) return;
+    stopObserving();
+    unschedule(schedule_selector(ValentineStageManager::updateItemSprite));
+    stopAllActions();
+    // The nodes of this visit are the old machine's and go with it; an item already won stays in the
+    // collection (it was saved before its popup opened).
+    _itemThisSpin = false;
+    _stageWaiting = false;
+    _itemSprite = nullptr;
+    _itemPopup = nullptr;
+    _itemPopupPicture = nullptr;
+    _myCollectionButton = nullptr;
+    _itemCloseButton = nullptr;
+    _itemPopupDimmer = nullptr;
+    _itemPopupItem = nullptr;
+    _itemPopupMenu = nullptr;
+    _firstTimePopup = nullptr;
+    _firstTimePicture = nullptr;
+    _playButton = nullptr;
+    _firstTimeCloseButton = nullptr;
+    _firstTimeDimmer = nullptr;
+    _stage = nullptr;
+    _scene = nullptr;
+    setItem();
+    StageManager::unregisterStageManager(object);
+}
+
+// ---- the spin ---------------------------------------------------------------------------------------------
+
+void ValentineStageManager::onProcessSpinStart(Ref*) {
+    if (!_stage) return;
+    _itemThisSpin = shouldGetCollectionItem();
+}
+
+void ValentineStageManager::onProcessSpinEnd(Ref*) {
+    if (!_stage || !_itemThisSpin) return;
+    _itemRow = static_cast<int>(RandomSource::next() % 3u);
+    _itemReel = static_cast<int>(RandomSource::next() % 5u);
+    SymbolSprite* symbol = _stage->getNextResultSymbolAtRow(_itemRow, _itemReel);
+    Sprite* shown = symbol ? symbol->getM_sprite() : nullptr;
+    Sprite* item = picture(itemPictureName(_currentItemNumber), 90.f, 90.f);
+    if (!item) {
+        // Still won at the end of the spin: only its ride is missing.
+        SmartLogger::log("ValentineStageManager::onProcessSpinEnd - no picture for %s", _currentItemName.c_str());
+        return;
+    }
+    item->setPosition(_stage->convertToNodeSpace(worldPosition(shown)));
+    _stage->addChild(item);
+    _itemSprite = item;
+    schedule(schedule_selector(ValentineStageManager::updateItemSprite));
+}
+
+void ValentineStageManager::updateItemSprite(float) {
+    if (!_stage || !_itemSprite) return;
+    SymbolSprite* symbol = _stage->getNextResultSymbolAtRow(_itemRow, _itemReel);
+    Sprite* shown = symbol ? symbol->getM_sprite() : nullptr;
+    if (!shown || !shown->getParent()) return;
+    Node* parent = _itemSprite->getParent();
+    const Vec2 world = worldPosition(shown);
+    _itemSprite->setPosition(parent ? parent->convertToNodeSpace(world) : world);
+    if (parent) parent->reorderChild(_itemSprite, shown->getZOrder());
+}
+
+void ValentineStageManager::onDispMatchingInfo(Ref*) {}
+
+void ValentineStageManager::onEndOfSpin(Ref*) {
+    if (!_stage || !_itemThisSpin) return;
+    unschedule(schedule_selector(ValentineStageManager::updateItemSprite));
+    _itemThisSpin = false;
+    // Held from here on, whatever happens to the popups.
+    if (_collection) _collection->addItemToCollection(_currentItemName);
+    SmartLogger::log("ValentineStageManager::onEndOfSpin - %s won", _currentItemName.c_str());
+    _stage->startWaiting();
+    _stageWaiting = true;
+
+    Layer* layer = Layer::create();
+    _stage->addChild(layer, kPopupZOrder);
+    Sprite* flying = nullptr;
+    if (_itemSprite && _itemSprite->getTexture()) {
+        flying = Sprite::createWithTexture(_itemSprite->getTexture());
+        if (flying) {
+            flying->setPosition(layer->convertToNodeSpace(worldPosition(_itemSprite)));
+            layer->addChild(flying, kPopupZOrder);
+        }
+    }
+    if (_itemSprite) _itemSprite->removeFromParentAndCleanup(true);
+    _itemSprite = flying;
+    CShadowLayer* shadow = Tools::initOpaqueBGEffect(layer, 0.5f, 200.f, true);
+    if (shadow) shadow->setPositionX(0.f);
+    if (!flying) {
+        // No picture to fly: the popup announces the item at once.
+        layer->removeFromParentAndCleanup(true);
+        showGetValentineItem();
+        return;
+    }
+    flying->runAction(
+        Sequence::create(EaseIn::create(MoveTo::create(1.5f, layer->convertToNodeSpace(windowCentre())), 2.f),
+                         DelayTime::create(1.f), FadeOut::create(0.5f), nullptr));
+    // The steps that remove nodes run on the manager, never on the node they remove.
+    RefPtr<Node> shade(shadow);
+    RefPtr<Node> holder(layer);
+    runAction(Sequence::create(
+        DelayTime::create(3.f), TZFuncHelper::create([this, shade, holder] {
+            if (_itemSprite) _itemSprite->removeFromParentAndCleanup(true);
+            _itemSprite = nullptr;
+            if (Node* dark = shade.get()) {
+                dark->runAction(Sequence::create(FadeOut::create(0.5f), RemoveSelf::create(), nullptr));
+            }
+            if (Node* emptied = holder.get()) {
+                emptied->runAction(Sequence::create(DelayTime::create(0.5f), RemoveSelf::create(), nullptr));
+            }
+            showGetValentineItem();
+        }),
+        nullptr));
+}
+
+// ---- the item popup ---------------------------------------------------------------------------------------
+
+void ValentineStageManager::showGetValentineItem() {
+    if (!_stage) return;
+    play(kItemAppearedSound);
+    ModalLayer* popup = ModalLayer::create();
+    if (!popup) {
+        SmartLogger::log("ValentineStageManager::showGetValentineItem - no popup, the machine goes on");
+        setItem();
+        releaseStage();
+        return;
+    }
+    _stage->addChild(popup, kPopupZOrder);
+    _itemPopup = popup;
+    _itemPopupDimmer = Tools::initOpaqueBGEffectModalLayer(popup, 0.5f, 200.f);
+    const Vec2 centre = windowCentre();
+    _itemPopupPicture = picture(_assetFolder + "valentine_specific_machine_gift_added-popup", 620.f, 440.f);
+    const Size board = _itemPopupPicture ? _itemPopupPicture->getContentSize() : Size(620.f, 440.f);
+    if (_itemPopupPicture) {
+        _itemPopupPicture->setPosition(centre);
+        popup->addChild(_itemPopupPicture, 1);
+    }
+    _myCollectionButton =
+        button(_assetFolder + "valentine_button-My-Collection", this,
+               menu_selector(ValentineStageManager::closeGetPopupAndShowValentineCollection), 240.f, 70.f);
+    _itemCloseButton = button(_assetFolder + "valentine_button-X", this,
+                              menu_selector(ValentineStageManager::closeGetPopupAndContinueMachine), 60.f, 60.f);
+    if (_myCollectionButton) _myCollectionButton->setTag(kMyCollectionTag);
+    if (_itemCloseButton) _itemCloseButton->setTag(kItemCloseTag);
+    const float buttonHeight = _myCollectionButton ? _myCollectionButton->getContentSize().height : 70.f;
+    if (_myCollectionButton) {
+        _myCollectionButton->setPosition(centre + Vec2(0.f, -0.5f * board.height + 0.6f * buttonHeight));
+    }
+    if (_itemCloseButton) _itemCloseButton->setPosition(centre + Vec2(0.415f * board.width, 0.35f * board.height));
+    _itemPopupMenu = Menu::create();
+    if (_itemPopupMenu) {
+        if (_myCollectionButton) _itemPopupMenu->addChild(_myCollectionButton);
+        if (_itemCloseButton) _itemPopupMenu->addChild(_itemCloseButton);
+        _itemPopupMenu->setPosition(Vec2::ZERO);
+        _itemPopupMenu->setTouchPriority(ModalLayer::kTouchPriority);
+        popup->addChild(_itemPopupMenu, 3);
+    }
+    _itemPopupItem = picture(itemPictureName(_currentItemNumber), 90.f, 90.f);
+    if (_itemPopupItem) {
+        _itemPopupItem->setPosition(Vec2(centre.x, centre.y - 1.5f * buttonHeight));
+        if (_itemPopupItem->getTexture()) _itemPopupItem->getTexture()->setAntiAliasTexParameters();
+        popup->addChild(_itemPopupItem, 2);
+        addEffect(_itemPopupItem, "ValentineGiftHearts");
+        popIn(_itemPopupItem, 0.1f, 0.1f);
+    }
+    popIn(_itemPopupPicture, 0.05f, 0.05f);
+    popIn(_myCollectionButton, 0.05f, 0.05f);
+    popIn(_itemCloseButton, 0.05f, 0.05f);
+}
+
+void ValentineStageManager::flyItemToCollectionButton(void (ValentineStageManager::*arrived)()) {
+    Node* item = _itemPopupItem;
+    if (!item || !_myCollectionButton) {
+        (this->*arrived)();
+        return;
+    }
+    item->runAction(Sequence::create(EaseIn::create(ScaleTo::create(0.5f, 1.25f), 2.f), DelayTime::create(0.7f),
+                                     ScaleTo::create(0.5f, 0.f), nullptr));
+    Node* parent = item->getParent();
+    const Vec2 target = parent ? parent->convertToNodeSpace(worldPosition(_myCollectionButton)) : item->getPosition();
+    // On the manager: the arrival may take the popup, and the item with it, away.
+    runAction(Sequence::create(DelayTime::create(1.2f), TZFuncHelper::create([this, target] {
+                                   addEffect(_itemPopupItem, "ValentineGiftDisappear");
+                                   if (_itemPopupItem) _itemPopupItem->runAction(MoveTo::create(0.5f, target));
+                               }),
+                               DelayTime::create(0.5f), TZFuncHelper::create([this, arrived] { (this->*arrived)(); }),
+                               nullptr));
+}
+
+void ValentineStageManager::closeGetPopupAndShowValentineCollection(Ref*) {
+    if (!_itemPopup) return;
+    disable(_myCollectionButton);
+    disable(_itemCloseButton);
+    click();
+    flyItemToCollectionButton(&ValentineStageManager::openGalleryFromItemPopup);
+}
+
+void ValentineStageManager::openGalleryFromItemPopup() {
+    play(kBlingSound);
+    if (!_stage) return;
+    ValentineGallery* gallery = ValentineGallery::create();
+    if (!gallery) {
+        SmartLogger::log("ValentineStageManager::openGalleryFromItemPopup - no gallery, back to the machine");
+        closeGetPopupInstantlyAndContinueMachine();
+        return;
+    }
+    gallery->registerListenerOnBack(this,
+                                    callfunc_selector(ValentineStageManager::closeGetPopupInstantlyAndContinueMachine));
+    _stage->addChild(gallery, kPopupZOrder);
+}
+
+void ValentineStageManager::closeGetPopupAndContinueMachine(Ref*) {
+    if (!_itemPopup) return;
+    setItem();
+    disable(_myCollectionButton);
+    disable(_itemCloseButton);
+    click();
+    flyItemToCollectionButton(&ValentineStageManager::shrinkItemPopupAndContinue);
+}
+
+void ValentineStageManager::shrinkItemPopupAndContinue() {
+    play(kBlingSound);
+    popOut(_itemPopupPicture);
+    popOut(_myCollectionButton);
+    popOut(_itemCloseButton);
+    runAction(Sequence::create(DelayTime::create(0.2f), TZFuncHelper::create([this] {
+                                   removeItemPopup();
+                                   releaseStage();
+                               }),
+                               nullptr));
+}
+
+void ValentineStageManager::closeGetPopupInstantlyAndContinueMachine() {
+    setItem();
+    disable(_myCollectionButton);
+    disable(_itemCloseButton);
+    removeItemPopup();
+    releaseStage();
+}
+
+void ValentineStageManager::removeItemPopup() {
+    ModalLayer* popup = _itemPopup;
+    _itemPopup = nullptr;
+    _itemPopupPicture = nullptr;
+    _myCollectionButton = nullptr;
+    _itemCloseButton = nullptr;
+    _itemPopupDimmer = nullptr;
+    _itemPopupItem = nullptr;
+    _itemPopupMenu = nullptr;
+    if (popup) popup->removeFromParentAndCleanup(true);
+}
+
+void ValentineStageManager::releaseStage() {
+    // Once per won item: a second close (the gallery's back after the popup went) releases nothing more.
+    if (!_stageWaiting || !_stage) return;
+    _stageWaiting = false;
+    _stage->stopWaiting();
+}
+
+// ---- the first-time popup ---------------------------------------------------------------------------------
+
+void ValentineStageManager::showFirstTimeExperience() {
+    if (!_stage || _firstTimePopup) return;
+    play(kPopSound);
+    ModalLayer* popup = ModalLayer::create();
+    if (!popup) {
+        SmartLogger::log("ValentineStageManager::showFirstTimeExperience - no popup");
+        return;
+    }
+    _stage->addChild(popup, kFirstTimePopupZOrder);
+    _firstTimePopup = popup;
+    _firstTimeDimmer = Tools::initOpaqueBGEffectModalLayer(popup, 0.5f, 200.f);
+    const Vec2 centre = windowCentre();
+    _firstTimePicture = picture(_assetFolder + "valentine_specific_machine-popup", 620.f, 440.f);
+    const Size board = _firstTimePicture ? _firstTimePicture->getContentSize() : Size(620.f, 440.f);
+    if (_firstTimePicture) {
+        _firstTimePicture->setPosition(centre);
+        popup->addChild(_firstTimePicture, 1);
+    }
+    _playButton = button(_assetFolder + "valentine_button-Play", this,
+                         menu_selector(ValentineStageManager::removeFirstTimeExperience), 200.f, 70.f);
+    _firstTimeCloseButton = button(_assetFolder + "valentine_button-X", this,
+                                   menu_selector(ValentineStageManager::removeFirstTimeExperience), 60.f, 60.f);
+    if (_playButton) _playButton->setTag(kPlayButtonTag);
+    if (_firstTimeCloseButton) _firstTimeCloseButton->setTag(kFirstTimeCloseTag);
+    const float buttonHeight = _playButton ? _playButton->getContentSize().height : 70.f;
+    if (_playButton) {
+        _playButton->setPosition(centre + Vec2(-0.05f * buttonHeight, -0.5f * board.height + 0.3f * buttonHeight));
+    }
+    if (_firstTimeCloseButton) {
+        _firstTimeCloseButton->setPosition(centre + Vec2(0.415f * board.width, 0.325f * board.height));
+    }
+    if (Menu* menu = Menu::create()) {
+        if (_playButton) menu->addChild(_playButton);
+        if (_firstTimeCloseButton) menu->addChild(_firstTimeCloseButton);
+        menu->setPosition(Vec2::ZERO);
+        menu->setTouchPriority(ModalLayer::kTouchPriority);
+        popup->addChild(menu, 3);
+    }
+    Sprite* item = picture(itemPictureName(_currentItemNumber), 90.f, 90.f);
+    if (item) {
+        item->setPosition(Vec2(centre.x, centre.y - 1.5f * buttonHeight));
+        if (item->getTexture()) item->getTexture()->setAntiAliasTexParameters();
+        popup->addChild(item, 2);
+        popIn(item, 0.05f, 0.05f);
+    }
+    popIn(_firstTimePicture, 0.05f, 0.05f);
+    popIn(_playButton, 0.05f, 0.05f);
+    popIn(_firstTimeCloseButton, 0.05f, 0.05f);
+}
+
+void ValentineStageManager::removeFirstTimeExperience(Ref*) {
+    if (!_firstTimePopup) return;
+    disable(_playButton);
+    disable(_firstTimeCloseButton);
+    click();
+    popOut(_firstTimePicture);
+    popOut(_playButton);
+    popOut(_firstTimeCloseButton);
+    runAction(Sequence::create(DelayTime::create(0.2f),
+                               TZFuncHelper::create([this] { removeFirstTimeExperienceCallBlock(); }), nullptr));
+}
+
+void ValentineStageManager::removeFirstTimeExperienceCallBlock() {
+    ModalLayer* popup = _firstTimePopup;
+    _firstTimePopup = nullptr;
+    _firstTimePicture = nullptr;
+    _playButton = nullptr;
+    _firstTimeCloseButton = nullptr;
+    _firstTimeDimmer = nullptr;
+    AppSettings::setDidTryToCollectValentineItem(_currentItemName, true);
+    if (popup) popup->removeFromParentAndCleanup(true);
 }

@@ -7,6 +7,7 @@
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
 #include "events/WorldCupStage.h"
+#include "events/ValentineBaseStage.h"
 #include "events/christmas/ChristmasBaseStage.h"
 #include "machines/AllWaysStage.h"
 #include "machines/BarStage.h"
@@ -393,6 +394,10 @@ qx::Scene* buildWorldCupStage(const std::string&) {
     return WorldCupStage::scene();
 }
 
+qx::Scene* buildValentineBaseStage(const std::string&) {
+    return ValentineBaseStage::scene();
+}
+
 qx::Scene* buildHauntedHouseStage(const std::string&) {
     return HauntedHouseStage::scene();
 }
@@ -426,7 +431,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isTallWilds, {"TallWildsStage", true, buildTallWildsStage, nullptr}},
         {isGerman, {"BarStage", true, buildBarStage, nullptr}},
         {isChristmas, {"ChristmasBaseStage", true, buildChristmasBaseStage, nullptr}},
-        {isValentine, {"ValentineBaseStage", true, nullptr, nullptr}},
+        {isValentine, {"ValentineBaseStage", true, buildValentineBaseStage, nullptr}},
         {AppSettings::isCascadingReels, {"CascadingSymbolsStage", true, buildCascadingSymbolsStage, nullptr}},
         {AppSettings::isConstantReelsStage, {"ConstantReelsStage", true, buildConstantReelsStage, nullptr}},
         {AppSettings::isCascadingWithSideExperiencesMachine,

@@ -21,6 +21,7 @@ class ProbeValentineStage : public ValentineBaseStage {
 public:
     static ProbeValentineStage* create() { return qx::createWith(new (std::nothrow) ProbeValentineStage()); }
     using BaseStage::m_bSpinFlag;
+    using ValentineBaseStage::m_bGoalReachedThisSpin;
 };
 
 class PersonalGoalWinLayersTest : public stagetest::StageFixture {};
@@ -96,9 +97,11 @@ TEST_F(PersonalGoalWinLayersTest, APopupAwayFromItsStagePaysNothing) {
 TEST_F(PersonalGoalWinLayersTest, TheValentinePrizeIsPaidOnceAndTheHeldResultShown) {
     ProbeValentineStage* stage = openAs<ProbeValentineStage>("valentine");
     ASSERT_NE(stage, nullptr);
-    stage->setHeartsCollected(40);
+    stage->setHeartsCollected(1540);
     stage->m_bSpinFlag = true;
-    stage->dispPersonalWinLayer(2500);
+    stage->m_bGoalReachedThisSpin = true;
+    stage->dispPersonalGoalWinLayer();
+    const double prize = ValentineBaseStage::personalGoalPrize(1500, g_nLevel);
     ASSERT_TRUE(stage->isPersonalGoalReached());
     stage->dispMatchingInfo();
     EXPECT_TRUE(stage->getSpinFlag()) << "the result display waits for the collect";
@@ -110,13 +113,13 @@ TEST_F(PersonalGoalWinLayersTest, TheValentinePrizeIsPaidOnceAndTheHeldResultSho
     popup->retain();
     popup->onCollect(nullptr);
     popup->onCollect(nullptr);
-    stage->onPersonalGoalCollect(2500.0);
+    stage->onPersonalGoalCollect(prize);
     EXPECT_EQ(popup->getParent(), nullptr);
     popup->release();
-    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 2500.0) << "once";
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + prize) << "once";
     qxtest::expectWalletStored();
     EXPECT_FALSE(stage->isPersonalGoalReached());
-    EXPECT_EQ(stage->getHeartsCollected(), 0);
+    EXPECT_EQ(stage->getHeartsCollected(), 40) << "the goal's worth drained";
     EXPECT_FALSE(stage->getSpinFlag()) << "the held result shown";
 }
 

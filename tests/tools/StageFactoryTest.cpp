@@ -20,6 +20,7 @@
 #include "collections/PuzzleExperienceManager.h"
 #include "data/AppSettings.h"
 #include "events/WorldCupStage.h"
+#include "events/ValentineBaseStage.h"
 #include "events/christmas/ChristmasBaseStage.h"
 #include "events/christmas/ChristmasHomeLayer.h"
 #include "features/ProgressiveJackpotManager.h"
@@ -349,6 +350,7 @@ static const std::map<std::string, std::function<bool(BaseStage*)>>& ownStages()
         {"HauntedHouseStage", [](BaseStage* s) { return dynamic_cast<HauntedHouseStage*>(s) != nullptr; }},
         {"ChristmasBaseStage", [](BaseStage* s) { return dynamic_cast<ChristmasBaseStage*>(s) != nullptr; }},
         {"WorldCupStage", [](BaseStage* s) { return dynamic_cast<WorldCupStage*>(s) != nullptr; }},
+        {"ValentineBaseStage", [](BaseStage* s) { return dynamic_cast<ValentineBaseStage*>(s) != nullptr; }},
         {"BaseStageWithSideExperienceEntryPoints",
          [](BaseStage* s) { return dynamic_cast<BaseStageWithSideExperienceEntryPoints*>(s) != nullptr; }},
         {"GameBoardWithoutCollectionStage",
