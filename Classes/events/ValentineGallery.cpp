@@ -9,6 +9,7 @@
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
 #include "data/Wallet.h"
+#include "events/ValentineStageManager.h"
 #include "events/ValentineStageManagerService.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
@@ -94,8 +95,8 @@ bool ValentineGallery::hasFinishedCollection() {
 }
 
 int ValentineGallery::collectionCompleteWin() {
-    // The server's win factor arrives with the Valentine machine's visit; the gallery pays the factor the
-    // game ships with times the player's level.
+    // The Valentine machine's manager holds the server's win factor (the shipped one until it arrives).
+    if (ValentineStageManager* manager = ValentineStageManager::sharedManager()) return manager->getCollectionCompleteWin();
     ValentineStageManagerService* service = ValentineStageManagerService::create();
     return service ? service->getWin() : 0;
 }

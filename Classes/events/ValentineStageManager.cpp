@@ -103,20 +103,31 @@ void addEffect(Node* node, const char* name) {
 
 }  // namespace
 
+namespace {
+ValentineStageManager* g_sharedManager = nullptr;
+}  // namespace
+
 ValentineStageManager* ValentineStageManager::sharedManager() {
-    static ValentineStageManager* instance = [] {
-        auto* manager = new (std::nothrow) ValentineStageManager();
-        if (manager && !manager->init()) {
-            delete manager;
-            return static_cast<ValentineStageManager*>(nullptr);
-        }
-        if (manager) {
-            manager->autorelease();
-            manager->retain();
-        }
-        return manager;
-    }();
-    return instance;
+    if (g_sharedManager) return g_sharedManager;
+    auto* manager = new (std::nothrow) ValentineStageManager();
+    if (manager && !manager->init()) {
+        delete manager;
+        return nullptr;
+    }
+    if (manager) {
+        manager->autorelease();
+        manager->retain();
+    }
+    g_sharedManager = manager;
+    return g_sharedManager;
+}
+
+void ValentineStageManager::releaseSharedManager() {
+    ValentineStageManager* manager = g_sharedManager;
+    g_sharedManager = nullptr;
+    if (!manager) return;
+    manager->removeFromParent();
+    manager->release();
 }
 
 ValentineStageManager::~ValentineStageManager() {
@@ -452,8 +463,9 @@ void ValentineStageManager::openGalleryFromItemPopup() {
         closeGetPopupInstantlyAndContinueMachine();
         return;
     }
-    gallery->registerListenerOnBack(this,
-                                    callfunc_selector(ValentineStageManager::closeGetPopupInstantlyAndContinueMachine));
+    gallery->showOnlyBackButton();
+    gallery->registerOnBackPressedCallback(
+        this, callfunc_selector(ValentineStageManager::closeGetPopupInstantlyAndContinueMachine));
     _stage->addChild(gallery, kPopupZOrder);
 }
 

@@ -46,6 +46,8 @@ public:
     static constexpr int kItemCloseTag = 2140204;
 
     static ValentineStageManager* sharedManager();
+    // Lets the one manager go (and its service with it); the next sharedManager() makes a new one.
+    static void releaseSharedManager();
     static bool doesStageManagerHandleTheme(std::string tag);
     const char* getManagerName() const override { return "ValentineStageManager"; }
     bool init() override;

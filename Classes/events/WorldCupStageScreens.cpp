@@ -135,7 +135,7 @@ void WorldCupStage::onOpenTrophyCollection(Ref*) {
         return;
     }
     layer->autorelease();
-    if (MenuItem* play = layer->getContinueButton()) play->setVisible(false);
+    layer->showOnlyBackButton();
     addChild(layer, kPopupZOrder);
 }
 
@@ -149,7 +149,7 @@ void WorldCupStage::openGalleryDuringyCycle() {
     }
     layer->autorelease();
     // Only the way back: it ends the spin of the goal.
-    if (MenuItem* play = layer->getContinueButton()) play->setVisible(false);
+    layer->showOnlyBackButton();
     layer->registerListenerOnBack(this, callfunc_selector(WorldCupStage::onWorldCupExperienceEnd));
     addChild(layer, kPopupZOrder);
     gallery = layer;

@@ -228,7 +228,7 @@ TEST_F(ValentineStageManagerTest, TheGalleryOpensOverThePopupAndItsBackGoesOn) {
     ASSERT_TRUE(runUntil([&] { return galleryOn(stage) != nullptr; }, 60 * 3));
     EXPECT_NE(manager->getItemPopup(), nullptr) << "the popup stays under the gallery";
     EXPECT_EQ(stage->getWaitCount(), 1);
-    galleryOn(stage)->onBack();
+    galleryOn(stage)->onBackPressed();
     advance();
     EXPECT_EQ(manager->getItemPopup(), nullptr);
     EXPECT_EQ(stage->getWaitCount(), 0);

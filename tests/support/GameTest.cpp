@@ -15,6 +15,7 @@
 #include "data/GameConstants.h"
 #include "data/PlatformTools.h"
 #include "data/Wallet.h"
+#include "events/ValentineStageManager.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
 #include "net/DownloadManager.h"
@@ -58,6 +59,8 @@ const bool kSuperCardsResetAdded = (EngineTest::addStateReset(&SuperCardsMetaDat
 const bool kLoadingResetAdded = (EngineTest::addStateReset(&LoadingManager::releaseLoadingManager), true);
 // A login one test reported is not the next test's: each stands in its own answer.
 const bool kSocialResetAdded = (EngineTest::addStateReset(&FacebookManager::forgetReportedStatus), true);
+// The Valentine machine's manager holds one test's collection and service: the next test makes its own.
+const bool kValentineResetAdded = (EngineTest::addStateReset(&ValentineStageManager::releaseSharedManager), true);
 
 }  // namespace
 
