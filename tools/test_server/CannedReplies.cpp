@@ -110,6 +110,13 @@ const std::vector<CannedReply>& cannedReplies() {
             {"getgiftinstoredata.php", {{"is_enabled", false}}},
             {"getdynamicnomorecoins.php", {{"saleid", ""}, {"coinpacks", json::array()}, {"dynamic_text", false}}},
             {"shoulddisplayads.php", {{"shoulddispads", false}}},
+            // The ad networks to try per location, first first.
+            {"getadnetworkspriority.php",
+             {{"AppBecameActive", json::array({"Chartboost", "FacebookAudience"})},
+              {"UserLevelUp", json::array({"FacebookAudience", "Chartboost"})},
+              {"WatchVideoForFreeCoinsFromLobby", json::array({"Chartboost", "FacebookAudience"})},
+              {"WatchVideoForFreeCoinsFromPromo", json::array({"Chartboost", "FacebookAudience"})},
+              {"InteractiveWatchVideoForFreeCoinsFromPromo", json::array({"Chartboost", "FacebookAudience"})}}},
             {"getbundlebooststatus.php", {{"active_bundle_boosts", json::array()}}},
             {"reportbundleboostactivated.php", ok()},
             // No rotating event today (an offers day has the leprechaun).
