@@ -2,6 +2,9 @@
 // QXChartboostDelegate) and the audience network's rewarded-video and interstitial listeners
 // (com/kestrova/quorvex/utils/FacebookVideoAdListener, FacebookInterstitialAdListener). Each event goes to
 // the network the ad manager keeps, on the game thread.
+//
+// And the six natives of the Java ads helper (com/util/ads/AdsNativeHelper, static): each posts one record
+// to the helper's queue on the calling Java thread; AdsManager drains it on the game thread.
 
 #include <jni.h>
 
@@ -10,6 +13,7 @@
 #include "net/TaskManager.h"
 #include "platform/jni/JniHelper.h"
 #include "social/AdManager.h"
+#include "social/AdsNativeHelperAdapter.h"
 #include "social/ChartboostAdNetwork.h"
 #include "social/FBAudienceAdNetwork.h"
 
@@ -240,6 +244,33 @@ Java_com_kestrova_quorvex_utils_FacebookInterstitialAdListener_FBdidLoggingImpre
                                                                                                   jstring placement) {
     NativeCallbacks::audienceEvent(AdEvent::LOGGING_IMPRESSION_INTERSTITIAL,
                                    JniHelper::jstringToString(env, placement));
+}
+
+// ---- AdsNativeHelper ---------------------------------------------------------------------------------
+
+JNIEXPORT void JNICALL Java_com_util_ads_AdsNativeHelper_jniOnAdOpened(JNIEnv*, jclass) {
+    AdsNativeHelperAdapter::getInstance()->post(AdsNativeHelperAdapter::AD_OPENED, 0);
+}
+
+JNIEXPORT void JNICALL Java_com_util_ads_AdsNativeHelper_jniOnAdOpenFailed(JNIEnv*, jclass) {
+    AdsNativeHelperAdapter::getInstance()->post(AdsNativeHelperAdapter::AD_OPEN_FAILED, 0);
+}
+
+// flag: the ad did NOT run to its successful end.
+JNIEXPORT void JNICALL Java_com_util_ads_AdsNativeHelper_jniOnAdClosed(JNIEnv*, jclass, jboolean flag) {
+    AdsNativeHelperAdapter::getInstance()->post(AdsNativeHelperAdapter::AD_CLOSED, flag ? 1 : 0);
+}
+
+JNIEXPORT void JNICALL Java_com_util_ads_AdsNativeHelper_jniOnOfferWallOpened(JNIEnv*, jclass) {
+    AdsNativeHelperAdapter::getInstance()->post(AdsNativeHelperAdapter::OFFER_WALL_OPENED, 0);
+}
+
+JNIEXPORT void JNICALL Java_com_util_ads_AdsNativeHelper_jniOnOfferWallClosed(JNIEnv*, jclass) {
+    AdsNativeHelperAdapter::getInstance()->post(AdsNativeHelperAdapter::OFFER_WALL_CLOSED, 0);
+}
+
+JNIEXPORT void JNICALL Java_com_util_ads_AdsNativeHelper_jniOnOfferWallRewardReceived(JNIEnv*, jclass, jint amount) {
+    AdsNativeHelperAdapter::getInstance()->post(AdsNativeHelperAdapter::OFFER_WALL_REWARD_RECEIVED, amount);
 }
 
 }  // extern "C"
