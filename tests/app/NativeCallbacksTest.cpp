@@ -210,12 +210,12 @@ TEST_F(NativeCallbacksTest, EachCallbackDoesItsWorkOnlyInALaterFrame) {
         {"first network's interstitial",
          [] { NativeCallbacks::chartboostEvent(AdEvent::DISPLAY_INTERSTITIAL, "Home"); },
          [chartboost] { return chartboost->getInterstitialMark(); }},
-        {"first network's reward",
-         [] { NativeCallbacks::chartboostEvent(AdEvent::COMPLETE_REWARDED_VIDEO, "Store", "", 25); },
-         [this] { return logged("ChartboostAdNetwork::didCompleteRewardedVideo - Store, reward 25"); }},
+        {"first network's video load failure",
+         [] { NativeCallbacks::chartboostEvent(AdEvent::FAIL_TO_LOAD_REWARDED_VIDEO, "Store", "NO_AD_FOUND"); },
+         [this] { return logged("Failed to load Chartboost Rewarded Video ad. error: NO_AD_FOUND"); }},
         {"audience network's load failure",
          [] { NativeCallbacks::audienceEvent(AdEvent::FAIL_TO_LOAD_INTERSTITIAL, "Lobby", "no fill"); },
-         [this] { return logged("FBAudienceAdNetwork::didFailToLoadInterstitial - Lobby: no fill"); }},
+         [this] { return logged("FBAudienceAdNetwork::didFailToLoadInterstitial - FBInterstitial, Error no fill"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -409,8 +409,8 @@ TEST_F(NativeCallbacksTest, EveryExportTakesItsCallWithNullTexts) {
     EXPECT_TRUE(logged("FacebookManager::onReportQXEvent -  : "));
     EXPECT_TRUE(logged("RESULT- YEAH")) << "a Java boolean other than 1 is still true";
     EXPECT_TRUE(chartboost->getInterstitialMark());
-    EXPECT_TRUE(logged("ChartboostAdNetwork::didCompleteRewardedVideo - , reward 10"));
-    EXPECT_TRUE(logged("FBAudienceAdNetwork::didLoggingImpressionInterstitial - "));
+    EXPECT_TRUE(logged("Chartboost Rewarded Video ad cached for location: ''"));
+    EXPECT_TRUE(logged("FBAudienceAdNetwork::didLoggingImpressionInterstitial - FBInterstitial, The user sees the ad"));
     EXPECT_FALSE(logged("FBAudienceAdNetwork::didDisplayInterstitial"));
 }
 

@@ -207,8 +207,11 @@ void cacheClassLoader(JNIEnv* env) {
     env->PopLocalFrame(nullptr);
 }
 
+// A static call when `instance` is null, else a call on that object. An object answer (not text) becomes a
+// new global reference in *objectOut when one is asked for.
 JniValue callJava(JNIEnv* env, const std::string& cls, const std::string& method, const std::string& sig,
-                  const JniSignature& signature, const std::vector<JniValue>& args, bool& found, bool& failed) {
+                  const JniSignature& signature, const std::vector<JniValue>& args, jobject instance,
+                  jobject* objectOut, bool& found, bool& failed) {
     found = false;
     failed = true;
     if (env->PushLocalFrame(static_cast<jint>(args.size() + 8)) != 0) {
@@ -216,11 +219,16 @@ JniValue callJava(JNIEnv* env, const std::string& cls, const std::string& method
         return JniValue();
     }
     JniValue result;
-    jclass clazz = JniHelper::findClass(env, cls);
-    jmethodID mid = clazz ? env->GetStaticMethodID(clazz, method.c_str(), sig.c_str()) : nullptr;
+    jclass clazz = instance ? env->GetObjectClass(instance) : JniHelper::findClass(env, cls);
+    jmethodID mid = nullptr;
+    if (clazz) {
+        mid = instance ? env->GetMethodID(clazz, method.c_str(), sig.c_str())
+                       : env->GetStaticMethodID(clazz, method.c_str(), sig.c_str());
+    }
     if (!mid) {
         if (env->ExceptionCheck()) env->ExceptionClear();
-        logNotFound(cls, method, sig, clazz ? "no such static method" : "no such class");
+        logNotFound(cls, method, sig,
+                    !clazz ? "no such class" : instance ? "no such method" : "no such static method");
         env->PopLocalFrame(nullptr);
         return result;
     }
@@ -260,42 +268,50 @@ JniValue callJava(JNIEnv* env, const std::string& cls, const std::string& method
         }
     }
     const jvalue* argv = values.empty() ? nullptr : values.data();
+// One call of the return type, on the object or on the class.
+#define QX_JNI_INVOKE(Type) \
+    (instance ? env->Call##Type##MethodA(instance, mid, argv) : env->CallStatic##Type##MethodA(clazz, mid, argv))
     switch (signature.ret[0]) {
         case 'V':
-            env->CallStaticVoidMethodA(clazz, mid, argv);
+            QX_JNI_INVOKE(Void);
             break;
         case 'Z':
-            result = env->CallStaticBooleanMethodA(clazz, mid, argv) != JNI_FALSE;
+            result = QX_JNI_INVOKE(Boolean) != JNI_FALSE;
             break;
         case 'B':
-            result = static_cast<int32_t>(env->CallStaticByteMethodA(clazz, mid, argv));
+            result = static_cast<int32_t>(QX_JNI_INVOKE(Byte));
             break;
         case 'C':
-            result = static_cast<int32_t>(env->CallStaticCharMethodA(clazz, mid, argv));
+            result = static_cast<int32_t>(QX_JNI_INVOKE(Char));
             break;
         case 'S':
-            result = static_cast<int32_t>(env->CallStaticShortMethodA(clazz, mid, argv));
+            result = static_cast<int32_t>(QX_JNI_INVOKE(Short));
             break;
         case 'I':
-            result = static_cast<int32_t>(env->CallStaticIntMethodA(clazz, mid, argv));
+            result = static_cast<int32_t>(QX_JNI_INVOKE(Int));
             break;
         case 'J':
-            result = static_cast<int64_t>(env->CallStaticLongMethodA(clazz, mid, argv));
+            result = static_cast<int64_t>(QX_JNI_INVOKE(Long));
             break;
         case 'F':
-            result = static_cast<float>(env->CallStaticFloatMethodA(clazz, mid, argv));
+            result = static_cast<float>(QX_JNI_INVOKE(Float));
             break;
         case 'D':
-            result = static_cast<double>(env->CallStaticDoubleMethodA(clazz, mid, argv));
+            result = static_cast<double>(QX_JNI_INVOKE(Double));
             break;
         default: {
-            jobject object = env->CallStaticObjectMethodA(clazz, mid, argv);
-            if (!env->ExceptionCheck() && signature.ret == JniSignature::STRING_TYPE) {
-                result = JniHelper::jstringToString(env, static_cast<jstring>(object));
+            jobject object = QX_JNI_INVOKE(Object);
+            if (!env->ExceptionCheck()) {
+                if (signature.ret == JniSignature::STRING_TYPE) {
+                    result = JniHelper::jstringToString(env, static_cast<jstring>(object));
+                } else if (objectOut && object) {
+                    *objectOut = env->NewGlobalRef(object);
+                }
             }
             break;
         }
     }
+#undef QX_JNI_INVOKE
     if (JniHelper::checkException(env, cls + "." + method)) {
         result = JniValue();
     } else {
@@ -465,14 +481,30 @@ void JniHelper::clearStandIns() {
 
 // ---- calls ----------------------------------------------------------------------------------------
 
-JniValue JniHelper::callStaticMethod(const std::string& className, const std::string& methodName,
-                                     const std::string& signature, const std::vector<JniValue>& args) {
+namespace {
+
+// How a call reaches its method: a static call, a call on an object, or a static call that answers an
+// object (its stand-in answers a bool: there is one).
+struct Route {
+    const JniObject* object = nullptr;
+    bool answersObject = false;
+    jobject* objectOut = nullptr;
+};
+
+JniValue invoke(const std::string& className, const std::string& methodName, const std::string& signature,
+                const std::vector<JniValue>& args, const Route& route) {
     t_lastCallFailed = true;
     JniCall call{className, methodName, signature, {}, false};
 
     JniSignature parsed;
     if (!JniSignature::parse(signature, parsed)) {
         log("JniHelper: %s.%s: malformed signature \"%s\"", className.c_str(), methodName.c_str(), signature.c_str());
+        call.args = args;
+        record(std::move(call));
+        return JniValue();
+    }
+    if (route.answersObject && (parsed.ret[0] != 'L' || parsed.ret == JniSignature::STRING_TYPE)) {
+        log("JniHelper: %s.%s %s does not answer an object", className.c_str(), methodName.c_str(), signature.c_str());
         call.args = args;
         record(std::move(call));
         return JniValue();
@@ -498,17 +530,66 @@ JniValue JniHelper::callStaticMethod(const std::string& className, const std::st
 
     JniValue result;
     bool failed = true;
-    if (JNIEnv* env = getEnv()) {
-        result = callJava(env, className, methodName, signature, parsed, call.args, call.found, failed);
-    } else if (getJavaVM()) {
+    if (route.object && route.object->isNull()) {
+        logNotFound(className, methodName, signature, "no object");
+    } else if (JNIEnv* env = JniHelper::getEnv()) {
+        jobject instance = route.object ? route.object->get() : nullptr;
+        if (route.object && !instance) {
+            logNotFound(className, methodName, signature, "the object belongs to no Java VM");
+        } else {
+            result = callJava(env, className, methodName, signature, parsed, call.args, instance, route.objectOut,
+                              call.found, failed);
+        }
+    } else if (JniHelper::getJavaVM()) {
         log("JniHelper: %s.%s: no JNI environment on this thread", className.c_str(), methodName.c_str());
     } else {
-        result = JniStandIns::call(className, methodName, signature, parsed, call.args, call.found, failed);
+        JniSignature answered = parsed;
+        if (route.answersObject) answered.ret = "Z";
+        result = JniStandIns::call(className, methodName, signature, answered, call.args, call.found, failed);
         if (!call.found) logNotFound(className, methodName, signature, "no stand-in registered");
     }
     record(std::move(call));
     t_lastCallFailed = failed;
     return failed ? JniValue() : result;
+}
+
+}  // namespace
+
+JniValue JniHelper::callStaticMethod(const std::string& className, const std::string& methodName,
+                                     const std::string& signature, const std::vector<JniValue>& args) {
+    return invoke(className, methodName, signature, args, Route());
+}
+
+JniObject JniHelper::callStaticObjectMethod(const std::string& className, const std::string& methodName,
+                                            const std::string& signature, const std::vector<JniValue>& args) {
+    JniSignature parsed;
+    std::string objectClass;
+    // "(...)Lcom/x/Y;" answers an object of com/x/Y.
+    if (JniSignature::parse(signature, parsed) && parsed.ret.size() > 2 && parsed.ret[0] == 'L') {
+        objectClass = parsed.ret.substr(1, parsed.ret.size() - 2);
+    }
+    Route route;
+    route.answersObject = true;
+    jobject global = nullptr;
+    route.objectOut = &global;
+    const JniValue answer = invoke(className, methodName, signature, args, route);
+    if (global) {
+        JniObject object;
+        if (JNIEnv* env = getEnv()) {
+            object = JniObject::fromReference(env, global, objectClass);
+            env->DeleteGlobalRef(global);
+        }
+        return object;
+    }
+    if (!getJavaVM() && !t_lastCallFailed && answer.asBool()) return JniObject::standIn(objectClass);
+    return JniObject();
+}
+
+JniValue JniHelper::callMethod(const JniObject& object, const std::string& methodName, const std::string& signature,
+                               const std::vector<JniValue>& args) {
+    Route route;
+    route.object = &object;
+    return invoke(object.getClassName(), methodName, signature, args, route);
 }
 
 bool JniHelper::lastCallFailed() {

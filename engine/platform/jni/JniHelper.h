@@ -14,6 +14,10 @@
 // exception is logged and cleared; either way the call gives the neutral answer (false, 0, "") and
 // lastCallFailed() is true on the calling thread until its next call.
 //
+// Instance calls go to a Java object held as a global reference (JniObject), found through a static method
+// that answers it (callStaticObjectMethod); without a VM they are answered by the stand-ins of the object's
+// class, keyed like the static ones (Java has no static and instance method of one name and signature).
+//
 // Every function is thread-safe. The call record (both back ends) is for tests and the host.
 
 #include <jni.h>
@@ -22,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/jni/JniObject.h"
 #include "platform/jni/JniStandIns.h"
 #include "platform/jni/JniValue.h"
 
@@ -114,6 +119,38 @@ public:
     static std::string callStaticStringMethod(const std::string& cls, const std::string& method, const std::string& sig,
                                               Args&&... args) {
         return callStaticMethod(cls, method, sig, {JniValue(std::forward<Args>(args))...}).asString();
+    }
+
+    // ---- objects ----------------------------------------------------------------------------------
+    // The object a static method answers (the signature returns an object type other than text), held as
+    // a global reference of the class the signature names. The null object when the method is missing,
+    // throws or answers null. A stand-in of such a method answers a bool: true for an object.
+    static JniObject callStaticObjectMethod(const std::string& className, const std::string& methodName,
+                                            const std::string& signature, const std::vector<JniValue>& args);
+    // An instance method of the object, recorded under the object's class. On the null object it is a
+    // method not found.
+    static JniValue callMethod(const JniObject& object, const std::string& methodName, const std::string& signature,
+                               const std::vector<JniValue>& args);
+
+    template <typename... Args>
+    static void callVoidMethod(const JniObject& object, const std::string& method, const std::string& sig,
+                               Args&&... args) {
+        callMethod(object, method, sig, {JniValue(std::forward<Args>(args))...});
+    }
+    template <typename... Args>
+    static bool callBooleanMethod(const JniObject& object, const std::string& method, const std::string& sig,
+                                  Args&&... args) {
+        return callMethod(object, method, sig, {JniValue(std::forward<Args>(args))...}).asBool();
+    }
+    template <typename... Args>
+    static int32_t callIntMethod(const JniObject& object, const std::string& method, const std::string& sig,
+                                 Args&&... args) {
+        return callMethod(object, method, sig, {JniValue(std::forward<Args>(args))...}).asInt();
+    }
+    template <typename... Args>
+    static std::string callStringMethod(const JniObject& object, const std::string& method, const std::string& sig,
+                                        Args&&... args) {
+        return callMethod(object, method, sig, {JniValue(std::forward<Args>(args))...}).asString();
     }
 
     // True when the calling thread's last call found no method, failed to convert, or threw.
