@@ -18,6 +18,7 @@
 #include "platform/FileUtils.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "social/AdManager.h"
+#include "support/VideoAdStandIn.h"
 #include "social/RewardedVideoAdsWatchMoreLayer.h"
 #include "sprites/Sprite.h"
 
@@ -153,17 +154,20 @@ TEST_F(LobbyVideoAndSocialTest, WatchingPlaysAVideoOnlyWhenOneCanPlayAndHidesThe
     ASSERT_NE(lobby, nullptr);
     qx::MenuItem* video = lobby->getWatchVideoArea();
     ASSERT_NE(video, nullptr);
-    AdManager::sharedManager()->setVideoCached(false);
+    qxtest::setVideoAdPlayable(false);
     lobby->onWatchVideoForFreeCoins();
     EXPECT_TRUE(logged("AdManager::playVideo - WatchVideoForFreeCoinsFromLobby: no video can be played"));
-    AdManager::sharedManager()->setVideoCached(true);
+    qxtest::setVideoAdPlayable(true);
     advance();  // the manager's frame announces the cached video
     ASSERT_TRUE(video->isVisible());
     lobby->onWatchVideoForFreeCoins();
     EXPECT_TRUE(logged("REWARDED_VIDEO_ADS_WATCH_BUTTON_TAPPED") ||
                 logged("\"location\":\"WatchVideoForFreeCoinsFromLobby\""));
     EXPECT_FALSE(video->isVisible()) << "the video plays, the button goes";
-    EXPECT_FALSE(AdManager::sharedManager()->isVideoCachedInPlacement(AdManager::kLobbyPlacement));
+    size_t played = 0;
+    for (const qx::JniCall& call : jniCalls()) played += call.methodName == "nativePlayVideoAd" ? 1 : 0;
+    EXPECT_EQ(played, 1u) << "the ads helper plays it";
+    EXPECT_FALSE(AdManager::sharedManager()->getShouldShowInterstitials()) << "no interstitial over the video";
 }
 
 TEST_F(LobbyVideoAndSocialTest, TheSummaryOffersAnotherVideoOnlyWhenOneIsCached) {
@@ -181,7 +185,7 @@ TEST_F(LobbyVideoAndSocialTest, TheSummaryOffersAnotherVideoOnlyWhenOneIsCached)
         StageSelectLayer* lobby = openLobby();
         ASSERT_NE(lobby, nullptr);
         g_fShouldDisplayVideoAds = c.adsOn;
-        AdManager::sharedManager()->setVideoCached(c.cached);
+        qxtest::setVideoAdPlayable(c.cached);
         watchLobbyVideos(2);  // 100 + 150
         RewardedVideoAdsWatchMoreLayer* popup = summary(lobby);
         ASSERT_NE(popup, nullptr);
@@ -250,7 +254,7 @@ TEST_F(LobbyVideoAndSocialTest, WatchMoreStartsTheNextVideoAndPaysNothing) {
     StageSelectLayer* lobby = openLobby();
     ASSERT_NE(lobby, nullptr);
     g_fShouldDisplayVideoAds = true;
-    AdManager::sharedManager()->setVideoCached(true);
+    qxtest::setVideoAdPlayable(true);
     qxtest::putWallet(1000.0, kGems, kBlackDiamonds);
     watchLobbyVideos(1);
     RewardedVideoAdsWatchMoreLayer* popup = summary(lobby);
