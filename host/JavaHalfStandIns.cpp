@@ -18,9 +18,18 @@
 
 #include "UnzipStandIn.h"
 #include "app/NativeCallbacks.h"
+#include "social/AdsNativeHelper.h"
+#include "social/ChartboostManager.h"
+#include "social/FacebookAudienceManager.h"
 #include "base/Log.h"
 #include "platform/jni/JniHelper.h"
 #include "store/PurchaseResult.h"
+
+// The Java ads helper's natives (Classes/app/NativeCallbacksAds.cpp), called back as the helper does.
+extern "C" {
+void Java_com_util_ads_AdsNativeHelper_jniOnAdOpened(JNIEnv*, jclass);
+void Java_com_util_ads_AdsNativeHelper_jniOnAdClosed(JNIEnv*, jclass, jboolean);
+}
 
 namespace host {
 namespace {
@@ -201,6 +210,61 @@ void answerPurchases() {
         });
 }
 
+// ---- the ad bridges -----------------------------------------------------------------------------------
+
+// How the next rewarded video of the ads helper ends, set by `answer nativePlayVideoAd completed|failed`.
+constexpr const char* kPlayVideoAd = "nativePlayVideoAd";
+bool isVideoAnswer(const std::string& answer) {
+    return answer == "completed" || answer == "failed";
+}
+
+// The ads helper (one Java object, methods called on it): a video is always available, plain ads and the
+// offer wall are not. A video asked for with an answer waiting opens and closes at once, reported through
+// the helper's natives from a thread of its own (the flag of the close is "not successful"); without an
+// answer it stays on screen, as a video the player is still watching.
+void answerAdsHelper() {
+    using qx::JniHelper;
+    using qx::JniValue;
+    JniHelper::registerStandIn(AdsNativeHelper::kClassName, AdsNativeHelper::kInstanceGetter,
+                               AdsNativeHelper::kInstanceSignature, [](const Args&) { return JniValue(true); });
+    JniHelper::registerStandIn(AdsNativeHelper::kClassName, "nativeCanPlayVideoAd", "()Z",
+                               [](const Args&) { return JniValue(true); });
+    for (const char* question : {"nativeCanPlayAd", "nativeCanShowOfferWall"}) {
+        JniHelper::registerStandIn(AdsNativeHelper::kClassName, question, "()Z",
+                                   [](const Args&) { return JniValue(false); });
+    }
+    answerByEcho(AdsNativeHelper::kClassName, "nativePlayAd", kVoid);
+    answerByEcho(AdsNativeHelper::kClassName, "nativeShowOfferWall", kVoid);
+    JniHelper::registerStandIn(AdsNativeHelper::kClassName, kPlayVideoAd, kVoid, [](const Args& args) {
+        std::string answer;
+        if (!takeAnswer(kPlayVideoAd, args, answer)) return JniValue();
+        echo(kPlayVideoAd, "the video " + answer);
+        const bool failed = answer == "failed";
+        std::thread java([failed] {
+            Java_com_util_ads_AdsNativeHelper_jniOnAdOpened(nullptr, nullptr);
+            Java_com_util_ads_AdsNativeHelper_jniOnAdClosed(nullptr, nullptr, failed ? JNI_TRUE : JNI_FALSE);
+        });
+        java.join();
+        return JniValue();
+    });
+}
+
+// The two ad networks' bridges: every ad is cached and available; requests are logged. Their callbacks are
+// not played back: the lobby's videos go through the ads helper.
+void answerAdNetworks() {
+    using qx::JniHelper;
+    using qx::JniValue;
+    for (const char* cls : {ChartboostManager::kClassName, FacebookAudienceManager::kClassName}) {
+        for (const char* request : {"cacheInterstitial", "showInterstitial", "cacheRewardedVideo", "showRewardedVideo"}) {
+            answerByEcho(cls, request, kText);
+        }
+        for (const char* question : {"hasRewardedVideo", "hasInterstitial"}) {
+            JniHelper::registerStandIn(cls, question, "(Ljava/lang/String;)Z",
+                                       [](const Args&) { return JniValue(true); });
+        }
+    }
+}
+
 // Free bytes of the file system that holds the writable folder.
 int64_t freeSpaceOf(const std::string& folder) {
     struct statvfs info {};
@@ -329,11 +393,17 @@ void registerJavaHalfStandIns(const HostOptions& o) {
         answerNothing(kStatistics, method, kText);
     }
     answerNothing(kStatistics, "nativeLogTutorialStepEvent", "(I)V");
+    answerAdsHelper();
+    answerAdNetworks();
     registerUnzipStandIn();
 }
 
 bool setDialogAnswer(const std::string& method, const std::string& answer) {
-    if (method == kPurchaseItem ? !isPurchaseAnswer(answer) : dialogs().count(method) == 0) return false;
+    if (method == kPlayVideoAd) {
+        if (!isVideoAnswer(answer)) return false;
+    } else if (method == kPurchaseItem ? !isPurchaseAnswer(answer) : dialogs().count(method) == 0) {
+        return false;
+    }
     std::lock_guard<std::mutex> lock(g_answersMutex);
     g_answers[method] = answer;
     return true;
@@ -342,7 +412,7 @@ bool setDialogAnswer(const std::string& method, const std::string& answer) {
 std::string answerableDialogs() {
     std::string names;
     for (const auto& entry : dialogs()) names += (names.empty() ? "" : ", ") + entry.first;
-    return names + ", purchaseItem verified|cancelled|cancel|twice|amazon";
+    return names + ", purchaseItem verified|cancelled|cancel|twice|amazon, nativePlayVideoAd completed|failed";
 }
 
 }  // namespace host

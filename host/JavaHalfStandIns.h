@@ -13,6 +13,10 @@
 // own with a receipt it makes. `answer purchaseItem cancel` makes the next purchase a cancelled one,
 // `twice` delivers it twice (as a billing whose acknowledgement was lost), `amazon` delivers it through
 // the Amazon entry.
+//
+// The ads: the Java ads helper always has a video and no plain ad or offer wall; `answer nativePlayVideoAd
+// completed` (or `failed`) makes the next video open and close, watched to its end (or not), reported
+// through the helper's natives from a thread of its own. The two ad networks' bridges have every ad cached.
 
 #include <string>
 
@@ -23,8 +27,8 @@ namespace host {
 void registerJavaHalfStandIns(const HostOptions& options);
 
 // The answer the next opening of that dialog (the Java method's name, "showEmailDialog") gets, or how the
-// next purchaseItem goes. False for a method that is not a dialog the host can answer, or an unknown way
-// for a purchase.
+// next purchaseItem or nativePlayVideoAd goes. False for a method that is not a dialog the host can answer,
+// or an unknown way for a purchase or a video.
 bool setDialogAnswer(const std::string& method, const std::string& answer);
 // The dialogs the host can answer, for the script's error message.
 std::string answerableDialogs();

@@ -15,6 +15,8 @@
 //                           player answers TEXT (see JavaHalfStandIns.h); "answer purchaseItem
 //                           verified|cancelled|twice|amazon" delivers the next purchase (as it goes without an
 //                           answer), cancels it ("cancel" too), delivers it twice or through the Amazon entry
+//                           "answer nativePlayVideoAd completed|failed": the next rewarded video of the ads
+//                           helper is watched to its end (or not) and closes
 //   snapshot NAME           write a snapshot of the running scene
 //   expect-scene NAME       the running scene, or its first child, is of that class
 //   wait-scene NAME S       run frames until the running scene (or its first child) is of that class, at most

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr float kDrainInterval = 1.0f / 60.0f;
+// A callable timer: the manager's engine object is its second base, which a selector timer cannot reach.
+constexpr const char* kDrainKey = "AdsManager::update";
 
 qx::Scheduler* scheduler() {
     qx::Director* director = qx::Director::getInstance();
@@ -37,16 +39,17 @@ AdsManager::~AdsManager() {
 }
 
 void AdsManager::scheduleUpdate() {
-    if (updateScheduled) return;
     qx::Scheduler* s = scheduler();
+    // Registered with the running director's scheduler; a director made since (tests, the host) gets it again.
+    if (updateScheduled && s && s->isScheduled(kDrainKey, this)) return;
     if (!s) return;
-    s->scheduleSelector(schedule_selector(AdsManager::update), this, kDrainInterval, false);
+    s->schedule([this](float dt) { update(dt); }, this, kDrainInterval, false, kDrainKey);
     updateScheduled = true;
 }
 
 void AdsManager::unscheduleUpdate() {
     if (!updateScheduled) return;
-    if (qx::Scheduler* s = scheduler()) s->unscheduleSelector(schedule_selector(AdsManager::update), this);
+    if (qx::Scheduler* s = scheduler()) s->unschedule(kDrainKey, this);
     updateScheduled = false;
 }
 
@@ -64,6 +67,8 @@ void AdsManager::playVideoAd(AdListener* listener) {
     listener->retain();
     QX_SAFE_RELEASE(currentListener);
     currentListener = listener;
+    // The close of this video must find a drain.
+    scheduleUpdate();
     AdsNativeHelper::playVideoAd();
 }
 
@@ -76,6 +81,7 @@ void AdsManager::playAd(AdListener* listener) {
     if (!listener || currentListener) return;
     listener->retain();
     currentListener = listener;
+    scheduleUpdate();
     AdsNativeHelper::playAd();
 }
 

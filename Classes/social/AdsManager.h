@@ -29,6 +29,8 @@ public:
     bool canShowOfferWall();
     void showOfferWall();
 
+    // The drain on the running director's scheduler every 1/60 s (registered again when the director has
+    // changed since; starting an ad makes sure of it).
     void scheduleUpdate();
     void unscheduleUpdate();
     bool isUpdateScheduled() const { return updateScheduled; }

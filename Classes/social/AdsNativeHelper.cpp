@@ -14,12 +14,13 @@ namespace {
 // Java VM) is looked up at every call, so that it follows the stand-ins registered at the time.
 JniObject javaHelper() {
     static std::mutex mutex;
-    static JniObject held;
+    // Never destroyed: at process exit the Java VM may already refuse the thread that would delete it.
+    static JniObject* held = new JniObject();
     std::lock_guard<std::mutex> lock(mutex);
-    if (held) return held;
+    if (*held) return *held;
     JniObject found = JniHelper::callStaticObjectMethod(AdsNativeHelper::kClassName, AdsNativeHelper::kInstanceGetter,
                                                         AdsNativeHelper::kInstanceSignature, {});
-    if (found.get()) held = found;
+    if (found.get()) *held = found;
     return found;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "platform/jni/AndroidLog.h"
 #include "platform/jni/JniHelper.h"
 
 using qx::JniHelper;
@@ -210,6 +211,53 @@ TEST_F(JniHelperTest, CallsFromSeveralThreads) {
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(JniHelper::getCallRecord().size(), 2000u);
     EXPECT_EQ(notFoundLines(), 500u);
+}
+
+// An object a static getter answers takes instance calls, answered by the stand-ins of its class.
+TEST_F(JniHelperTest, ObjectsFromAStaticGetterTakeInstanceCalls) {
+    constexpr const char* kHelper = "com/util/ads/AdsNativeHelper";
+    constexpr const char* kGetter = "()Lcom/util/ads/AdsNativeHelper;";
+    // No getter: the null object, on which every call is a method not found.
+    qx::JniObject none = JniHelper::callStaticObjectMethod(kHelper, "getInstance", kGetter, {});
+    EXPECT_TRUE(none.isNull());
+    EXPECT_FALSE(JniHelper::callBooleanMethod(none, "nativeCanPlayVideoAd", "()Z"));
+    EXPECT_TRUE(JniHelper::lastCallFailed());
+    EXPECT_EQ(notFoundLines(), 2u);
+
+    // A getter answering "no object" is the null object too.
+    JniHelper::registerStandIn(kHelper, "getInstance", kGetter, [](const std::vector<JniValue>&) { return false; });
+    EXPECT_TRUE(JniHelper::callStaticObjectMethod(kHelper, "getInstance", kGetter, {}).isNull());
+
+    JniHelper::registerStandIn(kHelper, "getInstance", kGetter, [](const std::vector<JniValue>&) { return true; });
+    qx::JniObject helper = JniHelper::callStaticObjectMethod(kHelper, "getInstance", kGetter, {});
+    ASSERT_FALSE(helper.isNull());
+    EXPECT_EQ(helper.getClassName(), kHelper) << "the class the getter's signature names";
+    EXPECT_EQ(helper.get(), nullptr) << "no Java VM: no reference";
+
+    std::vector<int> seen;
+    JniHelper::registerStandIn(kHelper, "setVolume", "(I)Z", [&seen](const std::vector<JniValue>& args) {
+        seen.push_back(args.at(0).asInt());
+        return true;
+    });
+    EXPECT_TRUE(JniHelper::callBooleanMethod(helper, "setVolume", "(I)Z", 7));
+    EXPECT_FALSE(JniHelper::lastCallFailed());
+    EXPECT_EQ(seen, std::vector<int>{7});
+    const qx::JniObject copy = helper;
+    EXPECT_EQ(JniHelper::callStringMethod(copy, "missing", "()Ljava/lang/String;"), "");
+    EXPECT_TRUE(JniHelper::lastCallFailed());
+    EXPECT_EQ(JniHelper::countCalls(kHelper, "setVolume"), 1u) << "recorded under the object's class";
+
+    // A getter that answers no object, or text, is refused as a getter.
+    EXPECT_TRUE(JniHelper::callStaticObjectMethod(kHelper, "getName", "()Ljava/lang/String;", {}).isNull());
+    EXPECT_TRUE(JniHelper::callStaticObjectMethod(kHelper, "count", "()I", {}).isNull());
+    EXPECT_TRUE(logged("does not answer an object"));
+}
+
+TEST_F(JniHelperTest, TheAndroidLogGoesToTheEngineLogOnTheDesktop) {
+    qx::androidLogInfo("[AdsNativeHelper]", "onAdClosed. Success: %s", "true");
+    qx::androidLogInfo("[Tag]", "reward %d", 25);
+    EXPECT_TRUE(logged("[AdsNativeHelper] onAdClosed. Success: true"));
+    EXPECT_TRUE(logged("[Tag] reward 25"));
 }
 
 TEST(JniValueTest, CppValuesTakeTheNearestJavaType) {

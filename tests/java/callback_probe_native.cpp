@@ -22,6 +22,8 @@
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
+#include "social/AdsNativeHelper.h"
+#include "social/AdsNativeHelperDelegate.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -34,6 +36,24 @@ std::vector<std::string> g_lines;     // log lines, each with the mark of the th
 std::vector<std::string> g_received;  // values of the probe's notification, marked the same way
 Observer* g_observer = nullptr;
 std::string g_folder;
+std::vector<std::string> g_adEvents;  // what the ads helper's drain delivered, marked the same way
+
+std::string marked(const std::string& text);
+
+// Takes the place of the game's AdsManager as the drain's delegate.
+struct AdEventRecorder : AdsNativeHelperDelegate {
+    static void note(const std::string& event) {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_adEvents.push_back(marked(event));
+    }
+    void onOfferWallOpened() override { note("wall opened"); }
+    void onOfferWallClosed() override { note("wall closed"); }
+    void onOfferWallRewardReceived(int amount) override { note("wall reward " + std::to_string(amount)); }
+    void onAdOpened() override { note("opened"); }
+    void onAdOpenFailed() override { note("open failed"); }
+    void onAdClosed(bool flag) override { note(flag ? "closed true" : "closed false"); }
+};
+AdEventRecorder g_adEventRecorder;
 
 std::string marked(const std::string& text) {
     return (std::this_thread::get_id() == g_renderThread ? "render|" : "other|") + text;
@@ -61,6 +81,7 @@ JNIEXPORT void JNICALL Java_com_kestrova_quorvex_CallbackProbe_nativeStart(JNIEn
     qx::FileUtils::getInstance()->setWritablePath(g_folder);
     qx::KeyValueStore::getInstance()->open(g_folder + "UserDefault.sqlite");
     TaskManager::getTaskManager();
+    AdsNativeHelper::init(&g_adEventRecorder);
     g_observer = new Observer();
     const std::string notification = qx::JniHelper::jstringToString(env, name);
     for (const std::string& observed : {notification, std::string("PURCHASE_CANCELLED_EVENT")}) {
@@ -115,7 +136,27 @@ JNIEXPORT void JNICALL Java_com_kestrova_quorvex_CallbackProbe_nativeSetCoinStor
     g_didFetchCoinStore = fetched != JNI_FALSE;
 }
 
+// The ads helper's queue drained on this (the rendering) thread; answers what it delivered, and forgets it.
+JNIEXPORT jstring JNICALL Java_com_kestrova_quorvex_CallbackProbe_nativeAdsDrain(JNIEnv* env, jclass) {
+    AdsNativeHelper::update();
+    std::vector<std::string> delivered;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        delivered.swap(g_adEvents);
+    }
+    return qx::JniHelper::newString(env, joined(delivered));
+}
+
+// The game's calls on the Java helper object: a video when one can be played. Whether one was started.
+JNIEXPORT jboolean JNICALL Java_com_kestrova_quorvex_CallbackProbe_nativeAdsPlayVideo(JNIEnv*, jclass) {
+    if (AdsNativeHelper::canPlayAd() || AdsNativeHelper::canShowOfferWall()) return JNI_FALSE;
+    if (!AdsNativeHelper::canPlayVideoAd()) return JNI_FALSE;
+    AdsNativeHelper::playVideoAd();
+    return JNI_TRUE;
+}
+
 JNIEXPORT void JNICALL Java_com_kestrova_quorvex_CallbackProbe_nativeStop(JNIEnv*, jclass) {
+    AdsNativeHelper::init(nullptr);
     qx::NotificationCenter::getInstance()->removeAllObservers(g_observer);
     g_observer->release();
     g_observer = nullptr;

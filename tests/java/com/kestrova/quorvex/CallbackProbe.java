@@ -2,6 +2,7 @@ package com.kestrova.quorvex;
 
 import com.kestrova.quorvex.utils.FacebookManager;
 import com.kestrova.quorvex.utils.Tools;
+import com.util.ads.AdsNativeHelper;
 import java.util.ArrayList;
 import java.util.List;
 
@@ -30,6 +31,10 @@ public final class CallbackProbe {
     static native long nativeBlackDiamonds();
     static native boolean nativeHasDebugEntries();
     static native void nativeSetCoinStoreFetched(boolean fetched);
+    /** Drains the ads helper's queue; what it delivered, one event a line, marked by the delivering thread. */
+    static native String nativeAdsDrain();
+    /** The game asks the Java ads helper object for a video and starts it; whether it did. */
+    static native boolean nativeAdsPlayVideo();
     static native void nativeStop();
 
     interface Body {
@@ -135,6 +140,30 @@ public final class CallbackProbe {
                 expect(!nativeReceived().contains("PURCHASE_CANCELLED_EVENT"), "announced during the call");
                 frames(1);
                 expect(nativeReceived().endsWith("render|PURCHASE_CANCELLED_EVENT"), "after a frame");
+            }});
+        checks.add(new Object[] {"the ads helper's events from a Java thread wait in its queue and reach the drain in order",
+            (Body) () -> {
+                fromJavaThread("ads", () -> {
+                    AdsNativeHelper.jniOnOfferWallOpened();
+                    AdsNativeHelper.jniOnOfferWallRewardReceived(25);
+                    AdsNativeHelper.jniOnOfferWallClosed();
+                    AdsNativeHelper.jniOnAdClosed(true);
+                });
+                frames(1);
+                expectEquals("render|wall opened\nrender|wall reward 25\nrender|wall closed\nrender|closed true",
+                        nativeAdsDrain(), "the drain");
+                expectEquals("", nativeAdsDrain(), "a second drain");
+                expect(nativeLogged("[AdsNativeHelper] onAdClosed. Success: false").startsWith("render|"),
+                        "the helper's log line");
+            }});
+        checks.add(new Object[] {"the game's calls reach the Java helper object and its report comes back through the drain",
+            (Body) () -> {
+                int before = AdsNativeHelper.videoRequests();
+                expect(nativeAdsPlayVideo(), "a video can be played, and no plain ad or offer wall");
+                expectEquals(before + 1, AdsNativeHelper.videoRequests(), "the video asked for");
+                expectEquals("render|opened\nrender|closed false", nativeAdsDrain(), "the drain");
+                expect(nativeLogged("[AdsNativeHelper] onAdClosed. Success: true").startsWith("render|"),
+                        "the helper's log line");
             }});
 
         for (Object[] check : checks) {
