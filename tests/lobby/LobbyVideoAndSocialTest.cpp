@@ -18,6 +18,7 @@
 #include "platform/FileUtils.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "social/AdManager.h"
+#include "social/AdsManager.h"
 #include "support/VideoAdStandIn.h"
 #include "social/RewardedVideoAdsWatchMoreLayer.h"
 #include "sprites/Sprite.h"
@@ -269,6 +270,50 @@ TEST_F(LobbyVideoAndSocialTest, WatchMoreStartsTheNextVideoAndPaysNothing) {
     watchLobbyVideos(1);
     ASSERT_NE(summary(lobby), nullptr);
     EXPECT_EQ(summary(lobby)->getCoinsReward(), 250);
+}
+
+// The button tapped, the ads helper's video watched to the end: one summary however many reports of the
+// end arrive, and its collect pays the ladder once.
+TEST_F(LobbyVideoAndSocialTest, AVideoFromTheButtonEndsInOneSummaryAndOnePayout) {
+    struct Case {
+        const char* what;
+        bool success;
+        bool networkCloseToo;
+        bool summary;
+    };
+    const Case cases[] = {{"watched to the end", true, false, true},
+                          {"the helper's and a network's close", true, true, true},
+                          {"closed early", false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_fShouldDisplayVideoAds = true;
+        AppSettings::setWatchVideoForFreeCoinsMaxConsecutiveViews(10);
+        AppSettings::setWatchVideoForFreeCoinsCurrentConsecutiveViews(0);
+        qxtest::setVideoAdPlayable(true);
+        StageSelectLayer* lobby = openLobby();
+        ASSERT_NE(lobby, nullptr);
+        qxtest::putWallet(1000.0, kGems, kBlackDiamonds);
+        advance();
+        ASSERT_TRUE(lobby->getWatchVideoArea()->isVisible());
+        lobby->onWatchVideoForFreeCoins();
+        AdsManager::shared()->onAdClosed(!c.success);
+        if (c.networkCloseToo) AdManager::sharedManager()->onCloseVideoAd(AdManager::kLobbyPlacement);
+        RewardedVideoAdsWatchMoreLayer* popup = summary(lobby);
+        ASSERT_EQ(popup != nullptr, c.summary);
+        if (popup) {
+            EXPECT_EQ(popup->getCoinsReward(), 100);
+            EXPECT_TRUE(popup->isWatchMoreForm());
+            qx::Node* menu = popup->getChildByTag(RewardedVideoAdsWatchMoreLayer::kBackgroundTag)
+                                 ->getChildByTag(RewardedVideoAdsWatchMoreLayer::kMenuTag);
+            auto* close = dynamic_cast<qx::MenuItem*>(menu->getChildByTag(RewardedVideoAdsWatchMoreLayer::kCloseButtonTag));
+            ASSERT_NE(close, nullptr);
+            close->activate();
+        }
+        EXPECT_DOUBLE_EQ(g_rMyBalance, c.summary ? 1100.0 : 1000.0);
+        EXPECT_EQ(AdManager::sharedManager()->getCurrentAccumulatedCoins(), 0);
+        EXPECT_EQ(summary(lobby), nullptr);
+        closeLobby();
+    }
 }
 
 TEST_F(LobbyVideoAndSocialTest, AShootCoinsNotificationFliesFifteenCoinsWhateverItsText) {
