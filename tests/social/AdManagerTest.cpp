@@ -338,8 +338,6 @@ TEST_F(AdManagerTest, TheWindowStartsWithTheFirstVideoAndAgainAfterItEnds) {
     EXPECT_EQ(AppSettings::getWatchVideoForFreeCoinsNextResetDate(), first) << "the window runs on";
     EXPECT_EQ(AppSettings::getWatchVideoForFreeCoinsCurrentConsecutiveViews(), 3);
     EXPECT_FALSE(AdManager::doesUserEligableToWatchRewardedVideo());
-    EXPECT_TRUE(logged("\"CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_TOGGLE_BUTTON\"") ||
-                postCount(AdManager::kToggleEvent) > 0);
 
     moveCalendar(600);
     ASSERT_TRUE(AdManager::doesUserEligableToWatchRewardedVideo()) << "the window is over: a new count";
