@@ -18,11 +18,11 @@
 
 #include "UnzipStandIn.h"
 #include "app/NativeCallbacks.h"
+#include "base/Log.h"
+#include "platform/jni/JniHelper.h"
 #include "social/AdsNativeHelper.h"
 #include "social/ChartboostManager.h"
 #include "social/FacebookAudienceManager.h"
-#include "base/Log.h"
-#include "platform/jni/JniHelper.h"
 #include "store/PurchaseResult.h"
 
 // The Java ads helper's natives (Classes/app/NativeCallbacksAds.cpp), called back as the helper does.
@@ -255,7 +255,8 @@ void answerAdNetworks() {
     using qx::JniHelper;
     using qx::JniValue;
     for (const char* cls : {ChartboostManager::kClassName, FacebookAudienceManager::kClassName}) {
-        for (const char* request : {"cacheInterstitial", "showInterstitial", "cacheRewardedVideo", "showRewardedVideo"}) {
+        for (const char* request :
+             {"cacheInterstitial", "showInterstitial", "cacheRewardedVideo", "showRewardedVideo"}) {
             answerByEcho(cls, request, kText);
         }
         for (const char* question : {"hasRewardedVideo", "hasInterstitial"}) {

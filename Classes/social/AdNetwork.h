@@ -32,7 +32,6 @@ public:
     virtual bool isVideoCachedInPlacement(const std::string& location);
 
     // The network's name, reported as "source".
-    const std::string& getName() const { return networkName; }
     const std::string& getNetworkName() const { return networkName; }
     qx::Ref* getTarget() const { return target; }
 

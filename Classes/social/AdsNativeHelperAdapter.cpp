@@ -33,7 +33,17 @@ void AdsNativeHelperAdapter::update() {
         std::lock_guard<std::mutex> lock(mutex);
         taken.swap(events);
     }
-    for (const Event& event : taken) handle(event);
+    while (!taken.empty()) {
+        if (!delegate) {
+            // A delegate call dropped the delegate: the rest wait, ahead of anything posted since.
+            std::lock_guard<std::mutex> lock(mutex);
+            events.insert(events.begin(), taken.begin(), taken.end());
+            return;
+        }
+        const Event event = taken.front();
+        taken.pop_front();
+        handle(event);
+    }
 }
 
 size_t AdsNativeHelperAdapter::pendingCount() {
@@ -47,8 +57,6 @@ void AdsNativeHelperAdapter::clear() {
 }
 
 void AdsNativeHelperAdapter::handle(const Event& event) {
-    // A delegate call may have replaced or dropped the delegate.
-    if (!delegate) return;
     switch (event.type) {
         case AD_OPENED:
             qx::androidLogInfo(kLogTag, "onAdOpened");

@@ -9,13 +9,10 @@
 #include "social/ChartboostManager.h"
 #include "tools/AnalyticX.h"
 
-ChartboostAdNetwork* ChartboostAdNetwork::createWithTarget(qx::Ref* target, const std::string& name,
-                                                           qx::SEL_CallFuncO successResponder,
-                                                           qx::SEL_CallFuncO failureResponder,
-                                                           qx::SEL_CallFuncO cachedResponder,
-                                                           qx::SEL_CallFuncO playResponder,
-                                                           qx::SEL_CallFuncO completedResponder,
-                                                           qx::SEL_CallFuncO closeResponder) {
+ChartboostAdNetwork* ChartboostAdNetwork::createWithTarget(
+    qx::Ref* target, const std::string& name, qx::SEL_CallFuncO successResponder, qx::SEL_CallFuncO failureResponder,
+    qx::SEL_CallFuncO cachedResponder, qx::SEL_CallFuncO playResponder, qx::SEL_CallFuncO completedResponder,
+    qx::SEL_CallFuncO closeResponder) {
     auto* network = new (std::nothrow) ChartboostAdNetwork();
     if (!network) return nullptr;
     if (!network->initWithTarget(target, name, successResponder, failureResponder, cachedResponder, playResponder,
@@ -31,10 +28,10 @@ ChartboostAdNetwork* ChartboostAdNetwork::create() {
     return createWithTarget(nullptr, kName, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-bool ChartboostAdNetwork::initWithTarget(qx::Ref* target, const std::string& name,
-                                         qx::SEL_CallFuncO successResponder, qx::SEL_CallFuncO failureResponder,
-                                         qx::SEL_CallFuncO cachedResponder, qx::SEL_CallFuncO playResponder,
-                                         qx::SEL_CallFuncO completedResponder, qx::SEL_CallFuncO closeResponder) {
+bool ChartboostAdNetwork::initWithTarget(qx::Ref* target, const std::string& name, qx::SEL_CallFuncO successResponder,
+                                         qx::SEL_CallFuncO failureResponder, qx::SEL_CallFuncO cachedResponder,
+                                         qx::SEL_CallFuncO playResponder, qx::SEL_CallFuncO completedResponder,
+                                         qx::SEL_CallFuncO closeResponder) {
     if (!AdNetwork::initWithTarget(target, name, successResponder, failureResponder, cachedResponder, playResponder,
                                    completedResponder, closeResponder)) {
         return false;
@@ -89,23 +86,26 @@ void ChartboostAdNetwork::didClickInterstitial(const std::string& location) {
 }
 
 void ChartboostAdNetwork::didFailToLoadInterstitial(const std::string& location, const std::string& error) {
-    SmartLogger::log("ChartboostAdNetwork::didFailToLoadInterstitial - chartboost failed to load Interstitial with "
-                     "ErrorId: %s",
-                     error.c_str());
+    SmartLogger::log(
+        "ChartboostAdNetwork::didFailToLoadInterstitial - chartboost failed to load Interstitial with "
+        "ErrorId: %s",
+        error.c_str());
     callFailure(location);
 }
 
 void ChartboostAdNetwork::didCacheRewardedVideo(const std::string& location) {
-    SmartLogger::log("ChartboostAdNetwork::didCacheRewardedVideo - Chartboost Rewarded Video ad cached for location: "
-                     "'%s'",
-                     location.c_str());
+    SmartLogger::log(
+        "ChartboostAdNetwork::didCacheRewardedVideo - Chartboost Rewarded Video ad cached for location: "
+        "'%s'",
+        location.c_str());
     callCached(location);
 }
 
 void ChartboostAdNetwork::didFailToLoadRewardedVideo(const std::string& location, const std::string& error) {
-    SmartLogger::log("ChartboostAdNetwork::didFailToLoadRewardedVideo - Failed to load Chartboost Rewarded Video ad. "
-                     "error: %s",
-                     error.c_str());
+    SmartLogger::log(
+        "ChartboostAdNetwork::didFailToLoadRewardedVideo - Failed to load Chartboost Rewarded Video ad. "
+        "error: %s",
+        error.c_str());
     // "No ad to offer" leaves the lobby button alone.
     if (error != "NO_AD_FOUND") hideVideoBySource(location);
 }
@@ -113,9 +113,10 @@ void ChartboostAdNetwork::didFailToLoadRewardedVideo(const std::string& location
 void ChartboostAdNetwork::didDisplayRewardedVideo(const std::string& location) {
     qx::Dictionary* parameters = locationAndSource(location);
     AnalyticX::reportQXEvent("REWARD_VIDEO_STARTED", parameters);
-    SmartLogger::log("ChartboostAdNetwork::didDisplayRewardedVideo - Chartboost Rewarded Video ad started for "
-                     "location: '%s'",
-                     location.c_str());
+    SmartLogger::log(
+        "ChartboostAdNetwork::didDisplayRewardedVideo - Chartboost Rewarded Video ad started for "
+        "location: '%s'",
+        location.c_str());
     callPlay(parameters);
 }
 
@@ -124,9 +125,10 @@ void ChartboostAdNetwork::didClickRewardedVideo(const std::string& location) {
     AnalyticX::reportQXEvent("REWARD_VIDEO_CLICKED", parameters);
     // At once: the ad manager counts the click as a watched video before the video closes.
     qx::NotificationCenter::getInstance()->postNotification("USER_CLICKED_ON_DOWNLOAD_NOW", parameters);
-    SmartLogger::log("ChartboostAdNetwork::didClickRewardedVideo - user clicked on the Chartboost Rewarded Video ad "
-                     "for location: '%s'",
-                     location.c_str());
+    SmartLogger::log(
+        "ChartboostAdNetwork::didClickRewardedVideo - user clicked on the Chartboost Rewarded Video ad "
+        "for location: '%s'",
+        location.c_str());
 }
 
 void ChartboostAdNetwork::didCompleteRewardedVideo(const std::string& location, int) {
@@ -134,8 +136,9 @@ void ChartboostAdNetwork::didCompleteRewardedVideo(const std::string& location, 
 }
 
 void ChartboostAdNetwork::didCloseRewardedVideo(const std::string& location) {
-    SmartLogger::log("ChartboostAdNetwork::didCloseRewardedVideo - User closed the Chartboost Rewarded Video ad after "
-                     "it ended");
+    SmartLogger::log(
+        "ChartboostAdNetwork::didCloseRewardedVideo - User closed the Chartboost Rewarded Video ad after "
+        "it ended");
     reportLocation("REWARD_VIDEO_ENDED", location, true);
     callClose(location);
 }

@@ -13,8 +13,7 @@ public:
     static constexpr const char* kName = "Chartboost";
 
     static ChartboostAdNetwork* createWithTarget(qx::Ref* target, const std::string& name,
-                                                 qx::SEL_CallFuncO successResponder,
-                                                 qx::SEL_CallFuncO failureResponder,
+                                                 qx::SEL_CallFuncO successResponder, qx::SEL_CallFuncO failureResponder,
                                                  qx::SEL_CallFuncO cachedResponder, qx::SEL_CallFuncO playResponder,
                                                  qx::SEL_CallFuncO completedResponder,
                                                  qx::SEL_CallFuncO closeResponder);

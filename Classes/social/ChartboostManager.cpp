@@ -13,8 +13,7 @@ bool request(const char* method, const std::string& location) {
 }
 
 bool question(const char* method, const std::string& location) {
-    return JniHelper::callStaticBooleanMethod(ChartboostManager::kClassName, method, "(Ljava/lang/String;)Z",
-                                              location);
+    return JniHelper::callStaticBooleanMethod(ChartboostManager::kClassName, method, "(Ljava/lang/String;)Z", location);
 }
 
 }  // namespace

@@ -52,13 +52,10 @@ qx::Scheduler* scheduler() {
 
 }  // namespace
 
-FBAudienceAdNetwork* FBAudienceAdNetwork::createWithTarget(qx::Ref* target, const std::string& name,
-                                                           qx::SEL_CallFuncO successResponder,
-                                                           qx::SEL_CallFuncO failureResponder,
-                                                           qx::SEL_CallFuncO cachedResponder,
-                                                           qx::SEL_CallFuncO playResponder,
-                                                           qx::SEL_CallFuncO completedResponder,
-                                                           qx::SEL_CallFuncO closeResponder) {
+FBAudienceAdNetwork* FBAudienceAdNetwork::createWithTarget(
+    qx::Ref* target, const std::string& name, qx::SEL_CallFuncO successResponder, qx::SEL_CallFuncO failureResponder,
+    qx::SEL_CallFuncO cachedResponder, qx::SEL_CallFuncO playResponder, qx::SEL_CallFuncO completedResponder,
+    qx::SEL_CallFuncO closeResponder) {
     auto* network = new (std::nothrow) FBAudienceAdNetwork();
     if (!network) return nullptr;
     if (!network->initWithTarget(target, name, successResponder, failureResponder, cachedResponder, playResponder,
@@ -75,14 +72,15 @@ FBAudienceAdNetwork* FBAudienceAdNetwork::create() {
 }
 
 FBAudienceAdNetwork::~FBAudienceAdNetwork() {
-    if (qx::Scheduler* s = scheduler()) s->unscheduleSelector(schedule_selector(FBAudienceAdNetwork::cacheNewAds), this);
+    if (qx::Scheduler* s = scheduler())
+        s->unscheduleSelector(schedule_selector(FBAudienceAdNetwork::cacheNewAds), this);
     if (observing) qx::NotificationCenter::getInstance()->removeObserver(this, kVideoClosedEvent);
 }
 
-bool FBAudienceAdNetwork::initWithTarget(qx::Ref* target, const std::string& name,
-                                         qx::SEL_CallFuncO successResponder, qx::SEL_CallFuncO failureResponder,
-                                         qx::SEL_CallFuncO cachedResponder, qx::SEL_CallFuncO playResponder,
-                                         qx::SEL_CallFuncO completedResponder, qx::SEL_CallFuncO closeResponder) {
+bool FBAudienceAdNetwork::initWithTarget(qx::Ref* target, const std::string& name, qx::SEL_CallFuncO successResponder,
+                                         qx::SEL_CallFuncO failureResponder, qx::SEL_CallFuncO cachedResponder,
+                                         qx::SEL_CallFuncO playResponder, qx::SEL_CallFuncO completedResponder,
+                                         qx::SEL_CallFuncO closeResponder) {
     if (!AdNetwork::initWithTarget(target, name, successResponder, failureResponder, cachedResponder, playResponder,
                                    completedResponder, closeResponder)) {
         return false;
@@ -206,8 +204,9 @@ void FBAudienceAdNetwork::loadFBInterstitialsInAllPlacements() {
 // ---- the interstitial listener (placements) -------------------------------------------------------
 
 void FBAudienceAdNetwork::didLoadInterstitial(const std::string&) {
-    SmartLogger::log("FBAudienceAdNetwork::didLoadInterstitial - FBInterstitial Ad is loaded and ready to be "
-                     "displayed");
+    SmartLogger::log(
+        "FBAudienceAdNetwork::didLoadInterstitial - FBInterstitial Ad is loaded and ready to be "
+        "displayed");
     TaskManager::getTaskManager()->postOnUIThreadNotification("FB_INTERSTITIAL_AD_LOADED", "");
 }
 
@@ -226,18 +225,21 @@ void FBAudienceAdNetwork::didLoggingImpressionInterstitial(const std::string& pl
 }
 
 void FBAudienceAdNetwork::didClickInterstitial(const std::string& placement) {
-    SmartLogger::log("FBAudienceAdNetwork::didClickInterstitial - FBInterstitial, The user clicked on the ad and will "
-                     "be taken to its destination");
+    SmartLogger::log(
+        "FBAudienceAdNetwork::didClickInterstitial - FBInterstitial, The user clicked on the ad and will "
+        "be taken to its destination");
     TaskManager::getTaskManager()->postOnUIThreadNotification("FB_INTERSTITIAL_USER_CLICK_AD", "");
     reportLocation("FB_AUDIENCE_INTERSTITIAL_CLICKED", locationOfPlacement(placement), false);
 }
 
 void FBAudienceAdNetwork::didDismissInterstitial(const std::string& placement) {
-    SmartLogger::log("FBAudienceAdNetwork::didDismissInterstitial - FBInterstitial, The user clicked on the close "
-                     "button, the ad is just about to close");
+    SmartLogger::log(
+        "FBAudienceAdNetwork::didDismissInterstitial - FBInterstitial, The user clicked on the close "
+        "button, the ad is just about to close");
     TaskManager::getTaskManager()->postOnUIThreadNotification("FB_INTERSTITIAL_USER_CLOSE_AD", "");
-    SmartLogger::log("FBAudienceAdNetwork::didDismissInterstitial - FBInterstitial, Interstitial had been closed "
-                     "(dismissed)");
+    SmartLogger::log(
+        "FBAudienceAdNetwork::didDismissInterstitial - FBInterstitial, Interstitial had been closed "
+        "(dismissed)");
     TaskManager::getTaskManager()->postOnUIThreadNotification("FB_INTERSTITIAL_AD_CLOSED", "");
     // The next interstitial of that placement loads now, ready for its next showing.
     if (isInterstitialPlacement(placement)) FacebookAudienceManager::cacheInterstitial(placement);
@@ -246,16 +248,18 @@ void FBAudienceAdNetwork::didDismissInterstitial(const std::string& placement) {
 // ---- the video listener (locations) ---------------------------------------------------------------
 
 void FBAudienceAdNetwork::didCacheRewardedVideo(const std::string& location) {
-    SmartLogger::log("FBAudienceAdNetwork::didCacheRewardedVideo - FB Audience Rewarded Video ad cached for location "
-                     "'%s'",
-                     location.c_str());
+    SmartLogger::log(
+        "FBAudienceAdNetwork::didCacheRewardedVideo - FB Audience Rewarded Video ad cached for location "
+        "'%s'",
+        location.c_str());
     callCached(location);
 }
 
 void FBAudienceAdNetwork::didFailToLoadRewardedVideo(const std::string& location, const std::string& error) {
-    SmartLogger::log("FBAudienceAdNetwork::didFailToLoadRewardedVideo - Fail to load FB Audience Rewarded Video ad. "
-                     "Location:'%s'; ErrorId: %s",
-                     location.c_str(), error.c_str());
+    SmartLogger::log(
+        "FBAudienceAdNetwork::didFailToLoadRewardedVideo - Fail to load FB Audience Rewarded Video ad. "
+        "Location:'%s'; ErrorId: %s",
+        location.c_str(), error.c_str());
     if (error != "No fill") hideVideoBySource(location);
 }
 
@@ -263,17 +267,19 @@ void FBAudienceAdNetwork::didDisplayRewardedVideo(const std::string& location) {
     videoPlaying = true;
     qx::Dictionary* parameters = locationAndSource(location);
     AnalyticX::reportQXEvent("REWARD_VIDEO_STARTED", parameters);
-    SmartLogger::log("FBAudienceAdNetwork::didDisplayRewardedVideo - FB audience Rewarded Video ad started for "
-                     "location: '%s'",
-                     location.c_str());
+    SmartLogger::log(
+        "FBAudienceAdNetwork::didDisplayRewardedVideo - FB audience Rewarded Video ad started for "
+        "location: '%s'",
+        location.c_str());
     callPlay(parameters);
 }
 
 void FBAudienceAdNetwork::didClickRewardedVideo(const std::string& location) {
     reportLocation("REWARD_VIDEO_CLICKED", location, true);
-    SmartLogger::log("FBAudienceAdNetwork::didClickRewardedVideo - user clicked on the FBAudience Rewarded Video ad "
-                     "for location '%s'",
-                     location.c_str());
+    SmartLogger::log(
+        "FBAudienceAdNetwork::didClickRewardedVideo - user clicked on the FBAudience Rewarded Video ad "
+        "for location '%s'",
+        location.c_str());
 }
 
 void FBAudienceAdNetwork::didCompleteRewardedVideo(const std::string& location) {

@@ -20,7 +20,8 @@ public:
     static constexpr const char* kVideoClosedEvent = "FB_AUDIENCE_PLAY_VIDEO_STARTED";
     static constexpr float kRecacheInterval = 1500.0f;
 
-    // The six placements: the app's identifier, an underscore and the placement number.
+    // The six placements (deployment configuration): the social-network app's identifier, an underscore and
+    // the placement number.
     static constexpr const char* kLevelUpInterstitialPlacement = "531846092187734_612944058411270";
     static constexpr const char* kAppBecameActiveInterstitialPlacement = "531846092187734_612944205077922";
     static constexpr const char* kExitMachineInterstitialPlacement = "531846092187734_612944331744576";
@@ -29,8 +30,7 @@ public:
     static constexpr const char* kInteractivePromoVideoPlacement = "531846092187734_612944701744539";
 
     static FBAudienceAdNetwork* createWithTarget(qx::Ref* target, const std::string& name,
-                                                 qx::SEL_CallFuncO successResponder,
-                                                 qx::SEL_CallFuncO failureResponder,
+                                                 qx::SEL_CallFuncO successResponder, qx::SEL_CallFuncO failureResponder,
                                                  qx::SEL_CallFuncO cachedResponder, qx::SEL_CallFuncO playResponder,
                                                  qx::SEL_CallFuncO completedResponder,
                                                  qx::SEL_CallFuncO closeResponder);

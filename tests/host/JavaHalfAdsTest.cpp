@@ -42,14 +42,14 @@ TEST_F(JavaHalfAdsTest, TheVideoEndsAsTheScriptSays) {
         std::vector<std::string> seen;
     };
     const std::vector<Case> cases = {
-        {"completed", {"opened", "success"}},
-        {"failed", {"opened", "no success"}},
-        {"", {}},  // still on screen
+        {"completed", {"opened", "success"}}, {"failed", {"opened", "no success"}}, {"", {}},  // still on screen
     };
     AdsManager* ads = AdsManager::shared();
     for (const Case& c : cases) {
         SCOPED_TRACE(*c.answer ? c.answer : "no answer");
-        if (*c.answer) ASSERT_TRUE(host::setDialogAnswer("nativePlayVideoAd", c.answer));
+        if (*c.answer) {
+            ASSERT_TRUE(host::setDialogAnswer("nativePlayVideoAd", c.answer));
+        }
         ASSERT_TRUE(ads->canPlayVideoAd());
         std::vector<std::string> seen;
         AdListener* listener = AdListener::create();

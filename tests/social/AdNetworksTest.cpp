@@ -58,12 +58,10 @@ public:
 
 template <typename Network>
 Network* networkFor(ResponderTarget* target, const char* name) {
-    return Network::createWithTarget(target, name, callfuncO_selector(ResponderTarget::onSuccess),
-                                     callfuncO_selector(ResponderTarget::onFail),
-                                     callfuncO_selector(ResponderTarget::onCached),
-                                     callfuncO_selector(ResponderTarget::onPlay),
-                                     callfuncO_selector(ResponderTarget::onCompleted),
-                                     callfuncO_selector(ResponderTarget::onClose));
+    return Network::createWithTarget(
+        target, name, callfuncO_selector(ResponderTarget::onSuccess), callfuncO_selector(ResponderTarget::onFail),
+        callfuncO_selector(ResponderTarget::onCached), callfuncO_selector(ResponderTarget::onPlay),
+        callfuncO_selector(ResponderTarget::onCompleted), callfuncO_selector(ResponderTarget::onClose));
 }
 
 class AdNetworksTest : public qxtest::GameTest {
@@ -128,26 +126,42 @@ TEST_F(AdNetworksTest, ChartboostCallbacksReportAndCallTheirResponders) {
         const char* notification;  // posted at once, or nullptr
     };
     const std::vector<Case> cases = {
-        {"interstitial displayed", [&] { network->didDisplayInterstitial("UserLevelUp"); },
+        {"interstitial displayed",
+         [&] { network->didDisplayInterstitial("UserLevelUp"); },
          {"success UserLevelUp"},
-         {analytics("CHARTBOOST_INTERSTITIAL_DISPLAYED", "{\"location\":\"UserLevelUp\"}")}, nullptr},
-        {"interstitial clicked", [&] { network->didClickInterstitial("UserLevelUp"); }, {},
-         {analytics("CHARTBOOST_INTERSTITIAL_CLICKED", "{\"location\":\"UserLevelUp\"}")}, nullptr},
-        {"interstitial failed", [&] { network->didFailToLoadInterstitial("AppBecameActive", "TIMEOUT"); },
-         {"fail AppBecameActive"}, {"chartboost failed to load Interstitial with ErrorId: TIMEOUT"}, nullptr},
-        {"video cached", [&] { network->didCacheRewardedVideo(lobby); }, {"cached " + lobby},
-         {"Chartboost Rewarded Video ad cached for location: '" + lobby + "'"}, nullptr},
-        {"video displayed", [&] { network->didDisplayRewardedVideo(lobby); }, {"play " + lobby + " from Chartboost"},
+         {analytics("CHARTBOOST_INTERSTITIAL_DISPLAYED", "{\"location\":\"UserLevelUp\"}")},
+         nullptr},
+        {"interstitial clicked",
+         [&] { network->didClickInterstitial("UserLevelUp"); },
+         {},
+         {analytics("CHARTBOOST_INTERSTITIAL_CLICKED", "{\"location\":\"UserLevelUp\"}")},
+         nullptr},
+        {"interstitial failed",
+         [&] { network->didFailToLoadInterstitial("AppBecameActive", "TIMEOUT"); },
+         {"fail AppBecameActive"},
+         {"chartboost failed to load Interstitial with ErrorId: TIMEOUT"},
+         nullptr},
+        {"video cached",
+         [&] { network->didCacheRewardedVideo(lobby); },
+         {"cached " + lobby},
+         {"Chartboost Rewarded Video ad cached for location: '" + lobby + "'"},
+         nullptr},
+        {"video displayed",
+         [&] { network->didDisplayRewardedVideo(lobby); },
+         {"play " + lobby + " from Chartboost"},
          {analytics("REWARD_VIDEO_STARTED", withSource),
           "Chartboost Rewarded Video ad started for location: '" + lobby + "'"},
          nullptr},
-        {"video clicked", [&] { network->didClickRewardedVideo(lobby); }, {},
+        {"video clicked",
+         [&] { network->didClickRewardedVideo(lobby); },
+         {},
          {analytics("REWARD_VIDEO_CLICKED", withSource),
           "user clicked on the Chartboost Rewarded Video ad for location: '" + lobby + "'"},
          "USER_CLICKED_ON_DOWNLOAD_NOW"},
-        {"video completed", [&] { network->didCompleteRewardedVideo(lobby, 40); }, {"completed " + lobby}, {},
-         nullptr},
-        {"video closed", [&] { network->didCloseRewardedVideo(lobby); }, {"close " + lobby},
+        {"video completed", [&] { network->didCompleteRewardedVideo(lobby, 40); }, {"completed " + lobby}, {}, nullptr},
+        {"video closed",
+         [&] { network->didCloseRewardedVideo(lobby); },
+         {"close " + lobby},
          {"User closed the Chartboost Rewarded Video ad after it ended", analytics("REWARD_VIDEO_ENDED", withSource)},
          nullptr},
     };
@@ -158,7 +172,9 @@ TEST_F(AdNetworksTest, ChartboostCallbacksReportAndCallTheirResponders) {
         c.call();
         EXPECT_EQ(target->heard, c.heard);
         for (const std::string& line : c.logLines) EXPECT_TRUE(logged(line)) << line;
-        if (c.notification) EXPECT_EQ(postCount(c.notification), posts + 1) << "posted at once";
+        if (c.notification) {
+            EXPECT_EQ(postCount(c.notification), posts + 1) << "posted at once";
+        }
     }
     EXPECT_TRUE(network->getInterstitialMark()) << "a displayed interstitial sets the mark";
     EXPECT_EQ(target->failureStringReferences, 2u) << "the pool's and the one handed over";
@@ -208,7 +224,7 @@ TEST_F(AdNetworksTest, OnlyARealVideoLoadFailureHidesTheVideo) {
         bool hides;
     };
     const Case cases[] = {
-        {chartboost, "NO_AD_FOUND", false}, {chartboost, "INTERNAL", true}, {chartboost, "no_ad_found", true},
+        {chartboost, "NO_AD_FOUND", false}, {chartboost, "INTERNAL", true},    {chartboost, "no_ad_found", true},
         {audience, "No fill", false},       {audience, "Network error", true},
     };
     for (const Case& c : cases) {
@@ -271,8 +287,8 @@ TEST_F(AdNetworksTest, AudienceInterstitialCallbacksSpeakPlacements) {
     network->showInterstitial("Somewhere");
     EXPECT_EQ(callsOf(FacebookAudienceManager::kClassName, "showInterstitial"),
               (std::vector<std::string>{FBAudienceAdNetwork::kAppBecameActiveInterstitialPlacement, ""}));
-    EXPECT_TRUE(logged(analytics("FB_AUDIENCE_INTERSTITIAL_CALLED",
-                                 "{\"location\":\"Somewhere\",\"source\":\"FacebookAudience\"}")));
+    EXPECT_TRUE(logged(
+        analytics("FB_AUDIENCE_INTERSTITIAL_CALLED", "{\"location\":\"Somewhere\",\"source\":\"FacebookAudience\"}")));
     network->loadFBInterstitialsInAllPlacements();
     network->loadFBInterstitialWithPlacement("Somewhere");
     EXPECT_EQ(callsOf(FacebookAudienceManager::kClassName, "cacheInterstitial"),
@@ -311,10 +327,10 @@ TEST_F(AdNetworksTest, AudienceVideosPlayOneAtATimeAndAreCachedAgain) {
     network->didCompleteRewardedVideo(lobby);
     network->didCloseRewardedVideo(lobby);
     EXPECT_FALSE(network->isVideoPlaying());
-    EXPECT_EQ(target->heard, (std::vector<std::string>{"play " + lobby + " from FacebookAudience",
-                                                       "completed " + lobby, "close " + lobby}));
-    EXPECT_TRUE(logged(analytics("REWARD_VIDEO_ENDED",
-                                 "{\"location\":\"" + lobby + "\",\"source\":\"FacebookAudience\"}")));
+    EXPECT_EQ(target->heard, (std::vector<std::string>{"play " + lobby + " from FacebookAudience", "completed " + lobby,
+                                                       "close " + lobby}));
+    EXPECT_TRUE(
+        logged(analytics("REWARD_VIDEO_ENDED", "{\"location\":\"" + lobby + "\",\"source\":\"FacebookAudience\"}")));
     EXPECT_TRUE(callsOf(FacebookAudienceManager::kClassName, "cacheRewardedVideo").empty()) << "not at once";
     deliverHandOvers();
     EXPECT_EQ(callsOf(FacebookAudienceManager::kClassName, "cacheRewardedVideo"),

@@ -4,9 +4,8 @@
 // lock (a listener that calls into Java, which posts back, must not deadlock: its event waits for the next
 // drain). A Java helper or method that is missing answers false and does nothing.
 
-#include <jni.h>
-
 #include <gtest/gtest.h>
+#include <jni.h>
 
 #include <string>
 #include <thread>
@@ -230,6 +229,21 @@ TEST_F(AdsManagerTest, EventsWaitForADelegateAndUnknownRecordsAreDropped) {
     drain();
     EXPECT_EQ(delegate.heard, std::vector<std::string>{"opened"});
     EXPECT_EQ(AdsNativeHelperAdapter::getInstance()->pendingCount(), 0u);
+
+    // A listener that drops the drain's delegate leaves the rest of the drain waiting, in order.
+    AdListener* listener = AdListener::create();
+    listener->setOpenedCallback([] { AdsNativeHelper::init(nullptr); });
+    manager()->playVideoAd(listener);
+    fromJavaThread([] {
+        Java_com_util_ads_AdsNativeHelper_jniOnAdOpened(nullptr, nullptr);
+        Java_com_util_ads_AdsNativeHelper_jniOnOfferWallOpened(nullptr, nullptr);
+        Java_com_util_ads_AdsNativeHelper_jniOnAdClosed(nullptr, nullptr, JNI_FALSE);
+    });
+    drain();
+    EXPECT_EQ(AdsNativeHelperAdapter::getInstance()->pendingCount(), 2u);
+    AdsNativeHelper::init(manager());
+    drain();
+    EXPECT_EQ(delegate.heard, (std::vector<std::string>{"opened", "opened", "wall opened", "closed"}));
 }
 
 // A missing Java helper, or a missing method of it, answers false and does nothing.

@@ -227,8 +227,7 @@ JniValue callJava(JNIEnv* env, const std::string& cls, const std::string& method
     }
     if (!mid) {
         if (env->ExceptionCheck()) env->ExceptionClear();
-        logNotFound(cls, method, sig,
-                    !clazz ? "no such class" : instance ? "no such method" : "no such static method");
+        logNotFound(cls, method, sig, !clazz ? "no such class" : instance ? "no such method" : "no such static method");
         env->PopLocalFrame(nullptr);
         return result;
     }
