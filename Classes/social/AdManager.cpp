@@ -109,10 +109,12 @@ void AdManager::initAdNetworks() {
     // The string forms of the two video responders share their names; the selectors take the object forms.
     void (AdManager::*completed)(qx::Ref*) = &AdManager::onCompletedVideo;
     void (AdManager::*closed)(qx::Ref*) = &AdManager::onCloseVideoAd;
-    const qx::SEL_CallFuncO responders[6] = {
-        callfuncO_selector(AdManager::onSuccessInterstitial), callfuncO_selector(AdManager::onFailInterstitial),
-        callfuncO_selector(AdManager::onCachedVideo),         callfuncO_selector(AdManager::onPlayVideo),
-        static_cast<qx::SEL_CallFuncO>(completed),            static_cast<qx::SEL_CallFuncO>(closed)};
+    const qx::SEL_CallFuncO responders[6] = {callfuncO_selector(AdManager::onSuccessInterstitial),
+                                             callfuncO_selector(AdManager::onFailInterstitial),
+                                             callfuncO_selector(AdManager::onCachedVideo),
+                                             callfuncO_selector(AdManager::onPlayVideo),
+                                             static_cast<qx::SEL_CallFuncO>(completed),
+                                             static_cast<qx::SEL_CallFuncO>(closed)};
     addNetwork(ChartboostAdNetwork::kName,
                ChartboostAdNetwork::createWithTarget(this, ChartboostAdNetwork::kName, responders[0], responders[1],
                                                      responders[2], responders[3], responders[4], responders[5]));
@@ -120,7 +122,7 @@ void AdManager::initAdNetworks() {
                FBAudienceAdNetwork::createWithTarget(this, FBAudienceAdNetwork::kName, responders[0], responders[1],
                                                      responders[2], responders[3], responders[4], responders[5]));
     qx::NotificationCenter::getInstance()->addObserver(this, kDownloadNowEvent,
-                                                        [this](qx::Ref* object) { onClickedOnDownloadNow(object); });
+                                                       [this](qx::Ref* object) { onClickedOnDownloadNow(object); });
 }
 
 void AdManager::addNetwork(const std::string& name, AdNetwork* network) {
@@ -147,10 +149,9 @@ FBAudienceAdNetwork* AdManager::getFacebookAudience() const {
 // ---- network priorities -------------------------------------------------------------------------------
 
 void AdManager::pollServerForPriorities() {
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + kPrioritiesEndpoint,
-                                           Tools::mapToPOST(AppSettings::getDefaultServerParams()), kPrioritiesTag,
-                                           this, callfuncO_selector(AdManager::responsePollServerForPriorities),
-                                           TaskManager::POOL_REQUESTS);
+    TaskManager::getTaskManager()->postURL(
+        g_baseApiUrl + kPrioritiesEndpoint, Tools::mapToPOST(AppSettings::getDefaultServerParams()), kPrioritiesTag,
+        this, callfuncO_selector(AdManager::responsePollServerForPriorities), TaskManager::POOL_REQUESTS);
 }
 
 void AdManager::responsePollServerForPriorities(qx::Ref* reply) {
@@ -164,8 +165,8 @@ void AdManager::responsePollServerForPriorities(qx::Ref* reply) {
         }
         const std::string location(member->name.GetString(), member->name.GetStringLength());
         auto existing = _networkPriorities.find(location);
-        std::vector<std::string> names = existing == _networkPriorities.end() ? std::vector<std::string>()
-                                                                              : existing->second;
+        std::vector<std::string> names =
+            existing == _networkPriorities.end() ? std::vector<std::string>() : existing->second;
         std::set<std::string> seen(names.begin(), names.end());
         for (const rapidjson::Value& element : member->value.GetArray()) {
             if (!element.IsString()) continue;
@@ -403,8 +404,7 @@ void AdManager::onCompleteVideoAd(const std::string& location) {
     if (location != kLobbyPlacement) return;
     // The helper and a network may both report the same video's end before it closes: one view.
     if (_lobbyVideoCompleted) return;
-    const int64_t views =
-        std::max<int64_t>(AppSettings::getWatchVideoForFreeCoinsCurrentConsecutiveViews(), 0) + 1;
+    const int64_t views = std::max<int64_t>(AppSettings::getWatchVideoForFreeCoinsCurrentConsecutiveViews(), 0) + 1;
     AppSettings::setWatchVideoForFreeCoinsCurrentConsecutiveViews(static_cast<int>(std::min<int64_t>(views, INT_MAX)));
     const std::string now = Rewards::currentDateStr();
     const std::string reset = AppSettings::getWatchVideoForFreeCoinsNextResetDate();
@@ -472,8 +472,8 @@ int64_t AdManager::increments(int64_t index) {
 }
 
 int AdManager::rewardForVideo(int64_t index) {
-    const int64_t reward = static_cast<int64_t>(AppSettings::getWatchVideoForFreeCoinsWinningCoinsAmount()) +
-                           increments(index);
+    const int64_t reward =
+        static_cast<int64_t>(AppSettings::getWatchVideoForFreeCoinsWinningCoinsAmount()) + increments(index);
     return static_cast<int>(std::clamp<int64_t>(reward, 0, INT_MAX));
 }
 
@@ -486,8 +486,8 @@ int AdManager::getVideoAdCoinsAwardAmountForNextVideo() const {
 }
 
 int AdManager::getAdditionalCoinsAwardAmountForLastVideo() const {
-    return static_cast<int>(std::clamp<int64_t>(increments(static_cast<int64_t>(_consecutiveWatchedVideoAds) - 1), 0,
-                                                INT_MAX));
+    return static_cast<int>(
+        std::clamp<int64_t>(increments(static_cast<int64_t>(_consecutiveWatchedVideoAds) - 1), 0, INT_MAX));
 }
 
 int AdManager::getAdditionalCoinsAwardAmountForNextVideo() const {

@@ -38,8 +38,8 @@
 #include "store/inbox/InboxManager.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
-#include "support/WorkerWait.h"
 #include "support/VideoAdStandIn.h"
+#include "support/WorkerWait.h"
 
 namespace lobbytest {
 

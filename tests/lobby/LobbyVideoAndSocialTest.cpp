@@ -19,9 +19,9 @@
 #include "skeleton/SkeletonAnimation.h"
 #include "social/AdManager.h"
 #include "social/AdsManager.h"
-#include "support/VideoAdStandIn.h"
 #include "social/RewardedVideoAdsWatchMoreLayer.h"
 #include "sprites/Sprite.h"
+#include "support/VideoAdStandIn.h"
 
 namespace {
 
@@ -305,7 +305,8 @@ TEST_F(LobbyVideoAndSocialTest, AVideoFromTheButtonEndsInOneSummaryAndOnePayout)
             EXPECT_TRUE(popup->isWatchMoreForm());
             qx::Node* menu = popup->getChildByTag(RewardedVideoAdsWatchMoreLayer::kBackgroundTag)
                                  ->getChildByTag(RewardedVideoAdsWatchMoreLayer::kMenuTag);
-            auto* close = dynamic_cast<qx::MenuItem*>(menu->getChildByTag(RewardedVideoAdsWatchMoreLayer::kCloseButtonTag));
+            auto* close =
+                dynamic_cast<qx::MenuItem*>(menu->getChildByTag(RewardedVideoAdsWatchMoreLayer::kCloseButtonTag));
             ASSERT_NE(close, nullptr);
             close->activate();
         }

@@ -19,9 +19,9 @@
 #include "menus/MenuItem.h"
 #include "nodes/Node.h"
 #include "sprites/Sprite.h"
-#include "support/VideoAdStandIn.h"
 #include "store/CoinStoreLayer.h"
 #include "store/promotions/PromotionsManager.h"
+#include "support/VideoAdStandIn.h"
 #include "tools/DebugDialogs.h"
 #include "tools/Tools.h"
 

@@ -14,6 +14,7 @@
 #include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "base/WallClock.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Rewards.h"
@@ -22,7 +23,6 @@
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
-#include "base/WallClock.h"
 #include "platform/jni/JniHelper.h"
 #include "social/AdManager.h"
 #include "social/AdsManager.h"
@@ -170,8 +170,8 @@ TEST_F(AdManagerTest, TheManagerAsksTheServerAtItsCreationAndAgainWhileItKnowsNo
     server.on(AdManager::kPrioritiesEndpoint, qxtest::LocalGameServer::Reply::json("not json"));
     AdManager::purgeSharedManager();
     ads();
-    ASSERT_TRUE(qxtest::advanceUntilHandedOver(
-        [&] { return server.replyCount(AdManager::kPrioritiesEndpoint) >= 1; }, [this] { advance(); }));
+    ASSERT_TRUE(qxtest::advanceUntilHandedOver([&] { return server.replyCount(AdManager::kPrioritiesEndpoint) >= 1; },
+                                               [this] { advance(); }));
     runFrames(3);
     EXPECT_TRUE(ads()->getNetworkPriorities().empty());
     const auto first = server.requestsTo(AdManager::kPrioritiesEndpoint);
@@ -184,9 +184,10 @@ TEST_F(AdManagerTest, TheManagerAsksTheServerAtItsCreationAndAgainWhileItKnowsNo
     ads()->showInterstitialWithPlacement(kBecameActive);
     EXPECT_EQ(interstitialsAsked(), "");
     EXPECT_FALSE(ads()->isWaitingForInterstitial());
-    ASSERT_TRUE(qxtest::advanceUntilHandedOver(
-        [&] { return ads()->getNetworkPriorities().size() == 1; }, [this] { advance(); }));
-    EXPECT_EQ(ads()->getNetworkPriorities().at(kBecameActive), (std::vector<std::string>{"FacebookAudience", "Chartboost"}));
+    ASSERT_TRUE(qxtest::advanceUntilHandedOver([&] { return ads()->getNetworkPriorities().size() == 1; },
+                                               [this] { advance(); }));
+    EXPECT_EQ(ads()->getNetworkPriorities().at(kBecameActive),
+              (std::vector<std::string>{"FacebookAudience", "Chartboost"}));
     ads()->showInterstitialWithPlacement(kBecameActive);
     EXPECT_EQ(interstitialsAsked(), "F");
     server.stop();
@@ -379,8 +380,9 @@ TEST_F(AdManagerTest, VideosInARowPayTheLadderAndAPayoutStartsItAgain) {
     EXPECT_EQ(ads()->getAdditionalCoinsAwardAmountForLastVideo(), 100);
     EXPECT_EQ(ads()->getAdditionalCoinsAwardAmountForNextVideo(), 150);
     EXPECT_EQ(postCount(AdManager::kSummaryPopupEvent), 3u);
-    EXPECT_TRUE(logged("User finished watching the rewarded video ad and won 200 free coins for location "
-                       "'WatchVideoForFreeCoinsFromLobby'"));
+    EXPECT_TRUE(
+        logged("User finished watching the rewarded video ad and won 200 free coins for location "
+               "'WatchVideoForFreeCoinsFromLobby'"));
 
     ads()->awardAccumulatedCoins();
     EXPECT_DOUBLE_EQ(g_rMyBalance, 1450.0);

@@ -105,9 +105,9 @@ TEST_F(RewardedVideoPopupTest, TheFormFollowsWhetherAnotherVideoCanPlay) {
         qxtest::setVideoAdPlayable(s.playable);
         post(s.event, s.object ? qx::String::create(s.object) : nullptr);
         EXPECT_EQ(popup->isWatchMoreForm(), s.watchMore);
-        EXPECT_EQ(text(popup, Popup::kMessageLabelTag), s.watchMore ? "GET FREE COINS" : "FOR MORE ADS\nCOME BACK LATER");
-        EXPECT_EQ(text(popup, Popup::kNextRewardLabelTag), s.watchMore ? "+200" : "<none>")
-            << "base + 2 x increment";
+        EXPECT_EQ(text(popup, Popup::kMessageLabelTag),
+                  s.watchMore ? "GET FREE COINS" : "FOR MORE ADS\nCOME BACK LATER");
+        EXPECT_EQ(text(popup, Popup::kNextRewardLabelTag), s.watchMore ? "+200" : "<none>") << "base + 2 x increment";
         EXPECT_NE(button(popup, Popup::kBottomButtonTag), nullptr);
     }
 
@@ -128,7 +128,8 @@ TEST_F(RewardedVideoPopupTest, CollectOrClosePaysTheGatheredCoinsOnce) {
     const Case cases[] = {
         {"collect", {Popup::kBottomButtonTag}, "REWARDED_VIDEO_ADS_POPUP_COLLECT"},
         {"close", {Popup::kCloseButtonTag}, "REWARDED_VIDEO_ADS_POPUP_CLOSE"},
-        {"close, then collect in the same frame", {Popup::kCloseButtonTag, Popup::kBottomButtonTag},
+        {"close, then collect in the same frame",
+         {Popup::kCloseButtonTag, Popup::kBottomButtonTag},
          "REWARDED_VIDEO_ADS_POPUP_CLOSE"},
     };
     for (const Case& c : cases) {
