@@ -326,8 +326,8 @@ void AdManager::onCachedVideo(qx::Ref* location) {
 }
 
 void AdManager::hideVideoBySource(const std::string& location, const std::string& source) {
-    (void)location;
     (void)source;
+    // A failed load hides the button only when the helper has no video either.
     if (isVideoCachedInPlacement(location)) return;
     removeRewardedVideoButtonFromLobby();
 }

@@ -368,6 +368,60 @@ TEST_F(AdManagerTest, CachingAsksEachListedNetworkOnlyForAnEligiblePlayer) {
     EXPECT_EQ(cacheCalls(), before + 1) << "not eligible";
 }
 
+TEST_F(AdManagerTest, ACachedVideoShowsTheButtonOnlyWhenEverythingAllowsIt) {
+    struct Case {
+        const char* what;
+        bool notify;
+        bool lowMemory;
+        bool videoAds;
+        bool playable;
+        bool online;
+        const char* toggle;  // nullptr: none posted
+    };
+    const Case cases[] = {
+        {"everything allows it", true, false, true, true, true, "true"},
+        {"the lobby shows it already", false, false, true, true, true, nullptr},
+        {"memory is low", true, true, true, true, true, "false"},
+        {"not eligible", true, false, false, true, true, "false"},
+        {"the helper has none", true, false, true, false, true, "false"},
+        {"offline", true, false, true, true, false, "false"},
+    };
+    std::vector<std::string> toggles;
+    qx::Node* listener = qx::Node::create();
+    listener->retain();
+    qx::NotificationCenter::getInstance()->addObserver(listener, AdManager::kToggleEvent, [&](qx::Ref* object) {
+        auto* text = dynamic_cast<qx::String*>(object);
+        toggles.push_back(text ? text->getString() : "?");
+    });
+    const char* tools = "com/kestrova/quorvex/utils/Tools";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        toggles.clear();
+        g_shouldNotifyCachedVideo = c.notify;
+        g_fShouldDisplayVideoAds = c.videoAds;
+        qxtest::setVideoAdPlayable(c.playable);
+        qx::JniHelper::registerStandIn(tools, "isLowMemory", "()Z",
+                                       [&c](const std::vector<qx::JniValue>&) { return qx::JniValue(c.lowMemory); });
+        qx::JniHelper::registerStandIn(tools, "isConnectedToInternet", "()Z",
+                                       [&c](const std::vector<qx::JniValue>&) { return qx::JniValue(c.online); });
+        ads()->onCachedVideo(qx::String::create(kLobby));
+        ads()->onCachedVideo(qx::String::create(AdManager::kPromoPlacement));  // only the lobby's is announced
+        EXPECT_EQ(toggles, c.toggle ? std::vector<std::string>{c.toggle} : std::vector<std::string>{});
+    }
+    // A failed load hides the button only when the helper has no video either.
+    g_shouldNotifyCachedVideo = false;
+    toggles.clear();
+    qxtest::setVideoAdPlayable(true);
+    ads()->hideVideoBySource(kLobby, ChartboostAdNetwork::kName);
+    EXPECT_TRUE(toggles.empty());
+    qxtest::setVideoAdPlayable(false);
+    ads()->hideVideoBySource(kLobby, ChartboostAdNetwork::kName);
+    EXPECT_EQ(toggles, std::vector<std::string>{"false"});
+    EXPECT_TRUE(g_shouldNotifyCachedVideo) << "the next cached video is announced";
+    qx::NotificationCenter::getInstance()->removeAllObservers(listener);
+    listener->release();
+}
+
 // ---- the reward ladder, the single count and pay ----------------------------------------------------
 
 TEST_F(AdManagerTest, VideosInARowPayTheLadderAndAPayoutStartsItAgain) {
