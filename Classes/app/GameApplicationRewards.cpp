@@ -65,7 +65,8 @@ struct VideoRules {
     bool present[4] = {false, false, false, false};
 };
 
-// False for a member of the wrong type; a member that is missing or null leaves the rules incomplete.
+// False for a member of the wrong type; a member that is missing or null leaves the rules incomplete; a
+// figure below 0 is left out (the stored one stays).
 bool readVideoRules(const rapidjson::Value& object, VideoRules& rules) {
     static const char* const kIntegerRules[] = {"maxConsecutiveViews", "delayInSecondsBetweenMaxConsecutiveViews",
                                                 "freeCoinsPerVideo", "consecutiveAdsIncrement"};
@@ -82,6 +83,10 @@ bool readVideoRules(const rapidjson::Value& object, VideoRules& rules) {
         member = object.FindMember(kIntegerRules[i]);
         if (member == object.MemberEnd() || member->value.IsNull()) {
             rules.complete = false;
+        } else if (member->value.IsInt() && member->value.GetInt() < 0) {
+            // No count, window or reward is below 0: the figure stored before stands.
+            SmartLogger::log("GameApplication::responseShouldDisplayAds - %s below 0 (%d): the stored figure stays",
+                             kIntegerRules[i], member->value.GetInt());
         } else if (member->value.IsInt()) {
             rules.present[i] = true;
             rules.values[i] = member->value.GetInt();

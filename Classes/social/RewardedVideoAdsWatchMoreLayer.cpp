@@ -212,7 +212,9 @@ void RewardedVideoAdsWatchMoreLayer::onExit() {
     center->removeObserver(this, kInternetOff);
     center->removeObserver(this, kInternetOn);
     center->removeObserver(this, AdManager::kToggleEvent);
+    // The popup going away ends the video run's pause of the interstitials.
     g_shouldNotifyCachedVideo = true;
+    if (AdManager* ads = AdManager::sharedManager()) ads->setShouldShowInterstitials(true);
     ModalLayer::onExit();
 }
 

@@ -38,6 +38,7 @@
 #include "store/inbox/InboxManager.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
+#include "support/VideoAdStandIn.h"
 #include "support/WorkerWait.h"
 
 namespace lobbytest {
@@ -61,7 +62,7 @@ protected:
         PromotionsManager::getPromotionsManager()->resetReceivedPromotionsQueue();
         PromotionsManager::getPromotionsManager()->enableDisplay();
         if (InboxLayer* inbox = InboxManager::sharedManager()->getInboxLayer()) inbox->close();
-        AdManager::sharedManager()->setVideoCached(false);
+        qxtest::setVideoAdPlayable(false);
         g_fShouldDisplayVideoAds = false;
     }
 

@@ -18,8 +18,10 @@
 #include "platform/FileUtils.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "social/AdManager.h"
+#include "social/AdsManager.h"
 #include "social/RewardedVideoAdsWatchMoreLayer.h"
 #include "sprites/Sprite.h"
+#include "support/VideoAdStandIn.h"
 
 namespace {
 
@@ -153,17 +155,20 @@ TEST_F(LobbyVideoAndSocialTest, WatchingPlaysAVideoOnlyWhenOneCanPlayAndHidesThe
     ASSERT_NE(lobby, nullptr);
     qx::MenuItem* video = lobby->getWatchVideoArea();
     ASSERT_NE(video, nullptr);
-    AdManager::sharedManager()->setVideoCached(false);
+    qxtest::setVideoAdPlayable(false);
     lobby->onWatchVideoForFreeCoins();
     EXPECT_TRUE(logged("AdManager::playVideo - WatchVideoForFreeCoinsFromLobby: no video can be played"));
-    AdManager::sharedManager()->setVideoCached(true);
+    qxtest::setVideoAdPlayable(true);
     advance();  // the manager's frame announces the cached video
     ASSERT_TRUE(video->isVisible());
     lobby->onWatchVideoForFreeCoins();
     EXPECT_TRUE(logged("REWARDED_VIDEO_ADS_WATCH_BUTTON_TAPPED") ||
                 logged("\"location\":\"WatchVideoForFreeCoinsFromLobby\""));
     EXPECT_FALSE(video->isVisible()) << "the video plays, the button goes";
-    EXPECT_FALSE(AdManager::sharedManager()->isVideoCachedInPlacement(AdManager::kLobbyPlacement));
+    size_t played = 0;
+    for (const qx::JniCall& call : jniCalls()) played += call.methodName == "nativePlayVideoAd" ? 1 : 0;
+    EXPECT_EQ(played, 1u) << "the ads helper plays it";
+    EXPECT_FALSE(AdManager::sharedManager()->getShouldShowInterstitials()) << "no interstitial over the video";
 }
 
 TEST_F(LobbyVideoAndSocialTest, TheSummaryOffersAnotherVideoOnlyWhenOneIsCached) {
@@ -181,7 +186,7 @@ TEST_F(LobbyVideoAndSocialTest, TheSummaryOffersAnotherVideoOnlyWhenOneIsCached)
         StageSelectLayer* lobby = openLobby();
         ASSERT_NE(lobby, nullptr);
         g_fShouldDisplayVideoAds = c.adsOn;
-        AdManager::sharedManager()->setVideoCached(c.cached);
+        qxtest::setVideoAdPlayable(c.cached);
         watchLobbyVideos(2);  // 100 + 150
         RewardedVideoAdsWatchMoreLayer* popup = summary(lobby);
         ASSERT_NE(popup, nullptr);
@@ -250,7 +255,7 @@ TEST_F(LobbyVideoAndSocialTest, WatchMoreStartsTheNextVideoAndPaysNothing) {
     StageSelectLayer* lobby = openLobby();
     ASSERT_NE(lobby, nullptr);
     g_fShouldDisplayVideoAds = true;
-    AdManager::sharedManager()->setVideoCached(true);
+    qxtest::setVideoAdPlayable(true);
     qxtest::putWallet(1000.0, kGems, kBlackDiamonds);
     watchLobbyVideos(1);
     RewardedVideoAdsWatchMoreLayer* popup = summary(lobby);
@@ -265,6 +270,51 @@ TEST_F(LobbyVideoAndSocialTest, WatchMoreStartsTheNextVideoAndPaysNothing) {
     watchLobbyVideos(1);
     ASSERT_NE(summary(lobby), nullptr);
     EXPECT_EQ(summary(lobby)->getCoinsReward(), 250);
+}
+
+// The button tapped, the ads helper's video watched to the end: one summary however many reports of the
+// end arrive, and its collect pays the ladder once.
+TEST_F(LobbyVideoAndSocialTest, AVideoFromTheButtonEndsInOneSummaryAndOnePayout) {
+    struct Case {
+        const char* what;
+        bool success;
+        bool networkCloseToo;
+        bool summary;
+    };
+    const Case cases[] = {{"watched to the end", true, false, true},
+                          {"the helper's and a network's close", true, true, true},
+                          {"closed early", false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_fShouldDisplayVideoAds = true;
+        AppSettings::setWatchVideoForFreeCoinsMaxConsecutiveViews(10);
+        AppSettings::setWatchVideoForFreeCoinsCurrentConsecutiveViews(0);
+        qxtest::setVideoAdPlayable(true);
+        StageSelectLayer* lobby = openLobby();
+        ASSERT_NE(lobby, nullptr);
+        qxtest::putWallet(1000.0, kGems, kBlackDiamonds);
+        advance();
+        ASSERT_TRUE(lobby->getWatchVideoArea()->isVisible());
+        lobby->onWatchVideoForFreeCoins();
+        AdsManager::shared()->onAdClosed(!c.success);
+        if (c.networkCloseToo) AdManager::sharedManager()->onCloseVideoAd(AdManager::kLobbyPlacement);
+        RewardedVideoAdsWatchMoreLayer* popup = summary(lobby);
+        ASSERT_EQ(popup != nullptr, c.summary);
+        if (popup) {
+            EXPECT_EQ(popup->getCoinsReward(), 100);
+            EXPECT_TRUE(popup->isWatchMoreForm());
+            qx::Node* menu = popup->getChildByTag(RewardedVideoAdsWatchMoreLayer::kBackgroundTag)
+                                 ->getChildByTag(RewardedVideoAdsWatchMoreLayer::kMenuTag);
+            auto* close =
+                dynamic_cast<qx::MenuItem*>(menu->getChildByTag(RewardedVideoAdsWatchMoreLayer::kCloseButtonTag));
+            ASSERT_NE(close, nullptr);
+            close->activate();
+        }
+        EXPECT_DOUBLE_EQ(g_rMyBalance, c.summary ? 1100.0 : 1000.0);
+        EXPECT_EQ(AdManager::sharedManager()->getCurrentAccumulatedCoins(), 0);
+        EXPECT_EQ(summary(lobby), nullptr);
+        closeLobby();
+    }
 }
 
 TEST_F(LobbyVideoAndSocialTest, AShootCoinsNotificationFliesFifteenCoinsWhateverItsText) {

@@ -21,6 +21,7 @@
 #include "sprites/Sprite.h"
 #include "store/CoinStoreLayer.h"
 #include "store/promotions/PromotionsManager.h"
+#include "support/VideoAdStandIn.h"
 #include "tools/DebugDialogs.h"
 #include "tools/Tools.h"
 
@@ -318,7 +319,7 @@ TEST_F(StageSelectLayerTest, InternetLostAndBackSwapTheWatchVideoButtonOnlyWhenA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_fShouldDisplayVideoAds = c.adsOn;
-        AdManager::sharedManager()->setVideoCached(c.cached);
+        qxtest::setVideoAdPlayable(c.cached);
         qx::MenuItem* button = lobby->getWatchVideoArea();
         ASSERT_NE(button, nullptr);
         center->postNotification("INTERNET_OFF_EVENT");
@@ -371,9 +372,9 @@ TEST_F(StageSelectLayerTest, TheLobbysFramesAnnounceAChangeOfRewardedVideoOnce) 
     });
     runFrames(3);
     EXPECT_TRUE(toggles.empty());
-    AdManager::sharedManager()->setVideoCached(true);
+    qxtest::setVideoAdPlayable(true);
     runFrames(3);
-    AdManager::sharedManager()->setVideoCached(false);
+    qxtest::setVideoAdPlayable(false);
     runFrames(3);
     EXPECT_EQ(toggles, (std::vector<std::string>{"true", "false"}));
     qx::NotificationCenter::getInstance()->removeAllObservers(listener);

@@ -109,7 +109,22 @@ const std::vector<CannedReply>& cannedReplies() {
             {"getadminfreespins.php", json::array()},
             {"getgiftinstoredata.php", {{"is_enabled", false}}},
             {"getdynamicnomorecoins.php", {{"saleid", ""}, {"coinpacks", json::array()}, {"dynamic_text", false}}},
-            {"shoulddisplayads.php", {{"shoulddispads", false}}},
+            // No interstitials; rewarded videos for free coins, five in a row an hour.
+            {"shoulddisplayads.php",
+             {{"shoulddispads", false},
+              {"shoulddispvideoads",
+               {{"shouldDisplayVideoAds", true},
+                {"maxConsecutiveViews", 5},
+                {"delayInSecondsBetweenMaxConsecutiveViews", 3600},
+                {"freeCoinsPerVideo", 500},
+                {"consecutiveAdsIncrement", 250}}}}},
+            // The ad networks to try per location, first first.
+            {"getadnetworkspriority.php",
+             {{"AppBecameActive", json::array({"Chartboost", "FacebookAudience"})},
+              {"UserLevelUp", json::array({"FacebookAudience", "Chartboost"})},
+              {"WatchVideoForFreeCoinsFromLobby", json::array({"Chartboost", "FacebookAudience"})},
+              {"WatchVideoForFreeCoinsFromPromo", json::array({"Chartboost", "FacebookAudience"})},
+              {"InteractiveWatchVideoForFreeCoinsFromPromo", json::array({"Chartboost", "FacebookAudience"})}}},
             {"getbundlebooststatus.php", {{"active_bundle_boosts", json::array()}}},
             {"reportbundleboostactivated.php", ok()},
             // No rotating event today (an offers day has the leprechaun).

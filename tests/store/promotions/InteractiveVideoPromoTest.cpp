@@ -22,6 +22,7 @@
 #include "store/inbox/InteractiveVideoPromoData.h"
 #include "store/promotions/InteractiveVideoPromoLayer.h"
 #include "store/promotions/OfferPopupFixture.h"
+#include "support/VideoAdStandIn.h"
 #include "tools/BalanceTool.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -55,7 +56,7 @@ class InteractiveVideoPromoTest : public offertest::OfferPopupFixture {
 protected:
     void TearDown() override {
         RandomSource::clearScriptedSequence();
-        AdManager::sharedManager()->setVideoCached(false);
+        qxtest::setVideoAdPlayable(false);
         OfferPopupFixture::TearDown();
     }
     InteractiveVideoPromoLayer* popupOf(qx::Array* prizes) {
@@ -157,7 +158,7 @@ TEST_F(InteractiveVideoPromoTest, ACompletedVideoSpinsTheDrawnPrizeUnderThePoint
             prizeList({{"coins", 250.7, 50}, {"coins", 9e6, 0.004}, {"gems", 12, 30}, {"black_diamonds", 3, 20}}));
         ASSERT_NE(popup, nullptr);
         AdManager* ads = AdManager::sharedManager();
-        ads->setVideoCached(true);
+        qxtest::setVideoAdPlayable(true);
         RandomSource::setScriptedSequence({c.draw});
         tapHub(popup);
         EXPECT_FALSE(popup->getCloseButton()->isVisible());
@@ -203,7 +204,7 @@ TEST_F(InteractiveVideoPromoTest, NoPrizeComesWithoutACompletedVideoOrSomethingT
             popupOf(c.zeroOdds ? prizeList({{"coins", 100, 0.001}, {"gems", 4, 0}}) : prizeList({{"coins", 100, 1}}));
         ASSERT_NE(popup, nullptr);
         AdManager* ads = AdManager::sharedManager();
-        ads->setVideoCached(c.playable);
+        qxtest::setVideoAdPlayable(c.playable);
         tapHub(popup);
         if (c.completed) ads->onCompleteVideoAd(AdManager::kInteractivePromoPlacement);
         if (c.closeReported) ads->onCloseVideoAd(AdManager::kInteractivePromoPlacement);
@@ -246,7 +247,7 @@ TEST_F(InteractiveVideoPromoTest, TheWinScreenShowsTheDrawnPrizeInItsCurrencysAr
         // Entry 0 weighs nothing: the drawn prize is entry 1, not the first one.
         InteractiveVideoPromoLayer* popup = popupOf(prizeList({{"coins", 9e6, 0}, {c.currency, c.amount, 10}}));
         ASSERT_NE(popup, nullptr);
-        AdManager::sharedManager()->setVideoCached(true);
+        qxtest::setVideoAdPlayable(true);
         RandomSource::setScriptedSequence({0});
         tapHub(popup);
         watchToTheEnd();
@@ -299,7 +300,7 @@ TEST_F(InteractiveVideoPromoTest, TheLightsTheShakeAndTheSoundsEndWhicheverWayTh
         const qx::Vec2 rest = popup->getPosition();
         const size_t soundsBefore = wheelSounds().size();
         AdManager* ads = AdManager::sharedManager();
-        ads->setVideoCached(true);
+        qxtest::setVideoAdPlayable(true);
         RandomSource::setScriptedSequence({0});
         tapHub(popup);
         EXPECT_NE(popup->getActionByTag(InteractiveVideoPromoLayer::kBlinkingTag), nullptr) << "the bulbs blink";
@@ -344,14 +345,14 @@ TEST_F(InteractiveVideoPromoTest, TheManagerShowsTheOfferOnlyWhileAVideoCanPlay)
     answer(R"({"interactivevideopromotion":[{"promoid":"iv9","prizes":[{"currency":"gems","amount":2,"odds":1}]}]})");
     ASSERT_EQ(promotions()->getInteractiveVideoPromoLayers().size(), 1u);
     InteractiveVideoPromoLayer* popup = promotions()->getInteractiveVideoPromoLayers()[0];
-    AdManager::sharedManager()->setVideoCached(false);
+    qxtest::setVideoAdPlayable(false);
     popup->retain();
     promotions()->dequeuePromotionsUnder(scene, 17);
     EXPECT_EQ(popup->getParent(), nullptr);
     popup->release();
     EXPECT_TRUE(reports("PROMOTION_DISPLAYED").empty());
 
-    AdManager::sharedManager()->setVideoCached(true);
+    qxtest::setVideoAdPlayable(true);
     answer(R"({"interactivevideopromotion":[{"promoid":"iv9","prizes":[{"currency":"gems","amount":2,"odds":1}]}]})");
     ASSERT_EQ(promotions()->getInteractiveVideoPromoLayers().size(), 1u);
     popup = promotions()->getInteractiveVideoPromoLayers()[0];

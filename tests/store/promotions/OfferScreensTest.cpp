@@ -26,6 +26,7 @@
 #include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
+#include "support/VideoAdStandIn.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -207,7 +208,7 @@ TEST_F(OfferScreensTest, OnlyThePopupThatPlayedACompletedVideoIsPaidOnce) {
     AdManager* ads = AdManager::sharedManager();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ads->setVideoCached(true);
+        qxtest::setVideoAdPlayable(true);
         const int video = ads->playVideo(AdManager::kPromoPlacement);
         ASSERT_NE(video, 0);
         if (c.completed) ads->onCompleteVideoAd(AdManager::kPromoPlacement);
@@ -222,7 +223,7 @@ TEST_F(OfferScreensTest, OnlyThePopupThatPlayedACompletedVideoIsPaidOnce) {
         EXPECT_FALSE(ads->takeCompletedVideo(video));
     }
     // A video that cannot be played has no number, and no number is ever paid.
-    ads->setVideoCached(false);
+    qxtest::setVideoAdPlayable(false);
     EXPECT_EQ(ads->playVideo(AdManager::kPromoPlacement), 0);
     EXPECT_FALSE(ads->takeCompletedVideo(0));
     // The interactive offer's close has its own notification.

@@ -20,6 +20,7 @@
 #include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
+#include "support/VideoAdStandIn.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -35,12 +36,12 @@ protected:
         // The lobby's layer: the balance display goes on the scene's first child.
         screen = qx::Layer::create();
         scene->addChild(screen);
-        ads()->setVideoCached(true);
+        qxtest::setVideoAdPlayable(true);
     }
     void TearDown() override {
         // No video is left playing for the next test.
         ads()->onCloseVideoAd(AdManager::kPromoPlacement);
-        ads()->setVideoCached(false);
+        qxtest::setVideoAdPlayable(false);
         OfferPopupFixture::TearDown();
     }
 
@@ -158,13 +159,13 @@ TEST_F(RewardedVideoPromoTest, TheRewardIsTheFirstAmountOfAtLeastOne) {
 TEST_F(RewardedVideoPromoTest, EveryHeldPopupIsShownAtOnceOnlyWhileAVideoCanBePlayed) {
     listed("r1", 100, 0, 0);
     listed("r2", 0, 5, 0);
-    ads()->setVideoCached(false);
+    qxtest::setVideoAdPlayable(false);
     promotions()->dequeuePromotionsUnder(screen, 17);
     EXPECT_TRUE(logged("AdManager::cacheVideo - WatchVideoForFreeCoinsFromPromo")) << "one is asked for instead";
     EXPECT_EQ(screen->getChildrenCount(), 0u);
     EXPECT_EQ(held(), 0u) << "a refused popup is not offered again";
 
-    ads()->setVideoCached(true);
+    qxtest::setVideoAdPlayable(true);
     const int before = g_nNumOfOpenPopups;
     RewardedVideoAdPromoLayer* first = listed("r3", 100, 0, 0);
     RewardedVideoAdPromoLayer* second = listed("r4", 0, 5, 0);
@@ -233,7 +234,7 @@ TEST_F(RewardedVideoPromoTest, OnlyThePopupThatPlayedACompletedVideoIsPaid) {
         SCOPED_TRACE(c.what);
         promotions()->resetAllPromotions();
         qxtest::putWallet(kBalance, kGems, kBlackDiamonds);
-        ads()->setVideoCached(true);
+        qxtest::setVideoAdPlayable(true);
         RewardedVideoAdPromoLayer* player = listed("player", 100, 0, 0);
         RewardedVideoAdPromoLayer* other = listed("other", 200, 0, 0);
         promotions()->dequeuePromotionsUnder(screen, 17);
@@ -241,11 +242,11 @@ TEST_F(RewardedVideoPromoTest, OnlyThePopupThatPlayedACompletedVideoIsPaid) {
         qx::RefPtr<RewardedVideoAdPromoLayer> keptPlayer(player);
         qx::RefPtr<RewardedVideoAdPromoLayer> keptOther(other);
         RewardedVideoAdPromoLayer* waiting = listed("waiting", 300, 0, 0);
-        ads()->setVideoCached(c.cached);
+        qxtest::setVideoAdPlayable(c.cached);
         player->onWatchVideo();
         videoEnds(c.completed);
         if (c.otherPlaysNext) {
-            ads()->setVideoCached(true);
+            qxtest::setVideoAdPlayable(true);
             other->onWatchVideo();
             videoEnds(true);
         }
