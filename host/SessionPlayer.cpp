@@ -897,6 +897,7 @@ qx::Node* namedButton(const std::string& name) {
     if (name == "inbox-button") return lobby ? lobby->getInboxBtn() : nullptr;
     if (name == "collections-button") return lobby ? lobby->getCollectionZoneButton() : nullptr;
     if (name == "watch-video-button") return lobby ? lobby->getWatchVideoArea() : nullptr;
+    if (name == "connect-button") return lobby ? lobby->getFacebookConnectButton() : nullptr;
     if (name == "black-diamond-buy-button") return stage ? stage->getBuyBlackDiamondsButton() : nullptr;
     if (name == "spin-button") return stage ? stage->getSpinButton() : nullptr;
     if (name == "menu-button") return stage ? stage->getMenuButton() : nullptr;

@@ -51,8 +51,8 @@
 //   tap-node NAME           tap a node in the middle: one of the screen's named buttons (settings-button,
 //                           collect-button, the lobby's "+" of the coins and of the gems: coin-buy-button,
 //                           gem-buy-button; the lobby's inbox-button and collections-button (the collection
-//                           lobby), watch-video-button (a rewarded video for free coins); spin-button,
-//                           menu-button, info-button,
+//                           lobby), watch-video-button (a rewarded video for free coins), connect-button (the
+//                           social network's login); spin-button, menu-button, info-button,
 //                           black-diamond-buy-button, gamble-button: the machine's double-or-nothing after a win;
 //                           lounge-tile-TAG: the VIP lounge's tile of machine TAG) or the first shown node of that
 //                           class (of that tag, for a whole number) whose middle lies on the window

@@ -3,6 +3,7 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "net/SmartLogger.h"
+#include "social/AdManager.h"
 #include "tools/AnalyticX.h"
 
 bool AdNetwork::initWithTarget(qx::Ref* target, const std::string& name, qx::SEL_CallFuncO successResponder,
@@ -81,4 +82,5 @@ void AdNetwork::reportLocation(const char* eventName, const std::string& locatio
 
 void AdNetwork::hideVideoBySource(const std::string& location) {
     SmartLogger::log("AdNetwork::hideVideoBySource - %s from %s", location.c_str(), networkName.c_str());
+    if (AdManager* manager = AdManager::sharedManager()) manager->hideVideoBySource(location, networkName);
 }
