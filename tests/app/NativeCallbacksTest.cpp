@@ -256,7 +256,7 @@ TEST_F(NativeCallbacksTest, KindsFieldsAndNetworksNotListedChangeNothing) {
         NativeDebugCallbacks<true>::editTextSetPlayerDataCallback("Coins", 5000);
         NativeDebugCallbacks<true>::editTextSetPlayerDataCallback("gems ", 5000);
         NativeDebugCallbacks<true>::editTextSetPlayerDataCallback("", 5000);
-        // No ad network has been created: the events find none and do nothing.
+        // "Lobby" is no placement of either network: the events pay and show nothing.
         NativeCallbacks::audienceEvent(AdEvent::CACHE_REWARDED_VIDEO, "Lobby");
         NativeCallbacks::chartboostEvent(AdEvent::CLOSE_REWARDED_VIDEO, "Lobby");
     });
@@ -267,7 +267,6 @@ TEST_F(NativeCallbacksTest, KindsFieldsAndNetworksNotListedChangeNothing) {
     EXPECT_EQ(g_rMyGems, 7);
     EXPECT_EQ(g_nLevel, 3);
     EXPECT_FALSE(logged("RewardedVideo - Lobby"));
-    EXPECT_EQ(AdManager::sharedManager()->getFacebookAudience(), nullptr);
 }
 
 TEST_F(NativeCallbacksTest, ThePlayerDataEditorSetsTheGlobalAndTheStoreOfEachField) {

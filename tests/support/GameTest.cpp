@@ -25,6 +25,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
 #include "renderer/Image.h"
+#include "social/AdManager.h"
 #include "social/FacebookManager.h"
 #include "stage/BaseStage.h"
 #include "stage/SpecialSpinResultController.h"
@@ -59,6 +60,8 @@ const bool kSuperCardsResetAdded = (EngineTest::addStateReset(&SuperCardsMetaDat
 const bool kLoadingResetAdded = (EngineTest::addStateReset(&LoadingManager::releaseLoadingManager), true);
 // A login one test reported is not the next test's: each stands in its own answer.
 const bool kSocialResetAdded = (EngineTest::addStateReset(&FacebookManager::forgetReportedStatus), true);
+// The ad manager one test made (its networks, table and observers) is not the next test's.
+const bool kAdsResetAdded = (EngineTest::addStateReset(&AdManager::purgeSharedManager), true);
 // The Valentine machine's manager holds one test's collection and service: the next test makes its own.
 const bool kValentineResetAdded = (EngineTest::addStateReset(&ValentineStageManager::releaseSharedManager), true);
 
