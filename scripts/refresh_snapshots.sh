@@ -80,6 +80,8 @@ refresh_session collections collections
 refresh_session adventure adventure
 refresh_session grid grid
 refresh_session scratch scratch
+refresh_session events events
+refresh_session seasonal seasonal
 refresh_session christmas christmas
 refresh_session christmas2018 christmas2018
 refresh_session christmas-home christmas-home

@@ -203,6 +203,16 @@ qx_add_session(grid grid 20000 300 TheGridMachinesLookAsExpected QX_GRID_SESSION
 # scratched automatically to its win, the win screen, collect and the offer to scratch again, against
 # tests/host/expected/scratch/. About 2,600 frames; the bound catches one that never ends.
 qx_add_session(scratch scratch 20000 300 TheScratchCardsLookAsExpected QX_SCRATCH_SESSION_SNAPSHOTS)
+# The season's events (data/sessions/events.session) for a returning player (data/sessions/store.store) on the
+# test game server's event day (--special-event, --easter-2018): the event's prompt, the lobby's event label and
+# the Easter egg at rest, the egg tapped and paid, a rewarded video's reward popup, against
+# tests/host/expected/events/. About 900 frames; the bound catches one that never ends.
+qx_add_session(events events 20000 300 TheSeasonsEventsLookAsExpected QX_EVENTS_SESSION_SNAPSHOTS)
+# The seasonal machines (data/sessions/seasonal.session) for a player at level 40 (data/sessions/seasonal.store),
+# both downloaded from the test game server: a goal on "goaltime" with its popup, the first cup's gallery, the
+# Valentine machine's collection popup and its heart tank, against tests/host/expected/seasonal/. About 3,300
+# frames; the bound catches one that never ends.
+qx_add_session(seasonal seasonal 20000 300 TheSeasonalMachinesLookAsExpected QX_SEASONAL_SESSION_SNAPSHOTS)
 # The Christmas machine (data/sessions/christmas.session) for the bonus session's returning player, its package
 # from the test game server: the bonus choice locked behind the login, Falling Gifts in play and its score paid
 # as the bonus win, against tests/host/expected/christmas/.

@@ -245,6 +245,14 @@ TEST(SessionSnapshots, TheScratchCardsLookAsExpected) {
     expectFolderLooksAsExpected("QX_SCRATCH_SESSION_SNAPSHOTS", "scratch");
 }
 
+TEST(SessionSnapshots, TheSeasonsEventsLookAsExpected) {
+    expectFolderLooksAsExpected("QX_EVENTS_SESSION_SNAPSHOTS", "events");
+}
+
+TEST(SessionSnapshots, TheSeasonalMachinesLookAsExpected) {
+    expectFolderLooksAsExpected("QX_SEASONAL_SESSION_SNAPSHOTS", "seasonal");
+}
+
 TEST(SessionSnapshots, TheChristmasMachineLooksAsExpected) {
     expectFolderLooksAsExpected("QX_CHRISTMAS_SESSION_SNAPSHOTS", "christmas");
 }
