@@ -249,14 +249,16 @@ TEST_F(EasterEggScreensTest, TheCompletionScreenPaysOnceAndStaysUntilItsLastCoin
     ASSERT_NE(screen, nullptr);
     parent()->addChild(screen);
     EXPECT_EQ(screen->getEggs().size(), 10u);
+    // Each firework seen is held until the count, so that a later one cannot take a finished one's address.
     std::set<qx::Node*> fireworks;
     for (int frame = 0; frame < 90; ++frame) {
         for (qx::Node* child : screen->getChildren()) {
-            if (dynamic_cast<qx::ParticleSystem*>(child)) fireworks.insert(child);
+            if (dynamic_cast<qx::ParticleSystem*>(child) && fireworks.insert(child).second) child->retain();
         }
         advance();
     }
     EXPECT_EQ(fireworks.size(), 3u) << "top left, top right and the collect button, 2/3 s apart";
+    for (qx::Node* firework : fireworks) firework->release();
 
     const double before = g_rMyBalance;
     const size_t childrenBefore = screen->getChildrenCount();

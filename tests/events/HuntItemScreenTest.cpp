@@ -245,10 +245,13 @@ TYPED_TEST(HuntItemScreenTest, TheItemHopsInRestsAndHopsOutOnACycleOfFixedLength
             EXPECT_TRUE(this->near(menu->getPosition(), startPoint)) << "back outside";
             EXPECT_TRUE(this->offScreen(picture));
         }
-        // Placed again on the same screen: one copy, starting afresh.
+        // Placed again on the same screen: one copy, starting afresh (the old menu held, so that a new one
+        // cannot take its address).
+        menu->retain();
         this->placeOne(c.position, screen);
         EXPECT_EQ(screen->getChildrenCount(), 1u);
         EXPECT_NE(this->menuOn(screen), menu);
+        menu->release();
         EXPECT_TRUE(this->near(this->menuOn(screen)->getPosition(), startPoint));
         screen->removeFromParentAndCleanup(true);
     }
