@@ -16,11 +16,10 @@
 #include "net/SmartLogger.h"
 #include "nodes/ProgressTimer.h"
 #include "particles/ParticleSystemQuad.h"
-#include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/SymbolInfo.h"
+#include "stage/StageTank.h"
 #include "stage/SymbolSprite.h"
-#include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
@@ -29,25 +28,11 @@ using namespace qx;
 
 namespace {
 
-constexpr float kRaiseRate = 25.f;
-constexpr float kLabelTick = 0.1f;
-constexpr float kShotLife = 0.7f;
-constexpr float kDrainLife = 1.4f;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 const char* const kLabelFont = "Arial Rounded MT Bold.ttf";
-
-float aimAngle(const Vec2& from, const Vec2& to) {
-    return static_cast<float>(90.0 - std::atan2(to.x - from.x, to.y - from.y) * kDegreesPerRadian);
-}
 
 // The tank's pictures of the machine's package, with stand-ins of these design sizes while it is missing.
 Sprite* tankPicture(const char* name, float width, float height) {
     return BarStage::themePicture(Tools::imageNameByStage(name), Size(width, height), "ValentineBaseStage");
-}
-
-int labelStep(int n, float ticks) {
-    if (ticks <= 0.f) return std::max(n, 1);
-    return std::max(static_cast<int>(std::ceil(static_cast<float>(n) / ticks)), 1);
 }
 
 }  // namespace
@@ -179,18 +164,12 @@ Vec2 ValentineBaseStage::redHeartPoint() const {
 }
 
 void ValentineBaseStage::stopTankSound() {
-    if (m_nTankSoundId == 0) return;
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->stopEffect(m_nTankSoundId);
-    m_nTankSoundId = 0;
+    StageTank::stopSound(m_nTankSoundId);
 }
 
 void ValentineBaseStage::resetHeartTank() {
     if (m_pTankBar) m_pTankBar->stopAllActions();
-    if (m_pRedHeart) {
-        m_pRedHeart->stopAllActions();
-        Tools::stopAndRemoveAllSubEmitters(m_pRedHeart);
-        m_pRedHeart->setScale(1.f);
-    }
+    StageTank::resetHead(m_pRedHeart);
     unschedule(schedule_selector(ValentineBaseStage::updateRaiseHeartTankLabels));
     unschedule(schedule_selector(ValentineBaseStage::updateDrainHeartTankLabels));
     m_nLabelRemaining = 0;
@@ -201,15 +180,9 @@ void ValentineBaseStage::resetHeartTank() {
 }
 
 void ValentineBaseStage::updateRaiseHeartTankLabels(float) {
-    m_nLabelRemaining -= m_nLabelStep;
-    if (m_nLabelRemaining < 1) {
+    if (StageTank::countDown(m_nLabelRemaining, m_nLabelStep)) {
         unschedule(schedule_selector(ValentineBaseStage::updateRaiseHeartTankLabels));
-        m_nLabelRemaining = 0;
-        if (m_pRedHeart) {
-            if (m_pPulseAction) m_pRedHeart->stopAction(m_pPulseAction);
-            Tools::stopAndRemoveAllSubEmitters(m_pRedHeart);
-            m_pRedHeart->setScale(1.f);
-        }
+        StageTank::settleHead(m_pRedHeart, m_pPulseAction);
         stopTankSound();
         resetLabels();
     }
@@ -217,15 +190,9 @@ void ValentineBaseStage::updateRaiseHeartTankLabels(float) {
 }
 
 void ValentineBaseStage::updateDrainHeartTankLabels(float) {
-    m_nLabelRemaining -= m_nLabelStep;
-    if (m_nLabelRemaining < 1) {
+    if (StageTank::countDown(m_nLabelRemaining, m_nLabelStep)) {
         unschedule(schedule_selector(ValentineBaseStage::updateDrainHeartTankLabels));
-        m_nLabelRemaining = 0;
-        if (m_pRedHeart) {
-            if (m_pDrainAimAction) m_pRedHeart->stopAction(m_pDrainAimAction);
-            Tools::stopAndRemoveAllSubEmitters(m_pRedHeart);
-            m_pRedHeart->setScale(1.f);
-        }
+        StageTank::settleHead(m_pRedHeart, m_pDrainAimAction);
         resetHeartTank();
     }
     setHeartsCollectedLabel(m_nHeartsCollected + m_nLabelRemaining);
@@ -234,30 +201,15 @@ void ValentineBaseStage::updateDrainHeartTankLabels(float) {
 // ---- fill and drain ---------------------------------------------------------------------------------------
 
 void ValentineBaseStage::raiseHeartTankBy(int n) {
-    const float duration = static_cast<float>(n) / kRaiseRate;
+    const float duration = static_cast<float>(n) / StageTank::kRaiseRate;
     if (m_pTankBar) m_pTankBar->runAction(ProgressTo::create(duration, tankPercentage()));
     m_nLabelRemaining = n;
-    m_nLabelStep = labelStep(n, duration / kLabelTick);
-    schedule(schedule_selector(ValentineBaseStage::updateRaiseHeartTankLabels), kLabelTick);
+    m_nLabelStep = StageTank::labelStep(n, duration / StageTank::kLabelTick);
+    schedule(schedule_selector(ValentineBaseStage::updateRaiseHeartTankLabels), StageTank::kLabelTick);
     if (m_pRedHeart) {
         m_pRedHeart->runAction(MoveTo::create(duration, redHeartPoint()));
-        Action* pulse =
-            RepeatForever::create(Sequence::create(ScaleTo::create(0.4f, 1.1f), ScaleTo::create(0.15f, 1.f), nullptr));
-        if (m_pPulseAction) m_pPulseAction->release();
-        m_pPulseAction = pulse;
-        if (pulse) {
-            pulse->retain();
-            m_pRedHeart->runAction(pulse);
-        }
-        if (ParticleSystemQuad* swarm = Tools::emitterForName("heartSwarmEffect")) {
-            const Size heart = m_pRedHeart->getContentSize();
-            swarm->setPosition(Vec2(0.5f * heart.width, 0.75f * heart.height));
-            swarm->setPositionType(ParticleSystem::PositionType::GROUPED);
-            swarm->setDuration(duration);
-            swarm->setPosVar(Vec2(heart.width / 3.f, heart.height / 6.f));
-            swarm->setAutoRemoveOnFinish(true);
-            m_pRedHeart->addChild(swarm);
-        }
+        StageTank::startPulse(m_pRedHeart, m_pPulseAction);
+        StageTank::addSwarm(m_pRedHeart, "heartSwarmEffect", duration);
     }
     if (m_nHeartsCollected >= m_nHeartsGoal) {
         runAction(Sequence::create(DelayTime::create(duration),
@@ -273,36 +225,21 @@ void ValentineBaseStage::drainHeartTankBy(int n) {
         m_pTankBar->runAction(ProgressFromTo::create(duration, m_pTankBar->getPercentage(), tankPercentage()));
     }
     m_nLabelRemaining = n;
-    m_nLabelStep = labelStep(n, duration / kLabelTick);
-    schedule(schedule_selector(ValentineBaseStage::updateDrainHeartTankLabels), kLabelTick);
+    m_nLabelStep = StageTank::labelStep(n, duration / StageTank::kLabelTick);
+    schedule(schedule_selector(ValentineBaseStage::updateDrainHeartTankLabels), StageTank::kLabelTick);
     if (!m_pRedHeart) return;
     m_pRedHeart->runAction(MoveTo::create(duration, redHeartPoint()));
-    ParticleSystemQuad* stream = Tools::emitterForName("shootingHearts");
+    ParticleSystemQuad* stream = StageTank::addDrainStream(m_pRedHeart, "shootingHearts", m_drainTarget);
     if (!stream) return;
-    const Size heart = m_pRedHeart->getContentSize();
-    stream->setDuration(ParticleSystem::DURATION_INFINITY);
-    stream->setPosition(Vec2(0.5f * heart.width, 0.75f * heart.height));
-    stream->setPosVar(Vec2(heart.width / 6.f, heart.height / 6.f));
-    stream->setLife(kDrainLife);
-    stream->setLifeVar(0.f);
-    stream->setSpeed(Tools::speedFromSource(m_pRedHeart->getPosition(), m_drainTarget, kDrainLife));
-    m_pRedHeart->addChild(stream, 21);
     RefPtr<ParticleSystemQuad> aimed(stream);
-    Action* aim = RepeatForever::create(Sequence::create(
-        DelayTime::create(kLabelTick),
-        TZFuncHelper::create([this, aimed] { adjustEmitterAngle(m_pRedHeart, aimed.get()); }), nullptr));
-    if (m_pDrainAimAction) m_pDrainAimAction->release();
-    m_pDrainAimAction = aim;
-    if (aim) {
-        aim->retain();
-        m_pRedHeart->runAction(aim);
-    }
+    StageTank::keepAiming(
+        m_pRedHeart, [this, aimed] { adjustEmitterAngle(m_pRedHeart, aimed.get()); }, m_pDrainAimAction);
 }
 
 void ValentineBaseStage::adjustEmitterAngle(Node* sender, ParticleSystemQuad* emitter) {
     if (!sender || !emitter) return;
     const Vec2 from = convertToNodeSpace(sender->convertToWorldSpace(emitter->getPosition()));
-    emitter->setAngle(aimAngle(from, convertToNodeSpace(m_drainTarget)));
+    emitter->setAngle(StageTank::aimAngle(from, convertToNodeSpace(m_drainTarget)));
 }
 
 // ---- particles and coins ----------------------------------------------------------------------------------
@@ -323,58 +260,15 @@ void ValentineBaseStage::shootHeartsToTank() {
 }
 
 void ValentineBaseStage::shootHeartsFromSymbol(SymbolSprite* symbol, const Vec2& target) {
-    Sprite* picture = symbol ? symbol->getM_sprite() : nullptr;
-    if (!picture) return;
-    ParticleSystemQuad* shot = Tools::emitterForName("shootingHearts");
-    if (!shot) return;
+    // The hearts fly in the reels' space: the tank's point less the left margin.
     const Vec2 to(target.x - Tools::getLeftMargin(), target.y);
-    const Vec2 from = picture->getPosition();
-    const Size size = picture->getContentSize();
-    shot->setPosition(from);
-    shot->setPosVar(Vec2(size.width / 6.f, size.height / 6.f));
-    shot->setLife(kShotLife);
-    shot->setLifeVar(0.f);
-    shot->setSpeed(Tools::speedFromSource(from, to, kShotLife));
-    shot->setEmissionRate(shot->getEmissionRate() * (static_cast<float>(getHeartsWonPerHeartSymbol()) / 20.f));
-    shot->setAngle(aimAngle(from, to));
-    shot->setAutoRemoveOnFinish(true);
-    addChild(shot, 21);
-    RefPtr<ParticleSystemQuad> held(shot);
-    runAction(Sequence::create(DelayTime::create(kShotLife),
-                               TZFuncHelper::create([this, held] { removeBackgroundEmitter(this, held.get()); }),
-                               nullptr));
+    StageTank::shootFromSymbol(this, symbol, "shootingHearts", to, getHeartsWonPerHeartSymbol());
 }
 
 void ValentineBaseStage::shootCoinsAtBalance(int count) {
     if (!m_pBrownHeart) return;
-    const Vec2 target = getGlobalBalancePosition();
-    const Vec2 start = getGlobalPositionForNode(m_pBrownHeart);
-    const std::string file = Tools::imageNameForName("Others/SelectThemeScreen/collectCoin");
-    for (int i = 0; i < count; ++i) {
-        Sprite* coin = Sprite::create(file);
-        if (!coin) {
-            SmartLogger::log("ValentineBaseStage::shootCoinsAtBalance - no picture %s", file.c_str());
-            return;
-        }
-        coin->setPosition(start);
-        coin->setVisible(false);
-        coin->setScale(0.6f);
-        if (coin->getTexture()) coin->getTexture()->setAntiAliasTexParameters();
-        addChild(coin, 9);
-        BezierConfig flight;
-        flight.controlPoint_1 = Vec2(target.x + 60.f, target.y);
-        flight.controlPoint_2 = Vec2(target.x + 20.f, target.y);
-        flight.endPosition = target;
-        const float seconds = 1.f / static_cast<float>(RandomSource::next() % 5 + 1);
-        coin->runAction(Sequence::create(DelayTime::create(0.1f * static_cast<float>(i)), Show::create(),
-                                         BezierTo::create(seconds, flight), TZFuncHelper::create([this] {
-                                             if (SoundHelper* sound = getSharedSoundHelper()) {
-                                                 sound->playStageEffect("valentine_personal_goal_coins.mp3",
-                                                                        g_sCurrentTheme);
-                                             }
-                                         }),
-                                         RemoveSelf::create(), nullptr));
-    }
+    StageTank::shootCoinsAtBalance(this, m_pBrownHeart, count, "valentine_personal_goal_coins.mp3", g_sCurrentTheme,
+                                   "ValentineBaseStage");
 }
 
 void ValentineBaseStage::removeCoinSprite(Node*, Node* sprite) {

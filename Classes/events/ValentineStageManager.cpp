@@ -101,6 +101,49 @@ void addEffect(Node* node, const char* name) {
     node->addChild(effect, 1);
 }
 
+// What the item popup and the first-time popup open alike: the modal layer on the stage with its dimmer, and
+// the board picture in the window's centre. The board's size is its stand-in's while the picture is missing.
+struct PopupBoard {
+    LayerColor* dimmer = nullptr;
+    Sprite* board = nullptr;
+    Size size;
+};
+
+PopupBoard addPopupBoard(ModalLayer* popup, const std::string& board) {
+    PopupBoard opened;
+    opened.dimmer = Tools::initOpaqueBGEffectModalLayer(popup, 0.5f, 200.f);
+    opened.board = picture(board, 620.f, 440.f);
+    opened.size = opened.board ? opened.board->getContentSize() : Size(620.f, 440.f);
+    if (opened.board) {
+        opened.board->setPosition(windowCentre());
+        popup->addChild(opened.board, 1);
+    }
+    return opened;
+}
+
+// The popup's two buttons in one menu above the board, taking touches before the layer under it.
+Menu* addPopupMenu(ModalLayer* popup, MenuItem* first, MenuItem* second) {
+    Menu* menu = Menu::create();
+    if (!menu) return nullptr;
+    if (first) menu->addChild(first);
+    if (second) menu->addChild(second);
+    menu->setPosition(Vec2::ZERO);
+    menu->setTouchPriority(ModalLayer::kTouchPriority);
+    popup->addChild(menu, 3);
+    return menu;
+}
+
+// The item's picture on the popup, under the window's centre by one and a half button heights.
+Sprite* addItemPicture(ModalLayer* popup, const std::string& name, float buttonHeight) {
+    Sprite* item = picture(name, 90.f, 90.f);
+    if (!item) return nullptr;
+    const Vec2 centre = windowCentre();
+    item->setPosition(Vec2(centre.x, centre.y - 1.5f * buttonHeight));
+    if (item->getTexture()) item->getTexture()->setAntiAliasTexParameters();
+    popup->addChild(item, 2);
+    return item;
+}
+
 }  // namespace
 
 namespace {
@@ -386,14 +429,11 @@ void ValentineStageManager::showGetValentineItem() {
     }
     _stage->addChild(popup, kPopupZOrder);
     _itemPopup = popup;
-    _itemPopupDimmer = Tools::initOpaqueBGEffectModalLayer(popup, 0.5f, 200.f);
+    const PopupBoard opened = addPopupBoard(popup, _assetFolder + "valentine_specific_machine_gift_added-popup");
+    _itemPopupDimmer = opened.dimmer;
+    _itemPopupPicture = opened.board;
+    const Size board = opened.size;
     const Vec2 centre = windowCentre();
-    _itemPopupPicture = picture(_assetFolder + "valentine_specific_machine_gift_added-popup", 620.f, 440.f);
-    const Size board = _itemPopupPicture ? _itemPopupPicture->getContentSize() : Size(620.f, 440.f);
-    if (_itemPopupPicture) {
-        _itemPopupPicture->setPosition(centre);
-        popup->addChild(_itemPopupPicture, 1);
-    }
     _myCollectionButton =
         button(_assetFolder + "valentine_button-My-Collection", this,
                menu_selector(ValentineStageManager::closeGetPopupAndShowValentineCollection), 240.f, 70.f);
@@ -406,19 +446,9 @@ void ValentineStageManager::showGetValentineItem() {
         _myCollectionButton->setPosition(centre + Vec2(0.f, -0.5f * board.height + 0.6f * buttonHeight));
     }
     if (_itemCloseButton) _itemCloseButton->setPosition(centre + Vec2(0.415f * board.width, 0.35f * board.height));
-    _itemPopupMenu = Menu::create();
-    if (_itemPopupMenu) {
-        if (_myCollectionButton) _itemPopupMenu->addChild(_myCollectionButton);
-        if (_itemCloseButton) _itemPopupMenu->addChild(_itemCloseButton);
-        _itemPopupMenu->setPosition(Vec2::ZERO);
-        _itemPopupMenu->setTouchPriority(ModalLayer::kTouchPriority);
-        popup->addChild(_itemPopupMenu, 3);
-    }
-    _itemPopupItem = picture(itemPictureName(_currentItemNumber), 90.f, 90.f);
+    _itemPopupMenu = addPopupMenu(popup, _myCollectionButton, _itemCloseButton);
+    _itemPopupItem = addItemPicture(popup, itemPictureName(_currentItemNumber), buttonHeight);
     if (_itemPopupItem) {
-        _itemPopupItem->setPosition(Vec2(centre.x, centre.y - 1.5f * buttonHeight));
-        if (_itemPopupItem->getTexture()) _itemPopupItem->getTexture()->setAntiAliasTexParameters();
-        popup->addChild(_itemPopupItem, 2);
         addEffect(_itemPopupItem, "ValentineGiftHearts");
         popIn(_itemPopupItem, 0.1f, 0.1f);
     }
@@ -529,14 +559,11 @@ void ValentineStageManager::showFirstTimeExperience() {
     }
     _stage->addChild(popup, kFirstTimePopupZOrder);
     _firstTimePopup = popup;
-    _firstTimeDimmer = Tools::initOpaqueBGEffectModalLayer(popup, 0.5f, 200.f);
+    const PopupBoard opened = addPopupBoard(popup, _assetFolder + "valentine_specific_machine-popup");
+    _firstTimeDimmer = opened.dimmer;
+    _firstTimePicture = opened.board;
+    const Size board = opened.size;
     const Vec2 centre = windowCentre();
-    _firstTimePicture = picture(_assetFolder + "valentine_specific_machine-popup", 620.f, 440.f);
-    const Size board = _firstTimePicture ? _firstTimePicture->getContentSize() : Size(620.f, 440.f);
-    if (_firstTimePicture) {
-        _firstTimePicture->setPosition(centre);
-        popup->addChild(_firstTimePicture, 1);
-    }
     _playButton = button(_assetFolder + "valentine_button-Play", this,
                          menu_selector(ValentineStageManager::removeFirstTimeExperience), 200.f, 70.f);
     _firstTimeCloseButton = button(_assetFolder + "valentine_button-X", this,
@@ -550,20 +577,8 @@ void ValentineStageManager::showFirstTimeExperience() {
     if (_firstTimeCloseButton) {
         _firstTimeCloseButton->setPosition(centre + Vec2(0.415f * board.width, 0.325f * board.height));
     }
-    if (Menu* menu = Menu::create()) {
-        if (_playButton) menu->addChild(_playButton);
-        if (_firstTimeCloseButton) menu->addChild(_firstTimeCloseButton);
-        menu->setPosition(Vec2::ZERO);
-        menu->setTouchPriority(ModalLayer::kTouchPriority);
-        popup->addChild(menu, 3);
-    }
-    Sprite* item = picture(itemPictureName(_currentItemNumber), 90.f, 90.f);
-    if (item) {
-        item->setPosition(Vec2(centre.x, centre.y - 1.5f * buttonHeight));
-        if (item->getTexture()) item->getTexture()->setAntiAliasTexParameters();
-        popup->addChild(item, 2);
-        popIn(item, 0.05f, 0.05f);
-    }
+    addPopupMenu(popup, _playButton, _firstTimeCloseButton);
+    popIn(addItemPicture(popup, itemPictureName(_currentItemNumber), buttonHeight), 0.05f, 0.05f);
     popIn(_firstTimePicture, 0.05f, 0.05f);
     popIn(_playButton, 0.05f, 0.05f);
     popIn(_firstTimeCloseButton, 0.05f, 0.05f);

@@ -135,16 +135,17 @@ void WorldCupWinLayer::Display(double prize, const std::string& cup, bool champi
     }
 }
 
-void WorldCupWinLayer::displayGoal() {
-    if (SoundHelper* sound = getSharedSoundHelper())
-        sound->playBonusBackgroundMusic("goal_win.mp3", g_sCurrentTheme, true);
+void WorldCupWinLayer::beginDisplay(const char* music, const std::string& headlineName, float heightShare) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusBackgroundMusic(music, g_sCurrentTheme, true);
     const Size window = getContentSize();
-    const float w = window.width;
-    const float h = window.height;
-
-    headline = pictureOrEmpty("win_BG-screen");
-    headline->setPosition(Vec2(0.5f * w, 0.6f * h));
+    headline = pictureOrEmpty(headlineName);
+    headline->setPosition(Vec2(0.5f * window.width, heightShare * window.height));
     addChild(headline);
+}
+
+void WorldCupWinLayer::displayGoal() {
+    beginDisplay("goal_win.mp3", "win_BG-screen", 0.6f);
+    const float w = getContentSize().width;
     const Size board = headline->getContentSize();
     const float bw = board.width;
     const float bh = board.height;
@@ -235,16 +236,10 @@ void WorldCupWinLayer::displayGoal() {
 }
 
 void WorldCupWinLayer::displayChampion() {
-    if (SoundHelper* sound = getSharedSoundHelper()) {
-        sound->playBonusBackgroundMusic("champion_win.mp3", g_sCurrentTheme, true);
-    }
+    beginDisplay("champion_win.mp3", "champion_text", 0.8f);
     const Size window = getContentSize();
     const float w = window.width;
     const float h = window.height;
-
-    headline = pictureOrEmpty("champion_text");
-    headline->setPosition(Vec2(0.5f * w, 0.8f * h));
-    addChild(headline);
 
     cupSprite = pictureOrEmpty(cupName);
     Tools::addTwinkle(cupSprite);

@@ -89,6 +89,9 @@ protected:
 
     void displayGoal();
     void displayChampion();
+    // The start both wins share: the win's music of the machine, and the headline picture across the layer's
+    // middle at `heightShare` of its height.
+    void beginDisplay(const char* music, const std::string& headlineName, float heightShare);
     // Credits the prize, flies the coins and lets the amount rise; false when it was already done.
     bool collectPrize();
 

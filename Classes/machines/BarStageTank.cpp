@@ -13,14 +13,13 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
 #include "renderer/Image.h"
-#include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/PositionSetting.h"
+#include "stage/StageTank.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 #include "tools/PictureButton.h"
-#include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/StandInPicture.h"
 #include "tools/TZFuncHelper.h"
@@ -30,16 +29,7 @@ using namespace qx;
 
 namespace {
 
-constexpr float kRaiseRate = 25.f;
-constexpr float kLabelTick = 0.1f;
-constexpr float kShotLife = 0.7f;
-constexpr float kDrainLife = 1.4f;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 const char* const kFallbackFont = "generic-numbers-font-regular";
-
-float aimAngle(const Vec2& from, const Vec2& to) {
-    return static_cast<float>(std::atan2(to.x - from.x, to.y - from.y) * -kDegreesPerRadian + 90.0);
-}
 
 }  // namespace
 
@@ -121,8 +111,7 @@ void BarStage::loadTankFrame() {
 }
 
 int BarStage::tankLabelStep(int n, float ticks) {
-    if (ticks <= 0.f) return std::max(n, 1);
-    return std::max(static_cast<int>(std::ceil(static_cast<float>(n) / ticks)), 1);
+    return StageTank::labelStep(n, ticks);
 }
 
 void BarStage::loadTank() {
@@ -160,18 +149,12 @@ Vec2 BarStage::levelPoint() {
 }
 
 void BarStage::stopTankSound() {
-    if (m_nTankSoundId == 0) return;
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->stopEffect(m_nTankSoundId);
-    m_nTankSoundId = 0;
+    StageTank::stopSound(m_nTankSoundId);
 }
 
 void BarStage::resetTank() {
     if (m_pTankProgress) m_pTankProgress->stopAllActions();
-    if (m_pTankProgressHead) {
-        m_pTankProgressHead->stopAllActions();
-        Tools::stopAndRemoveAllSubEmitters(m_pTankProgressHead);
-        m_pTankProgressHead->setScale(1.f);
-    }
+    StageTank::resetHead(m_pTankProgressHead);
     resetTankFill();
     if (m_pTankProgressHead) m_pTankProgressHead->setPosition(levelPoint());
     stopTankSound();
@@ -218,22 +201,20 @@ void BarStage::setBarSymbolsGoalLabel(int n) {
 // ---- raise and drain --------------------------------------------------------------------------------------
 
 float BarStage::beginTankRaise(int n) {
-    const float duration = static_cast<float>(n) / kRaiseRate;
+    const float duration = static_cast<float>(n) / StageTank::kRaiseRate;
     if (m_pTankProgress && m_nBarSymbolsGoal > 0) {
         m_pTankProgress->runAction(
             ProgressTo::create(duration, static_cast<float>(m_nBarSymbolsCollected) / m_nBarSymbolsGoal * 100.f));
     }
     m_nLabelCountRemaining = n;
-    m_nLabelStep = tankLabelStep(n, duration / kLabelTick);
-    schedule(schedule_selector(BarStage::updateRaiseBarSymbolsTankLabels), kLabelTick);
+    m_nLabelStep = tankLabelStep(n, duration / StageTank::kLabelTick);
+    schedule(schedule_selector(BarStage::updateRaiseBarSymbolsTankLabels), StageTank::kLabelTick);
     return duration;
 }
 
 bool BarStage::countTankLabelsDown(SEL_SCHEDULE tick) {
-    m_nLabelCountRemaining -= m_nLabelStep;
-    if (m_nLabelCountRemaining > 0) return false;
+    if (!StageTank::countDown(m_nLabelCountRemaining, m_nLabelStep)) return false;
     unschedule(tick);
-    m_nLabelCountRemaining = 0;
     return true;
 }
 
@@ -241,23 +222,8 @@ void BarStage::raiseTankBy(int n) {
     const float duration = beginTankRaise(n);
     if (m_pTankProgressHead) {
         m_pTankProgressHead->runAction(MoveTo::create(duration, levelPoint()));
-        Action* pulse =
-            RepeatForever::create(Sequence::create(ScaleTo::create(0.4f, 1.1f), ScaleTo::create(0.15f, 1.f), nullptr));
-        if (m_pPulseAction) m_pPulseAction->release();
-        m_pPulseAction = pulse;
-        if (pulse) {
-            pulse->retain();
-            m_pTankProgressHead->runAction(pulse);
-        }
-        if (ParticleSystemQuad* swarm = Tools::emitterForName("BarSwarmEffect_" + m_sThemeTag)) {
-            const Size head = m_pTankProgressHead->getContentSize();
-            swarm->setPosition(Vec2(0.5f * head.width, 0.75f * head.height));
-            swarm->setPositionType(ParticleSystem::PositionType::GROUPED);
-            swarm->setDuration(duration);
-            swarm->setPosVar(Vec2(head.width / 3.f, head.height / 6.f));
-            swarm->setAutoRemoveOnFinish(true);
-            m_pTankProgressHead->addChild(swarm);
-        }
+        StageTank::startPulse(m_pTankProgressHead, m_pPulseAction);
+        StageTank::addSwarm(m_pTankProgressHead, "BarSwarmEffect_" + m_sThemeTag, duration);
     }
     if (m_nBarSymbolsCollected >= m_nBarSymbolsGoal) {
         runAction(Sequence::create(DelayTime::create(duration),
@@ -267,11 +233,7 @@ void BarStage::raiseTankBy(int n) {
 
 void BarStage::updateRaiseBarSymbolsTankLabels(float) {
     if (countTankLabelsDown(schedule_selector(BarStage::updateRaiseBarSymbolsTankLabels))) {
-        if (m_pTankProgressHead) {
-            if (m_pPulseAction) m_pTankProgressHead->stopAction(m_pPulseAction);
-            Tools::stopAndRemoveAllSubEmitters(m_pTankProgressHead);
-            m_pTankProgressHead->setScale(1.f);
-        }
+        StageTank::settleHead(m_pTankProgressHead, m_pPulseAction);
         stopTankSound();
         resetLabels();
     }
@@ -296,39 +258,22 @@ float BarStage::beginTankDrain(int n) {
 void BarStage::drainTankBy(int n) {
     const float duration = beginTankDrain(n);
     m_nLabelCountRemaining = n;
-    m_nLabelStep = tankLabelStep(n, duration / kLabelTick);
-    schedule(schedule_selector(BarStage::updateDrainBarSymbolsTankLabels), kLabelTick);
+    m_nLabelStep = tankLabelStep(n, duration / StageTank::kLabelTick);
+    schedule(schedule_selector(BarStage::updateDrainBarSymbolsTankLabels), StageTank::kLabelTick);
     if (!m_pTankProgressHead) return;
     m_pTankProgressHead->runAction(MoveTo::create(duration, levelPoint()));
-    ParticleSystemQuad* stream = Tools::emitterForName("shootingBarParticles_" + m_sThemeTag);
+    ParticleSystemQuad* stream = StageTank::addDrainStream(m_pTankProgressHead, "shootingBarParticles_" + m_sThemeTag,
+                                                           m_balanceLabelPosition);
     if (!stream) return;
-    const Size head = m_pTankProgressHead->getContentSize();
-    stream->setDuration(ParticleSystem::DURATION_INFINITY);
-    stream->setPosition(Vec2(0.5f * head.width, 0.75f * head.height));
-    stream->setPosVar(Vec2(head.width / 6.f, head.height / 6.f));
-    stream->setLife(kDrainLife);
-    stream->setLifeVar(0.f);
-    stream->setSpeed(Tools::speedFromSource(m_pTankProgressHead->getPosition(), m_balanceLabelPosition, kDrainLife));
-    m_pTankProgressHead->addChild(stream, 21);
     RefPtr<ParticleSystemQuad> aimed(stream);
-    Action* drain = RepeatForever::create(Sequence::create(
-        DelayTime::create(kLabelTick),
-        TZFuncHelper::create([this, aimed] { adjustEmitterAngle(m_pTankProgressHead, aimed.get()); }), nullptr));
-    if (m_pDrainAction) m_pDrainAction->release();
-    m_pDrainAction = drain;
-    if (drain) {
-        drain->retain();
-        m_pTankProgressHead->runAction(drain);
-    }
+    StageTank::keepAiming(
+        m_pTankProgressHead, [this, aimed] { adjustEmitterAngle(m_pTankProgressHead, aimed.get()); },
+        m_pDrainAction);
 }
 
 void BarStage::updateDrainBarSymbolsTankLabels(float) {
     if (countTankLabelsDown(schedule_selector(BarStage::updateDrainBarSymbolsTankLabels))) {
-        if (m_pTankProgressHead) {
-            if (m_pDrainAction) m_pTankProgressHead->stopAction(m_pDrainAction);
-            Tools::stopAndRemoveAllSubEmitters(m_pTankProgressHead);
-            m_pTankProgressHead->setScale(1.f);
-        }
+        StageTank::settleHead(m_pTankProgressHead, m_pDrainAction);
         resetTank();
     }
     setBarSymbolsCollectedLabel(m_nLabelCountRemaining + m_nBarSymbolsCollected);
@@ -336,7 +281,7 @@ void BarStage::updateDrainBarSymbolsTankLabels(float) {
 
 void BarStage::adjustEmitterAngle(Node* node, ParticleSystemQuad* emitter) {
     if (!node || !emitter) return;
-    emitter->setAngle(aimAngle(node->convertToWorldSpace(emitter->getPosition()), m_balanceLabelPosition));
+    emitter->setAngle(StageTank::aimAngle(node->convertToWorldSpace(emitter->getPosition()), m_balanceLabelPosition));
 }
 
 // ---- particles and coins ----------------------------------------------------------------------------------
@@ -369,56 +314,13 @@ void BarStage::shootEachBarSymbolAt(const Vec2& target) {
 }
 
 void BarStage::shootBarSymbolsFromSymbol(SymbolSprite* symbol, const Vec2& target) {
-    Sprite* picture = symbol ? symbol->getM_sprite() : nullptr;
-    if (!picture) return;
-    ParticleSystemQuad* shot = Tools::emitterForName("shootingBarParticles_" + m_sThemeTag);
-    if (!shot) return;
-    const Vec2 from = picture->getPosition();
-    const Size size = picture->getContentSize();
-    shot->setPosition(from);
-    shot->setPosVar(Vec2(size.width / 6.f, size.height / 6.f));
-    shot->setLife(kShotLife);
-    shot->setLifeVar(0.f);
-    shot->setSpeed(Tools::speedFromSource(from, target, kShotLife));
-    shot->setEmissionRate(shot->getEmissionRate() * (static_cast<float>(getBarSymbolsWonPerBarSymbol()) / 20.f));
-    shot->setAutoRemoveOnFinish(true);
-    shot->setAngle(aimAngle(from, target));
-    addChild(shot, 21);
-    RefPtr<ParticleSystemQuad> held(shot);
-    runAction(Sequence::create(DelayTime::create(kShotLife),
-                               TZFuncHelper::create([this, held] { removeBackgroundEmitter(this, held.get()); }),
-                               nullptr));
+    StageTank::shootFromSymbol(this, symbol, "shootingBarParticles_" + m_sThemeTag, target,
+                               getBarSymbolsWonPerBarSymbol());
 }
 
 void BarStage::shootCoinsAtBalance(int n) {
     if (!m_pTankHead) return;
-    const Vec2 target = getGlobalBalancePosition();
-    const Vec2 start = getGlobalPositionForNode(m_pTankHead);
-    const std::string file = Tools::imageNameForName("Others/SelectThemeScreen/collectCoin");
-    for (int i = 0; i < n; ++i) {
-        Sprite* coin = Sprite::create(file);
-        if (!coin) {
-            SmartLogger::log("BarStage::shootCoinsAtBalance - no picture %s", file.c_str());
-            return;
-        }
-        coin->setPosition(start);
-        coin->setVisible(false);
-        coin->setScale(0.6f);
-        if (coin->getTexture()) coin->getTexture()->setAntiAliasTexParameters();
-        addChild(coin, 9);
-        BezierConfig flight;
-        flight.controlPoint_1 = Vec2(target.x + 60.f, target.y);
-        flight.controlPoint_2 = Vec2(target.x + 20.f, target.y);
-        flight.endPosition = target;
-        const float seconds = 1.f / static_cast<float>(RandomSource::next() % 5 + 1);
-        coin->runAction(Sequence::create(DelayTime::create(0.1f * static_cast<float>(i)), Show::create(),
-                                         BezierTo::create(seconds, flight), TZFuncHelper::create([this] {
-                                             if (SoundHelper* sound = getSharedSoundHelper()) {
-                                                 sound->playStageEffect("goal_coins.mp3", m_sThemeTag);
-                                             }
-                                         }),
-                                         RemoveSelf::create(), nullptr));
-    }
+    StageTank::shootCoinsAtBalance(this, m_pTankHead, n, "goal_coins.mp3", m_sThemeTag, "BarStage");
 }
 
 void BarStage::removeSceneCache() {

@@ -43,6 +43,23 @@ public:
 protected:
     AdNetwork() = default;
 
+    // The networks' createWithTarget, given their new network (nullptr when it could not be made): the network
+    // kept by the autorelease pool, nullptr when there is none or its initWithTarget refuses.
+    template <class Network>
+    static Network* initNetwork(Network* network, qx::Ref* target, const std::string& name,
+                                qx::SEL_CallFuncO successResponder, qx::SEL_CallFuncO failureResponder,
+                                qx::SEL_CallFuncO cachedResponder, qx::SEL_CallFuncO playResponder,
+                                qx::SEL_CallFuncO completedResponder, qx::SEL_CallFuncO closeResponder) {
+        if (!network) return nullptr;
+        if (!network->initWithTarget(target, name, successResponder, failureResponder, cachedResponder,
+                                     playResponder, completedResponder, closeResponder)) {
+            network->release();
+            return nullptr;
+        }
+        network->autorelease();
+        return network;
+    }
+
     // A new engine string for the responder's call (autoreleased).
     static qx::String* locationObject(const std::string& location);
     // {"location": location, "source": networkName}, autoreleased.

@@ -13,15 +13,8 @@ ChartboostAdNetwork* ChartboostAdNetwork::createWithTarget(
     qx::Ref* target, const std::string& name, qx::SEL_CallFuncO successResponder, qx::SEL_CallFuncO failureResponder,
     qx::SEL_CallFuncO cachedResponder, qx::SEL_CallFuncO playResponder, qx::SEL_CallFuncO completedResponder,
     qx::SEL_CallFuncO closeResponder) {
-    auto* network = new (std::nothrow) ChartboostAdNetwork();
-    if (!network) return nullptr;
-    if (!network->initWithTarget(target, name, successResponder, failureResponder, cachedResponder, playResponder,
-                                 completedResponder, closeResponder)) {
-        network->release();
-        return nullptr;
-    }
-    network->autorelease();
-    return network;
+    return initNetwork(new (std::nothrow) ChartboostAdNetwork(), target, name, successResponder, failureResponder,
+                       cachedResponder, playResponder, completedResponder, closeResponder);
 }
 
 ChartboostAdNetwork* ChartboostAdNetwork::create() {

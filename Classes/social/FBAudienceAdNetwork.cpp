@@ -56,15 +56,8 @@ FBAudienceAdNetwork* FBAudienceAdNetwork::createWithTarget(
     qx::Ref* target, const std::string& name, qx::SEL_CallFuncO successResponder, qx::SEL_CallFuncO failureResponder,
     qx::SEL_CallFuncO cachedResponder, qx::SEL_CallFuncO playResponder, qx::SEL_CallFuncO completedResponder,
     qx::SEL_CallFuncO closeResponder) {
-    auto* network = new (std::nothrow) FBAudienceAdNetwork();
-    if (!network) return nullptr;
-    if (!network->initWithTarget(target, name, successResponder, failureResponder, cachedResponder, playResponder,
-                                 completedResponder, closeResponder)) {
-        network->release();
-        return nullptr;
-    }
-    network->autorelease();
-    return network;
+    return initNetwork(new (std::nothrow) FBAudienceAdNetwork(), target, name, successResponder, failureResponder,
+                       cachedResponder, playResponder, completedResponder, closeResponder);
 }
 
 FBAudienceAdNetwork* FBAudienceAdNetwork::create() {
