@@ -87,11 +87,7 @@ std::string ValentineGallery::itemTag(int k) {
 
 bool ValentineGallery::hasFinishedCollection() {
     const Collection* collection = Collections::getCollectionByTag(kCollectionTag);
-    if (!collection) return false;
-    for (int k = 1; k <= kItemCount; ++k) {
-        if (!collection->wasItemCollected(itemTag(k))) return false;
-    }
-    return true;
+    return collection && collection->isComplete();
 }
 
 int ValentineGallery::collectionCompleteWin() {

@@ -246,10 +246,7 @@ bool ValentineStageManager::shouldGetCollectionItem() {
 }
 
 bool ValentineStageManager::hasFinishedCollection() const {
-    for (const std::string& item : Collections::getCollectionItemsList(kCollectionTag)) {
-        if (!_collection || !_collection->wasItemCollected(item)) return false;
-    }
-    return true;
+    return _collection && _collection->isComplete();
 }
 
 int ValentineStageManager::getCollectionCompleteWin() const {
@@ -268,7 +265,7 @@ void ValentineStageManager::registerStageManager(Scene* scene) {
     if (_stage) unregisterStageManager();
     StageManager::registerStageManager();
     // The held items as the player data has them now (a restore may have changed them since the last visit).
-    if (_collection) Collections::getCollectionByTag(kCollectionTag);
+    if (_collection) _collection->refreshCollection();
     setItem();
     _scene = scene;
     _stage = stage;
