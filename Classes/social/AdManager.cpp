@@ -207,16 +207,9 @@ void AdManager::armInterstitialTimeOut(const std::string& location) {
     if (!scene) return;
     // The scene owns the wait: a scene that is replaced takes its pending time-out with it.
     scene->runAction(qx::Sequence::create(qx::DelayTime::create(kInterstitialTimeOut), TZFuncHelper::create([location] {
-                                              AdManager* manager = s_instance;
-                                              if (!manager) return;
-                                              qx::String* text = qx::String::create(location);
-                                              text->retain();
-                                              if (manager->_isWaitingForInterstitial) {
-                                                  SmartLogger::log("Ad Manager failed to show interstitial on time");
-                                                  text->retain();
-                                                  manager->onFailInterstitial(text);
+                                              if (AdManager* manager = s_instance) {
+                                                  manager->onTimeOutInterstitial(qx::String::create(location));
                                               }
-                                              text->release();
                                           }),
                                           nullptr));
 }
