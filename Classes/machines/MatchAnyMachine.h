@@ -714,6 +714,8 @@ public:
     // The back key: the native exit dialog.
     void keyBackClicked() override;
     static constexpr int kPromotionsZOrder = 19;
+    // g_nPageState while the machine is open.
+    static constexpr int kPageState = 5;
     static constexpr float kPromotionsDelay = 0.25f;
     static constexpr float kLobbyFadeSeconds = 0.4f;
 
