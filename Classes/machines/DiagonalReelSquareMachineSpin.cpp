@@ -80,11 +80,12 @@ void DiagonalReelSquareMachine::simulateSpin() {
         }
     }
 
+    // The last spin's win stays on the label for a second of the new spin.
     if (m_bVisualMode) {
         runAction(Sequence::create(DelayTime::create(kRoundWinResetDelay),
-                                   TZFuncHelper::create([this] { m_dRoundWin = 0.0; }), nullptr));
+                                   TZFuncHelper::create([this] { resetRoundWinAmount(); }), nullptr));
     } else {
-        m_dRoundWin = 0.0;
+        resetRoundWinAmount();
     }
     m_bFreeSpinsWon = m_bBonusWon = m_bSpecialPatternWon = false;
     m_nFreeSpinPatternCount = m_nBonusPatternCount = 0;

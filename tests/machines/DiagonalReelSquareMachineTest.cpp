@@ -15,8 +15,10 @@
 #include "bonus/BonusSelectLayer.h"
 #include "data/AppSettings.h"
 #include "data/Values.h"
+#include "labels/LabelBMFont.h"
 #include "machines/DiagonalReelSquareMachine.h"
 #include "machines/DiagonalReelSymbol.h"
+#include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -359,6 +361,27 @@ TEST_F(DiagonalReelSquareMachineTest, AnAllTypeZeroBoardKeepsTwelveRecordsAndPay
     advanceSeconds(0.6);
     EXPECT_EQ(machine->getFreeSpinsRemaining(), 1);
     EXPECT_EQ(g_rMyBlackDiamonds, diamonds - 3 + 53100 + 3000) << "a free spin charges nothing";
+}
+
+// The win label follows the round win as the patterns are added, and holds it for the first second of the next
+// spin.
+TEST_F(DiagonalReelSquareMachineTest, TheWinLabelShowsThePatternWinsUntilASecondIntoTheNextSpin) {
+    RandomSource::seed(5);
+    DiagonalReelSquareMachine* machine = open();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_NE(machine->getWinLabel(), nullptr);
+    // One square of type 0 in the middle of the board: 225 times a bet in coins of 3.
+    setNextBoard(machine, {{{2, 1, false}, 0}, {{2, 1, true}, 0}});
+    machine->onSpin();
+    advanceSeconds(kSpinTime);
+    ASSERT_EQ(machine->getWinningPatterns().size(), 1u);
+    ASSERT_DOUBLE_EQ(machine->getRoundWin(), 675.0);
+    EXPECT_EQ(machine->getWinLabel()->getString(), "675");
+    machine->onSpin();
+    advanceSeconds(0.9);
+    EXPECT_EQ(machine->getWinLabel()->getString(), "675");
+    advanceSeconds(0.2);
+    EXPECT_EQ(machine->getWinLabel()->getString(), "0");
 }
 
 TEST_F(DiagonalReelSquareMachineTest, ASpinBringsTheWaitingSymbolsAndRefillsEveryStrip) {
