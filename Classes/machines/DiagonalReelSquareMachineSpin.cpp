@@ -12,8 +12,8 @@
 #include "data/Values.h"
 #include "data/Wallet.h"
 #include "machines/DiagonalReelSquareMachine.h"
-#include "menus/Menu.h"
-#include "menus/MenuItem.h"
+#include "machines/GridMachineScreen.h"
+#include "menus/MenuItemToggle.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -233,23 +233,9 @@ void DiagonalReelSquareMachine::playSpecialEffectIfAny() {
 
 void DiagonalReelSquareMachine::onAutoSpin(Ref*) {
     m_bAutoSpin = !m_bAutoSpin;
-    // The stop area lives exactly while auto spin is on, whichever way it is switched.
-    if (Node* menu = getChildByTag(kAutoSpinStopMenuTag)) menu->removeFromParentAndCleanup(true);
-    if (!m_bAutoSpin) return;
-    AnalyticX::reportQXEvent("AUTO_SPIN_PRESS");
-    // While auto spin runs, a touch on the spin button's or the toggle's place stops it.
-    MenuItem* stop = MenuItem::create([this](Ref* sender) { stopAutoSpin(sender); });
-    if (stop) {
-        stop->setContentSize(m_windowSize);
-        stop->setPosition(Vec2(m_windowSize.width / 2.f, m_windowSize.height / 2.f));
-        Menu* menu = Menu::create(stop, nullptr);
-        if (menu) {
-            menu->setPosition(Vec2(0.f, 0.f));
-            menu->setTag(kAutoSpinStopMenuTag);
-            addChild(menu, 4);
-        }
-    }
-    simulateSpin();
+    GridMachineScreen::switchAutoSpin(this, m_bAutoSpin, kAutoSpinStopMenuTag, kAutoSpinStopMenuZOrder, m_pSpinButton,
+                                      m_pAutoSpinToggle, [this](Ref* sender) { stopAutoSpin(sender); });
+    if (m_bAutoSpin) simulateSpin();
 }
 
 void DiagonalReelSquareMachine::stopAutoSpin(Ref*) {

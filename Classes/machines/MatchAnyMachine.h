@@ -572,8 +572,15 @@ public:
     int64_t getShownBlackDiamonds() const { return m_lShownBlackDiamonds; }
     // What the screen's buttons and its build call of the rest of the machine (bets, labels, level
     // progress, stores, jackpot, double or nothing).
+    // The spin button: the spin's start sound, then the spin.
     virtual void onSpin(qx::Ref* sender = nullptr);
+    // The auto-spin toggle: switched on, it spins at once unless a spin runs; the stop cover
+    // (kAutoSpinStopCoverTag) lies over the spin button and the toggle while it is on.
     virtual void onAutoSpin(qx::Ref* sender = nullptr);
+    // Auto spin off (the cover goes); the spin under way is the last.
+    virtual void stopAutoSpin();
+    static constexpr int kAutoSpinStopCoverTag = 6546447;
+    static constexpr int kAutoSpinStopCoverZOrder = 8;
     virtual void onInfo(qx::Ref* sender = nullptr);
     virtual void onOpenStorePressed(qx::Ref* sender = nullptr);
     virtual void onOpenGemStorePressed(qx::Ref* sender = nullptr);
@@ -1211,9 +1218,8 @@ protected:
     void explodeVisibleMatchingCells();
     void onLastExplodingItemWasReplaced();
     bool payStake();
-
-    // Auto spin ends with the spin under way.
-    virtual void stopAutoSpin() { m_bAutoSpin = false; }
+    // "NOT_ENOUGH_COINS" with the odds id, the theme, the bet's currency, the total bet and the three balances.
+    void reportNotEnoughCoins();
 
     // Bets.
     int m_nLineCount = kLineCount;

@@ -540,8 +540,8 @@ TEST_F(DiagonalReelSquareMachineTest, AutoSpinRunsUntilATouchStopsIt) {
     machine->simulateSpin();
     EXPECT_EQ(g_rMyBlackDiamonds, before);
     EXPECT_EQ(machine->getReelNode(0)->getNumberOfRunningActions(), 1u) << "one slide on the strip";
-    const qx::Size window = qx::Director::getInstance()->getWinSize();
-    tap(qx::Vec2(window.width / 2.f, window.height / 2.f));
+    qx::MenuItem* spin = machine->getSpinButton();
+    tap(spin->getParent()->convertToWorldSpace(spin->getPosition()));
     EXPECT_FALSE(machine->isAutoSpinOn());
     EXPECT_EQ(machine->getChildByTag(DiagonalReelSquareMachine::kAutoSpinStopMenuTag), nullptr);
     advanceSeconds(10.0);
