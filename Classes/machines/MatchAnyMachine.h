@@ -295,6 +295,24 @@ public:
     static constexpr float kSearchDelay = 0.3f;
     static constexpr int kSearchActionTag = 6546449;
 
+    // ---- diagnostics (MatchAnyMachineBreakdown.cpp): no play calls them; they write to the log ------------
+    // A line of 37 "=", a line of kinds per row, the "=" line again.
+    virtual void printVisualGrid();
+    // One line per row: " " for a cell not to explode, "W" for a wild one, else its kind.
+    virtual void printCellsToExplode();
+    // The breakdown of a win into streaks of like items: one list of streaks per kind, emptied here.
+    virtual void resetSpinResultBreakdown();
+    // Splits the amount into streaks of 6 to 3 items of random kinds at their single values, until what is
+    // left is at most 3 times the bet in coins (at most 1000 attempts).
+    virtual void breakWinAmountIntoElements(double amount);
+    virtual void addElementsToCurrentSpinBreakdown(int item, int count);
+    // A streak of count items worth value each still fits the amount.
+    static bool canMakeAStreakOfElements(int count, int value, double amount) { return amount - count * value >= 0; }
+    // Per kind its streaks' cells and their lengths, then the score the streaks add up to.
+    virtual void printBreakDownResults();
+    using SpinResultBreakdown = std::array<std::vector<MatchGridShapeLine>, MatchGridCell::kKindCount>;
+    const SpinResultBreakdown& getSpinResultBreakdown() const { return m_spinResultBreakdown; }
+
     // ---- the end of the spin's hooks (their screens come with the machine's presentation) ----------------
     virtual void onJackpotWon();
     // The end-of-spin steps in the order they ran this spin ("jackpot", "bonus", "pay", "scatter", "next").
@@ -590,7 +608,6 @@ public:
     virtual void updateJackpot(float dt = 0.f);
     virtual void scaleLabelJackpot();
     virtual void displayTotalBetWithBigNumberSymbol();
-    virtual void resetSpinResultBreakdown();
 
     // ---- bets ----------------------------------------------------------------------------------------------
     // The bet index runs from getMinBetIndexAllowed (the server's ladder for coins) to getMaxBetIndexAllowed
@@ -1078,6 +1095,7 @@ protected:
     qx::Node* m_pGrid = nullptr;
     qx::MenuItem* m_pSpinButton = nullptr;
     std::vector<MatchGridCell*> m_vCellsToExplode;
+    SpinResultBreakdown m_spinResultBreakdown;
     bool m_bExploding = false;
     double m_dTotalBetReport = 0.0;
     std::array<int, 3> m_nCollectedSpecial{{0, 0, 0}};

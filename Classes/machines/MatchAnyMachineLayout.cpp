@@ -292,6 +292,3 @@ void MatchAnyMachine::onAutoSpin(Ref*) {
 void MatchAnyMachine::stopAutoSpin() {
     if (m_bAutoSpin) onAutoSpin(nullptr);
 }
-
-// Least form until the statistics break the wins down.
-void MatchAnyMachine::resetSpinResultBreakdown() {}
