@@ -55,7 +55,7 @@ void DiagonalReelSquareMachine::simulateSpin() {
     setResultSymbolsFromReels();
     stopWinCoroutineIfRunning();
     setTouchForPlay(false);
-    if (GameApplication::actionNode) GameApplication::actionNode->setSpinId(Tools::generateUUID());
+    GridMachineScreen::startSpinId();
 
     if (m_nFreeSpinsRemaining < 1) {
         bool short_ = false;

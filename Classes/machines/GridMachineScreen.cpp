@@ -315,6 +315,10 @@ void GridMachineScreen::saveWallet() {
     if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
 }
 
+void GridMachineScreen::startSpinId() {
+    if (GameApplication::actionNode) GameApplication::actionNode->setSpinId(Tools::generateUUID());
+}
+
 bool GridMachineScreen::mayLeave(bool& leaving, bool spinInProgress, const char* owner) {
     if (leaving) return false;
     if (spinInProgress) {

@@ -141,6 +141,9 @@ public:
     // The wallet, the jackpot, the level and the experience to the store.
     static void saveWallet();
 
+    // A spin starts: its reports and analytics carry an id of its own from here.
+    static void startSpinId();
+
     // The start of a way out: false (and nothing changes) while the machine is leaving already or a spin
     // runs, whose win would be left unpaid; else `leaving` is set and no spin is current any more.
     static bool mayLeave(bool& leaving, bool spinInProgress, const char* owner);

@@ -9,7 +9,6 @@
 #include <limits>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
@@ -20,6 +19,7 @@
 #include "data/Wallet.h"
 #include "events/SpecialTimedEventManager.h"
 #include "machines/GridMachineRewards.h"
+#include "machines/GridMachineScreen.h"
 #include "machines/MatchAnyMachine.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
@@ -284,8 +284,8 @@ void MatchAnyMachine::simulateSpin() {
     resetChainedProgressionLevels();
     scaleOutDoubleOrNothingBtn();
     if (m_bSimulationRunning) --m_nSimulatedSpinsLeft;
-    // The reports and the analytics of this spin carry its own id, also when it cannot be paid.
-    if (GameApplication::actionNode) GameApplication::actionNode->setSpinId(Tools::generateUUID());
+    // Also a spin that cannot be paid has its own id.
+    GridMachineScreen::startSpinId();
     if (!payStake()) {
         m_bSpinInProgress = false;
         reportNotEnoughCoins();
