@@ -6,9 +6,11 @@
 // right) spins; the menu button (kMenuButtonTag, top bar) leaves for the lobby through the "Loading..." cover
 // (0.3 s) and a 0.4 s fade; the back key opens the native exit dialog. The bet buttons (kBetPlusButtonTag,
 // kBetMinusButtonTag, kMaxBetButtonTag) change the bet and scroll the hint over the message strip; the
-// auto-spin toggle (kAutoSpinToggleTag), the info button (kInfoButtonTag), the store buttons and the hot
-// areas over the balance labels, the double-or-nothing button (kDoubleOrNothingButtonTag, shown after a
-// win) and the jackpot header button (kJackpotHeaderButtonTag) open what their names say. Promotions ready
+// auto-spin toggle (kAutoSpinToggleTag) spins until a touch on its stop cover (kAutoSpinStopCoverTag, over
+// the spin button and the toggle, which are off between the spins) stops it; the info button
+// (kInfoButtonTag), the store buttons and the hot areas over the balance labels, the double-or-nothing button
+// (kDoubleOrNothingButtonTag, shown after a win) and the jackpot header button (kJackpotHeaderButtonTag) open
+// what their names say. Promotions ready
 // on entry show under the machine at z kPromotionsZOrder, 0.25 s after the entry. What is here is what the
 // surprises and the jackpot screen need of it: the open machine, its bets and its current win, the flying
 // sack and the flying diamond it opens with itself as responder (one flying object at a time), and the
