@@ -30,6 +30,8 @@
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "net/ContentManager.h"
+#include "net/HttpResponse.h"
+#include "net/TaskManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "nodes/ProgressTimer.h"
 #include "particles/ParticleSystemQuad.h"
@@ -348,6 +350,33 @@ TEST_F(AdventureMapWindowsTest, ProgressReportsMoveTheBarOfTheWindowsMachineOnly
     qx::NotificationCenter::getInstance()->postNotification(Map::kDownloadFailedEvent, qx::String::create(kDownload));
     tapItem(window->getPlayButton());
     EXPECT_EQ(themes->getCurrentDownload(), kDownload);
+}
+
+// The window's machine downloading from the lobby, turned down by the server at its link or at its archive:
+// the bar drops to 0 % and SKIP turns on at once, not a frame later.
+TEST_F(AdventureMapWindowsTest, ADownloadTheServerTurnsDownEmptiesTheBarAtOnce) {
+    Map* map = openMap(kDownload);
+    ASSERT_NE(map, nullptr);
+    themes->updateProgressBar(kDownload, 30);
+    Popup* window = openWindow(map);
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->getSkipButton()->isEnabled());
+    const struct {
+        const char* step;
+        void (TaskManager::*handler)(qx::Ref*);
+    } steps[] = {{"the link", &TaskManager::getZipUrl}, {"the archive", &TaskManager::saveZipFile}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        themes->updateProgressBar(kDownload, 30);
+        advance();
+        ASSERT_NE(map->getDownloadProgressBar(), nullptr);
+        ASSERT_FLOAT_EQ(map->getDownloadProgressBar()->getPercentage(), 30.f);
+        (TaskManager::getTaskManager()->*step.handler)(HttpResponse::create(500, "", kDownload));
+        EXPECT_FLOAT_EQ(map->getDownloadProgressBar()->getPercentage(), 0.f);
+        EXPECT_TRUE(window->getSkipButton()->isEnabled());
+        // No retry of the refused package may reach the next step.
+        themes->onPackageStepFailed(kDownload, false);
+    }
 }
 
 // The finished notice of the window's machine closes the window and enters the machine as PLAY does; one of

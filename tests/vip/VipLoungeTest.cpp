@@ -19,8 +19,10 @@
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
+#include "net/ContentManager.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
+#include "net/ThemeDownloadManager.h"
 #include "net/VipStatusService.h"
 #include "nodes/ProgressTimer.h"
 #include "nodes/Scene.h"
@@ -321,6 +323,30 @@ TEST_F(VipLoungeTest, APurchaseThatUnlocksKittiesTakesItsMaskOff) {
 }
 
 }  // namespace
+
+// A lounge machine's download that the server turns down, at its link or at its archive, takes the tile's
+// bar away at once.
+TEST_F(VipLoungeTest, ADownloadTheServerTurnsDownTakesItsBarAwayAtOnce) {
+    g_nLevel = 500;  // every machine but kitties unlocked
+    VipLounge* lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    ThemeDownloadManager* themes = ContentManager::sharedContentManager()->getThemeDownloadManager();
+    const struct {
+        const char* step;
+        void (TaskManager::*handler)(qx::Ref*);
+    } steps[] = {{"the link", &TaskManager::getZipUrl}, {"the archive", &TaskManager::saveZipFile}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        themes->updateProgressBar("epic_zeus", 40);
+        postProgress("epic_zeus", 40);
+        ASSERT_TRUE(barShown(lounge, "epic_zeus"));
+        (TaskManager::getTaskManager()->*step.handler)(HttpResponse::create(500, "", "epic_zeus"));
+        EXPECT_FALSE(barShown(lounge, "epic_zeus")) << "before the failure notice comes a frame later";
+        EXPECT_EQ(themes->getPercentForPackage("epic_zeus"), 0);
+        // The downloader lives for the process: no retry may reach the next case.
+        themes->onPackageStepFailed("epic_zeus", false);
+    }
+}
 
 // The lounge keeps and marks the machines of a VIP grant of free spins, the saved one when it is built; a
 // grant of the lobby's machines, or none, keeps nothing and takes the marks off.
