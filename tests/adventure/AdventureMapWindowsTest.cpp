@@ -30,8 +30,6 @@
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "net/ContentManager.h"
-#include "net/HttpResponse.h"
-#include "net/TaskManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "nodes/ProgressTimer.h"
 #include "particles/ParticleSystemQuad.h"
@@ -42,6 +40,7 @@
 #include "stage/BaseStage.h"
 #include "store/CoinStoreLayer.h"
 #include "store/GemCoinStoreLayer.h"
+#include "support/PackageRefusals.h"
 #include "support/WorkerWait.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -361,17 +360,13 @@ TEST_F(AdventureMapWindowsTest, ADownloadTheServerTurnsDownEmptiesTheBarAtOnce) 
     Popup* window = openWindow(map);
     ASSERT_NE(window, nullptr);
     ASSERT_FALSE(window->getSkipButton()->isEnabled());
-    const struct {
-        const char* step;
-        void (TaskManager::*handler)(qx::Ref*);
-    } steps[] = {{"the link", &TaskManager::getZipUrl}, {"the archive", &TaskManager::saveZipFile}};
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.step);
+    for (const qxtest::PackageRefusal& refusal : qxtest::kPackageRefusals) {
+        SCOPED_TRACE(refusal.step);
         themes->updateProgressBar(kDownload, 30);
         advance();
         ASSERT_NE(map->getDownloadProgressBar(), nullptr);
         ASSERT_FLOAT_EQ(map->getDownloadProgressBar()->getPercentage(), 30.f);
-        (TaskManager::getTaskManager()->*step.handler)(HttpResponse::create(500, "", kDownload));
+        qxtest::refusePackage(refusal, kDownload);
         EXPECT_FLOAT_EQ(map->getDownloadProgressBar()->getPercentage(), 0.f);
         EXPECT_TRUE(window->getSkipButton()->isEnabled());
         // No retry of the refused package may reach the next step.

@@ -32,6 +32,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreLayer.h"
+#include "support/PackageRefusals.h"
 #include "support/PackageWithoutPictures.h"
 #include "support/StoreProbe.h"
 #include "tools/LockedMachinePopup.h"
@@ -335,16 +336,12 @@ TEST_F(VipLoungeTest, ADownloadTheServerTurnsDownTakesItsBarAwayAtOnce) {
     VipLounge* lounge = openLounge();
     ASSERT_NE(lounge, nullptr);
     ThemeDownloadManager* themes = ContentManager::sharedContentManager()->getThemeDownloadManager();
-    const struct {
-        const char* step;
-        void (TaskManager::*handler)(qx::Ref*);
-    } steps[] = {{"the link", &TaskManager::getZipUrl}, {"the archive", &TaskManager::saveZipFile}};
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.step);
+    for (const qxtest::PackageRefusal& refusal : qxtest::kPackageRefusals) {
+        SCOPED_TRACE(refusal.step);
         themes->updateProgressBar("epic_zeus", 40);
         postProgress("epic_zeus", 40);
         ASSERT_TRUE(barShown(lounge, "epic_zeus"));
-        (TaskManager::getTaskManager()->*step.handler)(HttpResponse::create(500, "", "epic_zeus"));
+        qxtest::refusePackage(refusal, "epic_zeus");
         EXPECT_FALSE(barShown(lounge, "epic_zeus")) << "before the failure notice comes a frame later";
         EXPECT_EQ(themes->getPercentForPackage("epic_zeus"), 0);
         // The downloader lives for the process: no retry may reach the next case.
