@@ -22,10 +22,6 @@ void PackageDownloadTask::setByteCeiling(long long bytes) {
     s_byteCeiling = bytes > 0 ? bytes : kByteCeiling;
 }
 
-long long PackageDownloadTask::getByteCeiling() {
-    return s_byteCeiling;
-}
-
 PackageDownloadTask::PackageDownloadTask(const std::string& url, const std::string& filePath, const std::string& tag,
                                          qx::Ref* target, qx::SEL_CallFuncO selector)
     : DownloadFileTask(url, filePath, tag, target, selector),

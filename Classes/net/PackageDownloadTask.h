@@ -27,13 +27,13 @@
 
 class PackageDownloadTask : public DownloadFileTask {
 public:
-    // The largest machine package is a few tens of megabytes; four times the largest leaves room to grow.
+    // Well above what one machine's or feature's pictures and sounds take at one resolution, well below what
+    // a device can spare.
     static constexpr long long kByteCeiling = 256LL << 20;
 
     // The ceiling of the tasks made from now on (tests lower it to watch it work); 0 or less restores
     // kByteCeiling.
     static void setByteCeiling(long long bytes);
-    static long long getByteCeiling();
 
     PackageDownloadTask(const std::string& url, const std::string& filePath, const std::string& tag, qx::Ref* target,
                         qx::SEL_CallFuncO selector);
