@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ShellGlobals.h"
+#include "casino_games/VideoPokerFixture.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
 #include "menus/MenuItem.h"
@@ -15,7 +16,6 @@
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
-#include "casino_games/VideoPokerFixture.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -171,6 +171,41 @@ TEST_F(VideoPokerDealTest, AForcedLossDealsFiveDifferentValues) {
         values.insert(poker->getHandCard(i)->getCard().value);
     }
     EXPECT_EQ(values, (std::set<int>{12, 3, 4, 5, 6}));
+}
+
+// A discard frees its own card only: a held card of the same value stays out of the draw, so the table never
+// shows one card twice.
+TEST_F(VideoPokerDealTest, TheDrawNeverDealsAHeldCardAgain) {
+    VideoPokerLayer* poker = open();
+    ASSERT_NE(poker, nullptr);
+    qxtest::putWallet(5000.0, 0, 0);
+    std::vector<uint32_t> script{99};  // the hand may win
+    addCard(script, 0, 11);            // J hearts
+    addCard(script, 2, 11);            // J clubs
+    addCard(script, 0, 2);
+    addCard(script, 0, 5);
+    addCard(script, 0, 13);
+    RandomSource::setScriptedSequence(script);
+    poker->onDeal();
+    advanceSeconds(1.4);
+    ASSERT_TRUE(poker->areTouchesEnabled());
+    ASSERT_TRUE(poker->getHandCard(0)->getIsHeld() && poker->getHandCard(1)->getIsHeld()) << "the jacks pay";
+    // The player goes for the flush: the hearts held, the club jack released.
+    poker->onCardHeld(poker->getHandCard(1)->getMenuItem());
+    for (int i = 2; i < 5; ++i) poker->onCardHeld(poker->getHandCard(i)->getMenuItem());
+
+    std::vector<uint32_t> draw;
+    addCard(draw, 0, 11);  // the held J hearts: refused
+    addCard(draw, 0, 12);  // Q hearts
+    RandomSource::setScriptedSequence(draw);
+    poker->onDraw();
+    advanceSeconds(2.0);
+    EXPECT_EQ(poker->getCardsValuesAsText(), "J, Q, 2, 5, K");
+    std::set<std::pair<int, int>> cards;
+    for (int i = 0; i < 5; ++i)
+        cards.insert({poker->getHandCard(i)->getCard().shape, poker->getHandCard(i)->getCard().value});
+    EXPECT_EQ(cards.size(), 5u) << "a card shown twice";
+    EXPECT_GT(poker->getCurrentWin(), 5000) << "a flush, not the pair of a doubled jack";
 }
 
 TEST_F(VideoPokerDealTest, AWinLeftOnTheTableIsPaidOnceAtTheNextStart) {
