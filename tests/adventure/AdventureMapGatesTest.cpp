@@ -16,7 +16,6 @@
 #include "adventure/AdventureMapStage.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
-#include "adventure/AdventureModeOwedReward.h"
 #include "adventure/AdventureTestMaps.h"
 #include "app/ModalLayer.h"
 #include "app/ShellGlobals.h"
@@ -28,6 +27,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/Plist.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
@@ -338,7 +338,7 @@ TEST_F(AdventureMapGatesTest, CompletingAChapterWithGemsPaysAndRebuildsTheMap) {
         EXPECT_NE(rebuilt, map);
         EXPECT_FALSE(manager()->isAnyChapterCompleted()) << "the rebuilt map's entry plays the completion";
         EXPECT_FALSE(manager()->isNewChapterUnlocked()) << "the gate stands open without its unlock";
-        const double owed = AdventureModeOwedReward::getOwedAmount();
+        const double owed = OwedPrizes::owedCredit(manager()->chapterPrizeId(0)).coins;
         EXPECT_GT(owed, 0.0);
         ASSERT_NE(rebuilt->getGate(0), nullptr);
         EXPECT_FALSE(rebuilt->getGate(0)->getChildByTag(1)->isVisible());
@@ -346,7 +346,7 @@ TEST_F(AdventureMapGatesTest, CompletingAChapterWithGemsPaysAndRebuildsTheMap) {
         advanceSeconds(AdventureMapLayer::kChapterCompleteTurnSeconds + AdventureMapLayer::kChapterCompleteWaitSeconds +
                        AdventureMapLayer::kChapterBannerSeconds + 0.5);
         EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed);
-        EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), 0.0);
+        EXPECT_FALSE(OwedPrizes::isOwed(manager()->chapterPrizeId(0)));
     }
 }
 
@@ -471,7 +471,7 @@ TEST_F(AdventureMapGatesTest, AChapterCompletionFocusesItsFifthStageAndCreditsTh
     AdventureMapLayer* map = openMap();
     ASSERT_NE(map, nullptr);
     EXPECT_FALSE(manager()->isAnyChapterCompleted());
-    EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), reward);
+    EXPECT_DOUBLE_EQ(OwedPrizes::owedCredit(manager()->chapterPrizeId(2)).coins, reward);
     EXPECT_TRUE(logged("parameters={\"chapter\":2,\"reward\":" + std::to_string(reward) + "}"));
     EXPECT_FALSE(map->isMapTouchEnabled());
     advanceSeconds(1.0);
@@ -486,7 +486,7 @@ TEST_F(AdventureMapGatesTest, AChapterCompletionFocusesItsFifthStageAndCreditsTh
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance) << "not before the label arrives";
     advanceSeconds(0.1);
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward);
-    EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), 0.0);
+    EXPECT_FALSE(OwedPrizes::isOwed(manager()->chapterPrizeId(2)));
     qxtest::expectWalletStored();
     EXPECT_FALSE(map->isMapTouchEnabled());
     advanceSeconds(2.3);  // 12.65 s
@@ -519,14 +519,14 @@ TEST_F(AdventureMapGatesTest, AnOwedChapterRewardIsPaidOnce) {
             EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward);
         } else {
             EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
-            AdventureModeOwedReward::payAtLaunch();
+            qxtest::relaunchAfterAStop();
             EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward);
-            AdventureModeOwedReward::payAtLaunch();
+            qxtest::relaunchAfterAStop();
         }
         map->removeFromParentAndCleanup(true);
         advanceSeconds(8.0);
         EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward);
-        EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), 0.0);
+        EXPECT_FALSE(OwedPrizes::isOwed(manager()->chapterPrizeId(0)));
     }
 }
 

@@ -160,6 +160,16 @@ void loadWalletAsTheLaunch() {
     GameApplication::actionNode->loadHistoryVariables();
 }
 
+void relaunchAfterAStop() {
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    EXPECT_EQ(store->getPendingCount(), 0u) << "changes a stop would lose";
+    const std::string path = store->getFilePath();
+    store->close();
+    ASSERT_TRUE(store->open(path)) << path;
+    loadWalletAsTheLaunch();
+    GameApplication::actionNode->payOwedPrizes();
+}
+
 void GameTest::endApp() {
     // The application's destructor ends the director: the scene goes first, and a fresh director follows.
     qx::Director::getInstance()->reset();
