@@ -215,6 +215,8 @@ TEST_F(AdventureMapEasterTest, TheSeventhBunnyCompletesTheChapterAndPaysItsRewar
         ASSERT_TRUE(manager()->isAnyChapterCompleted());
         const double reward = manager()->calculateRewardForChapter(0);
         ASSERT_GT(reward, 0.0);
+        EXPECT_DOUBLE_EQ(OwedPrizes::owedCredit(manager()->chapterPrizeId(0)).coins, reward)
+            << "owed from the completion, before the popup";
         const double balance = g_rMyBalance;
 
         Easter* map = openMap();

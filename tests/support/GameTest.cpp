@@ -23,6 +23,7 @@
 #include "net/LoadingManager.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "platform/jni/JniHelper.h"
 #include "platform/SyncCounters.h"
 #include "renderer/Image.h"
 #include "social/AdManager.h"
@@ -168,6 +169,14 @@ void relaunchAfterAStop() {
     ASSERT_TRUE(store->open(path)) << path;
     loadWalletAsTheLaunch();
     GameApplication::actionNode->payOwedPrizes();
+}
+
+std::vector<std::string> GameTest::toastsShown() const {
+    std::vector<std::string> texts;
+    for (const qx::JniCall& call : jniCalls()) {
+        if (call.methodName == "showToast" && !call.args.empty()) texts.push_back(call.args.front().asString());
+    }
+    return texts;
 }
 
 void GameTest::endApp() {

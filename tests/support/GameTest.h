@@ -69,6 +69,8 @@ protected:
     // Every lobby banner on the device (high-resolution names once launched), as the feature check and the
     // offers wait for.
     void giveEveryBanner();
+    // The texts the Java half was asked to show as short messages (Tools::showToast), oldest first.
+    std::vector<std::string> toastsShown() const;
     // The bytes of a plain PNG picture of that size, as a picture download delivers them.
     std::string pngBytes(int width = 40, int height = 20);
 
