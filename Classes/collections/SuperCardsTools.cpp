@@ -289,9 +289,11 @@ void SuperCardsTools::addSuperCardsCollectionCard(const std::string& card, const
     const std::string album = getNameOfAlbumForCardName(card);
     const bool firstCopy = !collection->wasItemCollected(card);
     if (firstCopy) AppSettings::setIsSeenSuperCard(card, false);
-    const std::vector<std::string> missing = firstCopy ? getNonCollectedCardsForAlbum(album) : std::vector<std::string>();
+    const std::vector<std::string> missing =
+        firstCopy ? getNonCollectedCardsForAlbum(album) : std::vector<std::string>();
     const bool completes = missing.size() == 1 && missing.front() == card;
-    if (completes) OwedPrizes::owe(albumPrizeId(album), albumPrize, "SuperCardsTools::addSuperCardsCollectionCard " + card);
+    if (completes)
+        OwedPrizes::owe(albumPrizeId(album), albumPrize, "SuperCardsTools::addSuperCardsCollectionCard " + card);
     // The held list's store commit carries the prize owed just before.
     collection->addItemToCollection(card);
     if (completes && !collection->wasItemCollected(card)) OwedPrizes::withdraw(albumPrizeId(album));

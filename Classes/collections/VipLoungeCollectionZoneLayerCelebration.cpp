@@ -15,9 +15,9 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
-#include "data/OwedPrizes.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
@@ -304,7 +304,8 @@ void VipLoungeCollectionZoneLayer::runAnimationFlashOnSprite(Node* node) {
 void VipLoungeCollectionZoneLayer::removeVipCollectionCompletedCelebrationAndAddWonCoins(Ref*) {
     if (!m_celebrating || m_celebrationPaid) return;
     playClick();
-    constexpr const char* kWhere = "VipLoungeCollectionZoneLayer::removeVipCollectionCompletedCelebrationAndAddWonCoins";
+    constexpr const char* kWhere =
+        "VipLoungeCollectionZoneLayer::removeVipCollectionCompletedCelebrationAndAddWonCoins";
     const Wallet::Records records = VipCollectionTools::completionPaidRecords();
     // The prize owed since the thirtieth item is the one paid; a collection completed before prizes were
     // owed pays the prize shown.

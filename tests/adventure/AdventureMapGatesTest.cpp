@@ -561,9 +561,9 @@ TEST_F(AdventureMapGatesTest, AChapterRewardStoppedBeforeItsBannerIsPaidOnceAtTh
         ASSERT_GT(reward, 0.0);
         const int64_t gems = g_rMyGems;
 
-        const std::string told = "Your prize from last time: " +
-                                 ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(reward) +
-                                 " coins";
+        const std::string told =
+            "Your prize from last time: " +
+            ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(reward) + " coins";
         auto timesTold = [this, &told] {
             const std::vector<std::string> shown = toastsShown();
             return std::count(shown.begin(), shown.end(), told);

@@ -521,7 +521,8 @@ TEST_F(SuperCardsManagerTest, AnAlbumPrizeStoppedBeforeItsCollectIsPaidOnceAtThe
             advanceSeconds(1.0);
             collectAlbumPopup(stage, "a");
             // (The spin goes on as the popup hands back, so its own win may follow.)
-            EXPECT_TRUE(logged("+5000.00 coins, +0 gems, +0 black diamonds from SuperCardsAlbumCompletedLayer::onClose"));
+            EXPECT_TRUE(
+                logged("+5000.00 coins, +0 gems, +0 black diamonds from SuperCardsAlbumCompletedLayer::onClose"));
             EXPECT_FALSE(OwedPrizes::isOwed(SuperCardsTools::albumPrizeId("a")));
             ASSERT_TRUE(runUntilIdle(stage));
             paid = g_rMyBalance;
