@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "app/ShellGlobals.h"
@@ -44,21 +45,21 @@ protected:
         if (layer) scene->addChild(layer);
         return layer;
     }
+    // The hand may win and these five cards (shape, value) are dealt, with 5,000 coins for the bet.
+    void dealWinnable(VideoPokerLayer* poker, const std::vector<std::pair<int, int>>& cards) {
+        qxtest::putWallet(5000.0, 0, 0);
+        std::vector<uint32_t> script{99};
+        for (const auto& [shape, value] : cards) addCard(script, shape, value);
+        RandomSource::setScriptedSequence(script);
+        poker->onDeal();
+    }
     qx::Scene* scene = nullptr;
 };
 
 TEST_F(VideoPokerDealTest, APairOfQueensIsHeldAfterTheDealAndGlowsAtTheResult) {
     VideoPokerLayer* poker = open();
     ASSERT_NE(poker, nullptr);
-    qxtest::putWallet(5000.0, 0, 0);
-    std::vector<uint32_t> script{99};  // the hand may win
-    addCard(script, 1, 12);            // Q diamonds
-    addCard(script, 2, 12);            // Q clubs
-    addCard(script, 1, 2);
-    addCard(script, 2, 5);
-    addCard(script, 0, 9);
-    RandomSource::setScriptedSequence(script);
-    poker->onDeal();
+    dealWinnable(poker, {{1, 12}, {2, 12}, {1, 2}, {2, 5}, {0, 9}});  // Q diamonds, Q clubs, ...
     EXPECT_DOUBLE_EQ(g_rMyBalance, 0.0) << "a balance equal to the bet deals and leaves 0";
     advanceSeconds(1.4);
     ASSERT_TRUE(poker->areTouchesEnabled());
@@ -178,15 +179,7 @@ TEST_F(VideoPokerDealTest, AForcedLossDealsFiveDifferentValues) {
 TEST_F(VideoPokerDealTest, TheDrawNeverDealsAHeldCardAgain) {
     VideoPokerLayer* poker = open();
     ASSERT_NE(poker, nullptr);
-    qxtest::putWallet(5000.0, 0, 0);
-    std::vector<uint32_t> script{99};  // the hand may win
-    addCard(script, 0, 11);            // J hearts
-    addCard(script, 2, 11);            // J clubs
-    addCard(script, 0, 2);
-    addCard(script, 0, 5);
-    addCard(script, 0, 13);
-    RandomSource::setScriptedSequence(script);
-    poker->onDeal();
+    dealWinnable(poker, {{0, 11}, {2, 11}, {0, 2}, {0, 5}, {0, 13}});  // J hearts, J clubs, 2, 5, K hearts
     advanceSeconds(1.4);
     ASSERT_TRUE(poker->areTouchesEnabled());
     ASSERT_TRUE(poker->getHandCard(0)->getIsHeld() && poker->getHandCard(1)->getIsHeld()) << "the jacks pay";
