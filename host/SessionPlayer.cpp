@@ -468,13 +468,8 @@ qx::Vec2 worldCentre(const qx::Node* node) {
     return SceneQuery::worldCentre(node);
 }
 
-// Where a player taps a node: its middle; for a node without a size (a skeleton), the middle of its bounds.
 qx::Vec2 tapPoint(const qx::Node* node) {
-    const qx::Size& size = node->getContentSize();
-    if (size.width > 0.f || size.height > 0.f || !node->getParent()) return worldCentre(node);
-    const qx::Rect bounds = node->boundingBox();
-    return node->getParent()->convertToWorldSpace(
-        qx::Vec2(bounds.origin.x + bounds.size.width * 0.5f, bounds.origin.y + bounds.size.height * 0.5f));
+    return SceneQuery::tapPoint(node);
 }
 
 bool insideWindow(const qx::Vec2& point) {
@@ -770,7 +765,7 @@ bool SessionPlayer::expectIdle(double seconds) {
         if (frames % 30 == 29) tapDismissButton();
     }
     if (machineIdle && !popups) {
-        std::printf("expect-idle: %s idle, no popup\n", machineOnScreen ? "the machine is" : "the screen is");
+        std::printf("expect-idle: %s idle, no window\n", machineOnScreen ? "the machine is" : "the screen is");
         return true;
     }
     std::string what;
@@ -934,6 +929,10 @@ bool SessionPlayer::tapNode(const std::string& name) {
         _host.fail("tap-node " + name + ": not shown (" + _host.holdingPopups() + ")");
         return false;
     }
+    if (!SceneQuery::takesATap(node)) {
+        _host.fail("tap-node " + name + ": the button is switched off (" + _host.holdingPopups() + ")");
+        return false;
+    }
     const qx::Vec2 at = tapPoint(node);
     std::printf("tap-node %s: at (%.0f, %.0f)\n", name.c_str(), at.x, at.y);
     _host.tap(at);
@@ -982,6 +981,21 @@ bool SessionPlayer::waitForNode(const std::string& name, double seconds) {
     }
     _host.fail("wait-node " + name + ": not shown after " + std::to_string(seconds) + " s (running " +
                _host.runningSceneName() + "; " + _host.holdingPopups() + ")");
+    return false;
+}
+
+bool SessionPlayer::waitForButton(const std::string& name, double seconds) {
+    ++_expectations;
+    const int limit = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int frames = 0; frames <= limit; ++frames) {
+        if (SceneQuery::takesATap(namedButton(name))) {
+            std::printf("wait-button %s: after %.2f s\n", name.c_str(), frames / 60.0);
+            return true;
+        }
+        if (frames < limit) _host.frame();
+    }
+    _host.fail("wait-button " + name + ": no button to tap after " + std::to_string(seconds) + " s (" +
+               _host.holdingPopups() + ")");
     return false;
 }
 
@@ -1233,6 +1247,8 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             expectNode(a[0]);
         } else if (c.verb == "wait-node") {
             waitForNode(a[0], n[1]);
+        } else if (c.verb == "wait-button") {
+            waitForButton(a[0], n[1]);
         } else if (c.verb == "spin-until") {
             spinUntil(a[0], count(1));
         } else if (c.verb == "spin-until-fires") {

@@ -168,9 +168,10 @@ qx_add_session(bonus bonus 80000 600 TheBonusGamesLookAsExpected QX_BONUS_SESSIO
 # About 3,000 frames; the bound catches one that never ends.
 qx_add_session(store store 20000 300 TheStoresLookAsExpected QX_STORE_SESSION_SNAPSHOTS)
 # The server's offers (data/sessions/offers.session) for the returning player of the store session: the single
-# pack the hourly collect brings, bought and flown to the balance, the VIP tab on retro, shut and slid open, the
-# inbox's count, the open inbox and a gift claimed from it, and the free-spins picker, against
-# tests/host/expected/offers/. About 3,700 frames; the bound catches one that never ends.
+# pack the hourly collect brings, bought and flown to the balance, the VIP tab on retro, shut, slid open once the
+# granted free spins have played, and its pack bought, the inbox's count, the open inbox, a gift claimed from it
+# and the inbox closed, and the free-spins picker, against tests/host/expected/offers/. About 4,300 frames; the
+# bound catches one that never ends.
 qx_add_session(offers offers 20000 300 TheOffersLookAsExpected QX_OFFERS_SESSION_SNAPSHOTS)
 # The VIP lounge (data/sessions/vip.session) for a player past level 250 (data/sessions/vip.store) on the test
 # game server's VIP day for the host's device: the lounge's and super cards' packages from the server, the

@@ -207,8 +207,8 @@ TEST(SessionSnapshots, TheStoresLookAsExpected) {
     expectFolderLooksAsExpected("QX_STORE_SESSION_SNAPSHOTS", "store");
 }
 
-// The server's offers: the single pack, the VIP tab shut and open, the inbox's count, the open inbox, a gift
-// claimed from it and the free-spins picker.
+// The server's offers: the single pack, the VIP tab shut, open and after its purchase, the inbox's count, the
+// open inbox, a gift claimed from it and the free-spins picker over the lobby.
 TEST(SessionSnapshots, TheOffersLookAsExpected) {
     expectFolderLooksAsExpected("QX_OFFERS_SESSION_SNAPSHOTS", "offers");
 }
