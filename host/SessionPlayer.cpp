@@ -20,31 +20,35 @@
 #include "base/NotificationCenter.h"
 #include "base/WallClock.h"
 #include "bonus/Bonus.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
 #include "data/LastSpinResultData.h"
 #include "data/String.h"
 #include "data/Wallet.h"
+#include "features/MoneyTrain.h"
 #include "lobby/FirstExperienceFilterLobbyNewUsers.h"
 #include "lobby/FirstExperienceLayer.h"
 #include "lobby/PanZoomScrollLayer.h"
 #include "lobby/StageSelectLayer.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
-#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "machines/MatchAnyMachine.h"
+#include "machines/MatchGridCell.h"
 #include "machines/RetroStyleSlotMachine.h"
 #include "menus/MenuItem.h"
+#include "menus/MenuItemImage.h"
 #include "menus/MenuItemSprite.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "nodes/Scene.h"
-#include "platform/jni/JniHelper.h"
-#include "social/FacebookManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/PackageManifest.h"
 #include "platform/SyncCounters.h"
+#include "platform/jni/JniHelper.h"
+#include "side_experiences/BombExperienceLayer.h"
 #include "skeleton/SkeletonAnimation.h"
+#include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/SpinOptionsLayer.h"
@@ -898,6 +902,21 @@ qx::Node* namedButton(const std::string& name) {
     if (name == "menu-button") return stage ? stage->getMenuButton() : nullptr;
     if (name == "info-button") return stage ? stage->getInfoButton() : nullptr;
     if (name == "gamble-button") return stage ? stage->getGambleButton() : nullptr;
+    // The money train puts its brake and its collect button on the stage, out of its own tree.
+    if (name == "train-brake" || name == "train-collect") {
+        auto* train = dynamic_cast<MoneyTrain*>(
+            SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), 0, "MoneyTrain"));
+        if (!train) return nullptr;
+        if (name == "train-brake") return train->getStopItem();
+        return train->getCollectItem();
+    }
+    if (name == "bomb-detonate" || name == "bomb-skip") {
+        auto* bombs = dynamic_cast<BombExperienceLayer*>(
+            SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), 0, "BombExperienceLayer"));
+        if (!bombs) return nullptr;
+        if (name == "bomb-detonate") return bombs->getDetonateButton();
+        return bombs->getSkipButton();
+    }
     if (name == "character") {
         MatchAnyMachine* match = MatchAnyMachine::Instance();
         return match ? match->getCharacter() : nullptr;
@@ -997,6 +1016,17 @@ bool SessionPlayer::waitForButton(const std::string& name, double seconds) {
     _host.fail("wait-button " + name + ": no button to tap after " + std::to_string(seconds) + " s (" +
                _host.holdingPopups() + ")");
     return false;
+}
+
+bool SessionPlayer::setMatchOdds(int kind, int weight) {
+    if (kind >= MatchGridCell::kKindCount) {
+        _host.fail("match-odds " + std::to_string(kind) + ": the kinds run from 0 to " +
+                   std::to_string(MatchGridCell::kKindCount - 1));
+        return false;
+    }
+    MatchAnyMachine::overrideSpecificOddsWithOddsDictionary({{kind, weight}});
+    std::printf("match-odds: kind %d drops with weight %d\n", kind, weight);
+    return true;
 }
 
 bool SessionPlayer::downloadMachine(const std::string& tag, double seconds) {
@@ -1249,6 +1279,8 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             waitForNode(a[0], n[1]);
         } else if (c.verb == "wait-button") {
             waitForButton(a[0], n[1]);
+        } else if (c.verb == "match-odds") {
+            setMatchOdds(count(0), count(1));
         } else if (c.verb == "spin-until") {
             spinUntil(a[0], count(1));
         } else if (c.verb == "spin-until-fires") {

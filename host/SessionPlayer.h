@@ -113,6 +113,8 @@ public:
     // Runs frames until tap-node would press that node (shown on the window and, a button, switched on), for
     // at most that long.
     bool waitForButton(const std::string& name, double seconds);
+    // The match-any machines' drop weight of one item kind; false (and a failure) for a kind they do not have.
+    bool setMatchOdds(int kind, int weight);
     // Opens a machine as the stage factory does, past the lobby's checks.
     void openMachine(const std::string& tag);
     // The map's Play on stage n (from 1): its current challenge opened by the challenge manager; false (and a

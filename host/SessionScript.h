@@ -56,6 +56,8 @@
 //                           lobby), watch-video-button (a rewarded video for free coins), connect-button (the
 //                           social network's login); spin-button, menu-button, info-button,
 //                           black-diamond-buy-button, gamble-button: the machine's double-or-nothing after a win;
+//                           train-brake and train-collect: the money train's hand brake and its prize's collect;
+//                           bomb-detonate and bomb-skip: the bomb experience's two buttons;
 //                           lounge-tile-TAG: the VIP lounge's tile of machine TAG) or the first shown node of that
 //                           class (of that tag, for a whole number) whose middle lies on the window; a button
 //                           that is switched off fails the line
@@ -89,6 +91,9 @@
 //                           challenge window opens); the same failures
 //   facebook-login          the player logs in to the social network: from then on the Java half answers
 //                           "logged in", and "FACEBOOK_DID_LOGIN" is posted as a login would post it
+//   match-odds KIND W       the match-any machines drop an item of that kind (0 to 8, MatchGridCell's: 8 the
+//                           jackpot) with weight W from now on, as their odds table would; process-wide, so a
+//                           session sets it back
 //   seed N                  the game's draws start again from seed N (from 1): a later step plays the same
 //                           spins whatever came before it
 //   bonus KIND              the open machine, idle, wins the bonus game of that kind (0 to 28) as its chest

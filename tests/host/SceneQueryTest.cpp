@@ -12,9 +12,9 @@
 #include "SceneQuery.h"
 #include "app/ModalLayer.h"
 #include "base/Director.h"
+#include "base/TouchDispatcher.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "base/TouchDispatcher.h"
 #include "nodes/Layer.h"
 #include "nodes/LayerColor.h"
 #include "nodes/Scene.h"
@@ -67,8 +67,7 @@ class CelebrationWindow : public qx::Layer {
 public:
     static CelebrationWindow* create() { return qx::createWith(new (std::nothrow) CelebrationWindow()); }
     void registerWithTouchDispatcher() override {
-        qx::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, ModalLayer::kTouchPriority,
-                                                                                 true);
+        qx::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, ModalLayer::kTouchPriority, true);
     }
 };
 class PromptContainer : public qx::Node {
@@ -181,7 +180,8 @@ TEST_F(SceneQueryTest, EveryKindOfWindowAPlayerMustCloseIsNamed) {
              return panel;
          },
          {}},
-        {"a hidden panel", [] {
+        {"a hidden panel",
+         [] {
              InboxWindow* inbox = InboxWindow::create();
              Tools::initOpaqueBGEffect(inbox, 0.35f, 210.f, false);
              inbox->setVisible(false);

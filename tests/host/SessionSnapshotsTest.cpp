@@ -213,6 +213,18 @@ TEST(SessionSnapshots, TheOffersLookAsExpected) {
     expectFolderLooksAsExpected("QX_OFFERS_SESSION_SNAPSHOTS", "offers");
 }
 
+// The machines' own features: the money train's small train, its brake and its prize; the magical chest risen and
+// open; the featured jackpot screen counting and counted; the bomb experience's first card, two bombs placed, the
+// next turn after the detonation and the machine after Skip.
+TEST(SessionSnapshots, TheMachinesFeaturesLookAsExpected) {
+    expectFolderLooksAsExpected("QX_FEATURES_SESSION_SNAPSHOTS", "features");
+}
+
+// The teleporting sack over its star field, after a jump and caught.
+TEST(SessionSnapshots, TheTeleportingSackLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_TELEPORTING_SACK_SESSION_SNAPSHOTS", "teleporting-sack");
+}
+
 // The VIP lounge's welcome page and registration bonus, the lounge opened from the lobby once its package is in
 // (its top bar and first page of machines), its hourly collect paid, on peking_opera the first VIP item flying, the hall, a super-card pack, the suits' first set and
 // their prize show landed on the prize; the lounge's settings panel; from the lobby's collection lobby, the
