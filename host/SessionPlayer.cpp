@@ -885,6 +885,12 @@ void SessionPlayer::storeText(const std::string& keyAndText) {
 
 namespace {
 
+// The first shown node of that class on the running scene, as that class; nullptr when none.
+template <class T>
+T* shownOfClass(const char* name) {
+    return dynamic_cast<T*>(SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), 0, name));
+}
+
 // The buttons a script names, on the screen that has them.
 qx::Node* namedButton(const std::string& name) {
     StageSelectLayer* lobby = StageSelectLayer::Instance();
@@ -903,19 +909,14 @@ qx::Node* namedButton(const std::string& name) {
     if (name == "info-button") return stage ? stage->getInfoButton() : nullptr;
     if (name == "gamble-button") return stage ? stage->getGambleButton() : nullptr;
     // The money train puts its brake and its collect button on the stage, out of its own tree.
-    if (name == "train-brake" || name == "train-collect") {
-        auto* train = dynamic_cast<MoneyTrain*>(
-            SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), 0, "MoneyTrain"));
-        if (!train) return nullptr;
+    if (auto* train = name.compare(0, 6, "train-") == 0 ? shownOfClass<MoneyTrain>("MoneyTrain") : nullptr) {
         if (name == "train-brake") return train->getStopItem();
-        return train->getCollectItem();
+        if (name == "train-collect") return train->getCollectItem();
     }
-    if (name == "bomb-detonate" || name == "bomb-skip") {
-        auto* bombs = dynamic_cast<BombExperienceLayer*>(
-            SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), 0, "BombExperienceLayer"));
-        if (!bombs) return nullptr;
+    if (auto* bombs =
+            name.compare(0, 5, "bomb-") == 0 ? shownOfClass<BombExperienceLayer>("BombExperienceLayer") : nullptr) {
         if (name == "bomb-detonate") return bombs->getDetonateButton();
-        return bombs->getSkipButton();
+        if (name == "bomb-skip") return bombs->getSkipButton();
     }
     if (name == "character") {
         MatchAnyMachine* match = MatchAnyMachine::Instance();
