@@ -279,6 +279,8 @@ TEST_F(ScratchOffManagerTest, AKeptCardIsReadBackWithTheCompiledInValueOfEveryUn
     const std::vector<Case> cases = {
         {"not json", false, nullptr},
         {"[1,2]", false, nullptr},
+        {qxtest::deeplyNested(), false, nullptr},
+        {"{" + ids + R"(,"note":)" + qxtest::deeplyNested() + "}", true, nullptr},
         {R"({"product_id":"p"})", false, nullptr},
         {R"({"promoid":7,"product_id":"p"})", false, nullptr},
         {R"({"promoid":"sc-3","product_id":["p"]})", false, nullptr},
@@ -313,7 +315,7 @@ TEST_F(ScratchOffManagerTest, AKeptCardIsReadBackWithTheCompiledInValueOfEveryUn
          }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 80));
         const size_t before = logLines().size();
         Data* read = Data::createFromKeptText(c.text);
         EXPECT_EQ(read != nullptr, c.card);
