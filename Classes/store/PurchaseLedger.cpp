@@ -74,17 +74,22 @@ void text(Writer& writer, const char* key, const std::string& value) {
     writer.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
 }
 
+// The three amounts of a report or an offer, whole numbers each.
+void amounts(Writer& writer, int64_t coins, int64_t gems, int64_t blackDiamonds) {
+    writer.Key("coins");
+    writer.Int64(coins);
+    writer.Key("gems");
+    writer.Int64(gems);
+    writer.Key("black_diamonds");
+    writer.Int64(blackDiamonds);
+}
+
 void writeReport(Writer& writer, const PurchaseReport& report) {
     writer.StartObject();
     text(writer, "item", report.itemId);
     text(writer, "saleid", report.saleId);
     text(writer, "source", report.purchaseSource);
-    writer.Key("coins");
-    writer.Int64(report.coins);
-    writer.Key("gems");
-    writer.Int(report.gems);
-    writer.Key("black_diamonds");
-    writer.Int64(report.blackDiamonds);
+    amounts(writer, report.coins, report.gems, report.blackDiamonds);
     text(writer, "body", report.body);
     text(writer, "placement", report.placement);
     writer.EndObject();
@@ -216,12 +221,7 @@ void PurchaseLedger::recordOffer(const std::string& itemId, const PurchaseOffer&
     Writer writer(buffer);
     writer.StartObject();
     text(writer, "sale", offer.saleType);
-    writer.Key("coins");
-    writer.Int64(offer.coins);
-    writer.Key("gems");
-    writer.Int(offer.gems);
-    writer.Key("black_diamonds");
-    writer.Int64(offer.blackDiamonds);
+    amounts(writer, offer.coins, offer.gems, offer.blackDiamonds);
     text(writer, "source", offer.purchaseSource);
     writer.EndObject();
     KeyValueStore* store = KeyValueStore::getInstance();
