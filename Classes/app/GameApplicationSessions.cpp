@@ -1,6 +1,10 @@
 // Sessions, the become-active pass, background and foreground, and the small services of the application
 // that the screens read: the level curve, the experience, the spin identifier and the wallet saves.
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +27,7 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "net/TimedMachinesFetcher.h"
@@ -83,18 +88,27 @@ void step(const char* name) {
     SmartLogger::log("GameApplication::applicationDidBecomeActive - %s", name);
 }
 
-// A stored machine list as the session start reports it: each element's text followed by "#"; anything
-// that is not a JSON array counts as empty.
+// A stored machine list as the session start reports it: each element's text followed by "#" (a number or
+// flag as its JSON text; an array or object is no machine and is left out); anything that is not a JSON
+// array counts as empty.
 std::string machineListText(const char* key) {
     const std::string stored = KeyValueStore::getInstance()->getStringForKey(key, "[]");
-    const nlohmann::json list = nlohmann::json::parse(stored, nullptr, false);
+    rapidjson::Document list;
     std::string text;
-    if (!list.is_array()) {
-        if (list.is_discarded()) SmartLogger::log("GameApplication::onSessionStart - %s is not JSON", key);
+    if (!ReplyReader::parseStored(stored, list)) {
+        SmartLogger::log("GameApplication::onSessionStart - %s is not JSON", key);
         return text;
     }
-    for (const nlohmann::json& element : list) {
-        text += (element.is_string() ? element.get<std::string>() : element.dump()) + "#";
+    if (!list.IsArray()) return text;
+    for (const rapidjson::Value& element : list.GetArray()) {
+        if (element.IsString()) {
+            text += std::string(element.GetString(), element.GetStringLength()) + "#";
+        } else if (!element.IsArray() && !element.IsObject()) {
+            rapidjson::StringBuffer buffer;
+            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+            element.Accept(writer);
+            text += std::string(buffer.GetString(), buffer.GetSize()) + "#";
+        }
     }
     return text;
 }

@@ -1,14 +1,15 @@
 #include "data/GameConstants.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 #include <utility>
 
 #include "app/GameApplication.h"
@@ -21,6 +22,7 @@
 #include "data/ParseUtils.h"
 #include "data/Rewards.h"
 #include "data/SpecialTimedEvent.h"
+#include "data/StoredDatedTags.h"
 #include "events/SpecialTimedEventManager.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
@@ -88,12 +90,9 @@ int valueOr(const std::map<std::string, int>& map, const std::string& tag, int f
 // The machines under a history key: (tag, date string) per member, ascending by tag. A text that is not a
 // JSON object, and members whose date is not a string, contribute nothing.
 void readDatedTags(const char* key, std::vector<std::pair<std::string, std::string>>& out) {
-    const std::string text = KeyValueStore::getInstance()->getStringForKey(key, "{}");
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (!root.is_object()) return;
-    for (const auto& member : root.items()) {
-        if (member.value().is_string()) out.emplace_back(member.key(), member.value().get<std::string>());
-    }
+    StoredDatedTags::Entries entries;
+    StoredDatedTags::read(key, entries);
+    out.insert(out.end(), entries.begin(), entries.end());
 }
 
 // Regular and VIP machines together, newest date first.
@@ -304,16 +303,16 @@ std::vector<std::string> GameConstants::getPopularStageTags() {
     const std::vector<std::string> defaults =
         AppSettings::getRelevantStagesForPopularTabForUserFromStageArray(getDefaultPopularStageTags());
     std::vector<std::string> stored;
-    const nlohmann::json root = nlohmann::json::parse(
-        KeyValueStore::getInstance()->getStringForKey("popular_stages_array", "[]"), nullptr, false);
-    bool readable = !root.is_discarded();
-    if (root.is_array()) {
-        for (const nlohmann::json& element : root) {
-            if (!element.is_string()) {
+    rapidjson::Document root;
+    bool readable =
+        ReplyReader::parseStored(KeyValueStore::getInstance()->getStringForKey("popular_stages_array", "[]"), root);
+    if (readable && root.IsArray()) {
+        for (const rapidjson::Value& element : root.GetArray()) {
+            if (!element.IsString()) {
                 readable = false;
                 break;
             }
-            stored.push_back(element.get<std::string>());
+            stored.emplace_back(element.GetString(), element.GetStringLength());
         }
     }
     const std::vector<std::string> candidate =

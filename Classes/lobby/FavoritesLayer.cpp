@@ -1,8 +1,7 @@
 #include "lobby/FavoritesLayer.h"
 
 #include <new>
-
-#include <nlohmann/json.hpp>
+#include <string>
 
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
@@ -12,6 +11,7 @@
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "data/Rewards.h"
+#include "data/StoredDatedTags.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
@@ -31,30 +31,26 @@ const char* keyFor(const std::string& tag) {
     return AppSettings::isVipLoungeTheme(tag) ? FavoritesLayer::kVipFavoritesKey : FavoritesLayer::kFavoritesKey;
 }
 
-nlohmann::json readFavorites(const char* key) {
-    const std::string text = KeyValueStore::getInstance()->getStringForKey(key, "{}");
-    nlohmann::json favorites = nlohmann::json::parse(text, nullptr, false);
-    if (!favorites.is_object()) {
+using Favorites = StoredDatedTags::Entries;
+
+Favorites readFavorites(const char* key) {
+    Favorites favorites;
+    if (!StoredDatedTags::read(key, favorites))
         SmartLogger::log("FavoritesLayer - %s is not a JSON object: read as no favourites", key);
-        return nlohmann::json::object();
-    }
     return favorites;
 }
 
-void writeFavorites(const char* key, const nlohmann::json& favorites) {
-    KeyValueStore* store = KeyValueStore::getInstance();
-    store->setStringForKey(key, favorites.dump());
-    store->flush();
+void writeFavorites(const char* key, const Favorites& favorites) {
+    StoredDatedTags::write(key, favorites);
 }
 
-bool holdsTag(const nlohmann::json& favorites, const std::string& tag) {
-    auto found = favorites.find(tag);
-    return found != favorites.end() && !found->is_null();
+bool holdsTag(const Favorites& favorites, const std::string& tag) {
+    return favorites.count(tag) != 0;
 }
 
 // Visits one list: drops the tag, writes the list back either way.
 void removeFrom(const char* key, const std::string& tag) {
-    nlohmann::json favorites = readFavorites(key);
+    Favorites favorites = readFavorites(key);
     if (favorites.erase(tag) == 0)
         SmartLogger::log("FavoritesLayer::RemoveStageFromFavorites %s - %s not found", key, tag.c_str());
     writeFavorites(key, favorites);
@@ -71,7 +67,7 @@ void playTabSwitch() {
 void FavoritesLayer::AddStageToFavorites(const std::string& tag) {
     if (tag.empty()) return;
     const char* key = keyFor(tag);
-    nlohmann::json favorites = readFavorites(key);
+    Favorites favorites = readFavorites(key);
     if (holdsTag(favorites, tag)) return;
     favorites[tag] = Rewards::currentDateStr();
     writeFavorites(key, favorites);

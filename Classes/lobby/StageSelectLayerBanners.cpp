@@ -1,8 +1,9 @@
 // What a banner of the band shows on top of its picture (locks, download marks, timer badge, the rotating
 // events' decorations) and what a press or a long press on it does.
 
+#include <rapidjson/document.h>
+
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsComposite.h"
@@ -21,6 +22,7 @@
 #include "menus/MenuItemSprite.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/KeyValueStore.h"
@@ -74,11 +76,11 @@ void setVisibleIfAny(Node* node, bool visible) {
 // The three tab lists the tabs keep as JSON arrays of tags, as "a#b#" (empty for none or a bad text).
 std::string tabListText(const char* key) {
     const std::string stored = KeyValueStore::getInstance()->getStringForKey(key, "[]");
-    const nlohmann::json tags = nlohmann::json::parse(stored, nullptr, false);
+    rapidjson::Document tags;
     std::string text;
-    if (!tags.is_array()) return text;
-    for (const nlohmann::json& tag : tags) {
-        if (tag.is_string()) text += tag.get<std::string>() + "#";
+    if (!ReplyReader::parseStored(stored, tags) || !tags.IsArray()) return text;
+    for (const rapidjson::Value& tag : tags.GetArray()) {
+        if (tag.IsString()) text += std::string(tag.GetString(), tag.GetStringLength()) + "#";
     }
     return text;
 }

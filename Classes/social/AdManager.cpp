@@ -361,6 +361,7 @@ int AdManager::playVideo(const std::string& location) {
     _lobbyVideoCompleted = false;
     _playingVideoId = ++_lastVideoId;
     _playingVideoCompleted = false;
+    _helperVideoLocation = location;
     listener->setClosedCallback([](bool success) {
         if (s_instance) s_instance->onAdListenerClosed(success);
     });
@@ -371,12 +372,20 @@ int AdManager::playVideo(const std::string& location) {
 }
 
 void AdManager::onAdListenerClosed(bool success) {
+    // The helper plays one video at a time, so its close is that of the last video handed to it: an offer's
+    // video pays its offer, never the lobby's run.
+    const std::string location = _helperVideoLocation.empty() ? std::string(kLobbyPlacement) : _helperVideoLocation;
+    _helperVideoLocation.clear();
     if (!success) {
-        SmartLogger::log("AdManager::onAdListenerClosed - the video did not end: nothing counts");
+        SmartLogger::log("AdManager::onAdListenerClosed - the %s video did not end: nothing counts", location.c_str());
+        // An offer still learns that its video is over (the wheel gives its close back); the helper's
+        // verdict stands over a network's earlier completion report.
+        if (location == kLobbyPlacement) return;
+        _playingVideoCompleted = false;
+        onCloseVideoAd(location);
         return;
     }
-    qx::String* location = qx::String::create(kLobbyPlacement);
-    onCompletedVideo(location);
+    onCompleteVideoAd(location);
     onCloseVideoAd(location);
 }
 

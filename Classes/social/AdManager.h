@@ -21,8 +21,8 @@
 // a second close report of it (the helper's and a network's, or a Chartboost click and the close) counts
 // and pays nothing more.
 //
-// Offer videos: each video played gets a number (playVideo's answer). When a network closes one, the promo
-// locations' notifications go out with the text "params" ("WatchVideoForFreeCoinsFromPromo":
+// Offer videos: each video played gets a number (playVideo's answer). When the ads helper or a network closes
+// one, the promo locations' notifications go out with the text "params" ("WatchVideoForFreeCoinsFromPromo":
 // ..._PROMO_SHOOT_COINS, "InteractiveWatchVideoForFreeCoinsFromPromo": ..._PROMO_VIDEO_AD_CLOSED),
 // completed or not: an offer popup that played a video pays only when takeCompletedVideo(its number) says
 // the closed video was its own and watched to the end, which it says once.
@@ -115,7 +115,8 @@ public:
     // then announces the toggle "false" (the button goes while the video plays); logged and nothing else
     // when none can. The video's number, 0 for none.
     int playVideo(const std::string& location);
-    // The helper's close: with success the video completed and closed as the lobby video.
+    // The helper's close of the video playVideo handed it, reported for that video's location: with success
+    // it completed and closed; without, an offer's video closes unpaid and a lobby video counts nothing.
     void onAdListenerClosed(bool success);
     // Network responders (the location as an engine string; the play responder's a dictionary with
     // "location" and "source").
@@ -178,6 +179,8 @@ private:
     // The video playing now (0: none) and whether it was watched to the end.
     int _playingVideoId = 0;
     bool _playingVideoCompleted = false;
+    // The location of the video the ads helper plays now ("" once its close came back).
+    std::string _helperVideoLocation;
     // The video that closed last, completed, and not yet taken by its popup (0: none).
     int _completedClosedVideoId = 0;
 

@@ -1,15 +1,20 @@
 #include "store/PurchaseLedger.h"
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cmath>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 #include "tools/Tools.h"
 
-using nlohmann::json;
 using qx::KeyValueStore;
 
 namespace {
@@ -18,65 +23,133 @@ constexpr const char* kEntryPrefix = "purchase_ledger_";
 constexpr const char* kPendingKey = "purchase_ledger_unreported";
 constexpr const char* kOfferPrefix = "purchase_offer_";
 
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
 std::string entryKey(const std::string& identity) {
     return kEntryPrefix + identity;
 }
 
-json readJson(const std::string& key, const json& fallback) {
+// The key's text as a JSON value of the root's kind; false (logged when there was a text) otherwise. Every
+// text is written back from the fields read, never from the parsed document: a text edited on the device to
+// nest very deep is neither parsed nor written with the stack.
+bool readJson(const std::string& key, rapidjson::Document& document, rapidjson::Type root) {
     const std::string text = KeyValueStore::getInstance()->getStringForKey(key);
-    if (text.empty()) return fallback;
-    json value = json::parse(text, nullptr, false);
-    if (value.is_discarded() || value.type() != fallback.type()) {
+    if (text.empty()) return false;
+    if (!ReplyReader::parseStored(text, document) || document.GetType() != root) {
         SmartLogger::log("PurchaseLedger - %s does not read: taken as empty", key.c_str());
-        return fallback;
+        return false;
     }
-    return value;
+    return true;
 }
 
 std::vector<std::string> pendingIdentities() {
     std::vector<std::string> identities;
-    for (const json& item : readJson(kPendingKey, json::array())) {
-        if (item.is_string()) identities.push_back(item.get<std::string>());
+    rapidjson::Document list;
+    if (!readJson(kPendingKey, list, rapidjson::kArrayType)) return identities;
+    for (const rapidjson::Value& item : list.GetArray()) {
+        if (item.IsString()) identities.emplace_back(item.GetString(), item.GetStringLength());
     }
     return identities;
 }
 
-json pendingWithout(const std::string& identity) {
-    json list = json::array();
+std::string listText(const std::vector<std::string>& items) {
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartArray();
+    for (const std::string& item : items) writer.String(item.c_str(), static_cast<rapidjson::SizeType>(item.size()));
+    writer.EndArray();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::vector<std::string> pendingWithout(const std::string& identity) {
+    std::vector<std::string> list;
     for (const std::string& item : pendingIdentities()) {
         if (item != identity) list.push_back(item);
     }
     return list;
 }
 
-json reportToJson(const PurchaseReport& report) {
-    return {{"item", report.itemId}, {"saleid", report.saleId},      {"source", report.purchaseSource},
-            {"coins", report.coins}, {"gems", report.gems},          {"black_diamonds", report.blackDiamonds},
-            {"body", report.body},   {"placement", report.placement}};
+void text(Writer& writer, const char* key, const std::string& value) {
+    writer.Key(key);
+    writer.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+}
+
+// The three amounts of a report or an offer, whole numbers each.
+void amounts(Writer& writer, int64_t coins, int64_t gems, int64_t blackDiamonds) {
+    writer.Key("coins");
+    writer.Int64(coins);
+    writer.Key("gems");
+    writer.Int64(gems);
+    writer.Key("black_diamonds");
+    writer.Int64(blackDiamonds);
+}
+
+void writeReport(Writer& writer, const PurchaseReport& report) {
+    writer.StartObject();
+    text(writer, "item", report.itemId);
+    text(writer, "saleid", report.saleId);
+    text(writer, "source", report.purchaseSource);
+    amounts(writer, report.coins, report.gems, report.blackDiamonds);
+    text(writer, "body", report.body);
+    text(writer, "placement", report.placement);
+    writer.EndObject();
+}
+
+std::string entryText(const Wallet::Credit& credit, const PurchaseReport& report, bool reported) {
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    writer.Key("coins");
+    writer.Double(std::isfinite(credit.coins) ? credit.coins : 0.0);
+    writer.Key("gems");
+    writer.Int64(credit.gems);
+    writer.Key("black_diamonds");
+    writer.Int64(credit.blackDiamonds);
+    writer.Key("report");
+    writeReport(writer, report);
+    writer.Key("reported");
+    writer.Bool(reported);
+    writer.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+// A member of the asked type, else empty or 0 (integers must fit their width).
+std::string textOf(const rapidjson::Value& object, const char* key) {
+    std::string value;
+    ReplyReader::readString(object, key, value);
+    return value;
 }
 
 template <typename T>
-T member(const json& object, const char* key, const T& fallback) {
-    auto it = object.find(key);
-    if (it == object.end()) return fallback;
-    if constexpr (std::is_same_v<T, std::string>) {
-        return it->is_string() ? it->template get<std::string>() : fallback;
+T whole(const rapidjson::Value& object, const char* key) {
+    T value = 0;
+    if constexpr (std::is_same_v<T, int>) {
+        ReplyReader::readInt(object, key, value);
     } else {
-        return it->is_number_integer() ? it->template get<T>() : fallback;
+        ReplyReader::readInt64(object, key, value);
     }
+    return value;
 }
 
-PurchaseReport reportFromJson(const json& object) {
+PurchaseReport reportFromJson(const rapidjson::Value& object) {
     PurchaseReport report;
-    report.itemId = member<std::string>(object, "item", "");
-    report.saleId = member<std::string>(object, "saleid", "");
-    report.purchaseSource = member<std::string>(object, "source", "");
-    report.coins = member<int64_t>(object, "coins", 0);
-    report.gems = member<int>(object, "gems", 0);
-    report.blackDiamonds = member<int64_t>(object, "black_diamonds", 0);
-    report.body = member<std::string>(object, "body", "");
-    report.placement = member<std::string>(object, "placement", "");
+    report.itemId = textOf(object, "item");
+    report.saleId = textOf(object, "saleid");
+    report.purchaseSource = textOf(object, "source");
+    report.coins = whole<int64_t>(object, "coins");
+    report.gems = whole<int>(object, "gems");
+    report.blackDiamonds = whole<int64_t>(object, "black_diamonds");
+    report.body = textOf(object, "body");
+    report.placement = textOf(object, "placement");
     return report;
+}
+
+// The report kept in an entry; false when the entry keeps none.
+bool entryReport(const rapidjson::Value& entry, PurchaseReport& report) {
+    auto it = entry.FindMember("report");
+    if (it == entry.MemberEnd() || !it->value.IsObject()) return false;
+    report = reportFromJson(it->value);
+    return true;
 }
 
 }  // namespace
@@ -99,28 +172,22 @@ bool PurchaseLedger::isReportPending(const std::string& identity) {
 
 bool PurchaseLedger::creditNew(const std::string& identity, const Wallet::Credit& credit, const PurchaseReport& report,
                                const char* source) {
-    const json entry = {{"coins", credit.coins},
-                        {"gems", credit.gems},
-                        {"black_diamonds", credit.blackDiamonds},
-                        {"report", reportToJson(report)},
-                        {"reported", false}};
-    json pending = pendingWithout(identity);
+    std::vector<std::string> pending = pendingWithout(identity);
     pending.push_back(identity);
-    return Wallet::creditWithRecords(credit, {{entryKey(identity), entry.dump()}, {kPendingKey, pending.dump()}},
-                                     source);
+    return Wallet::creditWithRecords(
+        credit, {{entryKey(identity), entryText(credit, report, false)}, {kPendingKey, listText(pending)}}, source);
 }
 
 void PurchaseLedger::resendReport(const std::string& identity) {
     if (!isReportPending(identity)) return;
     GameApplication* app = GameApplication::actionNode;
     if (!app) return;
-    const json entry = readJson(entryKey(identity), json::object());
-    auto it = entry.find("report");
-    if (it == entry.end() || !it->is_object()) {
+    rapidjson::Document entry;
+    PurchaseReport report;
+    if (!readJson(entryKey(identity), entry, rapidjson::kObjectType) || !entryReport(entry, report)) {
         SmartLogger::log("PurchaseLedger::resendReport - purchase %s keeps no report to send", identity.c_str());
         return;
     }
-    const PurchaseReport report = reportFromJson(*it);
     SmartLogger::log("PurchaseLedger::resendReport - the report of %s (%s) goes again", identity.c_str(),
                      report.itemId.c_str());
     app->reportPurchaseWithItemId(report.itemId, report.saleId, report.purchaseSource, report.coins, report.gems,
@@ -133,34 +200,44 @@ void PurchaseLedger::resendPendingReports() {
 
 void PurchaseLedger::markReported(const std::string& identity) {
     if (identity.empty() || !isReportPending(identity)) return;
-    json entry = readJson(entryKey(identity), json::object());
-    entry["reported"] = true;
-    if (!KeyValueStore::getInstance()->setValuesAtomically(
-            {{entryKey(identity), entry.dump()}, {kPendingKey, pendingWithout(identity).dump()}})) {
+    rapidjson::Document entry;
+    Wallet::Credit credit;
+    PurchaseReport report;
+    if (readJson(entryKey(identity), entry, rapidjson::kObjectType)) {
+        auto coins = entry.FindMember("coins");
+        if (coins != entry.MemberEnd() && coins->value.IsNumber()) credit.coins = coins->value.GetDouble();
+        credit.gems = whole<int64_t>(entry, "gems");
+        credit.blackDiamonds = whole<int64_t>(entry, "black_diamonds");
+        entryReport(entry, report);
+    }
+    if (!KeyValueStore::getInstance()->setValuesAtomically({{entryKey(identity), entryText(credit, report, true)},
+                                                            {kPendingKey, listText(pendingWithout(identity))}})) {
         SmartLogger::log("PurchaseLedger::markReported - not saved: the report of %s may go again", identity.c_str());
     }
 }
 
 void PurchaseLedger::recordOffer(const std::string& itemId, const PurchaseOffer& offer) {
-    const json record = {{"sale", offer.saleType},
-                         {"coins", offer.coins},
-                         {"gems", offer.gems},
-                         {"black_diamonds", offer.blackDiamonds},
-                         {"source", offer.purchaseSource}};
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    text(writer, "sale", offer.saleType);
+    amounts(writer, offer.coins, offer.gems, offer.blackDiamonds);
+    text(writer, "source", offer.purchaseSource);
+    writer.EndObject();
     KeyValueStore* store = KeyValueStore::getInstance();
-    store->setStringForKey(kOfferPrefix + itemId, record.dump());
+    store->setStringForKey(kOfferPrefix + itemId, std::string(buffer.GetString(), buffer.GetSize()));
     if (!store->flush()) SmartLogger::log("PurchaseLedger::recordOffer - the offer of %s is not saved", itemId.c_str());
 }
 
 bool PurchaseLedger::findOffer(const std::string& itemId, const std::string& saleType, PurchaseOffer& offer) {
     const std::string key = kOfferPrefix + itemId;
     if (!KeyValueStore::getInstance()->keyExists(key)) return false;
-    const json record = readJson(key, json::object());
-    if (member<std::string>(record, "sale", "") != saleType) return false;
+    rapidjson::Document record;
+    if (!readJson(key, record, rapidjson::kObjectType) || textOf(record, "sale") != saleType) return false;
     offer.saleType = saleType;
-    offer.coins = member<int64_t>(record, "coins", 0);
-    offer.gems = member<int>(record, "gems", 0);
-    offer.blackDiamonds = member<int64_t>(record, "black_diamonds", 0);
-    offer.purchaseSource = member<std::string>(record, "source", "");
+    offer.coins = whole<int64_t>(record, "coins");
+    offer.gems = whole<int>(record, "gems");
+    offer.blackDiamonds = whole<int64_t>(record, "black_diamonds");
+    offer.purchaseSource = textOf(record, "source");
     return true;
 }

@@ -2,7 +2,6 @@
 // entry history and granted free spins those checks read.
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "adventure/AdventureMapLayer.h"
 #include "app/ShellGlobals.h"
@@ -12,6 +11,7 @@
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/Rewards.h"
+#include "data/StoredDatedTags.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "events/christmas/ChristmasHomeLayer.h"
@@ -161,13 +161,10 @@ void Tools::AddStageEntryToDefaults(std::string tag) {
     // A lounge machine opened only for a sneak peek does not count as played.
     if (vipLounge && AppSettings::getSneakPeekUnlockGranted(tag)) return;
     const std::string key = vipLounge ? "StagesEntryHistoryVip" : "StagesEntryHistory";
-    KeyValueStore* store = KeyValueStore::getInstance();
-    nlohmann::json history = nlohmann::json::parse(store->getStringForKey(key, "{}"), nullptr, false);
-    if (!history.is_object()) history = nlohmann::json::object();
-    history.erase(tag);
+    StoredDatedTags::Entries history;
+    StoredDatedTags::read(key, history);
     history[tag] = Rewards::currentDateStr();
-    store->setStringForKey(key, history.dump());
-    store->flush();
+    StoredDatedTags::write(key, history);
 }
 
 bool Tools::isThemeInAdminFreeSpins(std::string tag) {

@@ -251,7 +251,8 @@ TEST_F(SessionsTest, BackgroundSavesTheWallet) {
 
 TEST_F(SessionsTest, SessionStartReportsTheMachineListsAndTheWallet) {
     qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
-    store->setStringForKey("StagesOnRecentTab", R"(["wolf","casino"])");
+    // A number keeps its text; a list nested very deep (the store edited on the device) is no machine.
+    store->setStringForKey("StagesOnRecentTab", R"(["wolf","casino",7,)" + qxtest::deeplyNested() + "]");
     store->setStringForKey("StagesOnPopularTab", "[]");
     store->setStringForKey("StagesOnFavoriteTab", "not json");
     store->setBoolForKey("notificationsState", false);
@@ -269,7 +270,7 @@ TEST_F(SessionsTest, SessionStartReportsTheMachineListsAndTheWallet) {
     ASSERT_EQ(starts.size(), 1u);
     const nlohmann::json parameters = nlohmann::json::parse(starts[0].field("parameters"), nullptr, false);
     ASSERT_TRUE(parameters.is_object()) << starts[0].field("parameters");
-    EXPECT_EQ(parameters.value("stages_on_recent_tab", "?"), "wolf#casino#");
+    EXPECT_EQ(parameters.value("stages_on_recent_tab", "?"), "wolf#casino#7#");
     EXPECT_EQ(parameters.value("stages_on_popular_tab", "?"), "");
     EXPECT_EQ(parameters.value("stages_on_favorites_tab", "?"), "") << "a list that is not JSON counts as empty";
     EXPECT_EQ(parameters.value("balance", "?"), "1234.6");

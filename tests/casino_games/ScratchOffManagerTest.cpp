@@ -79,9 +79,10 @@ TEST_F(ScratchOffManagerTest, OnlyTheFlowsOwnPendingPurchaseBringsACardAndOnlyOn
         std::function<void()> before;
         std::vector<std::string> completions;
         bool card;
+        bool asked;  // a purchase was asked: its card is kept, shown or not
     };
     const std::vector<Case> cases = {
-        {"no flow open", [] {}, {"sc-1"}, false},
+        {"no flow open", [] {}, {"sc-1"}, false, false},
         {"the flow ended, its base layer gone with the scene's children",
          [this] {
              start(offer("sc-1"));
@@ -89,21 +90,24 @@ TEST_F(ScratchOffManagerTest, OnlyTheFlowsOwnPendingPurchaseBringsACardAndOnlyOn
              scene->removeAllChildren();
          },
          {"sc-1"},
-         false},
-        {"nothing bought yet", [this] { start(offer("sc-1")); }, {"sc-1"}, false},
+         false,
+         true},
+        {"nothing bought yet", [this] { start(offer("sc-1")); }, {"sc-1"}, false, false},
         {"another offer's purchase",
          [this] {
              start(offer("sc-1"));
              buy();
          },
          {"sc-2", ""},
-         false},
+         false,
+         true},
         {"the offer's, delivered twice",
          [this] {
              start(offer("sc-1"));
              buy();
          },
          {"sc-1", "sc-1"},
+         true,
          true},
     };
     for (const Case& c : cases) {
@@ -115,13 +119,56 @@ TEST_F(ScratchOffManagerTest, OnlyTheFlowsOwnPendingPurchaseBringsACardAndOnlyOn
         EXPECT_EQ(manager()->isShowingPreScratch(), c.card);
         EXPECT_EQ(AppSettings::getNumberOfCardsScratched(), c.card ? 1 : 0) << "one completion, one card";
         EXPECT_EQ(manager()->getNumConsecutiveScratches(), c.card ? 1 : 0);
-        EXPECT_EQ(kept(), c.card);
+        EXPECT_EQ(kept(), c.asked);
         if (c.card) {
             EXPECT_FALSE(manager()->isShowingPurchase());
             EXPECT_NE(manager()->getCard(), nullptr) << "the preview card";
         }
         Manager::purgeSharedScratchOffManager();
         scene->removeAllChildren();
+    }
+}
+
+// The store may take the money as soon as it is asked: the card is kept from then on, and the flow that asked
+// stays until the answer comes, whatever offer arrives meanwhile.
+TEST_F(ScratchOffManagerTest, ACardBeingBoughtIsKeptFromTheAskAndItsFlowIsNotReplaced) {
+    start(offer("sc-1"));
+    buy();
+    ASSERT_TRUE(manager()->isPurchasePending());
+    EXPECT_TRUE(kept()) << "kept before the store answers";
+    qx::RefPtr<ModalLayer> flow(manager()->getBaseLayer());
+    EXPECT_FALSE(manager()->startScratchOffWithParentNode(scene, 17, offer("sc-2")));
+    EXPECT_EQ(manager()->getBaseLayer(), flow.get());
+    EXPECT_EQ(flow->getParent(), scene);
+    EXPECT_EQ(manager()->getPromoId(), "sc-1");
+    EXPECT_TRUE(manager()->isPurchasePending());
+    complete("sc-1");
+    EXPECT_TRUE(manager()->isShowingPreScratch()) << "the paid card is shown";
+    EXPECT_TRUE(kept());
+
+    // With no purchase pending, a new offer replaces the flow (its kept card let go, so that the new offer's
+    // introduction shows rather than the card reopened).
+    Manager::clearKeptOffer();
+    start(offer("sc-3"));
+    EXPECT_EQ(manager()->getPromoId(), "sc-3");
+    EXPECT_EQ(flow->getParent(), nullptr);
+
+    // A purchase that is cancelled or cannot start owes nothing.
+    struct Case {
+        const char* what;
+        bool javaMethod;
+    };
+    for (const Case& c : {Case{"cancelled", true}, Case{"no Java method", false}}) {
+        SCOPED_TRACE(c.what);
+        if (!c.javaMethod)
+            qx::JniHelper::unregisterStandIn(Manager::kJavaClass, Manager::kPurchaseMethod,
+                                             Manager::kPurchaseSignature);
+        start(offer("sc-4"));
+        buy();
+        EXPECT_EQ(kept(), c.javaMethod) << "kept while the store is asked";
+        if (c.javaMethod) qx::NotificationCenter::getInstance()->postNotification(Manager::kCancelledEvent);
+        EXPECT_FALSE(manager()->isPurchasePending());
+        EXPECT_FALSE(kept());
     }
 }
 
@@ -232,6 +279,8 @@ TEST_F(ScratchOffManagerTest, AKeptCardIsReadBackWithTheCompiledInValueOfEveryUn
     const std::vector<Case> cases = {
         {"not json", false, nullptr},
         {"[1,2]", false, nullptr},
+        {qxtest::deeplyNested(), false, nullptr},
+        {"{" + ids + R"(,"note":)" + qxtest::deeplyNested() + "}", true, nullptr},
         {R"({"product_id":"p"})", false, nullptr},
         {R"({"promoid":7,"product_id":"p"})", false, nullptr},
         {R"({"promoid":"sc-3","product_id":["p"]})", false, nullptr},
@@ -266,7 +315,7 @@ TEST_F(ScratchOffManagerTest, AKeptCardIsReadBackWithTheCompiledInValueOfEveryUn
          }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 80));
         const size_t before = logLines().size();
         Data* read = Data::createFromKeptText(c.text);
         EXPECT_EQ(read != nullptr, c.card);

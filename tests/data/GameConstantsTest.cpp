@@ -2,6 +2,7 @@
 // defaults for tags without entries and by stage index, the gem prices that go through the key-value store,
 // and the lobby's popular, favourite and recent tabs.
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,6 +16,7 @@
 #include "data/Rewards.h"
 #include "platform/KeyValueStore.h"
 #include "support/GameTest.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -228,7 +230,7 @@ TEST_F(PopularTabTest, StoredListIsShownOnlyWhenTheFilterKeepsItWhole) {
     EXPECT_EQ(constants()->getPopularStageTags(), defaults) << "nothing stored";
 
     struct StoredCase {
-        const char* text;
+        std::string text;
         bool showsStored;
     };
     const std::vector<StoredCase> cases = {
@@ -239,14 +241,16 @@ TEST_F(PopularTabTest, StoredListIsShownOnlyWhenTheFilterKeepsItWhole) {
         {R"({"casino":1})", false},
         {"[]", false},
         {"not json", false},
+        {R"(["casino","medusa","witch",)" + qxtest::deeplyNested() + "]", false},
     };
     for (const StoredCase& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
         store()->setStringForKey("popular_stages_array", c.text);
         const std::vector<std::string> shown = constants()->getPopularStageTags();
         if (c.showsStored) {
-            EXPECT_EQ(shown, (std::vector<std::string>{"casino", "medusa", "witch"})) << c.text;
+            EXPECT_EQ(shown, (std::vector<std::string>{"casino", "medusa", "witch"}));
         } else {
-            EXPECT_EQ(shown, defaults) << c.text;
+            EXPECT_EQ(shown, defaults);
         }
     }
 }
@@ -294,6 +298,16 @@ TEST_F(GameConstantsTest, FavouritesAndRecentMachinesAreNewestFirst) {
     store()->setStringForKey("StagesEntryHistory", "{\"casino\":\"" + dateOn(1, 3, 124) + "\",\"medusa\":5}");
     store()->setStringForKey("StagesEntryHistoryVip", "{\"casino\":\"" + dateOn(2, 3, 124) + "\"}");
     EXPECT_EQ(constants()->getRecentStagesFromDefaults(), (std::vector<std::string>{"casino", "casino"}));
+    // A history edited to nest very deep keeps its dated machines; the next machine played writes it back flat.
+    store()->setStringForKey("StagesEntryHistoryVip", "{}");
+    store()->setStringForKey("StagesEntryHistory",
+                             "{\"casino\":\"" + dateOn(1, 3, 124) + "\",\"x\":" + qxtest::deeplyNested() + "}");
+    EXPECT_EQ(constants()->getRecentStagesFromDefaults(), (std::vector<std::string>{"casino"}));
+    Tools::AddStageEntryToDefaults("witch");
+    std::vector<std::string> recent = constants()->getRecentStagesFromDefaults();
+    std::sort(recent.begin(), recent.end());
+    EXPECT_EQ(recent, (std::vector<std::string>{"casino", "witch"}));
+    EXPECT_LT(store()->getStringForKey("StagesEntryHistory").size(), 100u);
     for (const char* text : {"[\"casino\"]", "not json", ""}) {
         store()->setStringForKey("StagesEntryHistory", text);
         store()->setStringForKey("StagesEntryHistoryVip", text);

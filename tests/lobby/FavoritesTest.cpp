@@ -98,6 +98,16 @@ TEST_F(FavoritesTest, StoredListsKeepKindsApartAndSurviveBadText) {
     EXPECT_EQ(stored(FavoritesLayer::kVipFavoritesKey), "{}");
     EXPECT_EQ(stored(FavoritesLayer::kFavoritesKey), "{}");
 
+    // A list edited on the device to nest very deep keeps its favourites and is written back without the rest.
+    store(FavoritesLayer::kFavoritesKey, R"({"casino":"0001012000000000","x":)" + qxtest::deeplyNested() + "}");
+    EXPECT_TRUE(FavoritesLayer::isStageInFavorites("casino"));
+    FavoritesLayer::AddStageToFavorites("slots");
+    const nlohmann::json kept = nlohmann::json::parse(stored(FavoritesLayer::kFavoritesKey));
+    EXPECT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept.value("casino", ""), "0001012000000000");
+    EXPECT_TRUE(kept.contains("slots"));
+    store(FavoritesLayer::kFavoritesKey, "{}");
+
     // Removing a machine that is in no list still writes both visited lists and logs each.
     store(FavoritesLayer::kVipFavoritesKey, "[1,2]");
     store(FavoritesLayer::kFavoritesKey, "not json");

@@ -539,8 +539,13 @@ TEST_F(AdManagerTest, PlayingPausesInterstitialsAndGoesThroughTheHelperOnlyWhenI
     EXPECT_NE(ads()->playVideo(AdManager::kPromoPlacement), 0);
     EXPECT_EQ(played(), 1u);
     EXPECT_EQ(postCount(AdManager::kToggleEvent), toggles + 1) << "the button goes while the video plays";
+    const size_t offerCloses = postCount(AdManager::kPromoShootCoinsEvent);
     helperCloses(true);
-    EXPECT_EQ(ads()->getCurrentAccumulatedCoins(), 100) << "the helper's video pays as the lobby's";
+    EXPECT_EQ(postCount(AdManager::kPromoShootCoinsEvent), offerCloses + 1) << "the offer's video closes as its own";
+    EXPECT_EQ(ads()->getCurrentAccumulatedCoins(), 0) << "an offer's video is not the lobby's";
+    EXPECT_NE(ads()->playVideo(kLobby), 0);
+    helperCloses(true);
+    EXPECT_EQ(ads()->getCurrentAccumulatedCoins(), 100) << "the lobby's video pays the lobby";
 }
 
 TEST_F(AdManagerTest, TheFramesAnnounceOnlyAChangeOfTheHelpersAnswer) {

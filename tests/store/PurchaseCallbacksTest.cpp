@@ -304,6 +304,34 @@ TEST_F(PurchaseCallbacksTest, AnUnansweredReportGoesAgainUntilA200AndAfterALaunc
     EXPECT_EQ(server.requestCount(kReport), 0u);
 }
 
+// The store can be edited on the device: an entry made to nest very deep is still read, reported and marked,
+// and written back with only what the ledger keeps.
+TEST_F(PurchaseCallbacksTest, AnEntryEditedToNestVeryDeepIsStillReportedAndMarked) {
+    const PurchaseResult::Call purchase = call(Store::GOOGLE_PLAY, "deep", kCoinPack, "COIN_STORE");
+    const std::string identity = PurchaseLedger::identityOf("googleplay", "deep");
+    server.on(kReport, LocalGameServer::Reply::json("busy", 503));
+    deliver(purchase);
+    ASSERT_TRUE(PurchaseLedger::isReportPending(identity));
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    const std::string key = "purchase_ledger_" + identity;
+    std::string entry = store->getStringForKey(key);
+    ASSERT_FALSE(entry.empty());
+    ASSERT_EQ(entry.back(), '}');
+    entry.insert(entry.size() - 1, ",\"note\":" + qxtest::deeplyNested());
+    store->setStringForKey(key, entry);
+
+    server.clearRequests();
+    server.on(kReport, LocalGameServer::Reply::json("{}", 200));
+    PurchaseLedger::resendPendingReports();
+    settle();
+    EXPECT_EQ(server.requestCount(kReport), 1u) << "the kept report goes";
+    EXPECT_FALSE(PurchaseLedger::isReportPending(identity));
+    EXPECT_TRUE(PurchaseLedger::isKnown(identity));
+    EXPECT_LT(store->getStringForKey(key).size(), 4096u);
+    deliver(purchase);
+    EXPECT_EQ(g_rMyBalance, 122500.0) << "credited once";
+}
+
 TEST_F(PurchaseCallbacksTest, ACreditTheStoreCannotCommitCreditsAndFulfilsNothing) {
     const PurchaseResult::Call purchase = call(Store::AMAZON, "full-disk", kCoinPack, "COIN_STORE");
     {

@@ -51,6 +51,11 @@ void relaunchAfterAStop();
 // where the machine's pictures, skeletons and particle lists are looked for. Nothing for a theme the app
 // package keeps no pictures of.
 void installThemePackage(const std::string& theme);
+// Valid JSON of arrays nested that deep (deep enough that a parser or writer recursing once per level runs the
+// game thread out of stack), for a stored text or a reply that is edited on the device.
+inline std::string deeplyNested(size_t depth = 150000) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 class GameTest : public EngineTest {
 protected:

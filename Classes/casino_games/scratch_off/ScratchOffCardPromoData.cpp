@@ -8,6 +8,7 @@
 #include <new>
 
 #include "data/Rewards.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 
 namespace {
@@ -111,8 +112,8 @@ std::string ScratchOffCardPromoData::toKeptText() const {
 
 ScratchOffCardPromoData* ScratchOffCardPromoData::createFromKeptText(const std::string& text) {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    // The store can be edited on the device: a text nested very deep must not run the game thread out of stack.
+    if (!ReplyReader::parseStored(text, document) || !document.IsObject()) {
         SmartLogger::log("%s - no object", kWhere);
         return nullptr;
     }

@@ -136,6 +136,13 @@ bool ScratchOffManager::startScratchOffWithParentNode(Node* parent, int zOrder, 
         SmartLogger::log("ScratchOffManager::startScratchOffWithParentNode - the package is not on the device");
         return false;
     }
+    // A card being bought belongs to the flow that asked the store: replacing that flow would leave the
+    // purchase's completion with no screen to show the card on.
+    if (isFlowOpen() && purchasePending) {
+        SmartLogger::log("ScratchOffManager::startScratchOffWithParentNode - a card is being bought: %s waits",
+                         record->promoId.c_str());
+        return false;
+    }
     // One flow at a time: an earlier base layer still on screen goes first, so nothing points at two.
     if (isFlowOpen()) {
         SmartLogger::log("ScratchOffManager::startScratchOffWithParentNode - a flow was open, it is closed first");
@@ -217,6 +224,9 @@ void ScratchOffManager::purchaseAScratchOffCard(Ref*) {
     if (GameApplication* app = GameApplication::actionNode)
         app->setCurrentScratchOffCardPromo(promoData.get(), promoData->promoId, promoData->productId);
     purchasePending = true;
+    // The card is owed from the moment the store may take the money: kept before the store is asked, so a
+    // completion that finds no screen (or a game that goes meanwhile) still leaves it to be reopened.
+    keepBoughtCard();
     const std::string source = "SCRATCH_OFF_CARD-" + promoData->promoId;
     JniHelper::callStaticVoidMethod(kJavaClass, kPurchaseMethod, kPurchaseSignature, promoData->productId,
                                     std::string(kSaleType), source, int64_t{0}, int32_t{0}, int64_t{0});
@@ -224,6 +234,7 @@ void ScratchOffManager::purchaseAScratchOffCard(Ref*) {
         SmartLogger::log("---JNI METHOD NOT FOUND---");
         // No purchase started: the player may close or try again.
         purchasePending = false;
+        clearKeptOffer();
         setButtonsStateWhilePurchase(true);
     }
 }
@@ -232,6 +243,7 @@ void ScratchOffManager::onPurchaseCancelled(Ref*) {
     if (!purchasePending) return;
     purchasePending = false;
     SmartLogger::log("ScratchOffManager - the card's purchase was cancelled");
+    clearKeptOffer();
     if (isFlowOpen()) setButtonsStateWhilePurchase(true);
 }
 
@@ -247,7 +259,6 @@ void ScratchOffManager::removePurchaseScreenAndDisplayPreScratchCardScreen(Ref* 
         return;
     }
     purchasePending = false;
-    keepBoughtCard();
     if (isScratchAgainScreenShown) {
         clearBaseLayer();
         isScratchAgainScreenShown = false;

@@ -6,9 +6,11 @@
 // "scratch_off_card" feature package. Game thread only.
 //
 // A purchase counts only while this flow's purchase is pending and the completion names the offer's promo id
-// (a completion with no flow open, or for another offer, is logged and ignored). A bought card is kept in the
-// key-value store ("scratchOffCardKeptOffer") until its prize is credited, which happens as soon as the prize
-// is drawn; a start that finds a kept card reopens it on the bought-card screen.
+// (a completion with no flow open, or for another offer, is logged and ignored). A card is kept in the
+// key-value store ("scratchOffCardKeptOffer") from the moment its purchase is asked (a cancelled purchase or
+// one that could not start lets it go) until its prize is credited, which happens as soon as the prize is
+// drawn; a start that finds a kept card reopens it on the bought-card screen. While a card is being bought,
+// its flow stays: a new start is refused.
 //
 // Files:
 //   ScratchOffManager.cpp         the singleton, the start, the end, the purchase and the kept card
@@ -76,7 +78,8 @@ public:
     // The package is on the device (nothing to download first).
     static bool isScratchOffCardFeatureAvailable();
 
-    // Opens the flow over the parent: false (logged) for no parent or record, or a package still to download.
+    // Opens the flow over the parent: false (logged) for no parent or record, a package still to download, or a
+    // flow on screen whose card is being bought (any other open flow is closed first).
     // A kept (bought, not yet paid) card is reopened instead of the introduction.
     bool startScratchOffWithParentNode(qx::Node* parent, int zOrder, ScratchOffCardPromoData* record);
     void resetManager();

@@ -15,10 +15,10 @@
 #include "store/inbox/GiftPromoLayer.h"
 #include "store/inbox/OpenMachinePromoLayer.h"
 #include "store/inbox/RewardedVideoAdPromoLayer.h"
-#include "store/promotions/InteractiveVideoPromoLayer.h"
 #include "store/promotions/ConversionPromoLayer.h"
 #include "store/promotions/FacebookConnectPromoLayer.h"
 #include "store/promotions/InformationalPromoLayer.h"
+#include "store/promotions/InteractiveVideoPromoLayer.h"
 #include "store/promotions/OpenUrlPromoLayer.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
@@ -255,7 +255,7 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
             if (EmailPromoLayer* email = getReadyEmailPromo()) displayEmailPromo(email, node, z);
         }
     } else if (isPromoReady(PromoKind::ScratchOffCard) && !_scratchOffCardPromos.empty()) {
-        if (isPromoShown(PromoKind::ScratchOffCard)) {
+        if (isPromoShown(PromoKind::ScratchOffCard) || scratchOffFlowOpen()) {
             setPromoReady(PromoKind::ScratchOffCard, false);
         } else {
             ScratchOffCardPromoData* record = _scratchOffCardPromos.back();

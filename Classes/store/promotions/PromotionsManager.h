@@ -318,8 +318,8 @@ public:
     void readLobbyFeaturedPromos(const rapidjson::Value& group);
     const std::vector<LobbyFeaturedPromoData*>& getLobbyFeaturedPromos() const { return _lobbyFeaturedPromos; }
     // "scratchoffcardpromos": the first offer, kept when its odds, multipliers and prizes make a card and no
-    // record of its id younger than 120 s is held; started at once while the display is enabled, else held
-    // (and ready) for the dequeue.
+    // record of its id younger than 120 s is held; started at once while the display is enabled and no
+    // scratch-off flow is on screen, else held (and ready) for the dequeue, which starts none over an open flow.
     void readScratchOffCardPromo(const rapidjson::Value& offer);
     void scratchOffCardPromoReady(qx::Ref* object = nullptr);
     const std::vector<ScratchOffCardPromoData*>& getScratchOffCardPromos() const { return _scratchOffCardPromos; }
@@ -328,6 +328,8 @@ public:
     bool displayScratchOffCardPromo(ScratchOffCardPromoData* record, qx::Node* parent);
     // The dequeue's display of a held record.
     bool displayScratchOffCardPromoLayer(ScratchOffCardPromoData* record, qx::Node* parent);
+    // A scratch-off flow is on screen.
+    static bool scratchOffFlowOpen();
     // "inboxpromos" (read while the inbox package is on the device): every message with an "inbox_id" and
     // its type, id, button text, duration and timer flag, kept by its type's rule, goes to the inbox as one
     // "PROMOTION_INBOX_RECEIVED" of message dictionaries of texts. A message with a negative or non-numeric

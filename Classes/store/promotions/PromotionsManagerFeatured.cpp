@@ -119,7 +119,8 @@ void PromotionsManager::readScratchOffCardPromo(const rapidjson::Value& member) 
         ScratchOffCardPromoData::createWithPromoId(promoId, _currentPlacement, productId, oddsRate, multiplierMin,
                                                    multiplierMax, prizeGems, prizeMin, prizeMax, fifthCoins, fifthGems);
     if (!record) return;
-    if (_displayEnabled) {
+    // A flow on screen (its card may be being bought) is never replaced: the new offer waits, held.
+    if (_displayEnabled && !scratchOffFlowOpen()) {
         displayScratchOffCardPromo(record, qx::Director::getInstance()->getRunningScene());
         return;
     }
@@ -130,6 +131,11 @@ void PromotionsManager::readScratchOffCardPromo(const rapidjson::Value& member) 
 
 void PromotionsManager::scratchOffCardPromoReady(qx::Ref*) {
     setPromoReady(PromoKind::ScratchOffCard, true);
+}
+
+bool PromotionsManager::scratchOffFlowOpen() {
+    ScratchOffManager* manager = ScratchOffManager::sharedScratchOffManager();
+    return manager && manager->isFlowOpen();
 }
 
 bool PromotionsManager::displayScratchOffCardPromo(ScratchOffCardPromoData* record, qx::Node* parent) {

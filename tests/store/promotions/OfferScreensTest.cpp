@@ -1,6 +1,6 @@
 // What the offers use of the screens beside them: the out-of-coins popup of the grid machines and video poker,
 // the scratch-off card offer's record and manager, and the rewarded videos an offer popup pays for only when
-// the closed video was its own and watched to the end.
+// the closed video was its own and watched to the end, as the ads helper plays and closes them.
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,25 @@
 #include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "casino_games/scratch_off/ScratchOffManager.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
+#include "data/AppSettings.h"
+#include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/Number.h"
+#include "data/String.h"
 #include "data/Values.h"
 #include "machines/DiagonalReelSquareMachine.h"
 #include "machines/MatchAnyMachine.h"
 #include "menus/MenuItem.h"
+#include "nodes/Layer.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "social/AdManager.h"
 #include "store/DynamicNoMoneyLayer.h"
 #include "store/NoMoneyLayer.h"
+#include "store/inbox/InteractiveVideoPromoData.h"
+#include "store/inbox/RewardedVideoAdPromoData.h"
+#include "store/inbox/RewardedVideoAdPromoLayer.h"
+#include "store/promotions/InteractiveVideoPromoLayer.h"
 #include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
@@ -180,8 +189,8 @@ TEST_F(OfferScreensTest, AScratchOffCardOfferRunsOverItsParentAndItsManagerFrees
     EXPECT_FALSE(manager->startScratchOffWithParentNode(nullptr, 30, record));
     EXPECT_FALSE(manager->startScratchOffWithParentNode(scene, 30, nullptr));
     EXPECT_FALSE(manager->startScratchOffWithParentNode(scene, 30, record)) << "no package: nothing starts";
-    ASSERT_TRUE(qx::FileUtils::getInstance()->createDirectory(
-        Tools::getAssetsPathByFeature(ScratchOffManager::kFeatureTag)));
+    ASSERT_TRUE(
+        qx::FileUtils::getInstance()->createDirectory(Tools::getAssetsPathByFeature(ScratchOffManager::kFeatureTag)));
     ASSERT_TRUE(manager->startScratchOffWithParentNode(scene, 30, record));
     ASSERT_NE(manager->getBaseLayer(), nullptr);
     EXPECT_EQ(manager->getBaseLayer()->getParent(), scene);
@@ -229,4 +238,74 @@ TEST_F(OfferScreensTest, OnlyThePopupThatPlayedACompletedVideoIsPaidOnce) {
     // The interactive offer's close has its own notification.
     ads->onCloseVideoAd(AdManager::kInteractivePromoPlacement);
     EXPECT_EQ(postCount(AdManager::kPromoVideoClosedEvent), 1u);
+}
+
+// The whole road of an offer's video: the popup's tap plays it through the ads helper, whose close comes back
+// through its drain. It is the offer's own video, never the lobby's: the lobby's run, its coins and its
+// summary popup stay as they were, and only a video watched to the end pays the offer.
+TEST_F(OfferScreensTest, AnOfferVideoClosedByTheAdsHelperReachesItsOwnOfferOnly) {
+    struct Case {
+        bool wheel;
+        bool watched;
+    };
+    constexpr double kOfferCoins = 100, kWheelCoins = 250;
+    AdManager* ads = AdManager::sharedManager();
+    qx::Layer* screen = qx::Layer::create();
+    scene->addChild(screen);
+    for (const Case& c : {Case{false, true}, Case{false, false}, Case{true, true}, Case{true, false}}) {
+        SCOPED_TRACE(std::string(c.wheel ? "the wheel" : "the rewarded video") +
+                     (c.watched ? ", watched" : ", closed early"));
+        qxtest::putWallet(kBalance, kGems, kBlackDiamonds);
+        const int views = AppSettings::getWatchVideoForFreeCoinsCurrentConsecutiveViews();
+        const int gathered = ads->getCurrentAccumulatedCoins();
+        const size_t summaries = postCount(AdManager::kSummaryPopupEvent);
+        qxtest::setVideoAdPlayable(true);
+        qx::RefPtr<InteractiveVideoPromoLayer> wheel;
+        qx::RefPtr<RewardedVideoAdPromoLayer> offer;
+        if (c.wheel) {
+            qx::Dictionary* prize = qx::Dictionary::create();
+            prize->setObject(qx::String::create("coins"), "currency");
+            prize->setObject(qx::Number::create(kWheelCoins), "amount");
+            prize->setObject(qx::Number::create(1.0), "odds");
+            qx::Array* prizes = qx::Array::create();
+            prizes->addObject(prize);
+            wheel = InteractiveVideoPromoLayer::createWithPromoData(
+                InteractiveVideoPromoData::createWithPromoId("77", "lobby", prizes));
+            ASSERT_NE(wheel.get(), nullptr);
+            screen->addChild(wheel.get(), 17);
+            wheel->onWatchAdClicked();
+            advanceSeconds(1.7);  // the hub's animation before the video
+        } else {
+            offer = RewardedVideoAdPromoLayer::createWithPromoData(RewardedVideoAdPromoData::createWithPromoId(
+                "r1", static_cast<int64_t>(kOfferCoins), 0, 0, "https://cdn/o/r1.png", "lobby", true));
+            ASSERT_NE(offer.get(), nullptr);
+            screen->addChild(offer.get(), 17);
+            offer->onWatchVideo();
+            ASSERT_NE(offer->getPlayedVideo(), 0);
+        }
+        qxtest::helperClosesVideo(c.watched);
+        advanceSeconds(0.1);
+
+        EXPECT_EQ(AppSettings::getWatchVideoForFreeCoinsCurrentConsecutiveViews(), views);
+        EXPECT_EQ(ads->getCurrentAccumulatedCoins(), gathered);
+        EXPECT_EQ(postCount(AdManager::kSummaryPopupEvent), summaries) << "no lobby popup over the offer";
+        double paid = 0;
+        if (c.wheel) {
+            // Closed early, the close comes back at once rather than after the wait for a close report.
+            EXPECT_EQ(wheel->getCloseButton()->isVisible(), !c.watched);
+            EXPECT_EQ(wheel->getChosenPrize().index, c.watched ? 0 : -1);
+            advanceSeconds(17.0);
+            ASSERT_EQ(wheel->getCollectButton() != nullptr, c.watched) << "the win screen after the spin";
+            if (c.watched) wheel->collectPromoPrize();
+            paid = c.watched ? kWheelCoins : 0;
+            wheel->onClose();
+        } else {
+            EXPECT_EQ(offer->isRewardGiven(), c.watched);
+            paid = c.watched ? kOfferCoins : 0;
+            offer->removePromo();
+        }
+        expectWallet(kBalance + paid, kGems, kBlackDiamonds);
+        advanceSeconds(11.0);
+    }
+    qxtest::setVideoAdPlayable(false);
 }

@@ -18,6 +18,7 @@
 #include "data/String.h"
 #include "lobby/LobbyFeaturedPromoData.h"
 #include "platform/FileUtils.h"
+#include "platform/jni/JniHelper.h"
 #include "store/inbox/InboxMessageData.h"
 #include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
@@ -225,6 +226,39 @@ TEST_F(PromotionFeaturedGroupsTest, AScratchOffOfferStartsAtOnceOrFromTheDequeue
     promotions()->dequeuePromotionsUnder(scene, 30);
     EXPECT_EQ(promotions()->getScratchOffCardPromos().size(), 1u) << "not while a card runs";
     EXPECT_FALSE(promotions()->isPromoReady(PromoKind::ScratchOffCard));
+}
+
+// The player is in the store buying a card when the game comes back to the foreground and its offers arrive:
+// the flow that asked the store stays for the answer, and the new offer waits, held.
+TEST_F(PromotionFeaturedGroupsTest, AScratchOffOfferArrivingWhileACardIsBeingBoughtWaitsForThatFlow) {
+    AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
+    installFeature(ScratchOffManager::kFeatureTag);
+    qx::JniHelper::registerStandIn(ScratchOffManager::kJavaClass, ScratchOffManager::kPurchaseMethod,
+                                   ScratchOffManager::kPurchaseSignature,
+                                   [](const std::vector<qx::JniValue>&) { return qx::JniValue(); });
+    promotions()->enableDisplay();
+    answer(R"({"scratchoffcardpromos":[)" + scratchOff("", "sc2") + "]}");
+    ScratchOffManager* manager = ScratchOffManager::sharedScratchOffManager();
+    ModalLayer* flow = manager->getBaseLayer();
+    ASSERT_NE(flow, nullptr);
+    manager->removeIntroductionScreenAndDisplayPurchaseScreen();
+    manager->purchaseAScratchOffCard();
+    ASSERT_TRUE(manager->isPurchasePending());
+
+    answer(R"({"scratchoffcardpromos":[)" + scratchOff("", "sc5") + "]}", "will_enter_foreground");
+    EXPECT_EQ(manager->getBaseLayer(), flow);
+    EXPECT_EQ(flow->getParent(), scene);
+    EXPECT_EQ(manager->getPromoId(), "sc2");
+    ASSERT_EQ(promotions()->getScratchOffCardPromos().size(), 1u) << "the new offer waits";
+    promotions()->dequeuePromotionsUnder(scene, 17);
+    EXPECT_EQ(manager->getBaseLayer(), flow) << "nor does the dequeue start it over the open flow";
+    EXPECT_EQ(promotions()->getScratchOffCardPromos().size(), 1u);
+
+    qx::NotificationCenter::getInstance()->postNotification(ScratchOffManager::kCompletedEvent,
+                                                            qx::String::create("sc2"));
+    EXPECT_TRUE(manager->isShowingPreScratch()) << "the paid card is shown";
+    qx::JniHelper::unregisterStandIn(ScratchOffManager::kJavaClass, ScratchOffManager::kPurchaseMethod,
+                                     ScratchOffManager::kPurchaseSignature);
 }
 
 // ---- the inbox messages -------------------------------------------------------------------------------
