@@ -456,6 +456,11 @@ public:
     // What holds the next free spin and the next auto spin: a popup or celebration up or pending, or any
     // feature's wait.
     bool isFreeSpinContinuationHeld() const;
+    // What refuses the next automatic spin besides a spin under way: a popup, a presentation or a wait.
+    bool isAutoSpinHeld() const;
+    // An automatic run refused by a hold goes on once the hold has gone (each frame until then); whoever
+    // started a spin meanwhile ends the wait.
+    void resumeRefusedAutoSpin(float dt = 0.f);
 
 protected:
     BaseStage();
@@ -1257,10 +1262,8 @@ public:
     // The world point the tooltip hangs from: just below the level label of the top bar.
     virtual qx::Vec2 getLevelupTooltipWorldPosition();
     virtual void onLevelupTooltipEnded();
-    // The level label of the top bar (nullptr without one) and the stop of automatic spins when a level-up
-    // opens a higher bet.
+    // The level label of the top bar (nullptr without one).
     virtual qx::Node* levelLabelForTooltip();
-    virtual void stopAutoSpinsForNewBet();
     // nullptr also while the popup of a spin's level-up waits for its frame (see m_levelCompletePopup).
     class LevelComplete* getLevelComplete() const { return m_pLevelComplete; }
     qx::Sprite* getLevelupTooltip() const { return m_pLevelupTooltip; }
