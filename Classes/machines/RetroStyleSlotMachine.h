@@ -79,7 +79,7 @@ class RetroStyleSlotMachine : public BaseStage {
 public:
     static constexpr int kRetroReels = 3;
     static constexpr int kRetroSymbols = 6;
-    static constexpr float kRetroBigWinFactor = 0.3f;
+    static constexpr double kRetroBigWinFactor = 0.3;
     static constexpr int kBetMenuTag = 312312;
 
     static qx::Scene* scene();

@@ -122,7 +122,7 @@ public:
     LastSpinResultData* getLastSpinResultData() const { return m_pLastSpinResultData; }
 
     const std::string& getThemeTag() const { return m_sThemeTag; }
-    float getBigWinFactor() const { return m_fBigWinFactor; }
+    double getBigWinFactor() const { return m_fBigWinFactor; }
     bool areLinesLocked() const { return m_bLinesLocked; }
     virtual void setExitToOption(const std::string& exitTo) { m_sExitTo = exitTo; }
     virtual void setDisableMoveToNewMachineOnLevelUp(bool disable) { m_bDisableMoveToNewMachineOnLevelUp = disable; }
@@ -513,7 +513,9 @@ protected:
     float m_fExternalWinMultiplier = 1.f;
     int m_nExternalFreeSpinsAddition = 0;
     bool m_bIsVipLoungeTheme = false;
-    float m_fBigWinFactor = 1.f;
+    // In double: the tiers' thresholds are products of it compared with a win's ratio to the line bet, and
+    // 0.3 in single precision puts the first tier just above 60 line bets.
+    double m_fBigWinFactor = 1.0;
     bool m_bIsFirstTimeExperienceDisplayed = false;
     bool m_bDisableMoveToNewMachineOnLevelUp = false;
     std::string m_sExitTo;

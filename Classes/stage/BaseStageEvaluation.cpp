@@ -413,7 +413,7 @@ double BaseStage::getJackpotFactor() {
 void BaseStage::processBigWin() {
     const double lineBet = getLineBetInCurrentCurrency();
     if (!(lineBet > 0.0)) return;
-    if (m_dSpinWin / lineBet >= static_cast<double>(m_fBigWinFactor) * 200.0) {
+    if (m_dSpinWin / lineBet >= m_fBigWinFactor * 200.0) {
         m_bBigWinBalanceHold = true;
         if (!m_bScatterIsDisplayed) {
             nonVisibleLineSys();
