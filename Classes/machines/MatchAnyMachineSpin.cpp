@@ -302,7 +302,7 @@ void MatchAnyMachine::simulateSpin() {
     if (events->isEventTypeActive(0)) {
         if (SpecialTimedEvent* event = events->getActiveEventOfType(0)) multiplier = event->getSpecialMultiplier();
     }
-    g_rSumTotalBet += static_cast<float>(multiplier * m_dTotalBet);
+    g_rSumTotalBet += multiplier * m_dTotalBet;
     updateLevelProgress();
     if (m_bVisualMode) loadExperienceFactorFromServer();
     ++m_nSessionSpins;

@@ -258,7 +258,7 @@ protected:
         int64_t gems = 0;
         int64_t blackDiamonds = 0;
         int level = 1;
-        float sumTotalBet = 0.f;
+        double sumTotalBet = 0.0;
         int64_t totalSpinsEver = 0;
         int sessionSpins = 0;
         int spinCount = 0;

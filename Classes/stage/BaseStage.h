@@ -1064,9 +1064,6 @@ protected:
     bool m_bBlackDiamondStoreOpen = false;
 
     float m_fLevelProgress = 0.f;
-    // The experience summed in double while the machine is open; g_rSumTotalBet and its stored key stay
-    // floats and mirror it, so a small bet still counts once the sum is past the float's whole-number range.
-    double m_dSumTotalBet = 0.0;
     qx::ProgressTimer* m_pLevelProgressBar = nullptr;
     qx::ParticleSystemQuad* m_pLevelProgressParticle = nullptr;
     double m_dDisplayedBalance = 0.0;

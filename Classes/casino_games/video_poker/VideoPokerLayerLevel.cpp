@@ -79,7 +79,7 @@ void VideoPokerLayer::stopLevelProgressSystem() {
 
 void VideoPokerLayer::updateLevelProgress() {
     // The special events' experience multiplier comes with the stores and events: one bet of experience.
-    g_rSumTotalBet += static_cast<float>(currentBet);
+    g_rSumTotalBet += currentBet;
     if (!balanceComponent) return;
     balanceComponent->dispScoreLabel();
     const double fraction = std::fmin(1.0, static_cast<double>(balanceComponent->getLevelProgress()));
@@ -92,7 +92,7 @@ void VideoPokerLayer::processlevelComplete() {
     ++g_nLevel;
     calculateMaxBetIndex();
     refreshBetLabelWithCurrentBetIndexValue();
-    g_rSumTotalBet = 0.f;
+    g_rSumTotalBet = 0.0;
     if (PromotionsManager* promotions = PromotionsManager::getPromotionsManager()) {
         promotions->getPromoByPlacement("level_up");
     }
