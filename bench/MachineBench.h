@@ -186,7 +186,7 @@ private:
     BenchGame _game;
     BaseStage* _stage = nullptr;
     EndOfSpinCounter* _counter = nullptr;
-    float _experience = 0.f;
+    double _experience = 0.0;
     int _nextTouch = 1;
 };
 

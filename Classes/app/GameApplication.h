@@ -84,7 +84,7 @@ public:
     bool checkVersionChanged();
     // The experience that the current level spans: 200 x (L^3 - (L-1)^3).
     float getNeededScoreForNextLevel() const;
-    float getCurrentExperience() const;
+    double getCurrentExperience() const;
     // Persists the wallet globals.
     void saveHistoryVariables();
     void reportAppClose();

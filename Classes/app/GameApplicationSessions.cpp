@@ -325,7 +325,7 @@ float GameApplication::getNeededScoreForNextLevel() const {
     return static_cast<float>((std::pow(level, 3.0) - std::pow(level - 1.0, 3.0)) * 200.0);
 }
 
-float GameApplication::getCurrentExperience() const {
+double GameApplication::getCurrentExperience() const {
     return g_rSumTotalBet;
 }
 

@@ -44,7 +44,7 @@ using namespace qx;
 #endif
 
 int g_nLevel = 1;
-float g_rSumTotalBet = 0.f;
+double g_rSumTotalBet = 0.0;
 double g_rJackpot = 0.0;
 int g_nSuperSpinCount = 0;
 

@@ -36,7 +36,8 @@ extern const double& g_rMyBalance;         // coins; 10000.0 until the launch lo
 extern const int64_t& g_rMyGems;           // 0 until loaded
 extern const int64_t& g_rMyBlackDiamonds;  // 0 until loaded
 extern int g_nLevel;                // 1 until loaded
-extern float g_rSumTotalBet;        // the sum of every bet made: the level's experience
+extern double g_rSumTotalBet;       // the sum of every bet made: the level's experience (a float stops
+                                    // counting small bets past 2^24)
 // The progressive jackpot in coins. Counted in a double, where every whole coin of the counter's steps
 // stays; the store keeps it as the float of its key "Jackpot".
 extern double g_rJackpot;
@@ -100,8 +101,9 @@ public:
     static void unlock();
 
     // ---- progress and settings (AppSettingsPlayer.cpp) --------------------------------------------
-    static float getSumTotalBets();
-    static void setSumTotalBets(float points);
+    // Stored as a double under "sumofTotalBet"; a float an older version stored there still loads.
+    static double getSumTotalBets();
+    static void setSumTotalBets(double points);
     static int getSuperSpinCount();
     static void setSuperSpinCount(int count);
     // Never below the jackpot's floor of 10,000,000.

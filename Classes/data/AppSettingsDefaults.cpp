@@ -66,7 +66,7 @@ const std::vector<FirstRunValue>& firstRunValues() {
         {"JackpotInit", T::Float, 500000.0, nullptr},
         {"JackpotInterval", T::Float, 0.1, nullptr},
         {"level", T::Int, 1, nullptr},
-        {"sumofTotalBet", T::Float, 0.0, nullptr},
+        {"sumofTotalBet", T::Double, 0.0, nullptr},
         {"appLoad", T::Bool, 0, nullptr},
         {"levelPer", T::Float, 0.0, nullptr},
         {"year", T::Int, 1987, nullptr},

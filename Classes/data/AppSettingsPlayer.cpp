@@ -34,12 +34,21 @@ constexpr const char* kAboutToBetBlackDiamondsKey = "did_see_bet_with_black_diam
 
 // ---- progress and settings --------------------------------------------------------------------------
 
-float AppSettings::getSumTotalBets() {
-    return store()->getFloatForKey("sumofTotalBet", 0.f);
+double AppSettings::getSumTotalBets() {
+    constexpr const char* kKey = "sumofTotalBet";
+    KeyValueStore* kv = store();
+    const double stored =
+        kv->getTypeForKey(kKey) == KeyValueType::FLOAT ? kv->getFloatForKey(kKey, 0.f) : kv->getDoubleForKey(kKey, 0.0);
+    if (!std::isfinite(stored) || stored < 0.0) {
+        SmartLogger::log("AppSettings::getSumTotalBets - error: the stored sum of bets %g is no experience: 0 is used",
+                         stored);
+        return 0.0;
+    }
+    return stored;
 }
 
-void AppSettings::setSumTotalBets(float points) {
-    store()->setFloatForKey("sumofTotalBet", points);
+void AppSettings::setSumTotalBets(double points) {
+    store()->setDoubleForKey("sumofTotalBet", points);
     store()->flush();
 }
 

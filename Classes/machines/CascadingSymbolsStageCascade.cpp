@@ -468,7 +468,7 @@ void CascadingSymbolsStage::reportAdditionalSpinSymbolResult(Dictionary* symbols
 void CascadingSymbolsStage::onAllCascadeEnd() {
     SoundHelper* sound = getSharedSoundHelper();
     const double lineBet = getLineBetInCurrentCurrency();
-    const bool bigWin = lineBet > 0.0 && getLastWin() / lineBet >= 200.0 * static_cast<double>(m_fBigWinFactor);
+    const bool bigWin = lineBet > 0.0 && getLastWin() / lineBet >= 200.0 * m_fBigWinFactor;
     if (!isDuringAutoSpin() && getFreeSpinNum() <= 1) {
         if (sound) sound->fadeOutMusic(this);
         setBtnStates(true);

@@ -66,7 +66,7 @@ void DiagonalReelSquareMachine::onLevelUp() {
     calculateMaxBetIndex();
     const int newMax = m_nMaxBetIndex;
     calculateLevelPointNeededForNextLevel();
-    g_rSumTotalBet = 0.f;
+    g_rSumTotalBet = 0.0;
     if (PromotionsManager* promotions = PromotionsManager::getPromotionsManager()) {
         promotions->getPromoByPlacement("level_up");
     }

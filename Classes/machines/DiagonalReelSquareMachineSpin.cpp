@@ -117,7 +117,7 @@ void DiagonalReelSquareMachine::simulateSpin() {
         --m_nFreeSpinsRemaining;
         refreshFreeSpinCounter();
     }
-    g_rSumTotalBet += static_cast<float>(m_dTotalBet);
+    g_rSumTotalBet += m_dTotalBet;
     if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
     updateLevelProgress();
     startReelMovement();

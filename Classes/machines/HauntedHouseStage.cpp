@@ -240,7 +240,12 @@ int HauntedHouseStage::decideWhichSpecialGhostToBlow() {
 }
 
 void HauntedHouseStage::onBlowOutAnimationEnd() {
-    if (m_pLantern) m_pLantern->resetGhostCount();
+    if (m_pLantern) {
+        m_pLantern->resetGhostCount();
+        // Stored now, not at the special ghost's end 3 to 18 s later: the sack's prize is paid and saved at its
+        // catch, and a relaunch in between must not find a full lantern that blows out a second special ghost.
+        AppSettings::setHauntedGhostsCount(m_pLantern->getGhostCount());
+    }
     activateGhostSpecialAction();
 }
 

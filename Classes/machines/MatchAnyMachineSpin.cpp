@@ -13,7 +13,6 @@
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
-#include "data/SpecialTimedEvent.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
@@ -318,12 +317,8 @@ void MatchAnyMachine::simulateSpin() {
         m_dSessionTotalBet += m_dTotalBet;
     }
     addTotalBetToChristmasCollection(m_dTotalBet);
-    double multiplier = 1.0;
-    SpecialTimedEventManager* events = SpecialTimedEventManager::sharedManager();
-    if (events->isEventTypeActive(0)) {
-        if (SpecialTimedEvent* event = events->getActiveEventOfType(0)) multiplier = event->getSpecialMultiplier();
-    }
-    g_rSumTotalBet += static_cast<float>(multiplier * m_dTotalBet);
+    g_rSumTotalBet +=
+        SpecialTimedEventManager::sharedManager()->levelProgressMultiplier("MatchAnyMachine::simulateSpin") * m_dTotalBet;
     updateLevelProgress();
     if (m_bVisualMode) loadExperienceFactorFromServer();
     ++m_nSessionSpins;

@@ -187,7 +187,7 @@ void ReSpinMachine::processReSpinEnd() {
     SmartLogger::log("ReSpinMachine::processReSpinEnd - paid %.2f", total);
 
     const double lineBet = getLineBetInCurrentCurrency();
-    if (lineBet > 0.0 && total / lineBet >= 200.0 * static_cast<double>(m_fBigWinFactor)) {
+    if (lineBet > 0.0 && total / lineBet >= 200.0 * m_fBigWinFactor) {
         m_bBigWinBalanceHold = true;
         dispBigWinLayer(total);
         m_bBigWinPending = true;

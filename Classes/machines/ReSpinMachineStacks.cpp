@@ -83,7 +83,7 @@ void ReSpinMachine::pollServerForReSpinOdds() {
     char text[64];
     std::snprintf(text, sizeof text, "%.1f", g_rMyBalance);
     params["coins"] = text;
-    params["score"] = std::to_string(std::llround(static_cast<double>(g_rSumTotalBet)));
+    params["score"] = std::to_string(std::llround(g_rSumTotalBet));
     std::snprintf(text, sizeof text, "%f", m_dBet);
     params["bet"] = text;
     params["lines"] = std::to_string(m_nNumberOfBetLines);

@@ -314,7 +314,7 @@ void RetroStyleSlotMachine::calcWinScore() {
     clearSpecialWins();
     if (!(sum > 0.0)) return;
     const double celebrated = sum + m_dLineWin;
-    if (lineBet > 0.0 && celebrated / lineBet >= 200.0 * static_cast<double>(m_fBigWinFactor)) {
+    if (lineBet > 0.0 && celebrated / lineBet >= 200.0 * m_fBigWinFactor) {
         m_bBigWinBalanceHold = true;
         if (!m_bScatterIsDisplayed) {
             nonVisibleLineSys();
@@ -343,7 +343,7 @@ void RetroStyleSlotMachine::dispBigWinLayer(double amount) {
     }
     const double lineBet = getLineBetInCurrentCurrency();
     const double ratio = lineBet > 0.0 ? amount / lineBet : 0.0;
-    const double factor = static_cast<double>(m_fBigWinFactor);
+    const double factor = m_fBigWinFactor;
     if (ratio >= 800.0 * factor) {
         m_counters.velloraWins += 1;
     } else if (ratio >= 400.0 * factor) {

@@ -79,7 +79,7 @@ class RetroStyleSlotMachine : public BaseStage {
 public:
     static constexpr int kRetroReels = 3;
     static constexpr int kRetroSymbols = 6;
-    static constexpr float kRetroBigWinFactor = 0.3f;
+    static constexpr double kRetroBigWinFactor = 0.3;
     static constexpr int kBetMenuTag = 312312;
 
     static qx::Scene* scene();
@@ -258,7 +258,7 @@ protected:
         int64_t gems = 0;
         int64_t blackDiamonds = 0;
         int level = 1;
-        float sumTotalBet = 0.f;
+        double sumTotalBet = 0.0;
         int64_t totalSpinsEver = 0;
         int sessionSpins = 0;
         int spinCount = 0;

@@ -139,7 +139,6 @@ void RetroStyleSlotMachine::restoreAfterSimulation() {
     Wallet::putBlackDiamonds(saved.blackDiamonds, source);
     g_nLevel = saved.level;
     g_rSumTotalBet = saved.sumTotalBet;
-    m_dSumTotalBet = saved.sumTotalBet;
     m_bLevelUpPending = false;
     const int64_t spinsEver = GameStats::getTotalSpinsEver();
     if (spinsEver != saved.totalSpinsEver) {

@@ -152,10 +152,10 @@ void TaskManager::responseSpecialGift(qx::Ref* reply) {
             constants->setSpecialGift(head.text.c_str());
     }
     g_fSpecialGift = true;
-    // Formed in double precision; a sum a float cannot hold is refused before the conversion.
-    const double sum = static_cast<double>(g_rSumTotalBet) + experience;
+    // A sum past the float range the experience was ever kept in is refused.
+    const double sum = g_rSumTotalBet + experience;
     if (std::isfinite(sum) && std::fabs(sum) <= FLT_MAX) {
-        g_rSumTotalBet = static_cast<float>(sum);
+        g_rSumTotalBet = sum;
     } else {
         SmartLogger::log("TaskManager::responseSpecialGift - experience %g out of range: not added", experience);
         experience = 0.0;

@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <cmath>
 #include <new>
 
 #include "base/Selectors.h"
@@ -27,12 +28,13 @@ bool readCount(const rapidjson::Value& object, const char* key, int& out) {
     return true;
 }
 
-// A factor: written with a fraction or an exponent, above 0 once held in single precision.
+// A factor: written with a fraction or an exponent, finite and above 0 once held in single precision (3e39
+// reads as infinity there, and the next counted line win would pay infinity).
 bool readFactor(const rapidjson::Value& object, const char* key, float& out) {
     auto member = object.FindMember(key);
     if (member == object.MemberEnd() || !member->value.IsDouble()) return false;
     const float value = static_cast<float>(member->value.GetDouble());
-    if (!(value > 0.f)) return false;
+    if (!std::isfinite(value) || !(value > 0.f)) return false;
     out = value;
     return true;
 }

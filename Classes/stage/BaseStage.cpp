@@ -143,15 +143,15 @@ bool BaseStage::init() {
     scheduleUpdate();
 
     if (AppSettings::is100LinesMachine(m_sThemeTag)) {
-        m_fBigWinFactor = 5.f;
+        m_fBigWinFactor = 5.0;
     } else if (m_sThemeTag == "arcade" || m_sThemeTag == "lady_claus") {
-        m_fBigWinFactor = 7.f;
+        m_fBigWinFactor = 7.0;
     } else if (m_sThemeTag == "elemental" || m_sThemeTag == "reel_sweet") {
-        m_fBigWinFactor = 10.f;
+        m_fBigWinFactor = 10.0;
     } else if (AppSettings::isAutoRaiseMinimumBetGemBarMachine(m_sThemeTag)) {
-        m_fBigWinFactor = 7.f;
+        m_fBigWinFactor = 7.0;
     } else {
-        m_fBigWinFactor = 1.f;
+        m_fBigWinFactor = 1.0;
     }
     SmartLogger::log("BaseStage::init 5");
 

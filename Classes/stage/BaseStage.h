@@ -122,7 +122,7 @@ public:
     LastSpinResultData* getLastSpinResultData() const { return m_pLastSpinResultData; }
 
     const std::string& getThemeTag() const { return m_sThemeTag; }
-    float getBigWinFactor() const { return m_fBigWinFactor; }
+    double getBigWinFactor() const { return m_fBigWinFactor; }
     bool areLinesLocked() const { return m_bLinesLocked; }
     virtual void setExitToOption(const std::string& exitTo) { m_sExitTo = exitTo; }
     virtual void setDisableMoveToNewMachineOnLevelUp(bool disable) { m_bDisableMoveToNewMachineOnLevelUp = disable; }
@@ -456,6 +456,11 @@ public:
     // What holds the next free spin and the next auto spin: a popup or celebration up or pending, or any
     // feature's wait.
     bool isFreeSpinContinuationHeld() const;
+    // What refuses the next automatic spin besides a spin under way: a popup, a presentation or a wait.
+    bool isAutoSpinHeld() const;
+    // An automatic run refused by a hold goes on once the hold has gone (each frame until then); whoever
+    // started a spin meanwhile ends the wait.
+    void resumeRefusedAutoSpin(float dt = 0.f);
 
 protected:
     BaseStage();
@@ -508,7 +513,9 @@ protected:
     float m_fExternalWinMultiplier = 1.f;
     int m_nExternalFreeSpinsAddition = 0;
     bool m_bIsVipLoungeTheme = false;
-    float m_fBigWinFactor = 1.f;
+    // In double: the tiers' thresholds are products of it compared with a win's ratio to the line bet, and
+    // 0.3 in single precision puts the first tier just above 60 line bets.
+    double m_fBigWinFactor = 1.0;
     bool m_bIsFirstTimeExperienceDisplayed = false;
     bool m_bDisableMoveToNewMachineOnLevelUp = false;
     std::string m_sExitTo;
@@ -1057,9 +1064,6 @@ protected:
     bool m_bBlackDiamondStoreOpen = false;
 
     float m_fLevelProgress = 0.f;
-    // The experience summed in double while the machine is open; g_rSumTotalBet and its stored key stay
-    // floats and mirror it, so a small bet still counts once the sum is past the float's whole-number range.
-    double m_dSumTotalBet = 0.0;
     qx::ProgressTimer* m_pLevelProgressBar = nullptr;
     qx::ParticleSystemQuad* m_pLevelProgressParticle = nullptr;
     double m_dDisplayedBalance = 0.0;
@@ -1257,10 +1261,8 @@ public:
     // The world point the tooltip hangs from: just below the level label of the top bar.
     virtual qx::Vec2 getLevelupTooltipWorldPosition();
     virtual void onLevelupTooltipEnded();
-    // The level label of the top bar (nullptr without one) and the stop of automatic spins when a level-up
-    // opens a higher bet.
+    // The level label of the top bar (nullptr without one).
     virtual qx::Node* levelLabelForTooltip();
-    virtual void stopAutoSpinsForNewBet();
     // nullptr also while the popup of a spin's level-up waits for its frame (see m_levelCompletePopup).
     class LevelComplete* getLevelComplete() const { return m_pLevelComplete; }
     qx::Sprite* getLevelupTooltip() const { return m_pLevelupTooltip; }

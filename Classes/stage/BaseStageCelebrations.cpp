@@ -61,9 +61,8 @@ void BaseStage::dispBigWinLayer(double win) {
     parameters->setObject(Double::create(m_dTotalBet), "total_bet");
     setBtnEnabled(false);
     const std::string oddsId = getCurrentOddsID();
-    // The thresholds are single-precision products, as the tier table has them.
-    const double velloraFrom = static_cast<double>(800.f * m_fBigWinFactor);
-    const double megaFrom = static_cast<double>(400.f * m_fBigWinFactor);
+    const double velloraFrom = 800.0 * m_fBigWinFactor;
+    const double megaFrom = 400.0 * m_fBigWinFactor;
     const double lineBet = getLineBetInCurrentCurrency();
     if (lineBet > 0.0 && win / lineBet >= velloraFrom) {
         dispVelloraWinLayer(win);

@@ -4,6 +4,8 @@
 // the records are made through the stage's own hooks (isEligibleToWinJackpot, symbolBehavesLikeJackpot,
 // scatterCalculation, isValidSymbol, getScoreFromWinInfo ...) so that machine classes can widen them.
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -15,6 +17,7 @@
 #include "data/LastSpinResultData.h"
 #include "data/String.h"
 #include "data/SymbolType.h"
+#include "data/Wallet.h"
 #include "net/SmartLogger.h"
 #include "stage/BaseStage.h"
 #include "stage/LineSystemInfo.h"
@@ -338,9 +341,20 @@ void BaseStage::calcWinScore() {
         m_dSpinWin += getAdditionalWinsFromExternalSources();
     }
     m_dSpinWin *= getExternalWinMultiplier();
+    // The factors come from outside (rates replies, features): a win they made no amount pays nothing, and a
+    // finite one past the wallet's limit pays the limit, so its whole count is always defined.
+    if (!std::isfinite(m_dSpinWin) || m_dSpinWin < 0.0) {
+        SmartLogger::log("BaseStage::calcWinScore - error: a win of %g on %s is no amount: nothing is paid", m_dSpinWin,
+                         m_sThemeTag.c_str());
+        m_dSpinWin = 0.0;
+    }
+    m_dSpinWin = std::min(m_dSpinWin, static_cast<double>(AppSettings::kMaxWalletAmount));
     m_dLineWin = m_dSpinWin;
     if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(m_dSpinWin), "BaseStage::calcWinScore spin win");
+        int64_t count = 0;
+        if (Wallet::wholeCountOf(m_dSpinWin, count)) {
+            addToBlackDiamondsAndSave(count, "BaseStage::calcWinScore spin win");
+        }
     } else {
         addToBalanceAndSave(m_dSpinWin, "BaseStage::calcWinScore spin win");
     }
@@ -399,7 +413,7 @@ double BaseStage::getJackpotFactor() {
 void BaseStage::processBigWin() {
     const double lineBet = getLineBetInCurrentCurrency();
     if (!(lineBet > 0.0)) return;
-    if (m_dSpinWin / lineBet >= static_cast<double>(m_fBigWinFactor) * 200.0) {
+    if (m_dSpinWin / lineBet >= m_fBigWinFactor * 200.0) {
         m_bBigWinBalanceHold = true;
         if (!m_bScatterIsDisplayed) {
             nonVisibleLineSys();

@@ -220,6 +220,12 @@ void BaseStage::closeFreeSpinsWinSumLayer(Ref*) {
     continueStopSpin();
 }
 
+void BaseStage::resumeRefusedAutoSpin(float) {
+    if (!m_bSpinFlag && isAutoSpinHeld()) return;
+    unschedule(schedule_selector(BaseStage::resumeRefusedAutoSpin));
+    if (!m_bSpinFlag) processAutoSpin();
+}
+
 // processFreeSpin clears m_bRemainFreeSpinLayerShown.
 void BaseStage::removeRemainFreeSpinLayer() {
     if (m_pRemainFreeSpinLayer) m_pRemainFreeSpinLayer->removeFromParentAndCleanup(true);
@@ -229,15 +235,26 @@ void BaseStage::removeRemainFreeSpinLayer() {
     m_dFreeSpinsWinSum = 0.0;
 }
 
+bool BaseStage::isAutoSpinHeld() const {
+    return m_fBigWin || m_bRemainFreeSpinLayerShown || m_bFreeSpinMode || m_bBonusIsDisplayed || m_bBonusPending ||
+           m_bScatterIsDisplayed || m_bJackpotWinPending || m_bJackpotIsDisplayed || m_bMysteryWinPending ||
+           m_bMysteryBoxIsDisplayed || m_bNoMoneyLayerShown || m_bFlyingSackDisplayed || m_bFlyingDiamondDisplayed ||
+           m_bLevelCompleteDisplayed || m_bGenieDisplayed || m_nWaitCount > 0;
+}
+
 void BaseStage::processAutoSpin() {
     // Nothing that is running or shown may be overtaken by the next automatic spin.
-    if (m_bSpinFlag || m_fBigWin || m_bRemainFreeSpinLayerShown || m_bFreeSpinMode || m_bBonusIsDisplayed ||
-        m_bBonusPending || m_bScatterIsDisplayed || m_bJackpotWinPending || m_bJackpotIsDisplayed ||
-        m_bMysteryWinPending || m_bMysteryBoxIsDisplayed || m_bNoMoneyLayerShown || m_bFlyingSackDisplayed ||
-        m_bFlyingDiamondDisplayed || m_bLevelCompleteDisplayed || m_bGenieDisplayed || m_nWaitCount > 0) {
+    if (m_bSpinFlag) return;
+    const bool autoSpinsLeft = m_pSpinOptionsLayer && m_pSpinOptionsLayer->areAutoSpinsLeft();
+    if (isAutoSpinHeld()) {
+        // Not every popup that can open mid-run asks for the run again when it closes (one that opened after
+        // the win display was done has nobody to ask): the stage asks for it itself.
+        if (autoSpinsLeft && !isScheduled(schedule_selector(BaseStage::resumeRefusedAutoSpin))) {
+            schedule(schedule_selector(BaseStage::resumeRefusedAutoSpin), 0.f);
+        }
         return;
     }
-    if (m_pSpinOptionsLayer && m_pSpinOptionsLayer->areAutoSpinsLeft()) {
+    if (autoSpinsLeft) {
         m_pSpinOptionsLayer->closeSlider();
         processSpin();
     } else {

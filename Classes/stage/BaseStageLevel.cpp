@@ -67,7 +67,7 @@ float BaseStage::calculateLevelProgress() {
         return m_fLevelProgress;
     }
     const int factor = m_pExperienceFactorService ? m_pExperienceFactorService->getExperienceFactor() : 1;
-    float progress = static_cast<float>(static_cast<double>(g_rSumTotalBet) * factor / m_fLevelPointTh);
+    float progress = static_cast<float>(g_rSumTotalBet * factor / m_fLevelPointTh);
     if (progress >= 1.f) {
         m_bLevelUpPending = true;
         progress = 1.f;
@@ -173,7 +173,7 @@ void BaseStage::processlevelComplete() {
     calcMaxBetIdx();
     calcLevelPointTh();
     dispLabelInfo();
-    g_rSumTotalBet = 0.f;
+    g_rSumTotalBet = 0.0;
 
     if (m_nPrevMaxBetIndex < m_nMaxBetIndex && shouldCheckForNewBetUnlock()) stopAutoSpinOnLevelUp();
 

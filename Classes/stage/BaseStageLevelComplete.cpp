@@ -53,10 +53,6 @@ Node* BaseStage::levelLabelForTooltip() {
     return m_pLevelLabel;
 }
 
-void BaseStage::stopAutoSpinsForNewBet() {
-    if (m_pSpinOptionsLayer && m_pSpinOptionsLayer->areAutoSpinsLeft()) m_pSpinOptionsLayer->stopAutoSpin();
-}
-
 void BaseStage::dispLevelComplete() {
     const double bonus = Tools::getLevelUpBonusAmount();
     SmartLogger::log("Level completed! with bonus, %f coins", bonus);
@@ -93,7 +89,8 @@ void BaseStage::dispLevelComplete() {
     content.bonus = commas(bonus);
     content.unlockBet.clear();
     if (m_nPrevMaxBetIndex < m_nMaxBetIndex && m_bShouldCheckForNewBetUnlock) {
-        stopAutoSpinsForNewBet();
+        // Through the one level-up stop, which a machine whose own run drives the auto spin ignores.
+        if (isDuringAutoSpin()) stopAutoSpinOnLevelUp();
         const int maxIndex = m_nMaxBetIndex >= 0 && m_nMaxBetIndex < kCoinBetCount ? m_nMaxBetIndex : 0;
         content.unlockBet = commas(static_cast<double>(nBetArray[maxIndex]) * m_nNumberOfBetLines);
         m_nPrevMaxBetIndex = m_nMaxBetIndex;

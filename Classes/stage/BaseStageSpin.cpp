@@ -250,10 +250,7 @@ void BaseStage::processSpin() {
 }
 
 void BaseStage::addToSumTotalBetForLevelProgress(double amount) {
-    // The float is taken again when something else changed it since (a level-up, a gift's experience).
-    if (static_cast<float>(m_dSumTotalBet) != g_rSumTotalBet) m_dSumTotalBet = g_rSumTotalBet;
-    m_dSumTotalBet += amount;
-    g_rSumTotalBet = static_cast<float>(m_dSumTotalBet);
+    g_rSumTotalBet += amount;
     AppSettings::setSumTotalBets(g_rSumTotalBet);
 }
 

@@ -125,8 +125,8 @@ void BaseStage::onDelayNonMatch(float) {
 
 void BaseStage::playWinSound() {
     const double lineBet = getLineBetInCurrentCurrency();
-    const float ratio = lineBet > 0.0 ? static_cast<float>(m_dSpinWin / lineBet) : 0.f;
-    const char* name = ratio <= 50.f ? "win1.mp3" : (ratio <= 100.f ? "win2.mp3" : "win3.mp3");
+    const double ratio = lineBet > 0.0 ? m_dSpinWin / lineBet : 0.0;
+    const char* name = ratio <= 50.0 ? "win1.mp3" : (ratio <= 100.0 ? "win2.mp3" : "win3.mp3");
     SoundHelper* sound = getSharedSoundHelper();
     if (!sound) return;
     if (sound->playStageEffect(name, m_sThemeTag) == static_cast<unsigned int>(-1)) {

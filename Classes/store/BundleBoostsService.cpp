@@ -350,7 +350,7 @@ void BundleBoostsService::reportBundleBoostStatus(BundleBoost* boost) {
     const std::string typeText = ParseUtils::parseString(parameters, "boost_type");
     std::map<std::string, std::string> fields = AppSettings::getDefaultServerParams();
     // The experience total to the nearest whole number, halves away from zero (0 for a value beyond 64 bits).
-    const double total = static_cast<double>(g_rSumTotalBet);
+    const double total = g_rSumTotalBet;
     fields["score"] = std::to_string(std::isfinite(total) && std::fabs(total) < 9.2e18 ? std::llround(total) : 0LL);
     char number[64];
     fields["openid"] = Tools::getIMEI();

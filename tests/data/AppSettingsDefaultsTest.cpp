@@ -121,7 +121,7 @@ TEST_F(AppSettingsDefaultsTest, AFreshStoreGetsEveryFirstRunValueAndTheGrants) {
         {"JackpotInterval", [kv] { return kv->getFloatForKey("JackpotInterval", -1.f) == 0.1f; }},
         {"level", [kv] { return kv->getIntegerForKey("level", -1) == 1; }},
         {"sumofTotalBet",
-         [kv] { return kv->keyExists("sumofTotalBet") && kv->getFloatForKey("sumofTotalBet", -1.f) == 0.f; }},
+         [kv] { return kv->keyExists("sumofTotalBet") && kv->getDoubleForKey("sumofTotalBet", -1.0) == 0.0; }},
         {"appLoad", [kv] { return kv->keyExists("appLoad") && !kv->getBoolForKey("appLoad", true); }},
         {"levelPer", [kv] { return kv->keyExists("levelPer") && kv->getFloatForKey("levelPer", -1.f) == 0.f; }},
         {"year", [kv] { return kv->getIntegerForKey("year", -1) == 1987; }},

@@ -130,6 +130,30 @@ TEST_F(AppSettingsTest, ValuesStoredWithAnotherTypeReadAsTheDefault) {
     EXPECT_DOUBLE_EQ(AppSettings::getBalance(), 0.0);
 }
 
+// The sum of bets is kept as a double, where a bet of 25 past 2^24 still counts 25; the float an older
+// version stored under the same key loads, and a stored value that is no experience reads as 0.
+TEST_F(AppSettingsTest, TheSumOfBetsKeepsEveryCoinAndLoadsTheOlderFloat) {
+    AppSettings::setSumTotalBets(16777216.0 + 25.0);
+    EXPECT_EQ(store()->getTypeForKey("sumofTotalBet"), qx::KeyValueType::DOUBLE);
+    EXPECT_DOUBLE_EQ(AppSettings::getSumTotalBets(), 16777241.0);
+    struct Case {
+        const char* name;
+        std::function<void()> store;
+        double loaded;
+    };
+    const Case cases[] = {
+        {"an older float", [this] { store()->setFloatForKey("sumofTotalBet", 850000.f); }, 850000.0},
+        {"an infinite float",
+         [this] { store()->setFloatForKey("sumofTotalBet", std::numeric_limits<float>::infinity()); }, 0.0},
+        {"a negative double", [this] { store()->setDoubleForKey("sumofTotalBet", -5.0); }, 0.0},
+        {"text", [this] { store()->setStringForKey("sumofTotalBet", "12"); }, 0.0},
+    };
+    for (const Case& c : cases) {
+        c.store();
+        EXPECT_DOUBLE_EQ(AppSettings::getSumTotalBets(), c.loaded) << c.name;
+    }
+}
+
 TEST_F(AppSettingsTest, EverySetterFlushesBeforeItReturns) {
     const std::vector<std::pair<const char*, std::function<void()>>> setters = {
         {"setBalance", [] { AppSettings::setBalance(12.5); }},

@@ -300,6 +300,8 @@ TEST_F(HauntedHouseStageTest, TheSackGhostPaysOnlyWhenCaughtAndEndsTheSpinOnce) 
         HauntedSack* sack = ghost->getFlyingSack();
         const double win = sack->getPotentialWin();
         EXPECT_GT(win, 0.0);
+        // A relaunch from here on, after a catch that paid and saved, must not find a full lantern.
+        EXPECT_EQ(AppSettings::getHauntedGhostsCount(), 0) << "the empty lantern is stored when it blows out";
         if (catchIt) {
             advanceSeconds(1.0);
             EXPECT_TRUE(sack->catchAt(ghost->getGhostPosition()));

@@ -26,6 +26,7 @@
 #include "platform/PackageManifest.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "stage/LevelComplete.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
@@ -38,6 +39,7 @@ class RunProbe : public ReSpinMachine {
 public:
     static RunProbe* create() { return qx::createWith(new (std::nothrow) RunProbe()); }
 
+    using BaseStage::m_bLevelUpPending;
     using BaseStage::m_dLastWin;
     using BaseStage::m_dSpinWin;
     using BaseStage::m_nReelLength;
@@ -122,6 +124,14 @@ protected:
             }
         }
         return shown;
+    }
+
+    // A tap on the award screen's collect once it answers (from 6.7 s); whether there was one to tap.
+    bool collectAward(RunProbe* machine) {
+        qx::MenuItem* collect =
+            machine->getAwardScreen() ? host::SceneQuery::findButton(machine->getAwardScreen()) : nullptr;
+        if (collect) tap(host::SceneQuery::worldCentre(collect));
+        return collect != nullptr;
     }
 
     // Row by row, top first: every reel one type of its own, so no line pays; the cells given are changed.
@@ -552,6 +562,109 @@ TEST_F(ReSpinRunTest, ThePaytableIsTheMachinesOneImageWithItsClose) {
     EXPECT_EQ(layer->getParent(), nullptr);
     qx::NotificationCenter::getInstance()->removeAllObservers(observer);
     observer->release();
+}
+
+// A level-up popup that opens in a run, on the triggering stop or on a re-spin that won or did not, holds
+// the run until a tap on its collect closes it; then the run goes on to its end and pays its total once.
+TEST_F(ReSpinRunTest, ALevelUpPopupInARunHoldsItUntilTheTapThatClosesIt) {
+    struct Case {
+        const char* name;
+        int levelUpAtStop;  // 0: the trigger, then the re-spins
+        std::vector<std::vector<int>> stops;
+    };
+    // Type 1 is the run's kind; a middle row of it on the first three reels pays.
+    const std::vector<int> win = grid(2, {{6, 1}, {7, 1}});
+    const Case cases[] = {
+        {"the trigger", 0, {grid(1), grid(2), grid(2), grid(2)}},
+        {"a re-spin that won nothing", 1, {grid(1), grid(2), grid(2), grid(2)}},
+        {"a re-spin that won", 1, {grid(1), win, grid(2), grid(2)}},
+        {"the last re-spin", 3, {grid(1), grid(2), grid(2), win}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunProbe* machine = openMachine("street_racer");
+        ASSERT_NE(machine, nullptr);
+        machine->setReSpinsAddition(-2);
+        for (const std::vector<int>& stop : c.stops) ASSERT_TRUE(placeNextGrid(machine, stop));
+        // A level that opens no machine: the popup closes on its collect.
+        for (g_nLevel = kLevel + 1; LevelComplete::didUnlockedThemes();) ++g_nLevel;
+        const int level = --g_nLevel;
+        machine->processSpin();
+        ASSERT_TRUE(machine->getSpinFlag());
+        const double charged = g_rMyBalance;
+
+        int starts = 1;
+        int stops = 0;
+        bool wasSpinning = true;
+        int popupFrames = 0;
+        bool popupSeen = false;
+        bool startedUnderPopup = false;
+        const bool ended = runUntil(
+            [&] {
+                const bool spinning = machine->getSpinFlag();
+                const bool started = !wasSpinning && spinning;
+                if (started) ++starts;
+                if (wasSpinning && !spinning) ++stops;
+                wasSpinning = spinning;
+                // The level is reached with the chosen stop's bet: due when that stop is evaluated.
+                if (spinning && starts == c.levelUpAtStop + 1 && !popupSeen) machine->m_bLevelUpPending = true;
+                if (machine->isLevelCompletePopupDisplayed()) {
+                    popupSeen = true;
+                    if (started) startedUnderPopup = true;
+                    LevelComplete* popup = machine->getLevelComplete();
+                    qx::Node* collect =
+                        popup ? host::SceneQuery::findShownNode(popup, LevelComplete::kCollectButtonTag, "") : nullptr;
+                    // The player reads it for a while, the run waiting meanwhile.
+                    if (collect && ++popupFrames == 240) tap(host::SceneQuery::worldCentre(collect));
+                }
+                collectAward(machine);
+                return stops >= 4 && !machine->isInReSpin() && machine->isContinueProcess();
+            },
+            60 * 300);
+        EXPECT_TRUE(popupSeen);
+        ASSERT_TRUE(ended) << "stops " << stops << ", re-spins left " << machine->getReSpinsLeft()
+                           << (machine->isLevelCompletePopupDisplayed() ? ", the popup still up" : "");
+        EXPECT_FALSE(startedUnderPopup);
+        EXPECT_EQ(g_nLevel, level + 1);
+        EXPECT_EQ(stops, 4) << "the trigger and three re-spins";
+        EXPECT_FALSE(machine->isLevelCompletePopupDisplayed());
+        EXPECT_TRUE(machine->isReSpinsEnded());
+        EXPECT_TRUE(machine->isBtnEnabled());
+        // The run's wallet is its total: the level-up bonus credited mid-run is in it, paid once at the end.
+        EXPECT_GE(machine->getLastReSpinRunPaid(), Tools::getLevelUpBonusAmount());
+        EXPECT_DOUBLE_EQ(g_rMyBalance, charged + machine->getLastReSpinRunPaid());
+        qxtest::expectWalletStored();
+        close();
+    }
+}
+
+// A feature's popup may open after a re-spin's win display is done, while the run waits to go on: the run
+// waits for it and goes on when it closes, though the popup's close asks nobody to spin.
+TEST_F(ReSpinRunTest, APopupThatOpensWhileTheRunWaitsHoldsItUntilItCloses) {
+    RunProbe* machine = openMachine("street_racer");
+    ASSERT_NE(machine, nullptr);
+    machine->setReSpinsAddition(-3);
+    // Re-spin 1 wins and sticks 6 and 7, so the run waits 1.5 s before re-spin 2.
+    for (const std::vector<int>& stop : {grid(1), grid(2, {{6, 1}, {7, 1}}), grid(2)}) {
+        ASSERT_TRUE(placeNextGrid(machine, stop));
+    }
+    machine->processSpin();
+    ASSERT_TRUE(runUntil([&] { return machine->stuckPositions().count(7) > 0; }, 60 * 60));
+    ASSERT_FALSE(machine->getSpinFlag());
+    machine->startWaiting();
+    advanceSeconds(5.0);
+    EXPECT_FALSE(machine->getSpinFlag()) << "nothing spins under the popup";
+    EXPECT_EQ(machine->getReSpinsLeft(), 1);
+    machine->stopWaiting();
+    ASSERT_TRUE(runUntil([&] { return machine->getSpinFlag(); }, 60 * 5)) << "the run goes on";
+    ASSERT_TRUE(runUntil(
+        [&] {
+            collectAward(machine);
+            return machine->isReSpinsEnded() && machine->isContinueProcess();
+        },
+        60 * 60));
+    EXPECT_FALSE(machine->isInReSpin());
+    EXPECT_TRUE(machine->isBtnEnabled());
 }
 
 }  // namespace

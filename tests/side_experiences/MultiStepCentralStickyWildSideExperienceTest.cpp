@@ -176,6 +176,7 @@ TEST_F(MultiStepCentralStickyWildSideExperienceTest, ARatesReplyReplacesAllFiveO
          false},
         {"a factor of 0", 200, ratesReply(50, 150, 5, "0.0"), false},
         {"a factor below single precision", 200, ratesReply(50, 150, 5, "1e-50"), false},
+        {"a factor past single precision", 200, ratesReply(50, 150, 5, "0.25", "3.0e39"), false},
         {"a count as text", 200, "{\"" + count + "\":\"5\"," + ratesReply(50, 150, 5).substr(1), false},
         {"a count past 32 bits", 200,
          ratesReply(50, 150, 5).substr(0, 1) + "\"" + std::string(RatesService::kLinesForStateTwoKey) +

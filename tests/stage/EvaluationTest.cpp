@@ -4,6 +4,7 @@
 // then pricing and payment per currency, the mystery prize, jackpot eligibility and the win tiers at their
 // boundaries.
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,47 @@ TEST_F(EvaluationTest, PaymentPerCurrency) {
     }
     stage->m_bFreeSpinMode = false;
     stage->m_sThemeTag = "casino";
+}
+
+// A factor from outside that makes the win no amount (an infinite one, as a rates reply of 3e39 read in
+// single precision gives) pays nothing and keeps the wallet; a finite win past the wallet's limit pays the
+// limit. Neither is converted to a whole count undefined.
+TEST_F(EvaluationTest, AWinTheFactorsMadeNoAmountKeepsTheWallet) {
+    const double limit = static_cast<double>(AppSettings::kMaxWalletAmount);
+    struct Case {
+        const char* name;
+        int currency;
+        float multiplier;
+        double win;
+        double coins;
+        int64_t blackDiamonds;
+    };
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"black diamonds, an infinite factor", 2, infinity, 0.0, 1000.0, 1000000},
+        {"coins, an infinite factor", 0, infinity, 0.0, 1000.0, 1000000},
+        {"black diamonds, a factor that is no number", 2, std::numeric_limits<float>::quiet_NaN(), 0.0, 1000.0,
+         1000000},
+        {"black diamonds, a finite win past the limit", 2, 3.0e38f, limit, 1000.0, AppSettings::kMaxWalletAmount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->setGrid("01234|33335|56789");
+        stage->m_eBetCurrencyType = c.currency;
+        stage->m_dBet = 3.0;
+        stage->m_dLastWin = 0.0;
+        stage->setExternalWinMultiplier(c.multiplier);
+        qxtest::putWallet(1000.0, 10, 1000000);
+        stage->processMatchingSymbols();
+        stage->repeatWinRemove();
+        stage->calcWinScore();
+        EXPECT_DOUBLE_EQ(stage->getSpinWin(), c.win);
+        EXPECT_DOUBLE_EQ(stage->getLastWin(), c.win) << "the win meter";
+        EXPECT_DOUBLE_EQ(g_rMyBalance, c.coins);
+        EXPECT_EQ(g_rMyBlackDiamonds, c.blackDiamonds);
+        qxtest::expectWalletStored();
+    }
+    stage->setExternalWinMultiplier(1.f);
 }
 
 TEST_F(EvaluationTest, FreeSpinsWinSum) {

@@ -54,6 +54,16 @@ protected:
     }
 };
 
+// Past 2^24 coins of bets every coin of a bet still counts, in the running sum and in the store.
+TEST_F(LevelProgressTest, ABetPastTheFloatsWholeNumbersCountsWhole) {
+    LevelStage* stage = openLevelStage();
+    ASSERT_NE(stage, nullptr);
+    g_rSumTotalBet = 16777216.0;
+    stage->addToSumTotalBetForLevelProgress(25.0);
+    EXPECT_DOUBLE_EQ(g_rSumTotalBet, 16777241.0);
+    EXPECT_DOUBLE_EQ(AppSettings::getSumTotalBets(), 16777241.0);
+}
+
 TEST_F(LevelProgressTest, BetsFillTheBarAndAFullBarWaitsForTheEndOfTheSpin) {
     LevelStage* stage = openLevelStage();
     ASSERT_NE(stage, nullptr);

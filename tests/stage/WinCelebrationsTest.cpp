@@ -43,13 +43,26 @@ protected:
 TEST_F(WinCelebrationsTest, TierLayersAtTheirBoundaries) {
     enum Tier { NONE, BIG, MEGA, VELLORA };
     struct Case {
-        float factor;
+        double factor;
         double ratio;
         Tier tier;
     };
     const Case cases[] = {
-        {1.f, 199.99, NONE},   {1.f, 200.0, BIG},  {1.f, 399.99, BIG},  {1.f, 400.0, MEGA},  {1.f, 799.99, MEGA},
-        {1.f, 800.0, VELLORA}, {5.f, 1999.0, BIG}, {5.f, 2000.0, MEGA}, {5.f, 3999.0, MEGA}, {5.f, 4000.0, VELLORA},
+        {1.0, 199.99, NONE},
+        {1.0, 200.0, BIG},
+        {1.0, 399.99, BIG},
+        {1.0, 400.0, MEGA},
+        {1.0, 799.99, MEGA},
+        {1.0, 800.0, VELLORA},
+        {5.0, 1999.0, BIG},
+        {5.0, 2000.0, MEGA},
+        {5.0, 3999.0, MEGA},
+        {5.0, 4000.0, VELLORA},
+        // The retro machine's factor: each tier from its exact multiple of the line bet.
+        {0.3, 59.99, NONE},
+        {0.3, 60.0, BIG},
+        {0.3, 120.0, MEGA},
+        {0.3, 240.0, VELLORA},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "factor " << c.factor << " ratio " << c.ratio);

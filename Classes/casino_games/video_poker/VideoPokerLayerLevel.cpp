@@ -81,7 +81,7 @@ void VideoPokerLayer::stopLevelProgressSystem() {
 void VideoPokerLayer::updateLevelProgress() {
     const double multiplier =
         SpecialTimedEventManager::sharedManager()->levelProgressMultiplier("VideoPokerLayer::updateLevelProgress");
-    g_rSumTotalBet += static_cast<float>(multiplier * static_cast<double>(currentBet));
+    g_rSumTotalBet += multiplier * static_cast<double>(currentBet);
     if (!balanceComponent) return;
     balanceComponent->dispScoreLabel();
     const double fraction = std::fmin(1.0, static_cast<double>(balanceComponent->getLevelProgress()));
@@ -94,7 +94,7 @@ void VideoPokerLayer::processlevelComplete() {
     ++g_nLevel;
     calculateMaxBetIndex();
     refreshBetLabelWithCurrentBetIndexValue();
-    g_rSumTotalBet = 0.f;
+    g_rSumTotalBet = 0.0;
     if (PromotionsManager* promotions = PromotionsManager::getPromotionsManager()) {
         promotions->getPromoByPlacement("level_up");
     }
