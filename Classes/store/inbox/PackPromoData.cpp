@@ -26,32 +26,27 @@ PackPromoData::~PackPromoData() {
     if (allInOneData) allInOneData->release();
 }
 
-void PackPromoData::fill(const std::string& promoId_, const std::string& productId_, int64_t coins_, int gems_,
-                         int64_t blackDiamonds_, const std::string& imageUrl_, const std::string& placement_,
-                         bool dynamicText_, bool bundle_, Dictionary* bundleData_, Dictionary* boostParameters_,
-                         bool timed_, int timerDuration_, int timerPostDuration_, Dictionary* allInOneData_,
-                         int offerType_, bool isWithDiscount_, const std::string& packBeforeDiscountProductId_,
-                         bool isWithExtraMultiplier_, double extraMultiplier_) {
-    promoId = promoId_;
-    productId = productId_;
-    coins = coins_;
-    gems = gems_;
-    blackDiamonds = blackDiamonds_;
-    imageUrl = imageUrl_;
-    placement = placement_;
-    dynamicText = dynamicText_;
-    bundle = bundle_;
-    keep(bundleData, bundleData_);
-    keep(boostParameters, boostParameters_);
-    timed = timed_;
-    timerDuration = timerDuration_;
-    timerPostDuration = timerPostDuration_;
-    keep(allInOneData, allInOneData_);
-    offerType = offerType_;
-    isWithDiscount = isWithDiscount_;
-    packBeforeDiscountProductId = packBeforeDiscountProductId_;
-    isWithExtraMultiplier = isWithExtraMultiplier_;
-    extraMultiplier = isWithExtraMultiplier_ ? extraMultiplier_ : 0.0;
+void PackPromoData::fill(const PackOfferTerms& terms) {
+    promoId = terms.promoId;
+    productId = terms.productId;
+    coins = terms.coins;
+    gems = terms.gems;
+    blackDiamonds = terms.blackDiamonds;
+    imageUrl = terms.imageUrl;
+    placement = terms.placement;
+    dynamicText = terms.dynamicText;
+    bundle = terms.bundle;
+    keep(bundleData, terms.bundleData);
+    keep(boostParameters, terms.boostParameters);
+    timed = terms.timed;
+    timerDuration = terms.timerDuration;
+    timerPostDuration = terms.timerPostDuration;
+    keep(allInOneData, terms.allInOneData);
+    offerType = terms.offerType;
+    isWithDiscount = terms.isWithDiscount;
+    packBeforeDiscountProductId = terms.packBeforeDiscountProductId;
+    isWithExtraMultiplier = terms.isWithExtraMultiplier;
+    extraMultiplier = terms.isWithExtraMultiplier ? terms.extraMultiplier : 0.0;
     addToTotalAwards();
 }
 

@@ -16,6 +16,33 @@ namespace qx {
 class Dictionary;
 }
 
+// What a single-pack or VIP sliding record is made of, each value by its name: the records' factories take it
+// whole, so that no caller can swap two of its texts or amounts by their place in a long list. The
+// dictionaries may be null; the record takes its own reference to each.
+struct PackOfferTerms {
+    std::string promoId;
+    std::string productId;
+    int64_t coins = 0;
+    int gems = 0;
+    int64_t blackDiamonds = 0;
+    std::string imageUrl;
+    std::string placement;
+    bool dynamicText = false;
+    bool bundle = false;
+    qx::Dictionary* bundleData = nullptr;
+    qx::Dictionary* boostParameters = nullptr;
+    bool timed = false;
+    int timerDuration = 0;
+    int timerPostDuration = 0;
+    qx::Dictionary* allInOneData = nullptr;
+    int offerType = 0;
+    bool isWithDiscount = false;
+    std::string packBeforeDiscountProductId;
+    bool isWithExtraMultiplier = false;
+    // Kept only with isWithExtraMultiplier.
+    double extraMultiplier = 0.0;
+};
+
 class PackPromoData : public qx::Ref {
 public:
     static constexpr int kBundleOfferType = 1;
@@ -59,11 +86,7 @@ protected:
     ~PackPromoData() override;
 
     // The values both records take, then the totals; the dictionaries are referenced.
-    void fill(const std::string& promoId, const std::string& productId, int64_t coins, int gems, int64_t blackDiamonds,
-              const std::string& imageUrl, const std::string& placement, bool dynamicText, bool bundle,
-              qx::Dictionary* bundleData, qx::Dictionary* boostParameters, bool timed, int timerDuration,
-              int timerPostDuration, qx::Dictionary* allInOneData, int offerType, bool isWithDiscount,
-              const std::string& packBeforeDiscountProductId, bool isWithExtraMultiplier, double extraMultiplier);
+    void fill(const PackOfferTerms& terms);
 
 private:
     void addAmount(const std::string& type, int64_t amount);
