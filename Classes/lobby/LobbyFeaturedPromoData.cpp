@@ -17,13 +17,9 @@
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
-LobbyFeaturedPromoData* LobbyFeaturedPromoData::createWithCoinPack(
-    const std::string& coinPack, const std::string& promoId, int64_t coins, int gems, int64_t blackDiamonds,
-    const std::string& promoImageUrl, const std::string& placement, LobbyFeaturedPromoType promoType,
-    const std::string& machineTag, const std::string& targetLink) {
+LobbyFeaturedPromoData* LobbyFeaturedPromoData::createWithCoinPack(const Terms& terms) {
     auto* data = new (std::nothrow) LobbyFeaturedPromoData();
-    if (data && data->initWithCoinPack(coinPack, promoId, coins, gems, blackDiamonds, promoImageUrl, placement,
-                                       promoType, machineTag, targetLink)) {
+    if (data && data->initWithCoinPack(terms)) {
         data->autorelease();
         return data;
     }
@@ -31,20 +27,17 @@ LobbyFeaturedPromoData* LobbyFeaturedPromoData::createWithCoinPack(
     return nullptr;
 }
 
-bool LobbyFeaturedPromoData::initWithCoinPack(const std::string& coinPack, const std::string& promoId, int64_t coins,
-                                              int gems, int64_t blackDiamonds, const std::string& promoImageUrl,
-                                              const std::string& placement, LobbyFeaturedPromoType promoType,
-                                              const std::string& machineTag, const std::string& targetLink) {
-    _coinPack = coinPack;
-    _promoId = promoId;
-    _coins = coins;
-    _gems = gems;
-    _blackDiamonds = blackDiamonds;
-    _promoImageUrl = promoImageUrl;
-    _placement = placement;
-    _promoType = promoType;
-    _machineTag = machineTag;
-    _targetLink = targetLink;
+bool LobbyFeaturedPromoData::initWithCoinPack(const Terms& terms) {
+    _coinPack = terms.coinPack;
+    _promoId = terms.promoId;
+    _coins = terms.coins;
+    _gems = terms.gems;
+    _blackDiamonds = terms.blackDiamonds;
+    _promoImageUrl = terms.promoImageUrl;
+    _placement = terms.placement;
+    _promoType = terms.promoType;
+    _machineTag = terms.machineTag;
+    _targetLink = terms.targetLink;
     _isDefault = false;
     _isImageLoaded = false;
     return true;

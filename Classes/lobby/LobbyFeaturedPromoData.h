@@ -31,16 +31,22 @@ public:
     static constexpr const char* kOpenUrlSignature = "(Ljava/lang/String;)V";
     static constexpr const char* kPurchaseEvent = "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT";
 
-    // The coin pack first, the promotion id second.
-    static LobbyFeaturedPromoData* createWithCoinPack(const std::string& coinPack, const std::string& promoId,
-                                                      int64_t coins, int gems, int64_t blackDiamonds,
-                                                      const std::string& promoImageUrl, const std::string& placement,
-                                                      LobbyFeaturedPromoType promoType, const std::string& machineTag,
-                                                      const std::string& targetLink);
-    bool initWithCoinPack(const std::string& coinPack, const std::string& promoId, int64_t coins, int gems,
-                          int64_t blackDiamonds, const std::string& promoImageUrl, const std::string& placement,
-                          LobbyFeaturedPromoType promoType, const std::string& machineTag,
-                          const std::string& targetLink);
+    // What a record is made of, each value by its name, so that no caller can swap its texts or amounts by
+    // their place in a long list.
+    struct Terms {
+        std::string coinPack;
+        std::string promoId;
+        int64_t coins = 0;
+        int gems = 0;
+        int64_t blackDiamonds = 0;
+        std::string promoImageUrl;
+        std::string placement;
+        LobbyFeaturedPromoType promoType = LOBBY_FEATURED_PROMO_COIN_PACK;
+        std::string machineTag;
+        std::string targetLink;
+    };
+    static LobbyFeaturedPromoData* createWithCoinPack(const Terms& terms);
+    bool initWithCoinPack(const Terms& terms);
     ~LobbyFeaturedPromoData() override;
 
     virtual qx::Sprite* getSalePromoSprite() const { return _salePromoSprite; }

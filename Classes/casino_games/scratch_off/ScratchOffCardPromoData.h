@@ -24,15 +24,23 @@ public:
     static constexpr double kDefaultAwardCoins = 10000.0;
     static constexpr int32_t kDefaultAwardGems = 1;
 
-    static ScratchOffCardPromoData* createWithPromoId(const std::string& promoId, const std::string& placement,
-                                                      const std::string& productId, int32_t jackpotSymbolOddsRate,
-                                                      double jackpotMultiplierMin, double jackpotMultiplierMax,
-                                                      bool isPrizeGems, double basePrizeMin, double basePrizeMax,
-                                                      double award5thCardPrizeCoins, int32_t award5thCardPrizeGems);
-    bool initWithPromoId(const std::string& promoId, const std::string& placement, const std::string& productId,
-                         int32_t jackpotSymbolOddsRate, double jackpotMultiplierMin, double jackpotMultiplierMax,
-                         bool isPrizeGems, double basePrizeMin, double basePrizeMax, double award5thCardPrizeCoins,
-                         int32_t award5thCardPrizeGems);
+    // What a record is made of, each value by its name, so that no caller can swap its texts or its odds,
+    // multipliers and prizes by their place in a long list; what is not set keeps its compiled-in value.
+    struct Terms {
+        std::string promoId;
+        std::string placement;
+        std::string productId;
+        int32_t jackpotSymbolOddsRate = kDefaultOddsRate;
+        double jackpotMultiplierMin = kDefaultMultiplierMin;
+        double jackpotMultiplierMax = kDefaultMultiplierMax;
+        bool isPrizeGems = false;
+        double basePrizeMin = kDefaultPrizeMin;
+        double basePrizeMax = kDefaultPrizeMax;
+        double award5thCardPrizeCoins = kDefaultAwardCoins;
+        int32_t award5thCardPrizeGems = kDefaultAwardGems;
+    };
+    static ScratchOffCardPromoData* createWithPromoId(const Terms& terms);
+    bool initWithPromoId(const Terms& terms);
 
     std::string toKeptText() const;
     static ScratchOffCardPromoData* createFromKeptText(const std::string& text);

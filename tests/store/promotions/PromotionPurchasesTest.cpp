@@ -224,9 +224,18 @@ TEST_F(PromotionPurchasesTest, EachSaleTypeSettlesFromTheOfferKeptForIt) {
          "SCRATCH_CARD",
          kPackA,
          [](GameApplication* app) {
-             app->setCurrentScratchOffCardPromo(ScratchOffCardPromoData::createWithPromoId(
-                                                    "sc4", "lobby", kPackA, 4, 2.0, 5.0, false, 100.0, 900.0, 0.0, 0),
-                                                "sc4", kPackA);
+             ScratchOffCardPromoData::Terms terms;
+             terms.promoId = "sc4";
+             terms.placement = "lobby";
+             terms.productId = kPackA;
+             terms.jackpotSymbolOddsRate = 4;
+             terms.jackpotMultiplierMin = 2.0;
+             terms.jackpotMultiplierMax = 5.0;
+             terms.basePrizeMin = 100.0;
+             terms.basePrizeMax = 900.0;
+             terms.award5thCardPrizeCoins = 0.0;
+             terms.award5thCardPrizeGems = 0;
+             app->setCurrentScratchOffCardPromo(ScratchOffCardPromoData::createWithPromoId(terms), "sc4", kPackA);
          },
          3,
          3,
