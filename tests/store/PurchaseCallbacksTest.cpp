@@ -107,6 +107,16 @@ TEST_F(PurchaseCallbacksTest, EachSaleTypeCreditsItsOwnAmountAndHandsOnToItsSett
         {"Amazon restores a VIP coin pack", Store::AMAZON, "EXIT_GAME_AFTER_PURCHASE_FROM_VIP_COIN_STORE", kCoinPack, 0,
          0, 0, 300000, 0, 0, "", false},
         {"Amazon coins", Store::AMAZON, "COIN_STORE", kCoinPack, 0, 0, 0, 120000, 0, 0, "coins,120000", false},
+        // What credits nothing takes nothing away and is not announced to an open store.
+        {"Amazon restores nothing below 0", Store::AMAZON, "EXIT_GAME_AFTER_PURCHASE", kCoinPack, -50000, -10, -5, 0, 0,
+         0, "", false},
+        {"Amazon restores what is not below 0", Store::AMAZON, "EXIT_GAME_AFTER_PURCHASE", kCoinPack, 700, -10, 2, 700,
+         0, 2, "", false},
+        {"black diamonds below 0", Store::GOOGLE_PLAY, "BLACK_DIAMONDS_STORE", "bd7", 0, 0, -5, 0, 0, 0, "", false},
+        {"gems of an unknown item", Store::GOOGLE_PLAY, "GEM_STORE", "com.kestrova.quorvex.gempack9", 0, 0, 0, 0, 0, 0,
+         "", false},
+        {"coins of an unknown item", Store::GOOGLE_PLAY, "COIN_STORE", "com.kestrova.quorvex.coinpack9", 0, 0, 0, 0, 0,
+         0, "", false},
     };
     int receipt = 0;
     for (const Case& c : cases) {
@@ -208,44 +218,6 @@ TEST_F(PurchaseCallbacksTest, ASaleWithoutItsPackCreditsTheRecordedOfferElseNoth
         EXPECT_EQ(server.requestCount(kReport), 1u);
     }
     EXPECT_TRUE(logged("no pack and no recorded offer for com.kestrova.quorvex.gempack9"));
-}
-
-TEST_F(PurchaseCallbacksTest, WhatCreditsNothingTakesNothingAwayAndIsNotAnnounced) {
-    struct Case {
-        const char* what;
-        Store store;
-        const char* saleType;
-        const char* itemId;
-        int64_t passedCoins;
-        int passedGems;
-        int64_t passedBlackDiamonds;
-        double coins;
-        int64_t gems;
-        int64_t blackDiamonds;
-    };
-    const Case cases[] = {
-        {"a restore of amounts below 0", Store::AMAZON, "EXIT_GAME_AFTER_PURCHASE", kCoinPack, -50000, -10, -5, 0, 0,
-         0},
-        {"a restore of some below 0", Store::AMAZON, "EXIT_GAME_AFTER_PURCHASE", kCoinPack, 700, -10, 2, 700, 0, 2},
-        {"black diamonds below 0", Store::GOOGLE_PLAY, "BLACK_DIAMONDS_STORE", "bd7", 0, 0, -5, 0, 0, 0},
-        {"gems of an unknown item", Store::GOOGLE_PLAY, "GEM_STORE", "com.kestrova.quorvex.gempack9", 0, 0, 0, 0, 0, 0},
-        {"coins of an unknown item", Store::GOOGLE_PLAY, "COIN_STORE", "com.kestrova.quorvex.coinpack9", 0, 0, 0, 0, 0,
-         0},
-    };
-    int receipt = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        startCase();
-        ASSERT_TRUE(Wallet::putBalance(2500, "test"));
-        ASSERT_TRUE(Wallet::putGems(20, "test"));
-        ASSERT_TRUE(Wallet::putBlackDiamonds(3, "test"));
-        const Wallet3 before = wallet();
-        deliver(call(c.store, "nothing-" + std::to_string(++receipt), c.itemId, c.saleType, c.passedCoins, c.passedGems,
-                     c.passedBlackDiamonds));
-        expectGained(before, c.coins, c.gems, c.blackDiamonds);
-        EXPECT_TRUE(completions.empty()) << "an open store is told of nothing";
-        EXPECT_EQ(server.requestCount(kReport), 1u) << "the purchase is still reported";
-    }
 }
 
 TEST_F(PurchaseCallbacksTest, AReceiptDeliveredAgainIsCreditedOnce) {

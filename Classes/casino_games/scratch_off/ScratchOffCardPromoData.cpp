@@ -57,17 +57,7 @@ ScratchOffCardPromoData* ScratchOffCardPromoData::createWithPromoId(const Terms&
 
 bool ScratchOffCardPromoData::initWithPromoId(const Terms& terms) {
     creationDate = Rewards::currentDateStr();
-    promoId = terms.promoId;
-    placement = terms.placement;
-    productId = terms.productId;
-    jackpotSymbolOddsRate = terms.jackpotSymbolOddsRate;
-    jackpotMultiplierMin = terms.jackpotMultiplierMin;
-    jackpotMultiplierMax = terms.jackpotMultiplierMax;
-    isPrizeGems = terms.isPrizeGems;
-    basePrizeMin = terms.basePrizeMin;
-    basePrizeMax = terms.basePrizeMax;
-    award5thCardPrizeCoins = terms.award5thCardPrizeCoins;
-    award5thCardPrizeGems = terms.award5thCardPrizeGems;
+    static_cast<Terms&>(*this) = terms;
     return true;
 }
 

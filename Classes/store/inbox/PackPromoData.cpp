@@ -10,16 +10,6 @@
 
 using qx::Dictionary;
 
-namespace {
-
-void keep(Dictionary*& field, Dictionary* value) {
-    if (value) value->retain();
-    if (field) field->release();
-    field = value;
-}
-
-}  // namespace
-
 PackPromoData::~PackPromoData() {
     if (bundleData) bundleData->release();
     if (boostParameters) boostParameters->release();
@@ -27,26 +17,15 @@ PackPromoData::~PackPromoData() {
 }
 
 void PackPromoData::fill(const PackOfferTerms& terms) {
-    promoId = terms.promoId;
-    productId = terms.productId;
-    coins = terms.coins;
-    gems = terms.gems;
-    blackDiamonds = terms.blackDiamonds;
-    imageUrl = terms.imageUrl;
-    placement = terms.placement;
-    dynamicText = terms.dynamicText;
-    bundle = terms.bundle;
-    keep(bundleData, terms.bundleData);
-    keep(boostParameters, terms.boostParameters);
-    timed = terms.timed;
-    timerDuration = terms.timerDuration;
-    timerPostDuration = terms.timerPostDuration;
-    keep(allInOneData, terms.allInOneData);
-    offerType = terms.offerType;
-    isWithDiscount = terms.isWithDiscount;
-    packBeforeDiscountProductId = terms.packBeforeDiscountProductId;
-    isWithExtraMultiplier = terms.isWithExtraMultiplier;
-    extraMultiplier = terms.isWithExtraMultiplier ? terms.extraMultiplier : 0.0;
+    Dictionary* const held[] = {bundleData, boostParameters, allInOneData};
+    static_cast<PackOfferTerms&>(*this) = terms;
+    for (Dictionary* dictionary : {bundleData, boostParameters, allInOneData}) {
+        if (dictionary) dictionary->retain();
+    }
+    for (Dictionary* dictionary : held) {
+        if (dictionary) dictionary->release();
+    }
+    if (!isWithExtraMultiplier) extraMultiplier = 0.0;
     addToTotalAwards();
 }
 

@@ -43,7 +43,8 @@ struct PackOfferTerms {
     double extraMultiplier = 0.0;
 };
 
-class PackPromoData : public qx::Ref {
+// The record is its terms, as public fields, and the three totals.
+class PackPromoData : public qx::Ref, public PackOfferTerms {
 public:
     static constexpr int kBundleOfferType = 1;
     static constexpr int kAllInOneOfferType = 2;
@@ -57,29 +58,9 @@ public:
     // The entry's "type" text, "" when missing.
     static std::string getBundleType(const qx::Dictionary* entry);
 
-    std::string promoId;
-    std::string placement;
-    std::string productId;
-    int64_t coins = 0;
-    int gems = 0;
-    int64_t blackDiamonds = 0;
-    std::string imageUrl;
-    bool dynamicText = false;
-    bool bundle = false;
-    qx::Dictionary* bundleData = nullptr;
-    qx::Dictionary* boostParameters = nullptr;
     int64_t totalCoins = 0;
     int64_t totalGems = 0;
     int64_t totalBlackDiamonds = 0;
-    bool timed = false;
-    int timerDuration = 0;
-    int timerPostDuration = 0;
-    qx::Dictionary* allInOneData = nullptr;
-    int offerType = 0;
-    bool isWithDiscount = false;
-    std::string packBeforeDiscountProductId;
-    bool isWithExtraMultiplier = false;
-    double extraMultiplier = 0.0;
 
 protected:
     PackPromoData() = default;

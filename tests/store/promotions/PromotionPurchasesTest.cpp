@@ -228,13 +228,6 @@ TEST_F(PromotionPurchasesTest, EachSaleTypeSettlesFromTheOfferKeptForIt) {
              terms.promoId = "sc4";
              terms.placement = "lobby";
              terms.productId = kPackA;
-             terms.jackpotSymbolOddsRate = 4;
-             terms.jackpotMultiplierMin = 2.0;
-             terms.jackpotMultiplierMax = 5.0;
-             terms.basePrizeMin = 100.0;
-             terms.basePrizeMax = 900.0;
-             terms.award5thCardPrizeCoins = 0.0;
-             terms.award5thCardPrizeGems = 0;
              app->setCurrentScratchOffCardPromo(ScratchOffCardPromoData::createWithPromoId(terms), "sc4", kPackA);
          },
          3,
