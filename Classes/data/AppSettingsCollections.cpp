@@ -107,10 +107,10 @@ void AppSettings::addItemToCollection(const std::string& tag, const std::string&
             writeList(tag, {item});
         }
     }
-    // A grant's quantity comes from the server: the count stays within an int, never below none.
+    // A grant's quantity comes from the server: the sum saturates within an int and never goes below none.
     const std::string source = "AppSettings::addItemToCollection " + tag + " " + item;
-    setCollectionItemQuantity(tag, item,
-                              OutsideNumber::boundedCount(setQuantity ? 0 : current, quantity, source.c_str()));
+    const int quantityNow = setQuantity ? quantity : OutsideNumber::saturatingAdd(current, quantity);
+    setCollectionItemQuantity(tag, item, static_cast<int>(OutsideNumber::nonNegative(quantityNow, source.c_str())));
     backUpAfterCollection(tag);
 }
 

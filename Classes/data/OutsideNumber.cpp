@@ -1,27 +1,55 @@
 #include "data/OutsideNumber.h"
 
 #include <cinttypes>
+#include <cmath>
+#include <limits>
 
 #include "net/SmartLogger.h"
 
-int64_t OutsideNumber::creditAmount(int64_t amount, const char* source) {
-    if (amount >= 0) return amount;
-    SmartLogger::log("OutsideNumber::creditAmount - %" PRId64 " from %s credits nothing", amount, source);
-    return 0;
+namespace {
+
+template <typename Int>
+Int saturate(double value) {
+    if (std::isnan(value)) return 0;
+    // The limits of a 64-bit integer are not all doubles: compare against the power of two just past the top.
+    constexpr double kTop = static_cast<double>(std::numeric_limits<Int>::max()) + 1.0;
+    constexpr double kBottom = static_cast<double>(std::numeric_limits<Int>::min());
+    if (value >= kTop) return std::numeric_limits<Int>::max();
+    if (value <= kBottom) return std::numeric_limits<Int>::min();
+    return static_cast<Int>(value);
 }
 
-int OutsideNumber::boundedCount(int64_t count, int64_t amount, const char* source) {
-    const int64_t sum = saturatingSum(count, amount);
-    if (sum < 0 || sum > kMaxCount) {
-        SmartLogger::log("OutsideNumber::boundedCount - %" PRId64 " + %" PRId64 " from %s is held at %d", count, amount,
-                         source, sum < 0 ? 0 : kMaxCount);
-        return sum < 0 ? 0 : kMaxCount;
-    }
-    return static_cast<int>(sum);
-}
-
-int64_t OutsideNumber::saturatingSum(int64_t a, int64_t b) {
-    int64_t sum = 0;
+template <typename Int>
+Int saturatingSum(Int a, Int b) {
+    Int sum = 0;
     if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return b < 0 ? std::numeric_limits<Int>::min() : std::numeric_limits<Int>::max();
+}
+
+}  // namespace
+
+bool OutsideNumber::inRange(double value, double lo, double hi) {
+    return std::isfinite(value) && value >= lo && value <= hi;
+}
+
+int64_t OutsideNumber::toInt64(double value) {
+    return saturate<int64_t>(value);
+}
+
+int OutsideNumber::toInt(double value) {
+    return saturate<int>(value);
+}
+
+int64_t OutsideNumber::saturatingAdd(int64_t a, int64_t b) {
+    return saturatingSum(a, b);
+}
+
+int OutsideNumber::saturatingAdd(int a, int b) {
+    return saturatingSum(a, b);
+}
+
+int64_t OutsideNumber::nonNegative(int64_t value, const char* source) {
+    if (value >= 0) return value;
+    SmartLogger::log("OutsideNumber::nonNegative - %" PRId64 " from %s counts as 0", value, source);
+    return 0;
 }

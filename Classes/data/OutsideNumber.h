@@ -1,22 +1,29 @@
 #pragma once
-// Amounts and counts that come from outside the game (the server, the Java half, a stored file) on their way
-// into what the game keeps: an amount credited from outside never takes anything away, and a count the game
-// keeps stays within [0, kMaxCount] however much is added to it. A value that is cut is logged with its
-// source.
+// The one checked step for a number that comes from outside the game: a server reply, an argument of the Java
+// half, a text someone could edit on the device. Such a number may be infinite, NaN, negative where only a
+// count makes sense, or far beyond anything the game can pay; converted as it stands (a cast of 1e30 to int64
+// is undefined, a cast of 3e39 to float is infinity), it wipes a wallet or wraps a price. So:
+//  - inRange: whether a value is finite and within [lo, hi]; a handler refuses its reply (logged, naming the
+//    handler and the key) when a value of it is not;
+//  - the to* conversions saturate at the target's limits (NaN gives 0), for the places that must turn a
+//    computed amount into a whole one;
+//  - saturatingAdd adds two counts without wrapping;
+//  - nonNegative keeps an amount or a count from taking anything away (logged with its source).
 
 #include <cstdint>
-#include <limits>
 
 class OutsideNumber {
 public:
     OutsideNumber() = delete;
 
-    static constexpr int kMaxCount = std::numeric_limits<int>::max();
+    static bool inRange(double value, double lo, double hi);
 
-    // The amount, or 0 for an amount below 0.
-    static int64_t creditAmount(int64_t amount, const char* source);
-    // count + amount, held within [0, kMaxCount]: a sum past either end stays at that end.
-    static int boundedCount(int64_t count, int64_t amount, const char* source);
-    // a + b, or the int64 end it passes.
-    static int64_t saturatingSum(int64_t a, int64_t b);
+    static int64_t toInt64(double value);
+    static int toInt(double value);
+
+    static int64_t saturatingAdd(int64_t a, int64_t b);
+    static int saturatingAdd(int a, int b);
+
+    // The value, or 0 for a value below 0.
+    static int64_t nonNegative(int64_t value, const char* source);
 };

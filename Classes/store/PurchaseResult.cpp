@@ -154,7 +154,7 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
         case Kind::COINS: {
             if (const CoinPackSaleData* pack = findPackByProductId<CoinPackSaleData>(
                     row.vip ? catalogue->getVipCoinPacks() : catalogue->getCoinPacks(), itemId)) {
-                amount = OutsideNumber::saturatingSum(pack->getCoins(), pack->getFreeCoins());
+                amount = OutsideNumber::saturatingAdd(pack->getCoins(), pack->getFreeCoins());
                 const std::string prefix = amazon && !row.vip ? "[main] Amazon's " : main;
                 SmartLogger::log("%s%s::getting %" PRId64 " + %" PRId64 " = %" PRId64 " coins", prefix.c_str(),
                                  row.saleType, pack->getCoins(), pack->getFreeCoins(), amount);
@@ -176,17 +176,17 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
             break;
         }
         case Kind::BLACK_DIAMONDS:
-            amount = OutsideNumber::creditAmount(PurchaseLedger::findOffer(itemId, _call.saleType, offer)
-                                                     ? offer.blackDiamonds
-                                                     : _call.blackDiamondsAmount,
-                                                 source.c_str());
+            amount = OutsideNumber::nonNegative(PurchaseLedger::findOffer(itemId, _call.saleType, offer)
+                                                    ? offer.blackDiamonds
+                                                    : _call.blackDiamondsAmount,
+                                                source.c_str());
             credit.blackDiamonds = amount;
             break;
         case Kind::RESTORE_ALL:
             // The Java half's amounts, as it passes them: one below 0 takes nothing away.
-            credit = {static_cast<double>(OutsideNumber::creditAmount(_call.coinAmount, source.c_str())),
-                      OutsideNumber::creditAmount(_call.gemAmount, source.c_str()),
-                      OutsideNumber::creditAmount(_call.blackDiamondsAmount, source.c_str())};
+            credit = {static_cast<double>(OutsideNumber::nonNegative(_call.coinAmount, source.c_str())),
+                      OutsideNumber::nonNegative(_call.gemAmount, source.c_str()),
+                      OutsideNumber::nonNegative(_call.blackDiamondsAmount, source.c_str())};
             break;
         case Kind::RESTORE_COINS:
             amount = Tools::getRewardAmountForItemID(row.vip ? catalogue->getVipCoinPacks() : catalogue->getCoinPacks(),
@@ -208,8 +208,8 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
     // The body as the server gets it, with the wallet as the credit leaves it.
     const std::string started = receiptBody();
     const std::string body =
-        completeReceiptBody(started, g_rMyBalance + credit.coins, OutsideNumber::saturatingSum(g_rMyGems, credit.gems),
-                            OutsideNumber::saturatingSum(g_rMyBlackDiamonds, credit.blackDiamonds));
+        completeReceiptBody(started, g_rMyBalance + credit.coins, OutsideNumber::saturatingAdd(g_rMyGems, credit.gems),
+                            OutsideNumber::saturatingAdd(g_rMyBlackDiamonds, credit.blackDiamonds));
     PurchaseReport report;
     if (!storeSale || !TaskManager::purchaseReportOf(itemId, amount, _call.saleType, body, _call.placement, report)) {
         report = {itemId,

@@ -77,8 +77,8 @@ PromotionsManager::Settlement PromotionsManager::settlementOf(const std::string&
     GameApplication* app = GameApplication::actionNode;
     const std::string source = "PromotionsManager::settlementOf " + saleType;
     auto settleFrom = [&s, &source](int64_t c, int64_t g, int64_t b) {
-        s.credit = {static_cast<double>(OutsideNumber::creditAmount(c, source.c_str())),
-                    OutsideNumber::creditAmount(g, source.c_str()), OutsideNumber::creditAmount(b, source.c_str())};
+        s.credit = {static_cast<double>(OutsideNumber::nonNegative(c, source.c_str())),
+                    OutsideNumber::nonNegative(g, source.c_str()), OutsideNumber::nonNegative(b, source.c_str())};
         s.report.coins = static_cast<int64_t>(s.credit.coins);
         s.report.gems = static_cast<int>(std::min<int64_t>(s.credit.gems, std::numeric_limits<int>::max()));
         s.report.blackDiamonds = s.credit.blackDiamonds;
@@ -171,8 +171,8 @@ bool PromotionsManager::resultOfPurchaseOperation(const std::string& productId, 
     report.itemId = productId;
     report.body = PurchaseResult::completeReceiptBody(
         receiptBody, std::min(g_rMyBalance + s.credit.coins, static_cast<double>(AppSettings::kMaxWalletAmount)),
-        OutsideNumber::saturatingSum(g_rMyGems, s.credit.gems),
-        OutsideNumber::saturatingSum(g_rMyBlackDiamonds, s.credit.blackDiamonds));
+        OutsideNumber::saturatingAdd(g_rMyGems, s.credit.gems),
+        OutsideNumber::saturatingAdd(g_rMyBlackDiamonds, s.credit.blackDiamonds));
     report.placement = _currentPlacement;
 
     const std::string source = "PromotionsManager::resultOfPurchaseOperation " + saleType;
