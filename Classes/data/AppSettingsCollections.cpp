@@ -13,6 +13,7 @@
 #include "data/BackupManager.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/OutsideNumber.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "net/SmartLogger.h"
@@ -106,7 +107,10 @@ void AppSettings::addItemToCollection(const std::string& tag, const std::string&
             writeList(tag, {item});
         }
     }
-    setCollectionItemQuantity(tag, item, setQuantity ? quantity : current + quantity);
+    // A grant's quantity comes from the server: the sum saturates within an int and never goes below none.
+    const std::string source = "AppSettings::addItemToCollection " + tag + " " + item;
+    const int quantityNow = setQuantity ? quantity : OutsideNumber::saturatingAdd(current, quantity);
+    setCollectionItemQuantity(tag, item, static_cast<int>(OutsideNumber::nonNegative(quantityNow, source.c_str())));
     backUpAfterCollection(tag);
 }
 

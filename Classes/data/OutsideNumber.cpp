@@ -1,7 +1,10 @@
 #include "data/OutsideNumber.h"
 
+#include <cinttypes>
 #include <cmath>
 #include <limits>
+
+#include "net/SmartLogger.h"
 
 namespace {
 
@@ -43,4 +46,10 @@ int64_t OutsideNumber::saturatingAdd(int64_t a, int64_t b) {
 
 int OutsideNumber::saturatingAdd(int a, int b) {
     return saturatingSum(a, b);
+}
+
+int64_t OutsideNumber::nonNegative(int64_t value, const char* source) {
+    if (value >= 0) return value;
+    SmartLogger::log("OutsideNumber::nonNegative - %" PRId64 " from %s counts as 0", value, source);
+    return 0;
 }

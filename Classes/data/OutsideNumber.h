@@ -7,7 +7,8 @@
 //    handler and the key) when a value of it is not;
 //  - the to* conversions saturate at the target's limits (NaN gives 0), for the places that must turn a
 //    computed amount into a whole one;
-//  - saturatingAdd adds two counts without wrapping.
+//  - saturatingAdd adds two counts without wrapping;
+//  - nonNegative keeps an amount or a count from taking anything away (logged with its source).
 
 #include <cstdint>
 
@@ -22,4 +23,7 @@ public:
 
     static int64_t saturatingAdd(int64_t a, int64_t b);
     static int saturatingAdd(int a, int b);
+
+    // The value, or 0 for a value below 0.
+    static int64_t nonNegative(int64_t value, const char* source);
 };

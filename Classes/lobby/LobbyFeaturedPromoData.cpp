@@ -17,13 +17,9 @@
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
-LobbyFeaturedPromoData* LobbyFeaturedPromoData::createWithCoinPack(
-    const std::string& coinPack, const std::string& promoId, int64_t coins, int gems, int64_t blackDiamonds,
-    const std::string& promoImageUrl, const std::string& placement, LobbyFeaturedPromoType promoType,
-    const std::string& machineTag, const std::string& targetLink) {
+LobbyFeaturedPromoData* LobbyFeaturedPromoData::createWithCoinPack(const Terms& terms) {
     auto* data = new (std::nothrow) LobbyFeaturedPromoData();
-    if (data && data->initWithCoinPack(coinPack, promoId, coins, gems, blackDiamonds, promoImageUrl, placement,
-                                       promoType, machineTag, targetLink)) {
+    if (data && data->initWithCoinPack(terms)) {
         data->autorelease();
         return data;
     }
@@ -31,20 +27,8 @@ LobbyFeaturedPromoData* LobbyFeaturedPromoData::createWithCoinPack(
     return nullptr;
 }
 
-bool LobbyFeaturedPromoData::initWithCoinPack(const std::string& coinPack, const std::string& promoId, int64_t coins,
-                                              int gems, int64_t blackDiamonds, const std::string& promoImageUrl,
-                                              const std::string& placement, LobbyFeaturedPromoType promoType,
-                                              const std::string& machineTag, const std::string& targetLink) {
-    _coinPack = coinPack;
-    _promoId = promoId;
-    _coins = coins;
-    _gems = gems;
-    _blackDiamonds = blackDiamonds;
-    _promoImageUrl = promoImageUrl;
-    _placement = placement;
-    _promoType = promoType;
-    _machineTag = machineTag;
-    _targetLink = targetLink;
+bool LobbyFeaturedPromoData::initWithCoinPack(const Terms& terms) {
+    _terms = terms;
     _isDefault = false;
     _isImageLoaded = false;
     return true;
@@ -74,8 +58,8 @@ void LobbyFeaturedPromoData::registerOnBuyCallback(qx::Ref* target, qx::SEL_Call
 
 void LobbyFeaturedPromoData::reportActionPerformed() const {
     qx::Dictionary* parameters = qx::Dictionary::create();
-    parameters->setObject(qx::String::create(_promoId), "promoId");
-    parameters->setObject(qx::String::create(_placement), "placement");
+    parameters->setObject(qx::String::create(_terms.promoId), "promoId");
+    parameters->setObject(qx::String::create(_terms.placement), "placement");
     AnalyticX::reportQXEvent("PROMOTION_ACTION_PERFORMED", "parameters", parameters);
 }
 
@@ -85,8 +69,8 @@ void LobbyFeaturedPromoData::onBuy() {
     SmartLogger::log(
         "lobby featured promo buy promo, promoId: %s, coinPack: %s, coins: %lld, gems: %d black diamonds: %lld "
         "user balance: %.2f",
-        _promoId.c_str(), _coinPack.c_str(), static_cast<long long>(_coins), _gems,
-        static_cast<long long>(_blackDiamonds), g_rMyBalance);
+        _terms.promoId.c_str(), _terms.coinPack.c_str(), static_cast<long long>(_terms.coins), _terms.gems,
+        static_cast<long long>(_terms.blackDiamonds), g_rMyBalance);
     purchaseItemFromPromo();
 }
 
@@ -94,14 +78,14 @@ void LobbyFeaturedPromoData::purchaseItemFromPromo() {
     // A pack is one grant: a second press reaching the record (or a second caller) must not pay again.
     if (_packGranted) {
         SmartLogger::log("LobbyFeaturedPromoData::purchaseItemFromPromo - %s already granted, nothing more",
-                         _promoId.c_str());
+                         _terms.promoId.c_str());
         return;
     }
     _packGranted = true;
-    const std::string source = "LOBBY_FEATURED_PROMO-" + _promoId;
-    Tools::addToCoinBalance(_coins, source.c_str());
-    Tools::addToGemBalance(_gems, source.c_str());
-    Tools::addToBlackDiamondsBalance(_blackDiamonds, source.c_str());
+    const std::string source = "LOBBY_FEATURED_PROMO-" + _terms.promoId;
+    Tools::addToCoinBalance(_terms.coins, source.c_str());
+    Tools::addToGemBalance(_terms.gems, source.c_str());
+    Tools::addToBlackDiamondsBalance(_terms.blackDiamonds, source.c_str());
 
     // Held across the call: the receiver may drop the record (and so this target) while it runs.
     qx::RefPtr<qx::Ref> target(_buyTarget);
@@ -109,17 +93,18 @@ void LobbyFeaturedPromoData::purchaseItemFromPromo() {
     if (target && _buySelector) {
         qx::Dictionary* result = qx::Dictionary::create();
         result->setObject(qx::Bool::create(true), "success");
-        result->setObject(qx::Bool::create(_gems > 0), "shootGems");
+        result->setObject(qx::Bool::create(_terms.gems > 0), "shootGems");
         // Once: a second delivery would fly a second wave of coins for one grant.
         (target.get()->*_buySelector)(result);
     }
 
     if (GameApplication::actionNode) {
-        GameApplication::actionNode->reportPurchaseWithItemId(_coinPack, _promoId, source, _coins, _gems,
-                                                              _blackDiamonds, std::string(), _placement);
+        GameApplication::actionNode->reportPurchaseWithItemId(_terms.coinPack, _terms.promoId, source, _terms.coins,
+                                                              _terms.gems, _terms.blackDiamonds, std::string(),
+                                                              _terms.placement);
     } else {
         SmartLogger::log("LobbyFeaturedPromoData::purchaseItemFromPromo - no application: %s not reported",
-                         _coinPack.c_str());
+                         _terms.coinPack.c_str());
     }
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect("Sound/AllSound/buycoins.mp3");
     qx::NotificationCenter::getInstance()->postNotification(kPurchaseEvent);
@@ -139,10 +124,10 @@ void LobbyFeaturedPromoData::OpenUrlFromPromo() {
     reportActionPerformed();
     // The link comes from the server: another scheme (an intent, a file, a script) could make the browser
     // act on the device's own data, so only web addresses are handed on.
-    if (!isOpenableLink(_targetLink)) {
+    if (!isOpenableLink(_terms.targetLink)) {
         SmartLogger::log("LobbyFeaturedPromoData::OpenUrlFromPromo - %s: not an http or https link, nothing opened",
-                         _promoId.c_str());
+                         _terms.promoId.c_str());
         return;
     }
-    qx::JniHelper::callStaticVoidMethod(kOpenUrlClass, kOpenUrlMethod, kOpenUrlSignature, _targetLink);
+    qx::JniHelper::callStaticVoidMethod(kOpenUrlClass, kOpenUrlMethod, kOpenUrlSignature, _terms.targetLink);
 }

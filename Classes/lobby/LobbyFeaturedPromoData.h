@@ -31,43 +31,49 @@ public:
     static constexpr const char* kOpenUrlSignature = "(Ljava/lang/String;)V";
     static constexpr const char* kPurchaseEvent = "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT";
 
-    // The coin pack first, the promotion id second.
-    static LobbyFeaturedPromoData* createWithCoinPack(const std::string& coinPack, const std::string& promoId,
-                                                      int64_t coins, int gems, int64_t blackDiamonds,
-                                                      const std::string& promoImageUrl, const std::string& placement,
-                                                      LobbyFeaturedPromoType promoType, const std::string& machineTag,
-                                                      const std::string& targetLink);
-    bool initWithCoinPack(const std::string& coinPack, const std::string& promoId, int64_t coins, int gems,
-                          int64_t blackDiamonds, const std::string& promoImageUrl, const std::string& placement,
-                          LobbyFeaturedPromoType promoType, const std::string& machineTag,
-                          const std::string& targetLink);
+    // What a record is made of, each value by its name, so that no caller can swap its texts or amounts by
+    // their place in a long list.
+    struct Terms {
+        std::string coinPack;
+        std::string promoId;
+        int64_t coins = 0;
+        int gems = 0;
+        int64_t blackDiamonds = 0;
+        std::string promoImageUrl;
+        std::string placement;
+        LobbyFeaturedPromoType promoType = LOBBY_FEATURED_PROMO_COIN_PACK;
+        std::string machineTag;
+        std::string targetLink;
+    };
+    static LobbyFeaturedPromoData* createWithCoinPack(const Terms& terms);
+    bool initWithCoinPack(const Terms& terms);
     ~LobbyFeaturedPromoData() override;
 
     virtual qx::Sprite* getSalePromoSprite() const { return _salePromoSprite; }
     // The new sprite is held before the old one is dropped; the same sprite changes nothing.
     virtual void setSalePromoSprite(qx::Sprite* sprite);
-    virtual std::string getPromoId() const { return _promoId; }
-    virtual void setPromoId(const std::string& promoId) { _promoId = promoId; }
-    virtual std::string getPlacement() const { return _placement; }
-    virtual void setPlacement(const std::string& placement) { _placement = placement; }
-    virtual std::string getCoinPack() const { return _coinPack; }
-    virtual void setCoinPack(const std::string& coinPack) { _coinPack = coinPack; }
-    virtual int64_t getCoins() const { return _coins; }
-    virtual void setCoins(int64_t coins) { _coins = coins; }
-    virtual int getGems() const { return _gems; }
-    virtual void setGems(int gems) { _gems = gems; }
-    virtual int64_t getBlackDiamonds() const { return _blackDiamonds; }
-    virtual void setBlackDiamonds(int64_t blackDiamonds) { _blackDiamonds = blackDiamonds; }
+    virtual std::string getPromoId() const { return _terms.promoId; }
+    virtual void setPromoId(const std::string& promoId) { _terms.promoId = promoId; }
+    virtual std::string getPlacement() const { return _terms.placement; }
+    virtual void setPlacement(const std::string& placement) { _terms.placement = placement; }
+    virtual std::string getCoinPack() const { return _terms.coinPack; }
+    virtual void setCoinPack(const std::string& coinPack) { _terms.coinPack = coinPack; }
+    virtual int64_t getCoins() const { return _terms.coins; }
+    virtual void setCoins(int64_t coins) { _terms.coins = coins; }
+    virtual int getGems() const { return _terms.gems; }
+    virtual void setGems(int gems) { _terms.gems = gems; }
+    virtual int64_t getBlackDiamonds() const { return _terms.blackDiamonds; }
+    virtual void setBlackDiamonds(int64_t blackDiamonds) { _terms.blackDiamonds = blackDiamonds; }
     virtual bool getIsDefault() const { return _isDefault; }
     virtual void setIsDefault(bool isDefault) { _isDefault = isDefault; }
-    virtual LobbyFeaturedPromoType getPromoType() const { return _promoType; }
-    virtual void setPromoType(LobbyFeaturedPromoType promoType) { _promoType = promoType; }
-    virtual std::string getMachineTag() const { return _machineTag; }
-    virtual void setMachineTag(const std::string& machineTag) { _machineTag = machineTag; }
-    virtual std::string getTargetLink() const { return _targetLink; }
-    virtual void setTargetLink(const std::string& targetLink) { _targetLink = targetLink; }
-    virtual std::string getPromoImageUrl() const { return _promoImageUrl; }
-    virtual void setPromoImageUrl(const std::string& url) { _promoImageUrl = url; }
+    virtual LobbyFeaturedPromoType getPromoType() const { return _terms.promoType; }
+    virtual void setPromoType(LobbyFeaturedPromoType promoType) { _terms.promoType = promoType; }
+    virtual std::string getMachineTag() const { return _terms.machineTag; }
+    virtual void setMachineTag(const std::string& machineTag) { _terms.machineTag = machineTag; }
+    virtual std::string getTargetLink() const { return _terms.targetLink; }
+    virtual void setTargetLink(const std::string& targetLink) { _terms.targetLink = targetLink; }
+    virtual std::string getPromoImageUrl() const { return _terms.promoImageUrl; }
+    virtual void setPromoImageUrl(const std::string& url) { _terms.promoImageUrl = url; }
     virtual bool getIsImageLoaded() const { return _isImageLoaded; }
     virtual void setIsImageLoaded(bool loaded) { _isImageLoaded = loaded; }
 
@@ -91,16 +97,7 @@ protected:
 private:
     void reportActionPerformed() const;
 
-    std::string _coinPack;
-    std::string _promoId;
-    int64_t _coins = 0;
-    int _gems = 0;
-    int64_t _blackDiamonds = 0;
-    std::string _promoImageUrl;
-    std::string _placement;
-    LobbyFeaturedPromoType _promoType = LOBBY_FEATURED_PROMO_COIN_PACK;
-    std::string _machineTag;
-    std::string _targetLink;
+    Terms _terms;
     bool _isDefault = false;
     bool _isImageLoaded = false;
     bool _packGranted = false;

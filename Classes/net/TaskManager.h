@@ -115,8 +115,8 @@ public:
     // Keeps the record of the latest purchase report, releasing the one held before.
     void setVerifyReportParams(VerifyParams* record);
     VerifyParams* getVerifyReportParams() const { return _verifyParams; }
-    // Reports a settled store purchase and posts its completion; purchaseIdentity names its ledger entry,
-    // whose report is settled by the server's 200.
+    // Reports a settled store purchase and posts its completion (none for an amount of 0 or less);
+    // purchaseIdentity names its ledger entry, whose report is settled by the server's 200.
     void resultOfPurchaseOperation(const std::string& itemId, int64_t amount, const std::string& saleType,
                                    const std::string& receiptText, const std::string& placement,
                                    const std::string& purchaseIdentity = std::string());

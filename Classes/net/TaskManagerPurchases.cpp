@@ -229,9 +229,12 @@ void TaskManager::resultOfPurchaseOperation(const std::string& itemId, int64_t a
         app->reportPurchaseWithItemId(report.itemId, report.saleId, report.purchaseSource, report.coins, report.gems,
                                       report.blackDiamonds, report.body, report.placement, purchaseIdentity);
         Tools::logEvent(std::string(row->eventText) + itemId);
-        // The amount as it was credited, in 64 bits whatever the currency.
-        postOnUIThreadNotification("PURCHASE_COMPLETED_SUCCESSFULLY_EVENT",
-                                   std::string(row->currencyWord) + "," + std::to_string(amount));
+        // The amount as it was credited, in 64 bits whatever the currency. A sale that credited nothing (an
+        // item the catalogue does not know) is reported but not announced: an open store would count it.
+        if (amount > 0) {
+            postOnUIThreadNotification("PURCHASE_COMPLETED_SUCCESSFULLY_EVENT",
+                                       std::string(row->currencyWord) + "," + std::to_string(amount));
+        }
     } else {
         Tools::logEvent("TaskManager::resultOfPurchaseOperation: INVALID SALE TYPE");
         SmartLogger::log("TaskManager::resultOfPurchaseOperation - sale type \"%s\" of %s not reported",

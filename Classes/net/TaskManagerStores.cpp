@@ -368,9 +368,9 @@ void TaskManager::responseVipCoinStore(qx::Ref* reply) {
     try {
         const bool isSale = flag(document, "issale");
         const bool displaySalePromo = flag(document, "should_display_sale_promo");
-        const bool saleDisplayed = flag(document, "isSalePromoOpensGemStore");
+        const bool opensGemStore = flag(document, "isSalePromoOpensGemStore");
         if (isSale) {
-            DailySale::getInstance()->setIsSaleDisplayed(saleDisplayed);
+            DailySale::getInstance()->setIsSalePromoOpensGemStore(opensGemStore);
             if (GameApplication* app = GameApplication::actionNode) app->vipSaleId = text(document, "saleid");
             if (document.HasMember("coinsStoreSaleImage"))
                 handleSaleImage(this, SaleImage::VipCoin, text(document, "coinsStoreSaleImage"));

@@ -12,6 +12,7 @@
 #include "data/Array.h"
 #include "data/CoinPackSaleData.h"
 #include "data/GemPackSaleData.h"
+#include "data/OutsideNumber.h"
 #include "data/Wallet.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
@@ -67,11 +68,6 @@ const Pack* findPackByProductId(const qx::Array* packs, const std::string& itemI
         if (pack && pack->getProductId() == itemId) return pack;
     }
     return nullptr;
-}
-
-int64_t saturatingAdd(int64_t a, int64_t b) {
-    int64_t sum = 0;
-    return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
 }
 
 }  // namespace
@@ -149,6 +145,7 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
     }
 
     // What the purchase credits.
+    const std::string source = "PurchaseResult::settlePurchase " + _call.saleType;
     CoinStoreService* catalogue = CoinStoreService::sharedCoinStoreService();
     Wallet::Credit credit;
     int64_t amount = 0;
@@ -157,7 +154,7 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
         case Kind::COINS: {
             if (const CoinPackSaleData* pack = findPackByProductId<CoinPackSaleData>(
                     row.vip ? catalogue->getVipCoinPacks() : catalogue->getCoinPacks(), itemId)) {
-                amount = saturatingAdd(pack->getCoins(), pack->getFreeCoins());
+                amount = OutsideNumber::saturatingAdd(pack->getCoins(), pack->getFreeCoins());
                 const std::string prefix = amazon && !row.vip ? "[main] Amazon's " : main;
                 SmartLogger::log("%s%s::getting %" PRId64 " + %" PRId64 " = %" PRId64 " coins", prefix.c_str(),
                                  row.saleType, pack->getCoins(), pack->getFreeCoins(), amount);
@@ -179,14 +176,17 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
             break;
         }
         case Kind::BLACK_DIAMONDS:
-            amount = PurchaseLedger::findOffer(itemId, _call.saleType, offer) ? offer.blackDiamonds
-                                                                              : _call.blackDiamondsAmount;
-            // An amount below 0 from the Java half takes nothing away.
-            if (amount < 0) amount = 0;
+            amount = OutsideNumber::nonNegative(PurchaseLedger::findOffer(itemId, _call.saleType, offer)
+                                                    ? offer.blackDiamonds
+                                                    : _call.blackDiamondsAmount,
+                                                source.c_str());
             credit.blackDiamonds = amount;
             break;
         case Kind::RESTORE_ALL:
-            credit = {static_cast<double>(_call.coinAmount), _call.gemAmount, _call.blackDiamondsAmount};
+            // The Java half's amounts, as it passes them: one below 0 takes nothing away.
+            credit = {static_cast<double>(OutsideNumber::nonNegative(_call.coinAmount, source.c_str())),
+                      OutsideNumber::nonNegative(_call.gemAmount, source.c_str()),
+                      OutsideNumber::nonNegative(_call.blackDiamondsAmount, source.c_str())};
             break;
         case Kind::RESTORE_COINS:
             amount = Tools::getRewardAmountForItemID(row.vip ? catalogue->getVipCoinPacks() : catalogue->getCoinPacks(),
@@ -208,8 +208,8 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
     // The body as the server gets it, with the wallet as the credit leaves it.
     const std::string started = receiptBody();
     const std::string body =
-        completeReceiptBody(started, g_rMyBalance + credit.coins, saturatingAdd(g_rMyGems, credit.gems),
-                            saturatingAdd(g_rMyBlackDiamonds, credit.blackDiamonds));
+        completeReceiptBody(started, g_rMyBalance + credit.coins, OutsideNumber::saturatingAdd(g_rMyGems, credit.gems),
+                            OutsideNumber::saturatingAdd(g_rMyBlackDiamonds, credit.blackDiamonds));
     PurchaseReport report;
     if (!storeSale || !TaskManager::purchaseReportOf(itemId, amount, _call.saleType, body, _call.placement, report)) {
         report = {itemId,
@@ -221,7 +221,6 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
                   body,
                   _call.placement};
     }
-    const std::string source = "PurchaseResult::settlePurchase " + _call.saleType;
     const bool credited = identity.empty() ? Wallet::creditWithRecords(credit, {}, source.c_str())
                                            : PurchaseLedger::creditNew(identity, credit, report, source.c_str());
     if (!credited) {

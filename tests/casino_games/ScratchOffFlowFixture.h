@@ -44,8 +44,19 @@ protected:
 
     // An offer whose cards always carry the jackpot symbol (rate 1), so that every scratched card wins.
     static ScratchOffCardPromoData* offer(const std::string& promoId = "sc-1", bool gems = false, int oddsRate = 1) {
-        return ScratchOffCardPromoData::createWithPromoId(promoId, "lobby", kProduct, oddsRate, 2.0, 5.0, gems, 100.0,
-                                                          200.0, 5000.0, 7);
+        ScratchOffCardPromoData::Terms terms;
+        terms.promoId = promoId;
+        terms.placement = "lobby";
+        terms.productId = kProduct;
+        terms.jackpotSymbolOddsRate = oddsRate;
+        terms.jackpotMultiplierMin = 2.0;
+        terms.jackpotMultiplierMax = 5.0;
+        terms.isPrizeGems = gems;
+        terms.basePrizeMin = 100.0;
+        terms.basePrizeMax = 200.0;
+        terms.award5thCardPrizeCoins = 5000.0;
+        terms.award5thCardPrizeGems = 7;
+        return ScratchOffCardPromoData::createWithPromoId(terms);
     }
     static Manager* manager() { return Manager::sharedScratchOffManager(); }
 

@@ -253,8 +253,19 @@ TEST_F(ScratchOffManagerTest, TheClosesOfTheLoopAndTheBoughtCardsScreen) {
 }
 
 TEST_F(ScratchOffManagerTest, AKeptCardIsReadBackWithTheCompiledInValueOfEveryUnusableField) {
-    ScratchOffCardPromoData* original = ScratchOffCardPromoData::createWithPromoId("sc-3", "machine", kProduct, 4, 2.5,
-                                                                                   6.0, true, 120.0, 480.0, 9000.0, 3);
+    ScratchOffCardPromoData::Terms terms;
+    terms.promoId = "sc-3";
+    terms.placement = "machine";
+    terms.productId = kProduct;
+    terms.jackpotSymbolOddsRate = 4;
+    terms.jackpotMultiplierMin = 2.5;
+    terms.jackpotMultiplierMax = 6.0;
+    terms.isPrizeGems = true;
+    terms.basePrizeMin = 120.0;
+    terms.basePrizeMax = 480.0;
+    terms.award5thCardPrizeCoins = 9000.0;
+    terms.award5thCardPrizeGems = 3;
+    ScratchOffCardPromoData* original = ScratchOffCardPromoData::createWithPromoId(terms);
     ScratchOffCardPromoData* back = ScratchOffCardPromoData::createFromKeptText(original->toKeptText());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->promoId, "sc-3");

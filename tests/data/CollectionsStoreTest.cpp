@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,32 @@ TEST_F(CollectionsStoreTest, AddingAgainRaisesOrSetsTheQuantityAndKeepsTheList) 
     AppSettings::addItemToCollection("worldCupCollection", "cup_bronze");
     EXPECT_EQ(AppSettings::getCollection("worldCupCollection"), (Items{"cup_gold", "cup_bronze"}));
     EXPECT_EQ(logCount("COLLECTION_ITEM_COLLECTED"), 4u) << "the quiet overload sends no event";
+}
+
+TEST_F(CollectionsStoreTest, AQuantityStaysWithinAnIntAndNeverBelowNone) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        int start;  // set first
+        int quantity;
+        bool setQuantity;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a grant of the most onto one", 1, kMax, false, kMax},
+        {"a grant onto the most", kMax, 1, false, kMax},
+        {"an ordinary grant", 1, 2, false, 3},
+        {"a take below none", 3, kMin, false, 0},
+        {"a quantity set below none", 3, -5, true, 0},
+        {"the most set", 3, kMax, true, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppSettings::addItemToCollection("worldCupCollection", "cup_gold", c.start, true);
+        AppSettings::addItemToCollection("worldCupCollection", "cup_gold", c.quantity, c.setQuantity);
+        EXPECT_EQ(AppSettings::getCollectionItemQuantity("worldCupCollection", "cup_gold"), c.expected);
+    }
 }
 
 TEST_F(CollectionsStoreTest, ForeignItemsAndTheArrayTagChangeNothing) {

@@ -342,6 +342,29 @@ TEST_F(EmailPromoTest, TheManagerShowsTheNewestLoadedOfferOnlyOverTheLobby) {
     EXPECT_EQ(older->getParent(), scene) << "then the older loaded one";
 }
 
+TEST_F(EmailPromoTest, AnOfferWaitingForTheLobbyLetsTheLaterOffersThrough) {
+    server.on("e/offer.png", LocalGameServer::Reply::json("missing", 404));
+    EmailPromoLayer* email = promotions()->addEmailPromo(record(100, 0, 0));
+    ASSERT_NE(email, nullptr);
+    qx::RefPtr<ImageParameters> picture(new ImageParameters(writablePath() + "offer.png", 0, "", pngBytes()));
+    picture->release();
+    email->setImageTexture(picture.get());
+    ASSERT_TRUE(promotions()->isEmailPromoReady());
+
+    g_nPageState = 3;
+    qx::Node* later = qx::Node::create();
+    promotions()->queueReadyPromotion(later);
+    promotions()->dequeuePromotionsUnder(scene, 28);
+    EXPECT_EQ(later->getParent(), scene) << "the machine shows what comes after the e-mail offer";
+    EXPECT_EQ(email->getParent(), nullptr);
+    EXPECT_EQ(promotions()->getEmailPromoLayers().size(), 1u) << "the e-mail offer is still held";
+    EXPECT_TRUE(promotions()->isEmailPromoReady());
+
+    g_nPageState = 1;
+    promotions()->dequeuePromotionsUnder(scene, 17);
+    EXPECT_EQ(email->getParent(), scene) << "and comes up over the lobby";
+}
+
 // The promotions reply's e-mail group, as the server sends it for a placement.
 TEST_F(EmailPromoTest, ThePromotionsReplysEmailOfferBecomesAHeldPopupOnlyWhenItIsWhole) {
     struct Case {

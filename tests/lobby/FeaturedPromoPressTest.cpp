@@ -38,8 +38,17 @@ public:
 
 LobbyFeaturedPromoData* record(const std::string& id, LobbyFeaturedPromoType kind, int64_t coins = 0, int gems = 0,
                                const std::string& link = std::string()) {
-    return LobbyFeaturedPromoData::createWithCoinPack("coinpack5", id, coins, gems, 0, "https://cdn/f/" + id + ".png",
-                                                      "lobby_featured", kind, "egytian", link);
+    LobbyFeaturedPromoData::Terms terms;
+    terms.coinPack = "coinpack5";
+    terms.promoId = id;
+    terms.coins = coins;
+    terms.gems = gems;
+    terms.promoImageUrl = "https://cdn/f/" + id + ".png";
+    terms.placement = "lobby_featured";
+    terms.promoType = kind;
+    terms.machineTag = "egytian";
+    terms.targetLink = link;
+    return LobbyFeaturedPromoData::createWithCoinPack(terms);
 }
 
 class FeaturedPromoPressTest : public BannerBandFixture {

@@ -39,9 +39,16 @@ public:
 };
 
 LobbyFeaturedPromoData* pack(int64_t coins, int gems, int64_t blackDiamonds) {
-    return LobbyFeaturedPromoData::createWithCoinPack("coinpack5", "featured9", coins, gems, blackDiamonds,
-                                                      "https://cdn/f/banner.png", "lobby_featured",
-                                                      LOBBY_FEATURED_PROMO_COIN_PACK, "casino", "");
+    LobbyFeaturedPromoData::Terms terms;
+    terms.coinPack = "coinpack5";
+    terms.promoId = "featured9";
+    terms.coins = coins;
+    terms.gems = gems;
+    terms.blackDiamonds = blackDiamonds;
+    terms.promoImageUrl = "https://cdn/f/banner.png";
+    terms.placement = "lobby_featured";
+    terms.machineTag = "casino";
+    return LobbyFeaturedPromoData::createWithCoinPack(terms);
 }
 
 }  // namespace
@@ -162,8 +169,12 @@ TEST_F(LobbyFeaturedPromoTest, OnlyWebLinksReachTheBrowserAndEveryPressIsReporte
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
-        LobbyFeaturedPromoData* record = LobbyFeaturedPromoData::createWithCoinPack(
-            "", "link1", 0, 0, 0, "", "lobby_featured", LOBBY_FEATURED_PROMO_OPEN_LINK, "", c.link);
+        LobbyFeaturedPromoData::Terms terms;
+        terms.promoId = "link1";
+        terms.placement = "lobby_featured";
+        terms.promoType = LOBBY_FEATURED_PROMO_OPEN_LINK;
+        terms.targetLink = c.link;
+        LobbyFeaturedPromoData* record = LobbyFeaturedPromoData::createWithCoinPack(terms);
         const size_t reports = logCount("[eventTag: PROMOTION_ACTION_PERFORMED]");
         record->OpenUrlFromPromo();
         EXPECT_EQ(logCount("[eventTag: PROMOTION_ACTION_PERFORMED]"), reports + 1);

@@ -36,8 +36,13 @@ public:
 };
 
 LobbyFeaturedPromoData* promo(const std::string& id, const std::string& machine = "casino", bool isDefault = false) {
-    LobbyFeaturedPromoData* record = LobbyFeaturedPromoData::createWithCoinPack(
-        "coinpack1", id, 0, 0, 0, "", "lobby_featured", LOBBY_FEATURED_PROMO_OPEN_MACHINE, machine, "");
+    LobbyFeaturedPromoData::Terms terms;
+    terms.coinPack = "coinpack1";
+    terms.promoId = id;
+    terms.placement = "lobby_featured";
+    terms.promoType = LOBBY_FEATURED_PROMO_OPEN_MACHINE;
+    terms.machineTag = machine;
+    LobbyFeaturedPromoData* record = LobbyFeaturedPromoData::createWithCoinPack(terms);
     record->setIsDefault(isDefault);
     return record;
 }

@@ -83,8 +83,8 @@ TEST_F(VipStoreCatalogueTest, VipReplyFillsOnlyTheVipCatalogue) {
     EXPECT_FALSE(request.field("score").empty());
 
     DailySale* sale = DailySale::getInstance();
-    EXPECT_TRUE(sale->getIsSaleDisplayed());
-    EXPECT_FALSE(sale->getIsSalePromoOpensGemStore());
+    EXPECT_TRUE(sale->getIsSalePromoOpensGemStore()) << "the sale's popup opens the gem store";
+    EXPECT_FALSE(sale->getIsSaleDisplayed()) << "a reply puts no popup on screen";
     EXPECT_EQ(app->vipSaleId, "V1");
     EXPECT_EQ(app->saleId, "ORDINARY");
     EXPECT_EQ(service()->getVipSaleId(), "V1");
@@ -118,6 +118,28 @@ TEST_F(VipStoreCatalogueTest, VipReplyFillsOnlyTheVipCatalogue) {
     EXPECT_EQ(ids(service()->getVipCoinPacks(), false), "com.kestrova.quorvex.coinpack9;");
     EXPECT_EQ(ids(service()->getCoinPacks(), false), "com.kestrova.quorvex.coinpack1;");
     EXPECT_EQ(app->vipSaleId, "V1");
+}
+
+TEST_F(VipStoreCatalogueTest, TheSalesFlagChoosesTheStoreItsPopupOpens) {
+    struct Case {
+        const char* what;
+        const char* flag;  // the member's JSON, "" for none
+        bool opensGemStore;
+    };
+    const Case cases[] = {
+        {"the gem store", "true", true},
+        {"the coin store", "false", false},
+        {"a gem store again", "true", true},
+        {"no member: the coin store", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json reply = vipSale();
+        if (*c.flag) reply["isSalePromoOpensGemStore"] = nlohmann::json::parse(c.flag);
+        fetchVip(reply.dump());
+        EXPECT_EQ(DailySale::getInstance()->getIsSalePromoOpensGemStore(), c.opensGemStore);
+        EXPECT_FALSE(DailySale::getInstance()->getIsSaleDisplayed());
+    }
 }
 
 TEST_F(VipStoreCatalogueTest, FailedOrOddRepliesChangeNothing) {

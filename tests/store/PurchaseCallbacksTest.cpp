@@ -107,6 +107,16 @@ TEST_F(PurchaseCallbacksTest, EachSaleTypeCreditsItsOwnAmountAndHandsOnToItsSett
         {"Amazon restores a VIP coin pack", Store::AMAZON, "EXIT_GAME_AFTER_PURCHASE_FROM_VIP_COIN_STORE", kCoinPack, 0,
          0, 0, 300000, 0, 0, "", false},
         {"Amazon coins", Store::AMAZON, "COIN_STORE", kCoinPack, 0, 0, 0, 120000, 0, 0, "coins,120000", false},
+        // What credits nothing takes nothing away and is not announced to an open store.
+        {"Amazon restores nothing below 0", Store::AMAZON, "EXIT_GAME_AFTER_PURCHASE", kCoinPack, -50000, -10, -5, 0, 0,
+         0, "", false},
+        {"Amazon restores what is not below 0", Store::AMAZON, "EXIT_GAME_AFTER_PURCHASE", kCoinPack, 700, -10, 2, 700,
+         0, 2, "", false},
+        {"black diamonds below 0", Store::GOOGLE_PLAY, "BLACK_DIAMONDS_STORE", "bd7", 0, 0, -5, 0, 0, 0, "", false},
+        {"gems of an unknown item", Store::GOOGLE_PLAY, "GEM_STORE", "com.kestrova.quorvex.gempack9", 0, 0, 0, 0, 0, 0,
+         "", false},
+        {"coins of an unknown item", Store::GOOGLE_PLAY, "COIN_STORE", "com.kestrova.quorvex.coinpack9", 0, 0, 0, 0, 0,
+         0, "", false},
     };
     int receipt = 0;
     for (const Case& c : cases) {

@@ -46,14 +46,9 @@ std::string keptText(const rapidjson::Value& object, const char* key) {
 
 }  // namespace
 
-ScratchOffCardPromoData* ScratchOffCardPromoData::createWithPromoId(
-    const std::string& promoId, const std::string& placement, const std::string& productId,
-    int32_t jackpotSymbolOddsRate, double jackpotMultiplierMin, double jackpotMultiplierMax, bool isPrizeGems,
-    double basePrizeMin, double basePrizeMax, double award5thCardPrizeCoins, int32_t award5thCardPrizeGems) {
+ScratchOffCardPromoData* ScratchOffCardPromoData::createWithPromoId(const Terms& terms) {
     auto* record = new (std::nothrow) ScratchOffCardPromoData();
-    if (!record || !record->initWithPromoId(promoId, placement, productId, jackpotSymbolOddsRate, jackpotMultiplierMin,
-                                            jackpotMultiplierMax, isPrizeGems, basePrizeMin, basePrizeMax,
-                                            award5thCardPrizeCoins, award5thCardPrizeGems)) {
+    if (!record || !record->initWithPromoId(terms)) {
         delete record;
         return nullptr;
     }
@@ -61,22 +56,9 @@ ScratchOffCardPromoData* ScratchOffCardPromoData::createWithPromoId(
     return record;
 }
 
-bool ScratchOffCardPromoData::initWithPromoId(const std::string& promoId_, const std::string& placement_,
-                                              const std::string& productId_, int32_t oddsRate, double multiplierMin,
-                                              double multiplierMax, bool prizeGems, double prizeMin, double prizeMax,
-                                              double awardCoins, int32_t awardGems) {
+bool ScratchOffCardPromoData::initWithPromoId(const Terms& terms) {
     creationDate = Rewards::currentDateStr();
-    promoId = promoId_;
-    placement = placement_;
-    productId = productId_;
-    jackpotSymbolOddsRate = oddsRate;
-    jackpotMultiplierMin = multiplierMin;
-    jackpotMultiplierMax = multiplierMax;
-    isPrizeGems = prizeGems;
-    basePrizeMin = prizeMin;
-    basePrizeMax = prizeMax;
-    award5thCardPrizeCoins = awardCoins;
-    award5thCardPrizeGems = awardGems;
+    static_cast<Terms&>(*this) = terms;
     return true;
 }
 
@@ -117,36 +99,38 @@ ScratchOffCardPromoData* ScratchOffCardPromoData::createFromKeptText(const std::
         SmartLogger::log("%s - no object", kWhere);
         return nullptr;
     }
-    const std::string promoId = keptText(document, "promoid");
-    const std::string productId = keptText(document, "product_id");
-    if (promoId.empty() || productId.empty()) {
+    Terms terms;
+    terms.promoId = keptText(document, "promoid");
+    terms.productId = keptText(document, "product_id");
+    if (terms.promoId.empty() || terms.productId.empty()) {
         SmartLogger::log("%s - no promo id or product: no card", kWhere);
         return nullptr;
     }
-    double multiplierMin = keptReal(document, "jackpot_multiplier_min", kDefaultMultiplierMin, 0.0);
-    double multiplierMax = keptReal(document, "jackpot_multiplier_max", kDefaultMultiplierMax, 0.0);
-    if (multiplierMin > multiplierMax) {
-        SmartLogger::log("%s - multiplier range %f..%f, compiled-in range kept", kWhere, multiplierMin, multiplierMax);
-        multiplierMin = kDefaultMultiplierMin;
-        multiplierMax = kDefaultMultiplierMax;
+    terms.placement = keptText(document, "placement");
+    terms.jackpotSymbolOddsRate = keptInt(document, "jackpot_symbol_odds_rate", kDefaultOddsRate);
+    terms.jackpotMultiplierMin = keptReal(document, "jackpot_multiplier_min", kDefaultMultiplierMin, 0.0);
+    terms.jackpotMultiplierMax = keptReal(document, "jackpot_multiplier_max", kDefaultMultiplierMax, 0.0);
+    if (terms.jackpotMultiplierMin > terms.jackpotMultiplierMax) {
+        SmartLogger::log("%s - multiplier range %f..%f, compiled-in range kept", kWhere, terms.jackpotMultiplierMin,
+                         terms.jackpotMultiplierMax);
+        terms.jackpotMultiplierMin = kDefaultMultiplierMin;
+        terms.jackpotMultiplierMax = kDefaultMultiplierMax;
     }
-    double prizeMin = keptReal(document, "base_prize_min", kDefaultPrizeMin, 0.0);
-    double prizeMax = keptReal(document, "base_prize_max", kDefaultPrizeMax, 0.0);
-    if (prizeMin >= prizeMax) {
-        SmartLogger::log("%s - prize range %f..%f, compiled-in range kept", kWhere, prizeMin, prizeMax);
-        prizeMin = kDefaultPrizeMin;
-        prizeMax = kDefaultPrizeMax;
+    terms.basePrizeMin = keptReal(document, "base_prize_min", kDefaultPrizeMin, 0.0);
+    terms.basePrizeMax = keptReal(document, "base_prize_max", kDefaultPrizeMax, 0.0);
+    if (terms.basePrizeMin >= terms.basePrizeMax) {
+        SmartLogger::log("%s - prize range %f..%f, compiled-in range kept", kWhere, terms.basePrizeMin,
+                         terms.basePrizeMax);
+        terms.basePrizeMin = kDefaultPrizeMin;
+        terms.basePrizeMax = kDefaultPrizeMax;
     }
-    bool prizeGems = false;
     auto gems = document.FindMember("is_prize_gems");
     if (gems != document.MemberEnd() && gems->value.IsBool()) {
-        prizeGems = gems->value.GetBool();
+        terms.isPrizeGems = gems->value.GetBool();
     } else {
         SmartLogger::log("%s - \"is_prize_gems\" missing or no flag, coins kept", kWhere);
     }
-    return createWithPromoId(promoId, keptText(document, "placement"), productId,
-                             keptInt(document, "jackpot_symbol_odds_rate", kDefaultOddsRate), multiplierMin,
-                             multiplierMax, prizeGems, prizeMin, prizeMax,
-                             keptReal(document, "award_5th_card_prize_coins", kDefaultAwardCoins, 0.0),
-                             keptInt(document, "award_5th_card_prize_gems", kDefaultAwardGems));
+    terms.award5thCardPrizeCoins = keptReal(document, "award_5th_card_prize_coins", kDefaultAwardCoins, 0.0);
+    terms.award5thCardPrizeGems = keptInt(document, "award_5th_card_prize_gems", kDefaultAwardGems);
+    return createWithPromoId(terms);
 }

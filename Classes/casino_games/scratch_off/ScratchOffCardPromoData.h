@@ -13,8 +13,9 @@
 
 #include "base/Ref.h"
 
-class ScratchOffCardPromoData : public qx::Ref {
-public:
+// What a record is made of, each value by its name, so that no caller can swap its texts or its odds,
+// multipliers and prizes by their place in a long list; what is not set keeps its compiled-in value.
+struct ScratchOffCardTerms {
     // The compiled-in values, used for a kept field that cannot be read.
     static constexpr int32_t kDefaultOddsRate = 1;
     static constexpr double kDefaultMultiplierMin = 1.0;
@@ -23,19 +24,6 @@ public:
     static constexpr double kDefaultPrizeMax = 2000.0;
     static constexpr double kDefaultAwardCoins = 10000.0;
     static constexpr int32_t kDefaultAwardGems = 1;
-
-    static ScratchOffCardPromoData* createWithPromoId(const std::string& promoId, const std::string& placement,
-                                                      const std::string& productId, int32_t jackpotSymbolOddsRate,
-                                                      double jackpotMultiplierMin, double jackpotMultiplierMax,
-                                                      bool isPrizeGems, double basePrizeMin, double basePrizeMax,
-                                                      double award5thCardPrizeCoins, int32_t award5thCardPrizeGems);
-    bool initWithPromoId(const std::string& promoId, const std::string& placement, const std::string& productId,
-                         int32_t jackpotSymbolOddsRate, double jackpotMultiplierMin, double jackpotMultiplierMax,
-                         bool isPrizeGems, double basePrizeMin, double basePrizeMax, double award5thCardPrizeCoins,
-                         int32_t award5thCardPrizeGems);
-
-    std::string toKeptText() const;
-    static ScratchOffCardPromoData* createFromKeptText(const std::string& text);
 
     std::string promoId;
     std::string placement;
@@ -48,6 +36,19 @@ public:
     double basePrizeMax = kDefaultPrizeMax;
     double award5thCardPrizeCoins = kDefaultAwardCoins;
     int32_t award5thCardPrizeGems = kDefaultAwardGems;
+};
+
+// The record is its terms, as public fields, and the date it was made.
+class ScratchOffCardPromoData : public qx::Ref, public ScratchOffCardTerms {
+public:
+    using Terms = ScratchOffCardTerms;
+
+    static ScratchOffCardPromoData* createWithPromoId(const Terms& terms);
+    bool initWithPromoId(const Terms& terms);
+
+    std::string toKeptText() const;
+    static ScratchOffCardPromoData* createFromKeptText(const std::string& text);
+
     std::string creationDate;
 
 protected:

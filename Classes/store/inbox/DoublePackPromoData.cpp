@@ -2,13 +2,9 @@
 
 #include <new>
 
-DoublePackPromoData* DoublePackPromoData::createWithCoinPack(
-    const std::string& rightProductId, const std::string& leftProductId, const std::string& promoId,
-    int64_t rightPackAmount, int64_t leftPackAmount, const std::string& imageUrl, const std::string& placement,
-    const std::string& rightCurrencyType, const std::string& leftCurrencyType) {
+DoublePackPromoData* DoublePackPromoData::createWithCoinPack(const DoublePackOfferTerms& terms) {
     auto* record = new (std::nothrow) DoublePackPromoData();
-    if (record && record->initWithCoinPack(rightProductId, leftProductId, promoId, rightPackAmount, leftPackAmount,
-                                           imageUrl, placement, rightCurrencyType, leftCurrencyType)) {
+    if (record && record->initWithCoinPack(terms)) {
         record->autorelease();
         return record;
     }
@@ -16,19 +12,15 @@ DoublePackPromoData* DoublePackPromoData::createWithCoinPack(
     return nullptr;
 }
 
-bool DoublePackPromoData::initWithCoinPack(const std::string& rightProductId_, const std::string& leftProductId_,
-                                           const std::string& promoId_, int64_t rightPackAmount_,
-                                           int64_t leftPackAmount_, const std::string& imageUrl_,
-                                           const std::string& placement_, const std::string& rightCurrencyType_,
-                                           const std::string& leftCurrencyType_) {
-    promoId = promoId_;
-    placement = placement_;
-    rightProductId = rightProductId_;
-    leftProductId = leftProductId_;
-    rightPackAmount = rightPackAmount_;
-    leftPackAmount = leftPackAmount_;
-    rightCurrencyType = rightCurrencyType_;
-    leftCurrencyType = leftCurrencyType_;
-    imageUrl = imageUrl_;
+bool DoublePackPromoData::initWithCoinPack(const DoublePackOfferTerms& terms) {
+    promoId = terms.promoId;
+    placement = terms.placement;
+    rightProductId = terms.right.productId;
+    leftProductId = terms.left.productId;
+    rightPackAmount = terms.right.amount;
+    leftPackAmount = terms.left.amount;
+    rightCurrencyType = terms.right.currencyType;
+    leftCurrencyType = terms.left.currencyType;
+    imageUrl = terms.imageUrl;
     return true;
 }

@@ -101,10 +101,16 @@ bool InboxMessageData::initWithParameters(qx::Dictionary* parameters) {
 
     auto* coinpack = parameters ? dynamic_cast<qx::String*>(parameters->objectForKey("coinpack")) : nullptr;
     if (promoType == "SINGLE" && coinpack) {
-        singlePackOffer = SinglePackPromoData::createWithCoinPack(
-            promoid, coinpack->getString(), wholeOf<int64_t>(coins), wholeOf<int>(gems),
-            wholeOf<int64_t>(blackDiamonds), "", "inbox", false, false, false, nullptr, nullptr, false, 0, 0, nullptr,
-            kOnePackOffer, false, "coinpack", false, 0.0);
+        PackOfferTerms terms;
+        terms.promoId = promoid;
+        terms.productId = coinpack->getString();
+        terms.coins = wholeOf<int64_t>(coins);
+        terms.gems = wholeOf<int>(gems);
+        terms.blackDiamonds = wholeOf<int64_t>(blackDiamonds);
+        terms.placement = "inbox";
+        terms.offerType = kOnePackOffer;
+        terms.packBeforeDiscountProductId = "coinpack";
+        singlePackOffer = SinglePackPromoData::createWithCoinPack(terms, false);
         if (singlePackOffer) singlePackOffer->retain();
     }
     return true;

@@ -10,48 +10,22 @@
 
 using qx::Dictionary;
 
-namespace {
-
-void keep(Dictionary*& field, Dictionary* value) {
-    if (value) value->retain();
-    if (field) field->release();
-    field = value;
-}
-
-}  // namespace
-
 PackPromoData::~PackPromoData() {
     if (bundleData) bundleData->release();
     if (boostParameters) boostParameters->release();
     if (allInOneData) allInOneData->release();
 }
 
-void PackPromoData::fill(const std::string& promoId_, const std::string& productId_, int64_t coins_, int gems_,
-                         int64_t blackDiamonds_, const std::string& imageUrl_, const std::string& placement_,
-                         bool dynamicText_, bool bundle_, Dictionary* bundleData_, Dictionary* boostParameters_,
-                         bool timed_, int timerDuration_, int timerPostDuration_, Dictionary* allInOneData_,
-                         int offerType_, bool isWithDiscount_, const std::string& packBeforeDiscountProductId_,
-                         bool isWithExtraMultiplier_, double extraMultiplier_) {
-    promoId = promoId_;
-    productId = productId_;
-    coins = coins_;
-    gems = gems_;
-    blackDiamonds = blackDiamonds_;
-    imageUrl = imageUrl_;
-    placement = placement_;
-    dynamicText = dynamicText_;
-    bundle = bundle_;
-    keep(bundleData, bundleData_);
-    keep(boostParameters, boostParameters_);
-    timed = timed_;
-    timerDuration = timerDuration_;
-    timerPostDuration = timerPostDuration_;
-    keep(allInOneData, allInOneData_);
-    offerType = offerType_;
-    isWithDiscount = isWithDiscount_;
-    packBeforeDiscountProductId = packBeforeDiscountProductId_;
-    isWithExtraMultiplier = isWithExtraMultiplier_;
-    extraMultiplier = isWithExtraMultiplier_ ? extraMultiplier_ : 0.0;
+void PackPromoData::fill(const PackOfferTerms& terms) {
+    Dictionary* const held[] = {bundleData, boostParameters, allInOneData};
+    static_cast<PackOfferTerms&>(*this) = terms;
+    for (Dictionary* dictionary : {bundleData, boostParameters, allInOneData}) {
+        if (dictionary) dictionary->retain();
+    }
+    for (Dictionary* dictionary : held) {
+        if (dictionary) dictionary->release();
+    }
+    if (!isWithExtraMultiplier) extraMultiplier = 0.0;
     addToTotalAwards();
 }
 

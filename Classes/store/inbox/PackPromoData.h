@@ -16,7 +16,35 @@ namespace qx {
 class Dictionary;
 }
 
-class PackPromoData : public qx::Ref {
+// What a single-pack or VIP sliding record is made of, each value by its name: the records' factories take it
+// whole, so that no caller can swap two of its texts or amounts by their place in a long list. The
+// dictionaries may be null; the record takes its own reference to each.
+struct PackOfferTerms {
+    std::string promoId;
+    std::string productId;
+    int64_t coins = 0;
+    int gems = 0;
+    int64_t blackDiamonds = 0;
+    std::string imageUrl;
+    std::string placement;
+    bool dynamicText = false;
+    bool bundle = false;
+    qx::Dictionary* bundleData = nullptr;
+    qx::Dictionary* boostParameters = nullptr;
+    bool timed = false;
+    int timerDuration = 0;
+    int timerPostDuration = 0;
+    qx::Dictionary* allInOneData = nullptr;
+    int offerType = 0;
+    bool isWithDiscount = false;
+    std::string packBeforeDiscountProductId;
+    bool isWithExtraMultiplier = false;
+    // Kept only with isWithExtraMultiplier.
+    double extraMultiplier = 0.0;
+};
+
+// The record is its terms, as public fields, and the three totals.
+class PackPromoData : public qx::Ref, public PackOfferTerms {
 public:
     static constexpr int kBundleOfferType = 1;
     static constexpr int kAllInOneOfferType = 2;
@@ -30,40 +58,16 @@ public:
     // The entry's "type" text, "" when missing.
     static std::string getBundleType(const qx::Dictionary* entry);
 
-    std::string promoId;
-    std::string placement;
-    std::string productId;
-    int64_t coins = 0;
-    int gems = 0;
-    int64_t blackDiamonds = 0;
-    std::string imageUrl;
-    bool dynamicText = false;
-    bool bundle = false;
-    qx::Dictionary* bundleData = nullptr;
-    qx::Dictionary* boostParameters = nullptr;
     int64_t totalCoins = 0;
     int64_t totalGems = 0;
     int64_t totalBlackDiamonds = 0;
-    bool timed = false;
-    int timerDuration = 0;
-    int timerPostDuration = 0;
-    qx::Dictionary* allInOneData = nullptr;
-    int offerType = 0;
-    bool isWithDiscount = false;
-    std::string packBeforeDiscountProductId;
-    bool isWithExtraMultiplier = false;
-    double extraMultiplier = 0.0;
 
 protected:
     PackPromoData() = default;
     ~PackPromoData() override;
 
     // The values both records take, then the totals; the dictionaries are referenced.
-    void fill(const std::string& promoId, const std::string& productId, int64_t coins, int gems, int64_t blackDiamonds,
-              const std::string& imageUrl, const std::string& placement, bool dynamicText, bool bundle,
-              qx::Dictionary* bundleData, qx::Dictionary* boostParameters, bool timed, int timerDuration,
-              int timerPostDuration, qx::Dictionary* allInOneData, int offerType, bool isWithDiscount,
-              const std::string& packBeforeDiscountProductId, bool isWithExtraMultiplier, double extraMultiplier);
+    void fill(const PackOfferTerms& terms);
 
 private:
     void addAmount(const std::string& type, int64_t amount);

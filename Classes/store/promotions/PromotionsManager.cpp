@@ -249,8 +249,7 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
                        node, z);
     } else if (isPromoReady(PromoKind::OpenUrl) && !_openUrlPromoLayers.empty()) {
         takeOneAtATime(PromoKind::OpenUrl, _openUrlPromoLayers, &PromotionsManager::displayOpenUrlPromo, node, z);
-    } else if (isPromoReady(PromoKind::Email) && !_emailPromoLayers.empty()) {
-        // A refused e-mail offer stays held for the lobby.
+    } else if (isPromoReady(PromoKind::Email) && !_emailPromoLayers.empty() && canShowEmailPromoNow()) {
         if (!isEmailPromoShown()) {
             if (EmailPromoLayer* email = getReadyEmailPromo()) displayEmailPromo(email, node, z);
         }

@@ -209,6 +209,9 @@ public:
     // Shows the popup on the host at the z-order, only over the lobby and outside a scene transition;
     // the popup leaves the held list. False when nothing was shown.
     bool displayEmailPromo(EmailPromoLayer* popup, qx::Node* host, int zOrder);
+    // The lobby shows and no scene transition runs. Elsewhere the dequeue passes the held e-mail offers by,
+    // so that they wait for the lobby without holding back the kinds after theirs.
+    static bool canShowEmailPromoNow();
     // Drops the held e-mail popups (not one on screen).
     void resetEmailPromos();
 

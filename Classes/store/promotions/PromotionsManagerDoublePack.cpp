@@ -51,30 +51,33 @@ void PromotionsManager::readDoublePackPromo(const rapidjson::Value& member) {
         return;
     }
     PromoOfferReader offer(member, kGroup);
-    const std::string rightProductId = getConsumableIdByPromoTag(offer.text("coin_pack_id_right", ""));
-    const std::string leftProductId = getConsumableIdByPromoTag(offer.text("coin_pack_id_left", ""));
-    const std::string imageUrl = offer.text("image", "");
-    const std::string promoId = offer.text("promoid", "");
-    const int64_t rightAmount = offer.int64("right_pack_amount", 0);
-    const int64_t leftAmount = offer.int64("left_pack_amount", 0);
-    const std::string rightCurrency = offer.text("right_currency_type", "");
-    const std::string leftCurrency = offer.text("left_currency_type", "");
-    const bool fits = soundPack("right", rightCurrency, rightAmount) && soundPack("left", leftCurrency, leftAmount);
+    DoublePackOfferTerms terms;
+    terms.right.productId = getConsumableIdByPromoTag(offer.text("coin_pack_id_right", ""));
+    terms.left.productId = getConsumableIdByPromoTag(offer.text("coin_pack_id_left", ""));
+    terms.imageUrl = offer.text("image", "");
+    terms.promoId = offer.text("promoid", "");
+    terms.right.amount = offer.int64("right_pack_amount", 0);
+    terms.left.amount = offer.int64("left_pack_amount", 0);
+    terms.right.currencyType = offer.text("right_currency_type", "");
+    terms.left.currencyType = offer.text("left_currency_type", "");
+    auto keeps = [](const DoublePackOfferTerms::Pack& pack) {
+        return !pack.productId.empty() && !pack.currencyType.empty() && pack.amount >= 1;
+    };
+    const bool fits = soundPack("right", terms.right.currencyType, terms.right.amount) &&
+                      soundPack("left", terms.left.currencyType, terms.left.amount);
     // The picture is not asked for: without one the popup never becomes ready.
-    if (!offer.sound() || !fits || rightProductId.empty() || leftProductId.empty() || promoId.empty() ||
-        rightCurrency.empty() || leftCurrency.empty() || rightAmount < 1 || leftAmount < 1) {
-        SmartLogger::log("%s - %s: %s is not kept", kWhere, kGroup, promoId.c_str());
+    if (!offer.sound() || !fits || !keeps(terms.right) || !keeps(terms.left) || terms.promoId.empty()) {
+        SmartLogger::log("%s - %s: %s is not kept", kWhere, kGroup, terms.promoId.c_str());
         return;
     }
-    if (PromoOfferReader::alreadyOnHand(_doublePackPromoLayers, promoId)) {
-        SmartLogger::log("%s - %s: %s is already held", kWhere, kGroup, promoId.c_str());
+    if (PromoOfferReader::alreadyOnHand(_doublePackPromoLayers, terms.promoId)) {
+        SmartLogger::log("%s - %s: %s is already held", kWhere, kGroup, terms.promoId.c_str());
         return;
     }
-    DoublePackPromoData* record =
-        DoublePackPromoData::createWithCoinPack(rightProductId, leftProductId, promoId, rightAmount, leftAmount,
-                                                imageUrl, _currentPlacement, rightCurrency, leftCurrency);
+    terms.placement = _currentPlacement;
+    DoublePackPromoData* record = DoublePackPromoData::createWithCoinPack(terms);
     DoublePackPromoLayer* popup = DoublePackPromoLayer::createWithPromoData(record);
     if (!popup) return;
-    popup->loadPromoImage(imageUrl);
+    popup->loadPromoImage(terms.imageUrl);
     appendDoublePackPromo(popup);
 }

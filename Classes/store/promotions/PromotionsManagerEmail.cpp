@@ -46,10 +46,13 @@ EmailPromoLayer* PromotionsManager::getReadyEmailPromo() const {
     return nullptr;
 }
 
-bool PromotionsManager::displayEmailPromo(EmailPromoLayer* popup, qx::Node* host, int zOrder) {
-    if (!popup || !host) return false;
+bool PromotionsManager::canShowEmailPromoNow() {
     qx::Scene* running = qx::Director::getInstance()->getRunningScene();
-    if (g_nPageState != 1 || dynamic_cast<qx::TransitionScene*>(running)) return false;
+    return g_nPageState == 1 && !dynamic_cast<qx::TransitionScene*>(running);
+}
+
+bool PromotionsManager::displayEmailPromo(EmailPromoLayer* popup, qx::Node* host, int zOrder) {
+    if (!popup || !host || !canShowEmailPromoNow()) return false;
     if (popup->getParent()) return false;
     host->addChild(popup, zOrder);
     popup->show();

@@ -55,32 +55,33 @@ void PromotionsManager::readLobbyFeaturedPromos(const rapidjson::Value& group) {
         ++index;
         if (!element.IsObject() || element.MemberCount() == 0) continue;
         PromoOfferReader offer(element, kFeaturedGroup);
-        const std::string coinPack = offer.rawText("coinpack");
-        const int64_t coins = offer.int64("coins", 0);
-        const int gems = offer.int32("gems", 0);
-        const int64_t blackDiamonds = offer.int64("black_diamonds", 0);
+        LobbyFeaturedPromoData::Terms terms;
+        terms.coinPack = offer.rawText("coinpack");
+        terms.coins = offer.int64("coins", 0);
+        terms.gems = offer.int32("gems", 0);
+        terms.blackDiamonds = offer.int64("black_diamonds", 0);
         const int promoType = offer.int32("promo_type", 0);
-        const std::string image = offer.rawText("image");
-        const std::string promoId = offer.rawText("promoid");
-        const std::string machineTag = offer.rawText("machine_tag");
-        const std::string link = offer.rawText("url");
+        terms.promoImageUrl = offer.rawText("image");
+        terms.promoId = offer.rawText("promoid");
+        terms.machineTag = offer.rawText("machine_tag");
+        terms.targetLink = offer.rawText("url");
         // A kind the lobby does not know would do nothing when pressed.
         if (promoType > LOBBY_FEATURED_PROMO_OPEN_LINK) {
-            SmartLogger::log("%s - %s: %s has the unknown kind %d: not kept", kWhere, kFeaturedGroup, promoId.c_str(),
-                             promoType);
+            SmartLogger::log("%s - %s: %s has the unknown kind %d: not kept", kWhere, kFeaturedGroup,
+                             terms.promoId.c_str(), promoType);
             continue;
         }
-        if (!offer.sound() || promoId.empty() || coinPack.empty() || image.empty() ||
-            (coins <= 0 && gems <= 0 && blackDiamonds <= 0)) {
-            SmartLogger::log("%s - %s: %s is not kept", kWhere, kFeaturedGroup, promoId.c_str());
+        if (!offer.sound() || terms.promoId.empty() || terms.coinPack.empty() || terms.promoImageUrl.empty() ||
+            (terms.coins <= 0 && terms.gems <= 0 && terms.blackDiamonds <= 0)) {
+            SmartLogger::log("%s - %s: %s is not kept", kWhere, kFeaturedGroup, terms.promoId.c_str());
             continue;
         }
-        LobbyFeaturedPromoData* record = LobbyFeaturedPromoData::createWithCoinPack(
-            coinPack, promoId, coins, gems, blackDiamonds, image, _currentPlacement,
-            static_cast<LobbyFeaturedPromoType>(promoType), machineTag, link);
+        terms.placement = _currentPlacement;
+        terms.promoType = static_cast<LobbyFeaturedPromoType>(promoType);
+        LobbyFeaturedPromoData* record = LobbyFeaturedPromoData::createWithCoinPack(terms);
         if (!record) continue;
         holdPopup(_lobbyFeaturedPromos, record);
-        loaded += " Promo " + std::to_string(index) + " - " + promoId;
+        loaded += " Promo " + std::to_string(index) + " - " + terms.promoId;
     }
     if (loaded.empty()) return;
     qx::Dictionary* parameters = qx::Dictionary::create();
@@ -92,19 +93,22 @@ void PromotionsManager::readLobbyFeaturedPromos(const rapidjson::Value& group) {
 
 void PromotionsManager::readScratchOffCardPromo(const rapidjson::Value& member) {
     PromoOfferReader offer(member, kScratchOffGroup);
-    const std::string promoId = offer.text("promoid", "");
-    const std::string productId = getConsumableIdByPromoTag(offer.rawText("coin_pack_id"));
-    const int oddsRate = offer.int32("jackpot_symbol_odds_rate", 0);
-    const double multiplierMin = offer.real("jackpot_multiplier_min", 0.0);
-    const double multiplierMax = offer.real("jackpot_multiplier_max", 0.0);
-    const bool prizeGems = offer.flag("is_prize_gems", false);
-    const double prizeMin = offer.real("base_prize_min", 0.0);
-    const double prizeMax = offer.real("base_prize_max", 0.0);
-    const double fifthCoins = offer.real("award_5th_card_prize_coins", 0.0);
-    const int fifthGems = offer.int32("award_5th_card_prize_gems", 0);
-    if (!offer.sound() || promoId.empty() || multiplierMin <= 0.0 || oddsRate <= 0 || productId.empty() ||
-        multiplierMin > multiplierMax || prizeMin <= 0.0 || prizeMin >= prizeMax || fifthCoins <= 0.0 ||
-        fifthGems <= 0) {
+    ScratchOffCardPromoData::Terms terms;
+    terms.promoId = offer.text("promoid", "");
+    terms.productId = getConsumableIdByPromoTag(offer.rawText("coin_pack_id"));
+    terms.jackpotSymbolOddsRate = offer.int32("jackpot_symbol_odds_rate", 0);
+    terms.jackpotMultiplierMin = offer.real("jackpot_multiplier_min", 0.0);
+    terms.jackpotMultiplierMax = offer.real("jackpot_multiplier_max", 0.0);
+    terms.isPrizeGems = offer.flag("is_prize_gems", false);
+    terms.basePrizeMin = offer.real("base_prize_min", 0.0);
+    terms.basePrizeMax = offer.real("base_prize_max", 0.0);
+    terms.award5thCardPrizeCoins = offer.real("award_5th_card_prize_coins", 0.0);
+    terms.award5thCardPrizeGems = offer.int32("award_5th_card_prize_gems", 0);
+    const std::string& promoId = terms.promoId;
+    if (!offer.sound() || promoId.empty() || terms.jackpotMultiplierMin <= 0.0 || terms.jackpotSymbolOddsRate <= 0 ||
+        terms.productId.empty() || terms.jackpotMultiplierMin > terms.jackpotMultiplierMax ||
+        terms.basePrizeMin <= 0.0 || terms.basePrizeMin >= terms.basePrizeMax || terms.award5thCardPrizeCoins <= 0.0 ||
+        terms.award5thCardPrizeGems <= 0) {
         SmartLogger::log("%s - %s: %s is not kept", kWhere, kScratchOffGroup, promoId.c_str());
         return;
     }
@@ -115,9 +119,8 @@ void PromotionsManager::readScratchOffCardPromo(const rapidjson::Value& member) 
         SmartLogger::log("%s - %s: %s is already held", kWhere, kScratchOffGroup, promoId.c_str());
         return;
     }
-    ScratchOffCardPromoData* record =
-        ScratchOffCardPromoData::createWithPromoId(promoId, _currentPlacement, productId, oddsRate, multiplierMin,
-                                                   multiplierMax, prizeGems, prizeMin, prizeMax, fifthCoins, fifthGems);
+    terms.placement = _currentPlacement;
+    ScratchOffCardPromoData* record = ScratchOffCardPromoData::createWithPromoId(terms);
     if (!record) return;
     // A flow on screen (its card may be being bought) is never replaced: the new offer waits, held.
     if (_displayEnabled && !scratchOffFlowOpen()) {

@@ -18,6 +18,7 @@
 #include "data/Array.h"
 #include "data/BackupManager.h"
 #include "data/Dictionary.h"
+#include "data/OutsideNumber.h"
 #include "data/ParseUtils.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
@@ -50,15 +51,6 @@ Sale saleOf(const std::string& saleType) {
     return Sale::Other;
 }
 
-int64_t atLeastZero(int64_t amount) {
-    return amount > 0 ? amount : 0;
-}
-
-int64_t saturatingAdd(int64_t a, int64_t b) {
-    int64_t sum = 0;
-    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<int64_t>::max() : sum;
-}
-
 // The coins of the out-of-coins pack being bought; false when the index names no pack of the list, the pack
 // is another product's, or its "coins" text is no whole count.
 bool noMoneyPackCoins(const GameApplication* app, const std::string& productId, int64_t& coins) {
@@ -83,8 +75,10 @@ PromotionsManager::Settlement PromotionsManager::settlementOf(const std::string&
     Settlement s;
     s.report.purchaseSource = saleType + "-";
     GameApplication* app = GameApplication::actionNode;
-    auto settleFrom = [&s](int64_t c, int64_t g, int64_t b) {
-        s.credit = {static_cast<double>(atLeastZero(c)), atLeastZero(g), atLeastZero(b)};
+    const std::string source = "PromotionsManager::settlementOf " + saleType;
+    auto settleFrom = [&s, &source](int64_t c, int64_t g, int64_t b) {
+        s.credit = {static_cast<double>(OutsideNumber::nonNegative(c, source.c_str())),
+                    OutsideNumber::nonNegative(g, source.c_str()), OutsideNumber::nonNegative(b, source.c_str())};
         s.report.coins = static_cast<int64_t>(s.credit.coins);
         s.report.gems = static_cast<int>(std::min<int64_t>(s.credit.gems, std::numeric_limits<int>::max()));
         s.report.blackDiamonds = s.credit.blackDiamonds;
@@ -177,7 +171,8 @@ bool PromotionsManager::resultOfPurchaseOperation(const std::string& productId, 
     report.itemId = productId;
     report.body = PurchaseResult::completeReceiptBody(
         receiptBody, std::min(g_rMyBalance + s.credit.coins, static_cast<double>(AppSettings::kMaxWalletAmount)),
-        saturatingAdd(g_rMyGems, s.credit.gems), saturatingAdd(g_rMyBlackDiamonds, s.credit.blackDiamonds));
+        OutsideNumber::saturatingAdd(g_rMyGems, s.credit.gems),
+        OutsideNumber::saturatingAdd(g_rMyBlackDiamonds, s.credit.blackDiamonds));
     report.placement = _currentPlacement;
 
     const std::string source = "PromotionsManager::resultOfPurchaseOperation " + saleType;

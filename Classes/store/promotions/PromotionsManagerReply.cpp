@@ -157,11 +157,34 @@ qx::Dictionary* readBoostParameters(PromoOfferReader& offer, const char* group, 
 
 // What both pack offers are refused or kept by: their pack, id and picture known and something given, or an
 // all-in-one offer.
-bool keepsPack(const std::string& productId, const std::string& promoId, const std::string& imageUrl, int64_t coins,
-               int gems, int64_t blackDiamonds, bool allInOne) {
-    if (allInOne) return true;
-    if (productId.empty() || promoId.empty() || imageUrl.empty()) return false;
-    return coins > 0 || gems > 0 || blackDiamonds > 0;
+bool keepsPack(const PackOfferTerms& terms) {
+    if (terms.allInOneData && terms.offerType == PackPromoData::kAllInOneOfferType) return true;
+    if (terms.productId.empty() || terms.promoId.empty() || terms.imageUrl.empty()) return false;
+    return terms.coins > 0 || terms.gems > 0 || terms.blackDiamonds > 0;
+}
+
+// The members both pack offers read alike; the layouts, the placement and each record's own flag are the
+// caller's.
+PackOfferTerms readPackTerms(PromoOfferReader& offer) {
+    PackOfferTerms terms;
+    terms.productId = PromotionsManager::getConsumableIdByPromoTag(offer.text("coinpack", ""));
+    terms.promoId = offer.text("promoid", "NO-SALE");
+    terms.imageUrl = offer.text("image", "");
+    terms.coins = offer.int64("coins", 0);
+    terms.gems = offer.int32("gems", 0);
+    terms.blackDiamonds = offer.int64("black_diamonds", 0);
+    terms.dynamicText = offer.flag("dynamic_text", false);
+    terms.bundle = offer.flag("bundle", false);
+    terms.timed = offer.flag("timed", false);
+    terms.timerDuration = offer.int32("timer_duration", 0);
+    terms.timerPostDuration = offer.int32("timer_post_duration", 0);
+    terms.offerType = offer.int32("offer_type", 0, true);
+    terms.packBeforeDiscountProductId =
+        PromotionsManager::getConsumableIdByPromoTag(offer.text("packBeforeDiscount", ""));
+    terms.isWithDiscount = offer.flag("isWithDiscount", false);
+    terms.isWithExtraMultiplier = offer.flag("is_with_extra_multiplier", false);
+    terms.extraMultiplier = terms.isWithExtraMultiplier ? offer.real("extra_multiplier", 0.0) : 0.0;
+    return terms;
 }
 
 }  // namespace
@@ -240,93 +263,57 @@ bool PromotionsManager::readOfferChain(const rapidjson::Value& root) {
 void PromotionsManager::readSinglePackPromo(const rapidjson::Value& member) {
     const char* group = "singlepackpromos";
     PromoOfferReader offer(member, group);
-    const std::string productId = getConsumableIdByPromoTag(offer.text("coinpack", ""));
-    const std::string promoId = offer.text("promoid", "NO-SALE");
-    const std::string imageUrl = offer.text("image", "");
-    const int64_t coins = offer.int64("coins", 0);
-    const int gems = offer.int32("gems", 0);
-    const int64_t blackDiamonds = offer.int64("black_diamonds", 0);
+    PackOfferTerms terms = readPackTerms(offer);
     const bool oldBorder = offer.flag("old_border", false);
-    const bool dynamicText = offer.flag("dynamic_text", false);
-    const bool bundle = offer.flag("bundle", false);
-    const std::string beforeDiscount = getConsumableIdByPromoTag(offer.text("packBeforeDiscount", ""));
-    const bool withDiscount = offer.flag("isWithDiscount", false);
-    const int offerType = offer.int32("offer_type", 0, true);
-    const bool withMultiplier = offer.flag("is_with_extra_multiplier", false);
-    const double multiplier = withMultiplier ? offer.real("extra_multiplier", 0.0) : 0.0;
-    qx::Dictionary* allInOneData = readAllInOneData(offer, group);
-    bool sound = !hasLayout(offer, "all_in_one_data") || allInOneData;
-    qx::Dictionary* bundleData = readBundleData(offer, group, false);
-    sound = sound && bundleData;
-    const bool timed = offer.flag("timed", false);
-    const int timerDuration = offer.int32("timer_duration", 0);
-    const int timerPostDuration = offer.int32("timer_post_duration", 0);
-    qx::Dictionary* boost = readBoostParameters(offer, group, promoId, offerType, sound);
+    terms.allInOneData = readAllInOneData(offer, group);
+    bool sound = !hasLayout(offer, "all_in_one_data") || terms.allInOneData;
+    terms.bundleData = readBundleData(offer, group, false);
+    sound = sound && terms.bundleData;
+    terms.boostParameters = readBoostParameters(offer, group, terms.promoId, terms.offerType, sound);
     sound = sound && offer.sound();
 
-    if (sound) GameConstants::sharedGameConstants()->addPromoItems(productId, coins);
-    const bool allInOne = allInOneData && offerType == PackPromoData::kAllInOneOfferType;
-    if (!sound || !keepsPack(productId, promoId, imageUrl, coins, gems, blackDiamonds, allInOne)) {
-        SmartLogger::log("%s - %s: %s is not kept", kWhere, group, promoId.c_str());
+    if (sound) GameConstants::sharedGameConstants()->addPromoItems(terms.productId, terms.coins);
+    if (!sound || !keepsPack(terms)) {
+        SmartLogger::log("%s - %s: %s is not kept", kWhere, group, terms.promoId.c_str());
         return;
     }
-    if (PromoOfferReader::alreadyOnHand(_singlePackPromoLayers, promoId)) {
-        SmartLogger::log("%s - %s: %s is already held", kWhere, group, promoId.c_str());
+    if (PromoOfferReader::alreadyOnHand(_singlePackPromoLayers, terms.promoId)) {
+        SmartLogger::log("%s - %s: %s is already held", kWhere, group, terms.promoId.c_str());
         return;
     }
-    SinglePackPromoData* record = SinglePackPromoData::createWithCoinPack(
-        promoId, productId, coins, gems, blackDiamonds, imageUrl, _currentPlacement, oldBorder, dynamicText, bundle,
-        bundleData, boost, timed, timerDuration, timerPostDuration, allInOneData, offerType, withDiscount,
-        beforeDiscount, withMultiplier, multiplier);
+    terms.placement = _currentPlacement;
+    SinglePackPromoData* record = SinglePackPromoData::createWithCoinPack(terms, oldBorder);
     SinglePackPromoLayer* popup = SinglePackPromoLayer::createWithPromoData(record);
     if (!popup) return;
-    popup->loadPromoImage(imageUrl);
+    popup->loadPromoImage(terms.imageUrl);
     appendSinglePackPromo(popup);
 }
 
 void PromotionsManager::readVipSlidingPromo(const rapidjson::Value& member) {
     const char* group = "vipslidingpromos";
     PromoOfferReader offer(member, group);
-    const std::string productId = getConsumableIdByPromoTag(offer.text("coinpack", ""));
-    const std::string imageUrl = offer.text("image", "");
-    const std::string promoId = offer.text("promoid", "NO-SALE");
-    const int64_t coins = offer.int64("coins", 0);
-    const int gems = offer.int32("gems", 0);
-    const int64_t blackDiamonds = offer.int64("black_diamonds", 0);
+    PackOfferTerms terms = readPackTerms(offer);
     const bool animateSlider = offer.flag("animate_slider", false);
-    const bool dynamicText = offer.flag("dynamic_text", false);
-    const bool bundle = offer.flag("bundle", false);
-    const bool timed = offer.flag("timed", false);
-    const int timerDuration = offer.int32("timer_duration", 0);
-    const int timerPostDuration = offer.int32("timer_post_duration", 0);
-    const int offerType = offer.int32("offer_type", 0, true);
     bool sound = true;
-    qx::Dictionary* boost = readBoostParameters(offer, group, promoId, offerType, sound);
-    const std::string beforeDiscount = getConsumableIdByPromoTag(offer.text("packBeforeDiscount", ""));
-    const bool withDiscount = offer.flag("isWithDiscount", false);
-    const bool withMultiplier = offer.flag("is_with_extra_multiplier", false);
-    const double multiplier = withMultiplier ? offer.real("extra_multiplier", 0.0) : 0.0;
-    qx::Dictionary* allInOneData = readAllInOneData(offer, group);
-    sound = sound && (!hasLayout(offer, "all_in_one_data") || allInOneData) && offer.sound();
+    terms.boostParameters = readBoostParameters(offer, group, terms.promoId, terms.offerType, sound);
+    terms.allInOneData = readAllInOneData(offer, group);
+    sound = sound && (!hasLayout(offer, "all_in_one_data") || terms.allInOneData) && offer.sound();
 
-    const bool allInOne = allInOneData && offerType == PackPromoData::kAllInOneOfferType;
-    if (!sound || !keepsPack(productId, promoId, imageUrl, coins, gems, blackDiamonds, allInOne)) {
-        SmartLogger::log("%s - %s: %s is not kept", kWhere, group, promoId.c_str());
+    if (!sound || !keepsPack(terms)) {
+        SmartLogger::log("%s - %s: %s is not kept", kWhere, group, terms.promoId.c_str());
         return;
     }
     // However old the held tab is.
-    if (PromoOfferReader::heldAlready(_vipSlidingPromoLayers, promoId)) {
-        SmartLogger::log("%s - %s: %s is already held", kWhere, group, promoId.c_str());
+    if (PromoOfferReader::heldAlready(_vipSlidingPromoLayers, terms.promoId)) {
+        SmartLogger::log("%s - %s: %s is already held", kWhere, group, terms.promoId.c_str());
         return;
     }
-    qx::Dictionary* bundleData = readBundleData(offer, group, true);
-    if (!bundleData) return;
-    VipSlidingPromoData* record = VipSlidingPromoData::createWithCoinPack(
-        productId, promoId, coins, gems, blackDiamonds, imageUrl, _currentPlacement, animateSlider, dynamicText, bundle,
-        bundleData, boost, timed, timerDuration, timerPostDuration, allInOneData, offerType, withDiscount,
-        beforeDiscount, withMultiplier, multiplier);
+    terms.bundleData = readBundleData(offer, group, true);
+    if (!terms.bundleData) return;
+    terms.placement = _currentPlacement;
+    VipSlidingPromoData* record = VipSlidingPromoData::createWithCoinPack(terms, animateSlider);
     VipSlidingPromoLayer* popup = VipSlidingPromoLayer::createWithPromoData(record);
     if (!popup) return;
-    popup->loadPromoImage(imageUrl);
+    popup->loadPromoImage(terms.imageUrl);
     appendVipSlidingPromo(popup);
 }

@@ -306,8 +306,12 @@ TEST_F(DoublePackPromoTest, EachSideBuysItsPackInItsCurrencyAndReportsTheSamePre
 
     // A record of another currency text (the reply refuses such offers) buys its amount as coins.
     qx::JniHelper::clearCallRecord();
-    DoublePackPromoData* record =
-        DoublePackPromoData::createWithCoinPack(product, product, "dp9", 5000, 1, "", "lobby", "Gems", "coins");
+    DoublePackOfferTerms terms;
+    terms.promoId = "dp9";
+    terms.placement = "lobby";
+    terms.right = {product, 5000, "Gems"};
+    terms.left = {product, 1, "coins"};
+    DoublePackPromoData* record = DoublePackPromoData::createWithCoinPack(terms);
     qx::RefPtr<DoublePackPromoLayer> popup(DoublePackPromoLayer::createWithPromoData(record));
     popup->purchaseItemFromPromo(record, true);
     ASSERT_EQ(purchases().size(), 1u);

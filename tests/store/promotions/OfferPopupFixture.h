@@ -19,6 +19,7 @@
 #include "net/ImageParameters.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
+#include "store/inbox/PackPromoData.h"
 #include "store/promotions/PromoPopupLayer.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
@@ -92,6 +93,18 @@ protected:
 
     qx::Scene* scene = nullptr;
 };
+
+// A pack offer of coins with its id, the first coin pack, a picture named after it and the lobby's placement;
+// a test sets by name whatever else it needs.
+inline PackOfferTerms packTerms(const std::string& promoId, int64_t coins = 5000) {
+    PackOfferTerms terms;
+    terms.promoId = promoId;
+    terms.productId = "com.kestrova.quorvex.coinpack1";
+    terms.coins = coins;
+    terms.imageUrl = "https://cdn/o/" + promoId + ".png";
+    terms.placement = "lobby";
+    return terms;
+}
 
 // The popups shown over a running scene of their own.
 class OfferPopupFixture : public OfferPopupTest<> {

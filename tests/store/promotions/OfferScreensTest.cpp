@@ -173,8 +173,19 @@ TEST_F(OfferScreensTest, GridAndPokerScreensAnnounceTheirButtonStateAndLeaving) 
 }
 
 TEST_F(OfferScreensTest, AScratchOffCardOfferRunsOverItsParentAndItsManagerFreesTheKind) {
-    ScratchOffCardPromoData* record = ScratchOffCardPromoData::createWithPromoId(
-        "sc-1", "lobby", "com.kestrova.quorvex.coinpack3", 4, 2.0, 5.0, true, 100.0, 900.0, 5000.0, 7);
+    ScratchOffCardPromoData::Terms terms;
+    terms.promoId = "sc-1";
+    terms.placement = "lobby";
+    terms.productId = "com.kestrova.quorvex.coinpack3";
+    terms.jackpotSymbolOddsRate = 4;
+    terms.jackpotMultiplierMin = 2.0;
+    terms.jackpotMultiplierMax = 5.0;
+    terms.isPrizeGems = true;
+    terms.basePrizeMin = 100.0;
+    terms.basePrizeMax = 900.0;
+    terms.award5thCardPrizeCoins = 5000.0;
+    terms.award5thCardPrizeGems = 7;
+    ScratchOffCardPromoData* record = ScratchOffCardPromoData::createWithPromoId(terms);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->promoId, "sc-1");
     EXPECT_EQ(record->productId, "com.kestrova.quorvex.coinpack3");

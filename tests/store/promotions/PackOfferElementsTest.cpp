@@ -15,6 +15,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "store/inbox/SinglePackPromoData.h"
+#include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PackOfferCountdown.h"
 #include "store/promotions/PackOfferElements.h"
 #include "support/GameTest.h"
@@ -56,10 +57,23 @@ struct Offer {
 };
 
 SinglePackPromoData* recordOf(const Offer& offer) {
-    return SinglePackPromoData::createWithCoinPack(
-        "p1", kPack499, offer.coins, offer.gems, offer.blackDiamonds, "https://cdn/o/p1.png", "lobby", false,
-        offer.dynamicText, offer.bundle, offer.bundleData, nullptr, offer.timed, offer.duration, offer.postDuration,
-        offer.allInOneData, offer.offerType, offer.discount, kPack999, offer.extra, offer.extraMultiplier);
+    PackOfferTerms terms = offertest::packTerms("p1", offer.coins);
+    terms.productId = kPack499;
+    terms.gems = offer.gems;
+    terms.blackDiamonds = offer.blackDiamonds;
+    terms.dynamicText = offer.dynamicText;
+    terms.bundle = offer.bundle;
+    terms.bundleData = offer.bundleData;
+    terms.timed = offer.timed;
+    terms.timerDuration = offer.duration;
+    terms.timerPostDuration = offer.postDuration;
+    terms.allInOneData = offer.allInOneData;
+    terms.offerType = offer.offerType;
+    terms.isWithDiscount = offer.discount;
+    terms.packBeforeDiscountProductId = kPack999;
+    terms.isWithExtraMultiplier = offer.extra;
+    terms.extraMultiplier = offer.extraMultiplier;
+    return SinglePackPromoData::createWithCoinPack(terms, false);
 }
 
 class PackOfferElementsTest : public qxtest::GameTest {

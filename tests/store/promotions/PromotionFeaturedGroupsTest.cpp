@@ -175,8 +175,14 @@ TEST_F(PromotionFeaturedGroupsTest, AScratchOffOfferIsKeptOnlyWhenItMakesACard) 
     answer(R"({"scratchoffcardpromos":[)" + scratchOff() + "]}");
     ASSERT_EQ(promotions()->getScratchOffCardPromos().size(), 1u);
     ScratchOffCardPromoData* record = promotions()->getScratchOffCardPromos()[0];
+    EXPECT_EQ(record->promoId, "sc1");
     EXPECT_EQ(record->productId, "com.kestrova.quorvex.coinpack5");
     EXPECT_EQ(record->jackpotSymbolOddsRate, 4);
+    EXPECT_EQ(record->jackpotMultiplierMin, 2.0);
+    EXPECT_EQ(record->jackpotMultiplierMax, 5.0);
+    EXPECT_EQ(record->basePrizeMin, 100.0);
+    EXPECT_EQ(record->basePrizeMax, 900.0);
+    EXPECT_EQ(record->award5thCardPrizeCoins, 5000.0);
     EXPECT_EQ(record->award5thCardPrizeGems, 3);
     EXPECT_EQ(record->placement, "lobby");
 }

@@ -26,6 +26,7 @@
 #include "store/StoreLayer.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
+#include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/SinglePackPromoPurchaseTools.h"
@@ -55,18 +56,30 @@ qx::Dictionary* boost(const std::string& currency, const std::string& prize) {
     return d;
 }
 
+PackOfferTerms packTermsOf(const std::string& promoId, const std::string& productId, int64_t coins, int gems,
+                           int64_t blackDiamonds) {
+    PackOfferTerms terms = offertest::packTerms(promoId, coins);
+    terms.productId = productId;
+    terms.gems = gems;
+    terms.blackDiamonds = blackDiamonds;
+    return terms;
+}
+
 SinglePackPromoData* singlePack(const std::string& promoId, const std::string& productId, int64_t coins, int gems,
                                 int64_t blackDiamonds, qx::Dictionary* boostParameters = nullptr) {
-    return SinglePackPromoData::createWithCoinPack(promoId, productId, coins, gems, blackDiamonds, "http://cdn/p.png",
-                                                   "hourly_bonus", false, false, false, nullptr, boostParameters, false,
-                                                   0, 0, nullptr, 0, false, "", false, 0.0);
+    PackOfferTerms terms = packTermsOf(promoId, productId, coins, gems, blackDiamonds);
+    terms.imageUrl = "http://cdn/p.png";
+    terms.placement = "hourly_bonus";
+    terms.boostParameters = boostParameters;
+    return SinglePackPromoData::createWithCoinPack(terms, false);
 }
 
 VipSlidingPromoData* vipSliding(const std::string& promoId, const std::string& productId, int64_t coins, int gems,
                                 int64_t blackDiamonds) {
-    return VipSlidingPromoData::createWithCoinPack(productId, promoId, coins, gems, blackDiamonds, "http://cdn/v.png",
-                                                   "enter_machine", false, false, false, nullptr, nullptr, false, 0, 0,
-                                                   nullptr, 0, false, "", false, 0.0);
+    PackOfferTerms terms = packTermsOf(promoId, productId, coins, gems, blackDiamonds);
+    terms.imageUrl = "http://cdn/v.png";
+    terms.placement = "enter_machine";
+    return VipSlidingPromoData::createWithCoinPack(terms, false);
 }
 
 qx::Array* noMoneyPacks(std::initializer_list<std::pair<const char*, const char*>> packs) {
@@ -211,9 +224,11 @@ TEST_F(PromotionPurchasesTest, EachSaleTypeSettlesFromTheOfferKeptForIt) {
          "SCRATCH_CARD",
          kPackA,
          [](GameApplication* app) {
-             app->setCurrentScratchOffCardPromo(ScratchOffCardPromoData::createWithPromoId(
-                                                    "sc4", "lobby", kPackA, 4, 2.0, 5.0, false, 100.0, 900.0, 0.0, 0),
-                                                "sc4", kPackA);
+             ScratchOffCardPromoData::Terms terms;
+             terms.promoId = "sc4";
+             terms.placement = "lobby";
+             terms.productId = kPackA;
+             app->setCurrentScratchOffCardPromo(ScratchOffCardPromoData::createWithPromoId(terms), "sc4", kPackA);
          },
          3,
          3,

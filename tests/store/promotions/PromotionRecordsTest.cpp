@@ -12,6 +12,7 @@
 #include "data/String.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
+#include "store/promotions/OfferPopupFixture.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -99,12 +100,15 @@ TEST_F(PromotionRecordsTest, TotalsOfBothPackRecords) {
             for (size_t i = 0; i < c.allInOne.size(); ++i)
                 allInOne->setObject(entry(c.allInOne[i], true), "pack" + std::to_string(i + 1));
         }
-        SinglePackPromoData* single = SinglePackPromoData::createWithCoinPack(
-            "p1", "com.kestrova.quorvex.coinpack1", c.coins, 3, 0, "https://cdn/p.png", "lobby", false, false, c.bundle,
-            bundleData, nullptr, false, 0, 0, allInOne, c.offerType, false, "", false, 2.0);
-        VipSlidingPromoData* vip = VipSlidingPromoData::createWithCoinPack(
-            "com.kestrova.quorvex.coinpack1", "p1", c.coins, 3, 0, "https://cdn/p.png", "lobby", false, false, c.bundle,
-            bundleData, nullptr, false, 0, 0, allInOne, c.offerType, false, "", false, 2.0);
+        PackOfferTerms terms = offertest::packTerms("p1", c.coins);
+        terms.gems = 3;
+        terms.bundle = c.bundle;
+        terms.bundleData = bundleData;
+        terms.allInOneData = allInOne;
+        terms.offerType = c.offerType;
+        terms.extraMultiplier = 2.0;
+        SinglePackPromoData* single = SinglePackPromoData::createWithCoinPack(terms, false);
+        VipSlidingPromoData* vip = VipSlidingPromoData::createWithCoinPack(terms, false);
         ASSERT_TRUE(single && vip);
         EXPECT_EQ(single->totalCoins, c.totalCoins);
         EXPECT_EQ(single->totalGems, c.totalGems);
@@ -114,6 +118,6 @@ TEST_F(PromotionRecordsTest, TotalsOfBothPackRecords) {
         EXPECT_EQ(vip->totalBlackDiamonds, c.totalBlackDiamonds);
         EXPECT_EQ(single->extraMultiplier, 0.0) << "no multiplier without its flag";
         EXPECT_EQ(vip->promoId, "p1");
-        EXPECT_EQ(vip->productId, "com.kestrova.quorvex.coinpack1") << "the VIP factory takes the product first";
+        EXPECT_EQ(vip->productId, "com.kestrova.quorvex.coinpack1");
     }
 }

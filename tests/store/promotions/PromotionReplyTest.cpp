@@ -156,6 +156,43 @@ TEST_F(PromotionReplyTest, ValuesAreReadLenientlyWithTheirDefaults) {
     EXPECT_EQ(heldSinglePack()->productId, "");
 }
 
+TEST_F(PromotionReplyTest, EachPackOfferKeepsEveryValueInItsOwnField) {
+    const std::string members =
+        R"({"coinpack":"coinpack3","promoid":"offer-9","image":"https://cdn/o/nine.png","coins":5000,"gems":7,)"
+        R"("black_diamonds":2,"dynamic_text":true,"timed":true,"timer_duration":60,"timer_post_duration":5,)"
+        R"("packBeforeDiscount":"coinpack14","isWithDiscount":true,"is_with_extra_multiplier":true,)"
+        R"("extra_multiplier":1.5,"old_border":true,"animate_slider":true})";
+    auto expectTerms = [](const PackPromoData* record) {
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->promoId, "offer-9");
+        EXPECT_EQ(record->productId, "com.kestrova.quorvex.coinpack3");
+        EXPECT_EQ(record->imageUrl, "https://cdn/o/nine.png");
+        EXPECT_EQ(record->placement, "level_up");
+        EXPECT_EQ(record->coins, 5000);
+        EXPECT_EQ(record->gems, 7);
+        EXPECT_EQ(record->blackDiamonds, 2);
+        EXPECT_TRUE(record->dynamicText);
+        EXPECT_TRUE(record->timed);
+        EXPECT_EQ(record->timerDuration, 60);
+        EXPECT_EQ(record->timerPostDuration, 5);
+        EXPECT_EQ(record->packBeforeDiscountProductId, "com.kestrova.quorvex.coinpack14");
+        EXPECT_TRUE(record->isWithDiscount);
+        EXPECT_TRUE(record->isWithExtraMultiplier);
+        EXPECT_EQ(record->extraMultiplier, 1.5);
+    };
+    answer(R"({"singlepackpromos":[)" + members + "]}", "level_up");
+    SCOPED_TRACE("the single pack");
+    expectTerms(heldSinglePack());
+    EXPECT_TRUE(heldSinglePack()->oldBorder);
+
+    answer(R"({"vipslidingpromos":[)" + members + "]}", "level_up");
+    SCOPED_TRACE("the VIP tab");
+    ASSERT_EQ(vips(), 1u);
+    const VipSlidingPromoData* tab = promotions()->getVipSlidingPromoLayers()[0]->getPromoData();
+    expectTerms(tab);
+    EXPECT_TRUE(tab->animateSlider);
+}
+
 TEST_F(PromotionReplyTest, TheBundleLayoutTakesItsPacksOnlyAsTexts) {
     answer(R"({"singlepackpromos":[)" +
            singlePack(

@@ -55,18 +55,16 @@ class PromotionDisplayTest : public offertest::OfferPopupFixture {
 protected:
     // A single-pack popup in the manager's list; its picture is in when loaded.
     static SinglePackPromoLayer* singlePack(const std::string& id, bool loaded) {
-        SinglePackPromoData* record = SinglePackPromoData::createWithCoinPack(
-            id, "com.kestrova.quorvex.coinpack1", 5000, 0, 0, "https://cdn/o/" + id + ".png", "lobby", false, false,
-            false, nullptr, nullptr, false, 0, 0, nullptr, 0, false, "", false, 0.0);
+        SinglePackPromoData* record = SinglePackPromoData::createWithCoinPack(offertest::packTerms(id), false);
         SinglePackPromoLayer* popup = SinglePackPromoLayer::createWithPromoData(record);
         promotions()->appendSinglePackPromo(popup);
         if (loaded) popup->onPromoImageLoaded();
         return popup;
     }
     VipSlidingPromoLayer* vipTab(const std::string& id) {
-        VipSlidingPromoData* record = VipSlidingPromoData::createWithCoinPack(
-            "com.kestrova.quorvex.coinpack1", id, 5000, 0, 0, "https://cdn/o/v.png", "lobby", false, false, false,
-            nullptr, nullptr, false, 0, 0, nullptr, 0, false, "", false, 0.0);
+        PackOfferTerms terms = offertest::packTerms(id);
+        terms.imageUrl = "https://cdn/o/v.png";
+        VipSlidingPromoData* record = VipSlidingPromoData::createWithCoinPack(terms, false);
         VipSlidingPromoLayer* tab = VipSlidingPromoLayer::createWithPromoData(record);
         promotions()->appendVipSlidingPromo(tab);
         qx::RefPtr<ImageParameters> picture(new ImageParameters(writablePath() + "v.png", 0, "", pngBytes()));

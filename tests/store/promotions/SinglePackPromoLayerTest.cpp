@@ -24,6 +24,7 @@
 #include "store/PurchaseLedger.h"
 #include "store/StoreFixture.h"
 #include "store/inbox/SinglePackPromoData.h"
+#include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 
 namespace {
@@ -73,10 +74,15 @@ protected:
 
     // A popup of the offer, in the manager's list, its picture delivered.
     SinglePackPromoLayer* listed(const Offer& offer) {
-        SinglePackPromoData* record = SinglePackPromoData::createWithCoinPack(
-            offer.id, kProduct, 5000, 2, 0, "https://cdn/o/" + offer.id + ".png", "lobby", offer.oldBorder, true, false,
-            nullptr, nullptr, offer.timed, offer.duration, offer.postDuration, nullptr, offer.offerType, false, "",
-            false, 0.0);
+        PackOfferTerms terms = offertest::packTerms(offer.id);
+        terms.productId = kProduct;
+        terms.gems = 2;
+        terms.dynamicText = true;
+        terms.timed = offer.timed;
+        terms.timerDuration = offer.duration;
+        terms.timerPostDuration = offer.postDuration;
+        terms.offerType = offer.offerType;
+        SinglePackPromoData* record = SinglePackPromoData::createWithCoinPack(terms, offer.oldBorder);
         SinglePackPromoLayer* popup = SinglePackPromoLayer::createWithPromoData(record);
         promotions()->appendSinglePackPromo(popup);
         deliverPicture(popup, record->imageUrl, pngBytes(400, 300));
@@ -279,9 +285,12 @@ TEST_F(SinglePackPromoTest, AShownPopupThatLeavesWithItsScreenGivesBackItsCountA
 TEST_F(SinglePackPromoTest, ABoostBeforeThePictureIsDrawnOnlyOnAnAllInOneOffer) {
     for (int offerType : {2, 0}) {
         SCOPED_TRACE(offerType);
-        SinglePackPromoData* record = SinglePackPromoData::createWithCoinPack(
-            "b", kProduct, 5000, 0, 0, "https://cdn/o/b.png", "lobby", false, true, false, nullptr, nullptr, false, 0,
-            0, qx::Dictionary::create(), offerType, false, "", false, 0.0);
+        PackOfferTerms terms = offertest::packTerms("b");
+        terms.productId = kProduct;
+        terms.dynamicText = true;
+        terms.allInOneData = qx::Dictionary::create();
+        terms.offerType = offerType;
+        SinglePackPromoData* record = SinglePackPromoData::createWithCoinPack(terms, false);
         SinglePackPromoLayer* popup = SinglePackPromoLayer::createWithPromoData(record);
         qx::Dictionary* boost = qx::Dictionary::create();
         boost->setObject(qx::String::create("scratch_card"), "boost_type");
@@ -324,9 +333,11 @@ TEST_F(SinglePackPromoOverLobbyTest, ItsOwnPurchaseFliesTheBoughtCurrenciesToThe
     g_nPageState = 1;
     AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
     promotions()->enableDisplay();
-    SinglePackPromoData* record = SinglePackPromoData::createWithCoinPack(
-        "own", kProduct, 5000, 2, 0, "https://cdn/o/own.png", "lobby", false, true, false, nullptr, nullptr, false, 0,
-        0, nullptr, 0, false, "", false, 0.0);
+    PackOfferTerms terms = offertest::packTerms("own");
+    terms.productId = kProduct;
+    terms.gems = 2;
+    terms.dynamicText = true;
+    SinglePackPromoData* record = SinglePackPromoData::createWithCoinPack(terms, false);
     SinglePackPromoLayer* popup = SinglePackPromoLayer::createWithPromoData(record);
     promotions()->appendSinglePackPromo(popup);
     deliverPicture(popup, record->imageUrl, pngBytes(400, 300));

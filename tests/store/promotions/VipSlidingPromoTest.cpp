@@ -25,6 +25,7 @@
 #include "stage/StageFixture.h"
 #include "store/StoreFixture.h"
 #include "store/inbox/VipSlidingPromoData.h"
+#include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
 
@@ -71,9 +72,17 @@ protected:
     }
 
     static VipSlidingPromoData* record(qx::Dictionary* boost = nullptr, int64_t coins = 5000, int gems = 0) {
-        return VipSlidingPromoData::createWithCoinPack(
-            "com.kestrova.quorvex.coinpack1", "vip-7", coins, gems, 0, "https://cdn.example/o/vip-7.png",
-            "entered_machine", false, false, false, nullptr, boost, false, 0, 0, nullptr, 0, false, "", false, 0.0);
+        PackOfferTerms terms = vipTerms("vip-7", coins);
+        terms.gems = gems;
+        terms.boostParameters = boost;
+        return VipSlidingPromoData::createWithCoinPack(terms, false);
+    }
+    // The tab's offer as the machine's placement asks for it.
+    static PackOfferTerms vipTerms(const std::string& promoId, int64_t coins = 5000) {
+        PackOfferTerms terms = offertest::packTerms(promoId, coins);
+        terms.imageUrl = "https://cdn.example/o/" + promoId + ".png";
+        terms.placement = "entered_machine";
+        return terms;
     }
 
     // A tab on the scene whose picture has come.
@@ -393,9 +402,11 @@ TEST_F(VipSlidingPromoTest, ATimedTabCountsDownOnBothLabelsAndLeavesAfterItsPost
     const Case cases[] = {{3725, 2, "1:02:05"}, {2, 3, "0:00:02"}, {0, 0, "0:00:00"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.duration);
-        VipSlidingPromoData* data = VipSlidingPromoData::createWithCoinPack(
-            "com.kestrova.quorvex.coinpack1", "vip-t", 5000, 0, 0, "https://cdn.example/o/vip-t.png", "entered_machine",
-            false, false, false, nullptr, nullptr, true, c.duration, c.post, nullptr, 0, false, "", false, 0.0);
+        PackOfferTerms terms = vipTerms("vip-t");
+        terms.timed = true;
+        terms.timerDuration = c.duration;
+        terms.timerPostDuration = c.post;
+        VipSlidingPromoData* data = VipSlidingPromoData::createWithCoinPack(terms, false);
         VipSlidingPromoLayer* tab = shownTab(data);
         ASSERT_NE(tab, nullptr);
         qx::RefPtr<VipSlidingPromoLayer> keep(tab);
@@ -435,9 +446,9 @@ TEST_F(VipSlidingPromoTest, TheTabDrawsItsOffersTextsAndParticlesWhenAsked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dynamicText);
-        VipSlidingPromoData* data = VipSlidingPromoData::createWithCoinPack(
-            "com.kestrova.quorvex.coinpack1", "vip-d", 5000, 0, 0, "https://cdn.example/o/vip-d.png", "entered_machine",
-            c.animate, c.dynamicText, false, nullptr, nullptr, false, 0, 0, nullptr, 0, false, "", false, 0.0);
+        PackOfferTerms terms = vipTerms("vip-d");
+        terms.dynamicText = c.dynamicText;
+        VipSlidingPromoData* data = VipSlidingPromoData::createWithCoinPack(terms, c.animate);
         VipSlidingPromoLayer* tab = shownTab(data);
         ASSERT_NE(tab, nullptr);
         EXPECT_EQ(tab->getOfferContent().kind, c.kind);
@@ -522,9 +533,10 @@ TEST_F(VipSlidingPromoTest, FlightsFindEveryBalanceLabelOfTheGridMachineAndVideo
 }
 
 TEST_F(VipSlidingPromoTest, AListedTabsCountdownWaitsUntilItIsOnScreen) {
-    VipSlidingPromoData* data = VipSlidingPromoData::createWithCoinPack(
-        "com.kestrova.quorvex.coinpack1", "vip-w", 5000, 0, 0, "https://cdn.example/o/vip-w.png", "entered_machine",
-        false, false, false, nullptr, nullptr, true, 10, 0, nullptr, 0, false, "", false, 0.0);
+    PackOfferTerms terms = vipTerms("vip-w");
+    terms.timed = true;
+    terms.timerDuration = 10;
+    VipSlidingPromoData* data = VipSlidingPromoData::createWithCoinPack(terms, false);
     VipSlidingPromoLayer* tab = VipSlidingPromoLayer::createWithPromoData(data);
     ASSERT_NE(tab, nullptr);
     qx::RefPtr<VipSlidingPromoLayer> keep(tab);
