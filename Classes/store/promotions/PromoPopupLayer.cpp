@@ -106,7 +106,8 @@ Sprite* PromoPopupLayer::spriteFromDownload(Ref* parameters, const std::string& 
     FileUtils* files = FileUtils::getInstance();
     const std::string folder = files->getWritablePath() + kPictureFolder;
     if (!path.empty() && !files->isDirectoryExist(folder)) files->createDirectory(folder);
-    if (path.empty() || !files->writeDataToFile(image->getData().data(), image->getData().size(), path)) {
+    // The synced write is the background writer's: the sprite below already reads the new content.
+    if (path.empty() || !files->writeStringToFileInBackground(image->getData(), path)) {
         SmartLogger::log("PromoPopupLayer::spriteFromDownload - the picture of %s cannot be saved", what);
         return nullptr;
     }
