@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Director.h"
+#include "bonus/CollectWinLayer.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "events/christmas/ChristmasConnectToFBLayer.h"
@@ -17,6 +18,7 @@
 #include "events/christmas/ChristmasInfoLayer.h"
 #include "events/christmas/ChristmasMorningLayer.h"
 #include "events/christmas/ChristmasNoPeekingLayer.h"
+#include "features/JackpotWinLayer.h"
 #include "lobby/RateUsLayer.h"
 #include "lobby/SettingLayer.h"
 #include "lobby/SpecialGiftLayer.h"
@@ -26,8 +28,11 @@
 #include "platform/FileUtils.h"
 #include "renderer/TextureCache.h"
 #include "stage/InfoScreenLayer.h"
+#include "stage/LevelComplete.h"
+#include "store/VelloraLockLayer.h"
 #include "support/GameTest.h"
 #include "support/PackageWithoutPictures.h"
+#include "vip/VIPLevelUp.h"
 
 namespace {
 
@@ -81,6 +86,13 @@ TEST_F(PopupExitsTest, APopupWithoutItsPicturesIsLeftByATap) {
         {"ChristmasInfoLayer", [] { return ChristmasInfoLayer::create(); }, offScene},
         {"ChristmasMorningLayer", [] { return ChristmasMorningLayer::create(); }, offScene},
         {"ChristmasNoPeekingLayer", [] { return ChristmasNoPeekingLayer::create(); }, offScene},
+        {"JackpotWinLayer", [] { return JackpotWinLayer::createWithWinningSum(1000.0); }, offScene},
+        // The machine takes the level-up popup down; without one, the close that ran is the way out.
+        {"LevelComplete", [] { return LevelComplete::create(); },
+         [this](qx::Node*) { return postCount("NOTIFICATION_LEVEL_UP_SCREEN_CLOSING") > 0; }},
+        {"VelloraLockLayer", [] { return VelloraLockLayer::create(); }, offScene},
+        {"VIPLevelUp", [] { return VIPLevelUp::create(); }, offScene},
+        {"CollectWinLayer", [] { return CollectWinLayer::create(); }, offScene},
     };
     qx::FileUtils::getInstance()->setPlaceholderMode(false);
     qxtest::usePackageWithoutPictures(writablePath());
