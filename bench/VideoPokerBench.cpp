@@ -185,7 +185,7 @@ void BM_VideoPokerReturn(benchmark::State& state) {
             const unsigned held = VideoPokerHandEvaluation::markedPlaces(hand, dealt);
             for (int i = 0; i < VideoPokerHandEvaluation::kHandSize; ++i) {
                 if (held & (1u << i)) continue;
-                deck.removeDrawnCard(hand[i].value);
+                deck.removeDrawnCard(hand[i]);
                 hand[i] = drawCard(deck, canWin);
             }
             const POKER_WIN_RESULT result = VideoPokerHandEvaluation::rankHand(hand);

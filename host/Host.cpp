@@ -320,7 +320,7 @@ std::string Host::holdingPopups() const {
     const std::vector<std::string> popups = SceneQuery::shownPopups(qx::Director::getInstance()->getRunningScene());
     std::string text;
     for (const std::string& name : popups) text += (text.empty() ? "" : ", ") + name;
-    return (text.empty() ? std::string("no popup on screen") : "popup on screen: " + text) + ", open popups " +
+    return (text.empty() ? std::string("no window on screen") : "window on screen: " + text) + ", open popups " +
            std::to_string(g_nNumOfOpenPopups);
 }
 

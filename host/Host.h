@@ -53,7 +53,7 @@ public:
 
     // Class name of the running scene and of its first child ("-" when none).
     std::string runningSceneName() const;
-    // The popups on screen and the open count, for a failure of a stuck session.
+    // The windows on screen (SceneQuery::shownPopups) and the open count, for a failure of a stuck session.
     std::string holdingPopups() const;
 
     // Every line logged since start.

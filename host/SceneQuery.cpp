@@ -9,8 +9,14 @@
 
 #include "app/ModalLayer.h"
 #include "base/Director.h"
+#include "base/TouchDispatcher.h"
+#include "menus/Menu.h"
 #include "menus/MenuItem.h"
+#include "nodes/Layer.h"
 #include "nodes/Node.h"
+#include "nodes/RGBAProtocol.h"
+#include "tools/CShadowLayer.h"
+#include "tools/Tools.h"
 
 namespace host {
 
@@ -47,6 +53,11 @@ bool isDrawnWithASize(const qx::Node* node) {
     return across > 0.f && up > 0.f;
 }
 
+bool liesOnWindow(const qx::Vec2& at) {
+    const qx::Size win = qx::Director::getInstance()->getWinSize();
+    return at.x >= 0.f && at.y >= 0.f && at.x <= win.width && at.y <= win.height;
+}
+
 }  // namespace
 
 qx::Node* SceneQuery::findShownNode(qx::Node* root, int tag, const std::string& name) {
@@ -54,22 +65,22 @@ qx::Node* SceneQuery::findShownNode(qx::Node* root, int tag, const std::string& 
 }
 
 qx::Node* SceneQuery::findShownNodeInWindow(qx::Node* root, int tag, const std::string& name) {
-    const qx::Size win = qx::Director::getInstance()->getWinSize();
     return findShownNodeWhere(root, [&](qx::Node* node) {
-        if (!hasTagOrName(node, tag, name)) return false;
-        const qx::Vec2 at = worldCentre(node);
-        return at.x >= 0.f && at.y >= 0.f && at.x <= win.width && at.y <= win.height && isDrawnWithASize(node);
+        return hasTagOrName(node, tag, name) && liesOnWindow(worldCentre(node)) && isDrawnWithASize(node);
     });
 }
 
 namespace {
 
+bool isWindowWide(const qx::Size& size) {
+    const qx::Size window = qx::Director::getInstance()->getWinSize();
+    return size.width >= window.width && size.height >= window.height;
+}
+
 // Shown, enabled, of a size and smaller than the window.
 bool isButton(const qx::MenuItem* item) {
     const qx::Size size = item->getContentSize();
-    const qx::Size window = qx::Director::getInstance()->getWinSize();
-    const bool windowWide = size.width >= window.width && size.height >= window.height;
-    return item->isEnabled() && size.width > 0.f && size.height > 0.f && !windowWide;
+    return item->isEnabled() && size.width > 0.f && size.height > 0.f && !isWindowWide(size);
 }
 
 // Depth first; stops at the first when `first` is set.
@@ -104,13 +115,74 @@ qx::Vec2 SceneQuery::worldCentre(const qx::Node* node) {
     return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
 }
 
+qx::Vec2 SceneQuery::tapPoint(const qx::Node* node) {
+    const qx::Size& size = node->getContentSize();
+    if (size.width > 0.f || size.height > 0.f || !node->getParent()) return worldCentre(node);
+    const qx::Rect bounds = node->boundingBox();
+    return node->getParent()->convertToWorldSpace(
+        qx::Vec2(bounds.origin.x + bounds.size.width * 0.5f, bounds.origin.y + bounds.size.height * 0.5f));
+}
+
+bool SceneQuery::takesATap(const qx::Node* node) {
+    if (!node || !node->getParent() || !node->isVisibleInTree()) return false;
+    if (!liesOnWindow(tapPoint(node))) return false;
+    const auto* item = dynamic_cast<const qx::MenuItem*>(node);
+    return !item || item->isEnabled();
+}
+
+namespace {
+
+// A layer that claims touches at the popups' priority or ahead of it, as a win celebration does; menus are
+// the buttons of some screen, not a window of their own.
+bool takesTouchesAheadOfScreens(qx::Node* node) {
+    auto* layer = dynamic_cast<qx::Layer*>(node);
+    if (!layer || dynamic_cast<qx::Menu*>(node)) return false;
+    int priority = 0;
+    return qx::Director::getInstance()->getTouchDispatcher()->getPriority(layer, priority) &&
+           priority <= ModalLayer::kTouchPriority;
+}
+
+// The dimming overlay screens put behind a window, while it dims or fades: some screens keep theirs clear
+// between uses (the prize wheel's, the shuffle machine's). A spotlight shadow counts only while it is shown (a
+// hidden one stays visible while it fades out).
+bool holdsShownOverlay(qx::Node* node) {
+    for (qx::Node* child : node->getChildren()) {
+        if (child->getTag() != Tools::kOverlayTag || !child->isVisible()) continue;
+        auto* shadow = dynamic_cast<CShadowLayer*>(child);
+        if (shadow && !shadow->isShown()) continue;
+        auto* tinted = dynamic_cast<qx::RGBAProtocol*>(child);
+        if (!tinted || tinted->getOpacity() > 0 || child->getNumberOfRunningActions() > 0) return true;
+    }
+    return false;
+}
+
+bool holdsWindowWideBlocker(qx::Node* node) {
+    for (qx::Node* child : node->getChildren()) {
+        if (!dynamic_cast<qx::Menu*>(child) || !child->isVisible()) continue;
+        for (qx::Node* item : child->getChildren()) {
+            auto* blocker = dynamic_cast<qx::MenuItem*>(item);
+            if (blocker && blocker->isVisible() && blocker->isEnabled() && isWindowWide(blocker->getContentSize()))
+                return true;
+        }
+    }
+    return false;
+}
+
+void collectWindows(qx::Node* node, bool insideWindow, std::vector<std::string>& names) {
+    if (!node || !node->isVisible()) return;
+    bool window = dynamic_cast<ModalLayer*>(node) != nullptr;
+    if (!window && !insideWindow) {
+        window = takesTouchesAheadOfScreens(node) || holdsShownOverlay(node) || holdsWindowWideBlocker(node);
+    }
+    if (window) names.push_back(SceneQuery::className(node));
+    for (qx::Node* child : node->getChildren()) collectWindows(child, insideWindow || window, names);
+}
+
+}  // namespace
+
 std::vector<std::string> SceneQuery::shownPopups(qx::Node* root) {
     std::vector<std::string> names;
-    if (!root || !root->isVisible()) return names;
-    if (dynamic_cast<ModalLayer*>(root)) names.push_back(className(root));
-    for (qx::Node* child : root->getChildren()) {
-        for (std::string& name : shownPopups(child)) names.push_back(std::move(name));
-    }
+    collectWindows(root, false, names);
     return names;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the host reads off the running scene to play it as a player would: class names, the shown node of a
-// tag or class, the button a tap on a waiting popup goes to, and the popups on screen (what holds a session
-// that is stuck).
+// tag or class, the button a tap on a waiting popup goes to, and the windows on screen that a player must close
+// (what holds a session that is stuck).
 
 #include <functional>
 #include <string>
@@ -39,7 +39,16 @@ public:
     static std::vector<qx::MenuItem*> findButtons(qx::Node* node);
     // The centre of the node's content box in world (design) points.
     static qx::Vec2 worldCentre(const qx::Node* node);
-    // The class names of the popups (ModalLayer) shown under the root, depth first.
+    // Where a player taps a node: its middle; for a node without a size (a skeleton), the middle of its bounds.
+    static qx::Vec2 tapPoint(const qx::Node* node);
+    // A tap there reaches it: shown, its tap point on the window, and not a button that is switched off (a tap
+    // on one would pass for a press that never happened, as on a close held back until a flight lands).
+    static bool takesATap(const qx::Node* node);
+    // The class names of the windows shown under the root that a player must close, depth first. Not every
+    // window is a popup (ModalLayer), so three more marks count: a layer that takes touches ahead of the
+    // popups' priority (the win celebrations), a holder of a shown dimming overlay (the inbox, the adventure
+    // map's gate), and a window-wide blocker item (a container such as the social-network prompt's). Inside a
+    // window only further popups are named: a window's own overlay or blocker is part of it.
     static std::vector<std::string> shownPopups(qx::Node* root);
 };
 

@@ -20,31 +20,35 @@
 #include "base/NotificationCenter.h"
 #include "base/WallClock.h"
 #include "bonus/Bonus.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
 #include "data/LastSpinResultData.h"
 #include "data/String.h"
 #include "data/Wallet.h"
+#include "features/MoneyTrain.h"
 #include "lobby/FirstExperienceFilterLobbyNewUsers.h"
 #include "lobby/FirstExperienceLayer.h"
 #include "lobby/PanZoomScrollLayer.h"
 #include "lobby/StageSelectLayer.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
-#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "machines/MatchAnyMachine.h"
+#include "machines/MatchGridCell.h"
 #include "machines/RetroStyleSlotMachine.h"
 #include "menus/MenuItem.h"
+#include "menus/MenuItemImage.h"
 #include "menus/MenuItemSprite.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "nodes/Scene.h"
-#include "platform/jni/JniHelper.h"
-#include "social/FacebookManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/PackageManifest.h"
 #include "platform/SyncCounters.h"
+#include "platform/jni/JniHelper.h"
+#include "side_experiences/BombExperienceLayer.h"
 #include "skeleton/SkeletonAnimation.h"
+#include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/SpinOptionsLayer.h"
@@ -468,13 +472,8 @@ qx::Vec2 worldCentre(const qx::Node* node) {
     return SceneQuery::worldCentre(node);
 }
 
-// Where a player taps a node: its middle; for a node without a size (a skeleton), the middle of its bounds.
 qx::Vec2 tapPoint(const qx::Node* node) {
-    const qx::Size& size = node->getContentSize();
-    if (size.width > 0.f || size.height > 0.f || !node->getParent()) return worldCentre(node);
-    const qx::Rect bounds = node->boundingBox();
-    return node->getParent()->convertToWorldSpace(
-        qx::Vec2(bounds.origin.x + bounds.size.width * 0.5f, bounds.origin.y + bounds.size.height * 0.5f));
+    return SceneQuery::tapPoint(node);
 }
 
 bool insideWindow(const qx::Vec2& point) {
@@ -770,7 +769,7 @@ bool SessionPlayer::expectIdle(double seconds) {
         if (frames % 30 == 29) tapDismissButton();
     }
     if (machineIdle && !popups) {
-        std::printf("expect-idle: %s idle, no popup\n", machineOnScreen ? "the machine is" : "the screen is");
+        std::printf("expect-idle: %s idle, no window\n", machineOnScreen ? "the machine is" : "the screen is");
         return true;
     }
     std::string what;
@@ -886,6 +885,12 @@ void SessionPlayer::storeText(const std::string& keyAndText) {
 
 namespace {
 
+// The first shown node of that class on the running scene, as that class; nullptr when none.
+template <class T>
+T* shownOfClass(const char* name) {
+    return dynamic_cast<T*>(SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), 0, name));
+}
+
 // The buttons a script names, on the screen that has them.
 qx::Node* namedButton(const std::string& name) {
     StageSelectLayer* lobby = StageSelectLayer::Instance();
@@ -903,6 +908,16 @@ qx::Node* namedButton(const std::string& name) {
     if (name == "menu-button") return stage ? stage->getMenuButton() : nullptr;
     if (name == "info-button") return stage ? stage->getInfoButton() : nullptr;
     if (name == "gamble-button") return stage ? stage->getGambleButton() : nullptr;
+    // The money train puts its brake and its collect button on the stage, out of its own tree.
+    if (auto* train = name.compare(0, 6, "train-") == 0 ? shownOfClass<MoneyTrain>("MoneyTrain") : nullptr) {
+        if (name == "train-brake") return train->getStopItem();
+        if (name == "train-collect") return train->getCollectItem();
+    }
+    if (auto* bombs =
+            name.compare(0, 5, "bomb-") == 0 ? shownOfClass<BombExperienceLayer>("BombExperienceLayer") : nullptr) {
+        if (name == "bomb-detonate") return bombs->getDetonateButton();
+        if (name == "bomb-skip") return bombs->getSkipButton();
+    }
     if (name == "character") {
         MatchAnyMachine* match = MatchAnyMachine::Instance();
         return match ? match->getCharacter() : nullptr;
@@ -932,6 +947,10 @@ bool SessionPlayer::tapNode(const std::string& name) {
     qx::Node* node = namedButton(name);
     if (!node || !node->getParent() || !node->isVisibleInTree() || !insideWindow(tapPoint(node))) {
         _host.fail("tap-node " + name + ": not shown (" + _host.holdingPopups() + ")");
+        return false;
+    }
+    if (!SceneQuery::takesATap(node)) {
+        _host.fail("tap-node " + name + ": the button is switched off (" + _host.holdingPopups() + ")");
         return false;
     }
     const qx::Vec2 at = tapPoint(node);
@@ -983,6 +1002,32 @@ bool SessionPlayer::waitForNode(const std::string& name, double seconds) {
     _host.fail("wait-node " + name + ": not shown after " + std::to_string(seconds) + " s (running " +
                _host.runningSceneName() + "; " + _host.holdingPopups() + ")");
     return false;
+}
+
+bool SessionPlayer::waitForButton(const std::string& name, double seconds) {
+    ++_expectations;
+    const int limit = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int frames = 0; frames <= limit; ++frames) {
+        if (SceneQuery::takesATap(namedButton(name))) {
+            std::printf("wait-button %s: after %.2f s\n", name.c_str(), frames / 60.0);
+            return true;
+        }
+        if (frames < limit) _host.frame();
+    }
+    _host.fail("wait-button " + name + ": no button to tap after " + std::to_string(seconds) + " s (" +
+               _host.holdingPopups() + ")");
+    return false;
+}
+
+bool SessionPlayer::setMatchOdds(int kind, int weight) {
+    if (kind >= MatchGridCell::kKindCount) {
+        _host.fail("match-odds " + std::to_string(kind) + ": the kinds run from 0 to " +
+                   std::to_string(MatchGridCell::kKindCount - 1));
+        return false;
+    }
+    MatchAnyMachine::overrideSpecificOddsWithOddsDictionary({{kind, weight}});
+    std::printf("match-odds: kind %d drops with weight %d\n", kind, weight);
+    return true;
 }
 
 bool SessionPlayer::downloadMachine(const std::string& tag, double seconds) {
@@ -1254,6 +1299,10 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             expectNode(a[0]);
         } else if (c.verb == "wait-node") {
             waitForNode(a[0], n[1]);
+        } else if (c.verb == "wait-button") {
+            waitForButton(a[0], n[1]);
+        } else if (c.verb == "match-odds") {
+            setMatchOdds(count(0), count(1));
         } else if (c.verb == "spin-until") {
             spinUntil(a[0], count(1));
         } else if (c.verb == "spin-until-fires") {

@@ -101,7 +101,8 @@ public:
     // The Java half's write of a text under a key of the key-value store.
     void storeText(const std::string& keyAndText);
     // Taps one of the screen's named buttons (settings-button, collect-button, inbox-button, collections-button,
-    // spin-button, menu-button, info-button, gamble-button) or the middle of the first shown node of that class.
+    // spin-button, menu-button, info-button, gamble-button) or the middle of the first shown node of that class;
+    // a button that is switched off is a failure, not a tap.
     bool tapNode(const std::string& name);
     // Taps the n-th button (from 1) of the first shown node of that class.
     bool tapButton(const std::string& name, int n);
@@ -109,6 +110,11 @@ public:
     bool expectNode(const std::string& name);
     // Runs frames until a node of that class is shown, for at most that long.
     bool waitForNode(const std::string& name, double seconds);
+    // Runs frames until tap-node would press that node (shown on the window and, a button, switched on), for
+    // at most that long.
+    bool waitForButton(const std::string& name, double seconds);
+    // The match-any machines' drop weight of one item kind; false (and a failure) for a kind they do not have.
+    bool setMatchOdds(int kind, int weight);
     // Opens a machine as the stage factory does, past the lobby's checks.
     void openMachine(const std::string& tag);
     // The map's Play on stage n (from 1): its current challenge opened by the challenge manager; false (and a

@@ -37,8 +37,10 @@
 //                           adventure map, once it takes touches, its home button
 //   tap-collect             tap the lobby's collect button; fails when nothing is paid
 //   expect-idle S           within S seconds (frames run, popups of the dismiss list answered; 0: now) no
-//                           popup is on screen or counted open and the open machine (if any) is idle with
-//                           its buttons on; a failure names the popups that hold the screen
+//                           window a player must close is on screen (a popup, the inbox, a win celebration,
+//                           a screen dimmed behind a window: SceneQuery::shownPopups) or counted open, and
+//                           the open machine (if any) is idle with its buttons on; a failure names the
+//                           windows that hold the screen
 //   expect-popup CLASS      a popup of that class is on screen
 //   set-coins N             the player's coins become N (through the wallet's setter)
 //   set-gems N              the player's gems become N (through the wallet's setter)
@@ -54,12 +56,18 @@
 //                           lobby), watch-video-button (a rewarded video for free coins), connect-button (the
 //                           social network's login); spin-button, menu-button, info-button,
 //                           black-diamond-buy-button, gamble-button: the machine's double-or-nothing after a win;
+//                           train-brake and train-collect: the money train's hand brake and its prize's collect;
+//                           bomb-detonate and bomb-skip: the bomb experience's two buttons;
 //                           lounge-tile-TAG: the VIP lounge's tile of machine TAG) or the first shown node of that
-//                           class (of that tag, for a whole number) whose middle lies on the window
+//                           class (of that tag, for a whole number) whose middle lies on the window; a button
+//                           that is switched off fails the line
 //   tap-button CLASS N      tap the N-th button (from 1, depth first, shown, enabled and of a size) of the
 //                           first shown node of that class
 //   expect-node CLASS       a node of that class is shown
 //   wait-node CLASS S       run frames until a node of that class is shown, at most S seconds; an expectation
+//   wait-button NAME S      run frames until tap-node NAME would press it (shown on the window and, a button,
+//                           switched on: a close that waits for a flight to land), at most S seconds; an
+//                           expectation
 //   spin-until CLASS N      spin as `spin` does, at most N times, until a node of that class is shown (it is
 //                           left on the screen, even when the dismiss list names it); fails when none came
 //                           (for these three and dismiss, a CLASS that reads as a whole number is a node tag;
@@ -83,6 +91,9 @@
 //                           challenge window opens); the same failures
 //   facebook-login          the player logs in to the social network: from then on the Java half answers
 //                           "logged in", and "FACEBOOK_DID_LOGIN" is posted as a login would post it
+//   match-odds KIND W       the match-any machines drop an item of that kind (0 to 8, MatchGridCell's: 8 the
+//                           jackpot) with weight W from now on, as their odds table would; process-wide, so a
+//                           session sets it back
 //   seed N                  the game's draws start again from seed N (from 1): a later step plays the same
 //                           spins whatever came before it
 //   bonus KIND              the open machine, idle, wins the bonus game of that kind (0 to 28) as its chest

@@ -75,6 +75,8 @@ refresh_session side-games side-games
 refresh_session bonus bonus
 refresh_session store store
 refresh_session offers offers
+refresh_session features features
+refresh_session teleporting-sack teleporting-sack
 refresh_session vip vip
 refresh_session collections collections
 refresh_session adventure adventure

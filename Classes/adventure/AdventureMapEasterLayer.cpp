@@ -10,13 +10,13 @@
 #include "actions/ActionsInterval.h"
 #include "adventure/AdventureMapEasterStage.h"
 #include "adventure/AdventureModeChallengeManager.h"
-#include "adventure/AdventureModeOwedReward.h"
 #include "base/Director.h"
 #include "collections/Collection.h"
 #include "collections/Collections.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
@@ -662,8 +662,9 @@ void AdventureMapEasterLayer::completeChapter() {
     b_IsBusy = false;
     stopSoundBackgroundMusic();
     addBunnyIfMissing(getBunnyItemName(kBunnyCount - 1));
-    // Owed from here until the reward popup's button pays it; a stopped app pays it at its next start.
-    AdventureModeOwedReward::owe(manager->calculateRewardForChapter(0), kChapterRewardRecord);
+    // Owed since the completion until the reward popup's button pays it; a completion that did not owe it (a
+    // tool's) owes it now.
+    manager->oweChapterReward(0);
     manager->resetChapterCompletionFlag();
     // The last stage's unlock notice, if any, is taken by the completion (its bunny is already in place).
     manager->resetNewStageUnlockedFlag();
@@ -682,7 +683,7 @@ void AdventureMapEasterLayer::showWowWowWowPopup() {
     const float margin = Tools::getLeftMargin();
     layer->setPosition(Vec2(margin, 0.f));
     addChild(layer, kPopupZOrder, kChapterCompleteLayerTag);
-    const int reward = AdventureModeChallengeManager::sharedManager()->calculateRewardForChapter(0);
+    const int reward = static_cast<int>(AdventureModeChallengeManager::sharedManager()->oweChapterReward(0));
 
     Sprite* frame = createMapSpriteWithName("easter_popup_wow_bg");
     if (!frame) {
@@ -770,13 +771,14 @@ void AdventureMapEasterLayer::showBalanceToolWithChapterCompleteReward(Ref* send
     if (auto* item = dynamic_cast<MenuItem*>(sender)) item->setEnabled(false);
     getSharedSoundHelper()->playStageEffect("adventure_map_chapter_complete_balance_addition.mp3", kWorldMap);
     unschedule(kImplosionKey);
-    const double reward = AdventureModeOwedReward::getOwedAmount();
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    const double reward = OwedPrizes::owedCredit(manager->chapterPrizeId(0)).coins;
     const Vec2 centre(0.5f * sz_ScreenSize.width, 0.5f * sz_ScreenSize.height);
     BalanceTool* flight =
         BalanceTool::showAsChildOfNode(this, kPopupZOrder, centre, Vec2::ZERO, 3.f, g_rMyBalance, g_rMyBalance + reward,
                                        g_rMyGems, g_rMyGems, g_rMyBlackDiamonds, g_rMyBlackDiamonds, 255, this,
                                        callfunc_selector(AdventureMapEasterLayer::showChapterCompletePopUp));
-    AdventureModeOwedReward::pay("AdventureMapEasterLayer::showBalanceToolWithChapterCompleteReward");
+    manager->payChapterReward(0, "AdventureMapEasterLayer::showBalanceToolWithChapterCompleteReward");
     if (!flight) showChapterCompletePopUp();
 }
 

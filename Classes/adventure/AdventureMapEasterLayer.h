@@ -51,8 +51,6 @@ public:
     static constexpr int kExitSignAreaTag = 2413109;
     static constexpr float kSignBlinkSeconds = 0.7f;
     static constexpr float kBunnySpeechCooldown = 0.5f;
-    // The owed-reward record's name for the chapter's reward.
-    static constexpr const char* kChapterRewardRecord = "adventure_easter/chapter/0";
 
     static AdventureMapEasterLayer* create() { return qx::createWith(new (std::nothrow) AdventureMapEasterLayer()); }
     // The Easter map alone in a new scene, made the challenge manager's current map.

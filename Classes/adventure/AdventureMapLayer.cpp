@@ -31,8 +31,6 @@
 #include "adventure/AdventureModeChallengeProgressPopup.h"
 #include "adventure/AdventureModeDebugMenu.h"
 #include "adventure/AdventureModeFindItemChallenge.h"
-#include "adventure/AdventureModeOwedReward.h"
-#include "app/ModalLayer.h"
 #include "adventure/AdventureModeMapInfoScreen.h"
 #include "app/GameApplication.h"
 #include "app/ModalLayer.h"
@@ -84,8 +82,6 @@
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteFrameCache.h"
-#include "sprites/Sprite.h"
-#include "sprites/SpriteFrame.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
 #include "store/promotions/PromotionsManager.h"
@@ -2171,12 +2167,14 @@ bool AdventureMapLayer::completeChapterWithGems(int chapter, int price) {
         return false;
     }
     AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    // The reward (with the skipped challenges' rewards) is owed in the commit that takes the gems.
+    manager->setExtraRewardsForSkippedChallenges(chapter);
+    manager->oweChapterReward(chapter, false);
     Wallet::addToGems(-static_cast<int64_t>(price), "AdventureMapLayer::completeChapterWithGems");
     qx::Dictionary* parameters = qx::Dictionary::create();
     parameters->setObject(qx::Integer::create(chapter), "chapterIndex");
     parameters->setObject(qx::Integer::create(price), "gemPrice");
     AnalyticX::reportQXEvent("CHAPTER_BOUGHT_WITH_GEMS", "parameters", parameters);
-    manager->setExtraRewardsForSkippedChallenges(chapter);
     for (qx::Ref* index : *manager->getStageIndicesForChapter(chapter)) {
         qx::Array* challenges = manager->getChallengesForStage(static_cast<qx::Integer*>(index)->getValue());
         if (!challenges) continue;
@@ -2459,10 +2457,10 @@ void AdventureMapLayer::performChapterCompleteExperience(int chapter) {
     AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
     b_IsTouchEnabled = false;
     manager->resetChapterCompletionFlag();
-    const int reward = manager->calculateRewardForChapter(chapter);
-    // The flag was the only record of the reward: it is owed from now until the banner credits it.
-    AdventureModeOwedReward::owe(reward, s_MapTag + " chapter " + std::to_string(chapter));
+    // Owed since the completion; a completion that did not owe it (a tool's) owes it now.
+    const int reward = static_cast<int>(manager->oweChapterReward(chapter));
     b_ChapterRewardPending = true;
+    n_ChapterRewardChapter = chapter;
     qx::Array* indices = manager->getStageIndicesForChapter(chapter);
     const int n = static_cast<int>(indices->count());
     AdventureMapStage* focus = nullptr;
@@ -2480,7 +2478,8 @@ void AdventureMapLayer::performChapterCompleteExperience(int chapter) {
 void AdventureMapLayer::creditChapterReward() {
     if (!b_ChapterRewardPending) return;
     b_ChapterRewardPending = false;
-    AdventureModeOwedReward::pay("AdventureMapLayer::onChapterComplete");
+    AdventureModeChallengeManager::sharedManager()->payChapterReward(n_ChapterRewardChapter,
+                                                                     "AdventureMapLayer::onChapterComplete");
 }
 
 void AdventureMapLayer::onChapterComplete(int reward) {

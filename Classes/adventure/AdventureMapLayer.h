@@ -817,7 +817,7 @@ protected:
     // Short of gems for a purchase: the message is logged and the store opens on its gems page.
     void openGemStoreShortOfGems(const char* message);
     void finishStageUnlock();
-    // The chapter's reward the banner still owes: credited once (AdventureModeOwedReward).
+    // The chapter's reward the banner still owes: credited once (OwedPrizes).
     void creditChapterReward();
     qx::Node* p_GatePopupContainer = nullptr;
     qx::Sprite* p_GatePopupGate = nullptr;
@@ -827,6 +827,7 @@ protected:
     qx::Sprite* p_StageCompleteToolTip = nullptr;
     bool b_IsStageCompleteToolTipShown = false;
     bool b_ChapterRewardPending = false;
+    int n_ChapterRewardChapter = 0;
 
     // ---- fields of the challenge windows and downloads ----
     void stopObservingDownloads();

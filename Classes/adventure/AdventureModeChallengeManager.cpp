@@ -35,6 +35,7 @@
 #include "data/Array.h"
 #include "data/BackupManager.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/Plist.h"
 #include "data/String.h"
 #include "data/TimedEvent.h"
@@ -445,6 +446,24 @@ void AdventureModeChallengeManager::setExtraRewardsForSkippedChallenges(int chap
     }
 }
 
+std::string AdventureModeChallengeManager::chapterPrizeId(int chapterIndex) const {
+    return "adventureChapter:" + _currentActiveMap + ":" + std::to_string(chapterIndex);
+}
+
+double AdventureModeChallengeManager::oweChapterReward(int chapterIndex, bool commitNow) {
+    const std::string id = chapterPrizeId(chapterIndex);
+    if (OwedPrizes::isOwed(id)) return OwedPrizes::owedCredit(id).coins;
+    Wallet::Credit reward;
+    reward.coins = calculateRewardForChapter(chapterIndex);
+    OwedPrizes::owe(id, reward, "AdventureModeChallengeManager::oweChapterReward");
+    if (commitNow) qx::KeyValueStore::getInstance()->flush();
+    return OwedPrizes::owedCredit(id).coins;
+}
+
+bool AdventureModeChallengeManager::payChapterReward(int chapterIndex, const char* source) {
+    return OwedPrizes::pay(chapterPrizeId(chapterIndex), source);
+}
+
 // ---- Queries ----
 
 void AdventureModeChallengeManager::setActiveChallenge(AdventureModeChallenge* challenge) {
@@ -625,7 +644,10 @@ void AdventureModeChallengeManager::handleChallengeCompletion(AdventureModeChall
         _newStageUnlocked = true;
         _unlockedStageIndex = nextStage;
     }
-    if (isChapterCompleted(challenge->getChapterIndex())) setChapterCompleted(challenge->getChapterIndex(), true);
+    if (isChapterCompleted(challenge->getChapterIndex())) {
+        setChapterCompleted(challenge->getChapterIndex(), true);
+        oweChapterReward(challenge->getChapterIndex());
+    }
     AdventureModeSyncUpdateService::updateServerSyncData(this);
     if (BackupManager* backup = BackupManager::sharedManager()) {
         backup->backupUserData("vellora_trail_update_progress", true);

@@ -93,6 +93,14 @@ public:
     int calculateRewardForChapter(int chapterIndex) const;
     void setExtraRewardsForSkippedChallenges(int chapterIndex);
     int getExtraRewardsForSkippedChallenges() const { return _extraRewards; }
+    // A completed chapter's reward is owed (OwedPrizes, under this id of the map and chapter) from the
+    // completion until the map's banner or the Easter popup pays it; a stopped app pays it at the next launch.
+    std::string chapterPrizeId(int chapterIndex) const;
+    // The reward owed for the chapter: the amount already owed, else calculateRewardForChapter owed now,
+    // committed at once unless commitNow is false (the caller's next store commit then carries it).
+    double oweChapterReward(int chapterIndex, bool commitNow = true);
+    // Pays the chapter's owed reward; false when nothing was owed or the commit failed.
+    bool payChapterReward(int chapterIndex, const char* source);
 
     // ---- Queries on the current map (c a chapter index, s a global stage index) ----
     AdventureModeChallenge* getActiveChallenge() const { return _activeChallenge; }

@@ -138,6 +138,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     checkIfToRestorePlayerInfoAfterCheat();
     // A challenge completed in the last run whose popup was not left yet still owes its reward.
     AdventureModeOwedReward::payAtLaunch();
+    payOwedPrizes();
     onSessionStart();
 
     InboxManager::sharedManager();

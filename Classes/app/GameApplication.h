@@ -265,6 +265,8 @@ public:
     void responseShouldDisplayAds(qx::Ref* reply);
     // Reports a backup restore once, on the first activation after it.
     void reportRestoreData();
+    // The launch: the prizes a stopped app still owed (OwedPrizes) are paid, each told by a short message.
+    void payOwedPrizes();
     // ==== end of timed rewards, gifts, ads and sync ====
 
     // ==== feedback and store shortcuts ====

@@ -12,10 +12,13 @@
 
 #include "app/AdsAndSyncGlobals.h"
 #include "app/GameApplication.h"
+#include "collections/VipCollectionTools.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
+#include "data/OwedPrizes.h"
 #include "data/ParseUtils.h"
+#include "data/ResourceManager.h"
 #include "data/Rewards.h"
 #include "data/String.h"
 #include "data/TZBlock.h"
@@ -322,4 +325,34 @@ void GameApplication::receiveSyncInformation() {
 
 std::string GameApplication::getAdvertiserIdentifier() {
     return KeyValueStore::getInstance()->getStringForKey("advertiseID", "");
+}
+
+namespace {
+
+// The records a prize paid at the launch goes with: the flags its own popup would have stored on payment.
+Wallet::Records recordsPaidWith(const std::string& id) {
+    if (id == VipCollectionTools::kCompletionPrizeId) return VipCollectionTools::completionPaidRecords();
+    return {};
+}
+
+std::string prizeText(const Wallet::Credit& credit) {
+    ResourceManager* resources = ResourceManager::sharedResourceManager();
+    std::string text;
+    auto part = [&text, resources](double amount, const char* unit) {
+        if (!(amount > 0.0)) return;
+        if (!text.empty()) text += ", ";
+        text += resources->returnDoubleThousandCommaStringNoPoint(amount) + " " + unit;
+    };
+    part(credit.coins, "coins");
+    part(static_cast<double>(credit.gems), "gems");
+    part(static_cast<double>(credit.blackDiamonds), "black diamonds");
+    return text;
+}
+
+}  // namespace
+
+void GameApplication::payOwedPrizes() {
+    for (const OwedPrizes::Prize& prize : OwedPrizes::payAtLaunch(recordsPaidWith)) {
+        Tools::showToast("Your prize from last time: " + prizeText(prize.credit));
+    }
 }

@@ -5,8 +5,10 @@
 
 #include "actions/Actions.h"
 #include "base/Director.h"
+#include "collections/SuperCardsTools.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
@@ -56,7 +58,7 @@ bool SuperCardsAlbumCompletedLayer::initWithWinningAmount(double amount, const s
     if (!ModalLayer::init()) return false;
     _windowSize = Director::getInstance()->getWinSize();
     _winningAmount = amount;
-    _paysBlackDiamonds = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS;
+    _paysBlackDiamonds = SuperCardsTools::paysAlbumPrizeInBlackDiamonds();
     _albumName = albumName;
     _target = target;
     _selector = selector;
@@ -162,6 +164,23 @@ void SuperCardsAlbumCompletedLayer::pay() {
     if (!(_winningAmount > 0.0)) return;
     const Vec2 from = _winBox->getPosition();
     const Vec2 to = balancePosition();
+    // The prize owed since the card that completed the album is what is paid, with its record's removal.
+    const std::string owedId = SuperCardsTools::albumPrizeId(_albumName);
+    if (OwedPrizes::isOwed(owedId)) {
+        const Wallet::Credit credit = OwedPrizes::owedCredit(owedId);
+        if (!OwedPrizes::pay(owedId, kWhere)) {
+            SmartLogger::log("%s - the prize of %s could not be stored: still owed", kWhere, _albumName.c_str());
+            return;
+        }
+        if (credit.blackDiamonds > 0) {
+            Tools::shootBlackDiamonds(from, to, static_cast<int>(std::min<int64_t>(credit.blackDiamonds, kFlyingCoins)),
+                                      this, 9);
+        } else {
+            Tools::shootCoins(from, to, kFlyingCoins, this, 9, Tools::imageNameForUniAssetSizeName("Coin"));
+        }
+        _winningAmount = 0.0;
+        return;
+    }
     if (_paysBlackDiamonds) {
         int64_t count = 0;
         if (!Wallet::wholeCountOf(_winningAmount, count)) {

@@ -327,7 +327,8 @@ void SuperCardsManager::onProcessStopSpin(Ref*) {
         m_cards.emplace_back(card);
         const std::string album = card->getAlbumName();
         const bool completeBefore = SuperCardsTools::isAlbumCompleted(album);
-        SuperCardsTools::addSuperCardsCollectionCard(card->getCardName(), packId);
+        SuperCardsTools::addSuperCardsCollectionCard(card->getCardName(), packId,
+                                                     SuperCardsTools::albumPrizeCredit(albumPrize()));
         if (!completeBefore && SuperCardsTools::isAlbumCompleted(album)) m_completedAlbums.push_back(album);
     }
     if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
@@ -549,6 +550,11 @@ void SuperCardsManager::finishAllAnimations() {
 
 // ---- the album prizes and the release -----------------------------------------------------------------------
 
+double SuperCardsManager::albumPrize() const {
+    return m_pRatesService ? m_pRatesService->superCardsAlbumCompletionPrize
+                           : SuperCardsRatesService::getDefaultSuperCardsAlbumCompletionPrize();
+}
+
 void SuperCardsManager::displayAlbumCompletedPopupsAndRemoveSupercardsCollectedPopupAndContinueSpinning() {
     BaseStage* stage = usedStage();
     if (m_completedAlbums.empty() || !stage) {
@@ -561,8 +567,7 @@ void SuperCardsManager::displayAlbumCompletedPopupsAndRemoveSupercardsCollectedP
     for (const std::string& name : m_completedAlbums)
         if (name != album) rest.push_back(name);
     m_completedAlbums = std::move(rest);
-    const double prize = m_pRatesService ? m_pRatesService->superCardsAlbumCompletionPrize
-                                         : SuperCardsRatesService::getDefaultSuperCardsAlbumCompletionPrize();
+    const double prize = albumPrize();
     SuperCardsAlbumCompletedLayer* popup = SuperCardsAlbumCompletedLayer::createWithWinningAmount(
         prize, album, this, callfunc_selector(SuperCardsManager::removeAlbumCompletedPopupAndDisplayNextOne));
     if (!popup) {

@@ -99,6 +99,8 @@ public:
     void prepareCardBeforeKick(SuperCard* card);
     void onSkipPressed(qx::Ref* sender = nullptr);
     void finishAllAnimations();
+    // The prize of an album completed by a pack (the rates', the default without them).
+    double albumPrize() const;
     void displayAlbumCompletedPopupsAndRemoveSupercardsCollectedPopupAndContinueSpinning();
     void removeAlbumCompletedPopupAndDisplayNextOne();
     void removeSupercardsCollectedPopup(bool continueSpinning);

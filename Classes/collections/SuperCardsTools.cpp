@@ -10,7 +10,9 @@
 #include "collections/SuperCardsMetaDataService.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/CurrencyType.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/Plist.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -277,14 +279,24 @@ SuperCard* SuperCardsTools::getSuperCardForCardName(const std::string& card) {
     return SuperCard::createWithCardName(card);
 }
 
-void SuperCardsTools::addSuperCardsCollectionCard(const std::string& card, const std::string& packId) {
+void SuperCardsTools::addSuperCardsCollectionCard(const std::string& card, const std::string& packId,
+                                                  const Wallet::Credit& albumPrize) {
     Collection* collection = getSuperCardsCollectionCards();
     if (!collection || !collection->isItemPartOfCollection(card)) {
         SmartLogger::log("SuperCardsTools::addSuperCardsCollectionCard - %s is in no active album", card.c_str());
         return;
     }
-    if (!collection->wasItemCollected(card)) AppSettings::setIsSeenSuperCard(card, false);
+    const std::string album = getNameOfAlbumForCardName(card);
+    const bool firstCopy = !collection->wasItemCollected(card);
+    if (firstCopy) AppSettings::setIsSeenSuperCard(card, false);
+    const std::vector<std::string> missing =
+        firstCopy ? getNonCollectedCardsForAlbum(album) : std::vector<std::string>();
+    const bool completes = missing.size() == 1 && missing.front() == card;
+    if (completes)
+        OwedPrizes::owe(albumPrizeId(album), albumPrize, "SuperCardsTools::addSuperCardsCollectionCard " + card);
+    // The held list's store commit carries the prize owed just before.
     collection->addItemToCollection(card);
+    if (completes && !collection->wasItemCollected(card)) OwedPrizes::withdraw(albumPrizeId(album));
     const int copies = collection->getItemQuantityByItemTag(card);
 
     Dictionary* parameters = Dictionary::create();
@@ -293,6 +305,24 @@ void SuperCardsTools::addSuperCardsCollectionCard(const std::string& card, const
     parameters->setObject(qx::String::create(packId), "pack_id");
     parameters->setObject(qx::String::create(g_sCurrentTheme), "stage");
     parameters->setObject(Integer::create(copies), "amountBefore");
-    parameters->setObject(qx::String::create(getNameOfAlbumForCardName(card)), "album_name");
+    parameters->setObject(qx::String::create(album), "album_name");
     AnalyticX::reportQXEvent(kCollectedEvent, "parameters", parameters);
+}
+
+bool SuperCardsTools::paysAlbumPrizeInBlackDiamonds() {
+    return AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS;
+}
+
+Wallet::Credit SuperCardsTools::albumPrizeCredit(double prize) {
+    Wallet::Credit credit;
+    if (!paysAlbumPrizeInBlackDiamonds()) {
+        credit.coins = prize;
+    } else if (!Wallet::wholeCountOf(prize, credit.blackDiamonds)) {
+        SmartLogger::log("SuperCardsTools::albumPrizeCredit - prize %f is not a black-diamond count", prize);
+    }
+    return credit;
+}
+
+std::string SuperCardsTools::albumPrizeId(const std::string& album) {
+    return "superCardsAlbum:" + album;
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "data/Wallet.h"
+
 namespace qx {
 class Array;
 class Dictionary;
@@ -88,6 +90,13 @@ public:
     // One copy of a won card: nothing for a card outside the active albums; a first copy is marked unseen
     // (new); the collection counts the copy and backs the player data up; then "SUPER_CARDS_CARD_COLLECTED"
     // is reported with the card, its rarity text, the pack, the open machine, the copies held now
-    // ("amountBefore", this one included) and the album.
-    static void addSuperCardsCollectionCard(const std::string& card, const std::string& packId);
+    // ("amountBefore", this one included) and the album. The card that completes its album is stored in one
+    // commit with the album's prize owed (OwedPrizes, albumPrizeId) until the album's popup pays it.
+    static void addSuperCardsCollectionCard(const std::string& card, const std::string& packId,
+                                            const Wallet::Credit& albumPrize = Wallet::Credit());
+    // The album prize in the bet currency of the open machine: black diamonds (a whole count) on a
+    // black-diamond machine, coins on every other.
+    static bool paysAlbumPrizeInBlackDiamonds();
+    static Wallet::Credit albumPrizeCredit(double prize);
+    static std::string albumPrizeId(const std::string& album);
 };

@@ -1,6 +1,7 @@
 #include "collections/VipCollectionTools.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -10,11 +11,13 @@
 #include "data/Dictionary.h"
 #include "data/JsonConverter.h"
 #include "data/Number.h"
+#include "data/OwedPrizes.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "stage/VipCollectionRatesService.h"
 
 using namespace qx;
 
@@ -66,9 +69,35 @@ bool VipCollectionTools::addVipCollectionItem(const std::string& tag) {
             tag.c_str());
         return false;
     }
+    const bool completes = getNumberOfCollectedVipCollectionItems() + 1 >= getTotalNumOfVipCollectionItems();
+    if (completes) {
+        Wallet::Credit prize;
+        prize.coins = static_cast<double>(completionPrize(VipCollectionRatesService::instance()));
+        OwedPrizes::owe(kCompletionPrizeId, prize, "VipCollectionTools::addVipCollectionItem " + tag);
+    }
+    // The held list's store commit carries the prize owed just before.
     collection->addItemToCollection(tag);
+    if (completes && !collection->wasItemCollected(tag)) OwedPrizes::withdraw(kCompletionPrizeId);
     saveVipCollectionItemNewState(tag, true);
     return true;
+}
+
+int64_t VipCollectionTools::completionPrize(const VipCollectionRatesService* rates) {
+    double amount = AppSettings::getVipCollectionCompletedWinningCoinsAmount();
+    if (!(amount > 0.0)) {
+        amount = rates ? rates->getVipCollectionCompletedWinningCoins()
+                       : VipCollectionRatesService::getDefaultVipCollectionCompletedWinningCoins();
+    }
+    if (!std::isfinite(amount) || amount <= 0.0 || amount > AppSettings::kMaxWalletAmount) {
+        SmartLogger::log("VipCollectionTools::completionPrize - unusable prize %g, %.0f stands", amount,
+                         VipCollectionRatesService::kDefaultCompletedWinningCoins);
+        amount = VipCollectionRatesService::kDefaultCompletedWinningCoins;
+    }
+    return static_cast<int64_t>(amount);
+}
+
+Wallet::Records VipCollectionTools::completionPaidRecords() {
+    return {{kCelebratedKey, true}, {kCelebrationDueKey, false}};
 }
 
 bool VipCollectionTools::isHeldListUnreadable() {

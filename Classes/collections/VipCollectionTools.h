@@ -16,8 +16,10 @@
 #include <string>
 
 #include "base/Types.h"
+#include "data/Wallet.h"
 
 class Collection;
+class VipCollectionRatesService;
 
 class VipCollectionTools {
 public:
@@ -29,11 +31,19 @@ public:
     // The key-value store's keys of the celebration's flags (a prize paid stores both with the coins).
     static constexpr const char* kCelebratedKey = "didUserCelebrateVipCollectionCompletion";
     static constexpr const char* kCelebrationDueKey = "doesNeedToShowVipCollectionCompletionCelebration";
+    // The completion prize is owed (OwedPrizes) from the commit of the thirtieth item until it is paid.
+    static constexpr const char* kCompletionPrizeId = "vipCollectionCompletion";
 
     // A catalogue item the player does not hold yet is held from now on and marked new; any other tag (held
     // already, outside the catalogue) changes nothing. False when nothing was added: a caller that sells the
-    // item takes its price only on true.
+    // item takes its price only on true. The item that completes the collection is stored in one commit with
+    // the completion prize owed (completionPrize()).
     static bool addVipCollectionItem(const std::string& tag);
+    // The coins of the completion prize: the stored amount, else the rates' (the compiled-in default without
+    // them); an amount no wallet could hold is no prize and the compiled-in one stands (logged).
+    static int64_t completionPrize(const VipCollectionRatesService* rates);
+    // The flags stored with the prize's payment: celebrated, no celebration due.
+    static Wallet::Records completionPaidRecords();
     // The held items' list file is there but neither it nor its stored copy reads. Nothing is added then (an
     // add would replace the player's list, and the next backup of it, with the new item alone) and nothing is
     // offered next, so that a restore of the backup still finds the player's items.

@@ -15,6 +15,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Wallet.h"
@@ -91,29 +92,17 @@ void playClick() {
 // ---- the prize --------------------------------------------------------------------------------------------
 
 int64_t VipLoungeCollectionZoneLayer::getVipCollectionCompletedWinningCoins() {
-    double amount = AppSettings::getVipCollectionCompletedWinningCoinsAmount();
-    if (!(amount > 0.0)) {
-        auto* rates = VipCollectionRatesService::instance();
-        if (!rates) {
-            rates = VipCollectionRatesService::create();
-            if (rates) {
-                rates->init();
-                rates->retain();
-                QX_SAFE_RELEASE(m_ratesService);
-                m_ratesService = rates;
-            }
+    auto* rates = VipCollectionRatesService::instance();
+    if (!rates && !(AppSettings::getVipCollectionCompletedWinningCoinsAmount() > 0.0)) {
+        rates = VipCollectionRatesService::create();
+        if (rates) {
+            rates->init();
+            rates->retain();
+            QX_SAFE_RELEASE(m_ratesService);
+            m_ratesService = rates;
         }
-        amount = rates ? rates->getVipCollectionCompletedWinningCoins()
-                       : VipCollectionRatesService::getDefaultVipCollectionCompletedWinningCoins();
     }
-    // A stored amount no wallet could hold is no prize: the compiled-in one stands.
-    if (!std::isfinite(amount) || amount <= 0.0 || amount > AppSettings::kMaxWalletAmount) {
-        SmartLogger::log(
-            "VipLoungeCollectionZoneLayer::getVipCollectionCompletedWinningCoins - unusable prize %g, %.0f stands",
-            amount, VipCollectionRatesService::kDefaultCompletedWinningCoins);
-        amount = VipCollectionRatesService::kDefaultCompletedWinningCoins;
-    }
-    return static_cast<int64_t>(amount);
+    return VipCollectionTools::completionPrize(rates);
 }
 
 // ---- the celebration --------------------------------------------------------------------------------------
@@ -156,7 +145,8 @@ void VipLoungeCollectionZoneLayer::showCelebrationPieces() {
     screen->setPosition(centre);
     screen->setScale(0.f);
 
-    m_prize = getVipCollectionCompletedWinningCoins();
+    const double owed = OwedPrizes::owedCredit(VipCollectionTools::kCompletionPrizeId).coins;
+    m_prize = owed > 0.0 ? static_cast<int64_t>(owed) : getVipCollectionCompletedWinningCoins();
     m_prizeLabel = LabelBMFont::create(
         ResourceManager::sharedResourceManager()->returnIntegerThousandCommaStringNotCurrency(m_prize),
         Tools::fontNameByStageWithStageWithNoCache("LobbyFontBig", kStage));
@@ -314,13 +304,19 @@ void VipLoungeCollectionZoneLayer::runAnimationFlashOnSprite(Node* node) {
 void VipLoungeCollectionZoneLayer::removeVipCollectionCompletedCelebrationAndAddWonCoins(Ref*) {
     if (!m_celebrating || m_celebrationPaid) return;
     playClick();
-    const int64_t prize = m_prize > 0 ? m_prize : getVipCollectionCompletedWinningCoins();
+    constexpr const char* kWhere =
+        "VipLoungeCollectionZoneLayer::removeVipCollectionCompletedCelebrationAndAddWonCoins";
+    const Wallet::Records records = VipCollectionTools::completionPaidRecords();
+    // The prize owed since the thirtieth item is the one paid; a collection completed before prizes were
+    // owed pays the prize shown.
+    const double owed = OwedPrizes::owedCredit(VipCollectionTools::kCompletionPrizeId).coins;
+    const int64_t prize =
+        owed > 0.0 ? static_cast<int64_t>(owed) : (m_prize > 0 ? m_prize : getVipCollectionCompletedWinningCoins());
     Wallet::Credit credit;
     credit.coins = static_cast<double>(prize);
-    const Wallet::Records records = {{VipCollectionTools::kCelebratedKey, true},
-                                     {VipCollectionTools::kCelebrationDueKey, false}};
-    if (!Wallet::creditWithRecords(
-            credit, records, "VipLoungeCollectionZoneLayer::removeVipCollectionCompletedCelebrationAndAddWonCoins")) {
+    const bool paid = owed > 0.0 ? OwedPrizes::pay(VipCollectionTools::kCompletionPrizeId, kWhere, records)
+                                 : Wallet::creditWithRecords(credit, records, kWhere);
+    if (!paid) {
         SmartLogger::log(
             "VipLoungeCollectionZoneLayer::removeVipCollectionCompletedCelebrationAndAddWonCoins - the prize could "
             "not be stored: nothing paid, the win screen stays");

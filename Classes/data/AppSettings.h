@@ -670,6 +670,8 @@ public:
     // as the default (logged) and is rewritten with it. A list the server sent empty stays empty.
     static bool doesMachineHaveFlyingGem(const std::string& tag);
     static bool doesMachineHaveFlyingGemSack(const std::string& tag);
+    // The machine's coin flying sack is the teleporting sack (FeatureMachineListTable).
+    static bool doesMachineHaveTeleportingSack(const std::string& tag);
     // Writes the server's list as "<name>.json" with the member <name>, without the tags that name no
     // machine of the lobby list or whose lobby banner is not on the device yet (each logged once).
     static void setFlyingGemMachines(const std::vector<std::string>& tags, const std::string& name);

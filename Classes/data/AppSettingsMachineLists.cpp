@@ -163,6 +163,10 @@ bool AppSettings::doesMachineHaveFlyingGemSack(const std::string& tag) {
     return contains(flyingGemList(kFlyingGemSackList), tag);
 }
 
+bool AppSettings::doesMachineHaveTeleportingSack(const std::string& tag) {
+    return contains(FeatureMachineListTable::teleportingSackMachines(), tag);
+}
+
 void AppSettings::setFlyingGemMachines(const std::vector<std::string>& tags, const std::string& name) {
     BannerDownloadManager* banners = ContentManager::sharedContentManager()->getBannerDownloadManager();
     std::set<std::string> dropped;

@@ -4,7 +4,7 @@
 
 #include "base/WallClock.h"
 #include "platform/FileUtils.h"
-#include "store/promotions/PromoPopupLayer.h"
+#include "tools/LinkedFileNames.h"
 
 std::string g_sLastPromoImage;
 bool saleShownThisSession = false;
@@ -48,7 +48,7 @@ int DailySale::getCurrentDayInMonth() {
 }
 
 std::string DailySale::pictureNameForLink(const std::string& url) {
-    const std::string path = PromoPopupLayer::picturePathForLink(url);
+    const std::string path = LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, url);
     const std::string writable = qx::FileUtils::getInstance()->getWritablePath();
     if (path.compare(0, writable.size(), writable) != 0) return std::string();
     return path.substr(writable.size());

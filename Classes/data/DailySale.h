@@ -56,8 +56,8 @@ public:
     void setLastSaleShownDay(int day) { lastSaleShownDay = day; }
     int getLastSaleShownDay() const { return lastSaleShownDay; }
     // The file a sale picture of that link is kept as, relative to the writable folder: named as offer
-    // pictures are (a hash of the whole link), so no link can name a file of the player's data. "" for an
-    // empty link.
+    // pictures are (LinkedFileNames), so no link can name a file of the player's data. "" for a link that
+    // names no picture.
     static std::string pictureNameForLink(const std::string& url);
     // Whether the lobby should offer the sale of that image: once per run and not again on a day it was
     // already shown; after that only while no sale popup is up and for an image other than the last one.

@@ -46,3 +46,8 @@ const std::vector<std::string>& FeatureMachineListTable::tournamentMachines() {
         "comic",       "prehistoric", "forestanimals", "diner",     "castle"};
     return kTags;
 }
+
+const std::vector<std::string>& FeatureMachineListTable::teleportingSackMachines() {
+    static const std::vector<std::string> kTags = {"new_orleans"};
+    return kTags;
+}

@@ -19,4 +19,6 @@ public:
     static const std::map<std::string, std::string>& themeSpecificBonusTags();
     static const std::vector<std::string>& adventureMapTags();
     static const std::vector<std::string>& tournamentMachines();
+    // The machines whose coin flying sack comes as the teleporting sack.
+    static const std::vector<std::string>& teleportingSackMachines();
 };

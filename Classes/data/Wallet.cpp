@@ -6,6 +6,7 @@
 
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
+#include "data/OutsideNumber.h"
 #include "net/SmartLogger.h"
 
 namespace {
@@ -19,12 +20,6 @@ constexpr double kMaxBalance = static_cast<double>(AppSettings::kMaxWalletAmount
 int64_t clampCount(int64_t count) {
     if (count < 0) return 0;
     return count > AppSettings::kMaxWalletAmount ? AppSettings::kMaxWalletAmount : count;
-}
-
-int64_t saturatingSum(int64_t base, int64_t amount) {
-    int64_t sum = 0;
-    if (!__builtin_add_overflow(base, amount, &sum)) return sum;
-    return amount < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
 }
 
 int64_t saturatingChange(int64_t from, int64_t to) {
@@ -91,11 +86,11 @@ bool Wallet::addToBalance(double amount, const char* source) {
 }
 
 bool Wallet::addToGems(int64_t amount, const char* source) {
-    return putGems(saturatingSum(g_rMyGems, amount), source);
+    return putGems(OutsideNumber::saturatingAdd(g_rMyGems, amount), source);
 }
 
 bool Wallet::addToBlackDiamonds(int64_t amount, const char* source) {
-    return putBlackDiamonds(saturatingSum(g_rMyBlackDiamonds, amount), source);
+    return putBlackDiamonds(OutsideNumber::saturatingAdd(g_rMyBlackDiamonds, amount), source);
 }
 
 bool Wallet::creditWithRecords(const Credit& credit, const Records& records, const char* source) {
@@ -106,8 +101,8 @@ bool Wallet::creditWithRecords(const Credit& credit, const Records& records, con
         return false;
     }
     const double coins = clampBalance(balance);
-    const int64_t gems = clampCount(saturatingSum(g_rMyGems, credit.gems));
-    const int64_t blackDiamonds = clampCount(saturatingSum(g_rMyBlackDiamonds, credit.blackDiamonds));
+    const int64_t gems = clampCount(OutsideNumber::saturatingAdd(g_rMyGems, credit.gems));
+    const int64_t blackDiamonds = clampCount(OutsideNumber::saturatingAdd(g_rMyBlackDiamonds, credit.blackDiamonds));
     if (!AppSettings::storeWalletWithRecords(coins, gems, blackDiamonds, records)) {
         SmartLogger::log("Wallet::creditWithRecords - the store could not commit the credit from %s: nothing credited",
                          source);

@@ -153,6 +153,11 @@ SpecialTimedEvent* SpecialTimedEventManager::getActiveEventOfType(int type) cons
     return nullptr;
 }
 
+double SpecialTimedEventManager::levelProgressMultiplier(const char* where) const {
+    const SpecialTimedEvent* event = getActiveEventOfType(EVENT_TYPE_DOUBLE_XP);
+    return event ? event->usableMultiplier(where) : 1.0;
+}
+
 std::vector<SpecialTimedEvent*> SpecialTimedEventManager::getActiveSpecialEvents() const { return m_vEvents; }
 
 std::vector<SpecialTimedEvent*> SpecialTimedEventManager::getActiveSpecialEventsWithIndicationAppearAt(

@@ -102,6 +102,9 @@ public:
     static constexpr int kIndicationIconTag = 1;
     static constexpr int kIndicationTransitionFrames = 29;
     SpecialTimedEvent* getActiveEventOfType(int type) const;
+    // What a bet counts for towards the next level: the running double-experience event's multiplier, 1
+    // without one (or with an unusable one, logged for where).
+    double levelProgressMultiplier(const char* where) const;
 
     // Prompts: each event's announcement shows once per unique id; what was seen is kept in the player data.
     bool areThereSpecialEventPromptsNotSeenByUser() const;

@@ -11,9 +11,10 @@
 // PATTERN_WINGED_COLUMN, DiagonalReelsPatternWin). Shapes wholly inside another found shape do not pay,
 // except the cross and the winged column, which also start the bonus and the free spins. The wins pulse
 // above a darkened board until the next spin; the round win is paid when the show has started. Auto spin
-// (onAutoSpin) spins until it is switched off by a touch on its stop area (the menu tagged
-// kAutoSpinStopMenuTag, 434528, over the window until the machine's own buttons come). A win screen waits
-// for its close (onWinScreenClosed), which goes on once however often it arrives.
+// (onAutoSpin) spins until it is switched off by a touch on its stop cover (the menu tagged
+// kAutoSpinStopMenuTag, 434528, whose items lie over the spin button and the toggle, which are off between
+// the spins). A win screen waits for its close (onWinScreenClosed), which goes on once however often it
+// arrives.
 //
 // Every draw goes through RandomSource: symbols by fixed weights, one type boosted now and then for a whole
 // refill. Not a BaseStage and not a singleton. Game thread only.
@@ -82,6 +83,7 @@ public:
     static constexpr int kSeparatorTag = 434525;
     static constexpr int kOutOfCoinsTag = 434524;
     static constexpr int kAutoSpinStopMenuTag = 434528;
+    static constexpr int kAutoSpinStopMenuZOrder = 4;
     // The action that starts the next free or auto spin.
     static constexpr int kNextSpinActionTag = 434560;
     static constexpr int kDarkeningOverlayZOrder = 2;

@@ -482,10 +482,12 @@ double DiagonalReelSquareMachine::getBetInCoins() const {
 }
 
 void DiagonalReelSquareMachine::addToRoundWin(const DiagonalReelsPatternWin* record) {
-    if (!record) return;
-    const DiagonalReelSymbol* anchor = record->getAnchorSymbol();
-    if (!anchor) return;
-    m_dRoundWin += getSymbolWinValueOnPattern(record->getWinPattern(), anchor->getSymbolType()) * getBetInCoins();
+    const DiagonalReelSymbol* anchor = record ? record->getAnchorSymbol() : nullptr;
+    if (anchor) {
+        m_dRoundWin += getSymbolWinValueOnPattern(record->getWinPattern(), anchor->getSymbolType()) * getBetInCoins();
+    }
+    // The label follows every pattern as it is added, also one that adds nothing.
+    refreshWinLabel();
 }
 
 std::vector<RefPtr<DiagonalReelsPatternWin>> DiagonalReelSquareMachine::getAllMatchingPatterns(int pattern) const {

@@ -12,8 +12,8 @@
 #include "data/Values.h"
 #include "data/Wallet.h"
 #include "machines/DiagonalReelSquareMachine.h"
-#include "menus/Menu.h"
-#include "menus/MenuItem.h"
+#include "machines/GridMachineScreen.h"
+#include "menus/MenuItemToggle.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -55,7 +55,7 @@ void DiagonalReelSquareMachine::simulateSpin() {
     setResultSymbolsFromReels();
     stopWinCoroutineIfRunning();
     setTouchForPlay(false);
-    if (GameApplication::actionNode) GameApplication::actionNode->setSpinId(Tools::generateUUID());
+    GridMachineScreen::startSpinId();
 
     if (m_nFreeSpinsRemaining < 1) {
         bool short_ = false;
@@ -80,11 +80,12 @@ void DiagonalReelSquareMachine::simulateSpin() {
         }
     }
 
+    // The last spin's win stays on the label for a second of the new spin.
     if (m_bVisualMode) {
         runAction(Sequence::create(DelayTime::create(kRoundWinResetDelay),
-                                   TZFuncHelper::create([this] { m_dRoundWin = 0.0; }), nullptr));
+                                   TZFuncHelper::create([this] { resetRoundWinAmount(); }), nullptr));
     } else {
-        m_dRoundWin = 0.0;
+        resetRoundWinAmount();
     }
     m_bFreeSpinsWon = m_bBonusWon = m_bSpecialPatternWon = false;
     m_nFreeSpinPatternCount = m_nBonusPatternCount = 0;
@@ -232,23 +233,9 @@ void DiagonalReelSquareMachine::playSpecialEffectIfAny() {
 
 void DiagonalReelSquareMachine::onAutoSpin(Ref*) {
     m_bAutoSpin = !m_bAutoSpin;
-    // The stop area lives exactly while auto spin is on, whichever way it is switched.
-    if (Node* menu = getChildByTag(kAutoSpinStopMenuTag)) menu->removeFromParentAndCleanup(true);
-    if (!m_bAutoSpin) return;
-    AnalyticX::reportQXEvent("AUTO_SPIN_PRESS");
-    // While auto spin runs, a touch on the spin button's or the toggle's place stops it.
-    MenuItem* stop = MenuItem::create([this](Ref* sender) { stopAutoSpin(sender); });
-    if (stop) {
-        stop->setContentSize(m_windowSize);
-        stop->setPosition(Vec2(m_windowSize.width / 2.f, m_windowSize.height / 2.f));
-        Menu* menu = Menu::create(stop, nullptr);
-        if (menu) {
-            menu->setPosition(Vec2(0.f, 0.f));
-            menu->setTag(kAutoSpinStopMenuTag);
-            addChild(menu, 4);
-        }
-    }
-    simulateSpin();
+    GridMachineScreen::switchAutoSpin(this, m_bAutoSpin, kAutoSpinStopMenuTag, kAutoSpinStopMenuZOrder, m_pSpinButton,
+                                      m_pAutoSpinToggle, [this](Ref* sender) { stopAutoSpin(sender); });
+    if (m_bAutoSpin) simulateSpin();
 }
 
 void DiagonalReelSquareMachine::stopAutoSpin(Ref*) {

@@ -23,6 +23,7 @@
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
+#include "tools/AnalyticX.h"
 #include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/StandInPicture.h"
@@ -106,6 +107,39 @@ Menu* GridMachineScreen::machineMenu(const std::vector<MenuItem*>& items) {
     menu->setPosition(Vec2(0.f, 0.f));
     menu->setTouchPriority(kMenuTouchPriority);
     return menu;
+}
+
+void GridMachineScreen::switchAutoSpin(Node* machine, bool on, int coverTag, int z, MenuItem* spinButton,
+                                       MenuItem* toggle, const MenuItem::Callback& stop) {
+    if (!machine) return;
+    if (Node* cover = machine->getChildByTag(coverTag)) cover->removeFromParentAndCleanup(true);
+    if (toggle) {
+        if (on) {
+            toggle->selected();
+        } else {
+            toggle->unselected();
+        }
+    }
+    if (!on) return;
+    AnalyticX::reportQXEvent("AUTO_SPIN_PRESS");
+    std::vector<MenuItem*> items;
+    for (MenuItem* button : {spinButton, toggle}) {
+        if (!button) continue;
+        MenuItem* item = MenuItem::create(stop);
+        if (!item) continue;
+        const Vec2 world = button->getParent() ? button->getParent()->convertToWorldSpace(button->getPosition())
+                                               : button->getPosition();
+        // The cover's menu stands at the machine's origin: machine space is the items' space.
+        item->setPosition(machine->convertToNodeSpace(world));
+        item->setAnchorPoint(button->getAnchorPoint());
+        item->setContentSize(button->getContentSize());
+        item->setScaleX(button->getScaleX());
+        item->setScaleY(button->getScaleY());
+        items.push_back(item);
+    }
+    Menu* cover = machineMenu(items);
+    cover->setTag(coverTag);
+    machine->addChild(cover, z);
 }
 
 GridMachineScreen::Bars GridMachineScreen::addBars(Node* machine, const std::string& topBar,
@@ -279,6 +313,10 @@ void GridMachineScreen::stopMusic() {
 
 void GridMachineScreen::saveWallet() {
     if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
+}
+
+void GridMachineScreen::startSpinId() {
+    if (GameApplication::actionNode) GameApplication::actionNode->setSpinId(Tools::generateUUID());
 }
 
 bool GridMachineScreen::mayLeave(bool& leaving, bool spinInProgress, const char* owner) {

@@ -78,6 +78,14 @@ public:
     // The one menu of a machine's buttons: at the origin, at kMenuTouchPriority.
     static qx::Menu* machineMenu(const std::vector<qx::MenuItem*>& items);
 
+    // Auto spin switched on or off, on the machine's word (switched on, it is reported as "AUTO_SPIN_PRESS"). The
+    // machine's buttons are off from one auto spin to the next, so while auto spin is on a stop cover (the
+    // menu coverTag on the machine at z, at kMenuTouchPriority) holds two items without pictures lying exactly
+    // over the spin button and the toggle, each calling `stop`; it goes when auto spin is switched off, either
+    // way. The toggle shows itself selected while auto spin is on.
+    static void switchAutoSpin(qx::Node* machine, bool on, int coverTag, int z, qx::MenuItem* spinButton,
+                               qx::MenuItem* toggle, const qx::MenuItem::Callback& stop);
+
     // The bars and the hint, in their drawing order: the top bar at the window's top, the message strip
     // (kMessageStripTag) just under the bottom bar's top edge, the hint label (hidden, at the origin) and
     // the bottom bar over it, all on the machine at z.
@@ -132,6 +140,9 @@ public:
     static void stopMusic();
     // The wallet, the jackpot, the level and the experience to the store.
     static void saveWallet();
+
+    // A spin starts: its reports and analytics carry an id of its own from here.
+    static void startSpinId();
 
     // The start of a way out: false (and nothing changes) while the machine is leaving already or a spin
     // runs, whose win would be left unpaid; else `leaving` is set and no spin is current any more.

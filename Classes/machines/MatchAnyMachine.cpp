@@ -8,6 +8,7 @@
 #include <new>
 
 #include "actions/Actions.h"
+#include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
@@ -31,6 +32,7 @@
 #include "stage/FlyingSack.h"
 #include "stage/SymbolRatesService.h"
 #include "store/DynamicNoMoneyLayer.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/RandomSource.h"
 #include "tools/StandInPicture.h"
 #include "tools/TZFuncHelper.h"
@@ -67,6 +69,8 @@ Scene* MatchAnyMachine::scene() {
 
 bool MatchAnyMachine::init() {
     if (!Layer::init()) return false;
+    // Promotions and the features' analytics tell the match machine's screen by the page state.
+    g_nPageState = kPageState;
     // The machine is its own touch delegate (registerWithTouchDispatcher), registered when it enters.
     setTouchEnabled(true);
     s_pInstance = this;
@@ -91,6 +95,7 @@ bool MatchAnyMachine::init() {
     initSymbolRatesService();
     loadSymbolRatesFromServer();
     registerSideExperiences();
+    PromotionsManager::getPromotionsManager()->getPromoByPlacement("entered_machine");
     showEntryPopups();
     scheduleUpdate();
     manageSpecialEvents();

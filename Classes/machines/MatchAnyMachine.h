@@ -6,9 +6,11 @@
 // right) spins; the menu button (kMenuButtonTag, top bar) leaves for the lobby through the "Loading..." cover
 // (0.3 s) and a 0.4 s fade; the back key opens the native exit dialog. The bet buttons (kBetPlusButtonTag,
 // kBetMinusButtonTag, kMaxBetButtonTag) change the bet and scroll the hint over the message strip; the
-// auto-spin toggle (kAutoSpinToggleTag), the info button (kInfoButtonTag), the store buttons and the hot
-// areas over the balance labels, the double-or-nothing button (kDoubleOrNothingButtonTag, shown after a
-// win) and the jackpot header button (kJackpotHeaderButtonTag) open what their names say. Promotions ready
+// auto-spin toggle (kAutoSpinToggleTag) spins until a touch on its stop cover (kAutoSpinStopCoverTag, over
+// the spin button and the toggle, which are off between the spins) stops it; the info button
+// (kInfoButtonTag), the store buttons and the hot areas over the balance labels, the double-or-nothing button
+// (kDoubleOrNothingButtonTag, shown after a win) and the jackpot header button (kJackpotHeaderButtonTag) open
+// what their names say. Promotions ready
 // on entry show under the machine at z kPromotionsZOrder, 0.25 s after the entry. What is here is what the
 // surprises and the jackpot screen need of it: the open machine, its bets and its current win, the flying
 // sack and the flying diamond it opens with itself as responder (one flying object at a time), and the
@@ -295,6 +297,24 @@ public:
     static constexpr float kSearchDelay = 0.3f;
     static constexpr int kSearchActionTag = 6546449;
 
+    // ---- diagnostics (MatchAnyMachineBreakdown.cpp): no play calls them; they write to the log ------------
+    // A line of 37 "=", a line of kinds per row, the "=" line again.
+    virtual void printVisualGrid();
+    // One line per row: " " for a cell not to explode, "W" for a wild one, else its kind.
+    virtual void printCellsToExplode();
+    // The breakdown of a win into streaks of like items: one list of streaks per kind, emptied here.
+    virtual void resetSpinResultBreakdown();
+    // Splits the amount into streaks of 6 to 3 items of random kinds at their single values, until what is
+    // left is at most 3 times the bet in coins (at most 1000 attempts).
+    virtual void breakWinAmountIntoElements(double amount);
+    virtual void addElementsToCurrentSpinBreakdown(int item, int count);
+    // A streak of count items worth value each still fits the amount.
+    static bool canMakeAStreakOfElements(int count, int value, double amount) { return amount - count * value >= 0; }
+    // Per kind its streaks' cells and their lengths, then the score the streaks add up to.
+    virtual void printBreakDownResults();
+    using SpinResultBreakdown = std::array<std::vector<MatchGridShapeLine>, MatchGridCell::kKindCount>;
+    const SpinResultBreakdown& getSpinResultBreakdown() const { return m_spinResultBreakdown; }
+
     // ---- the end of the spin's hooks (their screens come with the machine's presentation) ----------------
     virtual void onJackpotWon();
     // The end-of-spin steps in the order they ran this spin ("jackpot", "bonus", "pay", "scatter", "next").
@@ -572,8 +592,15 @@ public:
     int64_t getShownBlackDiamonds() const { return m_lShownBlackDiamonds; }
     // What the screen's buttons and its build call of the rest of the machine (bets, labels, level
     // progress, stores, jackpot, double or nothing).
+    // The spin button: the spin's start sound, then the spin.
     virtual void onSpin(qx::Ref* sender = nullptr);
+    // The auto-spin toggle: switched on, it spins at once unless a spin runs; the stop cover
+    // (kAutoSpinStopCoverTag) lies over the spin button and the toggle while it is on.
     virtual void onAutoSpin(qx::Ref* sender = nullptr);
+    // Auto spin off (the cover goes); the spin under way is the last.
+    virtual void stopAutoSpin();
+    static constexpr int kAutoSpinStopCoverTag = 6546447;
+    static constexpr int kAutoSpinStopCoverZOrder = 8;
     virtual void onInfo(qx::Ref* sender = nullptr);
     virtual void onOpenStorePressed(qx::Ref* sender = nullptr);
     virtual void onOpenGemStorePressed(qx::Ref* sender = nullptr);
@@ -583,7 +610,6 @@ public:
     virtual void updateJackpot(float dt = 0.f);
     virtual void scaleLabelJackpot();
     virtual void displayTotalBetWithBigNumberSymbol();
-    virtual void resetSpinResultBreakdown();
 
     // ---- bets ----------------------------------------------------------------------------------------------
     // The bet index runs from getMinBetIndexAllowed (the server's ladder for coins) to getMaxBetIndexAllowed
@@ -714,6 +740,8 @@ public:
     // The back key: the native exit dialog.
     void keyBackClicked() override;
     static constexpr int kPromotionsZOrder = 19;
+    // g_nPageState while the machine is open.
+    static constexpr int kPageState = 5;
     static constexpr float kPromotionsDelay = 0.25f;
     static constexpr float kLobbyFadeSeconds = 0.4f;
 
@@ -1069,6 +1097,7 @@ protected:
     qx::Node* m_pGrid = nullptr;
     qx::MenuItem* m_pSpinButton = nullptr;
     std::vector<MatchGridCell*> m_vCellsToExplode;
+    SpinResultBreakdown m_spinResultBreakdown;
     bool m_bExploding = false;
     double m_dTotalBetReport = 0.0;
     std::array<int, 3> m_nCollectedSpecial{{0, 0, 0}};
@@ -1209,9 +1238,8 @@ protected:
     void explodeVisibleMatchingCells();
     void onLastExplodingItemWasReplaced();
     bool payStake();
-
-    // Auto spin ends with the spin under way.
-    virtual void stopAutoSpin() { m_bAutoSpin = false; }
+    // "NOT_ENOUGH_COINS" with the odds id, the theme, the bet's currency, the total bet and the three balances.
+    void reportNotEnoughCoins();
 
     // Bets.
     int m_nLineCount = kLineCount;

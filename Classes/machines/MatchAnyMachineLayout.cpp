@@ -21,6 +21,7 @@
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "stage/ExperienceFactorService.h"
+#include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -276,16 +277,18 @@ void MatchAnyMachine::loadUI() {
 
 // ---- what the screen calls of the rest of the machine -------------------------------------------------------
 
-// The spin button (the spin's start sound is still to come).
 void MatchAnyMachine::onSpin(Ref*) {
+    getSharedSoundHelper()->playStageEffect("spin_start.mp3", g_sCurrentTheme);
     simulateSpin();
 }
 
-// The auto-spin toggle: on, it spins at once unless a spin runs; off, the spin under way is the last.
 void MatchAnyMachine::onAutoSpin(Ref*) {
     m_bAutoSpin = !m_bAutoSpin;
+    GridMachineScreen::switchAutoSpin(this, m_bAutoSpin, kAutoSpinStopCoverTag, kAutoSpinStopCoverZOrder, m_pSpinButton,
+                                      m_pAutoSpinToggle, [this](Ref*) { stopAutoSpin(); });
     if (m_bAutoSpin && !m_bSpinInProgress) simulateSpin();
 }
 
-// Least form until the statistics break the wins down.
-void MatchAnyMachine::resetSpinResultBreakdown() {}
+void MatchAnyMachine::stopAutoSpin() {
+    if (m_bAutoSpin) onAutoSpin(nullptr);
+}

@@ -12,10 +12,14 @@
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
+#include "data/Dictionary.h"
 #include "data/SpecialTimedEvent.h"
+#include "data/String.h"
+#include "data/Values.h"
 #include "data/Wallet.h"
 #include "events/SpecialTimedEventManager.h"
 #include "machines/GridMachineRewards.h"
+#include "machines/GridMachineScreen.h"
 #include "machines/MatchAnyMachine.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
@@ -23,6 +27,7 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/GameStats.h"
+#include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -249,6 +254,19 @@ bool MatchAnyMachine::payStake() {
     }
 }
 
+void MatchAnyMachine::reportNotEnoughCoins() {
+    static const char* const kCurrencies[] = {"coins", "gems", "black_diamonds"};
+    const char* currency = m_nBetCurrency >= 0 && m_nBetCurrency <= 2 ? kCurrencies[m_nBetCurrency] : "coins";
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(String::create(g_sCurrentTheme), "theme");
+    parameters->setObject(String::create(currency), "bet_currency_type");
+    parameters->setObject(Double::create(m_dTotalBet), "totalBet");
+    parameters->setObject(Double::create(g_rMyBalance), "balance");
+    parameters->setObject(String::create(std::to_string(g_rMyGems)), "gems");
+    parameters->setObject(String::create(std::to_string(g_rMyBlackDiamonds)), "black_diamonds");
+    AnalyticX::reportQXEvent("NOT_ENOUGH_COINS", getCurrentOddsID(), "parameters", parameters);
+}
+
 void MatchAnyMachine::simulateSpin() {
     NotificationCenter::getInstance()->postNotification("NOTIFICATION_MATCH_MACHINE_SIMULATE_SPIN_START");
     hideJackpotBarAfterSpinOrTimout();
@@ -266,9 +284,12 @@ void MatchAnyMachine::simulateSpin() {
     resetChainedProgressionLevels();
     scaleOutDoubleOrNothingBtn();
     if (m_bSimulationRunning) --m_nSimulatedSpinsLeft;
+    // Also a spin that cannot be paid has its own id.
+    GridMachineScreen::startSpinId();
     if (!payStake()) {
         m_bSpinInProgress = false;
-        m_bAutoSpin = false;
+        reportNotEnoughCoins();
+        stopAutoSpin();
         return;
     }
     // The first spin in gems or black diamonds waits for the player's yes.

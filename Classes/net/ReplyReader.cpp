@@ -1,5 +1,6 @@
 #include "net/ReplyReader.h"
 
+#include "data/OutsideNumber.h"
 #include "net/HttpResponse.h"
 #include "net/SmartLogger.h"
 
@@ -74,6 +75,14 @@ bool ReplyReader::readString(const rapidjson::Value& object, const char* key, st
 bool ReplyReader::readInt(const rapidjson::Value& object, const char* key, int& out) {
     if (!has(object, key) || !object[key].IsInt()) return false;
     out = object[key].GetInt();
+    return true;
+}
+
+bool ReplyReader::readNumber(const rapidjson::Value& object, const char* key, double lo, double hi, double& out) {
+    if (!has(object, key) || !object[key].IsNumber()) return false;
+    const double value = object[key].GetDouble();
+    if (!OutsideNumber::inRange(value, lo, hi)) return false;
+    out = value;
     return true;
 }
 

@@ -18,6 +18,8 @@
 //  - parseObject: a body as one JSON object, nothing logged.
 //  - the read* helpers: false when the member is missing or not of the asked type (no conversions,
 //    integers must fit the asked width); the out value is then left alone.
+//  - readNumber: a number member (integer or not) that is finite and within [lo, hi]: the checked step of
+//    an amount, a factor, a price or a count from a reply (see data/OutsideNumber.h).
 // After a false return the document holds nothing a caller may use.
 
 #include <rapidjson/document.h>
@@ -53,5 +55,6 @@ public:
     static bool readString(const rapidjson::Value& object, const char* key, std::string& out);
     static bool readInt(const rapidjson::Value& object, const char* key, int& out);
     static bool readInt64(const rapidjson::Value& object, const char* key, int64_t& out);
+    static bool readNumber(const rapidjson::Value& object, const char* key, double lo, double hi, double& out);
     static bool has(const rapidjson::Value& object, const char* key);
 };

@@ -192,26 +192,30 @@ public:
 
     // Picture downloads for the screens: each queues an image task on pool 1 whose result (ImageParameters, or
     // nothing when the fetch failed or the picture was not whole) reaches target/selector on the game thread.
-    // The file name comes from the link through Tools::safeFileName; a link that gives no safe name fetches
-    // nothing and the selector gets no result in a later frame. Every call fetches again.
+    // The file is the link's in the folder of its kind (LinkedFileNames: a hash of the whole link, so no link
+    // names a file the game keeps); a link that names no picture fetches nothing and the selector gets no
+    // result in a later frame. Every call fetches again.
     // Engine image format (qx::Image::Format) named by the first of ".jpg", ".jpeg", ".png", ".tif", ".tiff"
     // found anywhere in the text; UNKNOWN otherwise.
     static int imageFormatFromLink(const std::string& text);
-    // W + "inboxPromos/" + the name offer pictures get (PromoPopupLayer::pictureFileNameForLink: the link's
-    // SHA-256 and its picture extension); the number is not used. An empty link fetches nothing.
+    // Into the inbox's pictures; the number is not used.
     void downloadInboxMessageImage(const std::string& url, int number, qx::Ref* target, qx::SEL_CallFuncO selector);
-    // W + name + the link from two characters after its first "_n." (from its second character without one).
+    // Into the timed events' pictures; the name (the caller's kind of picture) is not used.
     void loadImageFromUrl(const std::string& url, const std::string& name, qx::Ref* target, qx::SEL_CallFuncO selector);
-    // To getFacebookImageDestination(url, name) as JPEG; the path becomes the social-network manager's picture.
+    // To getFacebookImageDestination(url) as JPEG; the path becomes the social-network manager's picture. The
+    // name (the caller's kind of picture) is not used.
     void loadFacebookImageFromUrl(const std::string& url, const std::string& name, qx::Ref* target,
                                   qx::SEL_CallFuncO selector);
-    // W + the link's file name; the text is not used. The task (owned by the executor) or nullptr when refused.
+    // Into the offers' pictures, where the offer popups save them too; the text is not used. The task (owned
+    // by the executor) or nullptr when refused.
     Task* loadPromoImageFromUrl(const std::string& url, const std::string& text, qx::Ref* target,
                                 qx::SEL_CallFuncO selector);
-    // W + name + the picture id of a social-network link + ".jpg"; "" when no safe name can be made.
-    static std::string getFacebookImageDestination(const std::string& url, const std::string& name);
+    // The profile picture of a social-network link, ".jpg" when the link names no picture extension; "" for a
+    // link that names no picture.
+    static std::string getFacebookImageDestination(const std::string& url);
     // Friend pictures: links under "friendImage0", "friendImage1", ... of links go into the sprites of the same
-    // key in sprites (kept until the next call). Returns the number of entries of links.
+    // key in sprites (kept until the next call), saved as profile pictures; the name is not used. Returns the
+    // number of entries of links.
     int loadSpriteFromUrl(const std::string& name, qx::Dictionary* links, qx::Dictionary* sprites);
     void loadSpriteFromUrlOnCompletion(qx::Ref* result);
 

@@ -5,12 +5,7 @@
 
 #include <cstdio>
 
-#include "app/ShellGlobals.h"
 #include "data/AppSettings.h"
-#include "data/Dictionary.h"
-#include "data/String.h"
-#include "data/Values.h"
-#include "lobby/StageSelectLayer.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/HttpRequestTask.h"
@@ -50,17 +45,6 @@ PackageReply describe(const std::string& tag) {
     return package;
 }
 
-// A theme's bar on the screen on display goes back to empty.
-void resetThemeBarOnScreen(const std::string& tag) {
-    if (g_nPageState != 1) return;
-    StageSelectLayer* lobby = StageSelectLayer::Instance();
-    if (!lobby) return;
-    qx::Dictionary* info = qx::Dictionary::create();
-    info->setObject(qx::String::create(tag), "themeTag");
-    info->setObject(qx::Integer::create(0), "percent");
-    lobby->downloadProgressChanged(info);
-}
-
 }  // namespace
 
 void TaskManager::getDownloablePackage(const std::string& url, const std::string& body, const std::string& tag) {
@@ -78,7 +62,7 @@ void TaskManager::getZipUrl(qx::Ref* reply) {
                          static_cast<long long>(response->getStatus()));
         if (!package.feature) {
             Tools::displayMessage("Please reconnect to the internet and try again later", "Connection to server failed");
-            resetThemeBarOnScreen(package.tag);
+            Tools::reportThemeDownloadStopped(package.tag);
         }
         AnalyticX::reportError("Error getting package asset update link for " + package.tag +
                                " - failed getting response");
@@ -109,7 +93,7 @@ void TaskManager::getZipUrl(qx::Ref* reply) {
     AnalyticX::reportError("Error getting package asset update link for " + package.tag);
     postOnUIThreadNotification(package.failedEvent, package.tag);
     std::remove(package.archive.c_str());
-    if (!package.feature) resetThemeBarOnScreen(package.tag);
+    if (!package.feature) Tools::reportThemeDownloadStopped(package.tag);
     package.manager->onPackageStepFailed(package.tag, false);
 }
 
@@ -134,7 +118,7 @@ void TaskManager::saveZipFile(qx::Ref* reply) {
                      static_cast<long long>(response->getStatus()));
     if (!package.feature) {
         Tools::displayMessage("There was an error while downloading, please try again.", "Error Downloading");
-        resetThemeBarOnScreen(package.tag);
+        Tools::reportThemeDownloadStopped(package.tag);
     }
     AnalyticX::reportError("Exception caught during package download for " + package.tag +
                            " - failed getting response");

@@ -1,7 +1,7 @@
 // Banner files and the pictures the screens fetch by link (inbox, promotions, timed events, social-network
-// profiles and friend pictures). Every file name taken from a link goes through Tools::safeFileName, or is
-// a hash of the link (the inbox's, as offer pictures are named), so a link can never place a file outside
-// the folder meant for it; and only a whole picture is ever saved.
+// profiles and friend pictures). Every file named from a link is named by LinkedFileNames, so a link can
+// never place a file outside the folder of its kind nor onto a file the game keeps; and only a whole
+// picture is ever saved.
 
 #include <algorithm>
 #include <string>
@@ -23,16 +23,11 @@
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
-#include "store/promotions/PromoPopupLayer.h"
-#include "tools/Tools.h"
+#include "tools/LinkedFileNames.h"
 
 namespace {
 
 constexpr int kFormatJpeg = static_cast<int>(qx::Image::Format::JPEG);
-
-std::string writablePath() {
-    return qx::FileUtils::getInstance()->getWritablePath();
-}
 
 // A link as it may stand in a log line: without its query, which may carry a signature.
 std::string shownLink(const std::string& url) {
@@ -113,68 +108,43 @@ static void refuseImage(TaskManager* hub, const char* caller, const std::string&
     if (target && selector) hub->exceCallBackTask(target, selector, nullptr);
 }
 
+// The path a picture of that kind and link is saved at, its folder made; "" when the link names no
+// picture or the folder cannot be made.
+static std::string preparedPicturePath(const char* folder, const std::string& url,
+                                       const std::string& fallbackExtension = "") {
+    const std::string path = LinkedFileNames::pathForLink(folder, url, fallbackExtension);
+    if (path.empty() || !LinkedFileNames::makeFolder(folder)) return std::string();
+    return path;
+}
+
 void TaskManager::downloadInboxMessageImage(const std::string& url, int, qx::Ref* target, qx::SEL_CallFuncO selector) {
-    const std::string folder = writablePath() + "inboxPromos/";
-    // Named as offer pictures are: two messages' links never share a file, and none names a file elsewhere.
-    // A link whose last part is empty names no picture.
-    const std::string name =
-        getFileNameFromURL(url).empty() ? std::string() : PromoPopupLayer::pictureFileNameForLink(url);
-    if (name.empty()) {
+    const std::string path = preparedPicturePath(LinkedFileNames::kInboxPictures, url);
+    if (path.empty()) {
         refuseImage(this, "downloadInboxMessageImage", url, target, selector);
         return;
     }
-    const std::string path = folder + name;
-    Tools::createFullDirectory(folder);
-    qx::FileUtils::getInstance()->createDirectory(writablePath() + "inboxPromos");
     getExecutor()->runTaskOnAuxThread(new LoadImageTask(url, path, imageFormatFromLink(url), target, selector),
                                       POOL_DOWNLOADS);
 }
 
-void TaskManager::loadImageFromUrl(const std::string& url, const std::string& name, qx::Ref* target,
+void TaskManager::loadImageFromUrl(const std::string& url, const std::string&, qx::Ref* target,
                                    qx::SEL_CallFuncO selector) {
-    const size_t marker = url.find("_n.");
-    std::string tail;
-    if (marker != std::string::npos)
-        tail = url.substr(marker + 2);
-    else if (!url.empty())
-        tail = url.substr(1);
-    // Without "_n." the tail is most of the link: only its last part can name the file.
-    const std::string fileName = name + Tools::safeFileName(tail);
-    if (tail.empty() || !Tools::isSafeFileName(fileName) || fileName == name) {
+    const std::string path = preparedPicturePath(LinkedFileNames::kEventPictures, url);
+    if (path.empty()) {
         refuseImage(this, "loadImageFromUrl", url, target, selector);
         return;
     }
-    getExecutor()->runTaskOnAuxThread(
-        new LoadImageTask(url, writablePath() + fileName, imageFormatFromLink(tail), target, selector), POOL_DOWNLOADS);
+    getExecutor()->runTaskOnAuxThread(new LoadImageTask(url, path, imageFormatFromLink(url), target, selector),
+                                      POOL_DOWNLOADS);
 }
 
-std::string TaskManager::getFacebookImageDestination(const std::string& url, const std::string& name) {
-    std::string id;
-    const size_t marker = url.find("_n.");
-    if (marker != std::string::npos) {
-        id = url.substr(marker + 2);
-    } else {
-        const size_t asid = url.find("?asid=");
-        const size_t start = asid == std::string::npos ? 5 : asid + 6;
-        const size_t height = url.find("&height");
-        const size_t end = height == std::string::npos ? url.size() : height;
-        if (start < end && start < url.size()) id = url.substr(start, end - start);
-    }
-    // The id part of a profile link may still hold the link's folders: they become part of the name, so
-    // that two friends' pictures never share a file.
-    for (char& c : id)
-        if (c == '/' || c == '\\') c = '_';
-    const std::string fileName = name + id + ".jpg";
-    if (!Tools::isSafeFileName(fileName)) {
-        SmartLogger::log("TaskManager::getFacebookImageDestination - no safe file name for %s", shownLink(url).c_str());
-        return std::string();
-    }
-    return writablePath() + fileName;
+std::string TaskManager::getFacebookImageDestination(const std::string& url) {
+    return preparedPicturePath(LinkedFileNames::kProfilePictures, url, ".jpg");
 }
 
-void TaskManager::loadFacebookImageFromUrl(const std::string& url, const std::string& name, qx::Ref* target,
+void TaskManager::loadFacebookImageFromUrl(const std::string& url, const std::string&, qx::Ref* target,
                                            qx::SEL_CallFuncO selector) {
-    const std::string path = getFacebookImageDestination(url, name);
+    const std::string path = getFacebookImageDestination(url);
     if (path.empty()) {
         refuseImage(this, "loadFacebookImageFromUrl", url, target, selector);
         return;
@@ -185,7 +155,7 @@ void TaskManager::loadFacebookImageFromUrl(const std::string& url, const std::st
 
 Task* TaskManager::loadPromoImageFromUrl(const std::string& url, const std::string&, qx::Ref* target,
                                          qx::SEL_CallFuncO selector) {
-    const std::string path = Tools::safePathInFolder(writablePath(), url);
+    const std::string path = preparedPicturePath(LinkedFileNames::kOfferPictures, url);
     if (path.empty()) {
         refuseImage(this, "loadPromoImageFromUrl", url, target, selector);
         return nullptr;
@@ -195,14 +165,14 @@ Task* TaskManager::loadPromoImageFromUrl(const std::string& url, const std::stri
     return task;
 }
 
-int TaskManager::loadSpriteFromUrl(const std::string& name, qx::Dictionary* links, qx::Dictionary* sprites) {
+int TaskManager::loadSpriteFromUrl(const std::string&, qx::Dictionary* links, qx::Dictionary* sprites) {
     _friendPictureSprites = sprites;
     const int count = links ? static_cast<int>(links->count()) : 0;
     for (int i = 0; i < count; ++i) {
         const std::string key = "friendImage" + std::to_string(i);
         auto* link = dynamic_cast<qx::String*>(links->objectForKey(key));
         if (!link || link->getString().empty()) continue;
-        const std::string path = getFacebookImageDestination(link->getString(), name);
+        const std::string path = getFacebookImageDestination(link->getString());
         if (path.empty()) continue;
         getExecutor()->runTaskOnAuxThread(
             new LoadSpriteByUrl(link->getString(), path, kFormatJpeg, key, this,

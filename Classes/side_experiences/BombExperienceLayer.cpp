@@ -12,6 +12,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/OutsideNumber.h"
 #include "data/ResourceManager.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
@@ -381,10 +382,14 @@ void BombExperienceLayer::setGemPriceOnCurrentBombsPlaced() {
     int base = static_cast<int>(std::ceil(wholeBet * 0.5));
     if (base < 2) base = 1;
     const float step = std::ceil(static_cast<float>(wholeBet) / m_fPrizeFactor);
+    // A tiny factor from the server makes the rise huge: it saturates (a cast of a float past the int64 range
+    // wrapped to a price of a few gems).
     int64_t price = 0;
     for (int k = 1; k <= placed; ++k) {
         const float rise = step * static_cast<float>(m_nBombsDetonated + k - 1);
-        price += base + static_cast<int64_t>(std::max(0.f, rise));
+        price = OutsideNumber::saturatingAdd(
+            price,
+            OutsideNumber::saturatingAdd(static_cast<int64_t>(base), OutsideNumber::toInt64(std::max(0.f, rise))));
     }
     m_nPrice = price > 2147483647 ? 2147483647 : static_cast<int>(price);
 }

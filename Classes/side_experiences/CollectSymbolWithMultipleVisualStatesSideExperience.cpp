@@ -24,7 +24,11 @@
 #include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
 #include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperienceRatesService.h"
+#include "sprites/Animate.h"
+#include "sprites/Animation.h"
 #include "sprites/Sprite.h"
+#include "sprites/SpriteFrame.h"
+#include "sprites/SpriteFrameCache.h"
 #include "stage/LineSystemInfo.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
@@ -47,6 +51,8 @@ constexpr const char* kFilledSlot = "count_symbol_with_multiple_visual_states_si
 constexpr const char* kAura = "count_symbol_with_multiple_visual_states_side_experience_bar_symbol_collected_aura_anim";
 constexpr const char* kShards =
     "count_symbol_with_multiple_visual_states_side_experience_bar_symbol_collection_complete_shards_anim";
+constexpr int kAuraFrames = 15;
+constexpr int kShardsFrames = 31;
 constexpr const char* kMarkParticle = "count_symbol_with_multiple_visual_states_side_experience_bar_symbol_mark_particle";
 constexpr int kLooks = 8;
 
@@ -219,6 +225,32 @@ Sprite* CollectSymbolWithMultipleVisualStatesSideExperience::picture(const std::
     }
     Sprite* sprite = BarStage::themePicture(Tools::imageNameByStageWithStage(name, m_sTheme), standIn, kOwner);
     return sprite ? sprite : Sprite::create();
+}
+
+Animate* CollectSymbolWithMultipleVisualStatesSideExperience::frameAnimation(const char* stem, int count,
+                                                                             float duration) const {
+    Array* frames = Array::create();
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    for (int n = 0; n < count; ++n) {
+        const std::string name = std::string(stem) + "_" + std::to_string(n);
+        SpriteFrame* frame = picture(name)->displayFrame();
+        if (!frame) continue;
+        cache->addSpriteFrame(frame, name);
+        frames->addObject(frame);
+    }
+    if (frames->count() == 0) return nullptr;
+    Animation* animation = Tools::buildAnimationWithSpriteFrames(frames, duration);
+    if (!animation) return nullptr;
+    animation->setRestoreOriginalFrame(false);
+    return Animate::create(animation);
+}
+
+Animate* CollectSymbolWithMultipleVisualStatesSideExperience::getSymbolCollectedAuraAnimation() const {
+    return frameAnimation(kAura, kAuraFrames, isQuickSpinOn() ? 0.5f : 0.75f);
+}
+
+Animate* CollectSymbolWithMultipleVisualStatesSideExperience::getSymbolCollectionCompleteAnimation() const {
+    return frameAnimation(kShards, kShardsFrames, 1.0f);
 }
 
 void CollectSymbolWithMultipleVisualStatesSideExperience::playSound(const std::string& name) {
@@ -512,13 +544,15 @@ void CollectSymbolWithMultipleVisualStatesSideExperience::animateCollectionFrom(
     addFilledSlot(state, false);
     Node* filled = m_pBarBase ? m_pBarBase->getChildByTag(kFilledSlotTag + state) : nullptr;
     playSound("item_collection_movement_sound.mp3");
-    const float auraSeconds = isQuickSpinOn() ? 0.5f : 0.75f;
     flying->runAction(Sequence::create(
         Spawn::create(EaseInOut::create(MoveTo::create(1.0f, target), 2.f), ScaleTo::create(1.0f, 0.f), nullptr),
-        TZFuncHelper::create([this, state, aura, filled, auraSeconds] {
+        TZFuncHelper::create([this, state, aura, filled] {
             aura->setVisible(true);
             playSound(formatted("item_%d_collected_reached_target.mp3", state + 1));
-            aura->runAction(Sequence::create(DelayTime::create(auraSeconds), RemoveSelf::create(), nullptr));
+            Animate* arrival = getSymbolCollectedAuraAnimation();
+            FiniteTimeAction* play = arrival ? static_cast<FiniteTimeAction*>(arrival)
+                                             : DelayTime::create(isQuickSpinOn() ? 0.5f : 0.75f);
+            aura->runAction(Sequence::create(play, RemoveSelf::create(), nullptr));
             if (filled) {
                 filled->setVisible(true);
                 filled->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), TZFuncHelper::create([this, state] {
@@ -545,6 +579,9 @@ void CollectSymbolWithMultipleVisualStatesSideExperience::runCollectionCompleteE
                                            playSound("item_collection_bar_complete_sound.mp3");
                                            shards->setVisible(true);
                                            if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
+                                           if (Animate* burst = getSymbolCollectionCompleteAnimation()) {
+                                               shards->runAction(RepeatForever::create(burst));
+                                           }
                                        }),
                                        DelayTime::create(2.0f), TZFuncHelper::create([this] { showCollectPrizeScreen(); }),
                                        DelayTime::create(4.0f), FadeOut::create(1.0f), RemoveSelf::create(), nullptr));

@@ -23,6 +23,7 @@
 #include "side_experiences/SideExperience.h"
 
 namespace qx {
+class Animate;
 class Array;
 class Node;
 class Sprite;
@@ -124,6 +125,11 @@ private:
     void drawParticleSquareAround(const qx::Vec2& centre);
     void animateCollectionFrom(const qx::Vec2& start);
     void runCollectionCompleteExperience();
+    // The arrival aura's 15 frames once (0.5 s under quick spin, else 0.75 s) and the completion shards' 31
+    // frames in 1.0 s; each frame kept in the frame cache under its name. Nothing when no frame loads.
+    qx::Animate* getSymbolCollectedAuraAnimation() const;
+    qx::Animate* getSymbolCollectionCompleteAnimation() const;
+    qx::Animate* frameAnimation(const char* stem, int count, float duration) const;
     void playSound(const std::string& name);
     qx::Sprite* picture(const std::string& name) const;
     void storeSums();

@@ -13,6 +13,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/OutsideNumber.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
@@ -426,10 +427,10 @@ void RotatingWheelSideExperience::givePrizeForIndex(int index, ROTATING_WHEEL_SI
             if (!stage) return;
             const int currency = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme);
             const double totalBet = stage->getTotalBet();
-            int64_t amount = static_cast<int64_t>(std::ceil(totalBet * value));
+            int64_t amount = OutsideNumber::toInt64(std::ceil(totalBet * value));
             winAmount = amount;
             if (superForm) {
-                secondWinAmount = static_cast<int64_t>(std::ceil(mult * value * totalBet));
+                secondWinAmount = OutsideNumber::toInt64(std::ceil(mult * value * totalBet));
                 amount += secondWinAmount;
             }
             if (currency == 0 || currency == 1) {
@@ -447,7 +448,7 @@ void RotatingWheelSideExperience::givePrizeForIndex(int index, ROTATING_WHEEL_SI
             int n = static_cast<int>(value);
             winAmount = n;
             if (superForm) {
-                secondWinAmount = static_cast<int64_t>(std::ceil(mult * value));
+                secondWinAmount = OutsideNumber::toInt64(std::ceil(mult * value));
                 n += static_cast<int>(secondWinAmount);
             }
             if (!stage) return;

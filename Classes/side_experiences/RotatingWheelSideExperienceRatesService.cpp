@@ -97,10 +97,9 @@ void RotatingWheelSideExperienceRatesService::responsePollServer(Ref* reply) {
             if (element.IsNull()) continue;
             int kind = 0;
             int rate = 0;
-            auto value = element.IsObject() ? element.FindMember("value") : element.MemberEnd();
             if (!element.IsObject() || !ReplyReader::readInt(element, "prize_type", kind) ||
-                !ReplyReader::readInt(element, "rate", rate) || value == element.MemberEnd() ||
-                !value->value.IsNumber()) {
+                !ReplyReader::readInt(element, "rate", rate) || !ReplyReader::has(element, "value") ||
+                !element["value"].IsNumber()) {
                 SmartLogger::log("%s - a segment without its kind, rate or value", kWhere);
                 return;
             }
@@ -108,7 +107,13 @@ void RotatingWheelSideExperienceRatesService::responsePollServer(Ref* reply) {
                 SmartLogger::log("%s - a segment of kind %d and rate %d", kWhere, kind, rate);
                 return;
             }
-            prizes->addObject(segmentEntry(kind, rate, value->value.GetDouble()));
+            double value = 0.0;
+            if (!ReplyReader::readNumber(element, "value", 0.0, kMaxValue[kind], value)) {
+                SmartLogger::log("%s - value: a segment of kind %d worth %g", kWhere, kind,
+                                 element["value"].GetDouble());
+                return;
+            }
+            prizes->addObject(segmentEntry(kind, rate, value));
         }
     }
 
@@ -118,11 +123,13 @@ void RotatingWheelSideExperienceRatesService::responsePollServer(Ref* reply) {
         for (const char* key : kMultiplierKeys) {
             auto member = table->value.FindMember(key);
             if (member == table->value.MemberEnd()) continue;
-            if (!member->value.IsNumber()) {
-                SmartLogger::log("%s - the %s multiplier is not a number", kWhere, key);
+            double multiplier = 0.0;
+            if (!ReplyReader::readNumber(table->value, key, 0.0, kMaxMultiplier, multiplier)) {
+                SmartLogger::log("%s - inner_wheel_multipliers: %s is not a number from 0 to %g", kWhere, key,
+                                 kMaxMultiplier);
                 return;
             }
-            multipliers->setObject(Double::create(member->value.GetDouble()), key);
+            multipliers->setObject(Double::create(multiplier), key);
         }
     }
 

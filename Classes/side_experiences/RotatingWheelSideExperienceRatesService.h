@@ -6,7 +6,10 @@
 //
 // A reply is taken only with exactly kSegments entries (the wheel has one segment per entry), kinds 0 to 2
 // (one multiplier per kind) and no negative weight, so the wheel never reads an entry or a multiplier that
-// does not exist and its draw never walks a negative weight. Anything else keeps the values and logs.
+// does not exist and its draw never walks a negative weight. Each amount and multiplier must lie in the
+// range of its kind (kMaxValue, kMaxMultiplier): a segment pays its value times the bet, or that many free
+// spins or bonus symbols, so a negative or huge one would charge the player or overflow the payment. Anything
+// else keeps the values and logs.
 
 #include <array>
 
@@ -22,6 +25,10 @@ public:
     static constexpr const char* kDoneEvent = "ROTATING_WHEEL_RATE_SERVICE_DONE";
     static constexpr const char* kEndpoint = "getrotatingwheelsideexperiencerates.php";
     static constexpr int kSegments = 30;
+    // The largest sound amount of a segment, by kind: times the total bet, free spins, bonus symbols (the
+    // window has 15 places).
+    static constexpr double kMaxValue[3] = {1000.0, 100.0, 15.0};
+    static constexpr double kMaxMultiplier = 100.0;
 
     // One segment of the built-in table: its kind (0 currency, 1 free spins, 2 bonus), weight and amount.
     struct Segment {

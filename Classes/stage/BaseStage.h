@@ -1340,7 +1340,10 @@ public:
     virtual void processRotatingSantaSurprise() {}
 
     // ---- flying sack and flying diamond ----
+    // On a machine of the teleporting sack (AppSettings::doesMachineHaveTeleportingSack) the coin sack is that
+    // one, added at TeleportingSack::kTag with its prize range the flying sack's; the gem sack stays the flying one.
     virtual void dispFlyingSackLayer();
+    void dispTeleportingSack();
     virtual void dispFlyingDiamondLayer();
     // The sack while it is on the machine, else nullptr (what a tap must catch: its getFlyingObject()).
     class FlyingSack* getFlyingSack() const { return m_pFlyingSack; }

@@ -45,13 +45,6 @@ void post(const char* name, Ref* object = nullptr) {
     NotificationCenter::getInstance()->postNotification(name, object);
 }
 
-// The running double-experience event's multiplier, 1 without one.
-double levelProgressMultiplier() {
-    const SpecialTimedEvent* event =
-        SpecialTimedEventManager::sharedManager()->getActiveEventOfType(EVENT_TYPE_DOUBLE_XP);
-    return event ? event->usableMultiplier("BaseStage::processSpin") : 1.0;
-}
-
 }  // namespace
 
 // ---- spin button and the spin itself ------------------------------------------------------------------
@@ -204,7 +197,8 @@ void BaseStage::processSpin() {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playStartSpinEffect();
 
     // Free spins count for the level too: the bet they stand for, not the nothing they cost.
-    addToSumTotalBetForLevelProgress(m_dTotalBet * levelProgressMultiplier());
+    addToSumTotalBetForLevelProgress(
+        m_dTotalBet * SpecialTimedEventManager::sharedManager()->levelProgressMultiplier("BaseStage::processSpin"));
     saveHistoryVariables();
     updateLevelProgress();
 

@@ -226,6 +226,10 @@ void BaseStage::dispFlyingSackLayer() {
     g_nSpinsCountOnFlyingSack = g_nSpinCount;
     m_bFlyingSackDisplayed = true;
 
+    if (!m_bFlyingGemSack && AppSettings::doesMachineHaveTeleportingSack(m_sThemeTag)) {
+        dispTeleportingSack();
+        return;
+    }
     Vec2 start;
     double prize = 0.0;
     if (m_bFlyingGemSack) {
@@ -253,6 +257,31 @@ void BaseStage::dispFlyingSackLayer() {
     Dictionary* parameters = Dictionary::create();
     parameters->setObject(Double::create(potentialWin), "winAmount");
     parameters->setObject(String::create(m_bFlyingGemSack ? "gems" : "coins"), "currencyType");
+    parameters->setObject(Double::create(m_dBet), "bet");
+    parameters->setObject(Double::create(m_dTotalBet), "total_bet");
+    AnalyticX::reportQXEvent("FLYING_SACK", m_pSymbolRatesService->getOddsID(), "parameters", parameters);
+}
+
+// The coin sack's variant that jumps between places: its label shows a prize drawn anew at each jump from the
+// flying sack's range, and it hands its end to removeFlyingSackLayer as the flying sack does.
+void BaseStage::dispTeleportingSack() {
+    TeleportingSack* sack = TeleportingSack::create();
+    if (!sack) {
+        SmartLogger::log("BaseStage::dispTeleportingSack - the sack cannot be built");
+        m_bFlyingSackDisplayed = false;
+        m_bFlyingSackDue = false;
+        return;
+    }
+    const double scale = m_dTotalBet * getExternalWinMultiplier();
+    sack->setWinRange(scale * m_pSymbolRatesService->returnFlyingSackMinWin(),
+                      scale * m_pSymbolRatesService->returnFlyingSackMaxWin());
+    setBtnEnabled(false);
+    addChild(sack, 1000, TeleportingSack::kTag);
+    sack->startTeleporingRoutine();
+
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(String::create("coins"), "currencyType");
+    parameters->setObject(String::create("teleporting"), "sackType");
     parameters->setObject(Double::create(m_dBet), "bet");
     parameters->setObject(Double::create(m_dTotalBet), "total_bet");
     AnalyticX::reportQXEvent("FLYING_SACK", m_pSymbolRatesService->getOddsID(), "parameters", parameters);

@@ -226,8 +226,13 @@ public:
     // The tap on a machine (lobby banner, lounge tile, map, message, offer); layer is the screen that holds
     // the machine (ToolsStageEntry.cpp). An enterable machine is recorded and opened through the stage
     // factory; an unlocked one that cannot be entered yet says why (download running, offline: its progress
-    // goes back to 0 on the lobby) or starts its package download; a locked one gets its locked answer.
+    // goes back to 0 on the screen on display) or starts its package download; a locked one gets its locked
+    // answer.
     static void openStage(std::string theme, qx::Node* layer);
+    // A machine's download that cannot go on: its progress goes back to 0 in the theme downloader, then the
+    // page on screen hears of it (g_nPageState 1 the lobby and 2 the VIP lounge with the tag and percent 0,
+    // 4 the adventure map with every current download); any other page (a transition) hears nothing.
+    static void reportThemeDownloadStopped(const std::string& theme);
     // Granted (admin free spins, unlocked, the open VIP lounge, a sneak peek), on the device and not
     // downloading now.
     static bool canEnterTheme(std::string theme);

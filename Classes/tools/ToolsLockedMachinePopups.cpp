@@ -100,9 +100,9 @@ void unlockFromUnlockPopup(LockedMachinePopup* popup, int price) {
     const std::string tag = popup->getThemeTag();
     const bool loungeMachine = AppSettings::isVipLoungeTheme(tag);
     if (g_rMyGems < price) {
+        // The popup stays, so that the player can buy once the store has filled the wallet.
         if (loungeMachine) {
-            SmartLogger::log("Tools::dispStageLockedAlertViewByStage - no gem store over the VIP lounge for %s",
-                             tag.c_str());
+            if (VipLounge* lounge = VipLounge::Instance()) lounge->openGemStore();
         } else if (StageSelectLayer* lobby = StageSelectLayer::Instance()) {
             lobby->openGemStore();
         }
@@ -110,9 +110,9 @@ void unlockFromUnlockPopup(LockedMachinePopup* popup, int price) {
     }
     payForMachine(tag, price);
     if (loungeMachine) {
-        // The lounge's tiles carry no locked mask yet: the tile is refreshed with the lounge's own work.
-        SmartLogger::log("Tools::dispStageLockedAlertViewByStage - no locked mask to remove for %s", tag.c_str());
-        Tools::openStage(tag, VipLounge::Instance());
+        VipLounge* lounge = VipLounge::Instance();
+        if (lounge) lounge->removeStageLockedMaskForTheme(tag);
+        Tools::openStage(tag, lounge);
     } else {
         if (StageSelectLayer* lobby = StageSelectLayer::Instance()) lobby->loadStageStates();
         Tools::openStage(tag, StageSelectLayer::Instance());

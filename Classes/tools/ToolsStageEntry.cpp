@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "adventure/AdventureMapLayer.h"
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AdminFreeSpins.h"
@@ -44,14 +45,15 @@ bool isDownloadingNow(const std::string& theme) {
     return downloads && downloads->isCurrentlyDownloadingPackage(theme);
 }
 
-// A download that cannot go on: its progress goes back to 0 and the page on screen hears of it (the lobby
-// hides the machine's progress box, the VIP lounge its tile's bar). Any other page state (a transition)
-// hears nothing.
-void reportProgressZero(const std::string& theme) {
-    if (ThemeDownloadManager* downloads = themeDownloads()) downloads->setProgressBarToZero(theme);
+}  // namespace
+
+void Tools::reportThemeDownloadStopped(const std::string& theme) {
+    ThemeDownloadManager* downloads = themeDownloads();
+    if (downloads) downloads->setProgressBarToZero(theme);
     if (g_nPageState == kAdventureMapPageState) {
-        // The map's challenge popup shows no download progress yet.
-        SmartLogger::log("Tools::openStage - no progress shown for %s on page %d", theme.c_str(), g_nPageState);
+        // The map follows its challenge machine in the table itself, so it is handed the whole table.
+        AdventureMapLayer* map = AdventureMapLayer::instance();
+        if (map && downloads) map->downloadProgressChangedMap(downloads->getCurrentDownloads());
         return;
     }
     StageSelectLayer* lobby = g_nPageState == kLobbyPageState ? StageSelectLayer::Instance() : nullptr;
@@ -63,8 +65,6 @@ void reportProgressZero(const std::string& theme) {
     if (lobby) lobby->downloadProgressChanged(progress);
     if (lounge) lounge->downloadProgressChanged(progress);
 }
-
-}  // namespace
 
 bool Tools::canEnterTheme(std::string theme) {
     const bool granted = isThemeInAdminFreeSpins(theme) || AppSettings::getIsStageUnlocked(theme) ||
@@ -115,7 +115,7 @@ void Tools::openStage(std::string theme, Node* layer) {
         if (!isConnectedToInternet()) {
             displayMessage("Please reconnect to the internet and try again", "Not Connected");
             SmartLogger::log("user received error: no internet connection to download %s", theme.c_str());
-            reportProgressZero(theme);
+            reportThemeDownloadStopped(theme);
             return;
         }
         if (ThemeDownloadManager* downloads = themeDownloads()) downloads->downloadSinglePackage(theme);

@@ -10,13 +10,13 @@
 #include "adventure/AdventureMapEasterLayer.h"
 #include "adventure/AdventureMapEasterStage.h"
 #include "adventure/AdventureModeChallengeManager.h"
-#include "adventure/AdventureModeOwedReward.h"
 #include "base/Director.h"
 #include "collections/Collection.h"
 #include "collections/Collections.h"
 #include "collections/DragonEggsFixture.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/OwedPrizes.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -215,6 +215,8 @@ TEST_F(AdventureMapEasterTest, TheSeventhBunnyCompletesTheChapterAndPaysItsRewar
         ASSERT_TRUE(manager()->isAnyChapterCompleted());
         const double reward = manager()->calculateRewardForChapter(0);
         ASSERT_GT(reward, 0.0);
+        EXPECT_DOUBLE_EQ(OwedPrizes::owedCredit(manager()->chapterPrizeId(0)).coins, reward)
+            << "owed from the completion, before the popup";
         const double balance = g_rMyBalance;
 
         Easter* map = openMap();
@@ -223,7 +225,7 @@ TEST_F(AdventureMapEasterTest, TheSeventhBunnyCompletesTheChapterAndPaysItsRewar
         EXPECT_EQ(quantity("EASTER_2015_ITEM_7"), 1);
         EXPECT_FALSE(manager()->isAnyChapterCompleted());
         EXPECT_FALSE(manager()->isNewStageUnlocked());
-        EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), reward);
+        EXPECT_DOUBLE_EQ(OwedPrizes::owedCredit(manager()->chapterPrizeId(0)).coins, reward);
         EXPECT_EQ(map->getChildByTag(Easter::kBunnyNoticeLayerTag), nullptr);
         advanceSeconds(6.1);
         qx::Node* popup = map->getChildByTag(Easter::kChapterCompleteLayerTag);
@@ -234,8 +236,8 @@ TEST_F(AdventureMapEasterTest, TheSeventhBunnyCompletesTheChapterAndPaysItsRewar
         if (stoppedBeforeTheButton) {
             map->removeFromParentAndCleanup(true);
             advance();
-            AdventureModeOwedReward::payAtLaunch();
-            AdventureModeOwedReward::payAtLaunch();
+            qxtest::relaunchAfterAStop();
+            qxtest::relaunchAfterAStop();
         } else {
             advanceSeconds(0.5);
             qx::MenuItem* ok = button(popup, Easter::kWowOkButtonTag);
@@ -254,7 +256,7 @@ TEST_F(AdventureMapEasterTest, TheSeventhBunnyCompletesTheChapterAndPaysItsRewar
             advance();
         }
         EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward);
-        EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), 0.0);
+        EXPECT_FALSE(OwedPrizes::isOwed(manager()->chapterPrizeId(0)));
         qxtest::expectWalletStored();
 
         Easter* again = openMap();

@@ -16,7 +16,6 @@
 #include "adventure/AdventureMapStage.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
-#include "adventure/AdventureModeOwedReward.h"
 #include "adventure/AdventureTestMaps.h"
 #include "app/ModalLayer.h"
 #include "app/ShellGlobals.h"
@@ -28,7 +27,9 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/Plist.h"
+#include "data/ResourceManager.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
@@ -338,7 +339,7 @@ TEST_F(AdventureMapGatesTest, CompletingAChapterWithGemsPaysAndRebuildsTheMap) {
         EXPECT_NE(rebuilt, map);
         EXPECT_FALSE(manager()->isAnyChapterCompleted()) << "the rebuilt map's entry plays the completion";
         EXPECT_FALSE(manager()->isNewChapterUnlocked()) << "the gate stands open without its unlock";
-        const double owed = AdventureModeOwedReward::getOwedAmount();
+        const double owed = OwedPrizes::owedCredit(manager()->chapterPrizeId(0)).coins;
         EXPECT_GT(owed, 0.0);
         ASSERT_NE(rebuilt->getGate(0), nullptr);
         EXPECT_FALSE(rebuilt->getGate(0)->getChildByTag(1)->isVisible());
@@ -346,7 +347,7 @@ TEST_F(AdventureMapGatesTest, CompletingAChapterWithGemsPaysAndRebuildsTheMap) {
         advanceSeconds(AdventureMapLayer::kChapterCompleteTurnSeconds + AdventureMapLayer::kChapterCompleteWaitSeconds +
                        AdventureMapLayer::kChapterBannerSeconds + 0.5);
         EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed);
-        EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), 0.0);
+        EXPECT_FALSE(OwedPrizes::isOwed(manager()->chapterPrizeId(0)));
     }
 }
 
@@ -471,7 +472,7 @@ TEST_F(AdventureMapGatesTest, AChapterCompletionFocusesItsFifthStageAndCreditsTh
     AdventureMapLayer* map = openMap();
     ASSERT_NE(map, nullptr);
     EXPECT_FALSE(manager()->isAnyChapterCompleted());
-    EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), reward);
+    EXPECT_DOUBLE_EQ(OwedPrizes::owedCredit(manager()->chapterPrizeId(2)).coins, reward);
     EXPECT_TRUE(logged("parameters={\"chapter\":2,\"reward\":" + std::to_string(reward) + "}"));
     EXPECT_FALSE(map->isMapTouchEnabled());
     advanceSeconds(1.0);
@@ -486,7 +487,7 @@ TEST_F(AdventureMapGatesTest, AChapterCompletionFocusesItsFifthStageAndCreditsTh
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance) << "not before the label arrives";
     advanceSeconds(0.1);
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward);
-    EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), 0.0);
+    EXPECT_FALSE(OwedPrizes::isOwed(manager()->chapterPrizeId(2)));
     qxtest::expectWalletStored();
     EXPECT_FALSE(map->isMapTouchEnabled());
     advanceSeconds(2.3);  // 12.65 s
@@ -519,14 +520,70 @@ TEST_F(AdventureMapGatesTest, AnOwedChapterRewardIsPaidOnce) {
             EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward);
         } else {
             EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
-            AdventureModeOwedReward::payAtLaunch();
+            qxtest::relaunchAfterAStop();
             EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward);
-            AdventureModeOwedReward::payAtLaunch();
+            qxtest::relaunchAfterAStop();
         }
         map->removeFromParentAndCleanup(true);
         advanceSeconds(8.0);
         EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward);
-        EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), 0.0);
+        EXPECT_FALSE(OwedPrizes::isOwed(manager()->chapterPrizeId(0)));
+    }
+}
+
+// A chapter's reward is owed from the commit that completes the chapter, by its last challenge or bought with
+// gems, not from the banner: an app stopped before the banner pays it once at the next launch, and the gems
+// are taken once.
+TEST_F(AdventureMapGatesTest, AChapterRewardStoppedBeforeItsBannerIsPaidOnceAtTheNextLaunch) {
+    const struct {
+        const char* name;
+        bool withGems;
+    } cases[] = {{"completed by its last challenge", false}, {"bought with gems", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeMap({{{}, kSevenStages}, {{3, 1, 0}, kSevenStages}});
+        qxtest::putWallet(kBalance, 400, kBlackDiamonds);
+        if (c.withGems) {
+            AdventureMapLayer* map = openMap();
+            ASSERT_NE(map, nullptr);
+            advanceSeconds(1.1);
+            // The purchase's own step: the stop comes before the rebuilt map's entry plays anything.
+            ASSERT_TRUE(map->completeChapterWithGems(0, 316));
+            ASSERT_EQ(g_rMyGems, 400 - 316);
+        } else {
+            for (int stage = 0; stage < 7; ++stage) {
+                for (int position = 0; position < 3; ++position) win(stage, position);
+            }
+        }
+        // (A purchase's rebuilt map has started its completion at once; its banner comes 2.2 s later.)
+        if (!c.withGems) ASSERT_TRUE(manager()->isAnyChapterCompleted()) << "the map has not played it";
+        const double reward = manager()->calculateRewardForChapter(0);
+        ASSERT_GT(reward, 0.0);
+        const int64_t gems = g_rMyGems;
+
+        const std::string told =
+            "Your prize from last time: " +
+            ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(reward) + " coins";
+        auto timesTold = [this, &told] {
+            const std::vector<std::string> shown = toastsShown();
+            return std::count(shown.begin(), shown.end(), told);
+        };
+        const auto toldBefore = timesTold();
+
+        // The stop: the completion flag lived in memory only.
+        manager()->resetAllFlag();
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + reward);
+        EXPECT_EQ(g_rMyGems, gems);
+        EXPECT_EQ(timesTold(), toldBefore + 1);
+        qxtest::relaunchAfterAStop();
+        advanceSeconds(AdventureMapLayer::kChapterCompleteTurnSeconds + AdventureMapLayer::kChapterCompleteWaitSeconds +
+                       AdventureMapLayer::kChapterBannerSeconds + 0.5);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + reward) << "paid once";
+        EXPECT_EQ(timesTold(), toldBefore + 1) << "told once";
+        qxtest::expectWalletStored();
+        if (AdventureMapLayer* map = AdventureMapLayer::instance()) map->removeFromParentAndCleanup(true);
+        advance();
     }
 }
 

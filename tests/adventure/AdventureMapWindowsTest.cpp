@@ -40,6 +40,7 @@
 #include "stage/BaseStage.h"
 #include "store/CoinStoreLayer.h"
 #include "store/GemCoinStoreLayer.h"
+#include "support/PackageRefusals.h"
 #include "support/WorkerWait.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -348,6 +349,29 @@ TEST_F(AdventureMapWindowsTest, ProgressReportsMoveTheBarOfTheWindowsMachineOnly
     qx::NotificationCenter::getInstance()->postNotification(Map::kDownloadFailedEvent, qx::String::create(kDownload));
     tapItem(window->getPlayButton());
     EXPECT_EQ(themes->getCurrentDownload(), kDownload);
+}
+
+// The window's machine downloading from the lobby, turned down by the server at its link or at its archive:
+// the bar drops to 0 % and SKIP turns on at once, not a frame later.
+TEST_F(AdventureMapWindowsTest, ADownloadTheServerTurnsDownEmptiesTheBarAtOnce) {
+    Map* map = openMap(kDownload);
+    ASSERT_NE(map, nullptr);
+    themes->updateProgressBar(kDownload, 30);
+    Popup* window = openWindow(map);
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->getSkipButton()->isEnabled());
+    for (const qxtest::PackageRefusal& refusal : qxtest::kPackageRefusals) {
+        SCOPED_TRACE(refusal.step);
+        themes->updateProgressBar(kDownload, 30);
+        advance();
+        ASSERT_NE(map->getDownloadProgressBar(), nullptr);
+        ASSERT_FLOAT_EQ(map->getDownloadProgressBar()->getPercentage(), 30.f);
+        qxtest::refusePackage(refusal, kDownload);
+        EXPECT_FLOAT_EQ(map->getDownloadProgressBar()->getPercentage(), 0.f);
+        EXPECT_TRUE(window->getSkipButton()->isEnabled());
+        // No retry of the refused package may reach the next step.
+        themes->onPackageStepFailed(kDownload, false);
+    }
 }
 
 // The finished notice of the window's machine closes the window and enters the machine as PLAY does; one of

@@ -21,6 +21,7 @@
 #include "store/inbox/InboxService.h"
 #include "store/promotions/PromoPopupLayer.h"
 #include "support/GameTest.h"
+#include "tools/LinkedFileNames.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_F(GameThreadWritesTest, PicturesAndPlacesAreWrittenOffTheGameThread) {
              const std::string url = "https://127.0.0.1/promo/picture.png";
              qx::Sprite* sprite = PromoPopupLayer::spriteFromDownload(download(""), url, "test");
              EXPECT_NE(sprite, nullptr);
-             return PromoPopupLayer::picturePathForLink(url);
+             return LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, url);
          },
          png},
         {"an inbox message's picture",

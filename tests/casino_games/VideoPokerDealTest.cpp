@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "app/ShellGlobals.h"
+#include "casino_games/VideoPokerFixture.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
 #include "menus/MenuItem.h"
@@ -15,7 +17,6 @@
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
-#include "casino_games/VideoPokerFixture.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -44,21 +45,21 @@ protected:
         if (layer) scene->addChild(layer);
         return layer;
     }
+    // The hand may win and these five cards (shape, value) are dealt, with 5,000 coins for the bet.
+    void dealWinnable(VideoPokerLayer* poker, const std::vector<std::pair<int, int>>& cards) {
+        qxtest::putWallet(5000.0, 0, 0);
+        std::vector<uint32_t> script{99};
+        for (const auto& [shape, value] : cards) addCard(script, shape, value);
+        RandomSource::setScriptedSequence(script);
+        poker->onDeal();
+    }
     qx::Scene* scene = nullptr;
 };
 
 TEST_F(VideoPokerDealTest, APairOfQueensIsHeldAfterTheDealAndGlowsAtTheResult) {
     VideoPokerLayer* poker = open();
     ASSERT_NE(poker, nullptr);
-    qxtest::putWallet(5000.0, 0, 0);
-    std::vector<uint32_t> script{99};  // the hand may win
-    addCard(script, 1, 12);            // Q diamonds
-    addCard(script, 2, 12);            // Q clubs
-    addCard(script, 1, 2);
-    addCard(script, 2, 5);
-    addCard(script, 0, 9);
-    RandomSource::setScriptedSequence(script);
-    poker->onDeal();
+    dealWinnable(poker, {{1, 12}, {2, 12}, {1, 2}, {2, 5}, {0, 9}});  // Q diamonds, Q clubs, ...
     EXPECT_DOUBLE_EQ(g_rMyBalance, 0.0) << "a balance equal to the bet deals and leaves 0";
     advanceSeconds(1.4);
     ASSERT_TRUE(poker->areTouchesEnabled());
@@ -171,6 +172,33 @@ TEST_F(VideoPokerDealTest, AForcedLossDealsFiveDifferentValues) {
         values.insert(poker->getHandCard(i)->getCard().value);
     }
     EXPECT_EQ(values, (std::set<int>{12, 3, 4, 5, 6}));
+}
+
+// A discard frees its own card only: a held card of the same value stays out of the draw, so the table never
+// shows one card twice.
+TEST_F(VideoPokerDealTest, TheDrawNeverDealsAHeldCardAgain) {
+    VideoPokerLayer* poker = open();
+    ASSERT_NE(poker, nullptr);
+    dealWinnable(poker, {{0, 11}, {2, 11}, {0, 2}, {0, 5}, {0, 13}});  // J hearts, J clubs, 2, 5, K hearts
+    advanceSeconds(1.4);
+    ASSERT_TRUE(poker->areTouchesEnabled());
+    ASSERT_TRUE(poker->getHandCard(0)->getIsHeld() && poker->getHandCard(1)->getIsHeld()) << "the jacks pay";
+    // The player goes for the flush: the hearts held, the club jack released.
+    poker->onCardHeld(poker->getHandCard(1)->getMenuItem());
+    for (int i = 2; i < 5; ++i) poker->onCardHeld(poker->getHandCard(i)->getMenuItem());
+
+    std::vector<uint32_t> draw;
+    addCard(draw, 0, 11);  // the held J hearts: refused
+    addCard(draw, 0, 12);  // Q hearts
+    RandomSource::setScriptedSequence(draw);
+    poker->onDraw();
+    advanceSeconds(2.0);
+    EXPECT_EQ(poker->getCardsValuesAsText(), "J, Q, 2, 5, K");
+    std::set<std::pair<int, int>> cards;
+    for (int i = 0; i < 5; ++i)
+        cards.insert({poker->getHandCard(i)->getCard().shape, poker->getHandCard(i)->getCard().value});
+    EXPECT_EQ(cards.size(), 5u) << "a card shown twice";
+    EXPECT_GT(poker->getCurrentWin(), 5000) << "a flush, not the pair of a doubled jack";
 }
 
 TEST_F(VideoPokerDealTest, AWinLeftOnTheTableIsPaidOnceAtTheNextStart) {

@@ -237,25 +237,26 @@ TEST_F(VideoPokerDeckTest, SimilarCardIsTakenBackAndEarlierSlotsStay) {
     EXPECT_FALSE(deck->isSimilarCardExistsInDeck(drawAs(deck, card(VP_CARD_SHAPE_CLUBS, 4))));
 }
 
-TEST_F(VideoPokerDeckTest, RemovedCardFreesOnlyTheFirstSlotOfItsValue) {
+TEST_F(VideoPokerDeckTest, RemovedCardFreesOnlyItsOwnSlot) {
     CountingDeck* deck = CountingDeck::create();
     drawAs(deck, card(VP_CARD_SHAPE_HEARTS, 9));
     drawAs(deck, card(VP_CARD_SHAPE_CLUBS, 9));
     const VP_CARD queen = drawAs(deck, card(VP_CARD_SHAPE_SPADES, 12));
-    deck->removeDrawnCard(9);
+    // The second nine goes: the first, of the same value, stays recorded.
+    deck->removeDrawnCard(card(VP_CARD_SHAPE_CLUBS, 9));
     EXPECT_EQ(deck->getDrawnCount(), 3);
-    EXPECT_EQ(deck->getDrawnCardAt(0).value, -1);
-    EXPECT_EQ(deck->getDrawnCardAt(1), card(VP_CARD_SHAPE_CLUBS, 9));
-    deck->removeDrawnCard(4);
+    EXPECT_EQ(deck->getDrawnCardAt(0), card(VP_CARD_SHAPE_HEARTS, 9));
+    EXPECT_EQ(deck->getDrawnCardAt(1).value, -1);
+    deck->removeDrawnCard(card(VP_CARD_SHAPE_SPADES, 4));
     EXPECT_EQ(deck->getDrawnCardAt(2), queen);
     // The freed card may come again; the other nine is still recorded.
-    EXPECT_EQ(drawAs(deck, card(VP_CARD_SHAPE_HEARTS, 9)), card(VP_CARD_SHAPE_HEARTS, 9));
+    EXPECT_EQ(drawAs(deck, card(VP_CARD_SHAPE_CLUBS, 9)), card(VP_CARD_SHAPE_CLUBS, 9));
     EXPECT_EQ(deck->getDrawnCount(), 4);
 
     // cardExistsInDeck looks at every slot but the last.
     EXPECT_TRUE(deck->cardExistsInDeck(queen));
-    EXPECT_TRUE(deck->cardExistsInDeck(card(VP_CARD_SHAPE_CLUBS, 9)));
-    EXPECT_FALSE(deck->cardExistsInDeck(card(VP_CARD_SHAPE_HEARTS, 9)));
+    EXPECT_TRUE(deck->cardExistsInDeck(card(VP_CARD_SHAPE_HEARTS, 9)));
+    EXPECT_FALSE(deck->cardExistsInDeck(card(VP_CARD_SHAPE_CLUBS, 9)));
     EXPECT_FALSE(deck->cardExistsInDeck(card(VP_CARD_SHAPE_DIAMONDS, 9)));
 }
 

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "app/ShellGlobals.h"
+#include "base/WallClock.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
+#include "data/SpecialTimedEvent.h"
+#include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "nodes/ProgressTimer.h"
@@ -76,8 +79,8 @@ TEST_F(VideoPokerLevelTest, EachLevelGetsThePopupOrTheTooltip) {
         bool popup;
         const char* unlockedBet;  // on the big tooltip; nullptr: the small one
     } cases[] = {
-        {30, false, true, nullptr},  {50, false, false, "100,000"}, {70, true, false, "500,000"},
-        {71, true, false, nullptr},  {250, true, true, nullptr},
+        {30, false, true, nullptr}, {50, false, false, "100,000"}, {70, true, false, "500,000"},
+        {71, true, false, nullptr}, {250, true, true, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -127,6 +130,42 @@ TEST_F(VideoPokerLevelTest, TheFullPopupRaisesTheBetAndPaysItsBonusOnce) {
     poker->removeLevelComplete();
     EXPECT_DOUBLE_EQ(g_rMyBalance, balanceBefore + bonus) << "one bonus per level-up";
     EXPECT_EQ(poker->getCurrentWin(), static_cast<int64_t>(bonus));
+}
+
+// A deal counts its bet towards the level times the running double-experience event's multiplier.
+TEST_F(VideoPokerLevelTest, ADealCountsItsBetTimesTheExperienceEvent) {
+    const struct {
+        const char* name;
+        int type;
+        long endsIn;
+        double multiplier;
+        float expected;
+    } cases[] = {
+        {"no event", -1, 0, 0.0, 5000.f},
+        {"double experience", EVENT_TYPE_DOUBLE_XP, 3600, 2.0, 10000.f},
+        {"over", EVENT_TYPE_DOUBLE_XP, -1, 2.0, 5000.f},
+        {"another kind", EVENT_TYPE_TURBO_COLLECT, 3600, 3.0, 5000.f},
+    };
+    SpecialTimedEventManager* events = SpecialTimedEventManager::sharedManager();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_nLevel = 10;
+        VideoPokerLayer* poker = VideoPokerLayer::create();
+        ASSERT_NE(poker, nullptr);
+        scene->addChild(poker);
+        events->removeAllEvents();
+        if (c.type >= 0) {
+            events->addEvent(
+                SpecialTimedEvent::create(c.name, "", qx::WallClock::now() + c.endsIn, {}, c.type, c.multiplier));
+        }
+        g_rSumTotalBet = 0.f;
+        poker->onDeal();
+        events->removeAllEvents();
+        EXPECT_EQ(poker->getCurrentBet(), 5000);
+        EXPECT_FLOAT_EQ(g_rSumTotalBet, c.expected);
+        advanceSeconds(2.0);
+        poker->removeFromParent();
+    }
 }
 
 // A level that unlocks no bet: empty unlock text, the bet unchanged.

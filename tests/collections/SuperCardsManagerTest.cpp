@@ -24,6 +24,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "machines/CascadingSymbolsStage.h"
@@ -495,6 +496,45 @@ TEST_F(SuperCardsManagerTest, APackCompletingTwoAlbumsOpensTwoPopupsThenTheSpinG
     EXPECT_EQ(stage->getWaitCount(), 0);
     EXPECT_EQ(stage->delayStopSpinCount(), 0);
     EXPECT_TRUE(manager()->getCards().empty()) << "no second pack at the repeated stop";
+}
+
+// The album's prize is owed from the commit of the card that completes it: a machine closed before the
+// popup's collect (the popup never comes back) pays it once at the next launch; a collect pays it once too.
+TEST_F(SuperCardsManagerTest, AnAlbumPrizeStoppedBeforeItsCollectIsPaidOnceAtTheNextLaunch) {
+    for (bool collected : {false, true}) {
+        SCOPED_TRACE(collected ? "collected" : "stopped before the collect");
+        useTwoCardAlbums({"a"});
+        AppSettings::resetCollection("SUPER_CARDS_COLLECTION");
+        AppSettings::addItemToCollection("SUPER_CARDS_COLLECTION", "a_r");
+        qx::RefPtr<ScriptAtStop> script(new ScriptAtStop({0, 0, 0, 0, 0, 0, 0, 0, 0}));  // commons of "a"
+        script->release();
+        BaseStage* stage = openMachine("farm", 0, Weights{{"a", 1}});
+        ASSERT_NE(stage, nullptr);
+        stage->onSpinPressed();
+        ASSERT_TRUE(runUntil([] { return manager()->isHoldingSpin(); }));
+        ASSERT_EQ(manager()->getCompletedAlbums(), Names{"a"});
+        // The balance with the prize: paid by the collect, or by the launch after a stop.
+        double paid = g_rMyBalance + 5000;
+        if (collected) {
+            advanceSeconds(1.0);
+            tapItem(packItem(stage, Manager::kSkipButtonTag));
+            advanceSeconds(1.0);
+            collectAlbumPopup(stage, "a");
+            // (The spin goes on as the popup hands back, so its own win may follow.)
+            EXPECT_TRUE(
+                logged("+5000.00 coins, +0 gems, +0 black diamonds from SuperCardsAlbumCompletedLayer::onClose"));
+            EXPECT_FALSE(OwedPrizes::isOwed(SuperCardsTools::albumPrizeId("a")));
+            ASSERT_TRUE(runUntilIdle(stage));
+            paid = g_rMyBalance;
+        }
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, paid);
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, paid) << "paid once";
+        qxtest::expectWalletStored();
+        if (manager()->isRegistered()) manager()->unregisterStageManager();
+        close();
+    }
 }
 
 TEST_F(SuperCardsManagerTest, SkipEndsThePackAndTheSpinGoesOnWithoutAPrize) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/FeatureMachineListTable.h"
 #include "data/GameConstants.h"
 #include "data/MachineKindTable.h"
 #include "platform/KeyValueStore.h"
@@ -203,6 +204,13 @@ TEST_F(FeatureMachineListTest, AdventureMapsAndTournamentMachines) {
     EXPECT_EQ(AppSettings::getTournamentStageTagByName("golf"), "");
     EXPECT_EQ(AppSettings::getTournamentStageTagByName(""), "");
     EXPECT_EQ(AppSettings::getTournamentStageTagByName("Castle"), "");
+}
+
+TEST_F(FeatureMachineListTest, TheTeleportingSackMachines) {
+    EXPECT_EQ(FeatureMachineListTable::teleportingSackMachines(), (Tags{"new_orleans"}));
+    EXPECT_TRUE(AppSettings::doesMachineHaveTeleportingSack("new_orleans"));
+    EXPECT_FALSE(AppSettings::doesMachineHaveTeleportingSack("casino"));
+    EXPECT_FALSE(AppSettings::doesMachineHaveTeleportingSack("New_orleans"));
 }
 
 }  // namespace

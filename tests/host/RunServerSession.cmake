@@ -1,12 +1,17 @@
 # One session of the host as a new installation (its folder emptied first) against the local test game server,
 # started with the options of the script's "#! test-server" line (scripts/with_test_server.sh):
-# cmake -DHOST=... -DSERVER=... -DWITH_SERVER=... -DMAX_FRAMES=... -DPACKAGE=... -DSCRIPT=... -DOUT=...
-# -P RunServerSession.cmake. The server's log is OUT/test-server.log. Fails when the host does.
+# cmake -DHOST=... -DSERVER=... -DWITH_SERVER=... [-DSEED=...] -DMAX_FRAMES=... -DPACKAGE=... -DSCRIPT=... -DOUT=...
+# -P RunServerSession.cmake. Without SEED the host draws from its own default seed. The server's log is
+# OUT/test-server.log. Fails when the host does.
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
+set(seed_args)
+if(DEFINED SEED AND NOT SEED STREQUAL "")
+  set(seed_args --seed "${SEED}")
+endif()
 execute_process(
   COMMAND bash "${WITH_SERVER}" "${SERVER}" "${OUT}/test-server.log" "${SCRIPT}" --
-    "${HOST}" --quiet --max-frames "${MAX_FRAMES}" --package "${PACKAGE}" --data-dir "${OUT}/data"
+    "${HOST}" --quiet ${seed_args} --max-frames "${MAX_FRAMES}" --package "${PACKAGE}" --data-dir "${OUT}/data"
     --snapshots "${OUT}" --script "${SCRIPT}"
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

@@ -1,9 +1,10 @@
 // What the host reads off the screen to play a session: the button a dismiss taps on a waiting popup (plain
-// items count, a popup's window-wide blocker does not), the buttons tap-button counts, and the popups named
-// when a session is stuck.
+// items count, a popup's window-wide blocker does not), the buttons tap-button counts, what a tap-node reaches,
+// and the windows named when a session is stuck (expect-idle waits for them).
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -11,10 +12,15 @@
 #include "SceneQuery.h"
 #include "app/ModalLayer.h"
 #include "base/Director.h"
+#include "base/TouchDispatcher.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
+#include "nodes/Layer.h"
+#include "nodes/LayerColor.h"
 #include "nodes/Scene.h"
 #include "support/GameTest.h"
+#include "tools/CShadowLayer.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -50,6 +56,30 @@ public:
 };
 
 class SceneQueryTest : public qxtest::GameTest {};
+
+// Windows that are no popup: a panel dimmed behind (the inbox), a celebration that takes every touch ahead of
+// the screens (the big win), and a container with a window-wide blocker (the social-network prompt).
+class InboxWindow : public qx::Layer {
+public:
+    static InboxWindow* create() { return qx::createWith(new (std::nothrow) InboxWindow()); }
+};
+class CelebrationWindow : public qx::Layer {
+public:
+    static CelebrationWindow* create() { return qx::createWith(new (std::nothrow) CelebrationWindow()); }
+    void registerWithTouchDispatcher() override {
+        qx::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, ModalLayer::kTouchPriority, true);
+    }
+};
+class PromptContainer : public qx::Node {
+public:
+    static PromptContainer* create() { return qx::createWith(new (std::nothrow) PromptContainer()); }
+};
+
+qx::MenuItem* windowWideItem() {
+    qx::MenuItem* item = qx::MenuItem::create([](qx::Ref*) {});
+    item->setContentSize(qx::Director::getInstance()->getWinSize());
+    return item;
+}
 
 TEST_F(SceneQueryTest, DismissReachesPlainItemsAndSkipsWhatNoPlayerPresses) {
     qx::Scene* scene = runScene();
@@ -88,6 +118,132 @@ TEST_F(SceneQueryTest, ThePopupsOnScreenAreNamedByTheirClass) {
     scene->addChild(hidden);
     EXPECT_EQ(host::SceneQuery::shownPopups(scene), std::vector<std::string>({"ChestPopup"}));
     EXPECT_EQ(host::SceneQuery::className(nullptr), "-");
+}
+
+TEST_F(SceneQueryTest, EveryKindOfWindowAPlayerMustCloseIsNamed) {
+    struct Case {
+        const char* what;
+        std::function<qx::Node*()> build;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {"a panel with its dimming overlay",
+         [] {
+             InboxWindow* inbox = InboxWindow::create();
+             Tools::initOpaqueBGEffect(inbox, 0.35f, 210.f, false);
+             return inbox;
+         },
+         {"InboxWindow"}},
+        {"a panel whose overlay still fades in from clear",
+         [] {
+             InboxWindow* inbox = InboxWindow::create();
+             Tools::initOpaqueBGEffect(inbox, 0.35f, 210.f, false)->setOpacity(0);
+             return inbox;
+         },
+         {"InboxWindow"}},
+        {"a celebration taking touches at the popups' priority",
+         [] {
+             CelebrationWindow* celebration = CelebrationWindow::create();
+             celebration->setTouchEnabled(true);
+             return celebration;
+         },
+         {"CelebrationWindow"}},
+        {"a container with a window-wide blocker",
+         [] {
+             PromptContainer* container = PromptContainer::create();
+             container->addChild(qx::Menu::create(windowWideItem(), nullptr));
+             return container;
+         },
+         {"PromptContainer"}},
+        {"a popup with its own overlay and blocker, named once",
+         [] {
+             ChestPopup* popup = ChestPopup::create();
+             Tools::initOpaqueBGEffect(popup, 0.35f, 210.f, false);
+             popup->addChild(qx::Menu::create(windowWideItem(), nullptr));
+             return popup;
+         },
+         {"ChestPopup"}},
+        // What stays on a screen between uses is no window.
+        {"a clear overlay kept for later (the prize wheel's)",
+         [] {
+             InboxWindow* wheel = InboxWindow::create();
+             qx::LayerColor* dim = qx::LayerColor::create(qx::Color4B(0, 0, 0, 0));
+             dim->setTag(Tools::kOverlayTag);
+             wheel->addChild(dim);
+             return wheel;
+         },
+         {}},
+        {"a spotlight shadow put away",
+         [] {
+             InboxWindow* panel = InboxWindow::create();
+             Tools::initOpaqueBGEffect(panel, 0.35f, 210.f, false)->hide();
+             return panel;
+         },
+         {}},
+        {"a hidden panel",
+         [] {
+             InboxWindow* inbox = InboxWindow::create();
+             Tools::initOpaqueBGEffect(inbox, 0.35f, 210.f, false);
+             inbox->setVisible(false);
+             return inbox;
+         },
+         {}},
+        {"a menu ahead of the popups (the VIP tab's)",
+         [] {
+             PromptContainer* tab = PromptContainer::create();
+             qx::MenuItem* strip = qx::MenuItem::create([](qx::Ref*) {});
+             strip->setContentSize(qx::Size(50.f, 400.f));
+             qx::Menu* menu = qx::Menu::create(strip, nullptr);
+             menu->setTouchPriority(ModalLayer::kTouchPriority - 1);
+             tab->addChild(menu);
+             return tab;
+         },
+         {}},
+        {"a window-wide blocker switched off",
+         [] {
+             PromptContainer* container = PromptContainer::create();
+             qx::MenuItem* blocker = windowWideItem();
+             blocker->setEnabled(false);
+             container->addChild(qx::Menu::create(blocker, nullptr));
+             return container;
+         },
+         {}},
+    };
+    qx::Scene* scene = runScene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qx::Node* window = c.build();
+        ASSERT_NE(window, nullptr);
+        scene->addChild(window);
+        EXPECT_EQ(host::SceneQuery::shownPopups(scene), c.named);
+        window->removeFromParent();
+        EXPECT_TRUE(host::SceneQuery::shownPopups(scene).empty());
+    }
+}
+
+TEST_F(SceneQueryTest, ATapReachesOnlyAShownNodeOnTheWindowThatIsNoSwitchedOffButton) {
+    qx::Scene* scene = runScene();
+    ChestPopup* popup = ChestPopup::create();
+    ASSERT_NE(popup, nullptr);
+    scene->addChild(popup);
+    qx::MenuItem* close = popup->chests[0];
+    EXPECT_TRUE(host::SceneQuery::takesATap(close));
+    // The inbox holds its close back until the claimed coins have landed.
+    close->setEnabled(false);
+    EXPECT_FALSE(host::SceneQuery::takesATap(close));
+    close->setEnabled(true);
+    close->setPosition(qx::Vec2(-80.f, 350.f));
+    EXPECT_FALSE(host::SceneQuery::takesATap(close)) << "off the window";
+    close->setPosition(qx::Vec2(300.f, 350.f));
+    popup->setVisible(false);
+    EXPECT_FALSE(host::SceneQuery::takesATap(close)) << "its popup hidden";
+    popup->setVisible(true);
+    qx::Node* picture = qx::Node::create();
+    picture->setContentSize(qx::Size(40.f, 40.f));
+    picture->setPosition(qx::Vec2(600.f, 300.f));
+    popup->addChild(picture);
+    EXPECT_TRUE(host::SceneQuery::takesATap(picture)) << "a plain node takes the tap its middle gets";
+    EXPECT_FALSE(host::SceneQuery::takesATap(nullptr));
 }
 
 TEST_F(SceneQueryTest, TapNodeReachesTheFirstOfManyAlikeThatLiesOnTheWindow) {

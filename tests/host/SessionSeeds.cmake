@@ -67,6 +67,21 @@ function(qx_add_session name script max_frames timeout filter snapshots_env)
       ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};${snapshots_env}=${CMAKE_BINARY_DIR}/sessions/${script}")
   endif()
 endfunction()
+# A scripted session once more for each seed given, each as a new installation and bounded in frames, its
+# screens not compared (they follow the seed): the steps must not hang on the draws.
+function(qx_add_seeded_session name script max_frames timeout)
+  set(script_file ${CMAKE_SOURCE_DIR}/data/sessions/${script}.session)
+  foreach(seed ${ARGN})
+    add_test(NAME session_${name}_seed_${seed}
+      COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DSEED=${seed} -DMAX_FRAMES=${max_frames}
+        -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${script_file}
+        -DOUT=${CMAKE_BINARY_DIR}/sessions/${script}_seed_${seed}
+        -DSERVER=$<TARGET_FILE:quorvex_test_server> -DWITH_SERVER=${CMAKE_SOURCE_DIR}/scripts/with_test_server.sh
+        -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/RunServerSession.cmake)
+    set_tests_properties(session_${name}_seed_${seed} PROPERTIES LABELS "plain;session" TIMEOUT ${timeout}
+      PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " FAIL_REGULAR_EXPRESSION "FAILED:")
+  endforeach()
+endfunction()
 # The second session, the lobby's popups and a machine's (data/sessions/lobby-popups.session), its screens
 # against tests/host/expected/popups/. It spins casino until a flying sack comes and then, from a seed of its
 # own, until a mystery box comes: about 94,000 frames in all; the bound catches one that never ends.
@@ -170,10 +185,24 @@ qx_add_session(bonus bonus 80000 600 TheBonusGamesLookAsExpected QX_BONUS_SESSIO
 # About 3,000 frames; the bound catches one that never ends.
 qx_add_session(store store 20000 300 TheStoresLookAsExpected QX_STORE_SESSION_SNAPSHOTS)
 # The server's offers (data/sessions/offers.session) for the returning player of the store session: the single
-# pack the hourly collect brings, bought and flown to the balance, the VIP tab on retro, shut and slid open, the
-# inbox's count, the open inbox and a gift claimed from it, and the free-spins picker, against
-# tests/host/expected/offers/. About 3,700 frames; the bound catches one that never ends.
+# pack the hourly collect brings, bought and flown to the balance, the VIP tab on retro, shut, slid open once the
+# granted free spins have played, and its pack bought, the inbox's count, the open inbox, a gift claimed from it
+# and the inbox closed, and the free-spins picker, against tests/host/expected/offers/. About 4,300 frames; the
+# bound catches one that never ends.
 qx_add_session(offers offers 20000 300 TheOffersLookAsExpected QX_OFFERS_SESSION_SNAPSHOTS)
+# The machines' own features (data/sessions/features.session) for a returning player (data/sessions/features.store)
+# on the test game server's --machine-features: the money train behind retro's reels, its brake and prize; the
+# magical chest of double_dragon opened and collected; the featured jackpot screen of dragon_match; the bomb
+# experience's first turn on casino_match, against tests/host/expected/features/; and the same session under four
+# seeds of its own (the money train's spins follow them). About 7,400 frames; the bound catches one that never ends.
+qx_add_session(features features 30000 300 TheMachinesFeaturesLookAsExpected QX_FEATURES_SESSION_SNAPSHOTS)
+qx_add_seeded_session(features features 30000 300 1 13 14 35)
+# The teleporting sack (data/sessions/teleporting-sack.session) on new_orleans, the test game server's --flying-sack
+# bringing it: over its star field, after a jump, caught, against tests/host/expected/teleporting-sack/; and under
+# four seeds of its own. About 1,000 frames; the bound catches one that never ends.
+qx_add_session(teleporting_sack teleporting-sack 10000 300 TheTeleportingSackLooksAsExpected
+  QX_TELEPORTING_SACK_SESSION_SNAPSHOTS)
+qx_add_seeded_session(teleporting_sack teleporting-sack 10000 300 1 13 14 35)
 # The VIP lounge (data/sessions/vip.session) for a player past level 250 (data/sessions/vip.store) on the test
 # game server's VIP day for the host's device: the lounge's and super cards' packages from the server, the
 # lounge's welcome page, the e-mail registration and the bonus's show, the lounge, its hourly collect,

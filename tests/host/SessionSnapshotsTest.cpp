@@ -207,10 +207,22 @@ TEST(SessionSnapshots, TheStoresLookAsExpected) {
     expectFolderLooksAsExpected("QX_STORE_SESSION_SNAPSHOTS", "store");
 }
 
-// The server's offers: the single pack, the VIP tab shut and open, the inbox's count, the open inbox, a gift
-// claimed from it and the free-spins picker.
+// The server's offers: the single pack, the VIP tab shut, open and after its purchase, the inbox's count, the
+// open inbox, a gift claimed from it and the free-spins picker over the lobby.
 TEST(SessionSnapshots, TheOffersLookAsExpected) {
     expectFolderLooksAsExpected("QX_OFFERS_SESSION_SNAPSHOTS", "offers");
+}
+
+// The machines' own features: the money train's small train, its brake and its prize; the magical chest risen and
+// open; the featured jackpot screen counting and counted; the bomb experience's first card, two bombs placed, the
+// next turn after the detonation and the machine after Skip.
+TEST(SessionSnapshots, TheMachinesFeaturesLookAsExpected) {
+    expectFolderLooksAsExpected("QX_FEATURES_SESSION_SNAPSHOTS", "features");
+}
+
+// The teleporting sack over its star field, after a jump and caught.
+TEST(SessionSnapshots, TheTeleportingSackLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_TELEPORTING_SACK_SESSION_SNAPSHOTS", "teleporting-sack");
 }
 
 // The VIP lounge's welcome page and registration bonus, the lounge opened from the lobby once its package is in

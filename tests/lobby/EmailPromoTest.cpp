@@ -25,6 +25,7 @@
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/EmailPromoData.h"
+#include "tools/LinkedFileNames.h"
 #include "tools/Tools.h"
 
 using qxtest::LocalGameServer;
@@ -269,8 +270,8 @@ TEST_F(EmailPromoTest, ThePictureGoesIntoItsOwnFolderSoNoLinkReplacesPlayerData)
         picture->release();
         popup->setImageTexture(picture.get());
         EXPECT_EQ(files->getStringFromFile(playerFile), "player data");
-        const std::string saved = PromoPopupLayer::picturePathForLink(data->getImageUrl());
-        EXPECT_EQ(saved.rfind(writablePath() + PromoPopupLayer::kPictureFolder + "/", 0), 0u);
+        const std::string saved = LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, data->getImageUrl());
+        EXPECT_EQ(saved.rfind(writablePath() + LinkedFileNames::kOfferPictures + "/", 0), 0u);
         EXPECT_EQ(files->getStringFromFile(saved), pngBytes());
         ASSERT_TRUE(popup->isImageLoaded());
         EXPECT_EQ(postCount(EmailPromoLayer::kReadyEvent), ready + 1);

@@ -15,8 +15,10 @@
 #include "bonus/BonusSelectLayer.h"
 #include "data/AppSettings.h"
 #include "data/Values.h"
+#include "labels/LabelBMFont.h"
 #include "machines/DiagonalReelSquareMachine.h"
 #include "machines/DiagonalReelSymbol.h"
+#include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -361,6 +363,27 @@ TEST_F(DiagonalReelSquareMachineTest, AnAllTypeZeroBoardKeepsTwelveRecordsAndPay
     EXPECT_EQ(g_rMyBlackDiamonds, diamonds - 3 + 53100 + 3000) << "a free spin charges nothing";
 }
 
+// The win label follows the round win as the patterns are added, and holds it for the first second of the next
+// spin.
+TEST_F(DiagonalReelSquareMachineTest, TheWinLabelShowsThePatternWinsUntilASecondIntoTheNextSpin) {
+    RandomSource::seed(5);
+    DiagonalReelSquareMachine* machine = open();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_NE(machine->getWinLabel(), nullptr);
+    // One square of type 0 in the middle of the board: 225 times a bet in coins of 3.
+    setNextBoard(machine, {{{2, 1, false}, 0}, {{2, 1, true}, 0}});
+    machine->onSpin();
+    advanceSeconds(kSpinTime);
+    ASSERT_EQ(machine->getWinningPatterns().size(), 1u);
+    ASSERT_DOUBLE_EQ(machine->getRoundWin(), 675.0);
+    EXPECT_EQ(machine->getWinLabel()->getString(), "675");
+    machine->onSpin();
+    advanceSeconds(0.9);
+    EXPECT_EQ(machine->getWinLabel()->getString(), "675");
+    advanceSeconds(0.2);
+    EXPECT_EQ(machine->getWinLabel()->getString(), "0");
+}
+
 TEST_F(DiagonalReelSquareMachineTest, ASpinBringsTheWaitingSymbolsAndRefillsEveryStrip) {
     RandomSource::seed(42);
     DiagonalReelSquareMachine* machine = open();
@@ -517,8 +540,8 @@ TEST_F(DiagonalReelSquareMachineTest, AutoSpinRunsUntilATouchStopsIt) {
     machine->simulateSpin();
     EXPECT_EQ(g_rMyBlackDiamonds, before);
     EXPECT_EQ(machine->getReelNode(0)->getNumberOfRunningActions(), 1u) << "one slide on the strip";
-    const qx::Size window = qx::Director::getInstance()->getWinSize();
-    tap(qx::Vec2(window.width / 2.f, window.height / 2.f));
+    qx::MenuItem* spin = machine->getSpinButton();
+    tap(spin->getParent()->convertToWorldSpace(spin->getPosition()));
     EXPECT_FALSE(machine->isAutoSpinOn());
     EXPECT_EQ(machine->getChildByTag(DiagonalReelSquareMachine::kAutoSpinStopMenuTag), nullptr);
     advanceSeconds(10.0);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "app/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "machines/DiagonalReelSquareMachine.h"
 #include "machines/MatchAnyMachine.h"
@@ -12,6 +14,7 @@
 #include "nodes/Scene.h"
 #include "stage/BaseStage.h"
 #include "stage/SymbolRatesService.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -55,6 +58,28 @@ TEST_F(MatchAnyMachineOddsRequestTest, OneRequestAtATimeWithTheMachinesFields) {
     // The flag is down after any reply: the next request goes.
     machine->getGameOdds();
     ASSERT_TRUE(advanceUntil([&] { return server.requestsTo(MatchAnyMachine::kOddsEndpoint).size() == 3u; }));
+}
+
+// The start-up asks for the offers of a player entering a machine, for this machine's theme.
+TEST_F(MatchAnyMachineOddsRequestTest, TheStartUpAsksForTheOffersOfEnteringTheMachine) {
+    ASSERT_TRUE(startServer());
+    giveEveryBanner();
+    g_sCurrentTheme = "dragon_match";
+    g_nPageState = 1;
+    MatchAnyMachine* machine = MatchAnyMachine::create();
+    ASSERT_NE(machine, nullptr);
+    runScene()->addChild(machine);
+    EXPECT_EQ(g_nPageState, MatchAnyMachine::kPageState);
+    const auto entered = [&] {
+        std::vector<qxtest::LocalGameServer::Request> found;
+        for (const auto& request : server.requestsTo(PromotionsManager::kPromotionsEndpoint)) {
+            if (request.field("placement") == "entered_machine") found.push_back(request);
+        }
+        return found;
+    };
+    ASSERT_TRUE(advanceUntil([&] { return !entered().empty(); }));
+    EXPECT_EQ(entered().size(), 1u);
+    EXPECT_EQ(entered().at(0).field("theme"), "dragon_match");
 }
 
 TEST_F(MatchAnyMachineOddsRequestTest, EveryEighthSpinWithPicturesAsksForTheOddsAgain) {

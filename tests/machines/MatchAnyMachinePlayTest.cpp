@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,85 @@ TEST_F(MatchAnyMachinePlayTest, RunsWildsAndCrossingsPayTheirCellsOnce) {
             EXPECT_DOUBLE_EQ(machine->getCurrentWin(), 2.0 * (freeSpins ? c.valueDuringFreeSpins : c.value));
             for (int i = 0; i < 36; ++i) EXPECT_FALSE(machine->getCell(i / 6, i % 6)->isCounted());
         }
+    }
+}
+
+TEST_F(MatchAnyMachinePlayTest, TheBoardAndItsExplodingCellsAreWrittenToTheLog) {
+    // Row 0: 2, a wild (its own kind 5), 2 explode; the rest of the board is still.
+    put(0, 0, 2);
+    put(0, 1, 5, true);
+    put(0, 2, 2);
+    machine->processBoardMatches();
+    ASSERT_EQ(machine->getCellsToExplode().size(), 3u);
+    const std::string rule(37, '=');
+    const size_t rules = logCount(rule);
+    machine->printVisualGrid();
+    EXPECT_EQ(logCount(rule), rules + 2);
+    EXPECT_TRUE(logged(" 2 5 2 3 4 5"));
+    EXPECT_TRUE(logged(" 2 3 4 5 0 1"));
+    machine->printCellsToExplode();
+    EXPECT_TRUE(logged("2W2   "));
+    EXPECT_EQ(logCount("      "), 5u) << "the rows without an exploding cell";
+}
+
+TEST_F(MatchAnyMachinePlayTest, AWinBreaksIntoStreaksOfLikeItemsUntilAtMostThreeBetsAreLeft) {
+    struct Case {
+        const char* name;
+        double bet;
+        double amount;
+    };
+    const Case cases[] = {
+        {"a big win", 2.0, 1000.0},
+        {"a win below three bets", 2.0, 5.0},
+        // With a bet of 0 no streak is worth anything: the amount stays.
+        {"nothing to break it with", 0.0, 100.0},
+    };
+    const auto giveUp = [](double remaining) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Could not break score to the bet factor, remaining score : %f", remaining);
+        return std::string(text);
+    };
+    RandomSource::seed(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        machine->setBets(c.bet, c.bet * 36.0);
+        machine->resetSpinResultBreakdown();
+        const size_t gaveUp = logCount("Could not break score");
+        machine->breakWinAmountIntoElements(c.amount);
+        const MatchAnyMachine::SpinResultBreakdown& breakdown = machine->getSpinResultBreakdown();
+        double score = 0.0;
+        for (int item = 0; item < MatchGridCell::kKindCount; ++item) {
+            for (const MatchGridShapeLine& streak : breakdown[static_cast<size_t>(item)]) {
+                EXPECT_GE(streak.getNumberOfCells(), 3);
+                EXPECT_LE(streak.getNumberOfCells(), 6);
+                score += machine->getSingleItemValue(item) * streak.getNumberOfCells();
+            }
+        }
+        const double remaining = c.amount - score;
+        EXPECT_GE(remaining, 0.0);
+        if (remaining <= 3.0 * c.bet) {
+            EXPECT_EQ(logCount("Could not break score"), gaveUp);
+        } else {
+            // It gives up only with less left than three of the cheapest item (2 bets each) are worth.
+            EXPECT_TRUE(logged(giveUp(remaining))) << giveUp(remaining);
+            if (c.bet > 0.0) EXPECT_LT(remaining, 6.0 * c.bet);
+        }
+        char actual[64];
+        std::snprintf(actual, sizeof actual, "Actual score: %f", score);
+        machine->printBreakDownResults();
+        EXPECT_TRUE(logged(actual)) << actual;
+    }
+    machine->resetSpinResultBreakdown();
+    for (const auto& streaks : machine->getSpinResultBreakdown()) EXPECT_TRUE(streaks.empty());
+    const struct {
+        int count;
+        int value;
+        double amount;
+        bool fits;
+    } streaks[] = {{3, 8, 24.0, true}, {3, 8, 23.9, false}, {6, 0, 0.0, true}};
+    for (const auto& s : streaks) {
+        EXPECT_EQ(MatchAnyMachine::canMakeAStreakOfElements(s.count, s.value, s.amount), s.fits)
+            << s.count << " x " << s.value << " in " << s.amount;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "renderer/Image.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
+#include "tools/LinkedFileNames.h"
 #include "tools/Tools.h"
 
 using qxtest::LocalGameServer;
@@ -125,16 +126,20 @@ TEST(SafeFileNames, OnlyTheLastPartOfALinkAndNothingThatLeavesTheFolder) {
 }
 
 TEST_F(ImageDownloadTest, SocialNetworkPictureNames) {
-    const std::string w = writablePath();
-    EXPECT_EQ(TaskManager::getFacebookImageDestination("https://cdn.fb/v/t1/12345_n.jpg?oh=ab", "friend_"),
-              w + "friend_.jpg?oh=ab.jpg");
-    EXPECT_EQ(TaskManager::getFacebookImageDestination(
-                  "https://graph.example.com/picture?asid=998877&height=200&width=200", "me_"),
-              w + "me_998877.jpg");
-    // Without either marker the id still holds the link's folders: they become part of the one name.
-    const std::string plain = TaskManager::getFacebookImageDestination("https://graph.example.com/42/picture", "f");
-    EXPECT_EQ(plain, w + "f:__graph.example.com_42_picture.jpg");
-    EXPECT_EQ(TaskManager::getFacebookImageDestination("https://cdn.fb/1_n.jpg", "../f"), "");
+    const std::string folder = writablePath() + LinkedFileNames::kProfilePictures + "/";
+    // Named by the whole link: its picture extension when it names one, ".jpg" otherwise.
+    const struct {
+        const char* link;
+        const char* ending;
+    } cases[] = {{"https://cdn.fb/v/t1/12345_n.jpg?oh=ab", ".jpg"},
+                 {"https://graph.example.com/picture?asid=998877&height=200&width=200", ".jpg"},
+                 {"https://cdn.fb/v/t1/12345_n.png", ".png"},
+                 {"https://cdn.fb/../../UserDefault.sqlite", ".jpg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        EXPECT_EQ(TaskManager::getFacebookImageDestination(c.link), folder + Tools::sha256(c.link) + c.ending);
+    }
+    EXPECT_EQ(TaskManager::getFacebookImageDestination("https://cdn.fb/pictures/"), "");
 }
 
 TEST_F(ImageDownloadTest, PicturesLandWhereTheirLinkSays) {
@@ -159,12 +164,14 @@ TEST_F(ImageDownloadTest, PicturesLandWhereTheirLinkSays) {
     EXPECT_EQ(r[0].format, format(qx::Image::Format::PNG));
     EXPECT_EQ(r[0].data, kPngSignature + "inbox");
     EXPECT_TRUE(qx::FileUtils::getInstance()->isDirectoryExist(w + "inboxPromos")) << "the caller can write there";
-    EXPECT_EQ(r[1].path, w + "sale.jpg");
+    EXPECT_EQ(r[1].path, w + "promoImages/" + Tools::sha256(g_baseApiUrl + "promo/sale.jpg") + ".jpg");
     EXPECT_EQ(r[1].format, format(qx::Image::Format::JPEG));
-    EXPECT_EQ(r[2].path, w + "event_.png");
-    EXPECT_EQ(r[3].path, w + "me_.jpg.jpg");
+    EXPECT_EQ(r[2].path, w + "eventImages/" + Tools::sha256(g_baseApiUrl + "events/pic_n.png") + ".png");
+    EXPECT_EQ(r[3].path, w + "profileImages/" + Tools::sha256(g_baseApiUrl + "profile/me_n.jpg") + ".jpg");
     EXPECT_EQ(r[3].format, format(qx::Image::Format::JPEG));
-    EXPECT_EQ(FacebookManager::getInstance()->getFacebookImagePath(), w + "me_.jpg.jpg");
+    EXPECT_EQ(FacebookManager::getInstance()->getFacebookImagePath(), r[3].path);
+    for (const char* folder : {"promoImages", "eventImages", "profileImages"})
+        EXPECT_TRUE(qx::FileUtils::getInstance()->isDirectoryExist(w + folder)) << folder;
 }
 
 TEST_F(ImageDownloadTest, InboxPicturesKeepToTheirFolderAndNeverShareAFile) {
@@ -234,12 +241,63 @@ TEST_F(ImageDownloadTest, ALinkWithoutASafeNameFetchesNothing) {
     hub()->downloadInboxMessageImage("no-slash.png", 0, recorder, onResult());
     hub()->downloadInboxMessageImage(g_baseApiUrl + "inbox/", 0, recorder, onResult());
     EXPECT_EQ(hub()->loadPromoImageFromUrl(g_baseApiUrl + "promo/..", "", recorder, onResult()), nullptr);
-    hub()->loadImageFromUrl(g_baseApiUrl + "pic_n.png", "../../escape", recorder, onResult());
-    hub()->loadFacebookImageFromUrl(g_baseApiUrl + "me_n.jpg", "dir/me", recorder, onResult());
+    hub()->loadImageFromUrl(g_baseApiUrl + "events/", "event_", recorder, onResult());
+    hub()->loadFacebookImageFromUrl(g_baseApiUrl + "profile/..", "me_", recorder, onResult());
     ASSERT_TRUE(waitResults(5));
     for (const auto& result : recorder->results) EXPECT_FALSE(result.present);
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(logged("no safe file name"));
+}
+
+// A link that ends in the name of a file the game keeps, whatever the kind of picture and whatever name the
+// caller passes, lands in its kind's folder and leaves the kept file as it was.
+TEST_F(ImageDownloadTest, ALinkNamedLikeAKeptFileLandsInItsKindsFolder) {
+    const std::string w = writablePath();
+    // The store and its log are the open store's own; the other two are written here.
+    const std::vector<std::string> kept = {"UserDefault.sqlite", "UserDefault.sqlite-wal", "defaultsBackup.json",
+                                           "gemUnlockedThemes.json"};
+    for (const std::string& name : kept) {
+        if (name.rfind("UserDefault", 0) != 0) writeFile(name, "kept " + name);
+        server.on("kept/" + name, LocalGameServer::Reply::json(kPngSignature + name));
+    }
+    const struct {
+        const char* kind;
+        const char* folder;
+        void (*fetch)(TaskManager*, const std::string&, ImageRecorder*, qx::SEL_CallFuncO);
+    } kinds[] = {
+        {"inbox", "inboxPromos",
+         [](TaskManager* h, const std::string& l, ImageRecorder* r, qx::SEL_CallFuncO s) {
+             h->downloadInboxMessageImage(l, 0, r, s);
+         }},
+        {"offer", "promoImages",
+         [](TaskManager* h, const std::string& l, ImageRecorder* r, qx::SEL_CallFuncO s) {
+             h->loadPromoImageFromUrl(l, "", r, s);
+         }},
+        {"timed event", "eventImages",
+         [](TaskManager* h, const std::string& l, ImageRecorder* r, qx::SEL_CallFuncO s) {
+             h->loadImageFromUrl(l, "", r, s);
+         }},
+        {"profile", "profileImages",
+         [](TaskManager* h, const std::string& l, ImageRecorder* r, qx::SEL_CallFuncO s) {
+             h->loadFacebookImageFromUrl(l, "", r, s);
+         }},
+    };
+    for (const auto& kind : kinds) {
+        for (const std::string& name : kept) {
+            SCOPED_TRACE(std::string(kind.kind) + " " + name);
+            recorder->results.clear();
+            kind.fetch(hub(), g_baseApiUrl + "kept/" + name, recorder, onResult());
+            ASSERT_TRUE(waitResults(1));
+            const ImageRecorder::Result& result = recorder->results[0];
+            ASSERT_TRUE(result.present);
+            EXPECT_EQ(result.path.rfind(w + kind.folder + "/", 0), 0u);
+            // The screens write the bytes where the result says: there is no kept file there.
+            ASSERT_TRUE(qx::FileUtils::getInstance()->writeStringToFile(result.data, result.path));
+            EXPECT_NE(qx::FileUtils::getInstance()->getStringFromFile(w + name).rfind(kPngSignature, 0), 0u);
+        }
+    }
+    for (const char* name : {"defaultsBackup.json", "gemUnlockedThemes.json"})
+        EXPECT_EQ(qx::FileUtils::getInstance()->getStringFromFile(w + name), std::string("kept ") + name);
 }
 
 TEST_F(ImageDownloadTest, FriendPicturesFillTheirWaitingSprites) {
@@ -260,11 +318,12 @@ TEST_F(ImageDownloadTest, FriendPicturesFillTheirWaitingSprites) {
     EXPECT_FLOAT_EQ(waiting->getScaleX(), 40.f / 20.f);
     EXPECT_FLOAT_EQ(waiting->getScaleY(), 40.f / 10.f);
     EXPECT_EQ(server.requests().size(), 1u) << "the empty link is skipped";
-    EXPECT_TRUE(qx::FileUtils::getInstance()->isFileExist(writablePath() + "fr_.jpg.jpg"));
+    const std::string saved = TaskManager::getFacebookImageDestination(g_baseApiUrl + "friends/a_n.jpg");
+    EXPECT_TRUE(qx::FileUtils::getInstance()->isFileExist(saved));
 
     // A completion for a key the newest dictionary lacks changes nothing; an empty set starts nothing.
     EXPECT_EQ(hub()->loadSpriteFromUrl("fr_", qx::Dictionary::create(), qx::Dictionary::create()), 0);
-    ImageParameters* late = new ImageParameters(writablePath() + "fr_.jpg.jpg", 0, "friendImage0", "");
+    ImageParameters* late = new ImageParameters(saved, 0, "friendImage0", "");
     hub()->loadSpriteFromUrlOnCompletion(late);
     late->release();
     EXPECT_FLOAT_EQ(waiting->getScaleX(), 2.f);

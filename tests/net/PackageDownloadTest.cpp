@@ -21,6 +21,7 @@
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/NetFixture.h"
+#include "net/PackageDownloadTask.h"
 #include "net/ThemeDownloadManager.h"
 #include "platform/AudioEngine.h"
 #include "platform/jni/JniHelper.h"
@@ -92,6 +93,7 @@ protected:
         // The downloaders live for the process: leave them idle, with no attempts counted, for the next case
         // (a package given up without a retry is forgotten), requesting nothing.
         freeSpace = 0;
+        PackageDownloadTask::setByteCeiling(0);
         for (DownloadManager* manager : {static_cast<DownloadManager*>(themes), static_cast<DownloadManager*>(features)}) {
             for (const auto& entry : manager->getCurrentDownloads()) manager->onPackageStepFailed(entry.first, false);
             while (!manager->isQueueEmpty()) manager->downloadNextPackage();
@@ -392,6 +394,40 @@ TEST_F(PackageDownloadTest, ACutTransferLeavesNothingAndIsRetriedWithAGrowingDel
     advanceSeconds(60.0);
     EXPECT_EQ(server.requestCount("getupdates.php"), 4u);
     EXPECT_EQ(messages.front(), "There was an error while downloading, please try again.");
+}
+
+// A server that sends more than a package may be: a length declared past the ceiling is refused before a
+// byte is written, a body that declares no length is cut at the ceiling, and neither leaves a part behind;
+// a package within the ceiling arrives with or without a declared length.
+TEST_F(PackageDownloadTest, AnArchivePastItsByteLimitIsRefusedAndLeavesNothing) {
+    PackageDownloadTask::setByteCeiling(256 * 1024);
+    const std::string within = qxtest::buildZip({{"Images/a.png", noise(100 * 1024)}});
+    const std::string past = noise(1024 * 1024);
+    struct Case {
+        const char* what;
+        const char* tag;
+        LocalGameServer::Reply reply;
+        bool arrives;
+    };
+    const std::vector<Case> cases = {
+        {"a length declared past the ceiling", "irish", LocalGameServer::Reply::declaring(1LL << 40, past), false},
+        {"no declared length, past the ceiling", "dragon", LocalGameServer::Reply::inChunks(past), false},
+        {"no declared length, within the ceiling", "tiger", LocalGameServer::Reply::inChunks(within), true},
+        {"a declared length within the ceiling", "kitties", archiveReply(within), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(AppSettings::getRequiredVersionOfPackageAssets("theme", c.tag), "0");
+        serve(c.tag, c.reply);
+        const size_t finished = postCount(kFinished), failed = postCount(kFailed);
+        themes->downloadSinglePackage(c.tag);
+        ASSERT_TRUE(advanceUntil([&] { return postCount(kFinished) > finished || postCount(kFailed) > failed; }));
+        EXPECT_EQ(postCount(kFinished) > finished, c.arrives);
+        EXPECT_EQ(fs::exists(Tools::getAssetsPathByStage(c.tag)), c.arrives);
+        EXPECT_FALSE(leftovers(c.tag)) << "no archive and no part of one";
+        EXPECT_EQ(logged(std::string("PackageDownloadTask::onExecute - ") + c.tag + ": longer than"), !c.arrives);
+        themes->onPackageStepFailed(c.tag, false);
+    }
 }
 
 TEST_F(PackageDownloadTest, AnArchiveThatCannotBeUnpackedSafelyLeavesNoFolderAndFreesTheQueue) {

@@ -6,12 +6,15 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/OutsideNumber.h"
 #include "data/String.h"
 #include "net/HttpResponse.h"
 #include "net/NetFixture.h"
@@ -110,6 +113,51 @@ TEST_F(ReplyReaderTest, StoredTextOfAnyRootIsParsedIterativelyAndQuietly) {
     EXPECT_FALSE(ReplyReader::parseStored("[1]", document, 2)) << "past the cap";
     EXPECT_TRUE(ReplyReader::parseStored("[1]", document, 3));
     EXPECT_FALSE(logged("Parse Error"));
+}
+
+TEST_F(ReplyReaderTest, ANumberIsTakenOnlyFiniteAndInItsRange) {
+    struct Case {
+        const char* member;
+        bool taken;
+        double value;
+    };
+    const Case cases[] = {
+        {"5", true, 5.0},    {"2.5", true, 2.5},  {"0", true, 0.0},   {"100", true, 100.0},
+        {"-1", false, 0.0},  {"100.5", false, 0}, {"3e39", false, 0}, {"1e308", false, 0},
+        {"\"5\"", false, 0}, {"null", false, 0},  {"true", false, 0}, {"[5]", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        rapidjson::Document document;
+        ASSERT_TRUE(ReplyReader::parseObject(std::string("{\"n\":") + c.member + "}", document));
+        double out = -7.0;
+        EXPECT_EQ(ReplyReader::readNumber(document, "n", 0.0, 100.0, out), c.taken);
+        EXPECT_EQ(out, c.taken ? c.value : -7.0) << "a refused number leaves the value alone";
+    }
+    rapidjson::Document document;
+    ASSERT_TRUE(ReplyReader::parseObject("{}", document));
+    double out = -7.0;
+    EXPECT_FALSE(ReplyReader::readNumber(document, "n", 0.0, 100.0, out));
+}
+
+TEST_F(ReplyReaderTest, WholeCountsSaturateInsteadOfWrapping) {
+    const double kInf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(OutsideNumber::toInt64(1e30), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(OutsideNumber::toInt64(-1e30), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(OutsideNumber::toInt64(kInf), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(OutsideNumber::toInt64(std::nan("")), 0);
+    EXPECT_EQ(OutsideNumber::toInt64(9.2233720368547758e18), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(OutsideNumber::toInt64(-2.5), -2);
+    EXPECT_EQ(OutsideNumber::toInt(3e9), std::numeric_limits<int>::max());
+    EXPECT_EQ(OutsideNumber::toInt(-3e9), std::numeric_limits<int>::min());
+    EXPECT_EQ(OutsideNumber::toInt(41.9), 41);
+    EXPECT_EQ(OutsideNumber::saturatingAdd(1, std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
+    EXPECT_EQ(OutsideNumber::saturatingAdd(-5, std::numeric_limits<int>::min()), std::numeric_limits<int>::min());
+    EXPECT_EQ(OutsideNumber::saturatingAdd(std::numeric_limits<int64_t>::max(), int64_t{1}),
+              std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(OutsideNumber::saturatingAdd(int64_t{40}, int64_t{2}), 42);
+    EXPECT_FALSE(OutsideNumber::inRange(kInf, 0.0, kInf)) << "an infinite value is never in range";
+    EXPECT_FALSE(OutsideNumber::inRange(std::nan(""), -kInf, kInf));
 }
 
 // ---- hostile replies from the server ------------------------------------------------------------------

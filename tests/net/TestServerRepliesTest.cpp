@@ -48,6 +48,7 @@
 #include "side_experiences/MigratingTallWildsSideExperienceRatesService.h"
 #include "side_experiences/RotatingWheelSideExperienceRatesService.h"
 #include "stage/PuzzleRatesService.h"
+#include "stage/SymbolRatesService.h"
 #include "stage/VipCollectionRatesService.h"
 #include "store/BundleBoostsService.h"
 #include "store/CoinStoreService.h"
@@ -529,6 +530,30 @@ TEST_F(TestServerRepliesTest, TheBombPrizeFactorIsWrittenAsAFloatingPointNumber)
         HttpResponse::create(200, cannedBody(BombExperienceLayer::kEndpoint), "POLL_SERVER_FOR_BOMB_PRIZE_FACTOR"));
     EXPECT_FALSE(logged("Parse Error"));
     EXPECT_FLOAT_EQ(bomb->getPrizeFactor(), 3.f);
+}
+
+// The machines' features for a session: the money train on a losing spin five spins after the last, the
+// magical chest on every spin, and with the flying sack's server the sack on every other spin.
+TEST_F(TestServerRepliesTest, TheMachineFeaturesAndTheFlyingSackComeAsOftenAsTheirSessionsNeed) {
+    SymbolRatesService* odds = SymbolRatesService::createWithOddsType(ODDS_TYPE_DEFAULT);
+    ASSERT_NE(odds, nullptr);
+    const std::vector<testserver::CannedReply>& features = testserver::machineFeatureReplies();
+    odds->responsePollServerForBehindReelsParams(
+        HttpResponse::create(200, bodyIn(features, "getbehindreelsparams.php"), "retro"));
+    odds->responsePollServerForMagicalChestParams(
+        HttpResponse::create(200, bodyIn(features, "getmagicalchestparams.php"), "double_dragon"));
+    odds->responseTryLoadingOddsFromServer(200, bodyIn(testserver::flyingSackReplies(), "getgameconstants.php"));
+    EXPECT_FALSE(logged("Parse Error"));
+    EXPECT_FALSE(logged("refused"));
+    EXPECT_EQ(odds->returnBehindReelsProbability(), 1);
+    EXPECT_EQ(odds->returnSpinsWithoutBehindReels(), 5);
+    EXPECT_EQ(odds->returnMoneyTrainAppearanceOdds(), 1);
+    EXPECT_TRUE(odds->returnMagicalChestIsEnabled());
+    EXPECT_EQ(odds->returnMagicalChestAppearanceOdds(), 1);
+    EXPECT_EQ(odds->returnFlyingSackProbability(), 1);
+    EXPECT_EQ(odds->returnSpinsWithoutFlyingSack(), 1);
+    EXPECT_EQ(odds->returnFlyingSackMaxWin(), 8);
+    odds->release();
 }
 
 TEST_F(TestServerRepliesTest, TheTallWildOddsBringOneOnEveryOtherSpin) {

@@ -19,6 +19,7 @@
 #include "net/NetFixture.h"
 #include "net/TaskExecutor.h"
 #include "net/VersionUpdateManager.h"
+#include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "stage/StageFixture.h"
@@ -26,6 +27,7 @@
 #include "store/DynamicNoMoneyLayer.h"
 #include "store/inbox/GiftPromoData.h"
 #include "store/inbox/GiftPromoLayer.h"
+#include "tools/LinkedFileNames.h"
 #include "tools/Tools.h"
 
 using qxtest::LocalGameServer;
@@ -204,7 +206,8 @@ TEST_F(VersionAndPollsTest, OfferPicturesAreFetchedKeptAndShown) {
     ASSERT_TRUE(advanceUntil([&] { return hub->getDynamicNoMoreCoinsImageParams() != nullptr; }));
     auto* image = dynamic_cast<ImageParameters*>(hub->getDynamicNoMoreCoinsImageParams());
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->getFilePath(), writablePath() + "offer_bg.png");
+    EXPECT_EQ(image->getFilePath(),
+              LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, images + "offer_bg.png"));
     EXPECT_TRUE(DynamicNoMoneyLayer::create()->canPresentYourself()) << "the popup shows the kept picture";
 
     hub->saveDynamicNoMoreCoinsImageParams(nullptr);
@@ -218,6 +221,37 @@ TEST_F(VersionAndPollsTest, OfferPicturesAreFetchedKeptAndShown) {
     EXPECT_EQ(postCount("GIFT_PROMO_READY"), 1u) << "the popup's own picture, through its own callback";
     gift->setImageTexture(nullptr);
     EXPECT_TRUE(gift->isImageLoaded());
+}
+
+// An offer picture whose link ends in the store's own file name goes to the offers' folder like any other:
+// the store stays the store, and the next launch finds the wallet the player left.
+TEST_F(VersionAndPollsTest, AnOfferPictureNamedLikeTheStoreLeavesTheWalletToTheNextLaunch) {
+    ASSERT_TRUE(startServer());
+    runScene();
+    qxtest::putWallet(777777.0, 12, 3);
+    LocalGameServer::Reply picture = LocalGameServer::Reply::json(pngBytes());
+    picture.contentType = "image/png";
+    server.on("/images/UserDefault.sqlite", picture);
+    const std::string link = "http://127.0.0.1:" + std::to_string(server.port()) + "/images/UserDefault.sqlite";
+
+    TaskManager* hub = TaskManager::getTaskManager();
+    hub->responseDynamicNoMoreCoins(
+        HttpResponse::create(200, R"({"backgroundImage":")" + link + R"(","saleid":"s"})", "DYNAMIC_NO_MORE_COINS"));
+    ASSERT_TRUE(advanceUntil([&] { return hub->getDynamicNoMoreCoinsImageParams() != nullptr; }));
+    auto* image = dynamic_cast<ImageParameters*>(hub->getDynamicNoMoreCoinsImageParams());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getFilePath(), LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, link));
+    EXPECT_EQ(qx::FileUtils::getInstance()->getStringFromFile(image->getFilePath()), pngBytes());
+    EXPECT_TRUE(DynamicNoMoneyLayer::create()->canPresentYourself());
+
+    // The next launch reads the store back from its file.
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    store->close();
+    ASSERT_TRUE(store->open(writablePath() + "UserDefault.sqlite"));
+    qxtest::loadWalletAsTheLaunch();
+    EXPECT_EQ(g_rMyBalance, 777777.0);
+    EXPECT_EQ(g_rMyGems, 12);
+    EXPECT_EQ(g_rMyBlackDiamonds, 3);
 }
 
 TEST_F(VersionAndPollsTest, ImageRepliesAreAnnouncedWithTheirObject) {

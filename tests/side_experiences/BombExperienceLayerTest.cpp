@@ -241,6 +241,8 @@ TEST_F(BombExperienceLayerTest, PricesFollowTheBetThePrizeFactorAndTheBombsDeton
         {"bet 1", true, 1.0, nullptr, {1, 3, 6}},
         {"bet 10, factor 2.0", true, 10.0, "{\"bomb_price_factor\": 2.0}", {5, 15, 30}},
         {"coins", false, 10.0, nullptr, {1, 2, 3}},
+        // A tiny factor makes the rise past any price: it saturates rather than wrapping to 5, 10, 15 gems.
+        {"bet 10, factor 1e-30", true, 10.0, "{\"bomb_price_factor\": 1e-30}", {5, 2147483647, 2147483647}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

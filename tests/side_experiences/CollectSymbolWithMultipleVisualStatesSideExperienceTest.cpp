@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,16 @@
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/SideExperienceProbe.h"
 #include "menus/MenuItem.h"
-#include "nodes/Layer.h"
 #include "net/HttpResponse.h"
+#include "nodes/Layer.h"
 #include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperience.h"
 #include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperienceRatesService.h"
 #include "sprites/Sprite.h"
+#include "sprites/SpriteFrameCache.h"
 #include "stage/StageFixture.h"
+#include "stage/SymbolSprite.h"
 #include "support/LocalGameServer.h"
 #include "support/WorkerWait.h"
-#include "stage/SymbolSprite.h"
 
 namespace {
 
@@ -94,6 +96,19 @@ protected:
         return count;
     }
 
+    // Which frames of a numbered sequence ("<stem>_<n>", kept in the frame cache) a shown picture on the
+    // bar's back node displays now; added to the set.
+    void framesShown(const std::string& stem, int count, std::set<int>& seen) const {
+        qx::SpriteFrameCache* cache = qx::SpriteFrameCache::getInstance();
+        for (qx::Node* child : bar->getBackNode()->getChildren()) {
+            auto* sprite = dynamic_cast<qx::Sprite*>(child);
+            if (!sprite || !sprite->isVisible()) continue;
+            for (int n = 0; n < count; ++n) {
+                if (sprite->isFrameDisplayed(cache->spriteFrameByName(stem + "_" + std::to_string(n)))) seen.insert(n);
+            }
+        }
+    }
+
     ProbeHost* host = nullptr;
     Experience* bar = nullptr;
     RatesService* rates = nullptr;
@@ -110,7 +125,8 @@ TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, OnlyTheExactTags
     EXPECT_EQ(Experience::getPositionForSymbolOnBarRelativeToBarBackground(0, "casino"), qx::Vec2::ZERO);
 }
 
-TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, ASpinCollectsItsLookOnlyFromATypeZeroLineWinInANewLook) {
+TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest,
+       ASpinCollectsItsLookOnlyFromATypeZeroLineWinInANewLook) {
     struct Case {
         const char* name;
         std::vector<int> grid;
@@ -149,8 +165,10 @@ TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, ASpinCollectsIts
     }
 }
 
-TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, TheEighthLookPaysTheFactorOfTheBetsOnceAndEmptiesTheStore) {
-    AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress("latino", {0, 1, 2, 3, 4, 5, 6});
+TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest,
+       TheEighthLookPaysTheFactorOfTheBetsOnceAndEmptiesTheStore) {
+    AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress("latino",
+                                                                                          {0, 1, 2, 3, 4, 5, 6});
     AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceTotalBetProgress("latino", 1e6);
     ASSERT_NE(openBar(), nullptr);
     EXPECT_EQ(filledSlots(), 7) << "seven stored looks show as seven filled slots";
@@ -170,9 +188,31 @@ TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, TheEighthLookPay
     EXPECT_TRUE(bar->getCollectedStates().empty());
 }
 
+TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, TheArrivalAuraAndTheCompletionShardsPlayEveryFrame) {
+    const std::string aura = "count_symbol_with_multiple_visual_states_side_experience_bar_symbol_collected_aura_anim";
+    const std::string shards =
+        "count_symbol_with_multiple_visual_states_side_experience_bar_symbol_collection_complete_shards_anim";
+    AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress("latino",
+                                                                                          {0, 1, 2, 3, 4, 5, 6});
+    ASSERT_NE(openBar(), nullptr);
+    spin(kTypeZeroWin, 7);
+    std::set<int> auraFrames;
+    std::set<int> shardFrames;
+    for (int frame = 0; frame < 60 * 6 && !bar->getPrizeScreen(); ++frame) {
+        framesShown(aura, 15, auraFrames);
+        framesShown(shards, 31, shardFrames);
+        advance();
+    }
+    ASSERT_NE(bar->getPrizeScreen(), nullptr);
+    EXPECT_EQ(auraFrames.size(), 15u) << "the aura runs its 15 frames once the look arrives";
+    EXPECT_EQ(shardFrames.size(), 31u) << "the shards run their 31 frames before the prize opens";
+    collect(bar->getPrizeScreen());
+    ASSERT_TRUE(settle());
+}
+
 TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, AStoredFullBarIsPaidAtTheNextEntry) {
     AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress("christmas2016",
-                                                                                        {7, 6, 5, 4, 3, 2, 1, 0});
+                                                                                          {7, 6, 5, 4, 3, 2, 1, 0});
     AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceTotalBetProgress("christmas2016", 100000.0);
     ASSERT_NE(openBar("christmas2016"), nullptr);
     Christmas2016WinLayer* popup = bar->getPrizeScreen();
@@ -208,7 +248,8 @@ TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, ThePrizeIsTheCei
     }
 }
 
-TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, APrizeFactorReplyChangesTheFactorOnlyWithANumberAboveZero) {
+TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest,
+       APrizeFactorReplyChangesTheFactorOnlyWithANumberAboveZero) {
     const double kDefault = static_cast<double>(0.13f);
     EXPECT_EQ(kDefault, 0.12999999523162842);
     struct Case {
@@ -221,9 +262,12 @@ TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, APrizeFactorRepl
         {200, R"({"collect_symbol_with_multiple_visual_states_side_experience_total_bet_prize_factor":3})", 3.0},
         {500, R"({"collect_symbol_with_multiple_visual_states_side_experience_total_bet_prize_factor":0.2})", kDefault},
         {200, R"({})", kDefault},
-        {200, R"({"collect_symbol_with_multiple_visual_states_side_experience_total_bet_prize_factor":null})", kDefault},
-        {200, R"({"collect_symbol_with_multiple_visual_states_side_experience_total_bet_prize_factor":"0.2"})", kDefault},
-        {200, R"({"collect_symbol_with_multiple_visual_states_side_experience_total_bet_prize_factor":[0.2]})", kDefault},
+        {200, R"({"collect_symbol_with_multiple_visual_states_side_experience_total_bet_prize_factor":null})",
+         kDefault},
+        {200, R"({"collect_symbol_with_multiple_visual_states_side_experience_total_bet_prize_factor":"0.2"})",
+         kDefault},
+        {200, R"({"collect_symbol_with_multiple_visual_states_side_experience_total_bet_prize_factor":[0.2]})",
+         kDefault},
         {200, R"({"collect_symbol_with_multiple_visual_states_side_experience_total_bet_prize_factor":0})", kDefault},
         {200, R"({"collect_symbol_with_multiple_visual_states_side_experience_total_bet_prize_factor":-1})", kDefault},
         {200, R"([0.2])", kDefault},
@@ -249,8 +293,8 @@ TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, ThePollAsksTheSe
     RatesService* service = RatesService::create();
     service->retain();
     service->pollServer();
-    EXPECT_TRUE(qxtest::advanceUntilHandedOver([service] { return service->getPrizeFactor() == 0.25; },
-                                               [this] { advance(); }));
+    EXPECT_TRUE(
+        qxtest::advanceUntilHandedOver([service] { return service->getPrizeFactor() == 0.25; }, [this] { advance(); }));
     ASSERT_EQ(server.requestCount(RatesService::kEndpoint), 1u);
     const auto request = server.requestsTo(RatesService::kEndpoint).at(0);
     for (const auto& field : AppSettings::getDefaultServerParams()) {
@@ -263,7 +307,7 @@ TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, ThePollAsksTheSe
 TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, OnAnotherHostItStaysDetachedAndNeverFires) {
     g_sCurrentTheme = "latino";
     AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress("latino",
-                                                                                        {0, 1, 2, 3, 4, 5, 6, 7});
+                                                                                          {0, 1, 2, 3, 4, 5, 6, 7});
     qx::Layer* other = qx::Layer::create();
     Experience* experience = Experience::create();
     ASSERT_NE(experience, nullptr);

@@ -204,6 +204,16 @@ TEST_F(RotatingWheelSideExperienceTest, AReplyIsTakenWholeOrNotAtAll) {
     kindThree[4].kind = 3;
     std::vector<Segment> negative = builtInTable();
     negative[6].rate = -1;
+    // Amounts outside their kind's sound range: a negative currency prize charged the player, 1e30 times the
+    // bet overflowed the payment's whole count, and a multiplier past a float's range read as infinity.
+    std::vector<Segment> negativeCoins = builtInTable();
+    negativeCoins[3].value = -1000;
+    std::vector<Segment> hugeCoins = builtInTable();
+    hugeCoins[3].value = 1e30;
+    std::vector<Segment> manyFreeSpins = builtInTable();
+    manyFreeSpins[4].value = 1e9;
+    std::vector<Segment> tooManySymbols = builtInTable();
+    tooManySymbols[5].value = 16;
     std::vector<Segment> short29 = builtInTable();
     short29.pop_back();
     std::vector<Segment> long31 = builtInTable();
@@ -241,6 +251,12 @@ TEST_F(RotatingWheelSideExperienceTest, AReplyIsTakenWholeOrNotAtAll) {
         {"31 entries", 200, replyText(long31), false},
         {"kind 3", 200, replyText(kindThree), false},
         {"a negative rate", 200, replyText(negative), false},
+        {"a currency prize of -1000", 200, replyText(negativeCoins), false},
+        {"a currency prize of 1e30", 200, replyText(hugeCoins), false},
+        {"a billion free spins", 200, replyText(manyFreeSpins), false},
+        {"16 bonus symbols", 200, replyText(tooManySymbols), false},
+        {"a multiplier of 3e39", 200, replyText(changed, "{\"currency\":3e39,\"freespins\":1,\"bonus\":1}"), false},
+        {"a negative multiplier", 200, replyText(changed, "{\"currency\":5,\"freespins\":-1,\"bonus\":1}"), false},
         {"nulls shifting", 200, nullShifted, true},
         {"a whole table", 200, replyText(changed, "{\"currency\":2.5,\"freespins\":3,\"bonus\":4}"), true},
     };

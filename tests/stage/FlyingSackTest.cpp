@@ -11,6 +11,7 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "events/christmas/Christmas2018Manager.h"
+#include "features/TeleportingSack.h"
 #include "labels/LabelBMFont.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -125,6 +126,35 @@ TEST_F(FlyingSackTest, MoneySackPaysTotalBetTimesFactorWhenTapped) {
 
 // One coin per whole unit of the prize, at least one and at most 20; only the last coin ends the sack, and
 // it plays no coin sound.
+TEST_F(FlyingSackTest, OnATeleportingSackMachineTheCoinSackJumpsAndHandsItsEndBack) {
+    stage->m_sThemeTag = "new_orleans";
+    prepareSpin(1.0, 100.0, true);
+    stage->setParam(FP_FLYING_SACK_MIN_WIN, 2);
+    stage->setParam(FP_FLYING_SACK_MAX_WIN, 2);
+    stage->setExternalWinMultiplier(1.5f);
+    stage->m_bFlyingSackDue = true;
+    stage->dispFlyingSackLayer();
+    EXPECT_EQ(stage->m_pFlyingSack, nullptr);
+    auto* sack = dynamic_cast<TeleportingSack*>(stage->getChildByTag(TeleportingSack::kTag));
+    ASSERT_NE(sack, nullptr);
+    EXPECT_TRUE(stage->isFlyingSackDisplayed());
+    EXPECT_EQ(stage->buttonsOff, 1);
+    // The first jump lands at 1 s with a prize of the flying sack's range: 2 x the total bet x the multiplier.
+    advanceSeconds(1.5);
+    EXPECT_LT(sack->getJumpsLeft(), TeleportingSack::kJumps - 1);
+    EXPECT_DOUBLE_EQ(sack->getPotentialWin(), 300.0);
+    stage->removeFlyingSackLayer();
+    EXPECT_EQ(stage->getChildByTag(TeleportingSack::kTag), nullptr);
+    EXPECT_EQ(stage->buttonsOn, 1);
+    EXPECT_FALSE(stage->isFlyingSackDisplayed());
+
+    // The gem sack stays the flying one there.
+    FlyingSack* gemSack = openSack(40.0, true);
+    ASSERT_NE(gemSack, nullptr);
+    EXPECT_TRUE(gemSack->isGem());
+    EXPECT_EQ(stage->getChildByTag(TeleportingSack::kTag), nullptr);
+}
+
 TEST_F(FlyingSackTest, TheCoinsFollowThePrizeAndTheLastOneEndsTheSack) {
     struct Case {
         double prize;

@@ -34,6 +34,7 @@ public:
     using BaseStage::m_pFlyingDiamond;
     using BaseStage::m_pFlyingSack;
     using BaseStage::m_pSurpriseSymbols;
+    using BaseStage::m_sThemeTag;
 
     void setParam(FeatureParam which, int value) { getSymbolRatesService()->setFeatureParam(which, value); }
 

@@ -24,6 +24,7 @@
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
+#include "platform/jni/JniHelper.h"
 #include "renderer/Image.h"
 #include "social/AdManager.h"
 #include "social/FacebookManager.h"
@@ -158,6 +159,24 @@ void loadWalletAsTheLaunch() {
     store->setBoolForKey("gaveBD", true);
     ASSERT_NE(GameApplication::actionNode, nullptr);
     GameApplication::actionNode->loadHistoryVariables();
+}
+
+void relaunchAfterAStop() {
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    EXPECT_EQ(store->getPendingCount(), 0u) << "changes a stop would lose";
+    const std::string path = store->getFilePath();
+    store->close();
+    ASSERT_TRUE(store->open(path)) << path;
+    loadWalletAsTheLaunch();
+    GameApplication::actionNode->payOwedPrizes();
+}
+
+std::vector<std::string> GameTest::toastsShown() const {
+    std::vector<std::string> texts;
+    for (const qx::JniCall& call : jniCalls()) {
+        if (call.methodName == "showToast" && !call.args.empty()) texts.push_back(call.args.front().asString());
+    }
+    return texts;
 }
 
 void GameTest::endApp() {

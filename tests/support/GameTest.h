@@ -41,6 +41,11 @@ void startAsNewPlayer();
 // set first): besides the wallet's step, the one way a stored value, even a negative one an older version
 // wrote, reaches the wallet globals. Needs the application object.
 void loadWalletAsTheLaunch();
+// The app stopped where it stands and launched again: nothing may wait uncommitted in the store (a stop
+// would lose it), the store is read back from its file, the wallet loaded as the launch does, and what was
+// still owed paid with its message, as the launch pays it (GameApplication::payOwedPrizes). The screens and
+// managers a test holds are the test's to drop first. Needs the application object.
+void relaunchAfterAStop();
 // A downloaded machine's package on the device: the app package's folder of the theme's pictures
 // ("Images/Big/Stage/<Theme>", the tag with a capital first letter) copied into the theme's download folder,
 // where the machine's pictures, skeletons and particle lists are looked for. Nothing for a theme the app
@@ -64,6 +69,8 @@ protected:
     // Every lobby banner on the device (high-resolution names once launched), as the feature check and the
     // offers wait for.
     void giveEveryBanner();
+    // The texts the Java half was asked to show as short messages (Tools::showToast), oldest first.
+    std::vector<std::string> toastsShown() const;
     // The bytes of a plain PNG picture of that size, as a picture download delivers them.
     std::string pngBytes(int width = 40, int height = 20);
 

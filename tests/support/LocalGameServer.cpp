@@ -7,6 +7,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -87,6 +88,18 @@ LocalGameServer::Reply LocalGameServer::Reply::dropped() {
     return reply;
 }
 
+LocalGameServer::Reply LocalGameServer::Reply::inChunks(std::string body) {
+    Reply reply = json(std::move(body));
+    reply.chunked = true;
+    return reply;
+}
+
+LocalGameServer::Reply LocalGameServer::Reply::declaring(long long declaredBytes, std::string body) {
+    Reply reply = json(std::move(body));
+    reply.declaredBytes = declaredBytes;
+    return reply;
+}
+
 std::multimap<std::string, std::string> LocalGameServer::parseForm(const std::string& body) {
     std::multimap<std::string, std::string> fields;
     size_t start = 0;
@@ -160,6 +173,30 @@ struct LocalGameServer::Impl {
             // Promise a body, then close the connection without sending any of it.
             out.set_content_provider(reply.body.size() + 1024, reply.contentType,
                                      [](size_t, size_t, httplib::DataSink&) { return false; });
+            return;
+        }
+        if (reply.chunked || reply.declaredBytes >= 0) {
+            auto body = std::make_shared<std::string>(std::move(reply.body));
+            // 16 KiB a chunk, so that a reader cut short stops in the middle of the body.
+            auto send = [body](size_t offset, httplib::DataSink& sink) {
+                if (offset >= body->size()) return false;
+                const size_t piece = std::min<size_t>(16 * 1024, body->size() - offset);
+                return sink.write(body->data() + offset, piece);
+            };
+            if (reply.chunked) {
+                out.set_chunked_content_provider(reply.contentType,
+                                                 [send, body](size_t offset, httplib::DataSink& sink) {
+                                                     if (offset >= body->size()) {
+                                                         sink.done();
+                                                         return true;
+                                                     }
+                                                     return send(offset, sink);
+                                                 });
+            } else {
+                out.set_content_provider(
+                    static_cast<size_t>(reply.declaredBytes), reply.contentType,
+                    [send](size_t offset, size_t, httplib::DataSink& sink) { return send(offset, sink); });
+            }
             return;
         }
         out.set_content(reply.body, reply.contentType.c_str());

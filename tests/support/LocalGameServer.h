@@ -46,11 +46,17 @@ public:
         std::map<std::string, std::string> headers;
         int delayMs = 0;
         bool drop = false;
+        // The body in chunks, without a declared length.
+        bool chunked = false;
+        // A length promised in Content-Length (the body is sent, then the connection closes); -1 for the body's.
+        long long declaredBytes = -1;
 
         static Reply json(std::string body, int status = 200);
         static Reply redirect(const std::string& location, int status = 302);
         static Reply delayed(std::string body, int delayMs);
         static Reply dropped();
+        static Reply inChunks(std::string body);
+        static Reply declaring(long long declaredBytes, std::string body);
     };
 
     using Handler = std::function<Reply(const Request&)>;

@@ -277,6 +277,38 @@ TEST_F(VipCollectionManagerTest, TheThirtiethItemOpensTheCelebration) {
     EXPECT_FALSE(Manager::doesStageManagerHandleTheme("epic_zeus"));
 }
 
+// The completion prize is owed from the thirtieth item's commit: an app stopped before the hall's celebration
+// pays it, pays it once at the next launch, and the celebration is over (it never pays again).
+TEST_F(VipCollectionManagerTest, TheCompletionPrizeStoppedBeforeItsCelebrationIsPaidOnceAtTheNextLaunch) {
+    constexpr double kPrize = 100000000.0;
+    for (bool celebratePressed : {false, true}) {
+        SCOPED_TRACE(celebratePressed ? "stopped in the hall" : "stopped at the thirtieth item's popup");
+        VipCollectionTools::getVipCollectionItems()->deleteCollection(VipCollectionTools::kCollectionTag);
+        AppSettings::setDidUserCelebrateVipCollectionCompletion(false);
+        AppSettings::setDoesNeedToShowVipCollectionCompletionCelebration(false);
+        for (int index = 0; index < 29; ++index)
+            VipCollectionTools::addVipCollectionItem(VipCollectionRatesService::itemName(index));
+        BaseStage* stage = openMachine(1, "epic_zeus");
+        ASSERT_NE(stage, nullptr);
+        const double balance = g_rMyBalance;
+        ASSERT_TRUE(spinUntilPopup(stage));
+        qx::Node* popup = stage->getChildByTag(Manager::kLastItemPopupTag);
+        ASSERT_NE(popup, nullptr);
+        if (celebratePressed) tapButton(buttonOf(popup, Manager::kCelebrateButtonTag));
+        const double won = g_rMyBalance - balance;  // the spin's own win
+
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + won + kPrize);
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + won + kPrize) << "paid once";
+        EXPECT_TRUE(VipCollectionTools::getDidUserCelebrateVipCollectionCompletion());
+        EXPECT_FALSE(VipCollectionTools::getDoesNeedToShowVipCollectionCompletionCelebration());
+        qxtest::expectWalletStored();
+        if (manager()->isRegistered()) manager()->unregisterStageManager();
+        close();
+    }
+}
+
 TEST_F(VipCollectionManagerTest, TheHallGivesBackOnlyTheHoldTheItemTook) {
     BaseStage* stage = openMachine(1);
     ASSERT_NE(stage, nullptr);

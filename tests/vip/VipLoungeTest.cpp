@@ -19,16 +19,23 @@
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
+#include "net/ContentManager.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
+#include "net/ThemeDownloadManager.h"
 #include "net/VipStatusService.h"
 #include "nodes/ProgressTimer.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
 #include "platform/PackageManifest.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "store/CoinStoreLayer.h"
+#include "support/PackageRefusals.h"
 #include "support/PackageWithoutPictures.h"
+#include "support/StoreProbe.h"
+#include "tools/LockedMachinePopup.h"
 #include "tools/TimeMonitoredEventsManager.h"
 #include "tools/Tools.h"
 #include "vip/ComponentHourlyCollect.h"
@@ -321,6 +328,64 @@ TEST_F(VipLoungeTest, APurchaseThatUnlocksKittiesTakesItsMaskOff) {
 }
 
 }  // namespace
+
+// A lounge machine's download that the server turns down, at its link or at its archive, takes the tile's
+// bar away at once.
+TEST_F(VipLoungeTest, ADownloadTheServerTurnsDownTakesItsBarAwayAtOnce) {
+    g_nLevel = 500;  // every machine but kitties unlocked
+    VipLounge* lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    ThemeDownloadManager* themes = ContentManager::sharedContentManager()->getThemeDownloadManager();
+    for (const qxtest::PackageRefusal& refusal : qxtest::kPackageRefusals) {
+        SCOPED_TRACE(refusal.step);
+        themes->updateProgressBar("epic_zeus", 40);
+        postProgress("epic_zeus", 40);
+        ASSERT_TRUE(barShown(lounge, "epic_zeus"));
+        qxtest::refusePackage(refusal, "epic_zeus");
+        EXPECT_FALSE(barShown(lounge, "epic_zeus")) << "before the failure notice comes a frame later";
+        EXPECT_EQ(themes->getPercentForPackage("epic_zeus"), 0);
+        // The downloader lives for the process: no retry may reach the next case.
+        themes->onPackageStepFailed("epic_zeus", false);
+    }
+}
+
+// The unlock popup of a locked lounge machine, over the lounge: short of gems its button opens the lounge's
+// gem store and the popup stays; with the price it pays, takes the tile's lock mask off and opens the machine.
+TEST_F(VipLoungeTest, TheUnlockPopupOverTheLoungeSellsTheMachineAndUnmasksItsTile) {
+    VipLounge* lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    qxtest::StoreProbe::cataloguesLoaded();
+    ASSERT_FALSE(AppSettings::getIsStageUnlocked("kitties"));
+    qx::Sprite* back = lounge->getStagesManager()->getThemeBack("kitties");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->getChildByTag(ComponentUIStagesManager::kLockMaskTag), nullptr);
+    qx::KeyValueStore::getInstance()->setStringForKey("stage_unlock_gem_price_key", R"({"kitties":300})");
+    Wallet::putGems(299, "test");
+    Tools::dispStageLockedAlertViewByStage("kitties", lounge);
+    LockedMachinePopup* popup = nullptr;
+    for (qx::Node* child : lounge->getChildren()) {
+        if (auto* found = dynamic_cast<LockedMachinePopup*>(child)) popup = found;
+    }
+    ASSERT_NE(popup, nullptr);
+
+    popup->getPayButton()->activate();
+    CoinStoreLayer* store = lounge->getStores()->getCoinStore();
+    ASSERT_NE(store, nullptr) << "the lounge's gem store opens";
+    EXPECT_EQ(qxtest::StoreProbe::pageOf(store), qxtest::StoreProbe::Page::GEMS);
+    EXPECT_EQ(popup->getParent(), lounge);
+    EXPECT_EQ(g_rMyGems, 299);
+    EXPECT_NE(back->getChildByTag(ComponentUIStagesManager::kLockMaskTag), nullptr);
+    qxtest::StoreProbe::pressExit(store);
+    advanceSeconds(1.0);
+
+    Wallet::putGems(300, "test");
+    popup->getPayButton()->activate();
+    EXPECT_EQ(g_rMyGems, 0);
+    EXPECT_TRUE(AppSettings::getIsStageGemUnlocked("kitties"));
+    EXPECT_EQ(back->getChildByTag(ComponentUIStagesManager::kLockMaskTag), nullptr) << "the tile is unlocked";
+    EXPECT_TRUE(logged("user clicked open theme: kitties"));
+    advance();
+}
 
 // The lounge keeps and marks the machines of a VIP grant of free spins, the saved one when it is built; a
 // grant of the lobby's machines, or none, keeps nothing and takes the marks off.

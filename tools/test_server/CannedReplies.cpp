@@ -363,6 +363,36 @@ const std::vector<CannedReply>& easter2018Replies() {
     return replies;
 }
 
+const std::vector<CannedReply>& machineFeatureReplies() {
+    static const std::vector<CannedReply> replies = [] {
+        const json train = {{"odds_for_appearance", 1}, {"coin_factor", 40},    {"gem_factor", 2},
+                            {"coin_both_factor", 20},   {"gem_both_factor", 1}, {"coins_chest_odds", 1},
+                            {"gem_chest_odds", 0},      {"both_chest_odds", 1}};
+        const json behindReels = {{"behindreelsappereance", {{"prob", 1}, {"minbetween", 5}}},
+                                  {"behindreelsexperiencearray", {{"moneytrain", train}}}};
+        const json chest = {{"is_enabled", true},    {"odds_for_appearance", 1}, {"coin_factor", 40},
+                            {"gem_factor", 2},       {"coin_both_factor", 20},   {"gem_both_factor", 1},
+                            {"coins_chest_odds", 0}, {"gem_chest_odds", 0},      {"both_chest_odds", 1}};
+        return std::vector<CannedReply>{{"getbehindreelsparams.php", behindReels.dump()},
+                                        {"getmagicalchestparams.php", chest.dump()}};
+    }();
+    return replies;
+}
+
+const std::vector<CannedReply>& flyingSackReplies() {
+    static const std::vector<CannedReply> replies = [] {
+        const json constants = {{"should_override_server_odds", false},
+                                {"flyingsack",
+                                 {{"prob", 1},
+                                  {"minbetween", 1},
+                                  {"minwintotalbetdependant", 2},
+                                  {"maxwintotalbetdependant", 8},
+                                  {"gemprob", 0}}}};
+        return std::vector<CannedReply>{{"getgameconstants.php", constants.dump()}};
+    }();
+    return replies;
+}
+
 const std::vector<CannedReply>& offerReplies() {
     static const std::vector<CannedReply> replies = [] {
         const std::vector<std::pair<std::string, json>> table = {

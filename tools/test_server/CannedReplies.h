@@ -37,6 +37,17 @@ constexpr const char* kVipMachine = "tiger_blizzard_2";
 // black diamonds of 3 hanging on it, one gift already opened, coins of 1000); each opened gift's report taken.
 const std::vector<CannedReply>& christmas2018Replies();
 
+// The machines' own features on every spin (the server started with --machine-features): the money train
+// behind the reels of a machine that has it, on a spin without a win once five spins have passed since the last
+// (its coin chest or its chest of both), and the magical chest of the gem re-spin machines on every spin (once a
+// visit), a chest of both.
+const std::vector<CannedReply>& machineFeatureReplies();
+
+// A machine's flying sack on every spin but the one right after the last (the server started with --flying-sack):
+// its odds answered with the surprise's block alone (the rest of the odds the machine's own), a prize of 2 to 8
+// times the total bet, never the gem sack.
+const std::vector<CannedReply>& flyingSackReplies();
+
 // The Easter 2018 egg hunt on (the server started with --easter-2018): schedule "easter-2018-1" with one
 // unclaimed egg of type 1 in the lobby paying 5000 coins; its report taken.
 const std::vector<CannedReply>& easter2018Replies();

@@ -4,6 +4,7 @@
 //   quorvex_test_server [--offers] [--unlock-vip] [--machine-packages]
 //                       [--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR]
 //                       [--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event]
+//                       [--machine-features] [--flying-sack]
 //   # first line on stdout: the port
 //
 // --offers answers as on a busier day: a special gift, free spins granted on retro, the leprechaun there,
@@ -22,6 +23,8 @@
 // the first archive of its package "christmas_2018" a picture short (the next ones whole).
 // --easter-2018 turns the Easter egg hunt on with one unclaimed egg in the lobby; --special-event answers one
 // double-experience event shown in the lobby and the machines, with its two pictures (CannedReplies.h).
+// --machine-features turns the money train and the magical chest on for every spin, --flying-sack the flying
+// sack (CannedReplies.h).
 // It serves until SIGTERM or SIGINT, or until its standard input closes (so it never outlives the script
 // that started it). Each endpoint nobody answers is logged on stderr when first asked; at the end a
 // summary lists every endpoint asked with its count.
@@ -72,6 +75,8 @@ int main(int argc, char** argv) {
     bool christmas2018 = false;
     bool easter2018 = false;
     bool specialEvent = false;
+    bool machineFeatures = false;
+    bool flyingSack = false;
     std::string shortFeature;
     std::vector<std::string> onlyFeatures;
     std::string vipDevice;
@@ -98,6 +103,10 @@ int main(int argc, char** argv) {
             easter2018 = true;
         } else if (arg == "--special-event") {
             specialEvent = true;
+        } else if (arg == "--machine-features") {
+            machineFeatures = true;
+        } else if (arg == "--flying-sack") {
+            flyingSack = true;
         } else if (arg == "--christmas-2018-short") {
             shortFeature = "christmas_2018";
         } else if (arg == "--package" && i + 1 < argc) {
@@ -106,7 +115,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "usage: quorvex_test_server [--offers] [--unlock-vip] [--machine-packages] "
                          "[--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR] "
-                         "[--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event]\n");
+                         "[--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event] "
+                         "[--machine-features] [--flying-sack]\n");
             return 2;
         }
     }
@@ -129,6 +139,14 @@ int main(int argc, char** argv) {
     }
     if (easter2018) {
         for (const testserver::CannedReply& reply : testserver::easter2018Replies()) bodies[reply.endpoint] = reply.body;
+    }
+    if (machineFeatures) {
+        for (const testserver::CannedReply& reply : testserver::machineFeatureReplies())
+            bodies[reply.endpoint] = reply.body;
+    }
+    if (flyingSack) {
+        for (const testserver::CannedReply& reply : testserver::flyingSackReplies())
+            bodies[reply.endpoint] = reply.body;
     }
     if (specialEvent) {
         bodies.erase("getspecialtimedevents.php");

@@ -194,9 +194,9 @@ bool VideoPokerDeck::getCanUserWinDouble() {
     return RandomSource::nextBelow(percentBound()) > static_cast<uint32_t>(loseDoubleProbability);
 }
 
-void VideoPokerDeck::removeDrawnCard(int value) {
+void VideoPokerDeck::removeDrawnCard(const VP_CARD& card) {
     for (int slot = 0; slot < drawnCount; ++slot) {
-        if (drawnCards[slot].value == value) {
+        if (drawnCards[slot] == card) {
             drawnCards[slot].value = -1;
             return;
         }

@@ -78,8 +78,9 @@ public:
     void resetDrawnCards();
     bool getCanUserWinHand();
     bool getCanUserWinDouble();
-    // Frees the first recorded slot of that value (the list's length stays).
-    void removeDrawnCard(int value);
+    // Frees the slot of this very card (the list's length stays): a held card of the same value stays
+    // recorded, so the draw cannot deal it a second time.
+    void removeDrawnCard(const VP_CARD& card);
     // The forced-loss test of the card just drawn (the last recorded slot): an earlier slot of its value,
     // or four earlier slots of its shape. When true the card is taken back (the list is one shorter).
     bool isSimilarCardExistsInDeck(const VP_CARD& card);

@@ -334,7 +334,7 @@ void VideoPokerLayer::onDraw(Ref*) {
             if (oldItem) oldItem->removeChildByTag(VideoPokerCard::kHeldMarkTag);
             continue;
         }
-        if (deck) deck->removeDrawnCard(old->getCard().value);
+        if (deck) deck->removeDrawnCard(old->getCard());
         SmartLogger::log("create new card");
         VideoPokerCard* card = generateRandomCard(menu_selector(VideoPokerLayer::doNothing));
         if (!canWinHand) card = replaceCard(card, menu_selector(VideoPokerLayer::doNothing));

@@ -16,6 +16,7 @@
 #include "data/ResourceManager.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
+#include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "machines/GridMachineRewards.h"
 #include "machines/GridMachineScreen.h"
@@ -78,8 +79,9 @@ void VideoPokerLayer::stopLevelProgressSystem() {
 }
 
 void VideoPokerLayer::updateLevelProgress() {
-    // The special events' experience multiplier comes with the stores and events: one bet of experience.
-    g_rSumTotalBet += static_cast<float>(currentBet);
+    const double multiplier =
+        SpecialTimedEventManager::sharedManager()->levelProgressMultiplier("VideoPokerLayer::updateLevelProgress");
+    g_rSumTotalBet += static_cast<float>(multiplier * static_cast<double>(currentBet));
     if (!balanceComponent) return;
     balanceComponent->dispScoreLabel();
     const double fraction = std::fmin(1.0, static_cast<double>(balanceComponent->getLevelProgress()));

@@ -4,7 +4,6 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
@@ -20,6 +19,7 @@
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"
+#include "tools/LinkedFileNames.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -31,33 +31,7 @@ void playSound(const char* name) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
 }
 
-// The picture extension of the link's last part (query and fragment left out), lower case; "" for any other.
-std::string pictureExtension(const std::string& url) {
-    std::string path = url.substr(0, url.find_first_of("?#"));
-    const size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos) path = path.substr(slash + 1);
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos) return std::string();
-    std::string extension = path.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const char* known : {".png", ".jpg", ".jpeg", ".tif", ".tiff"}) {
-        if (extension == known) return extension;
-    }
-    return std::string();
-}
-
 }  // namespace
-
-std::string PromoPopupLayer::picturePathForLink(const std::string& url) {
-    if (url.empty()) return std::string();
-    return FileUtils::getInstance()->getWritablePath() + kPictureFolder + "/" + pictureFileNameForLink(url);
-}
-
-std::string PromoPopupLayer::pictureFileNameForLink(const std::string& url) {
-    if (url.empty()) return std::string();
-    return Tools::sha256(url) + pictureExtension(url);
-}
 
 std::string PromoPopupLayer::promoActionParameters(const std::string& promoId, const std::string& placement) {
     rapidjson::StringBuffer buffer;
@@ -102,12 +76,11 @@ Sprite* PromoPopupLayer::spriteFromDownload(Ref* parameters, const std::string& 
         SmartLogger::log("PromoPopupLayer::spriteFromDownload - no picture for %s", what);
         return nullptr;
     }
-    const std::string path = picturePathForLink(url);
+    const std::string path = LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, url);
     FileUtils* files = FileUtils::getInstance();
-    const std::string folder = files->getWritablePath() + kPictureFolder;
-    if (!path.empty() && !files->isDirectoryExist(folder)) files->createDirectory(folder);
     // The synced write is the background writer's: the sprite below already reads the new content.
-    if (path.empty() || !files->writeStringToFileInBackground(image->getData(), path)) {
+    if (path.empty() || !LinkedFileNames::makeFolder(LinkedFileNames::kOfferPictures) ||
+        !files->writeStringToFileInBackground(image->getData(), path)) {
         SmartLogger::log("PromoPopupLayer::spriteFromDownload - the picture of %s cannot be saved", what);
         return nullptr;
     }

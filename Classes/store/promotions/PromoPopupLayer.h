@@ -3,10 +3,10 @@
 // fetches its picture, announces once the picture is in place (its kind's ready notification, no object),
 // is placed under a screen by the promotions manager, shows itself, and closes once, ending in removePromo.
 //
-// Pictures: every popup's picture is saved in a folder of its own under the writable path
-// ("promoImages/"), under a name made of a hash of the whole link and the link's picture extension, so a
-// link can never name one of the player's files, and two links that end alike never share a file. Each
-// popup receives only the picture it asked for.
+// Pictures: every popup's picture is saved where LinkedFileNames puts offer pictures ("promoImages/", a name
+// made of a hash of the whole link and the link's picture extension), so a link can never name one of the
+// player's files, and two links that end alike never share a file. Each popup receives only the picture it
+// asked for.
 //
 // Counting: a popup is built without being counted as an open popup; it counts from when show() puts it
 // on screen and gives its count back when it leaves the scene (ModalLayer's counting), so offers waiting in
@@ -35,22 +35,14 @@ class Sprite;
 
 class PromoPopupLayer : public ModalLayer {
 public:
-    static constexpr const char* kPictureFolder = "promoImages";
     static constexpr const char* kActionEvent = "PROMOTION_ACTION_PERFORMED";
     static constexpr const char* kOpenSound = "Sound/AllSound/promotion_popup_open_sound.mp3";
     static constexpr const char* kCloseSound = "Sound/AllSound/promotion_popup_close_sound.mp3";
 
-    // The file the picture of that link is saved as: the writable path, "promoImages/", the SHA-256 of the
-    // whole link and the link's extension (".png", ".jpg", ".jpeg", ".tif", ".tiff"; none when it has
-    // another). "" for an empty link.
-    static std::string picturePathForLink(const std::string& url);
-    // The name alone (the SHA-256 of the whole link and its extension), for the other folders whose pictures
-    // are named so (the inbox's); "" for an empty link.
-    static std::string pictureFileNameForLink(const std::string& url);
     // The text form's parameters: parameters={"promoId":"42","placement":"store_open"}.
     static std::string promoActionParameters(const std::string& promoId, const std::string& placement);
     static void reportPromoActionText(const std::string& promoId, const std::string& placement);
-    // A picture download's answer (ImageParameters) saved as picturePathForLink(url) and made into a sprite,
+    // A picture download's answer (ImageParameters) saved as the offer picture of the link and made into a sprite,
     // not yet placed; nullptr (logged with what) when nothing came, it cannot be saved or does not load.
     static qx::Sprite* spriteFromDownload(qx::Ref* parameters, const std::string& url, const char* what);
     static void reportPromoActionDictionary(const std::string& promoId, const std::string& placement);

@@ -14,6 +14,7 @@
 #include "store/promotions/PromoPopupLayer.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
+#include "tools/LinkedFileNames.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ protected:
 
 TEST_F(PromoPopupLayerTest, PicturesGoToTheirOwnFolderNamedByTheWholeLink) {
     const std::string folder = writablePath() + "promoImages/";
-    const std::string a = PromoPopupLayer::picturePathForLink("https://cdn.one/a/offer.png");
-    const std::string b = PromoPopupLayer::picturePathForLink("https://cdn.two/b/offer.png");
+    const std::string a = LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, "https://cdn.one/a/offer.png");
+    const std::string b = LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, "https://cdn.two/b/offer.png");
     EXPECT_NE(a, b) << "two links ending alike share no file";
     EXPECT_EQ(a.rfind(folder, 0), 0u);
     EXPECT_EQ(a.substr(a.size() - 4), ".png");
@@ -93,13 +94,13 @@ TEST_F(PromoPopupLayerTest, PicturesGoToTheirOwnFolderNamedByTheWholeLink) {
                                            {"https://cdn/x/offer.jpeg#top", ".jpeg"},
                                            {"https://cdn/x/noextension", ""}}) {
         SCOPED_TRACE(c.link);
-        const std::string path = PromoPopupLayer::picturePathForLink(c.link);
+        const std::string path = LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, c.link);
         ASSERT_EQ(path.rfind(folder, 0), 0u);
         const std::string name = path.substr(folder.size());
         EXPECT_EQ(name.find('/'), std::string::npos);
         EXPECT_EQ(name.substr(64), c.ending);
     }
-    EXPECT_EQ(PromoPopupLayer::picturePathForLink(""), "");
+    EXPECT_EQ(LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, ""), "");
 }
 
 TEST_F(PromoPopupLayerTest, APopupIsReadyOnceItsOwnPictureIsInAndNeverWithout) {
@@ -121,7 +122,8 @@ TEST_F(PromoPopupLayerTest, APopupIsReadyOnceItsOwnPictureIsInAndNeverWithout) {
         EXPECT_EQ(counter->count, c.loaded ? 1 : 0);
         EXPECT_EQ(popup->getPromoPicture() != nullptr, c.loaded);
         if (c.loaded) {
-            EXPECT_EQ(qx::FileUtils::getInstance()->getStringFromFile(PromoPopupLayer::picturePathForLink(link)),
+            EXPECT_EQ(qx::FileUtils::getInstance()->getStringFromFile(
+                          LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, link)),
                       picture);
             EXPECT_FALSE(qx::FileUtils::getInstance()->isFileExist(writablePath() + "offer.png"))
                 << "nothing is written where the download's own name points";

@@ -1,0 +1,46 @@
+#include "data/OutsideNumber.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+template <typename Int>
+Int saturate(double value) {
+    if (std::isnan(value)) return 0;
+    // The limits of a 64-bit integer are not all doubles: compare against the power of two just past the top.
+    constexpr double kTop = static_cast<double>(std::numeric_limits<Int>::max()) + 1.0;
+    constexpr double kBottom = static_cast<double>(std::numeric_limits<Int>::min());
+    if (value >= kTop) return std::numeric_limits<Int>::max();
+    if (value <= kBottom) return std::numeric_limits<Int>::min();
+    return static_cast<Int>(value);
+}
+
+template <typename Int>
+Int saturatingSum(Int a, Int b) {
+    Int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b < 0 ? std::numeric_limits<Int>::min() : std::numeric_limits<Int>::max();
+}
+
+}  // namespace
+
+bool OutsideNumber::inRange(double value, double lo, double hi) {
+    return std::isfinite(value) && value >= lo && value <= hi;
+}
+
+int64_t OutsideNumber::toInt64(double value) {
+    return saturate<int64_t>(value);
+}
+
+int OutsideNumber::toInt(double value) {
+    return saturate<int>(value);
+}
+
+int64_t OutsideNumber::saturatingAdd(int64_t a, int64_t b) {
+    return saturatingSum(a, b);
+}
+
+int OutsideNumber::saturatingAdd(int a, int b) {
+    return saturatingSum(a, b);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The one checked step for a number that comes from outside the game: a server reply, an argument of the Java
+// half, a text someone could edit on the device. Such a number may be infinite, NaN, negative where only a
+// count makes sense, or far beyond anything the game can pay; converted as it stands (a cast of 1e30 to int64
+// is undefined, a cast of 3e39 to float is infinity), it wipes a wallet or wraps a price. So:
+//  - inRange: whether a value is finite and within [lo, hi]; a handler refuses its reply (logged, naming the
+//    handler and the key) when a value of it is not;
+//  - the to* conversions saturate at the target's limits (NaN gives 0), for the places that must turn a
+//    computed amount into a whole one;
+//  - saturatingAdd adds two counts without wrapping.
+
+#include <cstdint>
+
+class OutsideNumber {
+public:
+    OutsideNumber() = delete;
+
+    static bool inRange(double value, double lo, double hi);
+
+    static int64_t toInt64(double value);
+    static int toInt(double value);
+
+    static int64_t saturatingAdd(int64_t a, int64_t b);
+    static int saturatingAdd(int a, int b);
+};
