@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 
+#include "DeviceStorageStandIn.h"
 #include "UnzipStandIn.h"
 #include "app/NativeCallbacks.h"
 #include "base/Log.h"
@@ -41,6 +42,7 @@ constexpr const char* kIdentifiers = "com/kestrova/quorvex/utils/UUIDManager";
 constexpr const char* kAmazonActivity = "com/kestrova/quorvex/QuorvexAmazonActivity";
 constexpr const char* kFacebookManager = "com/kestrova/quorvex/utils/FacebookManager";
 constexpr const char* kStatistics = "com.util.StatisticsManager";
+constexpr const char* kOneSignal = "com/kestrova/quorvex/utils/OneSignalManager";
 constexpr const char* kString = "()Ljava/lang/String;";
 constexpr const char* kVoid = "()V";
 constexpr const char* kText = "(Ljava/lang/String;)V";
@@ -295,6 +297,13 @@ void answerSocialNetwork() {
         return qx::JniValue();
     });
     // The post would go to the player's timeline; the desktop shows the game's own file it would carry.
+    qx::JniHelper::registerStandIn(kFacebookManager, "isUserPublishConnected", "()Z",
+                                   [](const Args&) { return qx::JniValue(g_loggedIn.load()); });
+    qx::JniHelper::registerStandIn(kFacebookManager, "logoutFB", kVoid, [](const Args&) {
+        g_loggedIn = false;
+        echo("logoutFB", "logged out");
+        return qx::JniValue();
+    });
     answerByEcho(kFacebookManager, "postImage", kText);
     // The saver would put the picture in the device's gallery; the desktop keeps only the game's own file.
     qx::JniHelper::registerStandIn(ImageCapturer::kImageSaverClass, ImageCapturer::kImageSaverMethod,
@@ -400,7 +409,15 @@ void registerJavaHalfStandIns(const HostOptions& o) {
     answerByEcho(kTools, "showVipFeedbackScreen", kThreeTexts);
     answerByEcho(kTools, "programNotification", "(I)V");
     answerByEcho(kAmazonActivity, "purchaseFulfilled", kText);
+    answerNothing(kAmazonActivity, "onPurchaseUpdatesResponseAfterFinishLaunching", kVoid);
+    answerNothing(kTools, "sendAppsFlyerPurchaseEvent", kText);
     answerPurchases();
+    // The store and the browser the phone would open.
+    answerByEcho(kTools, "openPlayStore", kVoid);
+    answerByEcho(kTools, "openURLDefaultBrowser", kText);
+    // The push service's tags and subscription: no desktop service.
+    answerNothing(kOneSignal, "sendTag", kTwoTexts);
+    answerNothing(kOneSignal, "setSubscription", "(Z)V");
 
     // ---- the icon badge: kept in memory ---------------------------------------------------------------
     auto badge = std::make_shared<std::atomic<int>>(0);
@@ -440,6 +457,7 @@ void registerJavaHalfStandIns(const HostOptions& o) {
     answerAdsHelper();
     answerAdNetworks();
     registerUnzipStandIn();
+    registerDeviceStorageStandIns(o.dataDir);
 }
 
 bool setDialogAnswer(const std::string& method, const std::string& answer) {

@@ -1,6 +1,7 @@
 #pragma once
-// Native stand-ins for the Java half's static methods that the game calls, answered from the host's
-// options. Later features add theirs here as they need them.
+// Native stand-ins for every Java method the game calls, answered from the host's options; the file work
+// and the player-data backup are DeviceStorageStandIn's. A session fails on any call that finds no stand-in
+// (the log line ending in JniHelper::NO_STAND_IN), so a method the game starts calling is added here.
 //
 // Dialogs the player answers on the phone (the e-mail dialog, the data-restore dialog, the testers' text
 // entries, the exit-tournament dialog) are answered as the session script says (its `answer` command):

@@ -1191,6 +1191,27 @@ bool SessionPlayer::expectPicturesListed() {
     return missing.empty();
 }
 
+bool SessionPlayer::expectNoGameThreadSyncs() {
+    // A file sync or a store checkpoint costs milliseconds on a phone: the background writers make them.
+    const uint64_t syncs = _host.gameFileSyncs();
+    const uint64_t checkpoints = qx::SyncCounters::gameThreadCheckpoints();
+    if (syncs > 0) _host.fail("the game thread made " + std::to_string(syncs) + " file syncs");
+    if (checkpoints > 0) _host.fail("the game thread made " + std::to_string(checkpoints) + " store checkpoints");
+    return syncs == 0 && checkpoints == 0;
+}
+
+bool SessionPlayer::expectEveryJavaMethodStoodIn() {
+    // The phone's Java half has every method the game calls; a call the host cannot answer is a path of the
+    // game that the session does not play as the phone would.
+    size_t missing = 0;
+    for (const std::string& line : _host.log()) {
+        if (line.find(qx::JniHelper::NO_STAND_IN) == std::string::npos) continue;
+        if (missing++ == 0) _host.fail("a Java method without a stand-in in the host: " + line);
+    }
+    if (missing > 1) _host.fail(std::to_string(missing) + " calls of Java methods without a stand-in in the host");
+    return missing == 0;
+}
+
 bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& c : commands) {
         const auto& a = c.args;
@@ -1314,6 +1335,8 @@ int SessionPlayer::finish() {
     // Every run: a picture the screens asked for and the package cannot give is a fault of the manifest.
     const size_t missingPictures = qx::PackageManifest::getInstance()->missingImages().size();
     expectPicturesListed();
+    expectNoGameThreadSyncs();
+    expectEveryJavaMethodStoodIn();
     std::printf(
         "SUMMARY: frames=%llu time=%.2fs scene=%s expectations=%d failed=%d snapshots=%d log-lines=%zu "
         "balance=%.0f wins=%.0f spins=%d level=%d collected=%.0f missing-pictures=%zu game-thread-syncs=%llu "

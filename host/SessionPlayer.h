@@ -140,6 +140,10 @@ public:
     bool winBonus(int kind);
     // Every picture asked for so far is in the package or its manifest; each missing one is a failure.
     bool expectPicturesListed();
+    // Checked at the end of every session: no file sync or store checkpoint on the game thread, and no call
+    // of a Java method that the host does not stand in for.
+    bool expectNoGameThreadSyncs();
+    bool expectEveryJavaMethodStoodIn();
 
 private:
     // The downloads of download-machine and download-feature: the package through that downloader.

@@ -16,6 +16,7 @@
 #include "nodes/LayerColor.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -71,7 +72,8 @@ void CollectWinLayer::initLoad() {
     addChild(m_pBoard, 1);
     const Size board = m_pBoard->getContentSize();
     const std::string ok = Tools::imageNameForName("Others/SelectThemeScreen/collectBonusOk1");
-    m_pOkItem = MenuItemImage::create(ok, ok, this, menu_selector(CollectWinLayer::onOK));
+    m_pOkItem = PictureButton::create(ok, ok, this, menu_selector(CollectWinLayer::onOK), PictureButton::fingerSize(),
+                                      "CollectWinLayer");
     if (m_pOkItem) {
         m_pOkItem->setTag(kOkButtonTag);
         m_pOkItem->setPosition(Vec2(m_pBoard->getPositionX(), m_pBoard->getPositionY() - board.height / 2.1f));

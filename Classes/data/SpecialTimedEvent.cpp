@@ -164,7 +164,8 @@ void SpecialTimedEvent::imageDownloaded(Ref* result, bool popup) {
         const std::string& data = params->getData();
         const std::string& path = params->getFilePath();
         FileUtils* files = FileUtils::getInstance();
-        if (path.empty() || !files->writeDataToFile(data.data(), data.size(), path)) {
+        // The synced write is the background writer's; the picture below already reads the new content.
+        if (path.empty() || !files->writeStringToFileInBackground(data, path)) {
             SmartLogger::log("SpecialTimedEvent::imageDownloaded - %s: the picture cannot be saved to \"%s\"",
                              m_sUniqueId.c_str(), path.c_str());
         } else {

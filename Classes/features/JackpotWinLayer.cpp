@@ -20,6 +20,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -148,8 +149,9 @@ void JackpotWinLayer::initLoadDefaultJackpot() {
     facebookItem =
         MenuItemImage::create(defaultPicture("bt_JackpotFacebook_on"), defaultPicture("bt_JackpotFacebook_off"), this,
                               menu_selector(JackpotWinLayer::onClose));
-    closeItem = MenuItemImage::create(defaultPicture("bt_JackpotClose"), defaultPicture("bt_JackpotClose"), this,
-                                      menu_selector(JackpotWinLayer::onClose));
+    closeItem = PictureButton::create(defaultPicture("bt_JackpotClose"), defaultPicture("bt_JackpotClose"), this,
+                                      menu_selector(JackpotWinLayer::onClose), PictureButton::fingerSize(),
+                                      "JackpotWinLayer");
     if (facebookItem) facebookItem->setPosition(Vec2(145.f * g_rX + o.x, -170.f * g_rY + 640.f - o.y));
     if (closeItem) closeItem->setPosition(Vec2(246.f * g_rX + o.x, -10.f * g_rY + 640.f - o.y));
     if (Menu* menu = Menu::create()) {

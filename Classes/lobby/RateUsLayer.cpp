@@ -7,11 +7,13 @@
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
+#include "tools/PictureButton.h"
+#include "tools/StandInPicture.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -37,17 +39,24 @@ const char* const kRateNow = "rateus_rateus_bg";
 const char* const kSorry = "rateus_sorry_bg";
 
 // A button of the popup: it reaches the container while the container lives, else it only closes its popup.
-MenuItemImage* button(const std::string& name, const std::shared_ptr<RateUsLayer*>& self, Handler handler,
-                      ModalLayer* popup) {
-    return MenuItemImage::create(
-        Tools::imageNameForName(name), Tools::imageNameForName(name + "_on"), [self, handler, popup](Ref* sender) {
+// Without its art it is a stand-in of the picture's size (design points), still where a finger finds it.
+MenuItem* button(const std::string& name, const Size& standIn, const std::shared_ptr<RateUsLayer*>& self,
+                 Handler handler, ModalLayer* popup) {
+    return PictureButton::create(
+        Tools::imageNameForName(name), Tools::imageNameForName(name + "_on"),
+        [self, handler, popup](Ref* sender) {
             if (RateUsLayer* container = *self) {
                 (container->*handler)(sender);
             } else if (popup->getParent()) {
                 popup->removeFromParentAndCleanup(true);
             }
-        });
+        },
+        standIn, "RateUsLayer");
 }
+
+const Size kCloseSize(64.f, 64.f);
+const Size kChoiceSize(220.f, 80.f);
+const Size kBackgroundSize(640.f, 420.f);
 
 void removeNode(Node* node) {
     if (node && node->getParent()) node->removeFromParentAndCleanup(true);
@@ -91,7 +100,8 @@ ModalLayer* RateUsLayer::buildPopup(Node* parent, const PopupLook& look) {
     popup->setPosition(Vec2::ZERO);
     Tools::initOpaqueBGEffect(popup, kDimSeconds, kDimOpacity, false);
     const Size win = Director::getInstance()->getWinSize();
-    Sprite* background = Sprite::create(Tools::imageNameForName(look.background));
+    Sprite* background =
+        StandInPicture::create(Tools::imageNameForName(look.background), kBackgroundSize, "RateUsLayer");
     Vec2 centre(win.width * 0.5f, win.height * 0.5f);
     Size box(win.width * 0.5f, win.height * 0.5f);
     if (background) {
@@ -102,15 +112,16 @@ ModalLayer* RateUsLayer::buildPopup(Node* parent, const PopupLook& look) {
         SmartLogger::log("RateUsLayer::buildPopup - no picture %s", look.background);
     }
     const Vec2 corner(centre.x - box.width * 0.5f, centre.y - box.height * 0.5f);
-    MenuItemImage* close = button("rateus_x_btn", self, look.onClose, popup);
-    MenuItemImage* first = button(look.first, self, look.onFirst, popup);
-    MenuItemImage* second = button(look.second, self, look.onSecond, popup);
+    MenuItem* close = button("rateus_x_btn", kCloseSize, self, look.onClose, popup);
+    MenuItem* first = button(look.first, kChoiceSize, self, look.onFirst, popup);
+    MenuItem* second = button(look.second, kChoiceSize, self, look.onSecond, popup);
     Menu* menu = Menu::create();
     menu->setPosition(Vec2::ZERO);
     menu->setTouchPriority(ModalLayer::kTouchPriority);
     if (close) {
         const Size size = close->getContentSize();
-        close->setPosition(Vec2(corner.x + box.width - size.width * 0.35f, corner.y + box.height - size.height * 0.35f));
+        close->setPosition(
+            Vec2(corner.x + box.width - size.width * 0.35f, corner.y + box.height - size.height * 0.35f));
         menu->addChild(close);
     }
     if (first && second) {
@@ -130,7 +141,7 @@ ModalLayer* RateUsLayer::buildPopup(Node* parent, const PopupLook& look) {
 }
 
 void RateUsLayer::displayDoYouLoveUsPopup() {
-    static const PopupLook look{kLoveUs,  "rateus_yes_btn", &RateUsLayer::onRateUsYes,
+    static const PopupLook look{kLoveUs,         "rateus_yes_btn",         &RateUsLayer::onRateUsYes,
                                 "rateus_no_btn", &RateUsLayer::onRateUsNo, &RateUsLayer::onRateUsNo};
     hideDoYouLoveUsPopup();
     loveUsPopup = buildPopup(this, look);
@@ -141,7 +152,7 @@ void RateUsLayer::initLoad() {
 }
 
 void RateUsLayer::onRateUsYes(Ref*) {
-    static const PopupLook look{kRateNow, "rateus_ratenow_btn", &RateUsLayer::onRateNow,
+    static const PopupLook look{kRateNow,           "rateus_ratenow_btn",       &RateUsLayer::onRateNow,
                                 "rateus_later_btn", &RateUsLayer::onMaybeLater, &RateUsLayer::onDeclinedToRate};
     hideDoYouLoveUsPopup();
     hideThenRateUsPopup();
@@ -151,8 +162,12 @@ void RateUsLayer::onRateUsYes(Ref*) {
 }
 
 void RateUsLayer::onRateUsNo(Ref*) {
-    static const PopupLook look{kSorry,  "rateus_contact_btn", &RateUsLayer::onContactUs,
-                                "rateus_nothanks_btn", &RateUsLayer::onNoThanks, &RateUsLayer::onNoThanks};
+    static const PopupLook look{kSorry,
+                                "rateus_contact_btn",
+                                &RateUsLayer::onContactUs,
+                                "rateus_nothanks_btn",
+                                &RateUsLayer::onNoThanks,
+                                &RateUsLayer::onNoThanks};
     hideDoYouLoveUsPopup();
     if (sorryPopup) removeNode(sorryPopup);
     sorryPopup = buildPopup(this, look);

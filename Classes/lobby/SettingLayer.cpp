@@ -29,7 +29,9 @@
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"
 #include "tools/OneSignalManager.h"
+#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
+#include "tools/StandInPicture.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -136,7 +138,9 @@ SettingLayer* SettingLayer::Instance() {
 void SettingLayer::initLoad() {
     const Size win = Director::getInstance()->getWinSize();
     Tools::initOpaqueBGEffectModalLayer(this, kDimDuration, kDimOpacity);
-    _box = Sprite::create(image("settingsBox"));
+    // Without its art the box and its close button are stand-ins: the popup swallows every touch, so it must
+    // keep a way out.
+    _box = StandInPicture::create(image("settingsBox"), Size(640.f, 520.f), "SettingLayer");
     if (!_box) {
         SmartLogger::log("SettingLayer::initLoad - no box picture");
         return;
@@ -167,6 +171,11 @@ void SettingLayer::initLoad() {
         // A larger touch area than the picture.
         const Size own = closeNormal->getContentSize();
         _closeButton->setContentSize(Size(own.width * 1.5f, own.height * 1.5f));
+        keep(_closeButton);
+    } else {
+        _closeButton = PictureButton::create(image("settingsCloseButton-1"), image("settingsCloseButton-2"), this,
+                                             menu_selector(SettingLayer::onClose), Size(105.f, 105.f), "SettingLayer");
+        _closeButton->setPosition(Vec2(box.width, box.height));
         keep(_closeButton);
     }
 

@@ -15,13 +15,14 @@
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
 #include "net/PendingGift.h"
 #include "net/SmartLogger.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/BalanceTool.h"
+#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
+#include "tools/StandInPicture.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -33,6 +34,10 @@ namespace {
 constexpr int kLobbyPageState = 1;
 constexpr float kLabelScale = 0.88f;
 constexpr float kFlightSeconds = 1.5f;
+constexpr const char* kOwner = "SpecialGiftLayer";
+// The sizes of the popup's pictures (design points), kept by their stand-ins.
+const Size kBackgroundSize(640.f, 460.f);
+const Size kCollectSize(260.f, 90.f);
 
 std::string image(const char* name) {
     return Tools::imageNameForUniAssetSizeName(name);
@@ -91,7 +96,9 @@ void SpecialGiftLayer::registerWithTouchDispatcher() {
 void SpecialGiftLayer::initLoad() {
     Tools::initOpaqueBGEffectModalLayer(this, 1.2f, 180.f);
     const Size size = getContentSize();
-    background = Sprite::create(image("special_gift_bg"));
+    // Without its art the popup keeps its frame and its collect button as stand-ins: it swallows every touch,
+    // so a popup without a button would hold the lobby and never pay the gift.
+    background = StandInPicture::create(image("special_gift_bg"), kBackgroundSize, kOwner);
     if (!background) {
         SmartLogger::log("SpecialGiftLayer::initLoad - no background picture");
         return;
@@ -102,8 +109,8 @@ void SpecialGiftLayer::initLoad() {
     const float w = box.width;
     const float h = box.height;
 
-    collectButton = MenuItemImage::create(image("special_gift_collect_btn"), image("special_gift_collect_btn"), this,
-                                          menu_selector(SpecialGiftLayer::onCollect));
+    collectButton = PictureButton::create(image("special_gift_collect_btn"), image("special_gift_collect_btn"), this,
+                                          menu_selector(SpecialGiftLayer::onCollect), kCollectSize, kOwner);
     if (collectButton) {
         collectButton->setPosition(Vec2(w * 0.5f, h * 0.15f));
         Menu* menu = Menu::create(collectButton, nullptr);

@@ -1,10 +1,17 @@
 #include "social/ImageCapturer.h"
 
+#include <string>
+#include <vector>
+
 #include "base/Director.h"
+#include "base/Scheduler.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/FileUtils.h"
+#include "platform/SyncCounters.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/Image.h"
 #include "renderer/RenderTexture.h"
 #include "social/FacebookManager.h"
 
@@ -35,15 +42,36 @@ RenderTexture* ImageCapturer::captureScreen() {
     return texture;
 }
 
-bool ImageCapturer::saveScreenshot(RenderTexture* texture, const char* caller) {
+bool ImageCapturer::saveScreenshot(RenderTexture* texture, const char* caller, std::function<void()> handOn) {
     if (!texture) {
         SmartLogger::log("%s - no picture", caller);
         return false;
     }
-    if (!texture->saveToFile(kSharedPictureFile, RenderTexture::ImageFormat::JPEG)) {
+    const std::string path = screenshotPath();
+    std::vector<uint8_t> encoded;
+    if (!texture->getImage() || !texture->getImage()->encodeFor(path, encoded)) {
         SmartLogger::log("%s - the picture could not be written", caller);
         return false;
     }
+    if (!SyncCounters::isGameThread()) {
+        if (!FileUtils::getInstance()->writeDataToFile(encoded, path)) {
+            SmartLogger::log("%s - the picture could not be written", caller);
+            return false;
+        }
+        handOn();
+        return true;
+    }
+    // On the game thread the synced write is the background writer's. The Java half reads the file itself, so
+    // it is handed on only once it is on the disk, back on the game thread at a later frame.
+    const std::string owner = caller;
+    BackgroundFileWriter::getInstance()->writeContent(
+        path, std::string(encoded.begin(), encoded.end()), [path, owner, handOn](const std::string& content) {
+            if (!FileUtils::getInstance()->writeStringToFile(content, path)) {
+                SmartLogger::log("%s - the picture could not be written", owner.c_str());
+                return;
+            }
+            Director::getInstance()->getScheduler()->runOnGameThread(handOn);
+        });
     return true;
 }
 
@@ -52,13 +80,12 @@ bool ImageCapturer::postImageOnFB(RenderTexture* texture, const std::string& tit
     (void)title;
     (void)description;
     (void)text;
-    if (!saveScreenshot(texture, "ImageCapturer::postImageOnFB")) return false;
-    FacebookManager::getInstance()->postImage(screenshotPath());
-    return true;
+    return saveScreenshot(texture, "ImageCapturer::postImageOnFB",
+                          [] { FacebookManager::getInstance()->postImage(screenshotPath()); });
 }
 
 bool ImageCapturer::saveImageToDevice(RenderTexture* texture) {
-    if (!saveScreenshot(texture, "ImageCapturer::saveImageToDevice")) return false;
-    JniHelper::callStaticVoidMethod(kImageSaverClass, kImageSaverMethod, kImageSaverSignature, screenshotPath());
-    return true;
+    return saveScreenshot(texture, "ImageCapturer::saveImageToDevice", [] {
+        JniHelper::callStaticVoidMethod(kImageSaverClass, kImageSaverMethod, kImageSaverSignature, screenshotPath());
+    });
 }

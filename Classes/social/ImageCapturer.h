@@ -3,9 +3,12 @@
 // post of such a picture on the social network and its save to the device's pictures. Both write the picture
 // as the one screenshot file, "ChristmasScreenshot.jpg" in the writable folder (rewritten by every save or
 // post, whoever asks), and hand that file's path on: a post to FacebookManager::postImage, a save to the Java
-// half's image saver. The path is always the game's own, never one from outside. The singleton lives for the
-// life of the process. Game thread only.
+// half's image saver. The path is always the game's own, never one from outside. On the game thread the file
+// is written by the background file writer and handed on at a later frame, once it is on the disk (the Java
+// half reads it itself); the game's own reads of the file see the new picture at once. The singleton lives for
+// the life of the process. Game thread only.
 
+#include <functional>
 #include <string>
 
 #include "base/Ref.h"
@@ -38,5 +41,8 @@ public:
 
 private:
     ImageCapturer() = default;
-    bool saveScreenshot(qx::RenderTexture* texture, const char* caller);
+    // Writes the screenshot file and then runs handOn. Off the game thread both happen before it returns (false,
+    // logged, when the file cannot be written); on the game thread the write is the background writer's and
+    // handOn runs there once the file is on the disk (a failed write is logged and hands nothing on).
+    bool saveScreenshot(qx::RenderTexture* texture, const char* caller, std::function<void()> handOn);
 };

@@ -23,6 +23,7 @@
 #include "stage/BaseStage.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
+#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
@@ -135,7 +136,9 @@ void InfoScreenLayer::initLoad() {
     }
 
     const std::string exit = Tools::imageNameForName("bt_exit");
-    m_pExitButton = MenuItemImage::create(exit, exit, this, menu_selector(InfoScreenLayer::onClose));
+    // The exit is the paytable's one way back to the machine: without its picture it is a stand-in.
+    m_pExitButton = PictureButton::create(exit, exit, this, menu_selector(InfoScreenLayer::onClose), Size(64.f, 64.f),
+                                          "InfoScreenLayer");
     m_pLeftButton = MenuItemImage::create(Tools::imageNameForName("Others/SelectThemeScreen/ThemebtLeft_on"),
                                           Tools::imageNameForName("Others/SelectThemeScreen/ThemebtLeft_off"), this,
                                           menu_selector(InfoScreenLayer::onLeft));

@@ -18,6 +18,7 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/CShadowLayer.h"
+#include "tools/PictureButton.h"
 #include "tools/Tools.h"
 #include "vip/VIPLevelUp.h"
 #if __has_include("stage/ThemeUnlockedLayer.h")
@@ -148,11 +149,13 @@ void LevelComplete::initLoad() {
     m_pRewardLabel = amountOnPanel(m_pRewardSprite, 0.605f, 0.33f, 6, kRewardLabelTag);
     m_pMaxBetSprite = panelOnCard("levelup_popup_maxbet", 0.18f, 0.247f, 7, kMaxBetSpriteTag);
     m_pMaxBetLabel = amountOnPanel(m_pMaxBetSprite, 0.5f, 0.33f, 8, kMaxBetLabelTag);
-    m_pCloseButton = MenuItemImage::create(image("levelup_popup_x_button_static"), image("levelup_popup_x_button_pressed"),
-                                           this, menu_selector(LevelComplete::onClose));
-    m_pCollectButton =
-        MenuItemImage::create(image("levelup_popup_collect_button_static"),
-                              image("levelup_popup_collect_button_pressed"), this, menu_selector(LevelComplete::onClose));
+    m_pCloseButton = PictureButton::create(image("levelup_popup_x_button_static"), image("levelup_popup_x_button_pressed"),
+                                           this, menu_selector(LevelComplete::onClose), PictureButton::fingerSize(),
+                                           "LevelComplete");
+    m_pCollectButton = PictureButton::create(image("levelup_popup_collect_button_static"),
+                                             image("levelup_popup_collect_button_pressed"), this,
+                                             menu_selector(LevelComplete::onClose), PictureButton::fingerSize(),
+                                             "LevelComplete");
     m_pMinimizedCheckbox = MenuItemImage::create(image("levelup_popup_check_box_v"), image("levelup_popup_check_box_v"),
                                                  this, menu_selector(LevelComplete::toggleShowMinimizedLevelup));
     if (m_pCloseButton) {

@@ -9,6 +9,7 @@
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
+#include "tools/PictureButton.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -47,7 +48,8 @@ void VelloraLockLayer::initLoad() {
     }
 
     const std::string exitImage = Tools::imageNameForName("Others/NoMoneyScreen/bt_exit");
-    _close = MenuItemImage::create(exitImage, exitImage, this, menu_selector(VelloraLockLayer::onClose));
+    _close = PictureButton::create(exitImage, exitImage, this, menu_selector(VelloraLockLayer::onClose),
+                                   PictureButton::fingerSize(), "VelloraLockLayer");
     if (_close) {
         _close->setTag(kCloseButtonTag);
         _close->setPosition(Vec2(win.width * 0.9f, win.height * 0.9f));

@@ -25,6 +25,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -115,8 +116,8 @@ void VIPLevelUp::initLoad() {
     const Size popup = m_popup->getContentSize();
     m_enterButton = MenuItemImage::create(picture("btn_enter_static"), picture("btn_enter_pressed"), this,
                                           menu_selector(VIPLevelUp::onEnterVIPLoungePressed));
-    m_closeButton = MenuItemImage::create(picture("btn_x_static"), picture("btn_x_pressed"), this,
-                                          menu_selector(VIPLevelUp::onClose));
+    m_closeButton = PictureButton::create(picture("btn_x_static"), picture("btn_x_pressed"), this,
+                                          menu_selector(VIPLevelUp::onClose), PictureButton::fingerSize(), "VIPLevelUp");
     m_menu = Menu::create();
     m_menu->setPosition(Vec2::ZERO);
     m_menu->setTouchPriority(kTouchPriority);

@@ -2,6 +2,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -47,33 +48,72 @@ int hexUnit(const std::string& text, size_t at) {
 }
 
 // The escape starting at text[i] (the backslash): its length, or 0 when it is not one JSON allows.
-// cJSON reads a \u escape with bad hex digits as U+0000, which ends the C string it builds, and so
-// does a true \u0000: both would cut the text short, so both are refused. A UTF-16 surrogate must
-// come as a high-low pair, which is what the UTF-8 it becomes can hold.
+// cJSON reads a \u escape with bad hex digits as U+0000, which ends the C string it builds, so those
+// are refused; a true \u0000 is valid JSON and is handled around cJSON (see NulStrings). A UTF-16
+// surrogate must come as a high-low pair, which is what the UTF-8 it becomes can hold.
 size_t escapeLength(const std::string& text, size_t i) {
     if (i + 1 >= text.size()) return 0;
     const char kind = text[i + 1];
     if (std::strchr("\"\\/bfnrt", kind) && kind != '\0') return 2;
     if (kind != 'u') return 0;
     const int unit = hexUnit(text, i + 2);
-    if (unit <= 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return 0;
+    if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return 0;
     if (unit < 0xD800 || unit > 0xDBFF) return 6;
     if (i + 7 >= text.size() || text[i + 6] != '\\' || text[i + 7] != 'u') return 0;
     const int low = hexUnit(text, i + 8);
     return low >= 0xDC00 && low <= 0xDFFF ? 12 : 0;
 }
 
+bool isNulEscape(const std::string& text, size_t i) {
+    return text.compare(i, 6, "\\u0000") == 0;
+}
+
+// cJSON builds C strings, so a \u0000 would end the string it makes. It is given the text with each
+// \u0000 turned into \u0001 (same length, so nothing else moves), and the strings that held one are
+// rebuilt from their pieces between the \u0000 escapes, each piece decoded by cJSON.
+struct NulStrings {
+    // Document order of every string (member names included) and the raw text of those with a \u0000.
+    std::vector<std::pair<size_t, std::string_view>> raw;
+    size_t strings = 0;
+    std::vector<size_t> escapes;  // where each \u0000 starts in the text
+};
+
+// The decoded value of a string's raw text (between the quotes) that holds \u0000 escapes.
+bool decodeWithNuls(std::string_view raw, std::string& out) {
+    out.clear();
+    size_t start = 0;
+    for (;;) {
+        size_t end = start;
+        while (end < raw.size() && !(raw[end] == '\\' && raw.compare(end, 6, "\\u0000") == 0)) {
+            end += raw[end] == '\\' ? 2 : 1;
+        }
+        const std::string quoted = "\"" + std::string(raw.substr(start, end - start)) + "\"";
+        cJSON* piece = cJSON_Parse(quoted.c_str());
+        if (!cJSON_IsString(piece)) {
+            cJSON_Delete(piece);
+            return false;
+        }
+        out += piece->valuestring;
+        cJSON_Delete(piece);
+        if (end >= raw.size()) return true;
+        out += '\0';
+        start = end + 6;
+    }
+}
+
 // cJSON keeps numbers as doubles only. To hand back exact 64-bit integers we take the literals
 // from the text itself: once cJSON accepted the text, its numbers are exactly the runs starting with
 // '-' or a digit outside strings, in document order, which is also the order of a depth-first walk
-// of the parsed tree. The same pass checks every escape inside the strings; false for a bad one.
-bool scanText(const std::string& text, std::vector<std::string_view>& literals) {
+// of the parsed tree (strings likewise, a member name before its value). The same pass checks every
+// escape inside the strings (false for a bad one) and notes the strings holding a \u0000.
+bool scanText(const std::string& text, std::vector<std::string_view>& literals, NulStrings& nuls) {
     const size_t n = text.size();
     size_t i = 0;
     while (i < n) {
         char c = text[i];
         if (c == '"') {
-            ++i;
+            const size_t start = ++i;
+            bool hasNul = false;
             while (i < n && text[i] != '"') {
                 if (text[i] != '\\') {
                     ++i;
@@ -81,8 +121,14 @@ bool scanText(const std::string& text, std::vector<std::string_view>& literals) 
                 }
                 const size_t length = escapeLength(text, i);
                 if (length == 0) return false;
+                if (isNulEscape(text, i)) {
+                    nuls.escapes.push_back(i);
+                    hasNul = true;
+                }
                 i += length;
             }
+            if (hasNul) nuls.raw.emplace_back(nuls.strings, std::string_view(text).substr(start, i - start));
+            ++nuls.strings;
             ++i;
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             size_t start = i;
@@ -102,12 +148,24 @@ size_t countNumbers(const cJSON* item) {
     return count;
 }
 
+size_t countStrings(const cJSON* item, bool named) {
+    size_t count = (named ? 1 : 0) + (cJSON_IsString(item) ? 1 : 0);
+    const bool members = cJSON_IsObject(item);
+    for (const cJSON* child = item->child; child; child = child->next) count += countStrings(child, members);
+    return count;
+}
+
 class Reader {
 public:
-    Reader(std::vector<std::string_view> literals, const cJSON* root) : _literals(std::move(literals)) {
+    Reader(std::vector<std::string_view> literals, NulStrings nuls, const cJSON* root)
+        : _literals(std::move(literals)), _nuls(std::move(nuls)) {
         // Should the two ever disagree, fall back to the doubles rather than pair the wrong literals.
         if (_literals.size() != countNumbers(root)) _literals.clear();
+        // Strings have no fallback: cJSON saw \u0001 where the text has \u0000.
+        _stringsAgree = _nuls.raw.empty() || _nuls.strings == countStrings(root, false);
     }
+
+    bool stringsAgree() const { return _stringsAgree; }
 
     // Returns an owned object, or nullptr when memory runs out.
     Ref* build(const cJSON* item) {
@@ -115,12 +173,14 @@ public:
             Dictionary* dict = new (std::nothrow) Dictionary();
             if (!dict) return nullptr;
             for (const cJSON* child = item->child; child; child = child->next) {
-                Ref* value = build(child);
+                // The member name comes before its value in the text.
+                std::string key;
+                Ref* value = nextString(child->string, key) ? build(child) : nullptr;
                 if (!value) {
                     dict->release();
                     return nullptr;
                 }
-                dict->setObject(value, std::string(child->string ? child->string : ""));
+                dict->setObject(value, key);
                 value->release();
             }
             return dict;
@@ -139,7 +199,10 @@ public:
             }
             return array;
         }
-        if (cJSON_IsString(item)) return new (std::nothrow) String(item->valuestring ? item->valuestring : "");
+        if (cJSON_IsString(item)) {
+            std::string text;
+            return nextString(item->valuestring, text) ? new (std::nothrow) String(std::move(text)) : nullptr;
+        }
         if (cJSON_IsBool(item)) return new (std::nothrow) Bool(cJSON_IsTrue(item) != 0);
         if (cJSON_IsNumber(item)) return buildNumber(item->valuedouble);
         Null* null = Null::getInstance();
@@ -148,6 +211,16 @@ public:
     }
 
 private:
+    // The next string of the document: cJSON's own, or rebuilt when the text holds a \u0000 there.
+    bool nextString(const char* parsed, std::string& out) {
+        const size_t index = _nextString++;
+        if (_nextNul < _nuls.raw.size() && _nuls.raw[_nextNul].first == index) {
+            return decodeWithNuls(_nuls.raw[_nextNul++].second, out);
+        }
+        out = parsed ? parsed : "";
+        return true;
+    }
+
     Number* buildNumber(double value) {
         std::string_view literal;
         if (_next < _literals.size()) literal = _literals[_next];
@@ -162,6 +235,10 @@ private:
 
     std::vector<std::string_view> _literals;
     size_t _next = 0;
+    NulStrings _nuls;
+    size_t _nextString = 0;
+    size_t _nextNul = 0;
+    bool _stringsAgree = true;
 };
 
 bool isIntegral(double value) {
@@ -192,6 +269,41 @@ cJSON* floatItem(float value) {
     return cJSON_CreateRaw(buf);
 }
 
+// A string holding NULs, escaped piece by piece by cJSON (whose strings end at a NUL) and joined with
+// \u0000; nullptr when memory runs out.
+cJSON* stringWithNuls(const std::string& value) {
+    std::string quoted = "\"";
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(value.find('\0', start), value.size());
+        cJSON* piece = cJSON_CreateString(value.substr(start, end - start).c_str());
+        char* printed = piece ? cJSON_PrintUnformatted(piece) : nullptr;
+        cJSON_Delete(piece);
+        if (!printed) return nullptr;
+        const std::string_view escaped(printed);
+        quoted.append(escaped.substr(1, escaped.size() - 2));
+        cJSON_free(printed);
+        if (end == value.size()) break;
+        quoted += "\\u0000";
+        start = end + 1;
+    }
+    quoted += '"';
+    return cJSON_CreateRaw(quoted.c_str());
+}
+
+// A member name for the log, its NULs shown as the escape they came from.
+std::string printableName(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (c == '\0') {
+            out += "\\u0000";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 class Writer {
 public:
     // nullptr when the object cannot be written at all (reported through the flags).
@@ -211,6 +323,14 @@ public:
                     return nullptr;
                 }
                 std::string key = intKeys ? std::to_string(e.getIntKey()) : e.getStrKey();
+                if (key.find('\0') != std::string::npos) {
+                    // cJSON prints member names from C strings: this one would come out cut short, and
+                    // could then collide with another member.
+                    log("JsonConverter::toJson - member \"%s\" left out: its name holds a NUL",
+                        printableName(key).c_str());
+                    cJSON_Delete(value);
+                    continue;
+                }
                 cJSON_AddItemToObject(out, key.c_str(), value);
             }
             return out;
@@ -228,7 +348,10 @@ public:
             }
             return out;
         }
-        if (auto s = dynamic_cast<const String*>(object)) return cJSON_CreateString(s->getCString());
+        if (auto s = dynamic_cast<const String*>(object)) {
+            if (s->getString().find('\0') != std::string::npos) return stringWithNuls(s->getString());
+            return cJSON_CreateString(s->getCString());
+        }
         if (auto n = dynamic_cast<const Number*>(object)) {
             // The 64-bit field is the exact integer when the double is that integer rounded. Testing the
             // double alone would send INT64_MAX (whose double is 2^63) out as 9.2233720368547758e+18.
@@ -263,12 +386,18 @@ Ref* JsonConverter::parseRetained(const std::string& text) {
     // cJSON reads C strings; a NUL inside the text would silently cut it short.
     if (text.find('\0') != std::string::npos) return nullptr;
     std::vector<std::string_view> literals;
-    if (!scanText(text, literals)) return nullptr;
+    NulStrings nuls;
+    if (!scanText(text, literals, nuls)) return nullptr;
+    std::string patched;
+    if (!nuls.raw.empty()) {
+        patched = text;
+        for (size_t at : nuls.escapes) patched[at + 5] = '1';
+    }
     // Strict: trailing text after the value is an error, not ignored.
-    cJSON* root = cJSON_ParseWithOpts(text.c_str(), nullptr, 1);
+    cJSON* root = cJSON_ParseWithOpts(nuls.raw.empty() ? text.c_str() : patched.c_str(), nullptr, 1);
     if (!root) return nullptr;
-    Reader reader(std::move(literals), root);
-    Ref* result = reader.build(root);
+    Reader reader(std::move(literals), std::move(nuls), root);
+    Ref* result = reader.stringsAgree() ? reader.build(root) : nullptr;
     cJSON_Delete(root);
     return result;
 }

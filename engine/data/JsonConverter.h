@@ -7,14 +7,16 @@
 // truncated toward zero and clamped; an integer literal keeps its exact 64-bit value even beyond
 // what a double holds). Unparsable text gives nullptr and logs nothing: callers log their own
 // context. Unparsable too: an escape JSON does not define, a \u escape without four hex digits, a
-// UTF-16 surrogate that is not a high-low pair, \u0000 (engine strings end at a NUL) and nesting
-// deeper than 1000 levels (the reader recurses once per level; the limit bounds its stack).
+// UTF-16 surrogate that is not a high-low pair and nesting deeper than 1000 levels (the reader
+// recurses once per level; the limit bounds its stack). A \u0000 in a string or a member name is
+// kept whole: the String or key holds the NUL (read it through getString(), not getCString()).
 //
 // Writing: Dictionary -> object in listing order (integer keys as their decimal text), Array ->
 // array, String -> string, Number/Integer/Int64/Double/Float -> number (integer values without a
 // fraction or exponent, 64-bit values exact: a Number whose double is its 64-bit field rounded is
 // written as that field), Bool -> true/false, Null -> null. Other objects are written as null and
-// logged.
+// logged. A NUL in a string is written as \u0000; a member whose name holds one is left out (logged
+// with its name), since cJSON prints names as C strings.
 
 #include <string>
 

@@ -388,11 +388,16 @@ std::vector<uint8_t> Image::getRGBAData() const {
 }
 
 bool Image::saveToFile(const std::string& path, bool withoutAlpha) const {
+    std::vector<uint8_t> encoded;
+    return encodeFor(path, encoded, withoutAlpha) && FileUtils::getInstance()->writeDataToFile(encoded, path);
+}
+
+bool Image::encodeFor(const std::string& path, std::vector<uint8_t>& encoded, bool withoutAlpha) const {
+    encoded.clear();
     if (!_surface) {
         log("Image::saveToFile - %s has no pixels to save", _placeholder ? _name.c_str() : "an empty picture");
         return false;
     }
-    std::vector<uint8_t> encoded;
     const bool jpeg = hasExtension(path, ".jpg") || hasExtension(path, ".jpeg");
     if (jpeg) {
         // JPEG has no alpha: what shows is the picture over black, as the premultiplied pixels already are.
@@ -443,7 +448,7 @@ bool Image::saveToFile(const std::string& path, bool withoutAlpha) const {
             return false;
         }
     }
-    return FileUtils::getInstance()->writeDataToFile(encoded, path);
+    return true;
 }
 
 }  // namespace qx

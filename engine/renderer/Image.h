@@ -54,6 +54,9 @@ public:
 
     // PNG or JPEG by the extension (".jpg"/".jpeg" is JPEG, anything else PNG); atomic replace.
     bool saveToFile(const std::string& path, bool withoutAlpha = false) const;
+    // The bytes saveToFile writes for a file of that name, for a caller that writes them itself (off the
+    // game thread); false (logged) when there are no pixels or the encoder fails.
+    bool encodeFor(const std::string& path, std::vector<uint8_t>& encoded, bool withoutAlpha = false) const;
 
 private:
     bool adoptSurface(cairo_surface_t* surface);

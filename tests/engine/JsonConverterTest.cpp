@@ -276,7 +276,7 @@ TEST_F(JsonTest, IntegerLiteralsComeBackWithTheirDigitsAndLargeDoublesStayDouble
 TEST_F(JsonTest, EscapesJsonDoesNotDefineAreParseErrors) {
     const char* bad[] = {
         R"("\uZZZZ")", R"("ab\u12G4cd")",   R"("\u00")",         R"("\x41")",       R"("\a")",
-        R"("\'")",     R"("\u0000")",       R"("\uD800")",       R"("\uD800x")",    R"("\uD800\u0041")",
+        R"("\'")",     R"("\u00\u0000")",   R"("\uD800")",       R"("\uD800x")",    R"("\uD800\u0041")",
         R"("\uDC00")", R"("\uDBFF\uE000")", R"("\uDFFF\uD800")", R"({"\uZZZZ":1})", R"(["ok","\q"])",
     };
     for (const char* text : bad) {
@@ -302,6 +302,53 @@ TEST_F(JsonTest, EscapesJsonDoesNotDefineAreParseErrors) {
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->getCString(), std::string(c.value));
     }
+}
+
+TEST_F(JsonTest, NulEscapesAreKeptWholeInStringsAndMemberNames) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* text;
+        std::string value;
+    };
+    const Case cases[] = {
+        {R"("\u0000")", "\0"s},
+        {R"("a\u0000b\u0000")", "a\0b\0"s},
+        {R"("\\\u0000\u00e9")", "\\\0\303\251"s},
+        {R"("\uD83D\uDE00\u0000\n")", "\xf0\x9f\x98\x80\0\n"s},
+        {R"("\\u0000")", "\\u0000"s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto s = dynamic_cast<String*>(JsonConverter::parse(c.text));
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->getString(), c.value);
+        auto back = dynamic_cast<String*>(JsonConverter::parse(JsonConverter::toJson(s, false)));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->getString(), c.value);
+    }
+
+    // The strings around one holding a NUL keep their own values and places.
+    Array* list = JsonConverter::parseArray(R"(["\u0000"])");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(static_cast<String*>(list->objectAtIndex(0))->getString(), "\0"s);
+    Dictionary* dict = JsonConverter::parseDictionary(R"({"a":"x","foo\u0000bar":42,"b":["\u0000y","z"]})");
+    ASSERT_NE(dict, nullptr);
+    EXPECT_EQ(dict->count(), 3u);
+    EXPECT_EQ(static_cast<String*>(dict->objectForKey("a"))->getString(), "x");
+    auto nulKey = dynamic_cast<Number*>(dict->objectForKey("foo\0bar"s));
+    ASSERT_NE(nulKey, nullptr);
+    EXPECT_EQ(nulKey->getIntValue(), 42);
+    EXPECT_EQ(dict->objectForKey("foo"), nullptr);
+    auto b = dynamic_cast<Array*>(dict->objectForKey("b"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(static_cast<String*>(b->objectAtIndex(0))->getString(), "\0y"s);
+    EXPECT_EQ(static_cast<String*>(b->objectAtIndex(1))->getString(), "z");
+    EXPECT_TRUE(logLines.empty());
+
+    // cJSON writes names as C strings: such a member is left out, by name, rather than cut short.
+    EXPECT_EQ(JsonConverter::toJson(dict, false), R"({"a":"x","b":["\u0000y","z"]})");
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("foo\\u0000bar"), std::string::npos) << logLines[0];
 }
 
 TEST_F(JsonTest, NestingUpTo1000LevelsIsReadAndDeeperIsRefused) {

@@ -37,6 +37,8 @@ if(TARGET test_host)
     FIXTURES_REQUIRED session_default_pictures
     ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_SESSION_SNAPSHOTS=${CMAKE_BINARY_DIR}/sessions/default")
 endif()
+# Every session's failures count a file sync or store checkpoint made on the game thread and a call of a Java
+# method the host has no stand-in for, so "failed=0" checks both for every script.
 # A scripted session, bounded in frames, and its screens against the committed pictures: the snapshot test runs
 # the test_host case FILTER with the session's output folder in SNAPSHOTS_ENV. A script with a "#! test-server"
 # line plays against the local test game server (scripts/with_test_server.sh starts it, as

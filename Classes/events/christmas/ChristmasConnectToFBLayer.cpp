@@ -11,13 +11,14 @@
 #include "base/NotificationCenter.h"
 #include "events/christmas/ChristmasHomeArt.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
+#include "menus/MenuItem.h"
 #include "net/AccountSyncGlobals.h"
 #include "net/LoadingManager.h"
 #include "net/SmartLogger.h"
 #include "nodes/LayerColor.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
+#include "tools/StandInPicture.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -29,7 +30,7 @@ Sprite* picture(const char* name) {
     return ChristmasHomeArt::picture(name, "ChristmasConnectToFBLayer");
 }
 
-MenuItemImage* button(const char* normal, const char* pressed, Ref* target, SEL_MenuHandler selector) {
+MenuItem* button(const char* normal, const char* pressed, Ref* target, SEL_MenuHandler selector) {
     return ChristmasHomeArt::button(normal, pressed, target, selector, "ChristmasConnectToFBLayer");
 }
 
@@ -60,7 +61,10 @@ bool ChristmasConnectToFBLayer::init() {
     dimmer = Tools::initOpaqueBGEffectModalLayer(this, 0.1f, 100.f);
     if (dimmer) dimmer->runAction(FadeTo::create(0.2f, 150));
 
-    window = picture("cm_connect_fb_window_bg");
+    // Its buttons are laid out on the window: without its art the window keeps its size, so they stay apart.
+    window = StandInPicture::create(Tools::imageNameByStage("cm_connect_fb_window_bg"), Size(700.f, 460.f),
+                                    "ChristmasConnectToFBLayer");
+    if (!window) window = picture("cm_connect_fb_window_bg");
     window->setPosition(Vec2(winSize.width / 2.f, winSize.height / 2.f));
     addChild(window, 0);
     const Size box = window->getContentSize();

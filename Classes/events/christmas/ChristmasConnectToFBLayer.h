@@ -11,7 +11,7 @@
 namespace qx {
 class LayerColor;
 class Menu;
-class MenuItemImage;
+class MenuItem;
 class Sprite;
 }  // namespace qx
 
@@ -43,8 +43,8 @@ public:
     bool isClosing() const { return closing; }
     qx::LayerColor* getDimmer() const { return dimmer; }
     qx::Sprite* getWindow() const { return window; }
-    qx::MenuItemImage* getConnectButton() const { return connectButton; }
-    qx::MenuItemImage* getCloseButton() const { return closeButton; }
+    qx::MenuItem* getConnectButton() const { return connectButton; }
+    qx::MenuItem* getCloseButton() const { return closeButton; }
 
 protected:
     ChristmasConnectToFBLayer() = default;
@@ -57,6 +57,6 @@ private:
     qx::Size winSize;
     qx::LayerColor* dimmer = nullptr;
     qx::Sprite* window = nullptr;
-    qx::MenuItemImage* connectButton = nullptr;
-    qx::MenuItemImage* closeButton = nullptr;
+    qx::MenuItem* connectButton = nullptr;
+    qx::MenuItem* closeButton = nullptr;
 };

@@ -41,6 +41,7 @@
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"
 #include "tools/BalanceTool.h"
+#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -57,12 +58,14 @@ Sprite* picture(const std::string& name) {
     return sprite;
 }
 
-MenuItemSprite* button(const std::string& normal, const std::string& pressed, Ref* target, SEL_MenuHandler selector) {
+MenuItem* button(const std::string& normal, const std::string& pressed, Ref* target, SEL_MenuHandler selector) {
     Sprite* up = picture(normal);
     Sprite* down = picture(pressed);
     Sprite* disabled = picture(pressed);
-    if (!up || !down || !disabled) return nullptr;
-    return MenuItemSprite::create(up, down, disabled, target, selector);
+    if (up && down && disabled) return MenuItemSprite::create(up, down, disabled, target, selector);
+    // The collect buttons are the popup's only way out.
+    return PictureButton::create(Tools::imageNameByStage(normal), Tools::imageNameByStage(pressed), target, selector,
+                                 Size(260.f, 80.f), "ChristmasFBGiftReceiveLayer");
 }
 
 FacebookGift* giftAt(Array* gifts, size_t index) {
@@ -157,8 +160,7 @@ void ChristmasFBGiftReceiveLayer::showFacebookGifts(Array* list) {
     const Size windowSize = window ? window->getContentSize() : win;
     listView = ScrollView::create(Size(0.8f * windowSize.width, 0.52f * windowSize.height));
     if (!listView) return;
-    listView->setContentSize(
-        Size(0.8f * windowSize.width, rowHeight * static_cast<float>(n / 2 + n % 2) + 25.f));
+    listView->setContentSize(Size(0.8f * windowSize.width, rowHeight * static_cast<float>(n / 2 + n % 2) + 25.f));
     listView->setTouchEnabled(true);
     listView->setTouchPriority(kTouchPriority);
     listView->setBounceable(false);
@@ -320,9 +322,9 @@ void ChristmasFBGiftReceiveLayer::switchToCollectCoins() {
     if (coinsPanel) {
         coinsPanel->setVisible(true);
         const Size panel = coinsPanel->getContentSize();
-        totalLabel = LabelBMFont::create(
-            ResourceManager::sharedResourceManager()->returnLongThousandCommaStringBy(coinTotal, 0),
-            Tools::fontNameForName("ChristmasHomeTimerFont"));
+        totalLabel =
+            LabelBMFont::create(ResourceManager::sharedResourceManager()->returnLongThousandCommaStringBy(coinTotal, 0),
+                                Tools::fontNameForName("ChristmasHomeTimerFont"));
         if (totalLabel) {
             if (Texture2D* texture = totalLabel->getTexture()) texture->setAntiAliasTexParameters();
             totalLabel->setScale(0.7f);

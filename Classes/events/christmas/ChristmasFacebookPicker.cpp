@@ -24,6 +24,7 @@
 #include "social/FacebookFriendData.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
+#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -116,6 +117,10 @@ bool ChristmasFacebookPicker::init() {
     if (closeNormal && closePressed) {
         closeButton =
             MenuItemSprite::create(closeNormal, closePressed, this, menu_selector(ChristmasFacebookPicker::close));
+    } else {
+        closeButton = PictureButton::create(
+            Tools::imageNameByStage("cm_friend_select_x"), Tools::imageNameByStage("cm_friend_select_x_selected"), this,
+            menu_selector(ChristmasFacebookPicker::close), PictureButton::fingerSize(), "ChristmasFacebookPicker");
     }
     if (closeButton) {
         const Size button = closeButton->getContentSize();
@@ -399,7 +404,9 @@ bool ChristmasFacebookPicker::overlaps(Node* node, Node* top) const {
     return worldRect(node).intersectsRect(worldRect(top));
 }
 
-bool ChristmasFacebookPicker::isButtonBehindSelectAll(Node* node) const { return overlaps(node, selectAllToggle); }
+bool ChristmasFacebookPicker::isButtonBehindSelectAll(Node* node) const {
+    return overlaps(node, selectAllToggle);
+}
 
 bool ChristmasFacebookPicker::isButtonBehindSelectAllVellora(Node* node) const {
     return overlaps(node, selectPlayersToggle);

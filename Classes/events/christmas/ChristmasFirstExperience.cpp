@@ -12,7 +12,7 @@
 #include "events/christmas/ChristmasHomeGiftSliderLayer.h"
 #include "events/christmas/ChristmasTools.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
@@ -31,7 +31,7 @@ Sprite* picture(const char* name) {
     return ChristmasHomeArt::picture(name, "ChristmasFirstExperience");
 }
 
-MenuItemImage* button(const std::string& stem, Ref* target, SEL_MenuHandler selector) {
+MenuItem* button(const std::string& stem, Ref* target, SEL_MenuHandler selector) {
     return ChristmasHomeArt::button(stem + "_static", stem + "_pressed", target, selector, "ChristmasFirstExperience");
 }
 
@@ -133,7 +133,7 @@ void ChristmasFirstExperience::showScreen1() {
     if (!layer) return;
     Tools::initOpaqueBGEffectModalLayer(layer, kDimSeconds, kDimOpacity);
     place(layer, "cm_fux_screen_01_window_bg", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
-    MenuItemImage* look =
+    MenuItem* look =
         button("cm_fux_screen_01_take_a_look_button", this, menu_selector(ChristmasFirstExperience::onScreen1Press));
     look->setPosition(Vec2(win.width / 2.f, win.height / 2.f - 0.31f * look->getContentSize().height));
     Menu* menu = touchMenu();
@@ -270,11 +270,11 @@ void ChristmasFirstExperience::showConncetToFBScreen() {
     place(layer, "cm_fux_screen_10_text", win.width / 2.f, win.height / 2.f, 0.f, -0.4f);
     Sprite* arrow = place(layer, "cm_fux_screen_10_arrow", win.width / 2.f, win.height / 2.f, 1.f, 0.4f);
     bob(arrow, Vec2(0.2f * arrow->getContentSize().width, 0.f));
-    MenuItemImage* connect =
+    MenuItem* connect =
         button("cm_fux_screen_10_connect_button", this, menu_selector(ChristmasFirstExperience::onConnectToFB));
     const Size connectSize = connect->getContentSize();
     connect->setPosition(Vec2(win.width / 2.f + connectSize.width / 2.f, win.height / 2.f - connectSize.height));
-    MenuItemImage* noThanks =
+    MenuItem* noThanks =
         button("cm_fux_screen_10_no_thanks_button", this, menu_selector(ChristmasFirstExperience::onScreen5Press));
     const Size noThanksSize = noThanks->getContentSize();
     noThanks->setPosition(Vec2(win.width / 2.f - noThanksSize.width / 2.f, win.height / 2.f - noThanksSize.height));

@@ -1,8 +1,9 @@
 #include "events/christmas/ChristmasHomeArt.h"
 
-#include "menus/MenuItemImage.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
+#include "tools/PictureButton.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -21,12 +22,8 @@ Sprite* ChristmasHomeArt::picture(const std::string& name, const char* owner, co
     return Sprite::create();
 }
 
-MenuItemImage* ChristmasHomeArt::button(const std::string& normal, const std::string& pressed, Ref* target,
-                                        SEL_MenuHandler selector, const char* owner, const std::string& stage) {
-    if (MenuItemImage* item = MenuItemImage::create(image(normal, stage), image(pressed, stage), target, selector))
-        return item;
-    SmartLogger::log("%s - no picture %s", owner, normal.c_str());
-    MenuItemImage* item = MenuItemImage::create();
-    item->setTarget(target, selector);
-    return item;
+MenuItem* ChristmasHomeArt::button(const std::string& normal, const std::string& pressed, Ref* target,
+                                   SEL_MenuHandler selector, const char* owner, const std::string& stage) {
+    return PictureButton::create(image(normal, stage), image(pressed, stage), target, selector,
+                                 PictureButton::fingerSize(), owner);
 }

@@ -6,7 +6,7 @@
 #include "base/Director.h"
 #include "events/christmas/ChristmasHomeArt.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
@@ -20,7 +20,7 @@ Sprite* picture(const char* name) {
     return ChristmasHomeArt::picture(name, "ChristmasInfoLayer");
 }
 
-MenuItemImage* button(const char* normal, const char* pressed, Ref* target, SEL_MenuHandler selector) {
+MenuItem* button(const char* normal, const char* pressed, Ref* target, SEL_MenuHandler selector) {
     return ChristmasHomeArt::button(normal, pressed, target, selector, "ChristmasInfoLayer");
 }
 

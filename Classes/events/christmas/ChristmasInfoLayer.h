@@ -8,7 +8,7 @@
 
 namespace qx {
 class Menu;
-class MenuItemImage;
+class MenuItem;
 class Sprite;
 }  // namespace qx
 
@@ -32,8 +32,8 @@ public:
 
     bool wasPressed() const { return pressed; }
     qx::Sprite* getBackground() const { return background; }
-    qx::MenuItemImage* getTourButton() const { return tourButton; }
-    qx::MenuItemImage* getCloseButton() const { return closeButton; }
+    qx::MenuItem* getTourButton() const { return tourButton; }
+    qx::MenuItem* getCloseButton() const { return closeButton; }
 
 protected:
     ChristmasInfoLayer() : takeTourCallback(ChristmasRemoveCallback::Hold::RETAINED) {}
@@ -42,7 +42,7 @@ private:
     ChristmasRemoveCallback takeTourCallback;
     bool pressed = false;
     qx::Sprite* background = nullptr;
-    qx::MenuItemImage* tourButton = nullptr;
-    qx::MenuItemImage* closeButton = nullptr;
+    qx::MenuItem* tourButton = nullptr;
+    qx::MenuItem* closeButton = nullptr;
     qx::Menu* menu = nullptr;
 };

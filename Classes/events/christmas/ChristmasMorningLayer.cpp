@@ -7,7 +7,7 @@
 #include "events/christmas/ChristmasHomeArt.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
@@ -21,7 +21,7 @@ Sprite* picture(const char* name) {
     return ChristmasHomeArt::picture(name, "ChristmasMorningLayer", ChristmasMorningLayer::kStage);
 }
 
-MenuItemImage* button(const char* normal, const char* pressed, Ref* target, SEL_MenuHandler selector) {
+MenuItem* button(const char* normal, const char* pressed, Ref* target, SEL_MenuHandler selector) {
     return ChristmasHomeArt::button(normal, pressed, target, selector, "ChristmasMorningLayer",
                                     ChristmasMorningLayer::kStage);
 }

@@ -8,7 +8,7 @@
 
 namespace qx {
 class Menu;
-class MenuItemImage;
+class MenuItem;
 class Sprite;
 }  // namespace qx
 
@@ -28,15 +28,15 @@ public:
     void close(qx::Ref* sender = nullptr);
 
     qx::Sprite* getBackground() const { return background; }
-    qx::MenuItemImage* getTakeMeThereButton() const { return takeMeThereButton; }
-    qx::MenuItemImage* getLaterButton() const { return laterButton; }
+    qx::MenuItem* getTakeMeThereButton() const { return takeMeThereButton; }
+    qx::MenuItem* getLaterButton() const { return laterButton; }
 
 protected:
     ChristmasMorningLayer() = default;
 
 private:
     qx::Sprite* background = nullptr;
-    qx::MenuItemImage* takeMeThereButton = nullptr;
-    qx::MenuItemImage* laterButton = nullptr;
+    qx::MenuItem* takeMeThereButton = nullptr;
+    qx::MenuItem* laterButton = nullptr;
     qx::Menu* menu = nullptr;
 };

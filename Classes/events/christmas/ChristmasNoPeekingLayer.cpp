@@ -5,9 +5,9 @@
 #include "base/Director.h"
 #include "events/christmas/ChristmasHomeArt.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
+#include "menus/MenuItem.h"
 #include "sprites/Sprite.h"
+#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -43,14 +43,10 @@ void ChristmasNoPeekingLayer::initLoad() {
     background = picture("cm_no_peeking_screen_bg");
     background->setPosition(Vec2(win.width / 2.f, win.height / 2.f));
     addChild(background, 1);
-    waitButton = MenuItemImage::create(Tools::imageNameByStage("cm_no_peeking_screen_wait_button_static"),
+    waitButton = PictureButton::create(Tools::imageNameByStage("cm_no_peeking_screen_wait_button_static"),
                                        Tools::imageNameByStage("cm_no_peeking_screen_wait_button_pressed"), this,
-                                       menu_selector(ChristmasNoPeekingLayer::closeWindow));
-    if (!waitButton) {
-        SmartLogger::log("ChristmasNoPeekingLayer::initLoad - no wait button picture");
-        waitButton = MenuItemImage::create();
-        waitButton->setTarget(this, menu_selector(ChristmasNoPeekingLayer::closeWindow));
-    }
+                                       menu_selector(ChristmasNoPeekingLayer::closeWindow), Size(260.f, 80.f),
+                                       "ChristmasNoPeekingLayer");
     waitButton->setPosition(Vec2(win.width / 2.f, win.height / 2.7f));
     menu = Menu::create(waitButton, nullptr);
     menu->setPosition(Vec2::ZERO);

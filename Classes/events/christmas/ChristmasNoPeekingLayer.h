@@ -6,7 +6,7 @@
 
 namespace qx {
 class Menu;
-class MenuItemImage;
+class MenuItem;
 class Sprite;
 }  // namespace qx
 
@@ -26,13 +26,13 @@ public:
     void close();
 
     qx::Sprite* getBackground() const { return background; }
-    qx::MenuItemImage* getWaitButton() const { return waitButton; }
+    qx::MenuItem* getWaitButton() const { return waitButton; }
 
 protected:
     ChristmasNoPeekingLayer() = default;
 
 private:
     qx::Sprite* background = nullptr;
-    qx::MenuItemImage* waitButton = nullptr;
+    qx::MenuItem* waitButton = nullptr;
     qx::Menu* menu = nullptr;
 };

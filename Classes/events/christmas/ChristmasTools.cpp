@@ -53,7 +53,8 @@ Dictionary* loadOrnamentFile() {
 
 void writeOrnamentFile(const Dictionary* ornaments) {
     const std::string path = ChristmasTools::getOrnamentFilePath();
-    if (!Plist::writeDictionary(ornaments, path)) {
+    // Written as the player drags ornaments about: the synced replace is the background writer's.
+    if (!Plist::writeDictionaryInBackground(ornaments, path)) {
         SmartLogger::log("ChristmasTools::writeOrnamentFile - %s was not written", path.c_str());
     }
 }

@@ -167,7 +167,8 @@ void InboxService::onMessageImageLoaded(qx::Ref* result, int position) {
     auto* picture = dynamic_cast<ImageParameters*>(result);
     if (!picture) return;
     const std::string& path = picture->getFilePath();
-    if (!qx::FileUtils::getInstance()->writeStringToFile(picture->getData(), path))
+    // The synced write is the background writer's; the sprite made below already reads the new content.
+    if (!qx::FileUtils::getInstance()->writeStringToFileInBackground(picture->getData(), path))
         SmartLogger::log("InboxService - the picture could not be written");
     if (!processMessageImageFile(path, position)) processMessageDefaultImageFile(position);
 }

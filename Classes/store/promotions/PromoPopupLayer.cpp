@@ -78,8 +78,9 @@ Sprite* PromoPopupLayer::spriteFromDownload(Ref* parameters, const std::string& 
     }
     const std::string path = LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, url);
     FileUtils* files = FileUtils::getInstance();
+    // The synced write is the background writer's: the sprite below already reads the new content.
     if (path.empty() || !LinkedFileNames::makeFolder(LinkedFileNames::kOfferPictures) ||
-        !files->writeDataToFile(image->getData().data(), image->getData().size(), path)) {
+        !files->writeStringToFileInBackground(image->getData(), path)) {
         SmartLogger::log("PromoPopupLayer::spriteFromDownload - the picture of %s cannot be saved", what);
         return nullptr;
     }

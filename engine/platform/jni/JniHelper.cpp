@@ -545,7 +545,7 @@ JniValue invoke(const std::string& className, const std::string& methodName, con
         JniSignature answered = parsed;
         if (route.answersObject) answered.ret = "Z";
         result = JniStandIns::call(className, methodName, signature, answered, call.args, call.found, failed);
-        if (!call.found) logNotFound(className, methodName, signature, "no stand-in registered");
+        if (!call.found) logNotFound(className, methodName, signature, JniHelper::NO_STAND_IN);
     }
     record(std::move(call));
     t_lastCallFailed = failed;

@@ -44,6 +44,8 @@ class JniHelper {
 public:
     using StandIn = JniStandIns::Handler;
     static constexpr const char* DEFAULT_BOOTSTRAP_CLASS = "com/kestrova/quorvex/utils/Tools";
+    // The end of the line naming a call that found no stand-in (without a VM).
+    static constexpr const char* NO_STAND_IN = "no stand-in registered";
     // The call record keeps the newest calls up to this count.
     static constexpr size_t MAX_RECORD = 100000;
 
