@@ -13,6 +13,7 @@
 // The put steps answer whether the value reached the disk; a refused value answers false.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -54,4 +55,19 @@ public:
     // The launch: the wallet as the store holds it, unchecked and unlogged (an older store may hold a
     // negative count, which the next put step clamps).
     static void loadStored();
+
+    // Every change of a currency, reported as its log line gives it, for a reader that keeps the books of a
+    // run (the desktop host's ledger). A refused value changes nothing and reports nothing. The launch's load
+    // reports each currency too (loaded true, the amount from the value before it): it replaces the running
+    // value rather than earning or spending, and a ledger accounts for it apart.
+    struct Change {
+        int currency = 0;  // CURRENCY_TYPE
+        double amount = 0.0;
+        double value = 0.0;
+        const char* source = "";
+        bool loaded = false;
+    };
+    using ChangeListener = std::function<void(const Change&)>;
+    // One listener at a time; an empty one ends the reports.
+    static void setChangeListener(ChangeListener listener);
 };
