@@ -791,21 +791,21 @@ bool SessionPlayer::expectPopup(const std::string& name) {
 
 void SessionPlayer::setCoins(double coins) {
     const double before = g_rMyBalance;
-    Wallet::putBalance(coins, "SessionPlayer::setCoins");
+    _ledger.countAsSets([&] { Wallet::putBalance(coins, "SessionPlayer::setCoins"); });
     if (BaseStage* stage = BaseStage::Instance()) stage->updateBalanceDisplay();
     std::printf("set-coins: %.0f -> %.0f\n", before, g_rMyBalance);
 }
 
 void SessionPlayer::setGems(int64_t gems) {
     const int64_t before = g_rMyGems;
-    Wallet::putGems(gems, "SessionPlayer::setGems");
+    _ledger.countAsSets([&] { Wallet::putGems(gems, "SessionPlayer::setGems"); });
     if (BaseStage* stage = BaseStage::Instance()) stage->updateBalanceDisplay();
     std::printf("set-gems: %lld -> %lld\n", static_cast<long long>(before), static_cast<long long>(g_rMyGems));
 }
 
 void SessionPlayer::setBlackDiamonds(int64_t blackDiamonds) {
     const int64_t before = g_rMyBlackDiamonds;
-    Wallet::putBlackDiamonds(blackDiamonds, "SessionPlayer::setBlackDiamonds");
+    _ledger.countAsSets([&] { Wallet::putBlackDiamonds(blackDiamonds, "SessionPlayer::setBlackDiamonds"); });
     if (BaseStage* stage = BaseStage::Instance()) stage->updateBalanceDisplay();
     std::printf("set-black-diamonds: %lld -> %lld\n", static_cast<long long>(before),
                 static_cast<long long>(g_rMyBlackDiamonds));
@@ -1212,6 +1212,13 @@ bool SessionPlayer::expectEveryJavaMethodStoodIn() {
     return missing == 0;
 }
 
+bool SessionPlayer::expectMoneyReconciled() {
+    std::printf("money: %s\n", _ledger.text().c_str());
+    const std::vector<std::string> mismatches = _ledger.mismatches();
+    for (const std::string& line : mismatches) _host.fail("money does not reconcile: " + line);
+    return mismatches.empty();
+}
+
 bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& c : commands) {
         const auto& a = c.args;
@@ -1337,13 +1344,14 @@ int SessionPlayer::finish() {
     expectPicturesListed();
     expectNoGameThreadSyncs();
     expectEveryJavaMethodStoodIn();
+    expectMoneyReconciled();
     std::printf(
         "SUMMARY: frames=%llu time=%.2fs scene=%s expectations=%d failed=%d snapshots=%d log-lines=%zu "
-        "balance=%.0f wins=%.0f spins=%d level=%d collected=%.0f missing-pictures=%zu game-thread-syncs=%llu "
+        "balance=%.0f owed=%s wins=%.0f spins=%d level=%d collected=%.0f missing-pictures=%zu game-thread-syncs=%llu "
         "game-thread-checkpoints=%llu longest-frame-ms=%.2f\n",
         static_cast<unsigned long long>(director->getTotalFrames()), director->getTotalTime(),
         _host.runningSceneName().c_str(), _expectations, _host.failures(), _host.snapshots(), _host.log().size(),
-        g_rMyBalance, _wins, _spins, g_nLevel, _collected, missingPictures,
+        g_rMyBalance, MoneyLedger::owedText().c_str(), _wins, _spins, g_nLevel, _collected, missingPictures,
         static_cast<unsigned long long>(_host.gameFileSyncs()),
         static_cast<unsigned long long>(qx::SyncCounters::gameThreadCheckpoints()), _host.longestFrameMs());
     return _host.close();

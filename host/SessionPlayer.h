@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MoneyLedger.h"
 #include "SessionScript.h"
 #include "base/Types.h"
 
@@ -144,6 +145,9 @@ public:
     // of a Java method that the host does not stand in for.
     bool expectNoGameThreadSyncs();
     bool expectEveryJavaMethodStoodIn();
+    // Checked at the end of every session: each currency's books (MoneyLedger) reconcile with what the wallet
+    // shows and the store keeps.
+    bool expectMoneyReconciled();
 
 private:
     // The downloads of download-machine and download-feature: the package through that downloader.
@@ -165,6 +169,8 @@ private:
     int _expectations = 0;
     int _spins = 0;
     double _wins = 0.0;
+    // From before the launch: the player is made before the host starts the game.
+    MoneyLedger _ledger;
     // What the spin command taps while the machine waits for the player: a node tag, or a popup's class
     // name (its first button).
     std::vector<std::string> _dismiss;

@@ -28,15 +28,31 @@ int64_t saturatingChange(int64_t from, int64_t to) {
     return to < from ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
 }
 
+Wallet::ChangeListener& changeListener() {
+    static Wallet::ChangeListener listener;
+    return listener;
+}
+
+void report(int currency, double amount, double value, const char* source, bool loaded = false) {
+    // A copy: a listener may replace itself.
+    const Wallet::ChangeListener listener = changeListener();
+    if (listener) listener({currency, amount, value, source, loaded});
+}
+
+void reportCount(int currency, int64_t from, int64_t to, const char* source, bool loaded = false) {
+    report(currency, static_cast<double>(saturatingChange(from, to)), static_cast<double>(to), source, loaded);
+}
+
 const char* savedNote(bool saved) {
     return saved ? "" : " (not saved: the store retries it)";
 }
 
 // The last part of a count's step, once it is stored: the log line with the signed change, then the global.
-bool logAndSetCount(int64_t& global, int64_t value, bool saved, const char* method, const char* unit,
+bool logAndSetCount(int currency, int64_t& global, int64_t value, bool saved, const char* method, const char* unit,
                     const char* source) {
     SmartLogger::log("Wallet::%s - %+" PRId64 " %s from %s, %s %" PRId64 "%s", method, saturatingChange(global, value),
                      unit, source, unit, value, savedNote(saved));
+    reportCount(currency, global, value, source);
     global = value;
     return saved;
 }
@@ -52,9 +68,20 @@ const int64_t& g_rMyGems = s_gems;
 const int64_t& g_rMyBlackDiamonds = s_blackDiamonds;
 
 void Wallet::loadStored() {
-    s_balance = AppSettings::getBalance();
-    s_gems = AppSettings::getGems();
-    s_blackDiamonds = AppSettings::getBlackDiamonds();
+    constexpr const char* kSource = "Wallet::loadStored";
+    const double balance = AppSettings::getBalance();
+    report(CURRENCY_COINS, balance - s_balance, balance, kSource, true);
+    s_balance = balance;
+    const int64_t gems = AppSettings::getGems();
+    reportCount(CURRENCY_GEMS, s_gems, gems, kSource, true);
+    s_gems = gems;
+    const int64_t blackDiamonds = AppSettings::getBlackDiamonds();
+    reportCount(CURRENCY_BLACK_DIAMONDS, s_blackDiamonds, blackDiamonds, kSource, true);
+    s_blackDiamonds = blackDiamonds;
+}
+
+void Wallet::setChangeListener(ChangeListener listener) {
+    changeListener() = std::move(listener);
 }
 
 bool Wallet::putBalance(double balance, const char* source) {
@@ -66,19 +93,20 @@ bool Wallet::putBalance(double balance, const char* source) {
     const bool saved = AppSettings::storeBalance(value);
     SmartLogger::log("Wallet::putBalance - %+.2f coins from %s, balance %.2f%s", value - g_rMyBalance, source, value,
                      savedNote(saved));
+    report(CURRENCY_COINS, value - g_rMyBalance, value, source);
     s_balance = value;
     return saved;
 }
 
 bool Wallet::putGems(int64_t gems, const char* source) {
     const int64_t value = clampCount(gems);
-    return logAndSetCount(s_gems, value, AppSettings::storeGems(value), "putGems", "gems", source);
+    return logAndSetCount(CURRENCY_GEMS, s_gems, value, AppSettings::storeGems(value), "putGems", "gems", source);
 }
 
 bool Wallet::putBlackDiamonds(int64_t count, const char* source) {
     const int64_t value = clampCount(count);
-    return logAndSetCount(s_blackDiamonds, value, AppSettings::storeBlackDiamonds(value), "putBlackDiamonds",
-                          "black diamonds", source);
+    return logAndSetCount(CURRENCY_BLACK_DIAMONDS, s_blackDiamonds, value, AppSettings::storeBlackDiamonds(value),
+                          "putBlackDiamonds", "black diamonds", source);
 }
 
 bool Wallet::addToBalance(double amount, const char* source) {
@@ -112,6 +140,9 @@ bool Wallet::creditWithRecords(const Credit& credit, const Records& records, con
                      " black diamonds from %s: balance %.2f, gems %" PRId64 ", black diamonds %" PRId64,
                      coins - g_rMyBalance, saturatingChange(g_rMyGems, gems),
                      saturatingChange(g_rMyBlackDiamonds, blackDiamonds), source, coins, gems, blackDiamonds);
+    report(CURRENCY_COINS, coins - g_rMyBalance, coins, source);
+    reportCount(CURRENCY_GEMS, g_rMyGems, gems, source);
+    reportCount(CURRENCY_BLACK_DIAMONDS, g_rMyBlackDiamonds, blackDiamonds, source);
     s_balance = coins;
     s_gems = gems;
     s_blackDiamonds = blackDiamonds;

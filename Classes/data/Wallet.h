@@ -8,11 +8,13 @@
 //  - clamps the value into [0, AppSettings::kMaxWalletAmount], the whole amounts a double holds exactly;
 //  - stores it first: a flush that fails keeps the value queued in the store, which retries it, so the
 //    global still changes, and the log line says "not saved";
-//  - logs the signed change, the new value and the source ("BaseStage::processSpin bet", ...);
+//  - logs the signed change, the new value and the source ("BaseStage::processSpin bet", ...), and reports
+//    the same to the change listener, if one listens;
 //  - then updates the global, which the counters on screen follow.
 // The put steps answer whether the value reached the disk; a refused value answers false.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -52,6 +54,21 @@ public:
     static double balanceOf(int currency);
 
     // The launch: the wallet as the store holds it, unchecked and unlogged (an older store may hold a
-    // negative count, which the next put step clamps).
+    // negative count, which the next put step clamps); the change listener hears it as loaded.
     static void loadStored();
+
+    // Every change of a currency, reported as its log line gives it (before the global follows), for a reader that
+    // keeps the books of a run (the desktop host's ledger). A refused value changes nothing and reports nothing. The
+    // launch's load reports each currency too (loaded true, the amount from the value before it): it replaces the
+    // running value rather than earning or spending, and a ledger accounts for it apart.
+    struct Change {
+        int currency = 0;  // CURRENCY_TYPE
+        double amount = 0.0;
+        double value = 0.0;
+        const char* source = "";
+        bool loaded = false;
+    };
+    using ChangeListener = std::function<void(const Change&)>;
+    // One listener at a time; an empty one ends the reports.
+    static void setChangeListener(ChangeListener listener);
 };
