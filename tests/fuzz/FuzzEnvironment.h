@@ -65,6 +65,12 @@ public:
 
     // The running scene's children at the end of set-up stay; later ones are removed by endInput.
     void markSceneBaseline();
+    // An object kept for the whole run off the scene (retained; nullptr stays nullptr).
+    template <typename T>
+    static T* held(T* object) {
+        if (object) object->retain();
+        return object;
+    }
     // A node that stays on the scene for the whole run (retained, added, the baseline moved past it); nullptr
     // stays nullptr.
     template <typename T>

@@ -36,6 +36,14 @@ bool positiveFactor(double factor) {
     return std::isfinite(factor) && factor > 0.0;
 }
 
+// The reply met twice: the second meets what the first kept.
+template <typename Rates>
+Rates& afterTwoReplies(Rates* rates, HttpResponse* reply) {
+    rates->responsePollServer(reply);
+    rates->responsePollServer(reply);
+    return *rates;
+}
+
 using StickyWild = MultiStepCentralStickyWildSideExperienceRatesService;
 using Wheel = RotatingWheelSideExperienceRatesService;
 
@@ -94,48 +102,30 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
     (void)prepared;
     static const std::vector<qxfuzz::ReplyHandler> table = {
         {"MultiStepCentralStickyWildSideExperienceRatesService::responsePollServer", "underwater_mystery",
-         [](HttpResponse* reply) {
-             StickyWild* rates = StickyWild::createWithoutPoll();
-             rates->responsePollServer(reply);
-             rates->responsePollServer(reply);
-             checkStickyWild(*rates);
-         }},
+         [](HttpResponse* reply) { checkStickyWild(afterTwoReplies(StickyWild::createWithoutPoll(), reply)); }},
         {"RotatingWheelSideExperienceRatesService::responsePollServer", "spin_of_fortune",
-         [](HttpResponse* reply) {
-             Wheel* rates = Wheel::create();
-             rates->responsePollServer(reply);
-             rates->responsePollServer(reply);
-             checkWheel(*rates);
-         }},
+         [](HttpResponse* reply) { checkWheel(afterTwoReplies(Wheel::create(), reply)); }},
         {"BombExperienceLayer::responsePollServerForBombPrizeFactor", "POLL_SERVER_FOR_BOMB_PRIZE_FACTOR",
          [](HttpResponse* reply) {
              // One layer off the scene for the run (its making is a whole board): each input meets the factor
              // the last one left, which must be sound as well.
-             static BombExperienceLayer* layer = [] {
-                 BombExperienceLayer* made = BombExperienceLayer::create();
-                 if (made) made->retain();
-                 return made;
-             }();
+             static BombExperienceLayer* layer = qxfuzz::FuzzEnvironment::held(BombExperienceLayer::create());
              if (!layer) return;
-             layer->responsePollServerForBombPrizeFactor(reply);
-             layer->responsePollServerForBombPrizeFactor(reply);
+             for (int time = 0; time < 2; ++time) layer->responsePollServerForBombPrizeFactor(reply);
              require(positiveFactor(layer->getPrizeFactor()), "bomb: a price factor that prices nothing");
          }},
         {"DxballSideExperienceRatesService::responsePollServer", "dxball",
          [](HttpResponse* reply) {
-             DxballSideExperienceRatesService* rates = DxballSideExperienceRatesService::create();
-             rates->responsePollServer(reply);
-             rates->responsePollServer(reply);
-             require(rates->blockHitPoints > 0 && rates->finishAllBlocksPoints > 0 && rates->gameLimitSeconds > 0,
+             const DxballSideExperienceRatesService& rates =
+                 afterTwoReplies(DxballSideExperienceRatesService::create(), reply);
+             require(rates.blockHitPoints > 0 && rates.finishAllBlocksPoints > 0 && rates.gameLimitSeconds > 0,
                      "brick game: a count below 1");
-             require(positiveFactor(rates->gamePrizeFactor), "brick game: a prize factor that pays nothing");
+             require(positiveFactor(rates.gamePrizeFactor), "brick game: a prize factor that pays nothing");
          }},
         {"AdventureModeChallengeOddsService::responsePollServer", AdventureModeChallengeOddsService::kReplyTag,
          [](HttpResponse* reply) {
-             AdventureModeChallengeOddsService* odds = AdventureModeChallengeManager::sharedManager()->getOddsService();
-             odds->responsePollServer(reply);
-             odds->responsePollServer(reply);
-             checkAdventureOdds(*odds);
+             checkAdventureOdds(
+                 afterTwoReplies(AdventureModeChallengeManager::sharedManager()->getOddsService(), reply));
          }},
     };
     return table;
