@@ -67,7 +67,7 @@ failed=0
 for name in "${targets[@]}"; do
   status="$(cut -d' ' -f2 "$LOGS/$name.status" 2>/dev/null || echo missing)"
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$LOGS/$name.log" | tail -1)"
-  printf '   %-18s %10s runs  %s\n' "$name" "${runs:-?}" "$([ "$status" = 0 ] && echo ok || echo "FAILED ($status)")"
+  printf '   %-22s %10s runs  %s\n' "$name" "${runs:-?}" "$([ "$status" = 0 ] && echo ok || echo "FAILED ($status)")"
   # A sanitizer line without a failing exit would be a report that did not stop the run: count it too.
   if [ "$status" != 0 ] || grep -qE "ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:" "$LOGS/$name.log"; then
     failed=1

@@ -35,6 +35,7 @@
 #include "data/Array.h"
 #include "data/BackupManager.h"
 #include "data/Dictionary.h"
+#include "data/OutsideNumber.h"
 #include "data/OwedPrizes.h"
 #include "data/Plist.h"
 #include "data/String.h"
@@ -430,7 +431,8 @@ int AdventureModeChallengeManager::calculateRewardForChapter(int chapterIndex) c
             }
         }
     }
-    return static_cast<int>(sum * _oddsService->getRewardValueForChapterComplete() + _extraRewards);
+    // A high level times the largest values the server may set can pass the int range: the prize saturates.
+    return OutsideNumber::toInt(sum * _oddsService->getRewardValueForChapterComplete() + _extraRewards);
 }
 
 void AdventureModeChallengeManager::setExtraRewardsForSkippedChallenges(int chapterIndex) {
@@ -441,7 +443,7 @@ void AdventureModeChallengeManager::setExtraRewardsForSkippedChallenges(int chap
         for (Ref* object : *static_cast<AdventureModeStage*>(stage)->getChallenges()) {
             auto* challenge = static_cast<AdventureModeChallenge*>(object);
             if (challenge->isCompletedSuccessfully()) continue;
-            _extraRewards = static_cast<int>(_extraRewards + calculateRewardForChallenge(challenge));
+            _extraRewards = OutsideNumber::toInt(_extraRewards + calculateRewardForChallenge(challenge));
         }
     }
 }

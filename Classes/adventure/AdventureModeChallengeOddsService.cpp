@@ -68,7 +68,7 @@ Read readBaseValue(const rapidjson::Value& values, const char* key, int& into) {
         read = true;
     }
     // Every reward is a multiple of the base: a negative one would take coins for a completed challenge.
-    if (!read || value < 0) return Read::Bad;
+    if (!read || value < 0 || value > AdventureModeChallengeOddsService::kMaxBaseValue) return Read::Bad;
     into = value;
     return Read::Stored;
 }
@@ -85,7 +85,9 @@ Read readFactor(const rapidjson::Value& values, const char* key, float& into) {
         read = true;
     }
     const float factor = static_cast<float>(value);
-    if (!read || !std::isfinite(factor) || factor < 0.f) return Read::Bad;
+    if (!read || !std::isfinite(factor) || factor < 0.f || factor > AdventureModeChallengeOddsService::kMaxFactor) {
+        return Read::Bad;
+    }
     into = factor;
     return Read::Stored;
 }

@@ -9,10 +9,10 @@
 //                     "adventureModeSilverPercent": ..., "adventureModeGoldPercent": ...},
 //    "challengeUpdates": {"<UUID>": {"targetEventCount": 40 or "40", ...}, ...}}
 // The values are read in that order; a member of an unexpected type (or a value no reward can use: a
-// negative base, a factor that is negative or not finite) is logged and ends the reading there, what was read
-// before it stays. A member that is missing keeps its value. The updates replace the pending ones (each entry
-// a dictionary of texts, integers written as decimal text). A reply that does not parse, a failed transfer or
-// a status other than 200 keeps the last good values and the pending changes.
+// negative base, a factor that is negative or not finite, either above its maximum) is logged and ends the
+// reading there, what was read before it stays. A member that is missing keeps its value. The updates replace
+// the pending ones (each entry a dictionary of texts, integers written as decimal text). A reply that does not
+// parse, a failed transfer or a status other than 200 keeps the last good values and the pending changes.
 
 #include <new>
 
@@ -31,6 +31,10 @@ public:
     static constexpr float kDefaultSilverFactor = 0.3f;
     static constexpr float kDefaultGoldFactor = 0.5f;
     static constexpr float kDefaultChapterCompleteFactor = 0.3f;
+    // The largest base and medal factor a reply may set: every reward is base x factor times a level and stage
+    // term, so an unbounded pair (a base of 2^31 with a factor of 3e19) asks for more coins than a wallet holds.
+    static constexpr int kMaxBaseValue = 100000;
+    static constexpr float kMaxFactor = 10.f;
     static constexpr const char* kEndpoint = "adventuremode/getadventuremodeodds.php";
     static constexpr const char* kReplyTag = "ADVENTURE_MODE_CHALLENGE_NOTIFICATION";
 

@@ -12,6 +12,7 @@
 #include "data/AppSettings.h"
 #include "data/BackupManager.h"
 #include "data/Dictionary.h"
+#include "data/OutsideNumber.h"
 #include "data/ParseUtils.h"
 #include "data/String.h"
 #include "net/HttpResponse.h"
@@ -28,6 +29,7 @@ BackupService* s_instance = nullptr;
 constexpr const char* kRetryKey = "BackupService::retry";
 // Restore replies are a handful of fields; anything far larger is not one.
 constexpr size_t kMaxReplyBytes = 1 << 20;
+constexpr double kMaxAmount = static_cast<double>(AppSettings::kMaxWalletAmount);
 
 }  // namespace
 
@@ -80,8 +82,21 @@ void BackupService::responseForDataRestore(qx::Ref* reply) {
             // 64-bit: a count past 2^31 must not wrap.
             const long long blackDiamonds = ParseUtils::parseLongLong(data, "black_diamonds");
             const bool fromServer = ParseUtils::parseBool(data, "should_restore_from_server");
-            if (level != ParseUtils::MISSING && balance != ParseUtils::MISSING && gems != ParseUtils::MISSING &&
-                blackDiamonds != ParseUtils::MISSING) {
+            const bool complete = level != ParseUtils::MISSING && balance != ParseUtils::MISSING &&
+                                  gems != ParseUtils::MISSING && blackDiamonds != ParseUtils::MISSING;
+            // The restart puts these in place as they stand: a negative amount would empty the wallet and a
+            // level below 1 leave an account nobody can play, so such a reply is refused whole.
+            const char* outOfRange = level < 1                                           ? "level"
+                                     : !OutsideNumber::inRange(balance, 0.0, kMaxAmount) ? "balance"
+                                     : !AppSettings::isSoundWalletAmount(gems)           ? "gems"
+                                     : !AppSettings::isSoundWalletAmount(blackDiamonds)  ? "black_diamonds"
+                                                                                         : nullptr;
+            if (!complete) {
+                SmartLogger::log("BackupService::responseForDataRestore - reply lacks a wallet value");
+            } else if (outOfRange) {
+                SmartLogger::log("BackupService::responseForDataRestore - \"%s\" out of range: the reply is refused",
+                                 outOfRange);
+            } else {
                 restoreActive = active;
                 levelFromServer = level;
                 balanceFromServer = balance;
@@ -94,7 +109,6 @@ void BackupService::responseForDataRestore(qx::Ref* reply) {
                 qx::NotificationCenter::getInstance()->postNotification(kGotDataEvent);
                 return;
             }
-            SmartLogger::log("BackupService::responseForDataRestore - reply lacks a wallet value");
         } else {
             SmartLogger::log("BackupService::responseForDataRestore - reply is not a dictionary");
         }

@@ -1,8 +1,9 @@
 #pragma once
 // Asks the game server ("restoreuserdata.php") whether the player data may be restored and with which
 // wallet. A valid reply is stored (and then kept for the process) and announced with
-// "BACKUP_SERVICE_GOT_DATA". A reply that is not 200, does not parse, is not a dictionary or lacks one of
-// level, balance, gems and black diamonds schedules a retry: after 6 s, then twice as long each time, at
+// "BACKUP_SERVICE_GOT_DATA". A reply that is not 200, does not parse, is not a dictionary, lacks one of
+// level, balance, gems and black diamonds or holds one out of range (a level below 1, an amount outside the
+// wallet's range; logged with its key) schedules a retry: after 6 s, then twice as long each time, at
 // most ten per process; a retry reports the failure and posts "BACKUP_SERVICE_FAILED_TO_GET_DATA", on
 // which the backup manager runs its reset check again. An empty JSON array ends the attempt silently.
 //

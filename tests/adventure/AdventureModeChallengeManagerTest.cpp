@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "data/Dictionary.h"
 #include "data/Plist.h"
 #include "data/String.h"
+#include "net/HttpResponse.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -362,6 +364,23 @@ TEST_F(AdventureModeChallengeManagerTest, RewardsFollowStagePositionAndLevel) {
     manager->setExtraRewardsForSkippedChallenges(0);
     EXPECT_EQ(manager->getExtraRewardsForSkippedChallenges(), 12600);
     EXPECT_EQ(manager->calculateRewardForChapter(0), 18690);
+}
+
+TEST_F(AdventureModeChallengeManagerTest, AChapterPrizePastTheIntRangeSaturates) {
+    // The largest base and factors a reply may set, at a very high level.
+    g_nLevel = 2000000000;
+    writeMap(kMap, {{{}, {3, 3}}});
+    RunnableManager* manager = open(kMap);
+    HttpResponse* reply =
+        HttpResponse::create(200,
+                             R"({"rewardValues":{"adventureModeBaseValue":100000,"adventureModeBronzePercent":10.0,)"
+                             R"("adventureModeSilverPercent":10.0,"adventureModeGoldPercent":10.0}})",
+                             AdventureModeChallengeOddsService::kReplyTag);
+    manager->getOddsService()->responsePollServer(reply);
+    ASSERT_EQ(manager->getOddsService()->getBaseValue(), 100000);
+    EXPECT_EQ(manager->calculateRewardForChapter(0), INT_MAX);
+    manager->setExtraRewardsForSkippedChallenges(0);
+    EXPECT_EQ(manager->getExtraRewardsForSkippedChallenges(), INT_MAX);
 }
 
 TEST_F(AdventureModeChallengeManagerTest, GemPricesBeforeTheDiscount) {

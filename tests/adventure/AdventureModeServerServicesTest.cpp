@@ -111,6 +111,9 @@ TEST_F(AdventureModeServerServicesTest, OddsRepliesSetTheValuesAndKeepThemOnAnyF
          {800, 0.1f, 0.2f, 0.4f, {{"old.k", "1"}}}},
         {"a negative factor", R"({"rewardValues":{"adventureModeSilverPercent":-0.3}})", 200, kept},
         {"a factor beyond a float", R"({"rewardValues":{"adventureModeSilverPercent":1e300}})", 200, kept},
+        // Either would ask a reward of more coins than a wallet holds.
+        {"a base past its maximum", R"({"rewardValues":{"adventureModeBaseValue":2147483647}})", 200, kept},
+        {"a factor past its maximum", R"({"rewardValues":{"adventureModeBronzePercent":3.0e19}})", 200, kept},
         {"reward values of the wrong type", R"({"rewardValues":[600],"challengeUpdates":{}})", 200, kept},
         {"null members", R"({"rewardValues":null,"challengeUpdates":null})", 200, kept},
         {"changes that are no object", R"({"challengeUpdates":["u"]})", 200, kept},

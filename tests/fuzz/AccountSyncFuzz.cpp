@@ -1,8 +1,8 @@
 // The account's replies: the data restore and the player-info check after a cheat, the account sync
 // (its reply, the collected items it carries, the connected account's details and the connect check),
-// collection updates, the special and deep-link gifts, and the social-network login service. A sync reply is always met as it is in the
-// game, with the sync under way. A collection update is met by a lobby, which applies the grant it carries,
-// and the lobby answers its own connect check.
+// collection updates, the special and deep-link gifts, and the social-network login service. A sync reply is always met
+// as it is in the game, with the sync under way. A collection update is met by a lobby, which applies the grant it
+// carries, and the lobby answers its own connect check.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,6 @@
 #include "data/BackupService.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "lobby/StageSelectLayer.h"
-#include "nodes/Scene.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "social/FacebookManager.h"
@@ -25,30 +24,25 @@ TaskManager* hub() {
 
 // One lobby on the scene for the whole run, made on first use (it observes the collection updates).
 StageSelectLayer* lobby() {
-    static StageSelectLayer* instance = [] {
-        qxfuzz::FuzzEnvironment& environment = qxfuzz::FuzzEnvironment::get();
-        StageSelectLayer* made = StageSelectLayer::createWithParameters(nullptr);
-        if (made && environment.scene()) {
-            made->retain();
-            environment.scene()->addChild(made);
-            environment.markSceneBaseline();
-        }
-        return made;
-    }();
+    static StageSelectLayer* instance =
+        qxfuzz::FuzzEnvironment::get().resident(StageSelectLayer::createWithParameters(nullptr));
     return instance;
 }
 
 const std::vector<qxfuzz::ReplyHandler>& handlers() {
     static const std::vector<qxfuzz::ReplyHandler> table = {
         {"BackupService::responseForDataRestore", "restoreUserData",
-         [](HttpResponse* reply) { BackupService::Instance()->responseForDataRestore(reply); }},
+         [](HttpResponse* reply) { BackupService::Instance()->responseForDataRestore(reply); },
+         qxfuzz::WalletRule::mayGrant},
         {"TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat", "getPlayerInfo",
-         [](HttpResponse* reply) { hub()->responseCheckIfToRestorePlayerInfoAfterCheat(reply); }},
+         [](HttpResponse* reply) { hub()->responseCheckIfToRestorePlayerInfoAfterCheat(reply); },
+         qxfuzz::WalletRule::mayGrant},
         {"TaskManager::responseSyncInformation", "GET_SYNC_INFORMATION",
          [](HttpResponse* reply) {
              g_bIsDuringFacebookSync = true;
              hub()->responseSyncInformation(reply);
-         }},
+         },
+         qxfuzz::WalletRule::mayGrant},
         {"TaskManager::SyncCollectedItems", "GET_SYNC_INFORMATION",
          [](HttpResponse* reply) {
              g_bIsDuringFacebookSync = true;
@@ -61,15 +55,16 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) {
              lobby();
              hub()->responseCollectionService(reply);
-         }},
+         },
+         qxfuzz::WalletRule::mayGrant},
         {"StageSelectLayer::facebookConnect", "facebookConnect",
          [](HttpResponse* reply) {
              if (StageSelectLayer* layer = lobby()) layer->facebookConnect(reply);
          }},
         {"TaskManager::responseSpecialGift", "specialGift",
-         [](HttpResponse* reply) { hub()->responseSpecialGift(reply); }},
+         [](HttpResponse* reply) { hub()->responseSpecialGift(reply); }, qxfuzz::WalletRule::mayGrant},
         {"TaskManager::validateDeepLinkGiftResponse", "deepLinkGift",
-         [](HttpResponse* reply) { hub()->validateDeepLinkGiftResponse(reply); }},
+         [](HttpResponse* reply) { hub()->validateDeepLinkGiftResponse(reply); }, qxfuzz::WalletRule::mayGrant},
         {"FacebookLoginService::responsePollServer", FacebookLoginService::kReplyTag,
          [](HttpResponse* reply) { FacebookManager::getInstance()->getLoginService()->responsePollServer(reply); }},
     };

@@ -55,7 +55,8 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
              popup->onCollect();
              for (size_t i = 0; i <= gifts->count(); ++i) popup->removeGiftDisplay();
              popup->onCollectCoins();
-         }},
+         },
+         qxfuzz::WalletRule::mayGrant},
     };
     return table;
 }

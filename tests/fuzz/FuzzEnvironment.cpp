@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "net/AccountSyncGlobals.h"
 #include "net/HttpResponse.h"
 #include "net/PendingGift.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskExecutor.h"
 #include "net/TaskManager.h"
@@ -167,6 +170,12 @@ void FuzzEnvironment::markSceneBaseline() {
     _sceneBaseline = _scene->getChildrenCount();
 }
 
+void FuzzEnvironment::addResident(qx::Node* node) {
+    node->retain();
+    _scene->addChild(node);
+    markSceneBaseline();
+}
+
 void FuzzEnvironment::beginInput() {
     qx::KeyValueStore::getInstance()->open("");
     for (const auto& restore : _restores) restore();
@@ -179,6 +188,33 @@ void FuzzEnvironment::beginInput() {
     logger->disableLogTracking();
     logger->resetLogPools();
     if (_application) _application->killApp = false;
+    _balance = g_rMyBalance;
+    _gems = g_rMyGems;
+    _blackDiamonds = g_rMyBlackDiamonds;
+}
+
+void FuzzEnvironment::checkWallet(const char* handler, bool mayChange) const {
+    const double limit = static_cast<double>(AppSettings::kMaxWalletAmount);
+    const double balance = g_rMyBalance;
+    const int64_t gems = g_rMyGems;
+    const int64_t blackDiamonds = g_rMyBlackDiamonds;
+    const char* fault = nullptr;
+    if (!std::isfinite(balance) || balance < 0.0 || balance > limit) {
+        fault = "a balance outside the wallet's range";
+    } else if (!AppSettings::isSoundWalletAmount(gems) || !AppSettings::isSoundWalletAmount(blackDiamonds)) {
+        fault = "a count outside the wallet's range";
+    } else if (AppSettings::getBalance() != balance || AppSettings::getGems() != gems ||
+               AppSettings::getBlackDiamonds() != blackDiamonds) {
+        fault = "a store that does not hold the wallet shown";
+    } else if (!mayChange && (balance != _balance || gems != _gems || blackDiamonds != _blackDiamonds)) {
+        fault = "a wallet changed by a reply that grants nothing";
+    }
+    if (!fault) return;
+    std::fprintf(stderr,
+                 "FuzzEnvironment: %s after %s: balance %.2f (was %.2f), gems %" PRId64 " (was %" PRId64
+                 "), black diamonds %" PRId64 " (was %" PRId64 ")\n",
+                 fault, handler, balance, _balance, gems, _gems, blackDiamonds, _blackDiamonds);
+    std::abort();
 }
 
 void FuzzEnvironment::endInput() {
@@ -203,6 +239,12 @@ int FuzzEnvironment::runReplyHandlers(const std::vector<ReplyHandler>& handlers,
     handler.call(reply);
     reply->release();
     environment.endInput();
+    bool mayChange = false;
+    if (handler.wallet == WalletRule::mayGrant) {
+        rapidjson::Document document;
+        mayChange = ReplyReader::parseStored(std::string(reinterpret_cast<const char*>(data) + 1, size - 1), document);
+    }
+    environment.checkWallet(handler.name, mayChange);
     return 0;
 }
 

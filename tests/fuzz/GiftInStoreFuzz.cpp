@@ -38,7 +38,8 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
              qx::NotificationCenter::getInstance()->postNotification(GiftInStoreService::kStoreOpenedEvent, store);
              service()->onGiftCollect(nullptr);
              service()->onGiftCollect(nullptr);
-         }},
+         },
+         qxfuzz::WalletRule::mayGrant},
     };
     return table;
 }

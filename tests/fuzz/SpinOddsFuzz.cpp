@@ -230,11 +230,7 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
         {"BombExperienceLayer::responsePollServerForBombPrizeFactor", "POLL_SERVER_FOR_BOMB_PRIZE_FACTOR",
          [](HttpResponse* reply) {
              // One layer off the scene for every input: its creation sends the factor's request.
-             static BombExperienceLayer* layer = [] {
-                 BombExperienceLayer* made = BombExperienceLayer::create();
-                 if (made) made->retain();
-                 return made;
-             }();
+             static BombExperienceLayer* layer = qxfuzz::FuzzEnvironment::held(BombExperienceLayer::create());
              if (layer) layer->responsePollServerForBombPrizeFactor(reply);
          }},
     };
