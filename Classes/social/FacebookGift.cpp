@@ -4,6 +4,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <climits>
 #include <cctype>
 #include <cstdint>
 #include <limits>
@@ -88,11 +89,11 @@ bool FacebookGift::initWithParameters(const std::string& jsonText) {
     if (value.IsString()) {
         _coins = leadingInteger(std::string(value.GetString(), value.GetStringLength()));
     } else if (value.IsNumber()) {
-        if (!value.IsInt()) {
+        // A gift gives coins: never a negative amount.
+        if (!ReplyReader::readWhole(value, 0, INT_MAX, _coins)) {
             logStop(__LINE__);
             return false;
         }
-        _coins = value.GetInt();
     }
     // true, false, an object or an array: skipped.
     return true;
