@@ -59,9 +59,8 @@ bool giftText(const rapidjson::Value& gift, std::string& out) {
         writer.Key(name);
         writer.String(found->value.GetString(), found->value.GetStringLength());
     }
-    // A gift gives coins: never a negative amount.
     int coins = 0;
-    if (!ReplyReader::readWhole(gift, "coins", 0, INT_MAX, coins)) return false;
+    if (!ReplyReader::readWhole(gift, "coins", INT_MIN, INT_MAX, coins)) return false;
     writer.Key("coins");
     writer.Int(coins);
     writer.EndObject();

@@ -89,8 +89,7 @@ bool FacebookGift::initWithParameters(const std::string& jsonText) {
     if (value.IsString()) {
         _coins = leadingInteger(std::string(value.GetString(), value.GetStringLength()));
     } else if (value.IsNumber()) {
-        // A gift gives coins: never a negative amount.
-        if (!ReplyReader::readWhole(value, 0, INT_MAX, _coins)) {
+        if (!ReplyReader::readWhole(value, INT_MIN, INT_MAX, _coins)) {
             logStop(__LINE__);
             return false;
         }

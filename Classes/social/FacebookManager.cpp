@@ -62,7 +62,7 @@ std::string jsonParametersBody(const std::map<std::string, std::string>& paramet
 }
 
 // One element of "fbgifts" as a record; nullptr when it is not an object with the nine members of their
-// types (eight strings and a 32-bit integer "coins" that is not below 0).
+// types (eight strings and a 32-bit integer "coins").
 FacebookGift* giftFromReply(const rapidjson::Value& element) {
     if (!element.IsObject()) return nullptr;
     for (const char* name : kGiftTexts) {
@@ -70,7 +70,7 @@ FacebookGift* giftFromReply(const rapidjson::Value& element) {
         if (member == element.MemberEnd() || !member->value.IsString()) return nullptr;
     }
     int coins = 0;
-    if (!ReplyReader::readWhole(element, "coins", 0, INT_MAX, coins)) return nullptr;
+    if (!ReplyReader::readWhole(element, "coins", INT_MIN, INT_MAX, coins)) return nullptr;
     // Built in the gift object text's own order, then read back, so stored gifts always look alike.
     FacebookGift* gift = FacebookGift::create();
     if (!gift) return nullptr;
