@@ -54,7 +54,7 @@ FacebookUser::FacebookUser(const std::string& detailsText) {
     auto friends = document.FindMember("friends_installed");
     if (friends == document.MemberEnd() || friends->value.IsNull()) return;
     int count = 0;
-    if (!ReplyReader::readWhole(friends->value, 0, INT_MAX, count)) {
+    if (!ReplyReader::readWhole(friends->value, INT_MIN, INT_MAX, count)) {
         logStop(__LINE__);
         return;
     }

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <cfloat>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <new>
@@ -138,7 +139,7 @@ void VipCollectionRatesService::pollServerResponse(Ref* reply) {
     std::vector<int> rates;
     for (const rapidjson::Value& rate : list->value.GetArray()) {
         int spins = 0;
-        if (!ReplyReader::readWhole(rate, 0, ReplyReader::kMaxCount, spins)) {
+        if (!ReplyReader::readWhole(rate, 0, INT_MAX, spins)) {
             SmartLogger::log("VipCollectionRatesService::pollServerResponse - a rate is no count of spins, rates kept");
             return;
         }

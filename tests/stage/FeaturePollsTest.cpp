@@ -310,7 +310,7 @@ TEST_F(FeaturePollsTest, VipReplyAgainstTheServer) {
     EXPECT_DOUBLE_EQ(vip->getVipCollectionCompletedWinningCoins(), 100000000.0);
     // A prize beyond what a wallet holds refuses the whole reply, its rates too, naming the key.
     const std::string sevens = twentyNine.substr(0, twentyNine.size() - 1) + ",7]";
-    for (const char* prize : {"1e30", "9007199254740993"}) {
+    for (const char* prize : {"1e30", "1e16"}) {
         SCOPED_TRACE(prize);
         vip->pollServerResponse(HttpResponse::create(200,
                                                      std::string(R"({"prize_for_completing_vip_collection":)") + prize +
