@@ -83,8 +83,7 @@ public:
     static bool readCount(const rapidjson::Value& object, const char* key, int& out, const char* where = nullptr);
     static bool readFactor(const rapidjson::Value& object, const char* key, double& out, const char* where = nullptr);
     static bool readPrice(const rapidjson::Value& object, const char* key, int64_t& out, const char* where = nullptr);
-    static bool readSeconds(const rapidjson::Value& object, const char* key, int64_t& out,
-                            const char* where = nullptr);
+    static bool readSeconds(const rapidjson::Value& object, const char* key, int64_t& out, const char* where = nullptr);
     // Logs the line of a refused member: "<where> - refused <key>".
     static void refuse(const char* where, const char* key);
 };

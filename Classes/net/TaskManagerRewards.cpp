@@ -8,8 +8,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "base/NotificationCenter.h"

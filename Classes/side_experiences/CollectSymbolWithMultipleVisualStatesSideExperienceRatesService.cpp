@@ -59,9 +59,10 @@ void CollectSymbolWithMultipleVisualStatesSideExperienceRatesService::responsePo
     }
     double factor = 0.0;
     if (!ReplyReader::readNumber(member->value, 0.0, ReplyReader::kMaxFactor, factor) || !(factor > 0.0)) {
-        SmartLogger::log("CollectSymbolWithMultipleVisualStatesSideExperienceRatesService::responsePollServer - "
-                         "the prize factor is no factor above 0, %f kept",
-                         m_dPrizeFactor);
+        SmartLogger::log(
+            "CollectSymbolWithMultipleVisualStatesSideExperienceRatesService::responsePollServer - "
+            "the prize factor is no factor above 0, %f kept",
+            m_dPrizeFactor);
         return;
     }
     m_dPrizeFactor = factor;

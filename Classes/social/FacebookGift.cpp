@@ -4,8 +4,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <climits>
 #include <cctype>
+#include <climits>
 #include <cstdint>
 #include <limits>
 #include <new>

@@ -1,9 +1,9 @@
 #include "stage/SpecialSpinResultController.h"
 
 #include <rapidjson/document.h>
-#include <climits>
 #include <sys/stat.h>
 
+#include <climits>
 #include <map>
 #include <new>
 
