@@ -20,9 +20,6 @@ COMMENT = re.compile(r"//.*$")
 # Paths relative to Classes/, and why each may read a number without the checked step.
 ALLOWED = {
     "net/ReplyReader.cpp": "the checked step itself",
-    "data/ParseUtils.cpp": "the lenient readers of values the server sends as a number or as a text "
-                           "(parseDocument*), like the converter's accessors: every caller range-checks what "
-                           "they give; to be put on the checked step with the converter",
     "tools/JsonValue.cpp": "a typed view of a document that no game code reads a reply or a stored text through",
 }
 
