@@ -81,7 +81,7 @@ Read readFactor(const rapidjson::Value& values, const char* key, float& into) {
     if (member->value.IsString()) {
         read = leadingNumber(textOf(member->value), value);
     } else {
-        read = ReplyReader::readNumber(member->value, 0.0, ReplyReader::kMaxFactor, value);
+        read = ReplyReader::readFactor(values, key, value);
     }
     const float factor = static_cast<float>(value);
     if (!read || !std::isfinite(factor) || factor < 0.f) return Read::Bad;

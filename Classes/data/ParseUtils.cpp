@@ -111,7 +111,8 @@ double ParseUtils::parseDocumentDouble(const rapidjson::Value& value, double def
     double number = 0.0;
     if (value.IsDouble() && ReplyReader::readNumber(value, -DBL_MAX, DBL_MAX, number)) return number;
     if (value.IsString()) return std::atof(value.GetString());
-    if (int64_t whole = 0; ReplyReader::readWhole(value, INT64_MIN, INT64_MAX, whole)) return static_cast<double>(whole);
+    if (int64_t whole = 0; ReplyReader::readWhole(value, INT64_MIN, INT64_MAX, whole))
+        return static_cast<double>(whole);
     return defaultValue;
 }
 

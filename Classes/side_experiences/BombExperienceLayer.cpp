@@ -586,7 +586,8 @@ void BombExperienceLayer::responsePollServerForBombPrizeFactor(Ref* reply) {
     // Only a number written with a fraction or an exponent: an integer 3 is not taken.
     double read = 0.0;
     if (member == document.MemberEnd() || !member->value.IsDouble() ||
-        !ReplyReader::readNumber(member->value, 0.0, ReplyReader::kMaxFactor, read)) {
+        !ReplyReader::readFactor(document, "bomb_price_factor", read,
+                                 "BombExperienceLayer::responsePollServerForBombPrizeFactor")) {
         return;
     }
     const float factor = static_cast<float>(read);

@@ -58,7 +58,7 @@ void CollectSymbolWithMultipleVisualStatesSideExperienceRatesService::responsePo
         return;
     }
     double factor = 0.0;
-    if (!ReplyReader::readNumber(member->value, 0.0, ReplyReader::kMaxFactor, factor) || !(factor > 0.0)) {
+    if (!ReplyReader::readFactor(document, kFactorKey, factor) || !(factor > 0.0)) {
         SmartLogger::log(
             "CollectSymbolWithMultipleVisualStatesSideExperienceRatesService::responsePollServer - "
             "the prize factor is no factor above 0, %f kept",

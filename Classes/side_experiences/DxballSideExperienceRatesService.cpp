@@ -41,8 +41,7 @@ bool readFactor(const rapidjson::Value& reply, const char* key, float& out) {
     }
     // An infinite factor would make the prize's conversion to an integer undefined.
     double read = 0.0;
-    if (!ReplyReader::readNumber(member->value, 0.0, ReplyReader::kMaxFactor, read) ||
-        !(static_cast<float>(read) > 0.f)) {
+    if (!ReplyReader::readFactor(reply, key, read) || !(static_cast<float>(read) > 0.f)) {
         SmartLogger::log("%s - %s is no factor above 0 and up to %g: the rates are kept", kWhere, key,
                          ReplyReader::kMaxFactor);
         return false;

@@ -33,8 +33,7 @@ bool readCount(const rapidjson::Value& object, const char* key, int& out) {
 bool readFactor(const rapidjson::Value& object, const char* key, float& out) {
     auto member = object.FindMember(key);
     double read = 0.0;
-    if (member == object.MemberEnd() || !member->value.IsDouble() ||
-        !ReplyReader::readNumber(member->value, 0.0, ReplyReader::kMaxFactor, read)) {
+    if (member == object.MemberEnd() || !member->value.IsDouble() || !ReplyReader::readFactor(object, key, read)) {
         return false;
     }
     const float value = static_cast<float>(read);
