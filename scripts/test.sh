@@ -42,6 +42,9 @@ phase_done "check the generated machine definitions"
 # The Halloween and space maps' challenges are what their script writes (a second).
 python3 "$QX_ROOT/scripts/make_challenges.py" --check
 phase_done "check the generated challenge maps"
+# Game code takes the numbers of a reply or a stored text only through the reader's checked step (a second).
+python3 "$QX_ROOT/scripts/reply_numbers.py"
+phase_done "check the reads of reply numbers"
 
 ASAN_DIR="$QX_ROOT/build/asan"
 PLAIN_DIR="$QX_ROOT/build/release"

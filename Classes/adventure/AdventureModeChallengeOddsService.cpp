@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -63,9 +64,8 @@ Read readBaseValue(const rapidjson::Value& values, const char* key, int& into) {
     bool read = false;
     if (member->value.IsString()) {
         read = leadingNumber(textOf(member->value), value);
-    } else if (member->value.IsInt()) {
-        value = member->value.GetInt();
-        read = true;
+    } else {
+        read = ReplyReader::readWhole(member->value, INT_MIN, INT_MAX, value);
     }
     // Every reward is a multiple of the base: a negative one would take coins for a completed challenge.
     if (!read || value < 0 || value > AdventureModeChallengeOddsService::kMaxBaseValue) return Read::Bad;
@@ -80,9 +80,8 @@ Read readFactor(const rapidjson::Value& values, const char* key, float& into) {
     bool read = false;
     if (member->value.IsString()) {
         read = leadingNumber(textOf(member->value), value);
-    } else if (member->value.IsNumber()) {
-        value = member->value.GetDouble();
-        read = true;
+    } else {
+        read = ReplyReader::readFactor(values, key, value);
     }
     const float factor = static_cast<float>(value);
     if (!read || !std::isfinite(factor) || factor < 0.f || factor > AdventureModeChallengeOddsService::kMaxFactor) {
@@ -98,8 +97,8 @@ bool readChanges(const rapidjson::Value& changes, Dictionary* into) {
         const std::string key = textOf(member.name);
         if (member.value.IsString()) {
             into->setObject(String::create(textOf(member.value)), key);
-        } else if (member.value.IsInt64()) {
-            into->setObject(String::create(std::to_string(member.value.GetInt64())), key);
+        } else if (int64_t number = 0; ReplyReader::readWhole(member.value, INT64_MIN, INT64_MAX, number)) {
+            into->setObject(String::create(std::to_string(number)), key);
         } else {
             SmartLogger::log("%s - challenge change \"%s\" is neither text nor integer: the reading ends", kWhere,
                              key.c_str());

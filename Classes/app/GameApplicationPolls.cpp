@@ -7,6 +7,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -241,8 +242,8 @@ void GameApplication::responseFakeFriendsData(Ref* reply) {
     for (int i = 0; i < 6; ++i) {
         const rapidjson::Value* value = present(kNpcReplyKeys[i]);
         if (!value) continue;
-        if (value->IsInt() && value->GetInt() >= 1) {
-            npcPositions[i] = value->GetInt();
+        if (int position = 0; ReplyReader::readWhole(*value, 1, INT_MAX, position)) {
+            npcPositions[i] = position;
         } else {
             SmartLogger::log("GameApplication::responseFakeFriendsData - %s is not a position: kept %d",
                              kNpcReplyKeys[i], npcPositions[i]);

@@ -6,6 +6,7 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -84,15 +85,16 @@ bool readVideoRules(const rapidjson::Value& object, VideoRules& rules) {
     }
     for (int i = 0; i < 4; ++i) {
         member = object.FindMember(kIntegerRules[i]);
+        int figure = 0;
         if (member == object.MemberEnd() || member->value.IsNull()) {
             rules.complete = false;
-        } else if (member->value.IsInt() && member->value.GetInt() < 0) {
+        } else if (ReplyReader::readWhole(member->value, INT_MIN, -1, figure)) {
             // No count, window or reward is below 0: the figure stored before stands.
             SmartLogger::log("GameApplication::responseShouldDisplayAds - %s below 0 (%d): the stored figure stays",
-                             kIntegerRules[i], member->value.GetInt());
-        } else if (member->value.IsInt()) {
+                             kIntegerRules[i], figure);
+        } else if (ReplyReader::readWhole(member->value, 0, INT_MAX, figure)) {
             rules.present[i] = true;
-            rules.values[i] = member->value.GetInt();
+            rules.values[i] = figure;
         } else {
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <new>
@@ -64,19 +65,21 @@ bool readOdds(const rapidjson::Value& reply, const char* key, int& out) {
     return true;
 }
 
-// An amount: a whole number of 64 bits from 1, or a number written with a fraction or exponent above 0.
+// An amount: a whole number from 1, or a number written with a fraction or exponent above 0; never more than a
+// wallet holds.
 bool readAmount(const rapidjson::Value& reply, const char* key, double& out) {
     auto member = reply.FindMember(key);
     bool valid = false;
     double value = 0.0;
     if (member != reply.MemberEnd()) {
         const rapidjson::Value& number = member->value;
+        int64_t whole = 0;
         if (number.IsInt64()) {
-            valid = number.GetInt64() >= 1;
-            value = static_cast<double>(number.GetInt64());
+            valid = ReplyReader::readWhole(number, int64_t{1}, ReplyReader::kMaxAmount, whole);
+            value = static_cast<double>(whole);
         } else if (number.IsDouble() && !number.IsUint64()) {
-            value = number.GetDouble();
-            valid = std::isfinite(value) && value > 0.0;
+            valid = ReplyReader::readNumber(number, 0.0, static_cast<double>(ReplyReader::kMaxAmount), value) &&
+                    value > 0.0;
         }
     }
     if (!valid) {
@@ -170,7 +173,8 @@ void SuperCardsRatesService::mergeWeights(const rapidjson::Value& replyWeights) 
     for (auto member = replyWeights.MemberBegin(); member != replyWeights.MemberEnd(); ++member) {
         const std::string name(member->name.GetString(), member->name.GetStringLength());
         if (name.empty()) continue;
-        if (!member->value.IsInt()) {
+        int weight = 0;
+        if (!ReplyReader::readWhole(member->value, INT_MIN, INT_MAX, weight)) {
             SmartLogger::log("%s - the weight of %s is not a whole number, left out", kWhere, name.c_str());
             continue;
         }
@@ -180,7 +184,6 @@ void SuperCardsRatesService::mergeWeights(const rapidjson::Value& replyWeights) 
             merged->setObject(Integer::create(0), name);
             continue;
         }
-        const int weight = member->value.GetInt();
         if (current != 0 && weight > 0) merged->setObject(Integer::create(weight), name);
     }
     setcardAlbumAppearanceWeightDict(merged);

@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -155,9 +156,9 @@ void AppSettings::responsePollServerForSpinSpeedVariablesForTheme(Ref* reply) {
     for (const auto& member : document.GetObject()) {
         const std::string tag(member.name.GetString(), member.name.GetStringLength());
         if (std::find(tags.begin(), tags.end(), tag) == tags.end() || !member.value.IsObject()) continue;
-        auto preset = member.value.FindMember("preset");
-        if (preset == member.value.MemberEnd() || !preset->value.IsInt()) continue;
-        store()->setIntegerForKey(presetKey(tag), preset->value.GetInt());
+        int preset = 0;
+        if (!ReplyReader::readWhole(member.value, "preset", INT_MIN, INT_MAX, preset)) continue;
+        store()->setIntegerForKey(presetKey(tag), preset);
     }
     store()->flush();
 }

@@ -5,6 +5,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <climits>
+
 #include "collections/SuperCardsRatesService.h"
 #include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
@@ -57,10 +59,10 @@ bool giftText(const rapidjson::Value& gift, std::string& out) {
         writer.Key(name);
         writer.String(found->value.GetString(), found->value.GetStringLength());
     }
-    auto coins = gift.FindMember("coins");
-    if (coins == gift.MemberEnd() || !coins->value.IsInt()) return false;
+    int coins = 0;
+    if (!ReplyReader::readWhole(gift, "coins", INT_MIN, INT_MAX, coins)) return false;
     writer.Key("coins");
-    writer.Int(coins->value.GetInt());
+    writer.Int(coins);
     writer.EndObject();
     out = buffer.GetString();
     return true;
@@ -156,12 +158,12 @@ Dictionary* AppSettings::convertGameBoardStageJsonFileToDictionary(const std::st
         SmartLogger::log("JSON Value Exception in: %s(%i)", __FILE__, __LINE__);
         return board;
     }
-    auto pawn = document.FindMember("pawnPosition");
-    if (pawn == document.MemberEnd() || !pawn->value.IsInt()) {
+    int pawn = 0;
+    if (!ReplyReader::readWhole(document, "pawnPosition", INT_MIN, INT_MAX, pawn)) {
         SmartLogger::log("JSON Value Exception in: %s(%i)", __FILE__, __LINE__);
         return board;
     }
-    board->setObject(Integer::create(pawn->value.GetInt()), "pawnPosition");
+    board->setObject(Integer::create(pawn), "pawnPosition");
     auto tiles = document.FindMember("tilesArray");
     if (tiles == document.MemberEnd() || !tiles->value.IsArray()) {
         SmartLogger::log("JSON Value Exception in: %s(%i)", __FILE__, __LINE__);
@@ -169,11 +171,12 @@ Dictionary* AppSettings::convertGameBoardStageJsonFileToDictionary(const std::st
     }
     Array* array = Array::createWithCapacity(tiles->value.Size());
     for (const auto& tile : tiles->value.GetArray()) {
-        if (!tile.IsInt()) {
+        int kind = 0;
+        if (!ReplyReader::readWhole(tile, INT_MIN, INT_MAX, kind)) {
             SmartLogger::log("JSON Value Exception in: %s(%i)", __FILE__, __LINE__);
             return board;
         }
-        array->addObject(Integer::create(tile.GetInt()));
+        array->addObject(Integer::create(kind));
     }
     board->setObject(array, "tilesArray");
     return board;

@@ -7,6 +7,7 @@
 #include <rapidjson/writer.h>
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -114,12 +115,10 @@ bool readStoredAmount(const char* key, const char* outer, const char* member, co
         }
         object = &found->value;
     }
-    auto found = object->FindMember(member);
-    if (found == object->MemberEnd() || !found->value.IsNumber()) {
+    if (!ReplyReader::readNumber(*object, member, -DBL_MAX, DBL_MAX, value)) {
         SmartLogger::log("AppSettings - %s has no number %s, %s", key, member, instead);
         return false;
     }
-    value = found->value.GetDouble();
     return true;
 }
 

@@ -63,8 +63,8 @@ T tableValue(const T (&table)[N], int index, const char* accessor, T neutral) {
 // The collect time of a turbo reply: an integer, or a text read up to its first non-digit. Gives false for
 // any other type and for a number that does not fit an int (logged), which the caller treats as absent.
 bool readCollectTime(const rapidjson::Value& value, long long& seconds) {
-    if (value.IsInt64()) {
-        seconds = value.GetInt64();
+    if (int64_t whole = 0; ReplyReader::readWhole(value, INT64_MIN, INT64_MAX, whole)) {
+        seconds = whole;
     } else if (value.IsString()) {
         const char* text = value.GetString();
         char* end = nullptr;

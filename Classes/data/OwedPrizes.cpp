@@ -4,6 +4,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cfloat>
 #include <cinttypes>
 #include <cmath>
 #include <map>
@@ -32,9 +33,8 @@ bool isPayable(const Wallet::Credit& credit) {
 
 bool readPrize(const rapidjson::Value& value, Wallet::Credit& credit, std::string& source) {
     if (!value.IsObject()) return false;
-    auto coins = value.FindMember("coins");
-    if (coins == value.MemberEnd() || !coins->value.IsNumber()) return false;
-    credit.coins = coins->value.GetDouble();
+    // Whether the amount is one the wallet can pay is the caller's to judge (isPayable).
+    if (!ReplyReader::readNumber(value, "coins", -DBL_MAX, DBL_MAX, credit.coins)) return false;
     if (!ReplyReader::readInt64(value, "gems", credit.gems)) return false;
     if (!ReplyReader::readInt64(value, "blackDiamonds", credit.blackDiamonds)) return false;
     ReplyReader::readString(value, "source", source);

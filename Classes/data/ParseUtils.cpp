@@ -1,6 +1,9 @@
 #include "data/ParseUtils.h"
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,6 +11,7 @@
 #include "data/Number.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "net/ReplyReader.h"
 
 using namespace qx;
 
@@ -93,36 +97,39 @@ bool ParseUtils::parseDocumentBool(const rapidjson::Value& value, bool defaultVa
         const std::string text(value.GetString(), value.GetStringLength());
         return text != "0" && text != "false";
     }
-    if (value.IsInt()) return value.GetInt() != 0;
+    if (int number = 0; ReplyReader::readWhole(value, INT_MIN, INT_MAX, number)) return number != 0;
     return defaultValue;
 }
 
 long long ParseUtils::parseDocumentLongLong(const rapidjson::Value& value, long long defaultValue) {
-    if (value.IsInt64()) return value.GetInt64();
+    if (int64_t number = 0; ReplyReader::readWhole(value, INT64_MIN, INT64_MAX, number)) return number;
     if (value.IsString()) return std::atoll(value.GetString());
     return defaultValue;
 }
 
 double ParseUtils::parseDocumentDouble(const rapidjson::Value& value, double defaultValue) {
-    if (value.IsDouble()) return value.GetDouble();
+    double number = 0.0;
+    if (value.IsDouble() && ReplyReader::readNumber(value, -DBL_MAX, DBL_MAX, number)) return number;
     if (value.IsString()) return std::atof(value.GetString());
-    if (value.IsInt64()) return static_cast<double>(value.GetInt64());
+    if (int64_t whole = 0; ReplyReader::readWhole(value, INT64_MIN, INT64_MAX, whole))
+        return static_cast<double>(whole);
     return defaultValue;
 }
 
 int ParseUtils::parseDocumentInt(const rapidjson::Value& value, int defaultValue) {
-    if (value.IsInt()) return value.GetInt();
+    int64_t number = 0;
     if (value.IsString()) return std::atoi(value.GetString());
     // A number beyond the int range keeps its low 32 bits, as the server's older readers did.
-    if (value.IsInt64()) return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(value.GetInt64())));
+    if (ReplyReader::readWhole(value, INT64_MIN, INT64_MAX, number)) {
+        return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(number)));
+    }
     return defaultValue;
 }
 
 std::string ParseUtils::parseDocumentString(const rapidjson::Value& value, const std::string& defaultValue) {
     if (value.IsString()) return std::string(value.GetString(), value.GetStringLength());
-    if (value.IsInt64()) return std::to_string(value.GetInt64());
-    if (value.IsDouble()) {
-        const double number = value.GetDouble();
+    if (int64_t whole = 0; ReplyReader::readWhole(value, INT64_MIN, INT64_MAX, whole)) return std::to_string(whole);
+    if (double number = 0.0; value.IsDouble() && ReplyReader::readNumber(value, -DBL_MAX, DBL_MAX, number)) {
         std::string text(static_cast<size_t>(std::snprintf(nullptr, 0, "%f", number)), '\0');
         std::snprintf(text.data(), text.size() + 1, "%f", number);
         return text;

@@ -1,6 +1,7 @@
 #include "events/SpecialTimedEventManager.h"
 
 #include <algorithm>
+#include <cfloat>
 
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
@@ -50,11 +51,7 @@ bool readText(const rapidjson::Value& object, const char* key, std::string& out,
 }
 
 bool readNumber(const rapidjson::Value& object, const char* key, double& out, rapidjson::SizeType index) {
-    const auto member = object.FindMember(key);
-    if (member != object.MemberEnd() && member->value.IsNumber()) {
-        out = member->value.GetDouble();
-        return true;
-    }
+    if (ReplyReader::readNumber(object, key, -DBL_MAX, DBL_MAX, out)) return true;
     SmartLogger::log("%s - event %u: %s is no number, the rest is not read", kWhere, index, key);
     return false;
 }
@@ -283,13 +280,12 @@ bool SpecialTimedEventManager::readEvents(const rapidjson::Value& events) {
         }
         SpecialTimedEvent* event = nullptr;
         if (type == EVENT_TYPE_LEVEL_UP_BONUS) {
-            const auto modulo = object.FindMember("modulo_for_level_up_spread");
-            if (modulo == object.MemberEnd() || !modulo->value.IsNumber()) {
+            double spread = 0.0;
+            if (!ReplyReader::readNumber(object, "modulo_for_level_up_spread", -DBL_MAX, DBL_MAX, spread)) {
                 SmartLogger::log("%s - event %u: modulo_for_level_up_spread is no number, the rest is not read",
                                  kWhere, i);
                 return false;
             }
-            const double spread = modulo->value.GetDouble();
             const int whole = spread >= 1.0 && spread <= 1.0e9 ? static_cast<int>(spread) : 1;
             SpecialTimedEventLevelup* levelup = SpecialTimedEventLevelup::createWithEventType(
                 type, toSeconds(remaining), toSeconds(frequency), popupUrl, iconUrl, name, uniqueId, indications);

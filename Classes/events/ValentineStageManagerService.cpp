@@ -52,10 +52,7 @@ int decimalPrefix(const std::string& text) {
 
 // An integer that fits an int, or a text read for its decimal prefix; false for any other value.
 bool readWhole(const rapidjson::Value& value, int& out) {
-    if (value.IsInt()) {
-        out = value.GetInt();
-        return true;
-    }
+    if (value.IsNumber()) return ReplyReader::readWhole(value, INT_MIN, INT_MAX, out);
     if (value.IsString()) {
         out = decimalPrefix(std::string(value.GetString(), value.GetStringLength()));
         return true;

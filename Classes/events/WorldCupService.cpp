@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <new>
 
@@ -40,11 +41,12 @@ bool readTable(const rapidjson::Value& document, const char* key, int* table, co
     }
     const rapidjson::Value& values = member->value;
     for (int i = 0; i < WorldCupService::kEntries; ++i) {
-        if (static_cast<rapidjson::SizeType>(i) >= values.Size() || !values[i].IsInt()) {
+        int value = 0;
+        if (static_cast<rapidjson::SizeType>(i) >= values.Size() ||
+            !ReplyReader::readWhole(values[i], INT_MIN, INT_MAX, value)) {
             logValueError(__LINE__);
             return false;
         }
-        const int value = values[i].GetInt();
         if (value < lowest) {
             SmartLogger::log("%s - %s[%d] = %d is below %d, the compiled-in %d stays", kWhere, key, i, value, lowest,
                              defaults[i]);

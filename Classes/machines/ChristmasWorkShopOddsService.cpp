@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -26,10 +27,7 @@ namespace {
 // A percent of the reply: a number as it is, a text read as a decimal number (the whole text); false for
 // anything else.
 bool readPercent(const rapidjson::Value& value, double& out) {
-    if (value.IsNumber()) {
-        out = value.GetDouble();
-        return true;
-    }
+    if (value.IsNumber()) return ReplyReader::readNumber(value, 0.0, 1.0, out);
     if (!value.IsString()) return false;
     const char* text = value.GetString();
     char* end = nullptr;
@@ -101,10 +99,11 @@ void ChristmasWorkShopOddsService::pollServerSuccess(Ref* reply) {
     std::array<int, kStageCount> read{};
     for (int stage = 0; stage < kStageCount; ++stage) {
         const rapidjson::Value& entry = spins->value[static_cast<rapidjson::SizeType>(stage)];
-        if (!entry.IsInt()) return refuse("a spin count is no integer");
+        int count = 0;
+        if (!ReplyReader::readWhole(entry, INT_MIN, INT_MAX, count)) return refuse("a spin count is no integer");
         // A count below 0 would never count down to 0: the gift would never reach its next station.
-        if (entry.GetInt() < 0) return refuse("a spin count is below 0");
-        read[static_cast<size_t>(stage)] = entry.GetInt();
+        if (count < 0) return refuse("a spin count is below 0");
+        read[static_cast<size_t>(stage)] = count;
     }
     spinsPerStage = read;
 

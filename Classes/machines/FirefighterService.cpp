@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -33,10 +34,7 @@ int entryForLevel(int level) {
 // One element of a table: a number that fits an int, or a text read by its leading digits. False for any
 // other kind (a fraction, a boolean, an array, an object, null).
 bool readElement(const rapidjson::Value& value, int& out) {
-    if (value.IsInt()) {
-        out = value.GetInt();
-        return true;
-    }
+    if (value.IsNumber()) return ReplyReader::readWhole(value, INT_MIN, INT_MAX, out);
     if (value.IsString()) {
         // The leading digits, as atoi reads them, held to the int range instead of overflowing.
         const long long number = std::strtoll(value.GetString(), nullptr, 10);

@@ -3,6 +3,8 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -49,14 +51,13 @@ bool readTable(const rapidjson::Value& data, const char* key, int least, std::ar
     }
     std::array<int, N> read = {};
     for (rapidjson::SizeType i = 0; i < N; ++i) {
-        if (!value[i].IsInt() || value[i].GetInt() < least) {
+        if (!ReplyReader::readWhole(value[i], least, INT_MAX, read[i])) {
             SmartLogger::log(
                 "%s - \"%s\" holds a value that is not a whole number of at least %d, the values in "
                 "force are kept",
                 kWhere, key, least);
             return false;
         }
-        read[i] = value[i].GetInt();
     }
     table = read;
     return true;
@@ -69,10 +70,12 @@ bool readMultiplier(const rapidjson::Value& data, const char* key, int& out) {
     if (member == data.MemberEnd()) return false;
     const rapidjson::Value& value = member->value;
     long long number = 0;
-    if (value.IsInt64()) {
-        number = value.GetInt64();
-    } else if (value.IsNumber() && std::isfinite(value.GetDouble())) {
-        number = static_cast<long long>(std::clamp(value.GetDouble(), -1.0, 2147483647.0));
+    int64_t whole = 0;
+    double decimal = 0.0;
+    if (ReplyReader::readWhole(value, INT64_MIN, INT64_MAX, whole)) {
+        number = whole;
+    } else if (ReplyReader::readNumber(value, -DBL_MAX, DBL_MAX, decimal)) {
+        number = static_cast<long long>(std::clamp(decimal, -1.0, 2147483647.0));
     } else if (value.IsString()) {
         number = std::strtoll(value.GetString(), nullptr, 10);
     } else {

@@ -4,6 +4,8 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -49,7 +51,7 @@ constexpr int kSpecialLimit = 5;
 bool readDecimal(const rapidjson::Value& value, double& out) {
     double read = 0.0;
     if (value.IsNumber()) {
-        read = value.GetDouble();
+        if (!ReplyReader::readNumber(value, -DBL_MAX, DBL_MAX, read)) return false;
     } else if (value.IsString()) {
         char* end = nullptr;
         read = std::strtod(value.GetString(), &end);
@@ -64,9 +66,9 @@ bool readDecimal(const rapidjson::Value& value, double& out) {
 
 // A whole number of at least 0 from an integer or a text of digits.
 bool readCount(const rapidjson::Value& value, unsigned& out) {
-    long long read = 0;
-    if (value.IsInt64()) {
-        read = value.GetInt64();
+    int64_t read = 0;
+    if (value.IsNumber()) {
+        if (!ReplyReader::readWhole(value, INT64_MIN, INT64_MAX, read)) return false;
     } else if (value.IsString()) {
         char* end = nullptr;
         read = std::strtoll(value.GetString(), &end, 10);
@@ -85,10 +87,11 @@ bool readWeights(const rapidjson::Value& value, std::vector<int>& out) {
     std::vector<int> read;
     uint64_t total = 0;
     for (const rapidjson::Value& entry : value.GetArray()) {
-        if (!entry.IsInt() || entry.GetInt() < 0) return false;
-        total += static_cast<uint64_t>(entry.GetInt());
+        int weight = 0;
+        if (!ReplyReader::readWhole(entry, 0, INT_MAX, weight)) return false;
+        total += static_cast<uint64_t>(weight);
         if (total > std::numeric_limits<uint32_t>::max()) return false;
-        read.push_back(entry.GetInt());
+        read.push_back(weight);
     }
     out = std::move(read);
     return true;

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <map>
 #include <new>
 #include <string>
@@ -208,7 +209,9 @@ void PurchaseDependantManager::responseServerForPurchaseBarProgress(Ref* reply) 
     auto progressMember = document.FindMember("progress");
     if (progressMember == document.MemberEnd() || progressMember->value.IsNull()) return;
     bool enabled = false;
-    if (!progressMember->value.IsNumber() || !ReplyReader::readBool(document, "isEnable", enabled)) {
+    double progress = 0.0;
+    if (!ReplyReader::readNumber(progressMember->value, -DBL_MAX, DBL_MAX, progress) ||
+        !ReplyReader::readBool(document, "isEnable", enabled)) {
         SmartLogger::log("%s - Parse Error: progress or isEnable missing or not of their type", kWhere);
         return;
     }
@@ -229,7 +232,7 @@ void PurchaseDependantManager::responseServerForPurchaseBarProgress(Ref* reply) 
         m_pBar->setBarState(PURCHASE_BAR_STATE_ACTIVE);
     }
     const int stepBefore = m_pBar ? m_pBar->getCurrentStep() : 0;
-    m_fProgress = static_cast<float>(std::clamp(progressMember->value.GetDouble(), 0.0, 100.0));
+    m_fProgress = static_cast<float>(std::clamp(progress, 0.0, 100.0));
     if (m_pBar) m_pBar->setPercentageProgress(m_fProgress);
     grantBonusForCurrentProgress();
     if (m_pBar && m_pBar->getCurrentStep() != stepBefore) m_pBar->reportStepChanged();

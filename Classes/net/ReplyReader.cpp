@@ -1,5 +1,6 @@
 #include "net/ReplyReader.h"
 
+#include "data/AppSettings.h"
 #include "data/OutsideNumber.h"
 #include "net/HttpResponse.h"
 #include "net/SmartLogger.h"
@@ -27,7 +28,15 @@ bool hasRoot(const rapidjson::Value& value, ReplyReader::Root root) {
     return false;
 }
 
+// A typed reader's answer: logs the refusal of a member that is there but unsound.
+bool checked(bool taken, const rapidjson::Value& object, const char* key, const char* where) {
+    if (!taken && where && ReplyReader::has(object, key)) ReplyReader::refuse(where, key);
+    return taken;
+}
+
 }  // namespace
+
+static_assert(ReplyReader::kMaxAmount == AppSettings::kMaxWalletAmount, "an amount is what a wallet holds");
 
 HttpResponse* ReplyReader::answered(qx::Ref* reply) {
     auto* response = dynamic_cast<HttpResponse*>(reply);
@@ -79,11 +88,62 @@ bool ReplyReader::readInt(const rapidjson::Value& object, const char* key, int& 
 }
 
 bool ReplyReader::readNumber(const rapidjson::Value& object, const char* key, double lo, double hi, double& out) {
-    if (!has(object, key) || !object[key].IsNumber()) return false;
-    const double value = object[key].GetDouble();
-    if (!OutsideNumber::inRange(value, lo, hi)) return false;
-    out = value;
+    return has(object, key) && readNumber(object[key], lo, hi, out);
+}
+
+bool ReplyReader::readNumber(const rapidjson::Value& value, double lo, double hi, double& out) {
+    if (!value.IsNumber()) return false;
+    const double number = value.GetDouble();
+    if (!OutsideNumber::inRange(number, lo, hi)) return false;
+    out = number;
     return true;
+}
+
+bool ReplyReader::readWhole(const rapidjson::Value& value, int64_t lo, int64_t hi, int64_t& out) {
+    if (!value.IsInt64()) return false;
+    const int64_t number = value.GetInt64();
+    if (number < lo || number > hi) return false;
+    out = number;
+    return true;
+}
+
+bool ReplyReader::readWhole(const rapidjson::Value& value, int lo, int hi, int& out) {
+    int64_t number = 0;
+    if (!readWhole(value, int64_t{lo}, int64_t{hi}, number)) return false;
+    out = static_cast<int>(number);
+    return true;
+}
+
+bool ReplyReader::readWhole(const rapidjson::Value& object, const char* key, int64_t lo, int64_t hi, int64_t& out) {
+    return has(object, key) && readWhole(object[key], lo, hi, out);
+}
+
+bool ReplyReader::readWhole(const rapidjson::Value& object, const char* key, int lo, int hi, int& out) {
+    return has(object, key) && readWhole(object[key], lo, hi, out);
+}
+
+void ReplyReader::refuse(const char* where, const char* key) {
+    SmartLogger::log("%s - refused %s", where ? where : "ReplyReader", key ? key : "a value");
+}
+
+bool ReplyReader::readAmount(const rapidjson::Value& object, const char* key, int64_t& out, const char* where) {
+    return checked(readWhole(object, key, int64_t{0}, kMaxAmount, out), object, key, where);
+}
+
+bool ReplyReader::readCount(const rapidjson::Value& object, const char* key, int& out, const char* where) {
+    return checked(readWhole(object, key, 0, kMaxCount, out), object, key, where);
+}
+
+bool ReplyReader::readFactor(const rapidjson::Value& object, const char* key, double& out, const char* where) {
+    return checked(readNumber(object, key, 0.0, kMaxFactor, out), object, key, where);
+}
+
+bool ReplyReader::readPrice(const rapidjson::Value& object, const char* key, int64_t& out, const char* where) {
+    return checked(readWhole(object, key, int64_t{0}, kMaxPrice, out), object, key, where);
+}
+
+bool ReplyReader::readSeconds(const rapidjson::Value& object, const char* key, int64_t& out, const char* where) {
+    return checked(readWhole(object, key, int64_t{0}, kMaxSeconds, out), object, key, where);
 }
 
 bool ReplyReader::readInt64(const rapidjson::Value& object, const char* key, int64_t& out) {

@@ -20,6 +20,11 @@
 //    integers must fit the asked width); the out value is then left alone.
 //  - readNumber: a number member (integer or not) that is finite and within [lo, hi]: the checked step of
 //    an amount, a factor, a price or a count from a reply (see data/OutsideNumber.h).
+//  - readWhole: a whole number (no fraction, no exponent) within [lo, hi]; for a member or, without a key,
+//    for a value itself (an element of a list).
+//  - the typed readers below: the kinds of number replies carry, each with the range a sound reply keeps to.
+//    Given the handler's name, one that finds its member present but unsound logs
+//    "<where> - refused <key>"; a missing member is left to the caller (often it is optional).
 // After a false return the document holds nothing a caller may use.
 
 #include <rapidjson/document.h>
@@ -56,5 +61,29 @@ public:
     static bool readInt(const rapidjson::Value& object, const char* key, int& out);
     static bool readInt64(const rapidjson::Value& object, const char* key, int64_t& out);
     static bool readNumber(const rapidjson::Value& object, const char* key, double lo, double hi, double& out);
+    static bool readNumber(const rapidjson::Value& value, double lo, double hi, double& out);
+    static bool readWhole(const rapidjson::Value& object, const char* key, int64_t lo, int64_t hi, int64_t& out);
+    static bool readWhole(const rapidjson::Value& object, const char* key, int lo, int hi, int& out);
+    static bool readWhole(const rapidjson::Value& value, int64_t lo, int64_t hi, int64_t& out);
+    static bool readWhole(const rapidjson::Value& value, int lo, int hi, int& out);
     static bool has(const rapidjson::Value& object, const char* key);
+
+    // Coins, a prize, a grant: what the wallet can hold (AppSettings::kMaxWalletAmount).
+    static constexpr int64_t kMaxAmount = int64_t{1} << 53;
+    // Spins, picks, cards, steps, weights: far more than any board, album or odds table has.
+    static constexpr int kMaxCount = 1000000;
+    // A multiplier of a prize, an experience or a price: a thousand-fold is already more than any offer.
+    static constexpr double kMaxFactor = 1000.0;
+    // A price in gems or coins of the store's things.
+    static constexpr int64_t kMaxPrice = 1000000000;
+    // A duration or a spread of time, in seconds: ten years.
+    static constexpr int64_t kMaxSeconds = int64_t{10} * 365 * 24 * 3600;
+
+    static bool readAmount(const rapidjson::Value& object, const char* key, int64_t& out, const char* where = nullptr);
+    static bool readCount(const rapidjson::Value& object, const char* key, int& out, const char* where = nullptr);
+    static bool readFactor(const rapidjson::Value& object, const char* key, double& out, const char* where = nullptr);
+    static bool readPrice(const rapidjson::Value& object, const char* key, int64_t& out, const char* where = nullptr);
+    static bool readSeconds(const rapidjson::Value& object, const char* key, int64_t& out, const char* where = nullptr);
+    // Logs the line of a refused member: "<where> - refused <key>".
+    static void refuse(const char* where, const char* key);
 };

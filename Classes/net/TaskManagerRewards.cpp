@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "base/NotificationCenter.h"
@@ -41,11 +42,19 @@ long long leadingNumber(const char* text) {
 void readGiftAmount(const rapidjson::Value& reply, const char* key, int64_t& amount) {
     auto member = reply.FindMember(key);
     if (member == reply.MemberEnd()) return;
-    if (member->value.IsInt64()) {
-        amount = member->value.GetInt64();
+    if (ReplyReader::readInt64(reply, key, amount)) {
+        return;
     } else if (member->value.IsString()) {
         amount = leadingNumber(member->value.GetString());
     }
+}
+
+// Experience only as a number written with a fraction or exponent; false for one that is not finite or is
+// below 0 (the experience is then left alone).
+bool readGiftExperience(const rapidjson::Value& reply, double& experience) {
+    auto spending = reply.FindMember("totalspendinggift");
+    if (spending == reply.MemberEnd() || !spending->value.IsDouble()) return true;
+    return ReplyReader::readNumber(spending->value, 0.0, std::numeric_limits<double>::max(), experience);
 }
 
 // The members every gift reply is read by. False (logged) when one has a type that cannot be read: the
@@ -97,17 +106,16 @@ bool giftInRange(const rapidjson::Value& reply, const char* handler, bool withLe
     readGiftAmount(reply, "blackdiamondsgift", blackDiamonds);
     long long levels = 0;
     double experience = 0.0;
+    bool experienceSound = true;
     if (withLevelsAndExperience) {
         auto levelsMember = reply.FindMember("levelsgift");
         if (levelsMember != reply.MemberEnd() && levelsMember->value.IsString()) {
             levels = leadingNumber(levelsMember->value.GetString());
         }
-        auto spending = reply.FindMember("totalspendinggift");
-        if (spending != reply.MemberEnd() && spending->value.IsDouble()) experience = spending->value.GetDouble();
+        experienceSound = readGiftExperience(reply, experience);
     }
     if (AppSettings::isSoundWalletAmount(coins) && AppSettings::isSoundWalletAmount(gems) &&
-        AppSettings::isSoundWalletAmount(blackDiamonds) && levels >= 0 && std::isfinite(experience) &&
-        experience >= 0.0) {
+        AppSettings::isSoundWalletAmount(blackDiamonds) && levels >= 0 && experienceSound) {
         return true;
     }
     SmartLogger::log(
@@ -138,10 +146,9 @@ void TaskManager::responseSpecialGift(qx::Ref* reply) {
     readGiftAmount(document, "coinsgift", g_CoinGiftValue);
     readGiftAmount(document, "gemsgift", g_GemGiftValue);
     readGiftAmount(document, "blackdiamondsgift", g_BlackDiamondsGiftValue);
-    // Experience only as a number written with a fraction or exponent; levels only as a text.
+    // Levels only as a text.
     double experience = 0.0;
-    auto spending = document.FindMember("totalspendinggift");
-    if (spending != document.MemberEnd() && spending->value.IsDouble()) experience = spending->value.GetDouble();
+    readGiftExperience(document, experience);
     long long levels = 0;
     auto levelsMember = document.FindMember("levelsgift");
     if (levelsMember != document.MemberEnd() && levelsMember->value.IsString()) {

@@ -206,7 +206,8 @@ void TaskManager::responseDynamicNoMoreCoins(qx::Ref* reply) {
         if (flag.IsBool()) {
             application->noMoreCoinsDynamicText = flag.GetBool();
         } else if (flag.IsNumber()) {
-            application->noMoreCoinsDynamicText = flag.GetDouble() == 1.0;
+            double number = 0.0;
+            application->noMoreCoinsDynamicText = ReplyReader::readNumber(flag, 1.0, 1.0, number);
         } else {
             return malformed("dynamic_text");
         }

@@ -9,6 +9,7 @@
 // read ends with a backup of the player data.
 
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -86,8 +87,8 @@ qx::Array* challengeRecordsOf(const rapidjson::Value& challenges) {
             if (member.value.IsString()) {
                 record->setObject(
                     qx::String::create(std::string(member.value.GetString(), member.value.GetStringLength())), name);
-            } else if (member.value.IsInt64()) {
-                record->setObject(qx::String::create(std::to_string(member.value.GetInt64())), name);
+            } else if (int64_t number = 0; ReplyReader::readWhole(member.value, INT64_MIN, INT64_MAX, number)) {
+                record->setObject(qx::String::create(std::to_string(number)), name);
             }
         }
         records->addObject(record);
@@ -131,11 +132,7 @@ bool readServerDouble(const rapidjson::Value& reply, const char* key, double& ou
     auto member = reply.FindMember(key);
     if (member == reply.MemberEnd()) return false;
     if (member->value.IsString()) return wholeDouble(member->value.GetString(), out);
-    if (member->value.IsNumber() && std::isfinite(member->value.GetDouble())) {
-        out = member->value.GetDouble();
-        return true;
-    }
-    return false;
+    return ReplyReader::readNumber(member->value, -DBL_MAX, DBL_MAX, out);
 }
 
 // A decimal text or an integer (never a fraction) that fits 64 bits.
@@ -143,11 +140,7 @@ bool readServerInt64(const rapidjson::Value& reply, const char* key, int64_t& ou
     auto member = reply.FindMember(key);
     if (member == reply.MemberEnd()) return false;
     if (member->value.IsString()) return wholeInt64(member->value.GetString(), out);
-    if (member->value.IsInt64()) {
-        out = member->value.GetInt64();
-        return true;
-    }
-    return false;
+    return ReplyReader::readWhole(member->value, INT64_MIN, INT64_MAX, out);
 }
 
 bool readServerInt(const rapidjson::Value& reply, const char* key, int& out) {
@@ -413,8 +406,11 @@ void TaskManager::responseCollectionService(qx::Ref* reply) {
             for (const auto& member : item.GetObject()) {
                 const std::string name = member.name.GetString();
                 if (name == "item_quantity") {
-                    if (!member.value.IsInt()) return malformed("\"item_quantity\" is not an integer");
-                    record->setObject(qx::Integer::create(member.value.GetInt()), name);
+                    int quantity = 0;
+                    if (!ReplyReader::readWhole(member.value, 0, ReplyReader::kMaxCount, quantity)) {
+                        return malformed("\"item_quantity\" is not a count");
+                    }
+                    record->setObject(qx::Integer::create(quantity), name);
                     counted = true;
                 } else {
                     if (!member.value.IsString()) return malformed("an item field is not a text");

@@ -584,8 +584,13 @@ void BombExperienceLayer::responsePollServerForBombPrizeFactor(Ref* reply) {
     if (!ReplyReader::read(reply, document, "BombExperienceLayer::responsePollServerForBombPrizeFactor")) return;
     auto member = document.FindMember("bomb_price_factor");
     // Only a number written with a fraction or an exponent: an integer 3 is not taken.
-    if (member == document.MemberEnd() || !member->value.IsDouble()) return;
-    const float factor = static_cast<float>(member->value.GetDouble());
-    if (!(factor > 0.f) || !std::isfinite(factor)) return;
+    double read = 0.0;
+    if (member == document.MemberEnd() || !member->value.IsDouble() ||
+        !ReplyReader::readFactor(document, "bomb_price_factor", read,
+                                 "BombExperienceLayer::responsePollServerForBombPrizeFactor")) {
+        return;
+    }
+    const float factor = static_cast<float>(read);
+    if (!(factor > 0.f)) return;
     m_fPrizeFactor = factor;
 }

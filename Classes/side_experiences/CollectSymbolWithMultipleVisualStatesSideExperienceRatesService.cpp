@@ -57,11 +57,13 @@ void CollectSymbolWithMultipleVisualStatesSideExperienceRatesService::responsePo
                          m_dPrizeFactor);
         return;
     }
-    if (!member->value.IsNumber() || !(member->value.GetDouble() > 0.0)) {
-        SmartLogger::log("CollectSymbolWithMultipleVisualStatesSideExperienceRatesService::responsePollServer - "
-                         "the prize factor is no number above 0, %f kept",
-                         m_dPrizeFactor);
+    double factor = 0.0;
+    if (!ReplyReader::readFactor(document, kFactorKey, factor) || !(factor > 0.0)) {
+        SmartLogger::log(
+            "CollectSymbolWithMultipleVisualStatesSideExperienceRatesService::responsePollServer - "
+            "the prize factor is no factor above 0, %f kept",
+            m_dPrizeFactor);
         return;
     }
-    m_dPrizeFactor = member->value.GetDouble();
+    m_dPrizeFactor = factor;
 }

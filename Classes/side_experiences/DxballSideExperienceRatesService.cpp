@@ -39,13 +39,14 @@ bool readFactor(const rapidjson::Value& reply, const char* key, float& out) {
         SmartLogger::log("%s - %s is missing or not a fractional number: the rates are kept", kWhere, key);
         return false;
     }
-    const float value = static_cast<float>(member->value.GetDouble());
     // An infinite factor would make the prize's conversion to an integer undefined.
-    if (!std::isfinite(value) || !(value > 0.f)) {
-        SmartLogger::log("%s - %s is %g, not a finite float above 0: the rates are kept", kWhere, key,
-                         member->value.GetDouble());
+    double read = 0.0;
+    if (!ReplyReader::readFactor(reply, key, read) || !(static_cast<float>(read) > 0.f)) {
+        SmartLogger::log("%s - %s is no factor above 0 and up to %g: the rates are kept", kWhere, key,
+                         ReplyReader::kMaxFactor);
         return false;
     }
+    const float value = static_cast<float>(read);
     out = value;
     return true;
 }

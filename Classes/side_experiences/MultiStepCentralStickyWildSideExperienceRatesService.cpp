@@ -32,9 +32,12 @@ bool readCount(const rapidjson::Value& object, const char* key, int& out) {
 // reads as infinity there, and the next counted line win would pay infinity).
 bool readFactor(const rapidjson::Value& object, const char* key, float& out) {
     auto member = object.FindMember(key);
-    if (member == object.MemberEnd() || !member->value.IsDouble()) return false;
-    const float value = static_cast<float>(member->value.GetDouble());
-    if (!std::isfinite(value) || !(value > 0.f)) return false;
+    double read = 0.0;
+    if (member == object.MemberEnd() || !member->value.IsDouble() || !ReplyReader::readFactor(object, key, read)) {
+        return false;
+    }
+    const float value = static_cast<float>(read);
+    if (!(value > 0.f)) return false;
     out = value;
     return true;
 }

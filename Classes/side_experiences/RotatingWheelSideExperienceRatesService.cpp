@@ -109,8 +109,8 @@ void RotatingWheelSideExperienceRatesService::responsePollServer(Ref* reply) {
             }
             double value = 0.0;
             if (!ReplyReader::readNumber(element, "value", 0.0, kMaxValue[kind], value)) {
-                SmartLogger::log("%s - value: a segment of kind %d worth %g", kWhere, kind,
-                                 element["value"].GetDouble());
+                SmartLogger::log("%s - value: a segment of kind %d worth more than %g or less than 0", kWhere, kind,
+                                 kMaxValue[kind]);
                 return;
             }
             prizes->addObject(segmentEntry(kind, rate, value));

@@ -5,6 +5,7 @@
 #include <rapidjson/writer.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -88,11 +89,10 @@ bool FacebookGift::initWithParameters(const std::string& jsonText) {
     if (value.IsString()) {
         _coins = leadingInteger(std::string(value.GetString(), value.GetStringLength()));
     } else if (value.IsNumber()) {
-        if (!value.IsInt()) {
+        if (!ReplyReader::readWhole(value, INT_MIN, INT_MAX, _coins)) {
             logStop(__LINE__);
             return false;
         }
-        _coins = value.GetInt();
     }
     // true, false, an object or an array: skipped.
     return true;

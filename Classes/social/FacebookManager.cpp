@@ -4,6 +4,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -68,8 +69,8 @@ FacebookGift* giftFromReply(const rapidjson::Value& element) {
         auto member = element.FindMember(name);
         if (member == element.MemberEnd() || !member->value.IsString()) return nullptr;
     }
-    auto coins = element.FindMember("coins");
-    if (coins == element.MemberEnd() || !coins->value.IsInt()) return nullptr;
+    int coins = 0;
+    if (!ReplyReader::readWhole(element, "coins", INT_MIN, INT_MAX, coins)) return nullptr;
     // Built in the gift object text's own order, then read back, so stored gifts always look alike.
     FacebookGift* gift = FacebookGift::create();
     if (!gift) return nullptr;
@@ -80,7 +81,7 @@ FacebookGift* giftFromReply(const rapidjson::Value& element) {
         text.AddMember(rapidjson::StringRef(name), rapidjson::Value(value.GetString(), value.GetStringLength(), allocator),
                        allocator);
     }
-    text.AddMember("coins", coins->value.GetInt(), allocator);
+    text.AddMember("coins", coins, allocator);
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     text.Accept(writer);

@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 
+#include <climits>
+
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 
@@ -51,11 +53,12 @@ FacebookUser::FacebookUser(const std::string& detailsText) {
     }
     auto friends = document.FindMember("friends_installed");
     if (friends == document.MemberEnd() || friends->value.IsNull()) return;
-    if (!friends->value.IsInt()) {
+    int count = 0;
+    if (!ReplyReader::readWhole(friends->value, INT_MIN, INT_MAX, count)) {
         logStop(__LINE__);
         return;
     }
-    friends_installed = std::to_string(friends->value.GetInt());
+    friends_installed = std::to_string(count);
     SmartLogger::log("FacebookUser: %s", "friends_installed");
 }
 

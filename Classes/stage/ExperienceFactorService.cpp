@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <new>
@@ -35,12 +36,13 @@ double leadingNumber(const std::string& text) {
 }
 
 // The factor read from the reply member: numbers as they are, strings by their leading number, anything
-// else (absent, null, boolean, array, object) as 0.
+// else (absent, null, boolean, array, object) as 0. The caller clamps it into the factors the game has.
 double factorValue(const rapidjson::Value& object) {
     auto member = object.FindMember("experiencefactor");
     if (member == object.MemberEnd()) return 0.0;
     const rapidjson::Value& value = member->value;
-    if (value.IsNumber()) return value.GetDouble();
+    double factor = 0.0;
+    if (value.IsNumber()) return ReplyReader::readNumber(value, -DBL_MAX, DBL_MAX, factor) ? factor : 0.0;
     if (value.IsString()) return leadingNumber(std::string(value.GetString(), value.GetStringLength()));
     return 0.0;
 }

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
+#include "data/OutsideNumber.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
@@ -80,11 +82,12 @@ void PuzzleRatesService::responseServer(Ref* reply) {
         }
         for (const rapidjson::Value& rate : list->value.GetArray()) {
             // A rate is the modulus of a one-in-N draw.
-            if (!rate.IsInt() || rate.GetInt() < 1) {
+            int modulus = 0;
+            if (!ReplyReader::readWhole(rate, 1, INT_MAX, modulus)) {
                 SmartLogger::log("PuzzleRatesService::responseServer - refused rate in %s, rates kept", kLists[kind]);
                 return;
             }
-            rates[kind].push_back(rate.GetInt());
+            rates[kind].push_back(modulus);
         }
     }
     m_vPuzzleItemRates = rates;
@@ -97,7 +100,7 @@ void PuzzleRatesService::responseServer(Ref* reply) {
     }
     double value = -1.0;
     if (factor->value.IsNumber()) {
-        value = factor->value.GetDouble();
+        ReplyReader::readNumber(factor->value, 0.0, ReplyReader::kMaxFactor, value);
     } else {
         // A text factor is taken only when it is a number, whole: "x" is no factor of 0.
         const char* text = factor->value.GetString();
@@ -105,8 +108,9 @@ void PuzzleRatesService::responseServer(Ref* reply) {
         const double parsed = std::strtod(text, &end);
         if (end != text && *end == '\0') value = parsed;
     }
-    // The factor prices a prize paid into the wallet: it is never negative.
-    if (!std::isfinite(value) || value < 0.0) {
+    // The factor prices a prize paid into the wallet: never negative, and never so large that the prize
+    // stops being a number a wallet can hold.
+    if (!OutsideNumber::inRange(value, 0.0, ReplyReader::kMaxFactor)) {
         SmartLogger::log("PuzzleRatesService::responseServer - refused factor, kept");
         return;
     }

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <map>
 #include <new>
 
@@ -213,8 +214,7 @@ void SpecialSpinResultController::responseFrequenciesOfSpinResultsPoll(Ref* repl
     if (enabled == document.MemberEnd() || !enabled->value.IsTrue()) return;
     m_bServerQueueEnabled = true;
     int frequency = kDefaultPollFrequency;
-    auto member = document.FindMember("frequency");
-    if (member != document.MemberEnd() && member->value.IsInt()) frequency = member->value.GetInt();
+    ReplyReader::readWhole(document, "frequency", INT_MIN, INT_MAX, frequency);
     // 0 or less fetches on every spin, as 1 does; kept at 1 so the countdown can never run below INT_MIN.
     if (frequency < 1) frequency = 1;
     m_nPollFrequency = frequency;
@@ -237,12 +237,13 @@ void SpecialSpinResultController::responseSpinResults(Ref* reply) {
         if (list != element.MemberEnd() && list->value.IsArray()) {
             for (const rapidjson::Value& symbol : list->value.GetArray()) {
                 // A symbol number picks the reel entry of the cell: anything else stops here.
-                if (!symbol.IsInt() || !isForcedSymbolNumber(symbol.GetInt())) {
+                int number = 0;
+                if (!ReplyReader::readWhole(symbol, INT_MIN, INT_MAX, number) || !isForcedSymbolNumber(number)) {
                     SmartLogger::log("SpecialSpinResultController::responseSpinResults - result %u has a bad symbol",
                                      i);
                     return;
                 }
-                if (symbols->count() < static_cast<size_t>(kCells)) symbols->addObject(Integer::create(symbol.GetInt()));
+                if (symbols->count() < static_cast<size_t>(kCells)) symbols->addObject(Integer::create(number));
             }
         }
         auto id = element.FindMember("id");

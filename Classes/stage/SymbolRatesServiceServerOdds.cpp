@@ -41,10 +41,7 @@ struct ParamMember {
 
 // The member's integer when it is one (wrong types and null count as absent).
 bool memberInt(const rapidjson::Value& object, const char* key, int& out) {
-    auto member = object.FindMember(key);
-    if (member == object.MemberEnd() || !member->value.IsInt()) return false;
-    out = member->value.GetInt();
-    return true;
+    return ReplyReader::readWhole(object, key, INT_MIN, INT_MAX, out);
 }
 
 const rapidjson::Value* memberObject(const rapidjson::Value& object, const char* key) {
@@ -86,9 +83,10 @@ void SymbolRatesService::responseTryLoadingOddsFromServer(int status, const std:
         const rapidjson::Value& list = wilds->value;
         bool valid = list.Size() >= static_cast<rapidjson::SizeType>(SymbolRatesTable::kWildColumns);
         int64_t sum = 0;
+        int ratios[SymbolRatesTable::kWildColumns] = {};
         for (int i = 0; valid && i < SymbolRatesTable::kWildColumns; ++i) {
-            valid = list[i].IsInt() && list[i].GetInt() >= 0;
-            if (valid) sum += list[i].GetInt();
+            valid = ReplyReader::readWhole(list[i], 0, INT_MAX, ratios[i]);
+            if (valid) sum += ratios[i];
         }
         if (!valid || sum <= 0 || sum > INT_MAX) {
             SmartLogger::log(
@@ -96,7 +94,7 @@ void SymbolRatesService::responseTryLoadingOddsFromServer(int status, const std:
                 "ratios kept");
             return;
         }
-        for (int i = 0; i < SymbolRatesTable::kWildColumns; ++i) m_nWildColumnRatios[i] = list[i].GetInt();
+        for (int i = 0; i < SymbolRatesTable::kWildColumns; ++i) m_nWildColumnRatios[i] = ratios[i];
     }
 
     auto probabilities = document.FindMember("probabilities");
@@ -109,8 +107,7 @@ void SymbolRatesService::responseTryLoadingOddsFromServer(int status, const std:
         for (int i = 0; valid && i < SYMBOL_RATE_COUNT; ++i) {
             if (i == RANDOM_SYMBOL) continue;
             const int element = i < RANDOM_SYMBOL ? i : i - SCATTER_SYMBOL + kServerSpecialOffset;
-            valid = list[element].IsInt() && list[element].GetInt() >= 0;
-            if (valid) weights[i] = list[element].GetInt();
+            valid = ReplyReader::readWhole(list[element], 0, INT_MAX, weights[i]);
         }
         int64_t sum = 0;
         for (int weight : weights) sum += weight;
@@ -345,10 +342,7 @@ void SymbolRatesService::responsePollServerForBehindReelsParams(Ref* reply) {
     const auto takes = [train, where](const char* key, int& out, long long kept) {
         auto member = train->FindMember(key);
         if (member == train->MemberEnd() || member->value.IsNull()) return false;
-        if (member->value.IsInt() && member->value.GetInt() >= 0) {
-            out = member->value.GetInt();
-            return true;
-        }
+        if (ReplyReader::readWhole(member->value, 0, INT_MAX, out)) return true;
         SmartLogger::log("%s - moneytrain %s refused, kept %lld", where, key, kept);
         return false;
     };

@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 
+#include <cfloat>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <new>
@@ -113,8 +115,14 @@ void VipCollectionRatesService::pollServerResponse(Ref* reply) {
 
     auto prize = document.FindMember("prize_for_completing_vip_collection");
     if (prize != document.MemberEnd() && !prize->value.IsNull()) {
+        double value = 0.0;
         if (prize->value.IsNumber()) {
-            const double value = prize->value.GetDouble();
+            // The prize reaches the wallet when a collection completes: one beyond what a wallet holds is no
+            // prize of a sound reply.
+            if (!ReplyReader::readNumber(prize->value, -DBL_MAX, static_cast<double>(ReplyReader::kMaxAmount), value)) {
+                ReplyReader::refuse("VipCollectionRatesService::pollServerResponse", prize->name.GetString());
+                return;
+            }
             m_dCompletedWinningCoins = value > 0.0 ? value : kDefaultCompletedWinningCoins;
             savePrizeForCompletingVipCollectionToSharedPreferences();
         } else {
@@ -130,11 +138,12 @@ void VipCollectionRatesService::pollServerResponse(Ref* reply) {
     }
     std::vector<int> rates;
     for (const rapidjson::Value& rate : list->value.GetArray()) {
-        if (!rate.IsInt()) {
-            SmartLogger::log("VipCollectionRatesService::pollServerResponse - a rate is no integer, rates kept");
+        int spins = 0;
+        if (!ReplyReader::readWhole(rate, 0, INT_MAX, spins)) {
+            SmartLogger::log("VipCollectionRatesService::pollServerResponse - a rate is no count of spins, rates kept");
             return;
         }
-        rates.push_back(rate.GetInt());
+        rates.push_back(spins);
     }
     initVipCollectionItemsRequiredSpinsListArrayToDictionary(rates);
 }

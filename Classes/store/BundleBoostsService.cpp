@@ -1,5 +1,6 @@
 #include "store/BundleBoostsService.h"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -47,13 +48,14 @@ const rapidjson::Value& member(const rapidjson::Value& object, const char* key) 
 // A number of the reply as a number object: an integer keeps its exact 64-bit value, a fraction or a numeric
 // text keeps its double (so a later check sees a fraction); nullptr for anything else.
 qx::Number* numberOf(const rapidjson::Value& value) {
-    if (value.IsInt64()) {
-        const int64_t exact = value.GetInt64();
+    int64_t exact = 0;
+    double decimal = 0.0;
+    if (ReplyReader::readWhole(value, INT64_MIN, INT64_MAX, exact)) {
         auto* number = new (std::nothrow) qx::Number(qx::Number::clampToInt(exact), static_cast<double>(exact), exact);
         if (number) number->autorelease();
         return number;
     }
-    if (value.IsNumber()) return qx::Number::create(value.GetDouble());
+    if (ReplyReader::readNumber(value, -DBL_MAX, DBL_MAX, decimal)) return qx::Number::create(decimal);
     if (value.IsString()) {
         const char* text = value.GetString();
         char* end = nullptr;

@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <new>
 
@@ -35,12 +37,10 @@ const rapidjson::Value* countingMember(const rapidjson::Value& reply, const char
 // The prize as whole coins, a fraction cut toward zero. A gift cannot take coins away, and a number
 // beyond 64 bits has no meaning: both are refused.
 bool readPrize(const rapidjson::Value& value, int64_t& prize) {
-    if (value.IsInt64()) {
-        prize = value.GetInt64();
-        return prize >= 0;
-    }
-    if (!value.IsDouble()) return false;
-    const double number = std::trunc(value.GetDouble());
+    if (value.IsInt64()) return ReplyReader::readWhole(value, int64_t{0}, INT64_MAX, prize);
+    double read = 0.0;
+    if (!value.IsDouble() || !ReplyReader::readNumber(value, -DBL_MAX, DBL_MAX, read)) return false;
+    const double number = std::trunc(read);
     // 2^63: the first whole number int64_t cannot hold.
     if (!(number >= 0.0 && number < 9223372036854775808.0)) return false;
     prize = static_cast<int64_t>(number);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -289,8 +290,9 @@ void GiftInStoreService::responseGiftInStoreData(Ref* reply) {
     }
     std::string name;
     const bool named = ReplyReader::readString(document, "gift_currency", name);
-    const auto value = document.FindMember("gift_currency_amount");
-    const bool counted = value != document.MemberEnd() && value->value.IsNumber();
+    // Whether the amount is a gift of its currency is isSoundGift's to judge.
+    double given = 0.0;
+    const bool counted = ReplyReader::readNumber(document, "gift_currency_amount", -DBL_MAX, DBL_MAX, given);
     removeGift();
     if (!named || !counted) {
         SmartLogger::log("%s - no currency name or no amount: no gift", kWhere);
@@ -301,7 +303,6 @@ void GiftInStoreService::responseGiftInStoreData(Ref* reply) {
         return;
     }
     const CURRENCY_TYPE type = getCurrencyTypeByName(name);
-    const double given = value->value.GetDouble();
     if (!isSoundGift(type, given)) {
         SmartLogger::log("%s - amount %g of %s unusable: no gift", kWhere, given, name.c_str());
         return;

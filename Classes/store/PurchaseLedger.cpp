@@ -4,6 +4,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cfloat>
 #include <cmath>
 #include <type_traits>
 #include <utility>
@@ -204,8 +205,7 @@ void PurchaseLedger::markReported(const std::string& identity) {
     Wallet::Credit credit;
     PurchaseReport report;
     if (readJson(entryKey(identity), entry, rapidjson::kObjectType)) {
-        auto coins = entry.FindMember("coins");
-        if (coins != entry.MemberEnd() && coins->value.IsNumber()) credit.coins = coins->value.GetDouble();
+        ReplyReader::readNumber(entry, "coins", -DBL_MAX, DBL_MAX, credit.coins);
         credit.gems = whole<int64_t>(entry, "gems");
         credit.blackDiamonds = whole<int64_t>(entry, "black_diamonds");
         entryReport(entry, report);

@@ -117,8 +117,11 @@ void RotatingEventsService::responseFetchRotatingEventsData(qx::Ref* reply) {
             const rapidjson::Value& block = document["jackpotdata"];
             const auto value = block.FindMember("jackpotwinvalue");
             double percent = 0.0;
-            if (value != block.MemberEnd() && value->value.IsNumber()) percent = value->value.GetDouble();
-            if (std::isfinite(percent) && percent >= 0.0 && percent <= 1.0) {
+            bool share = true;
+            if (value != block.MemberEnd() && value->value.IsNumber()) {
+                share = ReplyReader::readNumber(value->value, 0.0, 1.0, percent);
+            }
+            if (share) {
                 _miniJackpotWinPercent = percent;
             } else {
                 SmartLogger::log("RotatingEventsService::responseFetchRotatingEventsData - bad jackpot win value %g",

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -52,10 +53,7 @@ int indexOf(const char* const (&keys)[kKeyCount], const std::string& key) {
 // A 32-bit integer, or a string that is exactly one (an optional minus and digits): the two forms the
 // server sends. False for anything else.
 bool readWhole(const rapidjson::Value& value, int& out) {
-    if (value.IsInt()) {
-        out = value.GetInt();
-        return true;
-    }
+    if (value.IsNumber()) return ReplyReader::readWhole(value, INT_MIN, INT_MAX, out);
     if (!value.IsString()) return false;
     const char* text = value.GetString();
     const char* end = text + value.GetStringLength();

@@ -84,6 +84,11 @@ TEST_F(SuperCardsRatesServiceTest, EachNumberIsTakenOnlyInItsValidForm) {
         {R"({"super_cards_minimum_total_bet_for_eligibility":0})", 2147483647, 50000, 1000000, 50000, false},
         {R"({"super_cards_minimum_total_bet_for_eligibility":-0.5})", 2147483647, 50000, 1000000, 50000, false},
         {R"({"super_cards_album_completion_prize":null})", 2147483647, 50000, 1000000, 50000, false},
+        // The prize reaches the wallet: never more than a wallet holds, written whole or not.
+        {R"({"super_cards_album_completion_prize":9007199254740992})", 2147483647, 50000, 9007199254740992.0, 50000,
+         false},
+        {R"({"super_cards_album_completion_prize":9007199254740993})", 2147483647, 50000, 1000000, 50000, false},
+        {R"({"super_cards_album_completion_prize":1e30})", 2147483647, 50000, 1000000, 50000, false},
         {R"({"super_cards_album_completion_prize":[5]})", 2147483647, 50000, 1000000, 50000, false},
         {R"({"super_cards_odds_for_epic_card":1})", 2147483647, 50000, 1000000, 1, false},
         {"{}", 2147483647, 50000, 1000000, 50000, false},

@@ -140,6 +140,88 @@ TEST_F(ReplyReaderTest, ANumberIsTakenOnlyFiniteAndInItsRange) {
     EXPECT_FALSE(ReplyReader::readNumber(document, "n", 0.0, 100.0, out));
 }
 
+// Each kind of number a reply carries, at and past the ends of its range. A whole kind takes no fraction.
+TEST_F(ReplyReaderTest, EachKindOfNumberIsTakenOnlyInItsRange) {
+    using Reader = std::function<bool(const rapidjson::Value&, double&)>;
+    const auto whole64 = [](bool (*read)(const rapidjson::Value&, const char*, int64_t&, const char*)) {
+        return Reader([read](const rapidjson::Value& v, double& out) {
+            int64_t n = -7;
+            const bool taken = read(v, "n", n, "Handler::reply");
+            out = static_cast<double>(n);
+            return taken;
+        });
+    };
+    const Reader amount = whole64(&ReplyReader::readAmount);
+    const Reader price = whole64(&ReplyReader::readPrice);
+    const Reader seconds = whole64(&ReplyReader::readSeconds);
+    const Reader count = [](const rapidjson::Value& v, double& out) {
+        int n = -7;
+        const bool taken = ReplyReader::readCount(v, "n", n, "Handler::reply");
+        out = n;
+        return taken;
+    };
+    const Reader factor = [](const rapidjson::Value& v, double& out) {
+        out = -7.0;
+        return ReplyReader::readFactor(v, "n", out, "Handler::reply");
+    };
+    struct Case {
+        const char* kind;
+        const Reader& read;
+        const char* member;
+        bool taken;
+        double value;  // -7 when refused: the value is left alone
+    };
+    const Case cases[] = {
+        {"amount", amount, "0", true, 0},
+        {"amount", amount, "9007199254740992", true, 9007199254740992.0},
+        {"amount", amount, "9007199254740993", false, -7},
+        {"amount", amount, "-1", false, -7},
+        {"amount", amount, "5.5", false, -7},
+        {"amount", amount, "1e30", false, -7},
+        {"price", price, "1000000000", true, 1e9},
+        {"price", price, "1000000001", false, -7},
+        {"price", price, "-5", false, -7},
+        {"seconds", seconds, "315360000", true, 315360000.0},
+        {"seconds", seconds, "315360001", false, -7},
+        {"seconds", seconds, "-1", false, -7},
+        {"count", count, "1000000", true, 1e6},
+        {"count", count, "1000001", false, -7},
+        {"count", count, "-1", false, -7},
+        {"count", count, "3000000000", false, -7},
+        {"factor", factor, "0.25", true, 0.25},
+        {"factor", factor, "1000", true, 1000.0},
+        {"factor", factor, "1000.5", false, -7},
+        {"factor", factor, "3e39", false, -7},
+        {"factor", factor, "-0.5", false, -7},
+        {"factor", factor, "\"2\"", false, -7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.member);
+        rapidjson::Document document;
+        ASSERT_TRUE(ReplyReader::parseObject(std::string("{\"n\":") + c.member + "}", document));
+        const size_t refusals = logCount("Handler::reply - refused n");
+        double out = 0.0;
+        EXPECT_EQ(c.read(document, out), c.taken);
+        EXPECT_EQ(out, c.value);
+        EXPECT_EQ(logCount("Handler::reply - refused n"), refusals + (c.taken ? 0u : 1u)) << "one line per refusal";
+    }
+    // A missing member is the caller's to judge: refused quietly.
+    rapidjson::Document empty;
+    ASSERT_TRUE(ReplyReader::parseObject("{}", empty));
+    const size_t refusals = logCount("refused");
+    double out = 0.0;
+    EXPECT_FALSE(amount(empty, out));
+    EXPECT_EQ(logCount("refused"), refusals);
+    // An element of a list is read by its own range.
+    ASSERT_TRUE(ReplyReader::parseStored("[3, -1, 2.5]", empty));
+    int element = -7;
+    EXPECT_TRUE(ReplyReader::readWhole(empty[0], 0, 5, element));
+    EXPECT_EQ(element, 3);
+    EXPECT_FALSE(ReplyReader::readWhole(empty[1], 0, 5, element));
+    EXPECT_FALSE(ReplyReader::readWhole(empty[2], 0, 5, element));
+    EXPECT_EQ(element, 3);
+}
+
 TEST_F(ReplyReaderTest, WholeCountsSaturateInsteadOfWrapping) {
     const double kInf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(OutsideNumber::toInt64(1e30), std::numeric_limits<int64_t>::max());

@@ -308,6 +308,20 @@ TEST_F(FeaturePollsTest, VipReplyAgainstTheServer) {
     }
     vip->pollServerResponse(HttpResponse::create(200, R"({"prize_for_completing_vip_collection":"lots"})", "x"));
     EXPECT_DOUBLE_EQ(vip->getVipCollectionCompletedWinningCoins(), 100000000.0);
+    // A prize beyond what a wallet holds refuses the whole reply, its rates too, naming the key.
+    const std::string sevens = twentyNine.substr(0, twentyNine.size() - 1) + ",7]";
+    for (const char* prize : {"1e30", "1e16"}) {
+        SCOPED_TRACE(prize);
+        vip->pollServerResponse(HttpResponse::create(200,
+                                                     std::string(R"({"prize_for_completing_vip_collection":)") + prize +
+                                                         R"(,"vip_collection_required_spins_per_item_array":)" +
+                                                         sevens + "}",
+                                                     "x"));
+        EXPECT_DOUBLE_EQ(vip->getVipCollectionCompletedWinningCoins(), 100000000.0);
+        EXPECT_DOUBLE_EQ(AppSettings::getVipCollectionCompletedWinningCoinsAmount(), 100000000.0);
+        EXPECT_EQ(vip->getRequiredSpinsForItem("VipItem22"), 220);
+    }
+    EXPECT_TRUE(logged("VipCollectionRatesService::pollServerResponse - refused prize_for_completing_vip_collection"));
     vip->pollServerResponse(HttpResponse::create(500, R"({"prize_for_completing_vip_collection":7})", "x"));
     EXPECT_DOUBLE_EQ(vip->getVipCollectionCompletedWinningCoins(), 100000000.0);
     vip->release();
@@ -356,20 +370,31 @@ TEST_F(FeaturePollsTest, PuzzleReplyAgainstTheServerAndItsTable) {
         // Without the third list nothing changes, the factor included.
         {R"({"puzzle_vellora_rate_array":[9],"puzzle_lady_bug_rate_array":[9],"total_bet_factor_for_completion_prize":0.05})",
          5.f, 0.25f},
-        {"{" + lists + R"("puzzle_texas_drill_rate_array":null,"total_bet_factor_for_completion_prize":0.05})", 5.f, 0.25f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":null,"total_bet_factor_for_completion_prize":0.05})", 5.f,
+         0.25f},
         {"{" + lists + R"("puzzle_texas_drill_rate_array":[0]})", 5.f, 0.25f},
         {"{" + lists + R"("puzzle_texas_drill_rate_array":["9"]})", 5.f, 0.25f},
         {"{" + lists + R"("puzzle_texas_drill_rate_array":9})", 5.f, 0.25f},
         {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":"0.05"})", 9.f,
          0.05f},
-        {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":-2})", 9.f, 0.25f},
-        {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":[1]})", 9.f, 0.25f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":-2})", 9.f,
+         0.25f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":[1]})", 9.f,
+         0.25f},
         {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":"x"})", 9.f,
          0.25f},
         {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":"0.05x"})", 9.f,
          0.25f},
         {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":""})", 9.f,
          0.25f},
+        // A factor prices a prize paid into the wallet: one past a thousand-fold bet is no factor, as number
+        // or as text.
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":1e30})", 9.f,
+         0.25f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":"3e39"})", 9.f,
+         0.25f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":1000})", 9.f,
+         1000.f},
         {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":0})", 9.f, 0.f},
     };
     for (const Case& c : cases) {

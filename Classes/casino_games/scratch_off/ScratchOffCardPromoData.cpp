@@ -4,6 +4,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <new>
 
@@ -17,22 +19,21 @@ constexpr const char* kWhere = "ScratchOffCardPromoData::createFromKeptText";
 
 // A finite number of the kept object above the floor (or at it when allowed); else the fallback, logged.
 double keptReal(const rapidjson::Value& object, const char* key, double fallback, double floor) {
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd() || !it->value.IsNumber() || !std::isfinite(it->value.GetDouble()) ||
-        it->value.GetDouble() <= floor) {
+    double value = 0.0;
+    if (!ReplyReader::readNumber(object, key, floor, DBL_MAX, value) || value <= floor) {
         SmartLogger::log("%s - \"%s\" missing or unusable, %f kept", kWhere, key, fallback);
         return fallback;
     }
-    return it->value.GetDouble();
+    return value;
 }
 
 int32_t keptInt(const rapidjson::Value& object, const char* key, int32_t fallback) {
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd() || !it->value.IsInt() || it->value.GetInt() < 1) {
+    int value = 0;
+    if (!ReplyReader::readWhole(object, key, 1, INT_MAX, value)) {
         SmartLogger::log("%s - \"%s\" missing or unusable, %d kept", kWhere, key, fallback);
         return fallback;
     }
-    return it->value.GetInt();
+    return value;
 }
 
 std::string keptText(const rapidjson::Value& object, const char* key) {

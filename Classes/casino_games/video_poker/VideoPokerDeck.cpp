@@ -47,10 +47,7 @@ std::string joinAddress(const std::string& base, const char* endpoint) {
 // A whole number in int range from a JSON integer or a text holding only one (the server's PHP may quote
 // its numbers). Decimals, other texts and other types are no odds.
 bool readWholeNumber(const rapidjson::Value& value, int& out) {
-    if (value.IsInt()) {
-        out = value.GetInt();
-        return true;
-    }
+    if (value.IsNumber()) return ReplyReader::readWhole(value, INT_MIN, INT_MAX, out);
     if (!value.IsString() || value.GetStringLength() == 0 || value.GetStringLength() > 12) return false;
     const std::string text(value.GetString(), value.GetStringLength());
     // strtol would pass over leading blanks: only a sign or a digit may start the text.

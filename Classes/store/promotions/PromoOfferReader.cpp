@@ -1,5 +1,6 @@
 #include "store/promotions/PromoOfferReader.h"
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -49,11 +50,11 @@ int64_t PromoOfferReader::whole(const char* key, int64_t fallback, int64_t max, 
     if (!present(key)) return fallback;
     const rapidjson::Value& value = _offer[key];
     int64_t number = fallback;
-    if (value.IsInt64()) {
-        number = value.GetInt64();
-    } else if (value.IsNumber() && !value.IsDouble()) {
-        refuse(key, "is past 64 bits");
-        return fallback;
+    if (value.IsNumber() && !value.IsDouble()) {
+        if (!ReplyReader::readWhole(value, INT64_MIN, INT64_MAX, number)) {
+            refuse(key, "is past 64 bits");
+            return fallback;
+        }
     } else if (value.IsString()) {
         if (!leadingDigits(value.GetString(), number)) {
             refuse(key, "is past 64 bits");

@@ -3,6 +3,7 @@
 
 #include <rapidjson/document.h>
 
+#include <cfloat>
 #include <string>
 
 #include "data/Array.h"
@@ -11,6 +12,7 @@
 #include "data/String.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "store/inbox/InteractiveVideoPromoData.h"
 #include "store/promotions/InteractiveVideoPromoLayer.h"
@@ -28,17 +30,21 @@ qx::Array* readPrizes(const rapidjson::Value& offer, const char* group) {
         return prizes;
     }
     for (const rapidjson::Value& element : offer["prizes"].GetArray()) {
-        const bool readable = element.IsObject() && element.HasMember("currency") && element["currency"].IsString() &&
-                              element.HasMember("amount") && element["amount"].IsNumber() &&
-                              element.HasMember("odds") && element["odds"].IsNumber();
+        // A prize gives what a wallet can hold; its odds are a weight, never below 0.
+        double amount = 0.0;
+        double odds = 0.0;
+        const bool readable =
+            element.IsObject() && element.HasMember("currency") && element["currency"].IsString() &&
+            ReplyReader::readNumber(element, "amount", 0.0, static_cast<double>(ReplyReader::kMaxAmount), amount) &&
+            ReplyReader::readNumber(element, "odds", 0.0, DBL_MAX, odds);
         if (!readable) {
             SmartLogger::log("PromotionsManager::responseGetPromo - %s: a prize is not readable, dropped", group);
             continue;
         }
         qx::Dictionary* prize = qx::Dictionary::create();
         prize->setObject(qx::String::create(element["currency"].GetString()), "currency");
-        prize->setObject(qx::Number::create(element["amount"].GetDouble()), "amount");
-        prize->setObject(qx::Number::create(element["odds"].GetDouble()), "odds");
+        prize->setObject(qx::Number::create(amount), "amount");
+        prize->setObject(qx::Number::create(odds), "odds");
         prizes->addObject(prize);
     }
     return prizes;
