@@ -108,6 +108,24 @@ void OwedPrizes::owe(const std::string& id, const Wallet::Credit& credit, const 
                      id.c_str(), credit.coins, credit.gems, credit.blackDiamonds, source.c_str());
 }
 
+void OwedPrizes::oweTotal(const std::string& id, const Wallet::Credit& credit, const std::string& source) {
+    if (credit.coins == 0.0 && credit.gems == 0 && credit.blackDiamonds == 0) {
+        withdraw(id);
+        return;
+    }
+    if (!isPayable(credit)) {
+        SmartLogger::log("OwedPrizes::oweTotal - %s from %s is no usable amount (%.2f coins, %" PRId64 " gems, %" PRId64
+                         " black diamonds): what was owed stays",
+                         id.c_str(), source.c_str(), credit.coins, credit.gems, credit.blackDiamonds);
+        return;
+    }
+    Prizes prizes = load();
+    prizes[id] = Prize{id, credit, source};
+    queue(prizes);
+    SmartLogger::log("OwedPrizes::oweTotal - %s owes %.2f coins, %" PRId64 " gems, %" PRId64 " black diamonds (%s)",
+                     id.c_str(), credit.coins, credit.gems, credit.blackDiamonds, source.c_str());
+}
+
 void OwedPrizes::withdraw(const std::string& id) {
     Prizes prizes = load();
     if (prizes.erase(id) == 0) return;

@@ -35,6 +35,10 @@ public:
     // prize: while it is owed, a second owe of it changes nothing (logged), so an earning step that runs twice
     // never owes twice.
     static void owe(const std::string& id, const Wallet::Credit& credit, const std::string& source);
+    // A prize that grows while it is earned (a run's total, win by win): what it owes becomes credit, whether
+    // it was owed before or not (queued, as owe()). A credit of nothing withdraws it; one with an amount the
+    // wallet's checks refuse keeps what was owed (logged).
+    static void oweTotal(const std::string& id, const Wallet::Credit& credit, const std::string& source);
     // The prize is no longer owed (queued, as owe()).
     static void withdraw(const std::string& id);
 

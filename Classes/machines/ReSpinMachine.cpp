@@ -254,7 +254,7 @@ void ReSpinMachine::addToBalanceAndSave(double amount, const char* source) {
     }
     // The stage's own charge of the re-spin is dropped; every other amount is a win of the run.
     if (amount == -(m_dTotalBet + m_dAdditionalTotalBet)) return;
-    m_dReSpinTotal += amount;
+    addToReSpinTotal(amount);
 }
 
 void ReSpinMachine::addToGemsAndSave(int64_t amount, const char* source) {

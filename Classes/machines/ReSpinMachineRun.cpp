@@ -3,9 +3,12 @@
 #include "actions/ActionsInterval.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/OwedPrizes.h"
+#include "data/Wallet.h"
 #include "machines/ReSpinEffectsTable.h"
 #include "machines/ReSpinMachine.h"
 #include "net/SmartLogger.h"
+#include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/SymbolInfo.h"
@@ -176,15 +179,8 @@ void ReSpinMachine::processReSpinEnd() {
     m_bFirstReSpinPending = false;
     m_nReSpinsLeft = 0;
 
-    if (total > 0) {
-        if (m_eBetCurrencyType == 2) {
-            addToBlackDiamondsAndSave(static_cast<int64_t>(total), "ReSpinMachine::processReSpinEnd re-spin total");
-        } else {
-            addToBalanceAndSave(total, "ReSpinMachine::processReSpinEnd re-spin total");
-        }
-    }
-    m_dLastReSpinRunPaid = total;
-    SmartLogger::log("ReSpinMachine::processReSpinEnd - paid %.2f", total);
+    m_dLastReSpinRunPaid = payReSpinTotal("ReSpinMachine::processReSpinEnd re-spin total");
+    SmartLogger::log("ReSpinMachine::processReSpinEnd - paid %.2f", m_dLastReSpinRunPaid);
 
     const double lineBet = getLineBetInCurrentCurrency();
     if (lineBet > 0.0 && total / lineBet >= 200.0 * m_fBigWinFactor) {
@@ -246,20 +242,41 @@ void ReSpinMachine::processReSpinEnd() {
 void ReSpinMachine::payReSpinTotalOnLeave() {
     if (!m_bInReSpin || m_bReSpinTotalPaid) return;
     m_bReSpinTotalPaid = true;
-    const double total = m_dReSpinTotal;
     m_bInReSpin = false;
     m_bHoldBigWinLayer = false;
     m_nReSpinsLeft = 0;
-    if (total > 0) {
-        if (m_eBetCurrencyType == 2) {
-            BaseStage::addToBlackDiamondsAndSave(static_cast<int64_t>(total), "ReSpinMachine::leave re-spin total");
-        } else {
-            BaseStage::addToBalanceAndSave(total, "ReSpinMachine::leave re-spin total");
+    m_dLastReSpinRunPaid = payReSpinTotal("ReSpinMachine::leave re-spin total");
+    m_dReSpinTotal = 0.0;
+    SmartLogger::log("ReSpinMachine::payReSpinTotalOnLeave - paid %.2f of a run left unfinished", m_dLastReSpinRunPaid);
+}
+
+void ReSpinMachine::addToReSpinTotal(double amount) {
+    m_dReSpinTotal += amount;
+    if (m_sReSpinPrizeId.empty()) {
+        // A run's own id: one a run before left owed (its payment failed) is never written over.
+        for (int serial = 1; m_sReSpinPrizeId.empty(); ++serial) {
+            const std::string id = "reSpinRun." + m_sThemeTag + "." + std::to_string(serial);
+            if (!OwedPrizes::isOwed(id)) m_sReSpinPrizeId = id;
         }
     }
-    m_dLastReSpinRunPaid = total;
-    m_dReSpinTotal = 0.0;
-    SmartLogger::log("ReSpinMachine::payReSpinTotalOnLeave - paid %.2f of a run left unfinished", total);
+    Wallet::Credit credit;
+    if (m_eBetCurrencyType == 2) {
+        // Whole black diamonds; a total that is no count keeps what was owed.
+        if (!Wallet::wholeCountOf(m_dReSpinTotal, credit.blackDiamonds)) return;
+    } else {
+        credit.coins = m_dReSpinTotal;
+    }
+    OwedPrizes::oweTotal(m_sReSpinPrizeId, credit, "ReSpinMachine re-spin total");
+    KeyValueStore::getInstance()->flush();
+}
+
+double ReSpinMachine::payReSpinTotal(const char* source) {
+    const std::string id = m_sReSpinPrizeId;
+    m_sReSpinPrizeId.clear();
+    if (id.empty()) return 0.0;
+    const Wallet::Credit credit = OwedPrizes::owedCredit(id);
+    if (!OwedPrizes::pay(id, source)) return 0.0;
+    return m_eBetCurrencyType == 2 ? static_cast<double>(credit.blackDiamonds) : credit.coins;
 }
 
 void ReSpinMachine::stageCleanup() {
