@@ -133,6 +133,14 @@ void OwedPrizes::withdraw(const std::string& id) {
     SmartLogger::log("OwedPrizes::withdraw - %s is no longer owed", id.c_str());
 }
 
+std::string OwedPrizes::freshId(const std::string& prefix) {
+    const Prizes prizes = load();
+    for (size_t serial = 1;; ++serial) {
+        std::string id = prefix + "." + std::to_string(serial);
+        if (!prizes.count(id)) return id;
+    }
+}
+
 bool OwedPrizes::isOwed(const std::string& id) {
     return load().count(id) > 0;
 }

@@ -42,6 +42,10 @@ public:
     // The prize is no longer owed (queued, as owe()).
     static void withdraw(const std::string& id);
 
+    // An id for a new instance of a prize that recurs (a run's total, a bonus game's win): prefix + "." + the
+    // first serial from 1 not owed, so a prize a stop left owed is never written over by the next one.
+    static std::string freshId(const std::string& prefix);
+
     static bool isOwed(const std::string& id);
     // What the prize credits; all 0 when it is not owed.
     static Wallet::Credit owedCredit(const std::string& id);

@@ -4,11 +4,9 @@
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/OwedPrizes.h"
-#include "data/Wallet.h"
 #include "machines/ReSpinEffectsTable.h"
 #include "machines/ReSpinMachine.h"
 #include "net/SmartLogger.h"
-#include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/SymbolInfo.h"
@@ -252,31 +250,14 @@ void ReSpinMachine::payReSpinTotalOnLeave() {
 
 void ReSpinMachine::addToReSpinTotal(double amount) {
     m_dReSpinTotal += amount;
-    if (m_sReSpinPrizeId.empty()) {
-        // A run's own id: one a run before left owed (its payment failed) is never written over.
-        for (int serial = 1; m_sReSpinPrizeId.empty(); ++serial) {
-            const std::string id = "reSpinRun." + m_sThemeTag + "." + std::to_string(serial);
-            if (!OwedPrizes::isOwed(id)) m_sReSpinPrizeId = id;
-        }
-    }
-    Wallet::Credit credit;
-    if (m_eBetCurrencyType == 2) {
-        // Whole black diamonds; a total that is no count keeps what was owed.
-        if (!Wallet::wholeCountOf(m_dReSpinTotal, credit.blackDiamonds)) return;
-    } else {
-        credit.coins = m_dReSpinTotal;
-    }
-    OwedPrizes::oweTotal(m_sReSpinPrizeId, credit, "ReSpinMachine re-spin total");
-    KeyValueStore::getInstance()->flush();
+    if (m_sReSpinPrizeId.empty()) m_sReSpinPrizeId = OwedPrizes::freshId("reSpinRun." + m_sThemeTag);
+    oweWin(m_sReSpinPrizeId, m_dReSpinTotal, "ReSpinMachine re-spin total");
 }
 
 double ReSpinMachine::payReSpinTotal(const char* source) {
     const std::string id = m_sReSpinPrizeId;
     m_sReSpinPrizeId.clear();
-    if (id.empty()) return 0.0;
-    const Wallet::Credit credit = OwedPrizes::owedCredit(id);
-    if (!OwedPrizes::pay(id, source)) return 0.0;
-    return m_eBetCurrencyType == 2 ? static_cast<double>(credit.blackDiamonds) : credit.coins;
+    return payOwedWin(id, source);
 }
 
 void ReSpinMachine::stageCleanup() {

@@ -9,6 +9,7 @@
 #include "bonus/BonusWinLayer.h"
 #include "bonus/MatchBonus.h"
 #include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
 #include "stage/FreeSpinWonLayer.h"
 #include "stage/HandOffStage.h"
 
@@ -83,6 +84,36 @@ TEST_F(BonusHandOffTest, WinIsPricedShownReportedAndPaidOnClose) {
         EXPECT_FALSE(stage->isBonusDisplayed());
     }
     stage->setExternalWinMultiplier(1.f);
+}
+
+// The win is owed from the game's close that shows it: the app stopped with the popup up pays it at the next
+// launch, in the machine's currency, and the popup's OK afterwards pays nothing a second time.
+TEST_F(BonusHandOffTest, AWinStoppedBeforeItsPopupClosesIsPaidOnceAtTheNextLaunch) {
+    const WinCase cases[] = {
+        {"coins", 0, 0, 3, 50, 1000, 1.f, 50000, 50000, 0},
+        {"black diamonds", 2, 2, 3, 12.7, 1, 1.f, 12.7, 0, 12},
+    };
+    for (const WinCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->m_eBetCurrencyType = c.currency;
+        stage->m_dBet = c.bet;
+        const double coins = g_rMyBalance;
+        const long long diamonds = g_rMyBlackDiamonds;
+        BonusWinLayer* popup = playBonus(c.kind, c.symbols, c.score);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, coins);
+
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, coins + c.paidCoins);
+        EXPECT_EQ(static_cast<long long>(g_rMyBlackDiamonds), diamonds + c.paidBlackDiamonds);
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+
+        popup->onClose();
+        advanceSeconds(0.1);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, coins + c.paidCoins) << "paid once";
+        EXPECT_EQ(static_cast<long long>(g_rMyBlackDiamonds), diamonds + c.paidBlackDiamonds);
+        qxtest::expectWalletStored();
+    }
 }
 
 TEST_F(BonusHandOffTest, ASpinWithThreeBonusSymbolsOpensTheChooser) {
