@@ -108,6 +108,14 @@ void OwedPrizes::owe(const std::string& id, const Wallet::Credit& credit, const 
                      id.c_str(), credit.coins, credit.gems, credit.blackDiamonds, source.c_str());
 }
 
+std::string OwedPrizes::oweCommitted(const std::string& prefix, const Wallet::Credit& credit,
+                                     const std::string& source) {
+    const std::string id = freshId(prefix);
+    owe(id, credit, source);
+    qx::KeyValueStore::getInstance()->flush();
+    return id;
+}
+
 void OwedPrizes::oweTotal(const std::string& id, const Wallet::Credit& credit, const std::string& source) {
     if (credit.coins == 0.0 && credit.gems == 0 && credit.blackDiamonds == 0) {
         withdraw(id);

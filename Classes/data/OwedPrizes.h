@@ -35,6 +35,9 @@ public:
     // prize: while it is owed, a second owe of it changes nothing (logged), so an earning step that runs twice
     // never owes twice.
     static void owe(const std::string& id, const Wallet::Credit& credit, const std::string& source);
+    // A prize shown by a step that commits nothing else (a chest opened, a reward screen shown): owed under a
+    // fresh id of the prefix in a commit of its own. Answers the id.
+    static std::string oweCommitted(const std::string& prefix, const Wallet::Credit& credit, const std::string& source);
     // A prize that grows while it is earned (a run's total, win by win): what it owes becomes credit, whether
     // it was owed before or not (queued, as owe()). A credit of nothing withdraws it; one with an amount the
     // wallet's checks refuse keeps what was owed (logged).

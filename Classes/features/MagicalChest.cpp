@@ -23,7 +23,6 @@
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
-#include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/SymbolRatesService.h"
@@ -360,9 +359,7 @@ void MagicalChest::onChestClick(Ref* sender) {
     Wallet::Credit prize;
     prize.coins = m_dCoins > 0.0 ? m_dCoins : 0.0;
     if (m_dGems > 0.0 && !Wallet::wholeCountOf(m_dGems, prize.gems)) prize.gems = 0;
-    m_sPrizeId = OwedPrizes::freshId("magicalChest");
-    OwedPrizes::owe(m_sPrizeId, prize, "MagicalChest::onChestClick");
-    KeyValueStore::getInstance()->flush();
+    m_sPrizeId = OwedPrizes::oweCommitted("magicalChest", prize, "MagicalChest::onChestClick");
     // The closed chest's item is done with: the next button a player (or the scripted one) finds is Collect.
     if (m_pChestItem) m_pChestItem->setEnabled(false);
     playFeatureSound("open-magic-chest.mp3");

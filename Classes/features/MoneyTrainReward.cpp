@@ -27,7 +27,6 @@
 #include "nodes/LayerColor.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
-#include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/SymbolRatesService.h"
@@ -372,9 +371,7 @@ void MoneyTrain::oweReward() {
         }
     }
     if (m_nGemReward > 0) credit.gems = m_nGemReward;
-    m_sPrizeId = OwedPrizes::freshId("moneyTrain");
-    OwedPrizes::owe(m_sPrizeId, credit, "MoneyTrain reward");
-    KeyValueStore::getInstance()->flush();
+    m_sPrizeId = OwedPrizes::oweCommitted("moneyTrain", credit, "MoneyTrain reward");
 }
 
 void MoneyTrain::payReward() {
