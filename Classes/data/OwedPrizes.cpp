@@ -88,13 +88,17 @@ void queue(const Prizes& prizes) {
     qx::KeyValueStore::getInstance()->setStringForKey(OwedPrizes::kKey, textOf(prizes));
 }
 
+void logCredit(const char* step, const std::string& id, const char* what, const Wallet::Credit& credit,
+               const std::string& source, const char* outcome) {
+    SmartLogger::log("OwedPrizes::%s - %s %s %.2f coins, %" PRId64 " gems, %" PRId64 " black diamonds (%s)%s", step,
+                     id.c_str(), what, credit.coins, credit.gems, credit.blackDiamonds, source.c_str(), outcome);
+}
+
 }  // namespace
 
 void OwedPrizes::owe(const std::string& id, const Wallet::Credit& credit, const std::string& source) {
     if (!isPayable(credit)) {
-        SmartLogger::log("OwedPrizes::owe - %s from %s owes no usable amount (%.2f coins, %" PRId64 " gems, %" PRId64
-                         " black diamonds): nothing owed",
-                         id.c_str(), source.c_str(), credit.coins, credit.gems, credit.blackDiamonds);
+        logCredit("owe", id, "is no usable amount:", credit, source, ": nothing owed");
         return;
     }
     Prizes prizes = load();
@@ -104,8 +108,30 @@ void OwedPrizes::owe(const std::string& id, const Wallet::Credit& credit, const 
     }
     prizes[id] = Prize{id, credit, source};
     queue(prizes);
-    SmartLogger::log("OwedPrizes::owe - %s owes %.2f coins, %" PRId64 " gems, %" PRId64 " black diamonds (%s)",
-                     id.c_str(), credit.coins, credit.gems, credit.blackDiamonds, source.c_str());
+    logCredit("owe", id, "owes", credit, source, "");
+}
+
+std::string OwedPrizes::oweCommitted(const std::string& prefix, const Wallet::Credit& credit,
+                                     const std::string& source) {
+    const std::string id = freshId(prefix);
+    owe(id, credit, source);
+    qx::KeyValueStore::getInstance()->flush();
+    return id;
+}
+
+void OwedPrizes::oweTotal(const std::string& id, const Wallet::Credit& credit, const std::string& source) {
+    if (credit.coins == 0.0 && credit.gems == 0 && credit.blackDiamonds == 0) {
+        withdraw(id);
+        return;
+    }
+    if (!isPayable(credit)) {
+        logCredit("oweTotal", id, "is no usable amount:", credit, source, ": what was owed stays");
+        return;
+    }
+    Prizes prizes = load();
+    prizes[id] = Prize{id, credit, source};
+    queue(prizes);
+    logCredit("oweTotal", id, "owes", credit, source, "");
 }
 
 void OwedPrizes::withdraw(const std::string& id) {
@@ -113,6 +139,14 @@ void OwedPrizes::withdraw(const std::string& id) {
     if (prizes.erase(id) == 0) return;
     queue(prizes);
     SmartLogger::log("OwedPrizes::withdraw - %s is no longer owed", id.c_str());
+}
+
+std::string OwedPrizes::freshId(const std::string& prefix) {
+    const Prizes prizes = load();
+    for (size_t serial = 1;; ++serial) {
+        std::string id = prefix + "." + std::to_string(serial);
+        if (!prizes.count(id)) return id;
+    }
 }
 
 bool OwedPrizes::isOwed(const std::string& id) {

@@ -35,8 +35,19 @@ public:
     // prize: while it is owed, a second owe of it changes nothing (logged), so an earning step that runs twice
     // never owes twice.
     static void owe(const std::string& id, const Wallet::Credit& credit, const std::string& source);
+    // A prize shown by a step that commits nothing else (a chest opened, a reward screen shown): owed under a
+    // fresh id of the prefix in a commit of its own. Answers the id.
+    static std::string oweCommitted(const std::string& prefix, const Wallet::Credit& credit, const std::string& source);
+    // A prize that grows while it is earned (a run's total, win by win): what it owes becomes credit, whether
+    // it was owed before or not (queued, as owe()). A credit of nothing withdraws it; one with an amount the
+    // wallet's checks refuse keeps what was owed (logged).
+    static void oweTotal(const std::string& id, const Wallet::Credit& credit, const std::string& source);
     // The prize is no longer owed (queued, as owe()).
     static void withdraw(const std::string& id);
+
+    // An id for a new instance of a prize that recurs (a run's total, a bonus game's win): prefix + "." + the
+    // first serial from 1 not owed, so a prize a stop left owed is never written over by the next one.
+    static std::string freshId(const std::string& prefix);
 
     static bool isOwed(const std::string& id);
     // What the prize credits; all 0 when it is not owed.

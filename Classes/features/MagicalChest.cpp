@@ -11,9 +11,11 @@
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "machines/MatchAnyMachine.h"
 #include "menus/Menu.h"
@@ -207,10 +209,10 @@ void MagicalChest::buildPieces() {
         m_pChestItem->setContentSize(size);
         m_pChestItem->setPosition(m_openChestPoint);
     }
-    MenuItemImage* collect = MenuItemImage::create(
-        Tools::imageNameByFeatureTag("bt_collect-static", kFeatureTag),
-        Tools::imageNameByFeatureTag("bt_collect-pressed", kFeatureTag),
-        Tools::imageNameByFeatureTag("bt_collect-static", kFeatureTag), this, menu_selector(MagicalChest::onCollectClick));
+    MenuItemImage* collect = MenuItemImage::create(Tools::imageNameByFeatureTag("bt_collect-static", kFeatureTag),
+                                                   Tools::imageNameByFeatureTag("bt_collect-pressed", kFeatureTag),
+                                                   Tools::imageNameByFeatureTag("bt_collect-static", kFeatureTag), this,
+                                                   menu_selector(MagicalChest::onCollectClick));
     m_pCollectButton = collect;
     if (!m_pCollectButton) {
         SmartLogger::log("MagicalChest::buildPieces - no collect picture, a plain button");
@@ -235,7 +237,8 @@ MagicalChest::ChestKind MagicalChest::drawKind(int bothWeight, int coinWeight, i
     const int weights[3] = {bothWeight, coinWeight, gemWeight};
     const int index = RandomSource::weightedIndex(weights, 3);
     if (index < 0) {
-        SmartLogger::log("MagicalChest::drawKind - weights %d %d %d, the coin chest", bothWeight, coinWeight, gemWeight);
+        SmartLogger::log("MagicalChest::drawKind - weights %d %d %d, the coin chest", bothWeight, coinWeight,
+                         gemWeight);
         return CHEST_COINS;
     }
     return static_cast<ChestKind>(index);
@@ -353,6 +356,10 @@ void MagicalChest::onChestClick(Ref* sender) {
     (void)sender;
     if (!m_bTappable || m_bOpened) return;
     m_bOpened = true;
+    Wallet::Credit prize;
+    prize.coins = m_dCoins > 0.0 ? m_dCoins : 0.0;
+    if (m_dGems > 0.0 && !Wallet::wholeCountOf(m_dGems, prize.gems)) prize.gems = 0;
+    m_sPrizeId = OwedPrizes::oweCommitted("magicalChest", prize, "MagicalChest::onChestClick");
     // The closed chest's item is done with: the next button a player (or the scripted one) finds is Collect.
     if (m_pChestItem) m_pChestItem->setEnabled(false);
     playFeatureSound("open-magic-chest.mp3");
@@ -366,8 +373,8 @@ void MagicalChest::onChestClick(Ref* sender) {
         poof->setPosition(m_openChestPoint);
         addChild(poof, 25);
     }
-    runAction(Sequence::create(DelayTime::create(2.f), TZFuncHelper::create([]() { playFeatureSound("choir-win.mp3"); }),
-                               nullptr));
+    runAction(Sequence::create(DelayTime::create(2.f),
+                               TZFuncHelper::create([]() { playFeatureSound("choir-win.mp3"); }), nullptr));
     if (m_bBothChest) {
         showChestWithBoth();
     } else if (m_bCoinChest) {
@@ -419,9 +426,9 @@ void MagicalChest::layOutRow(Sprite* title, bool both) {
 void MagicalChest::showChestWithBoth() {
     fadeIn(m_pChestBoth, 0.f);
     layOutRow(m_pBigTitle, true);
-    for (Node* node : {static_cast<Node*>(m_pBigTitle), static_cast<Node*>(m_pCoinIcon),
-                       static_cast<Node*>(m_pPrimaryLabel), static_cast<Node*>(m_pGemIcon),
-                       static_cast<Node*>(m_pSecondaryLabel)}) {
+    for (Node* node :
+         {static_cast<Node*>(m_pBigTitle), static_cast<Node*>(m_pCoinIcon), static_cast<Node*>(m_pPrimaryLabel),
+          static_cast<Node*>(m_pGemIcon), static_cast<Node*>(m_pSecondaryLabel)}) {
         fadeIn(node, 2.f);
     }
 }
@@ -444,7 +451,8 @@ void MagicalChest::showChestWithGems() {
 
 void MagicalChest::dispRewardLabel(double amount) {
     if (m_pPrimaryLabel)
-        m_pPrimaryLabel->setString(ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(amount));
+        m_pPrimaryLabel->setString(
+            ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(amount));
 }
 
 void MagicalChest::dispRewardSecondaryLabel(double amount) {
@@ -461,6 +469,8 @@ void MagicalChest::onCollectClick(Ref* sender) {
         fadeOut(m_pCollectButton);
         m_pCollectButton->setEnabled(false);
     }
+    OwedPrizes::pay(m_sPrizeId, "MagicalChest::onCollectClick");
+    m_sPrizeId.clear();
     // The responder may remove the chest from its callback: the chest stays alive until this step is over.
     retain();
     if (m_pResponder && m_pfnCollected) {
@@ -505,15 +515,15 @@ void MagicalChest::shootAtBalance(int count, bool gems) {
         addChild(sprite, 35);
         ++m_nFlying;
         const bool last = i == count - 1;
-        sprite->runAction(Sequence::create(
-            Tools::surpriseFlight(i, target), TZFuncHelper::create([this, last](Node* arrived) {
-                if (last) {
-                    removeLayer(arrived);
-                } else {
-                    removeSprite(arrived);
-                }
-            }),
-            nullptr));
+        sprite->runAction(Sequence::create(Tools::surpriseFlight(i, target),
+                                           TZFuncHelper::create([this, last](Node* arrived) {
+                                               if (last) {
+                                                   removeLayer(arrived);
+                                               } else {
+                                                   removeSprite(arrived);
+                                               }
+                                           }),
+                                           nullptr));
     }
 }
 
@@ -531,8 +541,8 @@ void MagicalChest::removeLayer(Node* sprite) {
         --m_nFlying;
     }
     setTouchEnabled(false);
-    runAction(Sequence::create(DelayTime::create(1.f), TZFuncHelper::create([this]() { removeLayerOnDelay(); }),
-                               nullptr));
+    runAction(
+        Sequence::create(DelayTime::create(1.f), TZFuncHelper::create([this]() { removeLayerOnDelay(); }), nullptr));
 }
 
 void MagicalChest::removeLayerOnDelay(Ref* sender) {

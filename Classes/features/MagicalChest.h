@@ -5,9 +5,11 @@
 //
 // The kind and the prize are drawn once, at creation, from the odds service's chest weights and factors
 // (one weighted draw over the both, coin and gem weights; weights summing to 0 or less give the coin
-// chest). The chest credits nothing: the responder's collected callback gets an array [coins, gems] of
-// engine Numbers (doubles, so a coin prize beyond a float's whole numbers arrives to the coin), and the
-// responder pays. The close callback comes once, from the last arriving coin or gem plus 1 s or 4 s after
+// chest). The prize is owed from the tap that opens the chest and shows it (a stop before the collect pays
+// it at the next launch) and the collect pays the owed record: coins and whole gems in one credit, nothing
+// when a launch paid it already. The responder's collected callback then gets an array [coins, gems] of
+// engine Numbers (doubles, so a coin prize beyond a float's whole numbers arrives to the coin) to show; it
+// credits nothing. The close callback comes once, from the last arriving coin or gem plus 1 s or 4 s after
 // the collect tap, whichever is first; the responder removes the chest. "MAGICAL_CHEST" is reported at
 // creation, whether the player later collects or not.
 //
@@ -63,8 +65,7 @@ public:
         int coin = 0;
         int gem = 0;
     };
-    static void prizeFor(ChestKind kind, int currency, double bet, const Factors& factors, double& coins,
-                         double& gems);
+    static void prizeFor(ChestKind kind, int currency, double bet, const Factors& factors, double& coins, double& gems);
     // The kind one draw below the sum of the weights picks; the coin chest when they sum to 0 or less.
     static ChestKind drawKind(int bothWeight, int coinWeight, int gemWeight);
 
@@ -134,6 +135,7 @@ protected:
     qx::LabelBMFont* m_pSecondaryLabel = nullptr;
     double m_dCoins = 0.0;
     double m_dGems = 0.0;
+    std::string m_sPrizeId;
     bool m_bOpened = false;
     bool m_bCollected = false;
     bool m_bTappable = false;

@@ -3,8 +3,8 @@
 // a small train crosses in the distance (3.5 s), long cars rush past from 13 s, the hand brake blinks from
 // 15 s, and the player pulls it: the car sent on the next car tick brakes with the final train hung behind
 // it, 8.3 s later the chest car opens, and after a 2 s fade the reward popup shows coins, gems or both,
-// scaled by the bet handed in. The collect tap flies the currency to the balance and credits it at once
-// (the stage's wallet steps); 4 s later the popup's pieces fade away, and 6 s after the tap the train stops
+// scaled by the bet handed in, owed from then on. The collect tap flies the currency to the balance and pays
+// what is owed at once; 4 s later the popup's pieces fade away, and 6 s after the tap the train stops
 // its music and calls the stage back, once: the closed callback with no object, then the collected one
 // with [coin reward (double), gem reward (integer)]. Removing the layer is the stage's business.
 //
@@ -147,8 +147,11 @@ protected:
     void prepareFinalCar(int step);
     void addStageNode(qx::Node* node, int z);
     void removeStageNodes();
-    void creditCoins();
-    void creditGems();
+    // The reward shown is owed from the commit that shows it (a stop before the collect pays it at the next
+    // launch); the collect pays the owed record, coins (black diamonds on a black-diamond machine) and gems in
+    // one credit, nothing when a launch paid it already.
+    void oweReward();
+    void payReward();
     void flyToBalance(const std::string& pictureName, const qx::Vec2& target, int count);
     void fadeInLater(qx::Node* node);
 
@@ -163,6 +166,7 @@ protected:
     qx::Sprite* m_pSmallTrain = nullptr;
     double m_dCoinReward = 0.0;
     int m_nGemReward = 0;
+    std::string m_sPrizeId;
 
     qx::Sprite* m_pPopup = nullptr;
     qx::Sprite* m_pChestBoth = nullptr;

@@ -14,9 +14,11 @@
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "features/MoneyTrain.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
@@ -216,6 +218,7 @@ void MoneyTrain::DisplayWinningScreen() {
     m_bCollected = false;
     if (getChestKind() == CHEST_NONE) initPrizeOdds();
     setReward();
+    oweReward();
     if (m_bBothChest) {
         dispRewardLabel(m_dCoinReward);
         dispRewardSecondaryLabel(m_nGemReward);
@@ -328,6 +331,7 @@ void MoneyTrain::onCollectClick(Ref*) {
 void MoneyTrain::shootCurrencyAtBalance() {
     if (m_bCoinChest || m_bBothChest) shootCoinsAtBalance(kCoinsFlown);
     if (m_bGemChest || m_bBothChest) shootGemsAtBalance(m_nGemReward);
+    payReward();
 }
 
 void MoneyTrain::flyToBalance(const std::string& pictureName, const Vec2& target, int count) {
@@ -338,8 +342,7 @@ void MoneyTrain::flyToBalance(const std::string& pictureName, const Vec2& target
         piece->setPosition(m_chestPoint);
         addStageNode(piece, kFlyingZ);
         // The piece ends on its own sequence: it lives on the stage, not on the train.
-        piece->runAction(Sequence::create(Tools::surpriseFlight(i, target),
-                                          CallFunc::create([] {
+        piece->runAction(Sequence::create(Tools::surpriseFlight(i, target), CallFunc::create([] {
                                               if (SoundHelper* sound = getSharedSoundHelper())
                                                   sound->playEffect("Sound/StageSelect/coin_collect.mp3");
                                           }),
@@ -349,27 +352,32 @@ void MoneyTrain::flyToBalance(const std::string& pictureName, const Vec2& target
 
 void MoneyTrain::shootCoinsAtBalance(int count) {
     flyToBalance("coin_collect", at(m_sizeWindow, 0.2f, 0.95f), count);
-    creditCoins();
+    SmartLogger::log("user collected Behind Reels experience prize, with %.2f Coins", m_dCoinReward);
 }
 
 void MoneyTrain::shootGemsAtBalance(int count) {
     flyToBalance("gem", at(m_sizeWindow, 0.35f, 0.95f), count);
-    creditGems();
-}
-
-void MoneyTrain::creditCoins() {
-    SmartLogger::log("user collected Behind Reels experience prize, with %.2f Coins", m_dCoinReward);
-    if (!m_pStage || !(m_dCoinReward > 0.0)) return;
-    if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS) {
-        m_pStage->addToBlackDiamondsAndSave(static_cast<int64_t>(m_dCoinReward), "MoneyTrain::shootCoinsAtBalance");
-    } else {
-        m_pStage->addToBalanceAndSave(m_dCoinReward, "MoneyTrain::shootCoinsAtBalance");
-    }
-}
-
-void MoneyTrain::creditGems() {
     SmartLogger::log("user collected Behind Reels experience prize, with %d Gems", m_nGemReward);
-    if (m_pStage && m_nGemReward > 0) m_pStage->addToGemsAndSave(m_nGemReward, "MoneyTrain::shootGemsAtBalance");
+}
+
+void MoneyTrain::oweReward() {
+    if (!m_pStage) return;
+    Wallet::Credit credit;
+    if (m_dCoinReward > 0.0) {
+        if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS) {
+            credit.blackDiamonds = static_cast<int64_t>(m_dCoinReward);
+        } else {
+            credit.coins = m_dCoinReward;
+        }
+    }
+    if (m_nGemReward > 0) credit.gems = m_nGemReward;
+    m_sPrizeId = OwedPrizes::oweCommitted("moneyTrain", credit, "MoneyTrain reward");
+}
+
+void MoneyTrain::payReward() {
+    const std::string id = m_sPrizeId;
+    m_sPrizeId.clear();
+    if (!id.empty()) OwedPrizes::pay(id, "MoneyTrain collect");
 }
 
 void MoneyTrain::calcAndShootReward() {
@@ -379,6 +387,7 @@ void MoneyTrain::calcAndShootReward() {
     m_dCoinReward = 0.0;
     m_nGemReward = 0;
     setReward();
+    oweReward();
     reportAnalytics();
     shootCurrencyAtBalance();
     Ref* target = m_pResponderTarget;

@@ -49,7 +49,9 @@ constexpr int kMaxNormalRedraws = 100;
 
 }  // namespace
 
-Scene* ReSpinMachine::scene() { return sceneHoldingStage<ReSpinMachine>("ReSpinMachine"); }
+Scene* ReSpinMachine::scene() {
+    return sceneHoldingStage<ReSpinMachine>("ReSpinMachine");
+}
 
 ReSpinMachine* ReSpinMachine::create() {
     auto* machine = new (std::nothrow) ReSpinMachine();
@@ -254,7 +256,7 @@ void ReSpinMachine::addToBalanceAndSave(double amount, const char* source) {
     }
     // The stage's own charge of the re-spin is dropped; every other amount is a win of the run.
     if (amount == -(m_dTotalBet + m_dAdditionalTotalBet)) return;
-    m_dReSpinTotal += amount;
+    addToReSpinTotal(amount);
 }
 
 void ReSpinMachine::addToGemsAndSave(int64_t amount, const char* source) {
@@ -400,19 +402,15 @@ void ReSpinMachine::dispMagicalChest() {
 }
 
 void ReSpinMachine::onMagicalChestCollected(Ref* prizes) {
+    // The chest has paid its prize: the coins only join the spin's win on screen.
     auto* array = dynamic_cast<Array*>(prizes);
     if (!array || array->count() < 2) return;
     auto* coins = dynamic_cast<Number*>(array->objectAtIndex(0));
-    auto* gems = dynamic_cast<Number*>(array->objectAtIndex(1));
     const double coinPrize = coins ? coins->getDoubleValue() : 0.0;
-    const double gemPrize = gems ? gems->getDoubleValue() : 0.0;
     if (coinPrize > 0) {
-        addToBalanceAndSave(coinPrize, "ReSpinMachine::onMagicalChestCollected");
         m_dLastWin += coinPrize;
         dispWinLabel(m_dLastWin);
     }
-    const int64_t gemAmount = static_cast<int64_t>(gemPrize);
-    if (gemAmount != 0) addToGemsAndSave(gemAmount, "ReSpinMachine::onMagicalChestCollected");
 }
 
 void ReSpinMachine::onMagicalChestClose() {

@@ -3,7 +3,9 @@
 // "christmas_star"). Everything of BaseStage stays; on top of it:
 //  - a first reel that stops with one big symbol (type 0 or 1) on all three rows awards a run of re-spins
 //    (8 or 5, plus the purchase bar's addition). A re-spin costs nothing, its wins and the triggering spin's
-//    win go into the run's total, which is paid once when the run ends;
+//    win go into the run's total, which is paid once when the run ends. The total is owed from the commit of
+//    each win that adds to it (one owed prize per run, under getReSpinPrizeId()), so a stop of the app
+//    during the run pays it at the next launch and the run's end pays the owed record, never a second credit;
 //  - at every spin start stacks of one symbol are written into the fresh reel strips, with compiled-in odds
 //    that "getrespinodds.php" replaces;
 //  - the magical chest at the end of a gem machine's spin, never during a run.
@@ -154,6 +156,8 @@ public:
     // The visible reel symbol at a position index.
     SymbolSprite* getVisibleSymbolAtPosition(int position);
     double getLastReSpinRunPaid() const { return m_dLastReSpinRunPaid; }
+    // The owed prize of the run under way (empty before its first win).
+    const std::string& getReSpinPrizeId() const { return m_sReSpinPrizeId; }
 
     // ==== effects (ReSpinMachineEffects.cpp) ====
     qx::Animate* getHugeSymbolAnimationOnSymbol(int type);
@@ -235,6 +239,10 @@ protected:
     void onCountUpTick();
     // The unpaid total of a run the player leaves goes to the wallet.
     void payReSpinTotalOnLeave();
+    // A win of the run: the total grows and is owed with it, committed at once.
+    void addToReSpinTotal(double amount);
+    // What the run owes is paid (nothing when a launch paid it already); answers the amount paid.
+    double payReSpinTotal(const char* source);
 
     float m_fAssetScale = 1.f;
     bool m_bInReSpin = false;
@@ -251,6 +259,7 @@ protected:
     // The run's total has been paid; cleared when the next run is awarded.
     bool m_bReSpinTotalPaid = true;
     double m_dLastReSpinRunPaid = 0.0;
+    std::string m_sReSpinPrizeId;
     // The stop of the running re-spin has had its sticking pass; cleared at every spin start.
     bool m_bReSpinStopHandled = false;
     bool m_bCollectPressed = false;

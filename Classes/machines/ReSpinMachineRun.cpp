@@ -3,6 +3,7 @@
 #include "actions/ActionsInterval.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/OwedPrizes.h"
 #include "machines/ReSpinEffectsTable.h"
 #include "machines/ReSpinMachine.h"
 #include "net/SmartLogger.h"
@@ -176,15 +177,8 @@ void ReSpinMachine::processReSpinEnd() {
     m_bFirstReSpinPending = false;
     m_nReSpinsLeft = 0;
 
-    if (total > 0) {
-        if (m_eBetCurrencyType == 2) {
-            addToBlackDiamondsAndSave(static_cast<int64_t>(total), "ReSpinMachine::processReSpinEnd re-spin total");
-        } else {
-            addToBalanceAndSave(total, "ReSpinMachine::processReSpinEnd re-spin total");
-        }
-    }
-    m_dLastReSpinRunPaid = total;
-    SmartLogger::log("ReSpinMachine::processReSpinEnd - paid %.2f", total);
+    m_dLastReSpinRunPaid = payReSpinTotal("ReSpinMachine::processReSpinEnd re-spin total");
+    SmartLogger::log("ReSpinMachine::processReSpinEnd - paid %.2f", m_dLastReSpinRunPaid);
 
     const double lineBet = getLineBetInCurrentCurrency();
     if (lineBet > 0.0 && total / lineBet >= 200.0 * m_fBigWinFactor) {
@@ -246,20 +240,24 @@ void ReSpinMachine::processReSpinEnd() {
 void ReSpinMachine::payReSpinTotalOnLeave() {
     if (!m_bInReSpin || m_bReSpinTotalPaid) return;
     m_bReSpinTotalPaid = true;
-    const double total = m_dReSpinTotal;
     m_bInReSpin = false;
     m_bHoldBigWinLayer = false;
     m_nReSpinsLeft = 0;
-    if (total > 0) {
-        if (m_eBetCurrencyType == 2) {
-            BaseStage::addToBlackDiamondsAndSave(static_cast<int64_t>(total), "ReSpinMachine::leave re-spin total");
-        } else {
-            BaseStage::addToBalanceAndSave(total, "ReSpinMachine::leave re-spin total");
-        }
-    }
-    m_dLastReSpinRunPaid = total;
+    m_dLastReSpinRunPaid = payReSpinTotal("ReSpinMachine::leave re-spin total");
     m_dReSpinTotal = 0.0;
-    SmartLogger::log("ReSpinMachine::payReSpinTotalOnLeave - paid %.2f of a run left unfinished", total);
+    SmartLogger::log("ReSpinMachine::payReSpinTotalOnLeave - paid %.2f of a run left unfinished", m_dLastReSpinRunPaid);
+}
+
+void ReSpinMachine::addToReSpinTotal(double amount) {
+    m_dReSpinTotal += amount;
+    if (m_sReSpinPrizeId.empty()) m_sReSpinPrizeId = OwedPrizes::freshId("reSpinRun." + m_sThemeTag);
+    oweWin(m_sReSpinPrizeId, m_dReSpinTotal, "ReSpinMachine re-spin total");
+}
+
+double ReSpinMachine::payReSpinTotal(const char* source) {
+    const std::string id = m_sReSpinPrizeId;
+    m_sReSpinPrizeId.clear();
+    return payOwedWin(id, source);
 }
 
 void ReSpinMachine::stageCleanup() {

@@ -14,6 +14,7 @@
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/LastSpinResultData.h"
+#include "data/OwedPrizes.h"
 #include "data/String.h"
 #include "data/Wallet.h"
 #include "lobby/FirstExperienceFilterLobbyNewUsers.h"
@@ -23,6 +24,7 @@
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
+#include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "stage/ExperienceFactorService.h"
 #include "stage/LevelComplete.h"
@@ -447,6 +449,25 @@ void BaseStage::reportLastSpin(LastSpinResultData* data) {
 
 void BaseStage::addToBalanceAndSave(double amount, const char* source) {
     Wallet::addToBalance(amount, source);
+}
+
+void BaseStage::oweWin(const std::string& id, double win, const char* source) {
+    Wallet::Credit credit;
+    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
+        // A win that is no count keeps what was owed (logged by the check).
+        if (!Wallet::wholeCountOf(win, credit.blackDiamonds)) return;
+    } else {
+        credit.coins = win;
+    }
+    OwedPrizes::oweTotal(id, credit, source);
+    KeyValueStore::getInstance()->flush();
+}
+
+double BaseStage::payOwedWin(const std::string& id, const char* source) {
+    if (id.empty()) return 0.0;
+    const Wallet::Credit credit = OwedPrizes::owedCredit(id);
+    if (!OwedPrizes::pay(id, source)) return 0.0;
+    return m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS ? static_cast<double>(credit.blackDiamonds) : credit.coins;
 }
 
 void BaseStage::addToGemsAndSave(int64_t amount, const char* source) {

@@ -315,6 +315,12 @@ public:
     virtual void addToBalanceAndSave(double amount, const char* source = "BaseStage::addToBalanceAndSave");
     virtual void addToGemsAndSave(int64_t amount, const char* source = "BaseStage::addToGemsAndSave");
     virtual void addToBlackDiamondsAndSave(int64_t amount, const char* source = "BaseStage::addToBlackDiamondsAndSave");
+    // A win shown before it is paid (a run's total, a bonus game's win) is owed under its id from the commit
+    // that shows it, committed here: whole black diamonds on a black-diamond machine, coins on the others. A
+    // later call owes the id's new amount. The payment pays what is owed, nothing when a launch paid it
+    // already, and answers that amount in the machine's currency.
+    void oweWin(const std::string& id, double win, const char* source);
+    double payOwedWin(const std::string& id, const char* source);
 
     // ---- machine screen (BaseStageScreen.cpp, BaseStageScreenLayout.cpp, BaseStageAccess.cpp) --------------
     // The frame around the reels, built once by init: backgrounds, bars, menus, buttons, the first reel
@@ -1277,8 +1283,10 @@ protected:
     static constexpr int kBonusKindSlots = 29;
     int m_nBonusKind = 0;
     double m_dBonusScore = 0.0;
-    // A bonus win shown and not yet settled: removeBonusWinLayer settles it once.
+    // A bonus win shown and not yet settled: removeBonusWinLayer settles it once, paying the prize owed
+    // under m_sBonusPrizeId.
     bool m_bBonusWinOpen = false;
+    std::string m_sBonusPrizeId;
     qx::Node* m_pBonusChooser = nullptr;
     // The game open of each kind 0 to 28 (the machine-specific ones in m_pThemedBonus); the scene graph owns
     // them, these only point, and are cleared when removeBonusLayer takes the game away.

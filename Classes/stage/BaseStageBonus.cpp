@@ -43,6 +43,7 @@
 #include "bonus/WishingWell.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
+#include "data/OwedPrizes.h"
 #include "data/Values.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
@@ -321,6 +322,9 @@ void BaseStage::dispBonusWinLayer(double score) {
     BonusWinLayer* popup = BonusWinLayer::createWithBonusType(m_nBonusKind);
     m_pBonusWinLayer = popup;
     m_dSpinWin = getBonusWinForScore(score);
+    // Owed from the popup that shows it: a stop before its OK pays it at the next launch.
+    m_sBonusPrizeId = OwedPrizes::freshId("bonusWin." + m_sThemeTag);
+    oweWin(m_sBonusPrizeId, m_dSpinWin, "BaseStage::dispBonusWinLayer bonus win");
 
     // Whole numbers in fixed notation: the JSON writer gets them as integers.
     auto whole = [](double value) { return static_cast<int64_t>(std::llround(std::isfinite(value) ? value : 0.0)); };
@@ -367,11 +371,8 @@ void BaseStage::removeBonusWinLayer() {
     }
     const double win = getBonusWinForScore(score);
     m_dSpinWin = win;
-    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(win), "BaseStage::removeBonusWinLayer bonus win");
-    } else {
-        addToBalanceAndSave(win, "BaseStage::removeBonusWinLayer bonus win");
-    }
+    payOwedWin(m_sBonusPrizeId, "BaseStage::removeBonusWinLayer bonus win");
+    m_sBonusPrizeId.clear();
     addToCurrentWin(win);
     PromotionsManager::getPromotionsManager()->getPromoByPlacement("bonus_completed");
     scheduleOnce(schedule_selector(BaseStage::onBonusDelay), getTimeInterval());

@@ -60,6 +60,38 @@ TEST_F(OwedPrizesTest, APrizeRidesOnTheNextCommitAndIsPaidOnceWithItsRemoval) {
     qxtest::expectWalletStored();
 }
 
+// A total that grows while it is earned owes its latest amount, one prize under its id; nothing withdraws it,
+// a refused amount keeps what was owed.
+TEST_F(OwedPrizesTest, ARunningTotalOwesItsLatestAmountOnce) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    OwedPrizes::oweTotal("run", coins(100), "test");
+    OwedPrizes::oweTotal("run", coins(350), "test");
+    OwedPrizes::oweTotal("run", coins(nan), "test");
+    OwedPrizes::oweTotal("run", coins(-5), "test");
+    ASSERT_EQ(OwedPrizes::owed().size(), 1u);
+    EXPECT_DOUBLE_EQ(OwedPrizes::owedCredit("run").coins, 350);
+    EXPECT_TRUE(OwedPrizes::pay("run", "test"));
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 350);
+    EXPECT_FALSE(OwedPrizes::pay("run", "test"));
+
+    OwedPrizes::oweTotal("run", coins(20), "test");
+    OwedPrizes::oweTotal("run", coins(0), "test");
+    EXPECT_FALSE(OwedPrizes::isOwed("run"));
+}
+
+// A prize that recurs gets an id no owed prize has, so one a stop left owed is never written over.
+TEST_F(OwedPrizesTest, ARecurringPrizeIsOwedUnderAFreshIdInACommitOfItsOwn) {
+    store()->flush();
+    const std::string first = OwedPrizes::oweCommitted("chest", coins(10), "test");
+    EXPECT_EQ(store()->getPendingCount(), 0u);
+    const std::string second = OwedPrizes::oweCommitted("chest", coins(20), "test");
+    EXPECT_NE(first, second);
+    EXPECT_DOUBLE_EQ(OwedPrizes::owedCredit(first).coins, 10);
+    EXPECT_DOUBLE_EQ(OwedPrizes::owedCredit(second).coins, 20);
+    EXPECT_TRUE(OwedPrizes::pay(first, "test"));
+    EXPECT_EQ(OwedPrizes::freshId("chest"), first) << "a paid prize's id is free again";
+}
+
 TEST_F(OwedPrizesTest, OnlyAUsablePrizeIsOwedOrPaid) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (const Wallet::Credit& credit : {coins(0), coins(-1), coins(nan), coins(1e300), Wallet::Credit{0, -5, 0}}) {

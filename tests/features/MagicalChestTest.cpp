@@ -11,8 +11,9 @@
 #include "SceneQuery.h"
 #include "data/Array.h"
 #include "data/Number.h"
-#include "labels/LabelBMFont.h"
+#include "data/OwedPrizes.h"
 #include "features/MagicalChest.h"
+#include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "stage/SurpriseStage.h"
 #include "tools/RandomSource.h"
@@ -127,12 +128,16 @@ TEST_F(MagicalChestTest, OneWeightedDrawPicksTheKindAndNoWeightsGiveTheCoinChest
         size_t draws;
     };
     const Case cases[] = {
-        {1, 1, 1, 0, MagicalChest::CHEST_BOTH, 1},   {1, 1, 1, 1, MagicalChest::CHEST_COINS, 1},
-        {1, 1, 1, 2, MagicalChest::CHEST_GEMS, 1},   {5, 0, 3, 4, MagicalChest::CHEST_BOTH, 1},
-        {5, 0, 3, 5, MagicalChest::CHEST_GEMS, 1},   {0, 100, 0, 99, MagicalChest::CHEST_COINS, 1},
+        {1, 1, 1, 0, MagicalChest::CHEST_BOTH, 1},
+        {1, 1, 1, 1, MagicalChest::CHEST_COINS, 1},
+        {1, 1, 1, 2, MagicalChest::CHEST_GEMS, 1},
+        {5, 0, 3, 4, MagicalChest::CHEST_BOTH, 1},
+        {5, 0, 3, 5, MagicalChest::CHEST_GEMS, 1},
+        {0, 100, 0, 99, MagicalChest::CHEST_COINS, 1},
         {0, 0, 7, 3, MagicalChest::CHEST_GEMS, 1},
         // Nothing to divide by: the coin chest, with no draw.
-        {0, 0, 0, 2, MagicalChest::CHEST_COINS, 0},  {-4, 2, 1, 2, MagicalChest::CHEST_GEMS, 1},
+        {0, 0, 0, 2, MagicalChest::CHEST_COINS, 0},
+        {-4, 2, 1, 2, MagicalChest::CHEST_GEMS, 1},
         {-4, -2, 0, 1, MagicalChest::CHEST_COINS, 0},
     };
     for (const Case& c : cases) {
@@ -153,6 +158,38 @@ TEST_F(MagicalChestTest, OneWeightedDrawPicksTheKindAndNoWeightsGiveTheCoinChest
     EXPECT_EQ(chest->getPrimaryLabel()->getString(), "10,000,000");
 }
 
+// The prize is owed from the tap that opens the chest and paid once: by the collect, or, when the app stops
+// before it, at the next launch, and then the collect pays nothing a second time.
+TEST_F(MagicalChestTest, ThePrizeShownIsPaidOnceByTheCollectOrTheNextLaunch) {
+    setFactors(20, 2, 50, 2);
+    setOdds(1, 0, 0);
+    for (bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped before the collect" : "collected");
+        if (responder->chest) responder->chest->release();
+        responder->chest = nullptr;
+        const double balance = g_rMyBalance;
+        const int64_t gems = g_rMyGems;
+        MagicalChest* chest = openChest(2.0, 1);
+        ASSERT_NE(chest, nullptr);
+        advanceSeconds(2.3);
+        tapItem(chest->getChestItem());
+        ASSERT_TRUE(chest->isOpened());
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance) << "shown, not paid yet";
+        if (stopped) {
+            qxtest::relaunchAfterAStop();
+            EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 400000.0);
+            EXPECT_EQ(g_rMyGems, gems + 4);
+        }
+        advanceSeconds(2.5);
+        tapItem(chest->getCollectButton());
+        advanceSeconds(6.0);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 400000.0) << "paid once";
+        EXPECT_EQ(g_rMyGems, gems + 4);
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        qxtest::expectWalletStored();
+    }
+}
+
 TEST_F(MagicalChestTest, TapsCountOnlyInTheirOrderAndTheCloseComesOnce) {
     struct Case {
         const char* name;
@@ -163,10 +200,8 @@ TEST_F(MagicalChestTest, TapsCountOnlyInTheirOrderAndTheCloseComesOnce) {
     };
     // Gem machine, factors coin-both 20, gem-both 2, coin 50, gem 2.
     const Case cases[] = {
-        {"gem chest of 40", 0, 0, 1, 20.0, 0, 25, 0, 40},
-        {"gem chest of 3", 0, 0, 1, 1.5, 0, 3, 0, 3},
-        {"coin chest", 0, 1, 0, 20.0, 25, 0, 10000000, 0},
-        {"both chest", 1, 0, 0, 2.0, 25, 4, 400000, 4},
+        {"gem chest of 40", 0, 0, 1, 20.0, 0, 25, 0, 40},  {"gem chest of 3", 0, 0, 1, 1.5, 0, 3, 0, 3},
+        {"coin chest", 0, 1, 0, 20.0, 25, 0, 10000000, 0}, {"both chest", 1, 0, 0, 2.0, 25, 4, 400000, 4},
         {"gem chest of none", 0, 0, 1, 0.0, 0, 0, 0, 0},
     };
     setFactors(20, 2, 50, 2);

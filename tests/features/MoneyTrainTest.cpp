@@ -11,6 +11,7 @@
 #include "data/Array.h"
 #include "data/CurrencyType.h"
 #include "data/Number.h"
+#include "data/OwedPrizes.h"
 #include "features/MoneyTrain.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
@@ -237,6 +238,29 @@ TEST_F(MoneyTrainTest, CollectCreditsOnceAndCallsBackClosedThenCollectedSixSecon
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 200000.0);
     EXPECT_TRUE(logged("user collected Behind Reels experience prize, with 200000.00 Coins"));
     EXPECT_TRUE(logged("user collected Behind Reels experience prize, with 5 Gems"));
+}
+
+// The reward is owed from the screen that shows it: the app stopped before the collect pays coins and gems
+// at the next launch, and the collect afterwards pays nothing a second time.
+TEST_F(MoneyTrainTest, ARewardStoppedBeforeItsCollectIsPaidOnceAtTheNextLaunch) {
+    onlyChest(MoneyTrain::CHEST_BOTH);
+    MoneyTrain* train = openTrain(10000.0, CURRENCY_COINS);
+    ASSERT_NE(train, nullptr);
+    const double balance = g_rMyBalance;
+    const int64_t gems = g_rMyGems;
+    train->DisplayWinningScreen();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
+
+    qxtest::relaunchAfterAStop();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 200000.0);
+    EXPECT_EQ(g_rMyGems, gems + 5);
+    EXPECT_TRUE(OwedPrizes::owed().empty());
+
+    train->onCollectClick(nullptr);
+    advanceSeconds(6.1);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 200000.0) << "paid once";
+    EXPECT_EQ(g_rMyGems, gems + 5);
+    qxtest::expectWalletStored();
 }
 
 TEST_F(MoneyTrainTest, CoinAndGemChestsFlyOnlyTheirCurrency) {

@@ -302,7 +302,9 @@ TEST_F(ReSpinMachineTest, TheChestOpensOnGemMachinesOnlyOnceAndPaysOnce) {
     }
 }
 
-TEST_F(ReSpinMachineTest, TheChestPaysItsPrizesOnce) {
+// The chest pays its own prize; the machine shows the coins it was handed on the win label and credits
+// nothing a second time.
+TEST_F(ReSpinMachineTest, TheChestsCollectedCoinsShowOnTheWinAndAreNotPaidAgain) {
     ProbeReSpinMachine* machine = openMachine("wonderland");
     ASSERT_NE(machine, nullptr);
     const double balance = g_rMyBalance;
@@ -311,22 +313,20 @@ TEST_F(ReSpinMachineTest, TheChestPaysItsPrizesOnce) {
     prizes->addObject(qx::Number::create(1500.0));
     prizes->addObject(qx::Number::create(7.9));
     machine->onMagicalChestCollected(prizes);
-    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 1500.0);
-    EXPECT_EQ(g_rMyGems, gems + 7) << "gems truncated";
     EXPECT_DOUBLE_EQ(machine->getLastWin(), 1500.0);
     // A coin prize beyond a float's whole numbers arrives to the coin: 50331651 would have been 50331652.
     qx::Array* large = qx::Array::create();
     large->addObject(qx::Number::create(50331651.0));
     large->addObject(qx::Number::create(0.0));
     machine->onMagicalChestCollected(large);
-    EXPECT_EQ(g_rMyBalance, balance + 1500.0 + 50331651.0);
-    EXPECT_EQ(g_rMyGems, gems + 7) << "no gems, none added";
-    const double afterLarge = g_rMyBalance;
-    // A short array pays nothing.
+    EXPECT_EQ(machine->getLastWin(), 1500.0 + 50331651.0);
+    // A short array shows nothing.
     qx::Array* shortPrizes = qx::Array::create();
     shortPrizes->addObject(qx::Number::create(99.0));
     machine->onMagicalChestCollected(shortPrizes);
-    EXPECT_DOUBLE_EQ(g_rMyBalance, afterLarge);
+    EXPECT_EQ(machine->getLastWin(), 1500.0 + 50331651.0);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
+    EXPECT_EQ(g_rMyGems, gems);
 }
 
 TEST_F(ReSpinMachineTest, StackOddsStartAtTheirDefaultsAndTakeTheServersValues) {

@@ -17,6 +17,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
 #include "labels/LabelBMFont.h"
 #include "machines/ReSpinEffectsTable.h"
 #include "machines/ReSpinMachine.h"
@@ -62,12 +63,13 @@ public:
         SymbolSprite* symbol = getVisibleSymbolAtPosition(position);
         return symbol && symbol->getSymbolInfo() ? symbol->getSymbolInfo()->getNType() : -1;
     }
-    // A run as the award leaves it, without its presentation.
+    // A run as the award leaves it, without its presentation, its total won as a win of the run.
     void enterRun(double total) {
         m_bInReSpin = true;
         m_bReSpinTotalPaid = false;
         m_nReSpinsLeft = 0;
-        m_dReSpinTotal = total;
+        m_dReSpinTotal = 0.0;
+        if (total > 0.0) addToBalanceAndSave(total);
     }
 };
 
@@ -635,6 +637,76 @@ TEST_F(ReSpinRunTest, ALevelUpPopupInARunHoldsItUntilTheTapThatClosesIt) {
         EXPECT_DOUBLE_EQ(g_rMyBalance, charged + machine->getLastReSpinRunPaid());
         qxtest::expectWalletStored();
         close();
+    }
+}
+
+// The run's total is owed from each win that adds to it: the app stopped mid-run, or on the award screen
+// before its collect, pays it at the next launch, and the run's end afterwards pays nothing a second time.
+TEST_F(ReSpinRunTest, ARunsTotalStoppedBeforeItsPaymentIsPaidOnceAtTheNextLaunch) {
+    struct Case {
+        const char* name;
+        bool levelUpInTheRun;   // on the trigger's stop: its bonus is a win of the run
+        bool onTheAwardScreen;  // else stopped right after re-spin 1's win
+    };
+    const std::vector<int> win = grid(2, {{6, 1}, {7, 1}});
+    for (const Case& c : {Case{"mid-run", false, false}, Case{"on the award screen", false, true},
+                          Case{"a level-up bonus in the run", true, true}}) {
+        SCOPED_TRACE(c.name);
+        RunProbe* machine = openMachine("street_racer");
+        ASSERT_NE(machine, nullptr);
+        machine->setReSpinsAddition(-2);
+        for (const std::vector<int>& stop : {grid(1), win, grid(2), grid(2)}) ASSERT_TRUE(placeNextGrid(machine, stop));
+        for (g_nLevel = kLevel + 1; LevelComplete::didUnlockedThemes();) ++g_nLevel;
+        --g_nLevel;
+        if (c.levelUpInTheRun) machine->m_bLevelUpPending = true;
+        machine->processSpin();
+        ASSERT_TRUE(machine->getSpinFlag());
+        const double charged = g_rMyBalance;
+        int stops = 0;
+        bool wasSpinning = true;
+        int popupFrames = 0;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                if (wasSpinning && !machine->getSpinFlag()) ++stops;
+                wasSpinning = machine->getSpinFlag();
+                if (LevelComplete* popup = machine->getLevelComplete()) {
+                    qx::Node* collect = host::SceneQuery::findShownNode(popup, LevelComplete::kCollectButtonTag, "");
+                    if (collect && ++popupFrames == 120) tap(host::SceneQuery::worldCentre(collect));
+                }
+                if (c.onTheAwardScreen) return machine->getAwardScreen() != nullptr;
+                return stops >= 2 && machine->getReSpinTotal() > 0.0;
+            },
+            60 * 300));
+        ASSERT_TRUE(machine->isInReSpin());
+        const double total = machine->getReSpinTotal();
+        ASSERT_GT(total, 0.0);
+        if (c.levelUpInTheRun) {
+            EXPECT_GE(total, Tools::getLevelUpBonusAmount());
+        }
+        EXPECT_DOUBLE_EQ(g_rMyBalance, charged) << "shown, not paid yet";
+
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, charged + total);
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        const std::vector<std::string> toasts = toastsShown();
+        ASSERT_FALSE(toasts.empty());
+        EXPECT_NE(toasts.back().find("Your prize from last time"), std::string::npos);
+
+        // The screen the stopped app still showed pays the owed record, which the launch has paid: its collect,
+        // or the leave, credits nothing a second time.
+        if (c.onTheAwardScreen) {
+            ASSERT_TRUE(runUntil(
+                [&] {
+                    collectAward(machine);
+                    return !machine->isInReSpin();
+                },
+                60 * 30));
+            EXPECT_DOUBLE_EQ(machine->getLastReSpinRunPaid(), 0.0);
+        }
+        close();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, charged + total) << "paid once";
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, charged + total);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "bonus/BonusWinLayer.h"
 #include "bonus/MatchBonus.h"
 #include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
 #include "stage/FreeSpinWonLayer.h"
 #include "stage/HandOffStage.h"
 
@@ -60,27 +61,38 @@ TEST_F(BonusHandOffTest, WinIsPricedShownReportedAndPaidOnClose) {
         {"external multiplier", 0, 14, 3, 10, 100, 2.f, 2000, 2000, 0},
         {"black diamonds pay whole ones", 2, 2, 3, 12.7, 1, 1.f, 12.7, 0, 12},
     };
+    // The win is owed from the game's close that shows it: the app stopped with the popup up pays it at the
+    // next launch, and the popup's OK afterwards pays nothing a second time.
     for (const WinCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        stage->m_eBetCurrencyType = c.currency;
-        stage->m_dBet = c.bet;
-        stage->setExternalWinMultiplier(c.multiplier);
-        const double coins = g_rMyBalance;
-        const long long diamonds = g_rMyBlackDiamonds;
-        BonusWinLayer* popup = playBonus(c.kind, c.symbols, c.score);
-        ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(popup->getBonusType(), c.kind);
-        EXPECT_DOUBLE_EQ(popup->getShownWin(), c.shown);
-        EXPECT_DOUBLE_EQ(g_rMyBalance, coins) << "nothing is paid before the popup closes";
-        EXPECT_EQ(stage->getBonusGame(c.kind) ? stage->getBonusGame(c.kind)->getParent() : nullptr, nullptr);
+        for (bool stopped : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (stopped ? ", the app stopped before the OK" : ""));
+            stage->m_eBetCurrencyType = c.currency;
+            stage->m_dBet = c.bet;
+            stage->setExternalWinMultiplier(c.multiplier);
+            const double coins = g_rMyBalance;
+            const long long diamonds = g_rMyBlackDiamonds;
+            BonusWinLayer* popup = playBonus(c.kind, c.symbols, c.score);
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->getBonusType(), c.kind);
+            EXPECT_DOUBLE_EQ(popup->getShownWin(), c.shown);
+            EXPECT_DOUBLE_EQ(g_rMyBalance, coins) << "nothing is paid before the popup closes";
+            EXPECT_EQ(stage->getBonusGame(c.kind) ? stage->getBonusGame(c.kind)->getParent() : nullptr, nullptr);
+            if (stopped) {
+                qxtest::relaunchAfterAStop();
+                EXPECT_DOUBLE_EQ(g_rMyBalance, coins + c.paidCoins);
+                EXPECT_EQ(static_cast<long long>(g_rMyBlackDiamonds), diamonds + c.paidBlackDiamonds);
+                EXPECT_TRUE(OwedPrizes::owed().empty());
+            }
 
-        popup->onClose();
-        popup->onClose();
-        EXPECT_DOUBLE_EQ(g_rMyBalance, coins + c.paidCoins);
-        EXPECT_EQ(static_cast<long long>(g_rMyBlackDiamonds), diamonds + c.paidBlackDiamonds);
-        EXPECT_TRUE(stage->isBonusDisplayed()) << "until the short delay ends";
-        advanceSeconds(0.1);
-        EXPECT_FALSE(stage->isBonusDisplayed());
+            popup->onClose();
+            popup->onClose();
+            EXPECT_DOUBLE_EQ(g_rMyBalance, coins + c.paidCoins);
+            EXPECT_EQ(static_cast<long long>(g_rMyBlackDiamonds), diamonds + c.paidBlackDiamonds);
+            EXPECT_TRUE(stage->isBonusDisplayed()) << "until the short delay ends";
+            advanceSeconds(0.1);
+            EXPECT_FALSE(stage->isBonusDisplayed());
+            qxtest::expectWalletStored();
+        }
     }
     stage->setExternalWinMultiplier(1.f);
 }

@@ -83,7 +83,7 @@ TEST_F(StageWalletTest, BonusWinIsPaidOnceWhenItsPopupIsRemovedTwice) {
     stage->removeBonusWinLayer();
     stage->removeBonusWinLayer();
     EXPECT_DOUBLE_EQ(g_rMyBalance, 100000.0 + win);
-    EXPECT_EQ(logCount("coins from BaseStage::removeBonusWinLayer bonus win"), 1u);
+    EXPECT_EQ(logCount("black diamonds from BaseStage::removeBonusWinLayer bonus win"), 1u);
     EXPECT_EQ(postCount("BASESTAGE_BONUS_END"), 1u) << "the bonus ends once for its observers too";
     // The next bonus is paid again, once.
     stage->dispBonusWinLayer(40.0);
