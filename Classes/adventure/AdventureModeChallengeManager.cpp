@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 
 #include "actions/ActionsComposite.h"
@@ -21,7 +22,6 @@
 #include "adventure/AdventureModeChallengeProgressPopup.h"
 #include "adventure/AdventureModeEventCountChallenge.h"
 #include "adventure/AdventureModeFindItemChallenge.h"
-#include "adventure/AdventureModeOwedReward.h"
 #include "adventure/AdventureModeStage.h"
 #include "adventure/AdventureModeSymbolCountExperience.h"
 #include "adventure/AdventureModeSyncService.h"
@@ -1146,7 +1146,10 @@ void AdventureModeChallengeManager::updateProgress() {
         forgetTimer(true);
         if (state == AdventureModeChallengeStateCompleted) {
             // Owed from now: the popup's button pays it, or the next launch when the app stops before.
-            AdventureModeOwedReward::owe(calculateRewardForChallenge(active.get()), active->getUUID());
+            Wallet::Credit reward;
+            reward.coins = calculateRewardForChallenge(active.get());
+            _owedRewardId =
+                OwedPrizes::oweCommitted(kOwedRewardPrefix, reward, "adventure challenge " + active->getUUID());
             showChallengeCompletePopup();
             handleChallengeCompletion(active.get());
         } else {
@@ -1155,6 +1158,29 @@ void AdventureModeChallengeManager::updateProgress() {
     }
     saveProgressData();
     finishRun();
+}
+
+void AdventureModeChallengeManager::moveOwedRewardOfAnOlderVersion() {
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    const std::string text = store->getStringForKey(kOlderOwedAmountKey, "");
+    if (text.empty()) return;
+    const std::string uuid = store->getStringForKey(kOlderOwedChallengeKey, "");
+    char* end = nullptr;
+    const double amount = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(amount) || amount <= 0.0) {
+        SmartLogger::log(
+            "AdventureModeChallengeManager::moveOwedRewardOfAnOlderVersion - unusable owed reward "
+            "'%s' removed",
+            text.c_str());
+    } else {
+        Wallet::Credit reward;
+        reward.coins = amount;
+        OwedPrizes::owe(OwedPrizes::freshId(kOwedRewardPrefix), reward, "adventure challenge " + uuid);
+    }
+    // The owe above is queued: this flush commits it with the old keys' removal.
+    store->setStringForKey(kOlderOwedAmountKey, "");
+    store->setStringForKey(kOlderOwedChallengeKey, "");
+    store->flush();
 }
 
 void AdventureModeChallengeManager::handleEventStartCallBlock() {
@@ -1433,7 +1459,7 @@ void AdventureModeChallengeManager::goToMapOnComplete() {
 
 void AdventureModeChallengeManager::payRewardWithFlight(Node* parent, int zOrder) {
     // The reward the completion stored: paid here once, with its flight into the balance.
-    const double reward = AdventureModeOwedReward::getOwedAmount();
+    const double reward = OwedPrizes::owedCredit(_owedRewardId).coins;
     const Size window = Director::getInstance()->getWinSize();
     BalanceTool* flight =
         parent ? BalanceTool::showAsChildOfNode(
@@ -1441,7 +1467,8 @@ void AdventureModeChallengeManager::payRewardWithFlight(Node* parent, int zOrder
                      g_rMyBalance, g_rMyBalance + reward, g_rMyGems, g_rMyGems, g_rMyBlackDiamonds, g_rMyBlackDiamonds,
                      kBalanceToolFlags, this, callfunc_selector(AdventureModeChallengeManager::exitOnComplete))
                : nullptr;
-    AdventureModeOwedReward::pay("AdventureModeChallengeManager::goToMapOnComplete");
+    if (!_owedRewardId.empty()) OwedPrizes::pay(_owedRewardId, "AdventureModeChallengeManager::goToMapOnComplete");
+    _owedRewardId.clear();
     QX_SAFE_RELEASE_NULL(_completionPopup);
     if (!flight) exitOnComplete();
 }

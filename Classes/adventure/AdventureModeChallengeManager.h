@@ -45,6 +45,15 @@ public:
     static constexpr int kChallengeTimerTag = 7684853;
 
     static AdventureModeChallengeManager* sharedManager();
+    // Completed challenges owe their reward in the owed prizes under ids of this prefix.
+    static constexpr const char* kOwedRewardPrefix = "adventureChallenge";
+    // Where an older version kept a completed challenge's unpaid coins (decimal text, "" for none) and its UUID.
+    static constexpr const char* kOlderOwedAmountKey = "adventureModeOwedChallengeReward";
+    static constexpr const char* kOlderOwedChallengeKey = "adventureModeOwedChallengeUUID";
+    // The launch, before the owed prizes are paid: what an older version still owed moves into the owed prizes
+    // and its keys are removed, in one commit, so it is paid once with the rest. A text that is no usable
+    // amount is removed and owes nothing (logged).
+    static void moveOwedRewardOfAnOlderVersion();
     // An unshared manager (the shared one is the system's).
     static AdventureModeChallengeManager* create();
     ~AdventureModeChallengeManager() override;
@@ -245,6 +254,8 @@ private:
     AdventureModeChallengeProgressBar* _progressBar = nullptr;
     AdventureModeChallengeProgressPopup* _progressPopup = nullptr;
     AdventureModeChallengeCompletionPopup* _completionPopup = nullptr;
+    // The owed prize of the completion the popup shows; its button pays it.
+    std::string _owedRewardId;
     AdventureModeChallengeFailedPopup* _failedPopup = nullptr;
     AdventureModeChallengeBrief* _brief = nullptr;
     Bonus* _bonus = nullptr;

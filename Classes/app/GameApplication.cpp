@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "adventure/AdventureModeChallengeManager.h"
-#include "adventure/AdventureModeOwedReward.h"
 #include "app/LoadingLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -136,8 +135,6 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     checkIsVelloraGameLock();
     checkIfToRestorePlayerInfoAfterCheat();
-    // A challenge completed in the last run whose popup was not left yet still owes its reward.
-    AdventureModeOwedReward::payAtLaunch();
     payOwedPrizes();
     onSessionStart();
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "adventure/AdventureModeChallengeManager.h"
 #include "app/AdsAndSyncGlobals.h"
 #include "app/GameApplication.h"
 #include "collections/VipCollectionTools.h"
@@ -354,6 +355,8 @@ std::string prizeText(const Wallet::Credit& credit) {
 }  // namespace
 
 void GameApplication::payOwedPrizes() {
+    // What an older version kept in its own record is paid with the rest, once.
+    AdventureModeChallengeManager::moveOwedRewardOfAnOlderVersion();
     for (const OwedPrizes::Prize& prize : OwedPrizes::payAtLaunch(recordsPaidWith)) {
         Tools::showToast("Your prize from last time: " + prizeText(prize.credit));
     }

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 #include "adventure/AdventureMapFirstExperienceLayer.h"
@@ -22,13 +23,13 @@
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/AdventureModeChallengeProgressBar.h"
 #include "adventure/AdventureModeChallengeProgressPopup.h"
-#include "adventure/AdventureModeOwedReward.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "bonus/Bonus.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/Plist.h"
 #include "data/String.h"
 #include "data/TimedEvent.h"
@@ -103,6 +104,25 @@ protected:
     }
 
     static AdventureModeChallengeManager* manager() { return AdventureModeChallengeManager::sharedManager(); }
+
+    // The coins every challenge's owed reward credits.
+    static double owedReward() {
+        double coins = 0.0;
+        for (const OwedPrizes::Prize& prize : OwedPrizes::owed()) {
+            if (prize.id.rfind(AdventureModeChallengeManager::kOwedRewardPrefix, 0) == 0) coins += prize.credit.coins;
+        }
+        return coins;
+    }
+    // What the launch pays of the challenges: a reward an older version stored, then every challenge's owed
+    // reward (the other prizes the run owes are not these tests' to count).
+    static void payAtLaunch() {
+        AdventureModeChallengeManager::moveOwedRewardOfAnOlderVersion();
+        for (const OwedPrizes::Prize& prize : OwedPrizes::owed()) {
+            if (prize.id.rfind(AdventureModeChallengeManager::kOwedRewardPrefix, 0) == 0) {
+                OwedPrizes::pay(prize.id, "AdventureModeChallengeRunTest::payAtLaunch");
+            }
+        }
+    }
 
     // The world map with one chapter of one stage holding the challenges, all on "retro"; made current.
     void writeMap(const std::vector<ChallengeSpec>& challenges) {
@@ -263,8 +283,11 @@ TEST_F(AdventureModeChallengeRunTest, AChallengeInItsMachineCompletesAndPaysOnce
     EXPECT_EQ(popup->getZOrder(), 100);
     EXPECT_EQ(popup->getOptions(), AdventureModeChallengeCompletionPopup::kOptionsDefault);
     EXPECT_FALSE(popup->isScoreResultShown());
-    EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), owed) << "owed from the completion";
-    EXPECT_EQ(AdventureModeOwedReward::getOwedChallenge(), "run/0");
+    EXPECT_DOUBLE_EQ(owedReward(), owed) << "owed from the completion";
+    const std::vector<OwedPrizes::Prize> prizes = OwedPrizes::owed();
+    EXPECT_TRUE(std::any_of(prizes.begin(), prizes.end(), [](const OwedPrizes::Prize& prize) {
+        return prize.source == "adventure challenge run/0";
+    }));
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance) << "not paid before the button";
     endSpin();
     EXPECT_EQ(postCount("ADVENTURE_MODE_CHALLENGE_UPDATED"), 5u) << "the run no longer observes the machine";
@@ -277,8 +300,8 @@ TEST_F(AdventureModeChallengeRunTest, AChallengeInItsMachineCompletesAndPaysOnce
     advanceSeconds(kCloseSeconds);
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed);
     qxtest::expectWalletStored();
-    EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), 0.0);
-    AdventureModeOwedReward::payAtLaunch();
+    EXPECT_DOUBLE_EQ(owedReward(), 0.0);
+    payAtLaunch();
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed) << "a launch after the button pays nothing";
 
     advanceSeconds(12.0);
@@ -335,7 +358,7 @@ TEST_F(AdventureModeChallengeRunTest, TheClockWaitsForTheBriefAndForABonusAndThe
     EXPECT_NE(childOf<AdventureModeChallengeBrief>(machine), nullptr);
     EXPECT_EQ(childrenOf<AdventureModeChallengeProgressBar>(machine), 1u) << "one bar for the new run";
     EXPECT_EQ(machine->getWaitCount(), 1) << "the brief's hold only";
-    EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), 0.0);
+    EXPECT_DOUBLE_EQ(owedReward(), 0.0);
 }
 
 TEST_F(AdventureModeChallengeRunTest, TheBarOpensOneProgressPopupUntilTheMachineIsHandedBack) {
@@ -480,7 +503,7 @@ TEST_F(AdventureModeChallengeRunTest, ABonusScoreChallengeIsDecidedByTheBonusWin
         advanceSeconds(20.0);
         EXPECT_NE(AdventureMapLayer::instance(), nullptr) << "the map replaced the bonus game";
         EXPECT_EQ(childOf<Bonus>(qx::Director::getInstance()->getRunningScene()), nullptr);
-        EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), 0.0);
+        EXPECT_DOUBLE_EQ(owedReward(), 0.0);
     }
 }
 
@@ -497,13 +520,15 @@ TEST_F(AdventureModeChallengeRunTest, AnOwedRewardIsPaidOnceAtTheNextLaunch) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        qx::KeyValueStore::getInstance()->setStringForKey(AdventureModeOwedReward::kAmountKey, c.stored);
+        qx::KeyValueStore::getInstance()->setStringForKey(AdventureModeChallengeManager::kOlderOwedAmountKey, c.stored);
         const double balance = g_rMyBalance;
-        AdventureModeOwedReward::payAtLaunch();
-        AdventureModeOwedReward::payAtLaunch();
+        payAtLaunch();
+        payAtLaunch();
         EXPECT_DOUBLE_EQ(g_rMyBalance, balance + c.paid);
         qxtest::expectWalletStored();
-        EXPECT_EQ(qx::KeyValueStore::getInstance()->getStringForKey(AdventureModeOwedReward::kAmountKey, "x"), "");
+        EXPECT_EQ(
+            qx::KeyValueStore::getInstance()->getStringForKey(AdventureModeChallengeManager::kOlderOwedAmountKey, "x"),
+            "");
     }
 
     // The run's way: completed in the machine, the app stopped before the popup's button.
@@ -517,10 +542,29 @@ TEST_F(AdventureModeChallengeRunTest, AnOwedRewardIsPaidOnceAtTheNextLaunch) {
     ASSERT_NE(childOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
     qxtest::loadWalletAsTheLaunch();
-    AdventureModeOwedReward::payAtLaunch();
+    payAtLaunch();
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed);
-    AdventureModeOwedReward::payAtLaunch();
+    payAtLaunch();
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed);
+}
+
+// A reward an older version left in its own record is paid by the first launch after the update, once, and
+// the old record is gone from the store that launch wrote.
+TEST_F(AdventureModeChallengeRunTest, ARewardAnOlderVersionOwedIsPaidOnceAfterTheLaunch) {
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    store->setStringForKey(AdventureModeChallengeManager::kOlderOwedAmountKey, "2500.000000");
+    store->setStringForKey(AdventureModeChallengeManager::kOlderOwedChallengeKey, "old/3");
+    store->flush();
+    const double balance = g_rMyBalance;
+    qxtest::relaunchAfterAStop();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 2500.0);
+    EXPECT_TRUE(OwedPrizes::owed().empty());
+    store = qx::KeyValueStore::getInstance();
+    EXPECT_EQ(store->getStringForKey(AdventureModeChallengeManager::kOlderOwedAmountKey, "x"), "");
+    EXPECT_EQ(store->getStringForKey(AdventureModeChallengeManager::kOlderOwedChallengeKey, "x"), "");
+    qxtest::relaunchAfterAStop();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 2500.0) << "paid once";
+    qxtest::expectWalletStored();
 }
 
 // A reload of the map asked for while the challenge runs (a server sync) waits for the run's end; the popup
