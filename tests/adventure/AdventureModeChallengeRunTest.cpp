@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <algorithm>
 #include <vector>
 
 #include "adventure/AdventureMapFirstExperienceLayer.h"
