@@ -186,9 +186,9 @@ TEST(OptionNumbersTest, BadNumbersStopTheHostWithExitCode2) {
 }
 
 TEST(OptionNumbersTest, GoodNumbersAreTaken) {
-    const OptionsRun run = runOptions({"--seed", "4294967295", "--frames", "120", "--seconds", "2.5", "--size",
-                                       "800x600", "--connected", "1", "--kill-at-frame", "900", "--data-dir",
-                                       "/tmp/qx-options-test"});
+    const OptionsRun run =
+        runOptions({"--seed", "4294967295", "--frames", "120", "--seconds", "2.5", "--size", "800x600", "--connected",
+                    "1", "--kill-at-frame", "900", "--data-dir", "/tmp/qx-options-test"});
     ASSERT_TRUE(run.carryOn) << run.printed;
     EXPECT_EQ(run.options.seed, 4294967295u);
     EXPECT_EQ(run.options.frames, 120);
