@@ -12,6 +12,7 @@
 #include "DemoScene.h"
 #include "JavaHalfStandIns.h"
 #include "LobbyBanners.h"
+#include "MoneyLedger.h"
 #include "PlayerStoreFile.h"
 #include "SceneQuery.h"
 #include "app/GameApplication.h"
@@ -21,6 +22,7 @@
 #include "base/TouchDispatcher.h"
 #include "base/WallClock.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/LastSpinResultData.h"
 #include "data/Wallet.h"
 #include "lobby/FirstExperienceFilterLobbyNewUsers.h"
@@ -148,6 +150,8 @@ bool Host::start() {
 
 void Host::frame() {
     qx::Director* director = qx::Director::getInstance();
+    if (_options.killAtFrame > 0 && director->getTotalFrames() >= static_cast<unsigned long long>(_options.killAtFrame))
+        killNow();
     if (_options.maxFrames > 0 && director->getTotalFrames() >= static_cast<unsigned long long>(_options.maxFrames)) {
         // Past the bound the clock stands still: every command that waits runs out its own count at once.
         if (!_frameLimitReached) {
@@ -170,6 +174,17 @@ void Host::frame() {
     const bool loadsScene =
         switchBefore || director->isSceneSwitchPending() || director->getRunningScene() != before;
     if (!loadsScene) _longestFrameUs = std::max(_longestFrameUs, spent);
+}
+
+void Host::killNow() {
+    // What the wallet shows and what is owed at the kill: a relaunch must show their sum, paid once.
+    std::printf("KILLED: frame=%llu balance=%.0f,%.0f,%.0f owed=%s\n",
+                static_cast<unsigned long long>(qx::Director::getInstance()->getTotalFrames()),
+                Wallet::balanceOf(CURRENCY_COINS), Wallet::balanceOf(CURRENCY_GEMS),
+                Wallet::balanceOf(CURRENCY_BLACK_DIAMONDS), MoneyLedger::owedText().c_str());
+    // Only this line is flushed: the game's own buffers and files stay as a killed process leaves them.
+    std::fflush(stdout);
+    std::_Exit(kKilledExitCode);
 }
 
 void Host::settleRequests() {

@@ -16,6 +16,8 @@ namespace host {
 class Host {
 public:
     static constexpr float kFrameSeconds = 1.f / 60.f;
+    // The exit code of a run ended by --kill-at-frame, apart from every code a finished run gives.
+    static constexpr int kKilledExitCode = 86;
 
     explicit Host(HostOptions options);
     ~Host();
@@ -71,6 +73,7 @@ public:
     int close();
 
 private:
+    [[noreturn]] void killNow();
     void settleRequests();
 
     HostOptions _options;

@@ -16,6 +16,7 @@ const char* kHelp =
     "  --frames N          run N frames (after the script, if any)\n"
     "  --seconds S         run S seconds of 1/60 s frames (after the script, if any)\n"
     "  --max-frames N      bound the whole run: past N frames the clock stops and the run fails\n"
+    "  --kill-at-frame N   end the process abruptly at frame N (exit code 86), after a KILLED line\n"
     "  --size WxH          surface size in pixels (default 1920x1080)\n"
     "  --data-dir DIR      writable folder (default: a folder under the user's data folder)\n"
     "  --package DIR       the app package (default: data/ next to the executable's source tree)\n"
@@ -99,6 +100,10 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             long long frames = 0;
             if (!wholeValue(0, INT_MAX, frames)) { exitCode = 2; return false; }
             o.maxFrames = static_cast<int>(frames);
+        } else if (!std::strcmp(a, "--kill-at-frame")) {
+            long long frame = 0;
+            if (!wholeValue(1, INT_MAX, frame)) { exitCode = 2; return false; }
+            o.killAtFrame = static_cast<int>(frame);
         } else if (!std::strcmp(a, "--seconds")) {
             if (!value(v)) { exitCode = 2; return false; }
             if (!readRealNumber(v, 0.0, kMaxFrameSeconds, o.seconds)) {

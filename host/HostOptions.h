@@ -10,6 +10,9 @@ struct HostOptions {
     // The run's bound: past this many frames the clock stops and the run fails (0: no bound).
     int maxFrames = 0;
     double seconds = -1.0;     // or this many seconds of frames
+    // Ends the process abruptly at this frame, as a device's kill does (0: never): no destructors, no flush,
+    // after one line with the wallet and what is owed, so a relaunch on the same store can be checked.
+    int killAtFrame = 0;
     int width = 1920;          // surface size handed to the renderer start, in pixels
     int height = 1080;
     std::string dataDir;       // the writable folder

@@ -166,6 +166,8 @@ TEST(OptionNumbersTest, BadNumbersStopTheHostWithExitCode2) {
         {{"--seed", "4294967296"}, "not '4294967296'"},
         {{"--frames", "99999999999"}, "--frames takes a whole number from 0 to 2147483647, not '99999999999'"},
         {{"--frames", "10x"}, "not '10x'"},
+        // Frame 0 would end the run before the game launched: nothing to relaunch from.
+        {{"--kill-at-frame", "0"}, "--kill-at-frame takes a whole number from 1 to 2147483647, not '0'"},
         {{"--seconds", "five"}, "--seconds takes seconds from 0 to 35791394, not 'five'"},
         {{"--seconds", "inf"}, "not 'inf'"},
         {{"--size", "800x600px"}, "--size takes WxH"},
@@ -184,8 +186,9 @@ TEST(OptionNumbersTest, BadNumbersStopTheHostWithExitCode2) {
 }
 
 TEST(OptionNumbersTest, GoodNumbersAreTaken) {
-    const OptionsRun run = runOptions({"--seed", "4294967295", "--frames", "120", "--seconds", "2.5", "--size",
-                                       "800x600", "--connected", "1", "--data-dir", "/tmp/qx-options-test"});
+    const OptionsRun run =
+        runOptions({"--seed", "4294967295", "--frames", "120", "--seconds", "2.5", "--size", "800x600", "--connected",
+                    "1", "--kill-at-frame", "900", "--data-dir", "/tmp/qx-options-test"});
     ASSERT_TRUE(run.carryOn) << run.printed;
     EXPECT_EQ(run.options.seed, 4294967295u);
     EXPECT_EQ(run.options.frames, 120);
@@ -193,6 +196,7 @@ TEST(OptionNumbersTest, GoodNumbersAreTaken) {
     EXPECT_EQ(run.options.width, 800);
     EXPECT_EQ(run.options.height, 600);
     EXPECT_TRUE(run.options.connected);
+    EXPECT_EQ(run.options.killAtFrame, 900);
     EXPECT_EQ(runOptions({"--seed", "0", "--data-dir", "/tmp/qx-options-test"}).options.seed, 0u);
 }
 

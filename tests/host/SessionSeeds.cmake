@@ -258,3 +258,13 @@ qx_add_session(christmas2018 christmas2018 20000 300 TheChristmas2018CentreLooks
 # tests/host/expected/christmas-home/.
 qx_add_session(christmas_home christmas-home 20000 300 TheChristmasHomeLooksAsExpected
   QX_CHRISTMAS_HOME_SESSION_SNAPSHOTS)
+# Sessions that earn prizes, killed at random frames (scripts/kill_test.py): each relaunch as the returning
+# player on the same store shows the wallet at the kill plus what was owed then, owes nothing after, and opens
+# the store clean. A longer run: scripts/kill_test.py --session NAME --kills 500.
+foreach(kill_session features respin-retro)
+  add_test(NAME session_kill_${kill_session}
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/kill_test.py --build ${CMAKE_BINARY_DIR} --session ${kill_session}
+      --kills 48 --jobs 8 --seed 1)
+  set_tests_properties(session_kill_${kill_session} PROPERTIES LABELS "plain;session" TIMEOUT 180
+    PASS_REGULAR_EXPRESSION " 0 faults" FAIL_REGULAR_EXPRESSION "FAULT:")
+endforeach()
