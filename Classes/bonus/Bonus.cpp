@@ -12,6 +12,7 @@
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
+#include "stage/BaseStage.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -74,6 +75,19 @@ void Bonus::registerResponder(Ref* target, SEL_CallFuncO selector) {
     m_pfnResponderSelector = selector;
 }
 
+double Bonus::closingScore(double win, bool uncapped) {
+    if (std::isnan(win)) return 0.0;
+    // An uncapped win is paid as it stands: one that is no finite amount pays nothing rather than putting an
+    // endless number in the wallet.
+    if (uncapped) return std::isfinite(win) && win >= 0.0 ? win : 0.0;
+    return std::max(std::min(win, kMaxWin), 0.0);
+}
+
+void Bonus::oweScore(double win, bool uncapped) {
+    if (m_bClosed) return;
+    if (auto* stage = dynamic_cast<BaseStage*>(m_pResponderTarget)) stage->oweBonusScore(closingScore(win, uncapped));
+}
+
 void Bonus::onClose(double win) {
     onClose(win, false);
 }
@@ -83,14 +97,7 @@ void Bonus::onClose(double win, bool uncapped) {
     m_bClosed = true;
     unschedule(schedule_selector(Bonus::onSharedPlayTimeOut));
     PromotionsManager::getPromotionsManager()->enableDisplay();
-    if (std::isnan(win)) win = 0.0;
-    if (uncapped) {
-        // An uncapped win is paid as it stands: one that is no finite amount pays nothing rather than
-        // putting an endless number in the wallet.
-        if (!std::isfinite(win) || win < 0.0) win = 0.0;
-    } else {
-        win = std::max(std::min(win, kMaxWin), 0.0);
-    }
+    win = closingScore(win, uncapped);
     if (!hasResponder()) {
         SmartLogger::log("bonus opened without registering a close method at the opening node");
         // Nobody will remove it, and left on screen it would swallow every touch of the machine below.

@@ -43,6 +43,9 @@ public:
     virtual void registerResponder(qx::Ref* target, qx::SEL_CallFuncO selector);
     virtual void onClose(double win);
     virtual void onClose(double win, bool uncapped);
+    // The game's score is final (its last pick) or grows (a pick that adds to it): owed from here as the
+    // machine's win, so a stop before the close pays it at the next launch. Capped as the close caps it.
+    void oweScore(double win, bool uncapped = false);
     virtual void sendBonusNotificationForDebug() {}
 
     bool isClosed() const { return m_bClosed; }
@@ -56,6 +59,9 @@ public:
 
 protected:
     Bonus() = default;
+    // What the close hands back for a score: NaN as 0; uncapped, a finite amount from 0 (else 0); capped,
+    // within [0, kMaxWin].
+    static double closingScore(double win, bool uncapped);
     void startSharedPlay();
     void onSharedPlayTimeOut(float dt);
 

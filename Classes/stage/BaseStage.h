@@ -1224,6 +1224,10 @@ public:
     // The responder of every game: the score as a qx::Double (or qx::Integer).
     virtual void onBonusEnded(qx::Ref* score);
     virtual void removeBonusLayer(double score);
+    // A bonus game's score, final (its last pick) or as it stands, owed from this call as the win it makes
+    // (committed here): a stop before the game closes pays it at the next launch. The game's close, and the
+    // win popup after it, owe the same prize again with the closing score, so it is owed once, never twice.
+    void oweBonusScore(double score);
     // Lets go of the catch-the-dwarf game's extra reference (once it is off the machine, and at the end).
     void releaseCatchTheDwarfBonus();
     // Clears every slot that points at the game, once it has left the machine (it may be freed by then).

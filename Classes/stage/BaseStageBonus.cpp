@@ -303,6 +303,16 @@ void BaseStage::debugBlock(Ref*) {
 }
 #endif
 
+void BaseStage::oweBonusScore(double score) {
+    if (!std::isfinite(score) || score < 0.0) {
+        SmartLogger::log("BaseStage::oweBonusScore - a score of %f is no prize: nothing owed", score);
+        return;
+    }
+    if (m_sBonusPrizeId.empty() || !OwedPrizes::isOwed(m_sBonusPrizeId))
+        m_sBonusPrizeId = OwedPrizes::freshId("bonusWin." + m_sThemeTag);
+    oweWin(m_sBonusPrizeId, getBonusWinForScore(score), "BaseStage::oweBonusScore bonus score");
+}
+
 double BaseStage::getBonusWinForScore(double score) {
     double win = score;
     if (m_nBonusKind != kRoyalJackpotBonusKind) {
@@ -322,8 +332,10 @@ void BaseStage::dispBonusWinLayer(double score) {
     BonusWinLayer* popup = BonusWinLayer::createWithBonusType(m_nBonusKind);
     m_pBonusWinLayer = popup;
     m_dSpinWin = getBonusWinForScore(score);
-    // Owed from the popup that shows it: a stop before its OK pays it at the next launch.
-    m_sBonusPrizeId = OwedPrizes::freshId("bonusWin." + m_sThemeTag);
+    // Owed from the popup that shows it, if the game did not owe it already: a stop before its OK pays it at
+    // the next launch.
+    if (m_sBonusPrizeId.empty() || !OwedPrizes::isOwed(m_sBonusPrizeId))
+        m_sBonusPrizeId = OwedPrizes::freshId("bonusWin." + m_sThemeTag);
     oweWin(m_sBonusPrizeId, m_dSpinWin, "BaseStage::dispBonusWinLayer bonus win");
 
     // Whole numbers in fixed notation: the JSON writer gets them as integers.
