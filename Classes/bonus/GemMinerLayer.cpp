@@ -559,6 +559,8 @@ void GemMinerLayer::stopGame() {
     unscheduleAllSelectors();
     // Items, beams, wheels and labels freeze where they are: a catch under way is never collected.
     for (Node* child : getChildren()) child->stopAllActions();
+    // Nothing scores after the freeze: the score the end hands back is owed from here.
+    oweScore(std::max(score, kMinScore));
     scheduleOnce(schedule_selector(GemMinerLayer::onTimeEnds), kEndDelay);
 }
 

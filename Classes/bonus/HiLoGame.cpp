@@ -396,6 +396,8 @@ void HiLoGame::onHiLoButtonsPressed(Ref* item) {
         record->setObject(Integer::create(q), "drawn");
         record->setObject(Integer::create(m_nWin), "score");
         m_pGuessResults->addObject(record);
+        // The fifth guess makes the win final: owed from here, raised to the minimum as the end raises it.
+        if (m_nTurn >= kTurns) oweScore(std::max(m_nWin, kMinimumWin));
     };
     auto next = [this] {
         if (m_nTurn > kTurns - 1) return;

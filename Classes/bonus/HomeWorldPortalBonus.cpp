@@ -315,6 +315,8 @@ void HomeWorldPortalBonus::onLanded(int tag) {
     for (MenuItem* portal : portalItems) portal->setEnabled(false);
     score += calculateBonusOfFinalDestination(tag);
     writeScore();
+    // The last jump: the score is final and owed from here.
+    oweScore(score);
     endBonus();
 }
 

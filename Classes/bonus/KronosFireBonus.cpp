@@ -450,6 +450,8 @@ void KronosFireBonus::timeUp() {
     gameOver = true;
     timeLeft = 0.f;
     if (clockLabel) clockLabel->setString("0");
+    // Nothing scores after the clock: the score the end hands back, raised to the minimum, is owed from here.
+    oweScore(static_cast<double>(std::max(score, kMinWin)));
 }
 
 void KronosFireBonus::winStep() {

@@ -624,6 +624,8 @@ void MatchBonus::onButterfly(Ref* sender) {
                         score *= multiplier;
                         SmartLogger::log("MatchBonus::onButterfly - x%d, score %.0f", multiplier, score);
                         updateScoreLabel();
+                        // The multiplied score is final: the win it closes with is owed from here.
+                        oweScore(closingWin());
                         scheduleOnce(schedule_selector(MatchBonus::finishBonus), kFinishDelay);
                     }),
                     nullptr));
@@ -669,15 +671,20 @@ void MatchBonus::finishBonus(float) {
                                nullptr));
 }
 
-void MatchBonus::removeBonusLayer(float) {
-    if (isClosed()) return;
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->stopBackgroundMusic();
+double MatchBonus::closingWin() const {
     // Truncated toward zero to a 32-bit whole number (the cap of onClose then applies).
     double win = std::trunc(score);
     if (!(win >= 0.0)) win = 0.0;
     win = std::min(win, static_cast<double>(std::numeric_limits<int32_t>::max()));
+    return static_cast<double>(static_cast<int32_t>(win));
+}
+
+void MatchBonus::removeBonusLayer(float) {
+    if (isClosed()) return;
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->stopBackgroundMusic();
+    const double win = closingWin();
     SmartLogger::log("MatchBonus::removeBonusLayer - win %.0f", win);
     // The responder removes (and may free) this game while it takes the win.
     RefPtr<MatchBonus> keep(this);
-    onClose(static_cast<double>(static_cast<int32_t>(win)));
+    onClose(win);
 }

@@ -137,6 +137,8 @@ protected:
     MatchBonus() = default;
     // One multiplier index by the weights left over; the drawn weight goes to 0.
     int drawMultiplierIndex();
+    // What the close hands back for the score: truncated toward zero to a 32-bit whole number.
+    double closingWin() const;
     qx::Vec2 scoreLabelWorldPosition() const;
 
     std::vector<qx::Sprite*> sideBarItems;

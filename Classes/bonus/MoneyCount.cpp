@@ -423,6 +423,8 @@ void MoneyCount::onEnd() {
     // One end, whichever way it comes.
     if (m_bEnding) return;
     m_bEnding = true;
+    // The kept amount is final: owed from here.
+    oweScore(static_cast<double>(m_nCounter));
     runAction(Sequence::create(DelayTime::create(0.5f), TZFuncHelper::create([this] { focusMachineToCenter(); }),
                                DelayTime::create(3.5f), TZFuncHelper::create([this] { endGame(); }), nullptr));
     for (Node* node : {static_cast<Node*>(m_pBackground), static_cast<Node*>(m_pTakeWinItem),

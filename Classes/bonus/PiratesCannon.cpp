@@ -268,6 +268,8 @@ void PiratesCannon::timeCount(float) {
     unschedule(schedule_selector(PiratesCannon::timeCount));
     unschedule(schedule_selector(PiratesCannon::shipGenerator));
     running = false;
+    // Play is over: the score is owed from here, and what still scores until the close is owed as it comes.
+    oweScore(static_cast<double>(score));
     scheduleOnce(schedule_selector(PiratesCannon::onTimeEnds), kEndDelay);
 }
 
@@ -490,6 +492,8 @@ void PiratesCannon::torchShip(b2Body* body) {
     Data* ship = recordOf(body);
     if (!ship) return;
     score += ship->points;
+    // After the clock (it stands below 0 then) the score is owed as it grows.
+    if (halfSecondsLeft < 0) oweScore(static_cast<double>(score));
     Sprite* sprite = ship->sprite;
     if (ship->points >= 1 && sprite) showPoints(sprite->getPosition(), ship->points);
     if (ship->kind == kLifeBoatKind) {

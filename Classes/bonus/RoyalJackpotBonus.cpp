@@ -351,6 +351,8 @@ void RoyalJackpotBonus::onLanded(int tier, ParticleSystemQuad* stars) {
     gameOver = true;
     win = RoyalJackpotBonusTools::getPrizeForTier(won);
     SmartLogger::log("RoyalJackpotBonus::onLanded - %s won, %.1f", kSymbolNames[won], win);
+    // The jackpot is won at this pick: owed from here, uncapped as the close hands it back.
+    oweScore(win, true);
     runAction(Sequence::create(DelayTime::create(kCelebrationDelay),
                                TZFuncHelper::create([this, won] { celebrate(won); }), DelayTime::create(kCloseDelay),
                                TZFuncHelper::create([this, won] { closeWithWin(won); }), nullptr));

@@ -399,16 +399,22 @@ void SnailRace::showRaceRankings() {
     if (powerUpButton) powerUpButton->setEnabled(false);
     rankings = SnailRaceRankingsLayer::createWithSnails(snails, chosenColor, prizes);
     if (rankings) addChild(rankings, 1);
+    // Every place is given: the prize the board shows is owed from here, before its continue button.
+    oweScore(getPlayerWin());
+}
+
+double SnailRace::getPlayerWin() const {
+    if (Snail* mine = getSnailWithColor(chosenColor)) {
+        const int rank = mine->getRank();
+        if (rank >= 1 && rank <= kPlaces) return prizes[static_cast<size_t>(rank - 1)];
+    }
+    return kNoSnailWin;
 }
 
 void SnailRace::endGame() {
     if (isClosed()) return;
     if (SoundHelper* sound = getSharedSoundHelper()) sound->pauseBackgroundMusic();
-    double win = kNoSnailWin;
-    if (Snail* mine = getSnailWithColor(chosenColor)) {
-        const int rank = mine->getRank();
-        if (rank >= 1 && rank <= kPlaces) win = prizes[static_cast<size_t>(rank - 1)];
-    }
+    const double win = getPlayerWin();
     SmartLogger::log("SnailRace::endGame - win %.0f", win);
     // The responder usually removes this game while it takes the win.
     RefPtr<SnailRace> keep(this);

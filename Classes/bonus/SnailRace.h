@@ -113,6 +113,8 @@ public:
     int getNextRank() const { return nextRank; }
     float getRaceTime() const { return raceTime; }
     const std::vector<int>& getPrizes() const { return prizes; }
+    // The prize of the player's place (kNoSnailWin when no snail has the chosen colour or it has no place).
+    double getPlayerWin() const;
 
 protected:
     SnailRace();

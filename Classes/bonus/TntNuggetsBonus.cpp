@@ -525,6 +525,8 @@ void TntNuggetsBonus::throwNuggets() {
     m_nZone = getNeedlePosition();
     m_nRoundWin = roundValueOfZone(m_nZone);
     m_nTotalWin += m_nRoundWin;
+    // The last round's blast makes the total final: owed from here, before its nuggets and the close.
+    if (m_nRound >= kRounds) oweScore(static_cast<double>(m_nTotalWin));
     m_nLandedPieces = 0;
     m_pieces.clear();
     const float W = m_screenSize.width;

@@ -393,6 +393,8 @@ void TrickOrTreatTrampoline::showScoreOnItemPickUp(int amount, bool right, bool 
     lastAward = isTime ? 0 : amount;
     score += lastAward;
     if (scoreLabel) scoreLabel->setString(std::to_string(score));
+    // After the clock, items still in the air score until the close: the score is owed as it grows.
+    if (gameOver && lastAward != 0) oweScore(static_cast<double>(score));
 }
 
 // ---- the clock -------------------------------------------------------------------------------------------------
@@ -441,6 +443,8 @@ void TrickOrTreatTrampoline::timeCount(float) {
     unschedule(schedule_selector(TrickOrTreatTrampoline::timeCount));
     unscheduleUpdate();
     gameOver = true;
+    // Play is over: the score is owed from here (and as the items still in the air add to it).
+    oweScore(static_cast<double>(score));
     scheduleOnce(schedule_selector(TrickOrTreatTrampoline::onTimeEnds), kCloseDelay);
 }
 

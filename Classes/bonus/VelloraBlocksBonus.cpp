@@ -393,6 +393,7 @@ void VelloraBlocksBonus::onBlockHitTower(b2Body* bodyA, b2Body* bodyB) {
     if (landed->sprite->getTag() == kBonusBlockTag) {
         score += kBonusBlockScore;
         showBonusBlockScore(landed);
+        if (gameOver) oweScore(score);
     }
     if (gameOver) return;
     if (crane) crane->sendCraneOutOfScreen();
@@ -439,6 +440,7 @@ void VelloraBlocksBonus::increaseTowerHeight() {
 void VelloraBlocksBonus::calcAndUpdateScoreLabel() {
     if (gameOver) {
         score = std::max(score, static_cast<int>(kFloorScore));
+        oweScore(score);
     } else if (droppedBlocks->count() == 0 || !topBlock) {
         score = kFloorScore;
     } else {
@@ -516,6 +518,8 @@ void VelloraBlocksBonus::endGame() {
     unschedule(schedule_selector(VelloraBlocksBonus::timerTick));
     unschedule(schedule_selector(VelloraBlocksBonus::spawnNewBlockLater));
     playEffect("win.mp3");
+    // Play is over: the score is owed from here (and again if the landing that ended it still raises it).
+    oweScore(score);
 
     // The end may come from inside a world step (a landing): the world goes in an action, after the step.
     runAction(Sequence::create(TZFuncHelper::create([this] {

@@ -490,6 +490,8 @@ void WishingWell::playItemCollectParticles(Sprite*) {
 void WishingWell::removeItemAfterCollected(Node*, WishingWellItem* item) {
     m_nWin += item->getItemPayout();
     setWinLabel(m_nWin);
+    // The win grows prize by prize as the bucket catches them: owed as it stands.
+    oweScore(static_cast<double>(m_nWin));
     item->removeFromParentAndCleanup(true);
     updateBucketAppearance();
 }
@@ -564,6 +566,7 @@ void WishingWell::openChestAndEndGame() {
     }
     m_nWin += kChestPayout;
     setWinLabel(m_nWin);
+    oweScore(static_cast<double>(m_nWin));
 }
 
 void WishingWell::playOpenChestParticles() {

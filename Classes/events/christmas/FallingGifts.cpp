@@ -208,6 +208,10 @@ void FallingGifts::timeCount(float) {
         m_bClockRunning = false;
         m_bEnded = true;
         setTouchEnabled(false);
+        // Nothing scores after the clock: the score is owed from here, before the machine takes it.
+        if (ChristmasBaseStage* machine = ChristmasBaseStage::instance()) {
+            machine->oweBonusScore(static_cast<double>(m_nScore));
+        }
         scheduleOnce(schedule_selector(FallingGifts::onTimeEnds), kEndDelay);
         return;
     }
