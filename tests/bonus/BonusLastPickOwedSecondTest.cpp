@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -13,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/Director.h"
+#include "bonus/BonusPhysics.h"
 #include "bonus/BonusWinLayer.h"
 #include "bonus/FeaturePackage.h"
 #include "bonus/GemMinerIntroLayer.h"
@@ -33,6 +38,7 @@
 #include "bonus/TrickOrTreatTrampoline.h"
 #include "bonus/TrickOrTreatTrampolineIntroLayer.h"
 #include "bonus/VelloraBlocksBonus.h"
+#include "bonus/VelloraBlocksCrane.h"
 #include "bonus/WishingWell.h"
 #include "data/OwedPrizes.h"
 #include "events/christmas/ChristmasBaseStage.h"
@@ -67,8 +73,9 @@ struct LastPickCase {
     const char* name;
     // Opens the machine and its game on it; the game, or null.
     std::function<qx::Node*()> open;
-    // Plays the game to the moment its score is final; false when it did not get there.
-    std::function<bool(qx::Node*)> toLastPick;
+    // Plays the game to the moment its score is final: the score it will close with (-1 when it did not get
+    // there).
+    std::function<double(qx::Node*)> toLastPick;
     // What closes the game after that; null when it closes by itself.
     std::function<void(qx::Node*)> toClose;
 };
@@ -118,12 +125,14 @@ protected:
         ASSERT_NE(game, nullptr);
         ASSERT_NE(machine, nullptr);
         qx::RefPtr<qx::Node> keep(game);
-        ASSERT_TRUE(c.toLastPick(game));
+        const double score = c.toLastPick(game);
+        ASSERT_GE(score, 0.0) << "the game did not get to its last pick";
         ASSERT_EQ(machine->getBonusWinLayer(), nullptr) << "the game has not closed yet";
         const OwedPrizes::Prize prize = onlyPrize();
         ASSERT_FALSE(prize.id.empty()) << "the win is owed at the last pick";
         const double win = prize.credit.coins;
         EXPECT_GT(win, 0.0);
+        EXPECT_DOUBLE_EQ(win, machine->getBonusWinForScore(score)) << "the machine's win for the closing score";
         const double coins = g_rMyBalance;
 
         if (stopped) {
@@ -183,12 +192,15 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
                  return GemMinerLayer::create();
              });
          },
-         [this](qx::Node* node) {
+         [this](qx::Node* node) -> double {
              auto* game = static_cast<GemMinerLayer*>(node);
-             if (!game->getIntro()) return false;
+             if (!game->getIntro()) return -1.0;
              game->getIntro()->getGoButton()->activate();
              game->unschedule(schedule_selector(GemMinerLayer::gemGenerator));
-             return game->isPlaying() && framesUntil([game] { return !game->isPlaying(); }, 40.0);
+             // No catch: the score is raised to the minimum.
+             return game->isPlaying() && framesUntil([game] { return !game->isPlaying(); }, 40.0)
+                        ? GemMinerLayer::kMinScore
+                        : -1.0;
          },
          nullptr},
         {"higher or lower: the fifth guess",
@@ -196,19 +208,19 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
              if (!package.install(HiLoGame::kFeature, "Hilogame")) return static_cast<HiLoGame*>(nullptr);
              return openGame<HiLoGame>(26, [] { return HiLoGame::create(); });
          },
-         [this](qx::Node* node) {
+         [this](qx::Node* node) -> double {
              auto* game = static_cast<HiLoGame*>(node);
-             if (game->getDrawnCards().size() < 2) return false;
+             if (game->getDrawnCards().size() < 2) return -1.0;
              game->onInitialCardWasPicked(game->getDrawnCards()[1]);
              advanceSeconds(3.1);
              for (int turn = 1; turn <= HiLoGame::kTurns; ++turn) {
                  qx::MenuItem* button = turn % 2 ? game->getLowerButton() : game->getHigherButton();
-                 if (!button || !button->isEnabled()) return false;
+                 if (!button || !button->isEnabled()) return -1.0;
                  button->activate();
                  // The fifth guess scores 1 s after its press; the end comes 3.5 s after it resolves.
                  advanceSeconds(turn < HiLoGame::kTurns ? 2.6 : 1.1);
              }
-             return true;
+             return std::max(game->getWin(), HiLoGame::kMinimumWin);
          },
          nullptr},
         {"home world portal: the jump home",
@@ -220,13 +232,15 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
                  return HomeWorldPortalBonus::create();
              });
          },
-         [this](qx::Node* node) {
+         [this](qx::Node* node) -> double {
              auto* game = static_cast<HomeWorldPortalBonus*>(node);
-             if (!game->getPlayButton()) return false;
+             if (!game->getPlayButton()) return -1.0;
              game->getPlayButton()->activate();
              game->getPortalAt(0)->activate();
              return game->isMoving() && framesUntil([game] { return !game->isMoving(); }, 4.0) &&
-                    game->getScore() == 750.0;
+                            game->getScore() == 750.0
+                        ? 750.0
+                        : -1.0;
          },
          nullptr},
         {"Kronos fire: the clock's end",
@@ -235,11 +249,12 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
              return openGame<KronosFireBonus>(
                  23, [] { return KronosFireBonus::create(); }, KronosFireBonus::kStageTag);
          },
-         [this](qx::Node* node) {
+         [this](qx::Node* node) -> double {
              auto* game = static_cast<KronosFireBonus*>(node);
-             if (!game->getOkButton()) return false;
+             if (!game->getOkButton()) return -1.0;
              game->getOkButton()->activate();
-             return framesUntil([game] { return game->isGameOver(); }, 40.0);
+             // No shot: the score is raised to the minimum.
+             return framesUntil([game] { return game->isGameOver(); }, 40.0) ? KronosFireBonus::kMinWin : -1.0;
          },
          nullptr},
         {"match bonus: the butterfly's multiplier",
@@ -247,9 +262,9 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
              bonustest::installMachinePackage("flowers");
              return openGame<MatchBonus>(22, [] { return MatchBonus::create(); }, "flowers");
          },
-         [this](qx::Node* node) {
+         [this](qx::Node* node) -> double {
              auto* game = static_cast<MatchBonus*>(node);
-             if (!game->getStartButton()) return false;
+             if (!game->getStartButton()) return -1.0;
              game->getStartButton()->activate();
              const std::vector<int>& weights = game->getItemWeights();
              const auto draw = static_cast<uint32_t>(
@@ -259,18 +274,18 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
                                   ? dynamic_cast<qx::MenuItem*>(
                                         game->getHiddenItemsMenu()->getChildByTag(MatchBonus::kHiddenItemTag))
                                   : nullptr;
-                 if (!cell) return false;
+                 if (!cell) return -1.0;
                  RandomSource::setScriptedSequence({draw});
                  cell->activate();
              }
              advanceSeconds(6.2);
-             if (!game->getButterflyMenu() || game->getButterflyMenu()->getChildren().size() != 3) return false;
+             if (!game->getButterflyMenu() || game->getButterflyMenu()->getChildren().size() != 3) return -1.0;
              RandomSource::setScriptedSequence({0, 2, 0});  // the middle one is 4X
              auto* butterfly = dynamic_cast<qx::MenuItem*>(game->getButterflyMenu()->getChildren()[1]);
-             if (!butterfly) return false;
+             if (!butterfly) return -1.0;
              butterfly->activate();
              advanceSeconds(2.7);
-             return game->getScore() == 800.0;
+             return game->getScore() == 800.0 ? 800.0 : -1.0;
          },
          nullptr},
         {"money count: the amount taken",
@@ -280,14 +295,14 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
                  return MoneyCount::create();
              });
          },
-         [this](qx::Node* node) {
+         [this](qx::Node* node) -> double {
              auto* game = static_cast<MoneyCount*>(node);
-             if (!game->getGoItem()) return false;
+             if (!game->getGoItem()) return -1.0;
              game->getGoItem()->activate();
              advance();
-             if (!framesUntil([game] { return !game->isLocked(); }, 10.0)) return false;
+             if (!framesUntil([game] { return !game->isLocked(); }, 10.0)) return -1.0;
              game->getTakeWinItem()->activate();
-             return game->isLocked();
+             return game->isLocked() ? 350.0 : -1.0;
          },
          nullptr},
         {"pirates' cannon: the clock's end",
@@ -295,11 +310,20 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
              bonustest::installMachinePackage(PiratesCannon::kStage);
              return openGame<PiratesCannon>(19, [] { return PiratesCannon::create(); });
          },
-         [this](qx::Node* node) {
+         [this](qx::Node* node) -> double {
              auto* game = static_cast<PiratesCannon*>(node);
-             if (!game->getIntroLayer() || !game->getIntroLayer()->getStartButton()) return false;
+             if (!game->getIntroLayer() || !game->getIntroLayer()->getStartButton()) return -1.0;
              game->getIntroLayer()->getStartButton()->activate();
-             return game->isRunning() && framesUntil([game] { return game->getHalfSecondsLeft() < 0; }, 35.0);
+             if (!game->isRunning() || !framesUntil([game] { return game->getHalfSecondsLeft() < 0; }, 35.0))
+                 return -1.0;
+             // A ship set on fire after the clock: owed at the clock as the score stood, then as it grew.
+             const int atClock = game->getScore();
+             EXPECT_DOUBLE_EQ(onlyPrize().credit.coins, machine->getBonusWinForScore(atClock));
+             b2Body* ship = game->createShipBodyWithPosition(
+                 {game->getContentSize().width / 2.f, game->getContentSize().height / 2.5f}, {1.f, 0.f}, 1);
+             if (!ship) return -1.0;
+             game->torchShip(ship);
+             return game->getScore() == atClock + 10 ? game->getScore() : -1.0;
          },
          nullptr},
         {"royal jackpot: the fourth mini",
@@ -314,14 +338,14 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
                  },
                  nullptr, 20000.0);
          },
-         [this](qx::Node* node) {
+         [this](qx::Node* node) -> double {
              auto* game = static_cast<RoyalJackpotBonus*>(node);
              for (int crown : {0, 4, 8, 12}) {
-                 if (game->isPickInProgress()) return false;
+                 if (game->isPickInProgress()) return -1.0;
                  game->onCrownClicked(game->getCrownItems().at(static_cast<size_t>(crown)));
                  advanceSeconds(RoyalJackpotBonus::kRevealTime + RoyalJackpotBonus::kFlightTime + 0.1);
              }
-             return game->isGameOver() && game->getWin() == 5000000.0;
+             return game->isGameOver() && game->getWin() == 5000000.0 ? 5000000.0 : -1.0;
          },
          nullptr},
         {"snail race: the ranking board",
@@ -342,11 +366,11 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
                  },
                  "ladybug");
          },
-         [this](qx::Node* node) {
+         [this](qx::Node* node) -> double {
              auto* game = static_cast<SnailRace*>(node);
              qx::Menu* menu = game->getIntro() ? game->getIntro()->getMenu() : nullptr;
              auto* blue = menu ? dynamic_cast<qx::MenuItem*>(menu->getChildByTag(SNAIL_COLOR_BLUE)) : nullptr;
-             if (!blue) return false;
+             if (!blue) return -1.0;
              blue->activate();
              RandomSource::setScriptedSequence({0});
              for (int lane = 0; lane < 4; ++lane) game->getMysteryBox(lane)->setVisible(false);
@@ -358,7 +382,9 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
                  snail->setPositionX(line->getPositionX() - line->getContentSize().width / 2.f -
                                      snail->getContentSize().width / 3.7f + past);
              }
-             return framesUntil([game] { return game->getRankings() != nullptr; }, 2.0) && game->getPlayerWin() == 531.0;
+             return framesUntil([game] { return game->getRankings() != nullptr; }, 2.0) && game->getPlayerWin() == 531.0
+                        ? 531.0
+                        : -1.0;
          },
          [](qx::Node* node) { static_cast<SnailRace*>(node)->getRankings()->getContinueButton()->activate(); }},
         {"TNT nuggets: the third blast",
@@ -369,12 +395,12 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
                  return TntNuggetsBonus::create();
              });
          },
-         [this](qx::Node* node) {
+         [this](qx::Node* node) -> double {
              auto* game = static_cast<TntNuggetsBonus*>(node);
-             if (!game->getPlayButton()) return false;
+             if (!game->getPlayButton()) return -1.0;
              game->getPlayButton()->activate();
              for (int round = 1; round <= TntNuggetsBonus::kRounds; ++round) {
-                 if (!game->isArmed()) return false;
+                 if (!game->isArmed()) return -1.0;
                  // The outer zone: 100 a round.
                  qx::Sprite* bar = game->getPowerBar();
                  game->getNeedle()->setPositionX(bar->getPositionX() - 0.4f * bar->getContentSize().width);
@@ -383,9 +409,9 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
                      round < TntNuggetsBonus::kRounds
                          ? framesUntil([game] { return game->isArmed(); }, 30.0)
                          : framesUntil([game] { return game->getTotalWin() == 300; }, 30.0);
-                 if (!played) return false;
+                 if (!played) return -1.0;
              }
-             return true;
+             return 300.0;
          },
          nullptr},
         {"trick or treat: the clock's end, then the items still in the air",
@@ -396,20 +422,22 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
                  return QuietTrampoline::create();
              });
          },
-         [this](qx::Node* node) {
+         [this](qx::Node* node) -> double {
              auto* game = static_cast<TrickOrTreatTrampoline*>(node);
-             if (!game->getIntroLayer() || !game->getIntroLayer()->getGoButton()) return false;
+             if (!game->getIntroLayer() || !game->getIntroLayer()->getGoButton()) return -1.0;
              game->getIntroLayer()->getGoButton()->activate();
              game->dropItem(HAUNTED_ITEM_CANDY_1);
              advanceSeconds(2.4);
              const int landed = game->getScore();
              // One more that lands after the clock: owed at the end as the score stood, then as it grew.
-             if (!framesUntil([game] { return game->getSecondsLeft() <= 1; }, 40.0)) return false;
+             if (!framesUntil([game] { return game->getSecondsLeft() <= 1; }, 40.0)) return -1.0;
              game->dropItem(HAUNTED_ITEM_CANDY_1);
-             if (!framesUntil([game] { return game->isGameOver(); }, 2.0)) return false;
+             if (!framesUntil([game] { return game->isGameOver(); }, 2.0)) return -1.0;
              EXPECT_EQ(game->getScore(), landed);
-             EXPECT_DOUBLE_EQ(onlyPrize().credit.coins, landed * 10.0);
-             return framesUntil([game] { return game->getItems().empty(); }, 3.0) && game->getScore() > landed;
+             EXPECT_DOUBLE_EQ(onlyPrize().credit.coins, machine->getBonusWinForScore(landed));
+             return framesUntil([game] { return game->getItems().empty(); }, 3.0) && game->getScore() > landed
+                        ? game->getScore()
+                        : -1.0;
          },
          nullptr},
         {"crane blocks: the clock's end",
@@ -421,15 +449,53 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
                  return VelloraBlocksBonus::create(machine);
              });
          },
-         [this](qx::Node* node) {
+         [this](qx::Node* node) -> double {
              auto* game = static_cast<VelloraBlocksBonus*>(node);
              auto* menu = game->getInfoScreen()
                               ? dynamic_cast<qx::Menu*>(game->getInfoScreen()->getChildByTag(VelloraBlocksBonus::kInfoMenuTag))
                               : nullptr;
              auto* play = menu ? dynamic_cast<qx::MenuItem*>(menu->getChildByTag(VelloraBlocksBonus::kPlayButtonTag)) : nullptr;
-             if (!play) return false;
+             if (!play) return -1.0;
              play->activate();
-             return framesUntil([game] { return game->isGameOver(); }, 50.0) && game->getScore() >= 300;
+             return framesUntil([game] { return game->isGameOver(); }, 50.0) && game->getScore() >= 300
+                        ? game->getScore()
+                        : -1.0;
+         },
+         nullptr},
+        {"crane blocks: the tenth block, its low score raised",
+         [this] {
+             if (!package.install(VelloraBlocksBonus::kFeature, "Bonus_vellora_blocks"))
+                 return static_cast<VelloraBlocksBonus*>(nullptr);
+             return openGame<VelloraBlocksBonus>(13, [this] {
+                 RandomSource::setScriptedSequence({0u});
+                 return VelloraBlocksBonus::create(machine);
+             });
+         },
+         [this](qx::Node* node) -> double {
+             auto* game = static_cast<VelloraBlocksBonus*>(node);
+             auto* menu = game->getInfoScreen()
+                              ? dynamic_cast<qx::Menu*>(game->getInfoScreen()->getChildByTag(VelloraBlocksBonus::kInfoMenuTag))
+                              : nullptr;
+             auto* play = menu ? dynamic_cast<qx::MenuItem*>(menu->getChildByTag(VelloraBlocksBonus::kPlayButtonTag)) : nullptr;
+             if (!play) return -1.0;
+             play->activate();
+             auto bodyOf = [game](int id) -> b2Body* {
+                 for (b2Body* body = game->getPhysics()->getWorld()->GetBodyList(); body; body = body->GetNext()) {
+                     const auto* block = BonusPhysics::userDataOf<TowerBlock>(body);
+                     if (block && block->id == id) return body;
+                 }
+                 return nullptr;
+             };
+             // Blocks 500 wide take 100 each off the score; the tenth ends the game below 300, raised to it.
+             for (int landing = 1; landing <= 9 && !game->isGameOver(); ++landing) {
+                 game->spawnNewBlock();
+                 if (!game->getHangingBlock()) return -1.0;
+                 game->getHangingBlock()->sprite->setContentSize(qx::Size(500.f, 60.f));
+                 game->getCrane()->setPositionX(qx::Director::getInstance()->getWinSize().width / 2.f);
+                 if (!game->ccTouchBegan(nullptr, nullptr)) return -1.0;
+                 game->onBlockHitTower(bodyOf(game->getTopBlock()->id), bodyOf(0));
+             }
+             return game->isGameOver() && game->getScore() == 300 ? 300.0 : -1.0;
          },
          nullptr},
         {"wishing well: the chest after the scroll",
@@ -440,18 +506,18 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
                  return WishingWell::create();
              });
          },
-         [this](qx::Node* node) {
+         [this](qx::Node* node) -> double {
              auto* game = static_cast<WishingWell*>(node);
-             if (!game->getGoButton()) return false;
+             if (!game->getGoButton()) return -1.0;
              game->getGoButton()->activate();
              advanceSeconds(1.0);
              const int hole = game->getChestHole();
-             if (hole < 0) return false;
+             if (hole < 0) return -1.0;
              const int win = WishingWell::sumItemsOnWell(game->getItemsOfHole(hole)) + WishingWell::kChestPayout;
              if (hole == 0) game->leftWellPressed();
              if (hole == 1) game->centerWellPressed();
              if (hole == 2) game->rightWellPressed();
-             return game->isWellChosen() && framesUntil([game, win] { return game->getWin() == win; }, 15.0);
+             return game->isWellChosen() && framesUntil([game, win] { return game->getWin() == win; }, 15.0) ? win : -1.0;
          },
          nullptr},
         {"falling gifts: the clock's end",
@@ -463,13 +529,13 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
              christmas->removeBonusBoxedLayer(ChristmasBaseStage::kFallingGiftsChoice);
              return christmas->getFallingGiftsLayer();
          },
-         [this](qx::Node* node) {
+         [this](qx::Node* node) -> double {
              auto* game = static_cast<FallingGifts*>(node);
-             if (!game->getIntro() || !game->getIntro()->getStartButton()) return false;
+             if (!game->getIntro() || !game->getIntro()->getStartButton()) return -1.0;
              game->getIntro()->getStartButton()->activate();
              // A gold gift: 20.
-             if (!game->createGiftBodyWithPosition({400.f, 300.f}, 5) || !game->touchAt({400.f, 300.f})) return false;
-             return framesUntil([game] { return !game->isClockRunning(); }, 35.0) && game->getScore() == 20;
+             if (!game->createGiftBodyWithPosition({400.f, 300.f}, 5) || !game->touchAt({400.f, 300.f})) return -1.0;
+             return framesUntil([game] { return !game->isClockRunning(); }, 35.0) && game->getScore() == 20 ? 20.0 : -1.0;
          },
          nullptr},
     };
