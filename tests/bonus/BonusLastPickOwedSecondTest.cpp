@@ -111,6 +111,16 @@ protected:
         fs::copy(qxtest::sourceDir() + "/data/Images/Big/" + from, to,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
+    // The crane blocks' play button, pressed; false without one.
+    static bool startCraneBlocks(VelloraBlocksBonus* game) {
+        qx::Node* info = game->getInfoScreen();
+        auto* menu = info ? dynamic_cast<qx::Menu*>(info->getChildByTag(VelloraBlocksBonus::kInfoMenuTag)) : nullptr;
+        auto* play =
+            menu ? dynamic_cast<qx::MenuItem*>(menu->getChildByTag(VelloraBlocksBonus::kPlayButtonTag)) : nullptr;
+        if (!play) return false;
+        play->activate();
+        return true;
+    }
     // The one prize owed (all 0 when there is not exactly one).
     static OwedPrizes::Prize onlyPrize() {
         const std::vector<OwedPrizes::Prize> owed = OwedPrizes::owed();
@@ -260,15 +270,16 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
         {"match bonus: the butterfly's multiplier",
          [this] {
              bonustest::installMachinePackage("flowers");
-             return openGame<MatchBonus>(22, [] { return MatchBonus::create(); }, "flowers");
+             return openGame<MatchBonus>(
+                 22, [] { return MatchBonus::create(); }, "flowers");
          },
          [this](qx::Node* node) -> double {
              auto* game = static_cast<MatchBonus*>(node);
              if (!game->getStartButton()) return -1.0;
              game->getStartButton()->activate();
              const std::vector<int>& weights = game->getItemWeights();
-             const auto draw = static_cast<uint32_t>(
-                 std::accumulate(weights.begin(), weights.begin() + MatchBonus::ITEM_4, 0));
+             const auto draw =
+                 static_cast<uint32_t>(std::accumulate(weights.begin(), weights.begin() + MatchBonus::ITEM_4, 0));
              for (int n = 0; n < 2; ++n) {
                  auto* cell = game->getHiddenItemsMenu()
                                   ? dynamic_cast<qx::MenuItem*>(
@@ -354,7 +365,8 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
              fs::create_directories(folder);
              for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Stage/Ladybug")) {
                  if (entry.path().filename().string().find("snail") != std::string::npos)
-                     fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+                     fs::copy_file(entry.path(), folder / entry.path().filename(),
+                                   fs::copy_options::overwrite_existing);
              }
              return openGame<SnailRace>(
                  15,
@@ -405,10 +417,9 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
                  qx::Sprite* bar = game->getPowerBar();
                  game->getNeedle()->setPositionX(bar->getPositionX() - 0.4f * bar->getContentSize().width);
                  game->getFireButton()->activate();
-                 const bool played =
-                     round < TntNuggetsBonus::kRounds
-                         ? framesUntil([game] { return game->isArmed(); }, 30.0)
-                         : framesUntil([game] { return game->getTotalWin() == 300; }, 30.0);
+                 const bool played = round < TntNuggetsBonus::kRounds
+                                         ? framesUntil([game] { return game->isArmed(); }, 30.0)
+                                         : framesUntil([game] { return game->getTotalWin() == 300; }, 30.0);
                  if (!played) return -1.0;
              }
              return 300.0;
@@ -451,12 +462,7 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
          },
          [this](qx::Node* node) -> double {
              auto* game = static_cast<VelloraBlocksBonus*>(node);
-             auto* menu = game->getInfoScreen()
-                              ? dynamic_cast<qx::Menu*>(game->getInfoScreen()->getChildByTag(VelloraBlocksBonus::kInfoMenuTag))
-                              : nullptr;
-             auto* play = menu ? dynamic_cast<qx::MenuItem*>(menu->getChildByTag(VelloraBlocksBonus::kPlayButtonTag)) : nullptr;
-             if (!play) return -1.0;
-             play->activate();
+             if (!startCraneBlocks(game)) return -1.0;
              return framesUntil([game] { return game->isGameOver(); }, 50.0) && game->getScore() >= 300
                         ? game->getScore()
                         : -1.0;
@@ -473,12 +479,7 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
          },
          [this](qx::Node* node) -> double {
              auto* game = static_cast<VelloraBlocksBonus*>(node);
-             auto* menu = game->getInfoScreen()
-                              ? dynamic_cast<qx::Menu*>(game->getInfoScreen()->getChildByTag(VelloraBlocksBonus::kInfoMenuTag))
-                              : nullptr;
-             auto* play = menu ? dynamic_cast<qx::MenuItem*>(menu->getChildByTag(VelloraBlocksBonus::kPlayButtonTag)) : nullptr;
-             if (!play) return -1.0;
-             play->activate();
+             if (!startCraneBlocks(game)) return -1.0;
              auto bodyOf = [game](int id) -> b2Body* {
                  for (b2Body* body = game->getPhysics()->getWorld()->GetBodyList(); body; body = body->GetNext()) {
                      const auto* block = BonusPhysics::userDataOf<TowerBlock>(body);
@@ -517,7 +518,8 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
              if (hole == 0) game->leftWellPressed();
              if (hole == 1) game->centerWellPressed();
              if (hole == 2) game->rightWellPressed();
-             return game->isWellChosen() && framesUntil([game, win] { return game->getWin() == win; }, 15.0) ? win : -1.0;
+             return game->isWellChosen() && framesUntil([game, win] { return game->getWin() == win; }, 15.0) ? win
+                                                                                                             : -1.0;
          },
          nullptr},
         {"falling gifts: the clock's end",
@@ -535,7 +537,8 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
              game->getIntro()->getStartButton()->activate();
              // A gold gift: 20.
              if (!game->createGiftBodyWithPosition({400.f, 300.f}, 5) || !game->touchAt({400.f, 300.f})) return -1.0;
-             return framesUntil([game] { return !game->isClockRunning(); }, 35.0) && game->getScore() == 20 ? 20.0 : -1.0;
+             return framesUntil([game] { return !game->isClockRunning(); }, 35.0) && game->getScore() == 20 ? 20.0
+                                                                                                            : -1.0;
          },
          nullptr},
     };
