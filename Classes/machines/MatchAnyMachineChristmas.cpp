@@ -550,10 +550,13 @@ void MatchAnyMachine::onChristmasGiftCoinLanded() {
             // The screen's gift was owed with the collection's reset: its payment removes the record.
             const std::string id = m_sChristmasGiftPrizeId;
             m_sChristmasGiftPrizeId.clear();
-            OwedPrizes::pay(id, kGiftSource);
-            m_nCollectedItems.fill(0);
-            m_dAggregatedTotalBet = 0.0;
-            updateCollectionLabels();
+            if (OwedPrizes::pay(id, kGiftSource)) {
+                m_nCollectedItems.fill(0);
+                m_dAggregatedTotalBet = 0.0;
+                updateCollectionLabels();
+            } else {
+                SmartLogger::log("MatchAnyMachine::onChristmasGiftCoinLanded - the gift stays owed to the next launch");
+            }
         }
     }
     if (m_nCoinsReached == kChristmasGiftCoins) onLastChristmasCollectGiftCoinCollectedToBalance();
