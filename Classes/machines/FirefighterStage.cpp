@@ -340,8 +340,8 @@ void FirefighterStage::showFirefighterWinLayer() {
     if (!(prize > 0.0)) prize = 0.0;
     const int64_t amount = static_cast<int64_t>(std::min(prize, 9.0e18));
 
-    // The prize the popup shows is owed from here, queued into the commit that starts the next level's count
-    // and stores the level reached: a stop before the collect pays it at the next launch, once.
+    // The prize the popup shows is owed from here, queued into the commit that starts the next level's count: a
+    // stop before the collect pays it at the next launch, once (the fire to put out again is a new prize).
     std::string prizeId;
     if (m_pWinLayer && amount > 0) {
         Wallet::Credit credit;
@@ -353,12 +353,11 @@ void FirefighterStage::showFirefighterWinLayer() {
         prizeId = OwedPrizes::freshId("firefighter." + m_sThemeTag);
         OwedPrizes::owe(prizeId, credit, "FirefighterStage::showFirefighterWinLayer");
     }
-    // The next level's count starts now; the level reached is shown as it was until the popup has closed.
+    // The next level's count starts now; the level itself is saved when the popup has closed.
     m_nLevelSpins = 0;
     m_dAverageTotalBet = 0.0;
     AppSettings::setFirefighterAverage(0);
     AppSettings::setFirefighterNumOfSpins(0);
-    if (!prizeId.empty()) AppSettings::setFirefighterLevel(m_nFireLevel <= 9 ? m_nFireLevel + 1 : kLastFireLevel);
     resetFirePosition();
 
     if (!m_pWinLayer) {
