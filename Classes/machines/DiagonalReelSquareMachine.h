@@ -499,6 +499,10 @@ protected:
     // The round's win as the owed-prizes record holds it, from the bet's charge to the round's payment (empty
     // out of a round): what a stop leaves owed is paid at the next launch.
     std::string m_sRoundPrizeId;
+    // The round's record has been written (a record no longer owed then was paid by a launch after a stop).
+    bool m_bRoundOwing = false;
+    // A launch paid the round's win: its end pays nothing.
+    bool m_bRoundPaidAtLaunch = false;
     // A round is open from the bet's charge to its payment.
     void openRound();
     // What the round owes as it stands (its win with a bonus win shown and not yet added), committed; nothing

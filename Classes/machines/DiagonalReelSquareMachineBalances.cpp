@@ -93,10 +93,19 @@ bool roundCredit(double win, Wallet::Credit& credit) {
 void DiagonalReelSquareMachine::openRound() {
     // A round a stop left owed keeps its record: the new one owes under a fresh id.
     m_sRoundPrizeId = OwedPrizes::freshId("gridRound." + g_sCurrentTheme);
+    m_bRoundOwing = false;
+    m_bRoundPaidAtLaunch = false;
 }
 
 void DiagonalReelSquareMachine::oweRoundWin() {
     if (m_sRoundPrizeId.empty() || !m_bVisualMode) return;
+    if (m_bRoundOwing && !OwedPrizes::isOwed(m_sRoundPrizeId)) {
+        // A launch after a stop has paid what the round owed: the rest of it owes and pays nothing.
+        SmartLogger::log("DiagonalReelSquareMachine::oweRoundWin - the round's win was paid at the launch");
+        m_sRoundPrizeId.clear();
+        m_bRoundPaidAtLaunch = true;
+        return;
+    }
     const double owed = m_dRoundWin + m_dBonusWinShown;
     Wallet::Credit credit;
     if (!roundCredit(owed, credit)) {
@@ -106,6 +115,7 @@ void DiagonalReelSquareMachine::oweRoundWin() {
     const Wallet::Credit before = OwedPrizes::owedCredit(m_sRoundPrizeId);
     if (credit.coins == before.coins && credit.blackDiamonds == before.blackDiamonds) return;
     OwedPrizes::oweTotal(m_sRoundPrizeId, credit, "DiagonalReelSquareMachine round win");
+    m_bRoundOwing = credit.coins > 0.0 || credit.blackDiamonds > 0;
     KeyValueStore::getInstance()->flush();
 }
 
@@ -123,10 +133,13 @@ void DiagonalReelSquareMachine::payRoundWin(const char* source) {
         return;
     }
     // An end of a round that no spin opened (a feature's own end) pays what the round shows all the same.
-    if (m_sRoundPrizeId.empty()) openRound();
+    if (m_sRoundPrizeId.empty() && !m_bRoundPaidAtLaunch) openRound();
     oweRoundWin();
     const std::string id = m_sRoundPrizeId;
     m_sRoundPrizeId.clear();
+    m_bRoundOwing = false;
+    m_bRoundPaidAtLaunch = false;
+    if (id.empty()) return;
     if (OwedPrizes::isOwed(id)) OwedPrizes::pay(id, source);
 }
 

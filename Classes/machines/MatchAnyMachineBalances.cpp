@@ -144,11 +144,20 @@ bool MatchAnyMachine::creditInBetCurrency(double amount, Wallet::Credit& credit)
 void MatchAnyMachine::openRound() {
     // A round a stop left owed keeps its record: the new one owes under a fresh id.
     m_sRoundPrizeId = OwedPrizes::freshId("gridRound." + g_sCurrentTheme);
+    m_bRoundOwing = false;
+    m_bRoundPaidAtLaunch = false;
 }
 
 void MatchAnyMachine::oweRoundWin() {
     // A simulated run leaves the store alone.
     if (m_sRoundPrizeId.empty() || !m_bVisualMode) return;
+    if (m_bRoundOwing && !OwedPrizes::isOwed(m_sRoundPrizeId)) {
+        // A launch after a stop has paid what the round owed: the rest of it owes and pays nothing.
+        SmartLogger::log("MatchAnyMachine::oweRoundWin - the round's win was paid at the launch");
+        m_sRoundPrizeId.clear();
+        m_bRoundPaidAtLaunch = true;
+        return;
+    }
     const double owed = std::max(0.0, m_dCurrentWin - m_dSideExperiencePaid + m_dBonusWinShown);
     Wallet::Credit credit;
     if (!creditInBetCurrency(owed, credit)) {
@@ -160,6 +169,7 @@ void MatchAnyMachine::oweRoundWin() {
         return;
     }
     OwedPrizes::oweTotal(m_sRoundPrizeId, credit, "MatchAnyMachine round win");
+    m_bRoundOwing = credit.coins > 0.0 || credit.blackDiamonds > 0;
     KeyValueStore::getInstance()->flush();
 }
 
@@ -178,10 +188,13 @@ void MatchAnyMachine::payRoundWin(const char* source) {
         return;
     }
     // An end of a round that no spin opened (a feature's own end) pays what the round shows all the same.
-    if (m_sRoundPrizeId.empty()) openRound();
+    if (m_sRoundPrizeId.empty() && !m_bRoundPaidAtLaunch) openRound();
     oweRoundWin();
     const std::string id = m_sRoundPrizeId;
     m_sRoundPrizeId.clear();
+    m_bRoundOwing = false;
+    m_bRoundPaidAtLaunch = false;
+    if (id.empty()) return;
     if (OwedPrizes::isOwed(id)) OwedPrizes::pay(id, source);
 }
 

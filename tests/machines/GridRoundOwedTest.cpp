@@ -133,10 +133,14 @@ TEST_F(GridRoundOwedTest, AStopMidRoundPaysTheWinShownSoFarOnceAtTheRelaunch) {
         EXPECT_DOUBLE_EQ(g_rMyBalance, charged + shown);
         EXPECT_TRUE(OwedPrizes::owed().empty());
         expectPaidFromLastTime();
-        // The stopped app's machine is gone; a second launch pays nothing more.
-        machine.node->removeFromParentAndCleanup(true);
+        // The round the stopped app still played goes on to its end: what the launch paid is not paid again.
+        untilTheRoundEnds(machine);
+        EXPECT_FALSE(machine.running());
+        EXPECT_DOUBLE_EQ(g_rMyBalance, charged + shown) << "paid once";
+        EXPECT_TRUE(OwedPrizes::owed().empty());
         qxtest::relaunchAfterAStop();
         EXPECT_DOUBLE_EQ(g_rMyBalance, charged + shown);
+        machine.node->removeFromParentAndCleanup(true);
     }
 }
 
