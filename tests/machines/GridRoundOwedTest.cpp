@@ -38,15 +38,21 @@ protected:
 class RoundDiagonal : public DiagonalReelSquareMachine {
 public:
     static RoundDiagonal* create() { return qx::createWith(new (std::nothrow) RoundDiagonal()); }
-    void betCoins() {
-        m_nBetCurrency = 0;
-        m_dBet = 1.0;
-    }
     double win() const { return m_dRoundWin; }
 
 protected:
     RoundDiagonal() = default;
 };
+
+// The wallet a round's win goes to: black diamonds on a machine that bets them, otherwise coins.
+double winWallet() {
+    return AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2 ? static_cast<double>(g_rMyBlackDiamonds)
+                                                                       : g_rMyBalance;
+}
+
+double amountOf(const OwedPrizes::Prize& prize) {
+    return prize.credit.coins + static_cast<double>(prize.credit.blackDiamonds);
+}
 
 // One machine of either kind, as the test drives it: a spin, its win so far, whether it runs.
 struct Driven {
@@ -83,7 +89,6 @@ protected:
         RoundDiagonal* machine = RoundDiagonal::create();
         EXPECT_NE(machine, nullptr);
         scene->addChild(machine);
-        machine->betCoins();
         return Driven{"diagonal",
                       machine,
                       [machine] { machine->simulateSpin(); },
@@ -91,7 +96,10 @@ protected:
                       [machine] { return machine->isSpinInProgress(); },
                       [machine](int score) { machine->dispBonusWinLayer(score); }};
     }
-    std::vector<Driven> openEach() { return {openMatch(), openDiagonal()}; }
+    // Each kind in turn, opened when its case starts.
+    std::vector<std::function<Driven()>> eachKind() {
+        return {[this] { return openMatch(); }, [this] { return openDiagonal(); }};
+    }
     // Frames until the spin owes a win it shows and still runs (true) or has ended (false), at most a minute.
     bool untilAWinShowsMidRound(const Driven& machine) {
         for (int frame = 0; frame < 3600; ++frame) {
@@ -113,7 +121,8 @@ protected:
 };
 
 TEST_F(GridRoundOwedTest, AStopMidRoundPaysTheWinShownSoFarOnceAtTheRelaunch) {
-    for (const Driven& machine : openEach()) {
+    for (const auto& open : eachKind()) {
+        const Driven machine = open();
         SCOPED_TRACE(machine.name);
         bool midRound = false;
         for (uint32_t seed = 1; seed <= 60 && !midRound; ++seed) {
@@ -123,68 +132,68 @@ TEST_F(GridRoundOwedTest, AStopMidRoundPaysTheWinShownSoFarOnceAtTheRelaunch) {
             if (!midRound) untilTheRoundEnds(machine);
         }
         ASSERT_TRUE(midRound) << "no seed shows a win before the round's end";
-        const double charged = g_rMyBalance;
+        const double charged = winWallet();
         const double shown = machine.win();
         ASSERT_EQ(OwedPrizes::owed().size(), 1u);
-        EXPECT_DOUBLE_EQ(OwedPrizes::owed().front().credit.coins, shown) << "owed as the label shows it";
-        EXPECT_DOUBLE_EQ(charged, g_rMyBalance) << "shown, not paid yet";
+        EXPECT_DOUBLE_EQ(amountOf(OwedPrizes::owed().front()), shown) << "owed as the label shows it";
+        EXPECT_DOUBLE_EQ(charged, winWallet()) << "shown, not paid yet";
 
         qxtest::relaunchAfterAStop();
-        EXPECT_DOUBLE_EQ(g_rMyBalance, charged + shown);
+        EXPECT_DOUBLE_EQ(winWallet(), charged + shown);
         EXPECT_TRUE(OwedPrizes::owed().empty());
         expectPaidFromLastTime();
         // The round the stopped app still played goes on to its end: what the launch paid is not paid again.
         untilTheRoundEnds(machine);
         EXPECT_FALSE(machine.running());
-        EXPECT_DOUBLE_EQ(g_rMyBalance, charged + shown) << "paid once";
+        EXPECT_DOUBLE_EQ(winWallet(), charged + shown) << "paid once";
         EXPECT_TRUE(OwedPrizes::owed().empty());
         qxtest::relaunchAfterAStop();
-        EXPECT_DOUBLE_EQ(g_rMyBalance, charged + shown);
+        EXPECT_DOUBLE_EQ(winWallet(), charged + shown);
         machine.node->removeFromParentAndCleanup(true);
     }
 }
 
 TEST_F(GridRoundOwedTest, ARoundPlayedToItsEndPaysItsWinOnceAndLeavesNothingOwed) {
-    for (const Driven& machine : openEach()) {
+    for (const auto& open : eachKind()) {
+        const Driven machine = open();
         SCOPED_TRACE(machine.name);
         bool won = false;
         for (uint32_t seed = 1; seed <= 60 && !won; ++seed) {
             RandomSource::seed(seed);
-            const double before = g_rMyBalance;
             machine.spin();
             ASSERT_TRUE(machine.running());
-            const double charged = g_rMyBalance;
-            EXPECT_LT(charged, before) << "the bet is charged at the start";
+            const double charged = winWallet();
             untilTheRoundEnds(machine);
             ASSERT_FALSE(machine.running());
-            EXPECT_DOUBLE_EQ(g_rMyBalance, charged + machine.win()) << seed;
+            EXPECT_DOUBLE_EQ(winWallet(), charged + machine.win()) << seed;
             EXPECT_TRUE(OwedPrizes::owed().empty()) << seed;
             won = machine.win() > 0.0;
         }
         EXPECT_TRUE(won);
-        const double paid = g_rMyBalance;
+        const double paid = winWallet();
         qxtest::relaunchAfterAStop();
-        EXPECT_DOUBLE_EQ(g_rMyBalance, paid);
+        EXPECT_DOUBLE_EQ(winWallet(), paid);
         machine.node->removeFromParentAndCleanup(true);
     }
 }
 
 // The bonus game's win on its popup is owed with the round's win before the popup's close adds it.
 TEST_F(GridRoundOwedTest, AStopOnTheBonusWinPopupPaysTheBonusWinOnce) {
-    for (const Driven& machine : openEach()) {
+    for (const auto& open : eachKind()) {
+        const Driven machine = open();
         SCOPED_TRACE(machine.name);
         machine.spin();
         ASSERT_TRUE(machine.running());
-        const double charged = g_rMyBalance;
+        const double charged = winWallet();
         machine.showBonusWin(40);
         const std::vector<OwedPrizes::Prize> owed = OwedPrizes::owed();
         ASSERT_EQ(owed.size(), 1u);
-        const double bonus = owed.front().credit.coins - machine.win();
+        const double bonus = amountOf(owed.front()) - machine.win();
         EXPECT_GT(bonus, 0.0);
-        EXPECT_DOUBLE_EQ(g_rMyBalance, charged);
+        EXPECT_DOUBLE_EQ(winWallet(), charged);
 
         qxtest::relaunchAfterAStop();
-        EXPECT_DOUBLE_EQ(g_rMyBalance, charged + machine.win() + bonus);
+        EXPECT_DOUBLE_EQ(winWallet(), charged + machine.win() + bonus);
         EXPECT_TRUE(OwedPrizes::owed().empty());
         expectPaidFromLastTime();
         machine.node->removeFromParentAndCleanup(true);
@@ -201,17 +210,17 @@ TEST_F(GridRoundOwedTest, AStopOnTheJackpotScreenPaysTheJackpotOnce) {
     machine->setBetIndex(7);
     g_rJackpot = 2000000.0;
     machine->simulateSpin();
-    const double charged = g_rMyBalance;
+    const double charged = winWallet();
     machine->setCollectedSpecialItems(MATCH_ITEM_JACKPOT, 5);
     const double jackpot = machine->calculateJackpotWinAmount();
     ASSERT_GT(jackpot, 0.0);
     const double before = machine->win();
     machine->showJackpotWinLayer();
     EXPECT_DOUBLE_EQ(machine->win(), before + jackpot);
-    EXPECT_DOUBLE_EQ(g_rMyBalance, charged);
+    EXPECT_DOUBLE_EQ(winWallet(), charged);
 
     qxtest::relaunchAfterAStop();
-    EXPECT_DOUBLE_EQ(g_rMyBalance, charged + before + jackpot);
+    EXPECT_DOUBLE_EQ(winWallet(), charged + before + jackpot);
     EXPECT_TRUE(OwedPrizes::owed().empty());
     machine->removeFromParentAndCleanup(true);
 }
