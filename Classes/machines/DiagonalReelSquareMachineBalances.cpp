@@ -82,7 +82,8 @@ namespace {
 // The win as a credit of the theme's bet currency: black diamonds as a whole count, otherwise coins.
 bool roundCredit(double win, Wallet::Credit& credit) {
     credit = Wallet::Credit{};
-    if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2) return Wallet::wholeCountOf(win, credit.blackDiamonds);
+    if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2)
+        return Wallet::wholeCountOf(win, credit.blackDiamonds);
     if (!std::isfinite(win) || win < 0.0) return false;
     credit.coins = win;
     return true;
@@ -109,7 +110,8 @@ void DiagonalReelSquareMachine::oweRoundWin() {
     const double owed = m_dRoundWin + m_dBonusWinShown;
     Wallet::Credit credit;
     if (!roundCredit(owed, credit)) {
-        SmartLogger::log("DiagonalReelSquareMachine::oweRoundWin - a win of %f is no amount: what was owed stays", owed);
+        SmartLogger::log("DiagonalReelSquareMachine::oweRoundWin - a win of %f is no amount: what was owed stays",
+                         owed);
         return;
     }
     const Wallet::Credit before = OwedPrizes::owedCredit(m_sRoundPrizeId);

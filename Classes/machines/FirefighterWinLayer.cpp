@@ -175,7 +175,8 @@ void FirefighterWinLayer::doClose() {
         const std::string id = m_sOwedPrizeId;
         m_sOwedPrizeId.clear();
         OwedPrizes::pay(id, "FirefighterWinLayer::doClose");
-        if (auto* stage = dynamic_cast<BaseStage*>(getParent())) stage->addToCurrentWin(static_cast<double>(m_nWinAmount));
+        if (auto* stage = dynamic_cast<BaseStage*>(getParent()))
+            stage->addToCurrentWin(static_cast<double>(m_nWinAmount));
     } else if (auto* stage = dynamic_cast<BaseStage*>(getParent())) {
         switch (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme)) {
             case CURRENCY_COINS:

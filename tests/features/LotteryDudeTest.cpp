@@ -14,9 +14,9 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
-#include "data/OwedPrizes.h"
 #include "data/CurrencyType.h"
 #include "data/GameConstants.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "features/LotteryDudeManager.h"
@@ -521,8 +521,9 @@ TEST_F(LotteryDudeTest, AStopDuringTheCallPaysThePrizeOnceAtTheRelaunch) {
         double seconds;
         bool stop;
     };
-    for (const Case& c : {Case{"a stop while the phone rings", 2.0, true}, Case{"a stop with the check shown", 16.0, true},
-                          Case{"collected without a stop", 16.0, false}}) {
+    for (const Case& c :
+         {Case{"a stop while the phone rings", 2.0, true}, Case{"a stop with the check shown", 16.0, true},
+          Case{"collected without a stop", 16.0, false}}) {
         SCOPED_TRACE(c.when);
         BaseStage* stage = openWithCall();
         ASSERT_NE(stage, nullptr);

@@ -47,7 +47,7 @@ protected:
 // The wallet a round's win goes to: black diamonds on a machine that bets them, otherwise coins.
 double winWallet() {
     return AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2 ? static_cast<double>(g_rMyBlackDiamonds)
-                                                                       : g_rMyBalance;
+                                                                     : g_rMyBalance;
 }
 
 double amountOf(const OwedPrizes::Prize& prize) {

@@ -13,9 +13,9 @@
 
 #include "bonus/FeaturePackage.h"
 #include "data/AppSettings.h"
-#include "data/OwedPrizes.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/Values.h"
 #include "machines/GridMachineFixture.h"
 #include "menus/MenuItem.h"
