@@ -11,6 +11,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
 #include "data/String.h"
 #include "features/LotteryDudeManagerService.h"
 #include "net/ContentManager.h"
@@ -206,6 +207,13 @@ void LotteryDudeManager::beginLotteryWin() {
         // Even the defaults pay nothing on a total bet of 0: the call still runs and pays 0.
         if (!verifyPrizeSum(prizeCoins) || prizeCoins < 0.0) prizeCoins = 0.0;
     }
+    // The call shows its prize from here: owed until the collect (or the leave) pays it.
+    prizeId.clear();
+    if (prizeCoins > 0.0) {
+        Wallet::Credit credit;
+        credit.coins = prizeCoins;
+        prizeId = OwedPrizes::oweCommitted("lotteryDude", credit, "LotteryDudeManager::beginLotteryWin");
+    }
     NotificationCenter::getInstance()->postNotification(kEventStart);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->stopAllEffects();
 
@@ -237,10 +245,24 @@ void LotteryDudeManager::onCollect(Ref*) {
     reportAnalytics(false);
 }
 
+bool LotteryDudeManager::takeOwedPrize() {
+    if (prizeId.empty()) return true;
+    const std::string id = prizeId;
+    prizeId.clear();
+    if (!OwedPrizes::isOwed(id)) {
+        SmartLogger::log("LotteryDudeManager - the prize %s was paid at the launch", id.c_str());
+        return false;
+    }
+    // Queued: the wallet's commit of the payment carries the removal.
+    OwedPrizes::withdraw(id);
+    return true;
+}
+
 void LotteryDudeManager::giveRewardPrize() {
     BaseStage* open = usedStage();
     if (prizePaid || !open) return;
     prizePaid = true;
+    if (!takeOwedPrize()) return;
     open->setCurrentlyReportedWinSource(String::create(kWinSource));
     open->simulateCoinsWin(prizeCoins, true);
 }
@@ -269,7 +291,7 @@ void LotteryDudeManager::payUncollectedPrize() {
     // The stage is on its way out: no flight, no win meter, the coins straight into the balance.
     // The stage of the attachment, still alive while it exits (the next machine's may already be the
     // open one).
-    if (prizeCoins > 0.0 && attached && stage)
+    if (prizeCoins > 0.0 && attached && stage && takeOwedPrize())
         stage->addToBalanceAndSave(prizeCoins, "LotteryDudeManager::removeSceneCache");
     SmartLogger::log("LotteryDudeManager::removeSceneCache - the player left before collecting: %.0f coins paid",
                      prizeCoins);

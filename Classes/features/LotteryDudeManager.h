@@ -171,6 +171,10 @@ private:
     bool holdsTaken = false;
     int ringCount = 0;
     double prizeCoins = 0.0;
+    // The owed-prizes record of the call's prize, owed from the call's start ("" when it owes nothing).
+    std::string prizeId;
+    // Takes the prize's record into the payment's commit; false when a launch after a stop has paid it.
+    bool takeOwedPrize();
     qx::RenderTexture* screenshot = nullptr;
     qx::Sprite* screenshotSprite = nullptr;
     FacebookConnectMessageLayer* connectPopup = nullptr;

@@ -496,6 +496,22 @@ protected:
     int m_nBetIndex = 0;
     double m_dTotalBet = 0.0;
     double m_dRoundWin = 0.0;
+    // The round's win as the owed-prizes record holds it, from the bet's charge to the round's payment (empty
+    // out of a round): what a stop leaves owed is paid at the next launch.
+    std::string m_sRoundPrizeId;
+    // The round's record has been written (a record no longer owed then was paid by a launch after a stop).
+    bool m_bRoundOwing = false;
+    // A launch paid the round's win: its end pays nothing.
+    bool m_bRoundPaidAtLaunch = false;
+    // A round is open from the bet's charge to its payment.
+    void openRound();
+    // What the round owes as it stands (its win with a bonus win shown and not yet added), committed; nothing
+    // out of a round or in a simulated one.
+    void oweRoundWin();
+    // The round's owed win paid with its record's removal (a simulated round's win as it stands).
+    void payRoundWin(const char* source);
+    // The bonus win the popup showed joins the round's win, and the bonus is over.
+    void addBonusWinShownToRoundWin();
     int m_nLineCount = kLineCount;
     int m_nFreeSpinsRemaining = 0;
     int64_t m_lShownGems = 0;

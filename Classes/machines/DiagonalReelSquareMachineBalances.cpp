@@ -1,5 +1,9 @@
+#include <cmath>
+#include <string>
+
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
@@ -7,7 +11,10 @@
 #include "machines/GridMachineBets.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemToggle.h"
+#include "net/SmartLogger.h"
+#include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
+#include "tools/Tools.h"
 
 using namespace qx;
 
@@ -64,8 +71,78 @@ void DiagonalReelSquareMachine::resetRoundWinAmount() {
 }
 
 void DiagonalReelSquareMachine::refreshWinLabel() {
+    // The win the label shows is owed from here.
+    oweRoundWin();
     if (m_pWinLabel) m_pWinLabel->setString(amountText(m_dRoundWin));
     scaleLabelWin();
+}
+
+namespace {
+
+// The win as a credit of the theme's bet currency: black diamonds as a whole count, otherwise coins.
+bool roundCredit(double win, Wallet::Credit& credit) {
+    credit = Wallet::Credit{};
+    if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2)
+        return Wallet::wholeCountOf(win, credit.blackDiamonds);
+    if (!std::isfinite(win) || win < 0.0) return false;
+    credit.coins = win;
+    return true;
+}
+
+}  // namespace
+
+void DiagonalReelSquareMachine::openRound() {
+    // A round a stop left owed keeps its record: the new one owes under a fresh id.
+    m_sRoundPrizeId = OwedPrizes::freshId("gridRound." + g_sCurrentTheme);
+    m_bRoundOwing = false;
+    m_bRoundPaidAtLaunch = false;
+}
+
+void DiagonalReelSquareMachine::oweRoundWin() {
+    if (m_sRoundPrizeId.empty() || !m_bVisualMode) return;
+    if (m_bRoundOwing && !OwedPrizes::isOwed(m_sRoundPrizeId)) {
+        // A launch after a stop has paid what the round owed: the rest of it owes and pays nothing.
+        SmartLogger::log("DiagonalReelSquareMachine::oweRoundWin - the round's win was paid at the launch");
+        m_sRoundPrizeId.clear();
+        m_bRoundPaidAtLaunch = true;
+        return;
+    }
+    const double owed = m_dRoundWin + m_dBonusWinShown;
+    Wallet::Credit credit;
+    if (!roundCredit(owed, credit)) {
+        SmartLogger::log("DiagonalReelSquareMachine::oweRoundWin - a win of %f is no amount: what was owed stays",
+                         owed);
+        return;
+    }
+    const Wallet::Credit before = OwedPrizes::owedCredit(m_sRoundPrizeId);
+    if (credit.coins == before.coins && credit.blackDiamonds == before.blackDiamonds) return;
+    OwedPrizes::oweTotal(m_sRoundPrizeId, credit, "DiagonalReelSquareMachine round win");
+    m_bRoundOwing = credit.coins > 0.0 || credit.blackDiamonds > 0;
+    KeyValueStore::getInstance()->flush();
+}
+
+void DiagonalReelSquareMachine::payRoundWin(const char* source) {
+    if (!m_bVisualMode) {
+        // A simulated round owes nothing on the way: its win is paid as it stands.
+        m_sRoundPrizeId.clear();
+        Wallet::Credit credit;
+        if (!(m_dRoundWin > 0.0) || !roundCredit(m_dRoundWin, credit)) return;
+        if (credit.blackDiamonds > 0) {
+            Wallet::addToBlackDiamonds(credit.blackDiamonds, source);
+        } else if (credit.coins > 0.0) {
+            Wallet::addToBalance(credit.coins, source);
+        }
+        return;
+    }
+    // An end of a round that no spin opened (a feature's own end) pays what the round shows all the same.
+    if (m_sRoundPrizeId.empty() && !m_bRoundPaidAtLaunch) openRound();
+    oweRoundWin();
+    const std::string id = m_sRoundPrizeId;
+    m_sRoundPrizeId.clear();
+    m_bRoundOwing = false;
+    m_bRoundPaidAtLaunch = false;
+    if (id.empty()) return;
+    if (OwedPrizes::isOwed(id)) OwedPrizes::pay(id, source);
 }
 
 void DiagonalReelSquareMachine::addToBalanceAndSave(double amount) {

@@ -141,6 +141,8 @@ void DiagonalReelSquareMachine::dispBonusWinLayer(int score) {
     if (Node* game = getChildByTag(kBonusGameTag)) GridMachineRewards::removePopup(game, true);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusWinAmountEffect();
     m_dBonusWinShown = getActualBonusWinFromBonusScore(score);
+    // Owed from the popup that shows it, with the round's win: a stop before its close pays it at the launch.
+    oweRoundWin();
     Dictionary* parameters =
         GridMachineRewards::numbers({{"bonusWin", m_dBonusWinShown}, {"bet", m_dBet}, {"total_bet", m_dTotalBet}});
     parameters->setObject(Integer::create(m_nBonusPatternCount), "bonusSymbols");
@@ -154,9 +156,7 @@ void DiagonalReelSquareMachine::dispBonusWinLayer(int score) {
         return;
     }
     SmartLogger::log("DiagonalReelSquareMachine::dispBonusWinLayer - no bonus win popup: the win is added at once");
-    m_dRoundWin += m_dBonusWinShown;
-    refreshWinLabel();
-    onBonusEventOver();
+    addBonusWinShownToRoundWin();
 }
 
 double DiagonalReelSquareMachine::getActualBonusWinFromBonusScore(int score) {
@@ -169,7 +169,13 @@ void DiagonalReelSquareMachine::removeBonusWinLayer() {
     Node* popup = getChildByTag(kBonusWinLayerTag);
     if (!popup) return;
     GridMachineRewards::removePopup(popup, true);
+    addBonusWinShownToRoundWin();
+}
+
+void DiagonalReelSquareMachine::addBonusWinShownToRoundWin() {
+    // Out of the popup and into the round's win: owed once, as the round's.
     m_dRoundWin += m_dBonusWinShown;
+    m_dBonusWinShown = 0.0;
     refreshWinLabel();
     onBonusEventOver();
 }

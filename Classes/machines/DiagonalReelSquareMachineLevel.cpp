@@ -73,14 +73,18 @@ void DiagonalReelSquareMachine::onLevelUp() {
     GridMachineRewards::playStageSoundOrShared("Sound/AllSound/levelup.mp3", "Sound/AllSound/levelup.mp3");
     updateLevelProgress();
     updateBetLabel();
-    if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
+    const int bonus = getLevelCompleteBonus();
+    GridMachineRewards::payLevelUpBonus(
+        bonus,
+        [] {
+            if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
+        },
+        "DiagonalReelSquareMachine::onLevelUp bonus");
     m_bLevelUpDue = false;
     GridMachineRewards::reportLevelUp(getCurrentOddsID(), g_nLevel, nullptr);
     updateLevelLabel();
-    const int bonus = getLevelCompleteBonus();
     SmartLogger::log("Diagonal Reels Square Machine Level up with bonus of %d coins", bonus);
     if (AdManager* ads = AdManager::sharedManager()) ads->showInterstitialWithPlacement("UserLevelUp");
-    Wallet::addToBalance(bonus, "DiagonalReelSquareMachine::onLevelUp bonus");
     if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) != 2) m_dRoundWin += bonus;
     if (g_nLevel == 50) AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
 

@@ -117,6 +117,8 @@ void DiagonalReelSquareMachine::simulateSpin() {
         --m_nFreeSpinsRemaining;
         refreshFreeSpinCounter();
     }
+    // The round's win is owed from here on, from the stop that shows it.
+    openRound();
     g_rSumTotalBet += m_dTotalBet;
     if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
     updateLevelProgress();

@@ -164,16 +164,8 @@ void DiagonalReelSquareMachine::checkIfPreEndOfSpinEventShouldfire() {
 }
 
 void DiagonalReelSquareMachine::onSpinEnded() {
-    if (m_dRoundWin > 0.0) {
-        if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2) {
-            int64_t count = 0;
-            if (Wallet::wholeCountOf(m_dRoundWin, count)) {
-                Wallet::addToBlackDiamonds(count, "DiagonalReelSquareMachine::onSpinEnded win");
-            }
-        } else {
-            Wallet::addToBalance(m_dRoundWin, "DiagonalReelSquareMachine::onSpinEnded win");
-        }
-    }
+    // With the removal of the record that owed it.
+    payRoundWin("DiagonalReelSquareMachine::onSpinEnded win");
     const std::string screen = winScreenForRatio(GridMachineRewards::winRatio(m_dRoundWin, getBetInCoins()));
     if (!screen.empty()) {
         showWinScreen(screen);

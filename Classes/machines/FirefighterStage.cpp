@@ -9,6 +9,8 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/CurrencyType.h"
+#include "data/OwedPrizes.h"
 #include "labels/LabelBMFont.h"
 #include "machines/FirefighterService.h"
 #include "machines/FirefighterWinLayer.h"
@@ -338,6 +340,19 @@ void FirefighterStage::showFirefighterWinLayer() {
     if (!(prize > 0.0)) prize = 0.0;
     const int64_t amount = static_cast<int64_t>(std::min(prize, 9.0e18));
 
+    // The prize the popup shows is owed from here, queued into the commit that starts the next level's count: a
+    // stop before the collect pays it at the next launch, once (the fire to put out again is a new prize).
+    std::string prizeId;
+    if (m_pWinLayer && amount > 0) {
+        Wallet::Credit credit;
+        if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS) {
+            credit.blackDiamonds = amount;
+        } else {
+            credit.coins = static_cast<double>(amount);
+        }
+        prizeId = OwedPrizes::freshId("firefighter." + m_sThemeTag);
+        OwedPrizes::owe(prizeId, credit, "FirefighterStage::showFirefighterWinLayer");
+    }
     // The next level's count starts now; the level itself is saved when the popup has closed.
     m_nLevelSpins = 0;
     m_dAverageTotalBet = 0.0;
@@ -356,6 +371,7 @@ void FirefighterStage::showFirefighterWinLayer() {
     m_pWinLayer->setPosition(Vec2(-Tools::getLeftMargin(), 0.f));
     addChild(m_pWinLayer, kWinLayerZOrder);
     m_pWinLayer->Display(amount, this, callfunc_selector(FirefighterStage::FirefighterWinRemove));
+    m_pWinLayer->setOwedPrizeId(prizeId);
     Vec2 balance = Vec2::ZERO;
     if (m_pBalanceLabel && m_pBalanceLabel->getParent()) {
         balance = m_pBalanceLabel->getParent()->convertToWorldSpace(m_pBalanceLabel->getPosition());

@@ -11,6 +11,7 @@
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
@@ -169,7 +170,14 @@ void FirefighterWinLayer::onClose(Ref*) {
 void FirefighterWinLayer::doClose() {
     const Vec2 from = m_pCollectButton ? m_pCollectButton->getPosition() : Vec2::ZERO;
     displayFlyingWinAtPosition(from, m_nWinAmount);
-    if (auto* stage = dynamic_cast<BaseStage*>(getParent())) {
+    if (!m_sOwedPrizeId.empty()) {
+        // Owed since the popup showed it: paid with the record's removal (a stop paid it at the launch).
+        const std::string id = m_sOwedPrizeId;
+        m_sOwedPrizeId.clear();
+        OwedPrizes::pay(id, "FirefighterWinLayer::doClose");
+        if (auto* stage = dynamic_cast<BaseStage*>(getParent()))
+            stage->addToCurrentWin(static_cast<double>(m_nWinAmount));
+    } else if (auto* stage = dynamic_cast<BaseStage*>(getParent())) {
         switch (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme)) {
             case CURRENCY_COINS:
             case CURRENCY_GEMS:

@@ -9,6 +9,7 @@
 // through its parent, so it pays nothing when it has none.
 
 #include <cstdint>
+#include <string>
 
 #include "app/ModalLayer.h"
 #include "base/Selectors.h"
@@ -31,6 +32,9 @@ public:
 
     void Display(int64_t amount, qx::Ref* target, qx::SEL_CallFunc selector);
     void setBalancePosition(const qx::Vec2& point) { m_balancePosition = point; }
+    // The owed-prizes record of the prize shown: the collect pays it with the record's removal ("" pays the
+    // amount itself).
+    void setOwedPrizeId(const std::string& id) { m_sOwedPrizeId = id; }
 
     // The collect button's selector, and the steps of the collect sequence.
     void onClose(qx::Ref* sender = nullptr);
@@ -60,6 +64,7 @@ protected:
     qx::Ref* m_pResponderTarget = nullptr;
     qx::SEL_CallFunc m_pResponderSelector = nullptr;
     int64_t m_nWinAmount = 0;
+    std::string m_sOwedPrizeId;
     qx::Vec2 m_balancePosition;
     qx::Node* m_pDimOverlay = nullptr;
     qx::Node* m_pContainer = nullptr;

@@ -14,6 +14,7 @@
 #include "bonus/VelloraWinLayer.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "net/SmartLogger.h"
@@ -309,6 +310,16 @@ int GridMachineRewards::maxBetIndexFor(int level, int currency, int previous) {
         default:
             return previous;
     }
+}
+
+void GridMachineRewards::payLevelUpBonus(double bonus, const std::function<void()>& saveLevel, const char* source) {
+    Wallet::Credit credit;
+    credit.coins = bonus;
+    const std::string id = OwedPrizes::freshId("levelUpBonus");
+    // Queued: the level's commit carries it.
+    OwedPrizes::owe(id, credit, source);
+    if (saveLevel) saveLevel();
+    if (OwedPrizes::isOwed(id)) OwedPrizes::pay(id, source);
 }
 
 void GridMachineRewards::reportLevelUp(const std::string& oddsId, int level, const double* reward) {

@@ -115,6 +115,10 @@ public:
     // The top bet index a level allows: black diamonds 10, gems 13, coins the highest entry the level reaches;
     // any other currency keeps the previous index.
     static int maxBetIndexFor(int level, int currency, int previous);
+    // A level-up's bonus in coins owed in the commit that stores the new level (saveLevel's, which must commit)
+    // and paid right after it: a stop between them pays it at the next launch, and the level it came with is
+    // not reached twice.
+    static void payLevelUpBonus(double bonus, const std::function<void()>& saveLevel, const char* source);
     // "LEVEL_UP" with the level and, when given, "reward_amount" ("%.0f" of the bonus).
     static void reportLevelUp(const std::string& oddsId, int level, const double* reward);
     // The level-up popup (tag kLevelUpPopupTag, scale 0.7, growing in): the bonus, the new top bet ("" hides

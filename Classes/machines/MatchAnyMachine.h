@@ -53,6 +53,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Wallet.h"
 #include "machines/GridLevelDisplay.h"
 #include "machines/MatchGridCell.h"
 #include "machines/MatchGridShapeLine.h"
@@ -1086,6 +1087,29 @@ protected:
     qx::RefPtr<qx::Node> m_pNoMoneyLayer;
     qx::LabelBMFont* m_pWinLabel = nullptr;
     double m_dSideExperiencePaid = 0.0;
+    // The round's win as the owed-prizes record holds it, from the bet's charge to the round's payment (empty
+    // out of a round): what a stop leaves owed is paid at the next launch.
+    std::string m_sRoundPrizeId;
+    // The round's record has been written (a record no longer owed then was paid by a launch after a stop).
+    bool m_bRoundOwing = false;
+    // A launch paid the round's win: its end pays nothing.
+    bool m_bRoundPaidAtLaunch = false;
+    // The Christmas gift shown on its screen, owed with the collection's reset until its first coin lands.
+    std::string m_sChristmasGiftPrizeId;
+    // The win of a double-or-nothing game beyond its stake, owed from the game's close to its payment.
+    std::string m_sGambleGainPrizeId;
+    // A level-up's bonus, owed in the commit of the new level and paid right after it.
+    std::string m_sLevelUpPrizeId;
+    // A credit of the amount in the bet currency's wallet (black diamonds as a whole count, otherwise coins);
+    // false for an amount that is no count.
+    bool creditInBetCurrency(double amount, Wallet::Credit& credit) const;
+    // A round is open from the bet's charge to its payment.
+    void openRound();
+    // What the round owes as it stands (the win so far less what side experiences paid, with a bonus win shown
+    // and not yet added), committed. Nothing out of a round.
+    void oweRoundWin();
+    // The round's owed win paid with its record's removal (nothing when none is owed).
+    void payRoundWin(const char* source);
     // A child of the machine while it flies.
     FlyingSack* m_pFlyingSack = nullptr;
     FlyingDiamond* m_pFlyingDiamond = nullptr;
@@ -1336,6 +1360,8 @@ protected:
     // The prize into the bet currency's wallet and the collection back to 0, stored in one commit; false
     // (nothing changed, logged) when the store refuses it.
     bool creditChristmasGiftAndResetCollection(double prize);
+    // The gift of the screen that opens owed, with the stored collection back to 0, in one commit.
+    void oweChristmasGiftAndResetCollection();
     // The spark at the kind's count label; a wild's sparks are drawn larger.
     void showCollectionSpark(int kind, bool wild);
 

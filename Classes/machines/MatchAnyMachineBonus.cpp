@@ -142,6 +142,8 @@ void MatchAnyMachine::dispBonusWinLayer(int score) {
     if (Node* game = getChildByTag(kBonusGameTag)) GridMachineRewards::removePopup(game, true);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusWinAmountEffect();
     m_dBonusWinShown = getActualBonusWinFromBonusScore(score);
+    // Owed from the popup that shows it, with the round's win: a stop before its close pays it at the launch.
+    oweRoundWin();
     char win[64];
     std::snprintf(win, sizeof(win), "%.1f", m_dBonusWinShown);
     Dictionary* parameters = GridMachineRewards::numbers({{"bet", m_dBet}, {"total_bet", m_dTotalBet}});
@@ -177,8 +179,9 @@ void MatchAnyMachine::removeBonusWinLayer() {
 
 void MatchAnyMachine::settleBonusWin() {
     addWinAmountToRoundwin(m_dBonusWinShown);
-    refreshWinLabel();
+    // Out of the popup and into the round's win: owed once, as the round's.
     m_dBonusWinShown = 0.0;
+    refreshWinLabel();
     setCollectedSpecialItems(MATCH_ITEM_BONUS, 0);
     onBonusEventOver();
 }

@@ -13,6 +13,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -24,6 +25,7 @@
 #include "menus/MenuItemToggle.h"
 #include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
+#include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"
@@ -297,10 +299,9 @@ void MatchAnyMachine::resetCollectionStatus() {
 
 bool MatchAnyMachine::creditChristmasGiftAndResetCollection(double prize) {
     Wallet::Credit credit;
-    if (m_nBetCurrency == 2) {
-        credit.blackDiamonds = static_cast<int64_t>(prize);
-    } else {
-        credit.coins = prize;
+    if (!creditInBetCurrency(prize, credit)) {
+        SmartLogger::log("MatchAnyMachine::creditChristmasGiftAndResetCollection - a gift of %f is no amount", prize);
+        return false;
     }
     // The prize and the collection's reset land together: a stop between them would pay the gift twice or
     // not at all.
@@ -335,7 +336,25 @@ bool MatchAnyMachine::holdSpinEndForChristmasGift() {
 
 // ---- the gift screen -----------------------------------------------------------------------------------------
 
+void MatchAnyMachine::oweChristmasGiftAndResetCollection() {
+    Wallet::Credit credit;
+    const double prize = christmasGiftPrize(m_dAggregatedTotalBet);
+    if (!creditInBetCurrency(prize, credit)) {
+        SmartLogger::log("MatchAnyMachine::oweChristmasGiftAndResetCollection - a gift of %f is no amount", prize);
+        return;
+    }
+    // The prize is owed and the stored collection starts again in one commit: a stop on the screen pays the
+    // gift at the next launch, and the collection it completed does not offer it again.
+    m_sChristmasGiftPrizeId = OwedPrizes::freshId(std::string("christmasGift.") + kChristmasCollectionTheme);
+    OwedPrizes::owe(m_sChristmasGiftPrizeId, credit, kGiftSource);
+    KeyValueStore* store = KeyValueStore::getInstance();
+    for (int kind = 0; kind < kChristmasItemKinds; ++kind) store->setIntegerForKey(progressItemKey(kind), 0);
+    store->setDoubleForKey(kAggregatedTotalBetKey, 0.0);
+    store->flush();
+}
+
 void MatchAnyMachine::showAllItemsCollectedExperience() {
+    oweChristmasGiftAndResetCollection();
     disableTouch();
     showAllItemsCollectedScreen();
 }
@@ -525,7 +544,20 @@ void MatchAnyMachine::onChristmasGiftCoinLanded() {
     if (!m_bChristmasGiftCredited) {
         m_bChristmasGiftCredited = true;
         SmartLogger::log("Collected Christmas Gift prize of %ld coins", static_cast<long>(m_dChristmasGiftWin));
-        creditChristmasGiftAndResetCollection(m_dChristmasGiftWin);
+        if (m_sChristmasGiftPrizeId.empty()) {
+            creditChristmasGiftAndResetCollection(m_dChristmasGiftWin);
+        } else {
+            // The screen's gift was owed with the collection's reset: its payment removes the record.
+            const std::string id = m_sChristmasGiftPrizeId;
+            m_sChristmasGiftPrizeId.clear();
+            if (OwedPrizes::pay(id, kGiftSource)) {
+                m_nCollectedItems.fill(0);
+                m_dAggregatedTotalBet = 0.0;
+                updateCollectionLabels();
+            } else {
+                SmartLogger::log("MatchAnyMachine::onChristmasGiftCoinLanded - the gift stays owed to the next launch");
+            }
+        }
     }
     if (m_nCoinsReached == kChristmasGiftCoins) onLastChristmasCollectGiftCoinCollectedToBalance();
 }

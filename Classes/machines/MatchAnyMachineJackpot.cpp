@@ -110,7 +110,9 @@ void MatchAnyMachine::showJackpotWinLayer() {
     parameters->setObject(String::create(oneDecimal(m_dTotalBet)), "totalBet");
     AnalyticX::reportQXEvent("JACKPOT_WIN", getCurrentOddsID(), "parameters", parameters);
 
+    // Owed from the screen that shows it, with the round's win.
     addWinAmountToRoundwin(amount);
+    oweRoundWin();
     JackpotWinLayer* layer = JackpotWinLayer::create();
     if (!layer) {
         // The win is the player's all the same: the end of the spin goes on without the screen.
@@ -255,7 +257,8 @@ void MatchAnyMachine::onFlyingObjectCollected(Node* node, void* data) {
     }
     m_bFlyingObjectCaught = true;
     if (m_nBetCurrency == 2) {
-        addToBlackDiamondsAndSave(static_cast<long long>(win));
+        int64_t count = 0;
+        if (Wallet::wholeCountOf(win, count)) addToBlackDiamondsAndSave(count);
     } else {
         addToBalanceAndSave(win);
     }

@@ -92,13 +92,13 @@ void MatchAnyMachine::onLevelUp() {
     GridMachineRewards::playStageSoundOrShared("levelup.mp3", "Sound/AllSound/levelup.mp3");
     updateLevelProgress();
     updateBetLabel();
-    saveHistoryVariables();
-    m_bLevelUpDue = false;
     const double bonus = Tools::getLevelUpBonusAmount();
+    GridMachineRewards::payLevelUpBonus(
+        bonus, [this] { saveHistoryVariables(); }, "MatchAnyMachine::onLevelUp bonus");
+    m_bLevelUpDue = false;
     GridMachineRewards::reportLevelUp(getCurrentOddsID(), g_nLevel, &bonus);
     updateLevelLabel();
     SmartLogger::log("Match any machine Level up with bonus of %f coins", bonus);
-    addToBalanceAndSave(bonus);
     if (g_nLevel == 50) AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
 
     if (GridMachineRewards::levelUpShowsTooltip(g_nLevel, m_nBetCurrency)) {

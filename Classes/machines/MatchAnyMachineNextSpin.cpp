@@ -11,6 +11,7 @@
 #include "data/Array.h"
 #include "data/LastSpinResultData.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "machines/MatchAnyMachine.h"
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
@@ -178,9 +179,16 @@ void MatchAnyMachine::onDoubleOrNothingClosedWithWin(Ref* result) {
     m_dCurrentWin = difference > 0.0 ? win : 0.0;
     refreshWinLabel();
     SmartLogger::log("user played Double or Nothing on Match any machine and won %lf coins", difference);
+    // Paid (or the lost stake taken back) in the step that shows the result.
     if (difference != 0.0) {
         if (m_nBetCurrency == 2) {
-            addToBlackDiamondsAndSave(static_cast<long long>(difference));
+            int64_t count = 0;
+            if (Wallet::wholeCountOf(std::fabs(difference), count)) {
+                addToBlackDiamondsAndSave(difference < 0.0 ? -count : count);
+            } else {
+                SmartLogger::log("MatchAnyMachine::onDoubleOrNothingClosedWithWin - %f is no count: nothing paid",
+                                 difference);
+            }
         } else {
             addToBalanceAndSave(difference);
         }

@@ -319,6 +319,8 @@ void MatchAnyMachine::simulateSpin() {
         }
         m_dSessionTotalBet += m_dTotalBet;
     }
+    // The round's win is owed from here on, growing explosion by explosion.
+    openRound();
     addTotalBetToChristmasCollection(m_dTotalBet);
     g_rSumTotalBet +=
         SpecialTimedEventManager::sharedManager()->levelProgressMultiplier("MatchAnyMachine::simulateSpin") * m_dTotalBet;
@@ -557,6 +559,7 @@ void MatchAnyMachine::explodeSpecificCells(const std::vector<MatchGridCell*>& ce
         double value = 0.0;
         for (MatchGridCell* cell : added) value += getCellValue(*cell);
         addWinAmountToRoundwin(value);
+        oweRoundWin();
         return;
     }
     if (m_vCellsToExplode.empty()) {
@@ -583,6 +586,7 @@ void MatchAnyMachine::addExplodingCellsToScore() {
         if (isChristmasCollectionTheme()) addExplodingCellToCollectedScore(cell);
     }
     addWinAmountToRoundwin(value);
+    oweRoundWin();
     showWinAmountOnGrid(value);
 }
 
@@ -714,15 +718,8 @@ void MatchAnyMachine::onSpinEnded() {
     if (m_bVisualMode) fadeoutBackgroundMusic();
     if (holdSpinEndForChristmasGift()) return;
     m_vEndOfSpinSteps.emplace_back("pay");
-    const double pay = m_dCurrentWin - m_dSideExperiencePaid;
-    const char* source = "MatchAnyMachine::onSpinEnded";
-    if (pay > 0.0) {
-        if (m_nBetCurrency == 2) {
-            Wallet::addToBlackDiamonds(static_cast<int64_t>(pay), source);
-        } else {
-            Wallet::addToBalance(pay, source);
-        }
-    }
+    // The win less what side experiences paid, with the removal of the record that owed it.
+    payRoundWin("MatchAnyMachine::onSpinEnded");
     m_dSessionTotalWin += m_dCurrentWin;
     if (m_dCurrentWin > 0.0) {
         ++m_nSessionWinningSpins;

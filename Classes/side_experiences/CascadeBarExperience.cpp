@@ -492,9 +492,11 @@ void CascadeBarExperience::addToBlackDiamondsAndSave(int64_t amount) {
 void CascadeBarExperience::addToListenersVisualWinDisplay(double amount) {
     auto* machine = dynamic_cast<MatchAnyMachine*>(m_pTarget);
     if (!machine) return;
+    // Summed as paid before the label shows it: the round's owed win, which the label's refresh writes, does not
+    // count what the balance holds already.
     machine->addWinAmountToRoundwin(amount);
-    machine->refreshWinLabel();
     machine->onSideExperienceAddedAmountDirectlyToBalance(amount);
+    machine->refreshWinLabel();
 }
 
 void CascadeBarExperience::onLastCoinReachedBalance() {

@@ -16,6 +16,7 @@
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/GameConstants.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "features/LotteryDudeManager.h"
@@ -507,6 +508,48 @@ TEST_F(LotteryDudeTest, LeavingBeforeCollectingPaysThePrizeOnce) {
         advance();
         EXPECT_DOUBLE_EQ(g_rMyBalance, balance + prize) << "nothing pays it again";
         EXPECT_EQ(LotteryDudeManager::currentManager(), nullptr) << "the exit detached the manager";
+    }
+}
+
+// The call's prize is owed from the call's start: a stop while the phone rings or the check shows pays it once
+// at the relaunch, and the collect of the check the stopped app still showed pays nothing more. Collected
+// without a stop it is paid once and nothing stays owed.
+TEST_F(LotteryDudeTest, AStopDuringTheCallPaysThePrizeOnceAtTheRelaunch) {
+    installPackage();
+    struct Case {
+        const char* when;
+        double seconds;
+        bool stop;
+    };
+    for (const Case& c :
+         {Case{"a stop while the phone rings", 2.0, true}, Case{"a stop with the check shown", 16.0, true},
+          Case{"collected without a stop", 16.0, false}}) {
+        SCOPED_TRACE(c.when);
+        BaseStage* stage = openWithCall();
+        ASSERT_NE(stage, nullptr);
+        everySpinCalls();
+        ASSERT_TRUE(spinUntilTheCall(stage));
+        LotteryDudeManager* call = manager();
+        const double prize = call->getPrizeCoins();
+        ASSERT_GT(prize, 0.0);
+        ASSERT_EQ(OwedPrizes::owed().size(), 1u);
+        EXPECT_DOUBLE_EQ(OwedPrizes::owed().front().credit.coins, prize);
+        advanceSeconds(c.seconds);
+        const double balance = g_rMyBalance;
+        if (c.stop) {
+            qxtest::relaunchAfterAStop();
+            EXPECT_DOUBLE_EQ(g_rMyBalance, balance + prize);
+            EXPECT_TRUE(OwedPrizes::owed().empty());
+        }
+        call->onCollect();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + prize) << "paid once";
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + prize);
+        qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_PREPARE_TO_EXIT_MACHINE", stage);
+        close();
+        advance();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + prize);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
 #include "labels/LabelBMFont.h"
 #include "machines/FirefighterService.h"
 #include "machines/FirefighterStage.h"
@@ -419,6 +420,38 @@ TEST_F(FirefighterStageTest, PuttingTheFireOutPaysTheLevelPrizeAndSavesTheNextLe
         EXPECT_EQ(stage->getFireLevel(), c.nextLevel);
         EXPECT_EQ(AppSettings::getFirefighterLevel(), c.nextLevel);
         EXPECT_NEAR(g_rMyBalance, balance - bet + static_cast<double>(static_cast<int64_t>(average * 6.25)), 1e-6);
+        ASSERT_TRUE(runUntil([stage] { return !stage->getSpinFlag(); }));
+        close();
+    }
+}
+
+// The prize on the popup is owed from its show: a stop before the collect pays it once at the relaunch, and
+// the collect of the popup the stopped app still showed pays nothing more. Without a stop the collect pays it
+// once and leaves nothing owed.
+TEST_F(FirefighterStageTest, ThePrizeOnThePopupIsPaidOnceWhetherOrNotTheAppStopsBeforeTheCollect) {
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "a stop on the popup" : "no stop");
+        FirefighterStage* stage = openWith(99.6f, 2, 7, 40);
+        ASSERT_NE(stage, nullptr);
+        ASSERT_TRUE(spinOnto(stage, gridWithWater(2)));
+        FirefighterWinLayer* popup = stage->getWinLayer();
+        ASSERT_NE(popup, nullptr);
+        const double charged = g_rMyBalance;
+        const auto prize = static_cast<double>(popup->getWinAmount());
+        ASSERT_GT(prize, 0.0);
+        ASSERT_EQ(OwedPrizes::owed().size(), 1u);
+        EXPECT_DOUBLE_EQ(OwedPrizes::owed().front().credit.coins, prize);
+        if (stop) {
+            qxtest::relaunchAfterAStop();
+            EXPECT_DOUBLE_EQ(g_rMyBalance, charged + prize);
+            EXPECT_TRUE(OwedPrizes::owed().empty());
+        }
+        popup->onClose();
+        ASSERT_TRUE(runUntil([stage] { return stage->getWinLayer() == nullptr; }));
+        EXPECT_DOUBLE_EQ(g_rMyBalance, charged + prize) << "paid once";
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, charged + prize);
         ASSERT_TRUE(runUntil([stage] { return !stage->getSpinFlag(); }));
         close();
     }

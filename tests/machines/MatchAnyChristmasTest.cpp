@@ -15,6 +15,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/Values.h"
 #include "machines/GridMachineFixture.h"
 #include "menus/MenuItem.h"
@@ -294,6 +295,41 @@ TEST_F(MatchAnyChristmasTest, AStopWhileTheCoinsFlyDoesNotPayTheGiftAgain) {
     ChristmasMachine* again = openChristmas();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->counts(), (Counts{{0, 0, 0, 0, 0, 0}}));
+    EXPECT_FALSE(again->getIsAllItemsColleted());
+    again->onSpinEnded();
+    EXPECT_EQ(again->getChildByTag(MatchAnyMachine::kChristmasGiftScreenTag), nullptr);
+    EXPECT_EQ(g_rMyBalance, coins + 29999.0);
+}
+
+// The gift is owed from the screen that shows it, with the stored collection's reset: a stop before the first
+// coin lands pays it once at the relaunch, the collect of the screen the stopped app still showed pays nothing
+// more, and a machine opened again offers no gift.
+TEST_F(MatchAnyChristmasTest, AStopOnTheGiftScreenPaysTheGiftOnceAtTheRelaunch) {
+    ChristmasMachine* machine = openChristmas();
+    ASSERT_NE(machine, nullptr);
+    machine->setCounts(kGoals);
+    machine->setAggregatedTotalBet(1000000.0);
+    machine->saveCollectionProgress();
+    const double coins = g_rMyBalance;
+    machine->onSpinEnded();
+    ASSERT_NE(machine->getChildByTag(MatchAnyMachine::kChristmasGiftScreenTag), nullptr);
+    ASSERT_EQ(OwedPrizes::owed().size(), 1u);
+    EXPECT_DOUBLE_EQ(OwedPrizes::owed().front().credit.coins, 29999.0);
+    EXPECT_EQ(storedCounts(), (Counts{{0, 0, 0, 0, 0, 0}}));
+    EXPECT_EQ(g_rMyBalance, coins);
+
+    qxtest::relaunchAfterAStop();
+    EXPECT_EQ(g_rMyBalance, coins + 29999.0);
+    EXPECT_TRUE(OwedPrizes::owed().empty());
+    advanceSeconds(5.6);
+    ASSERT_NE(collectButton(machine), nullptr);
+    collectButton(machine)->activate();
+    untilCoinsLanded(machine, MatchAnyMachine::kChristmasGiftCoins);
+    EXPECT_EQ(g_rMyBalance, coins + 29999.0) << "paid once";
+    machine->removeFromParentAndCleanup(true);
+
+    ChristmasMachine* again = openChristmas();
+    ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->getIsAllItemsColleted());
     again->onSpinEnded();
     EXPECT_EQ(again->getChildByTag(MatchAnyMachine::kChristmasGiftScreenTag), nullptr);
