@@ -12,7 +12,7 @@
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
-#include "stage/BaseStage.h"
+#include "stage/BonusHost.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -85,7 +85,7 @@ double Bonus::closingScore(double win, bool uncapped) {
 
 void Bonus::oweScore(double win, bool uncapped) {
     if (m_bClosed) return;
-    if (auto* stage = dynamic_cast<BaseStage*>(m_pResponderTarget)) stage->oweBonusScore(closingScore(win, uncapped));
+    if (auto* host = dynamic_cast<BonusHost*>(m_pResponderTarget)) host->oweBonusScore(closingScore(win, uncapped));
 }
 
 void Bonus::onClose(double win) {

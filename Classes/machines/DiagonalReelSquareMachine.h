@@ -36,6 +36,7 @@
 #include "machines/DiagonalReelsPatternWin.h"
 #include "machines/GridLevelDisplay.h"
 #include "nodes/Layer.h"
+#include "stage/BonusHost.h"
 
 namespace qx {
 class Action;
@@ -72,7 +73,7 @@ enum {
 
 class SymbolRatesService;
 
-class DiagonalReelSquareMachine : public qx::Layer {
+class DiagonalReelSquareMachine : public qx::Layer, public BonusHost {
 public:
     static constexpr int kNoMoneyLayerZOrder = 21;
     static constexpr int kReelCount = 6;
@@ -337,6 +338,8 @@ public:
     virtual void onBonusBoxesLayerCloses(qx::Ref* chosen);
     // The bonus game's score (a Double).
     virtual void onBonusEnded(qx::Ref* score);
+    // The open game's final score owed with the round's win, as the win popup after its close owes it.
+    void oweBonusScore(double score) override;
     virtual void dispBonusWinLayer(int score);
     // Bet in coins x the score, x 5 for two crosses, x 10 for three, the bare score for any other count;
     // doubled while free spins remain.

@@ -137,6 +137,12 @@ void DiagonalReelSquareMachine::onBonusEnded(Ref* score) {
     dispBonusWinLayer(GridMachineRewards::bonusScore(score));
 }
 
+void DiagonalReelSquareMachine::oweBonusScore(double score) {
+    if (!dynamic_cast<Bonus*>(getChildByTag(kBonusGameTag))) return;
+    m_dBonusWinShown = getActualBonusWinFromBonusScore(GridMachineRewards::bonusScore(score));
+    oweRoundWin();
+}
+
 void DiagonalReelSquareMachine::dispBonusWinLayer(int score) {
     if (Node* game = getChildByTag(kBonusGameTag)) GridMachineRewards::removePopup(game, true);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusWinAmountEffect();

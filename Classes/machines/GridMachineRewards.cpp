@@ -149,8 +149,15 @@ int GridMachineRewards::simulatedBonusScore() {
 
 int GridMachineRewards::bonusScore(Ref* score) {
     const auto* value = dynamic_cast<Double*>(score);
-    const double raw = value ? value->getValue() : 0.0;
-    if (!value || !std::isfinite(raw)) {
+    if (!value) {
+        SmartLogger::log("GridMachineRewards::bonusScore - no score the game can pay: 0");
+        return 0;
+    }
+    return bonusScore(value->getValue());
+}
+
+int GridMachineRewards::bonusScore(double raw) {
+    if (!std::isfinite(raw)) {
         SmartLogger::log("GridMachineRewards::bonusScore - no score the game can pay: 0");
         return 0;
     }

@@ -82,6 +82,7 @@ public:
     static int simulatedBonusScore();
     // A bonus game's score (a Double) cut to a whole number towards zero; 0 for none or no finite number.
     static int bonusScore(qx::Ref* score);
+    static int bonusScore(double score);
     // Takes a popup off its parent; it may be the caller of the close, so it lives to the end of the frame.
     static void removePopup(qx::Node* popup, bool cleanup);
     // The free-spin counter on the machine showing what remains: the one kept, or a new one at the bottom

@@ -58,6 +58,7 @@
 #include "machines/MatchGridCell.h"
 #include "machines/MatchGridShapeLine.h"
 #include "nodes/Layer.h"
+#include "stage/BonusHost.h"
 #include "stage/ExperienceFactorService.h"
 #include "stage/FlyingObjectResponder.h"
 
@@ -81,7 +82,7 @@ class Sprite;
 class TrackEntry;
 }  // namespace qx
 
-class MatchAnyMachine : public qx::Layer, public FlyingObjectResponder {
+class MatchAnyMachine : public qx::Layer, public FlyingObjectResponder, public BonusHost {
 public:
     static constexpr int kFlyingSackTag = 6546444;
     static constexpr int kFlyingSackZOrder = 15;
@@ -375,6 +376,8 @@ public:
     virtual void onBonusBoxesLayerCloses(qx::Ref* chosen);
     // The bonus game's score (a Double).
     virtual void onBonusEnded(qx::Ref* score);
+    // The open game's final score owed with the round's win, as the win popup after its close owes it.
+    void oweBonusScore(double score) override;
     virtual void dispBonusWinLayer(int score);
     // Bet in coins x the score, x 2 for 4 bonus items, x 3 for 5, the bare score for any other count; doubled
     // while free spins remain.

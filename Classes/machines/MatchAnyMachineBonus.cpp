@@ -138,6 +138,12 @@ void MatchAnyMachine::onBonusEnded(Ref* score) {
     dispBonusWinLayer(GridMachineRewards::bonusScore(score));
 }
 
+void MatchAnyMachine::oweBonusScore(double score) {
+    if (!getChildByTag(kBonusGameTag)) return;
+    m_dBonusWinShown = getActualBonusWinFromBonusScore(GridMachineRewards::bonusScore(score));
+    oweRoundWin();
+}
+
 void MatchAnyMachine::dispBonusWinLayer(int score) {
     if (Node* game = getChildByTag(kBonusGameTag)) GridMachineRewards::removePopup(game, true);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusWinAmountEffect();

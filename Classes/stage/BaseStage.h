@@ -24,6 +24,7 @@
 
 #include "base/Selectors.h"
 #include "nodes/Layer.h"
+#include "stage/BonusHost.h"
 #include "stage/OddsType.h"
 #include "stage/PaylineEvaluator.h"
 #include "stage/ReelSymbolGenerator.h"
@@ -85,7 +86,7 @@ extern const int nStopArray[kReelStopSteps];
 constexpr int kReelCount = 5;
 constexpr int kMaxReelLength = 200;
 
-class BaseStage : public qx::Layer {
+class BaseStage : public qx::Layer, public BonusHost {
 public:
     // A new scene holding a new plain stage; nullptr (logged) when the stage cannot open, so the caller stays
     // where it is.
@@ -1227,7 +1228,7 @@ public:
     // A bonus game's score, final (its last pick) or as it stands, owed from this call as the win it makes
     // (committed here): a stop before the game closes pays it at the next launch. The game's close, and the
     // win popup after it, owe the same prize again with the closing score, so it is owed once, never twice.
-    void oweBonusScore(double score);
+    void oweBonusScore(double score) override;
     // Lets go of the catch-the-dwarf game's extra reference (once it is off the machine, and at the end).
     void releaseCatchTheDwarfBonus();
     // Clears every slot that points at the game, once it has left the machine (it may be freed by then).
