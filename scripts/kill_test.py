@@ -82,6 +82,16 @@ def owed_windows(changes, frames):
     return windows
 
 
+def owed_at(changes, frame):
+    """Whether the full run owed a prize at that frame."""
+    owed = False
+    for changed, now_owed in changes:
+        if changed > frame:
+            break
+        owed = now_owed
+    return owed
+
+
 def draw_kill_frames(draw, kills, frames, changes, windows):
     """Most kills inside the owed windows and at the frames around each change of what is owed, the rest from
     the whole session; every frame from 1 to frames - 1, none twice."""
@@ -190,12 +200,14 @@ def main():
     faults = [kill.fault for kill in kills if kill.fault]
     run = [kill for kill in kills if not kill.ended_before]
     prizes = sum(1 for kill in run if kill.owed)
+    foreseen = sum(1 for kill in run if owed_at(changes, kill.frame))
     for fault in faults:
         print("FAULT: " + fault)
     owed_frames = sum(end - start for start, end in windows)
     ended = len(kills) - len(run)
     print(f"kill_test: {args.session}: {len(run)} kills run of {frames} frames ({len(windows)} owed windows, "
-          f"{owed_frames} frames with a prize owed), {prizes} landed with a prize owed, {len(faults)} faults"
+          f"{owed_frames} frames with a prize owed), {prizes} landed with a prize owed "
+          f"(the full run owed one at {foreseen} of their frames), {len(faults)} faults"
           + (f" ({ended} frames past the end of their run)" if ended else ""))
     cpu = resource.getrusage(resource.RUSAGE_CHILDREN)
     count = max(1, len(run))
