@@ -24,6 +24,7 @@
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/LastSpinResultData.h"
+#include "data/OwedPrizes.h"
 #include "data/Wallet.h"
 #include "lobby/FirstExperienceFilterLobbyNewUsers.h"
 #include "lobby/FirstExperienceLayer.h"
@@ -152,6 +153,7 @@ void Host::frame() {
     qx::Director* director = qx::Director::getInstance();
     if (_options.killAtFrame > 0 && director->getTotalFrames() >= static_cast<unsigned long long>(_options.killAtFrame))
         killNow();
+    if (_options.reportOwed) reportOwedChange();
     if (_options.maxFrames > 0 && director->getTotalFrames() >= static_cast<unsigned long long>(_options.maxFrames)) {
         // Past the bound the clock stands still: every command that waits runs out its own count at once.
         if (!_frameLimitReached) {
@@ -178,13 +180,24 @@ void Host::frame() {
 
 void Host::killNow() {
     // What the wallet shows and what is owed at the kill: a relaunch must show their sum, paid once.
-    std::printf("KILLED: frame=%llu balance=%.0f,%.0f,%.0f owed=%s\n",
+    // The coins to the cent, as the wallet keeps them.
+    std::printf("KILLED: frame=%llu balance=%.2f,%.0f,%.0f owed=%s\n",
                 static_cast<unsigned long long>(qx::Director::getInstance()->getTotalFrames()),
                 Wallet::balanceOf(CURRENCY_COINS), Wallet::balanceOf(CURRENCY_GEMS),
-                Wallet::balanceOf(CURRENCY_BLACK_DIAMONDS), MoneyLedger::owedText().c_str());
+                Wallet::balanceOf(CURRENCY_BLACK_DIAMONDS), MoneyLedger::owedText(2).c_str());
     // Only this line is flushed: the game's own buffers and files stay as a killed process leaves them.
     std::fflush(stdout);
     std::_Exit(kKilledExitCode);
+}
+
+void Host::reportOwedChange() {
+    // Read where the kill reads it, so the line of frame N is what a kill at frame N would report.
+    std::string owed = MoneyLedger::owedText(2);
+    for (const OwedPrizes::Prize& prize : OwedPrizes::owed()) owed += " " + prize.id;
+    if (owed == _owedReported) return;
+    _owedReported = owed;
+    std::printf("OWED: frame=%llu owed=%s\n",
+                static_cast<unsigned long long>(qx::Director::getInstance()->getTotalFrames()), owed.c_str());
 }
 
 void Host::settleRequests() {
@@ -281,6 +294,7 @@ void Host::foreground() {
 }
 
 bool Host::snapshot(const std::string& name) {
+    if (_options.noSnapshots) return true;
     qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
     std::filesystem::path path = std::filesystem::path(_options.snapshotDir) / (name + ".txt");
     std::ofstream out(path);

@@ -48,7 +48,7 @@ public:
     void foreground();
     // "kept" or "new": what the last foreground did to the session; "" before any foreground.
     const std::string& lastSessionOutcome() const { return _lastSessionOutcome; }
-    // NAME.txt (the scene tree) and NAME.png (the picture) in the snapshot folder.
+    // NAME.txt (the scene tree) and NAME.png (the picture) in the snapshot folder; nothing with --no-snapshots.
     bool snapshot(const std::string& name);
     // A PNG of the running scene at design resolution, at that path.
     bool writePicture(const std::string& path);
@@ -74,6 +74,8 @@ public:
 
 private:
     [[noreturn]] void killNow();
+    // The OWED line of --report-owed when what is owed differs from the last one printed.
+    void reportOwedChange();
     void settleRequests();
 
     HostOptions _options;
@@ -87,6 +89,7 @@ private:
     bool _frameLimitReached = false;
     double _longestFrameUs = 0.0;
     uint64_t _hostFileSyncs = 0;
+    std::string _owedReported = "0.00,0,0";
 };
 
 }  // namespace host

@@ -17,6 +17,7 @@ const char* kHelp =
     "  --seconds S         run S seconds of 1/60 s frames (after the script, if any)\n"
     "  --max-frames N      bound the whole run: past N frames the clock stops and the run fails\n"
     "  --kill-at-frame N   end the process abruptly at frame N (exit code 86), after a KILLED line\n"
+    "  --report-owed       print an OWED line at every frame where what is owed changes\n"
     "  --size WxH          surface size in pixels (default 1920x1080)\n"
     "  --data-dir DIR      writable folder (default: a folder under the user's data folder)\n"
     "  --package DIR       the app package (default: data/ next to the executable's source tree)\n"
@@ -24,6 +25,7 @@ const char* kHelp =
     "                      open-stage, spin, follow-guidance, tap-banner, leave-machine, tap-collect, ...)\n"
     "  --snapshots DIR     folder for snapshots (default: the writable folder); a snapshot writes\n"
     "                      NAME.txt (the scene tree) and NAME.png (the picture at design resolution)\n"
+    "  --no-snapshots      the script's snapshots write nothing (a run that checks only the money)\n"
     "  --snapshot FILE     at the end of the run, write a PNG of the running scene at design resolution\n"
     "  --quiet             do not echo the game's log\n"
     "  --seed N            the game's draws start from seed N, the same spins every run (default 20261226;\n"
@@ -104,6 +106,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             long long frame = 0;
             if (!wholeValue(1, INT_MAX, frame)) { exitCode = 2; return false; }
             o.killAtFrame = static_cast<int>(frame);
+        } else if (!std::strcmp(a, "--report-owed")) {
+            o.reportOwed = true;
         } else if (!std::strcmp(a, "--seconds")) {
             if (!value(v)) { exitCode = 2; return false; }
             if (!readRealNumber(v, 0.0, kMaxFrameSeconds, o.seconds)) {
@@ -128,6 +132,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             if (!value(o.scriptFile)) { exitCode = 2; return false; }
         } else if (!std::strcmp(a, "--snapshots")) {
             if (!value(o.snapshotDir)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--no-snapshots")) {
+            o.noSnapshots = true;
         } else if (!std::strcmp(a, "--snapshot")) {
             if (!value(o.snapshotFile)) { exitCode = 2; return false; }
         } else if (!std::strcmp(a, "--seed")) {

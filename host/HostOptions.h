@@ -13,6 +13,9 @@ struct HostOptions {
     // Ends the process abruptly at this frame, as a device's kill does (0: never): no destructors, no flush,
     // after one line with the wallet and what is owed, so a relaunch on the same store can be checked.
     int killAtFrame = 0;
+    // Prints an OWED line at every frame where what is owed changes (the prizes and their sum), so a kill
+    // test can aim at the frames where a prize is owed and at their edges.
+    bool reportOwed = false;
     int width = 1920;          // surface size handed to the renderer start, in pixels
     int height = 1080;
     std::string dataDir;       // the writable folder
@@ -25,6 +28,9 @@ struct HostOptions {
     // launch, as after an earlier visit's banner downloads (LobbyBanners.h).
     bool lobbyBanners = false;
     std::string snapshotDir;   // where snapshots go
+    // The script's snapshots write nothing: a run that checks only the money (a kill test) saves their
+    // drawing and encoding. What the game does, frame by frame, is the same.
+    bool noSnapshots = false;
     std::string snapshotFile;  // one PNG of the running scene written at the end of the run
     bool quiet = false;        // do not echo the log to standard error
     // The game's draws start from this seed, so a session plays the same spins every run; 0: arc4random.

@@ -100,7 +100,7 @@ std::string MoneyLedger::text() const {
     return text;
 }
 
-std::string MoneyLedger::owedText() {
+std::string MoneyLedger::owedText(int coinDecimals) {
     Wallet::Credit owed;
     for (const OwedPrizes::Prize& prize : OwedPrizes::owed()) {
         owed.coins += prize.credit.coins;
@@ -108,7 +108,7 @@ std::string MoneyLedger::owedText() {
         owed.blackDiamonds = OutsideNumber::saturatingAdd(owed.blackDiamonds, prize.credit.blackDiamonds);
     }
     char text[96];
-    std::snprintf(text, sizeof text, "%.0f,%lld,%lld", owed.coins, static_cast<long long>(owed.gems),
+    std::snprintf(text, sizeof text, "%.*f,%lld,%lld", coinDecimals, owed.coins, static_cast<long long>(owed.gems),
                   static_cast<long long>(owed.blackDiamonds));
     return text;
 }

@@ -39,8 +39,9 @@ public:
     std::vector<std::string> mismatches() const;
     // The books of every currency, for the run's output.
     std::string text() const;
-    // What is owed at the end, every currency ("coins,gems,black diamonds").
-    static std::string owedText();
+    // What is owed at the end, every currency ("coins,gems,black diamonds"), the coins with that many
+    // decimals (a kill's line gives them to the cent, as the wallet keeps them).
+    static std::string owedText(int coinDecimals = 0);
 
 private:
     Books _books[3];

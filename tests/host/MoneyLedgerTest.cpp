@@ -89,6 +89,10 @@ TEST_F(MoneyLedgerTest, WhatIsOwedAtTheEndCountsEveryCurrency) {
     OwedPrizes::owe("chapter", {250.0, 0, 3}, "chapter prize");
     ASSERT_TRUE(qx::KeyValueStore::getInstance()->flush());
     EXPECT_EQ(host::MoneyLedger::owedText(), "1750,5,3");
+    // A kill's line gives the coins to the cent: a prize of a fractional bet's win is not rounded away.
+    OwedPrizes::owe("respin", {0.25, 0, 0}, "re-spin total");
+    ASSERT_TRUE(qx::KeyValueStore::getInstance()->flush());
+    EXPECT_EQ(host::MoneyLedger::owedText(2), "1750.25,5,3");
 }
 
 }  // namespace

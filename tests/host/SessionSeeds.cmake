@@ -260,11 +260,24 @@ qx_add_session(christmas_home christmas-home 20000 300 TheChristmasHomeLooksAsEx
   QX_CHRISTMAS_HOME_SESSION_SNAPSHOTS)
 # Sessions that earn prizes, killed at random frames (scripts/kill_test.py): each relaunch as the returning
 # player on the same store shows the wallet at the kill plus what was owed then, owes nothing after, and opens
-# the store clean. A longer run: scripts/kill_test.py --session NAME --kills 500.
-foreach(kill_session features respin-retro collections adventure)
-  add_test(NAME session_kill_${kill_session}
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/kill_test.py --build ${CMAKE_BINARY_DIR} --session ${kill_session}
-      --kills 48 --jobs 8 --seed 1)
-  set_tests_properties(session_kill_${kill_session} PROPERTIES LABELS "plain;session" TIMEOUT 180
-    PASS_REGULAR_EXPRESSION " 0 faults" FAIL_REGULAR_EXPRESSION "FAULT:")
-endforeach()
+# the store clean. The session's full run reports where a prize is owed, and three kills in four are aimed there
+# and at the edges of those windows. A kill costs its session's launch to the frame and a relaunch (about 1 s
+# of processor time on the short sessions, 3.5 s on the bonus games' 60,000 frames), so the counts keep the
+# kills' ctests together within about 3 minutes on 8 cores; each test takes the processors it keeps busy.
+# A longer run: scripts/kill_test.py --session NAME --kills 500 --seed S.
+# qx_add_kill_session(SCRIPT KILLS SECONDS): the ctest session_kill_SCRIPT, KILLS kills of
+# data/sessions/SCRIPT.session, about SECONDS of processor time (ctest starts the costliest first).
+function(qx_add_kill_session script kills seconds)
+  set(jobs 4)
+  add_test(NAME session_kill_${script}
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/kill_test.py --build ${CMAKE_BINARY_DIR} --session ${script}
+      --kills ${kills} --jobs ${jobs} --seed 1)
+  set_tests_properties(session_kill_${script} PROPERTIES LABELS "plain;session" TIMEOUT 300 PROCESSORS ${jobs}
+    COST ${seconds} PASS_REGULAR_EXPRESSION " 0 faults" FAIL_REGULAR_EXPRESSION "FAULT:")
+endfunction()
+qx_add_kill_session(features 64 65)
+qx_add_kill_session(respin-retro 64 85)
+qx_add_kill_session(collections 48 55)
+qx_add_kill_session(adventure 48 55)
+# The bonus games' last picks owe their wins until they are collected.
+qx_add_kill_session(bonus 48 175)
