@@ -114,7 +114,8 @@ void ScratchOffManager::pumpWinningSquares(Ref* object) {
     Wallet::Records records = {{kKeptOfferKey, std::string()}, {kCardsScratchedKey, scratched}};
     if (scratched % 5 == 0) records.emplace_back(kAwardDueKey, promoData->toKeptText());
     if (!Wallet::creditWithRecords(credit, records, kSource)) {
-        SmartLogger::log("ScratchOffManager - the card's prize of %f could not be saved: the card stays kept", wonPrize);
+        SmartLogger::log("ScratchOffManager - the card's prize of %f could not be saved: the card stays kept",
+                         wonPrize);
     }
 
     Dictionary* parameters = Dictionary::create();
@@ -384,7 +385,10 @@ void ScratchOffManager::displayAwardYouWonScreenForSymbol(const std::string& sym
     wonPrize = 0.0;
     // The award is given once: the commit that gives it ends it, and an award no longer due gives nothing.
     const bool due = isAwardDue();
-    if (!due) SmartLogger::log("ScratchOffManager - no award is due: the award card's %s gives nothing", symbolType.c_str());
+    if (!due) {
+        SmartLogger::log("ScratchOffManager - no award is due: the award card's %s gives nothing",
+                         symbolType.c_str());
+    }
     const Wallet::Records ended = {{kAwardDueKey, std::string()}};
     if (symbolType == kAwardCoins) {
         wonPrize = promoData->award5thCardPrizeCoins;
