@@ -14,6 +14,7 @@
 #include "adventure/AdventureModeChallengeManager.h"
 #include "app/AdsAndSyncGlobals.h"
 #include "app/GameApplication.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "collections/VipCollectionTools.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
@@ -357,6 +358,7 @@ std::string prizeText(const Wallet::Credit& credit) {
 void GameApplication::payOwedPrizes() {
     // What an older version kept in its own record is paid with the rest, once.
     AdventureModeChallengeManager::moveOwedRewardOfAnOlderVersion();
+    VideoPokerLayer::moveKeptWinOfAnOlderVersion();
     for (const OwedPrizes::Prize& prize : OwedPrizes::payAtLaunch(recordsPaidWith)) {
         Tools::showToast("Your prize from last time: " + prizeText(prize.credit));
     }

@@ -11,6 +11,7 @@
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffManager.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/ParseUtils.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
@@ -43,13 +44,6 @@ Menu* menuOf(Node* parent, MenuItem* item) {
     menu->setTouchPriority(ModalLayer::kTouchPriority);
     parent->addChild(menu, 0);
     return menu;
-}
-
-// A whole count of gems or black diamonds from the amount (cut towards 0); nothing for what is no count.
-bool wholeCount(double amount, int64_t& count) {
-    if (Wallet::wholeCountOf(amount, count)) return true;
-    SmartLogger::log("ScratchCardBundleBoostLayer - amount %f is no count, nothing added", amount);
-    return false;
 }
 
 String* decimal(int64_t value) {
@@ -213,6 +207,18 @@ void ScratchCardBundleBoostLayer::startAutoScratchAnimation(Ref*) {
 void ScratchCardBundleBoostLayer::onWin(Ref* winner) {
     if (won || !card || winner != card) return;
     won = true;
+    if (isPrizeCreditable()) {
+        Wallet::Credit credit;
+        if (currency == kCoins) {
+            credit.coins = static_cast<double>(prize);
+        } else if (currency == kGems) {
+            credit.gems = prize;
+        } else {
+            credit.blackDiamonds = prize;
+        }
+        owedPrizeId = OwedPrizes::oweCommitted(kOwedPrizePrefix, credit,
+                                               "scratch-card boost " + ParseUtils::parseString(parameters, "promoid"));
+    }
     AnalyticX::reportQXEvent("SCRATCH_OFF_CARD_COMPLETED_SCRATCHING", winDictionary());
     card->setEnable(false);
     runAction(
@@ -305,37 +311,24 @@ void ScratchCardBundleBoostLayer::onCollect(Ref*) {
 
 void ScratchCardBundleBoostLayer::collectWonPrize() {
     Vec2 target;
+    bool paid = false;
     if (!isPrizeCreditable()) {
         SmartLogger::log("ScratchCardBundleBoostLayer::collectWonPrize - prize %" PRId64 " in \"%s\": nothing credited",
                          prize, currency.c_str());
-    } else if (currency == kCoins) {
-        addToCoinsBalanceAndSave(static_cast<double>(prize));
-        target = Vec2(0.2f * windowSize.width, 0.94f * windowSize.height);
-    } else if (currency == kGems) {
-        addToGemsBalanceAndSave(static_cast<double>(prize));
-        target = Vec2(0.48f * windowSize.width, 0.94f * windowSize.height);
+    } else if (owedPrizeId.empty() || !OwedPrizes::pay(owedPrizeId, kSource)) {
+        // Paid at a launch already, or its owing was never saved: nothing is paid twice.
+        SmartLogger::log("ScratchCardBundleBoostLayer::collectWonPrize - prize %" PRId64 " in \"%s\" is not owed: "
+                         "nothing credited",
+                         prize, currency.c_str());
     } else {
-        addToBlackDiamondsBalanceAndSave(static_cast<double>(prize));
-        target = Vec2(0.68f * windowSize.width, 0.94f * windowSize.height);
+        paid = true;
+        const float x = currency == kCoins ? 0.2f : currency == kGems ? 0.48f : 0.68f;
+        target = Vec2(x * windowSize.width, 0.94f * windowSize.height);
     }
     Node* parent = getParent();
-    if (isPrizeCreditable() && parent && winBox && winBox->getParent()) {
+    if (paid && parent && winBox && winBox->getParent()) {
         const Vec2 from = parent->convertToNodeSpace(winBox->getParent()->convertToWorldSpace(winBox->getPosition()));
         Tools::shootCoins(from, target, kFlyingIcons, parent, 1, image(getCurrencyIndicatorImageName()));
     }
     AnalyticX::reportQXEvent("SCRATCH_OFF_CARD_AWARD_CARD_COMPLETED_SCRATCHING", winDictionary());
-}
-
-void ScratchCardBundleBoostLayer::addToCoinsBalanceAndSave(double amount) {
-    Wallet::addToBalance(amount, kSource);
-}
-
-void ScratchCardBundleBoostLayer::addToGemsBalanceAndSave(double amount) {
-    int64_t count = 0;
-    if (wholeCount(amount, count)) Wallet::addToGems(count, kSource);
-}
-
-void ScratchCardBundleBoostLayer::addToBlackDiamondsBalanceAndSave(double amount) {
-    int64_t count = 0;
-    if (wholeCount(amount, count)) Wallet::addToBlackDiamonds(count, kSource);
 }

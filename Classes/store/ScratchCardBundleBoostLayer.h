@@ -8,7 +8,9 @@
 // Playing (the host's scripted player too): tap the card's squares (ScratchSquare, tags 0..8 under the
 // card's board), or the auto button (tag kAutoButtonTag), which scratches them by itself, one at once and
 // then one every 1.55 s until the win. 3.5 s after the win the win screen shows the prize; its collect button
-// (tag kCollectButtonTag) credits the prize and ends the popup.
+// (tag kCollectButtonTag) credits the prize and ends the popup. The prize is owed (OwedPrizes, a fresh id of
+// kOwedPrizePrefix) from the card's win, in a commit of its own, and the collect pays it: a stop on the win
+// screen leaves it for the launch to pay, once.
 //
 // Only the popup's own card counts: another card's "SCRATCH_CARD_WON" (a second popup, a casino game) is not
 // this popup's win. A prize that is not a whole number from 1, or a currency that is none of the three, is
@@ -36,6 +38,7 @@ public:
     static constexpr int kCollectButtonTag = 7202;
     static constexpr float kWinScreenDelay = 3.5f;
     static constexpr int kFlyingIcons = 15;
+    static constexpr const char* kOwedPrizePrefix = "scratchCardBoost.prize";
 
     // nullptr when the popup cannot be initialised.
     static ScratchCardBundleBoostLayer* createWithParameters(qx::Dictionary* parameters);
@@ -56,10 +59,6 @@ public:
     void onCollect(qx::Ref* sender = nullptr);
     void collectWonPrize();
 
-    void addToCoinsBalanceAndSave(double amount);
-    void addToGemsBalanceAndSave(double amount);
-    void addToBlackDiamondsBalanceAndSave(double amount);
-
     // "coins", "gems" or "black_diamonds": the currencies a scratch-card prize is paid in.
     static bool isPrizeCurrency(const std::string& text);
     int64_t getPrize() const { return prize; }
@@ -71,6 +70,8 @@ public:
     qx::MenuItemImage* getCollectButton() const { return collectButton; }
     qx::Sprite* getWinBox() const { return winBox; }
     bool isCollected() const { return collected; }
+    // The id the prize is owed under from the win; empty before it (or for a prize that credits nothing).
+    const std::string& getOwedPrizeId() const { return owedPrizeId; }
 
 private:
     ScratchCardBundleBoostLayer() = default;
@@ -93,4 +94,5 @@ private:
     qx::Sprite* winBox = nullptr;
     bool won = false;
     bool collected = false;
+    std::string owedPrizeId;
 };

@@ -117,7 +117,7 @@ TEST_F(ScratchOffManagerTest, OnlyTheFlowsOwnPendingPurchaseBringsACardAndOnlyOn
         c.before();
         for (const std::string& text : c.completions) complete(text);
         EXPECT_EQ(manager()->isShowingPreScratch(), c.card);
-        EXPECT_EQ(AppSettings::getNumberOfCardsScratched(), c.card ? 1 : 0) << "one completion, one card";
+        EXPECT_EQ(AppSettings::getNumberOfCardsScratched(), 0) << "a card counts when it is scratched to its win";
         EXPECT_EQ(manager()->getNumConsecutiveScratches(), c.card ? 1 : 0);
         EXPECT_EQ(kept(), c.asked);
         if (c.card) {
@@ -205,11 +205,12 @@ TEST_F(ScratchOffManagerTest, ABoughtCardIsKeptUntilItsPrizeIsCreditedAndAStartR
     EXPECT_FALSE(manager()->isShowingIntroduction());
     EXPECT_TRUE(manager()->isShowingPreScratch()) << "the bought card is back";
     EXPECT_EQ(manager()->getPromoId(), "sc-1");
-    EXPECT_EQ(AppSettings::getNumberOfCardsScratched(), 1) << "counted once, when it was bought";
+    EXPECT_EQ(AppSettings::getNumberOfCardsScratched(), 0) << "not counted before its win";
 
     const double before = g_rMyBalance;
     scratchToWin();
     EXPECT_FALSE(kept()) << "the prize is paid: nothing to keep";
+    EXPECT_EQ(AppSettings::getNumberOfCardsScratched(), 1) << "counted once, at its win";
     EXPECT_GT(manager()->getWonPrize(), 0.0);
     EXPECT_NEAR(g_rMyBalance - before, manager()->getWonPrize(), 1e-6) << "credited when drawn";
     const double paid = g_rMyBalance;

@@ -171,9 +171,12 @@ TEST_F(ScratchOffPrizesTest, EveryFifthCardLeadsToTheAwardByCollectOrClose) {
                                            {5, true, false, false},
                                            {2, true, false, false}}) {
         SCOPED_TRACE(std::to_string(c.before) + (c.close ? " close" : " collect"));
+        // The award of the case before may have left a free card kept.
+        Manager::clearKeptOffer();
         AppSettings::setNumberOfCardsScratched(c.before);
         buyAndWin(offer());
         EXPECT_EQ(Manager::is5thScratchCard(), c.award);
+        EXPECT_EQ(Manager::isAwardDue(), c.award) << "due from the fifth card's win";
         const double paid = g_rMyBalance;
         if (c.close) {
             manager()->removeWinScreenAndExit();
@@ -199,6 +202,7 @@ TEST_F(ScratchOffPrizesTest, EveryFifthCardLeadsToTheAwardByCollectOrClose) {
             for (int step = 0; step < 100 && !manager()->isShowingAwardResult(); ++step) advanceSeconds(0.05);
             EXPECT_TRUE(manager()->isShowingAwardResult());
             EXPECT_FALSE(award->getWonSymbolType().empty());
+            EXPECT_FALSE(Manager::isAwardDue()) << "the result ends it";
         }
         Manager::purgeSharedScratchOffManager();
         scene->removeAllChildren();
@@ -254,7 +258,11 @@ TEST_F(ScratchOffPrizesTest, TheAwardResultPaysByItsSymbolAndMovesTheFlowToZOrde
                                            {"scratch_off_card_award_symbol_unknown", 0.0, 0, false, nullptr}}) {
         SCOPED_TRACE(c.symbol);
         // A machine's flow starts at 28.
+        Manager::clearKeptOffer();
         ASSERT_TRUE(manager()->startScratchOffWithParentNode(scene, 28, offer()));
+        // The award card is reached from a fifth card's win, which makes the award due.
+        ASSERT_TRUE(qx::KeyValueStore::getInstance()->setValuesAtomically(
+            {{Manager::kAwardDueKey, manager()->getPromoData()->toKeptText()}}));
         const double coins = g_rMyBalance;
         const int64_t gems = g_rMyGems;
         manager()->displayAwardYouWonScreenForSymbol(c.symbol);
@@ -279,8 +287,8 @@ TEST_F(ScratchOffPrizesTest, TheAwardResultPaysByItsSymbolAndMovesTheFlowToZOrde
         if (c.freeCard) {
             EXPECT_TRUE(manager()->isShowingPreScratch());
             EXPECT_TRUE(manager()->isFreeCardNow());
-            EXPECT_EQ(AppSettings::getNumberOfCardsScratched(), before + 1) << "a free card counts too";
-            EXPECT_FALSE(kept()) << "a free card is not bought";
+            EXPECT_EQ(AppSettings::getNumberOfCardsScratched(), before) << "counted at its win, as a bought one";
+            EXPECT_TRUE(kept()) << "the free card is kept until it is scratched";
             advanceSeconds(15.0);
             EXPECT_TRUE(manager()->isShowingScratchCard()) << "it advances to scratching by itself";
         } else {

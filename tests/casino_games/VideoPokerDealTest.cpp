@@ -1,6 +1,6 @@
 // One hand of video poker with scripted draws: the deal's stake, a paying hand's cards held for the player,
-// the draw, the glow of the judged hand and the take win; the forced-loss filter; a win left on the table
-// by a stopped app paid once at the next start.
+// the draw, the glow of the judged hand and the take win; the forced-loss filter. (What a stop leaves owed:
+// VideoPokerOwedWinTest.)
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "casino_games/VideoPokerFixture.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
 #include "nodes/Scene.h"
@@ -93,12 +94,12 @@ TEST_F(VideoPokerDealTest, APairOfQueensIsHeldAfterTheDealAndGlowsAtTheResult) {
     }
     EXPECT_EQ(poker->getHandCard(2)->getMenuItem()->getOpacity(), VideoPokerCard::kDimmedOpacity);
     EXPECT_TRUE(poker->getTakeWinButton()->isVisible());
-    EXPECT_DOUBLE_EQ(qx::KeyValueStore::getInstance()->getDoubleForKey(VideoPokerLayer::kKeptWinKey), 5000.0)
-        << "the offered win is kept until the hand ends";
+    EXPECT_DOUBLE_EQ(OwedPrizes::owedCredit(poker->getOwedWinId()).coins, 5000.0)
+        << "the offered win is owed until the hand ends";
 
     poker->onTakeWin();
     EXPECT_DOUBLE_EQ(g_rMyBalance, 5000.0);
-    EXPECT_DOUBLE_EQ(qx::KeyValueStore::getInstance()->getDoubleForKey(VideoPokerLayer::kKeptWinKey), 0.0);
+    EXPECT_TRUE(OwedPrizes::owed().empty());
     advanceSeconds(0.6);
     EXPECT_TRUE(poker->getDealButton()->isVisible());
     EXPECT_EQ(poker->getCurrentWin(), 0);
@@ -199,21 +200,6 @@ TEST_F(VideoPokerDealTest, TheDrawNeverDealsAHeldCardAgain) {
         cards.insert({poker->getHandCard(i)->getCard().shape, poker->getHandCard(i)->getCard().value});
     EXPECT_EQ(cards.size(), 5u) << "a card shown twice";
     EXPECT_GT(poker->getCurrentWin(), 5000) << "a flush, not the pair of a doubled jack";
-}
-
-TEST_F(VideoPokerDealTest, AWinLeftOnTheTableIsPaidOnceAtTheNextStart) {
-    qxtest::putWallet(100.0, 0, 0);
-    qx::KeyValueStore::getInstance()->setDoubleForKey(VideoPokerLayer::kKeptWinKey, 20000.0);
-    ASSERT_NE(open(), nullptr);
-    EXPECT_DOUBLE_EQ(g_rMyBalance, 20100.0);
-    EXPECT_DOUBLE_EQ(qx::KeyValueStore::getInstance()->getDoubleForKey(VideoPokerLayer::kKeptWinKey), 0.0);
-    ASSERT_NE(open(), nullptr);
-    EXPECT_DOUBLE_EQ(g_rMyBalance, 20100.0) << "paid once";
-
-    qx::KeyValueStore::getInstance()->setDoubleForKey(VideoPokerLayer::kKeptWinKey, -5.0);
-    ASSERT_NE(open(), nullptr);
-    EXPECT_DOUBLE_EQ(g_rMyBalance, 20100.0) << "a corrupt kept value pays nothing";
-    EXPECT_TRUE(logged("is no amount"));
 }
 
 }  // namespace

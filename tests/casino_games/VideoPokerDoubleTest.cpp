@@ -8,6 +8,7 @@
 #include "app/ShellGlobals.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
 #include "menus/MenuItemSprite.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
@@ -99,7 +100,7 @@ TEST_F(VideoPokerDoubleTest, TwoWonDoublesFromAThousandAreTakenWithTheirEvents) 
         pick(1);
     }
     EXPECT_EQ(poker->getCurrentWin(), 4000);
-    EXPECT_DOUBLE_EQ(qx::KeyValueStore::getInstance()->getDoubleForKey(VideoPokerLayer::kKeptWinKey), 4000.0);
+    EXPECT_DOUBLE_EQ(OwedPrizes::owedCredit(poker->getOwedWinId()).coins, 4000.0) << "each won pick owes the double";
     poker->onTakeWin();
     EXPECT_DOUBLE_EQ(g_rMyBalance, 5000.0);
     const std::vector<std::string> pressed = reportedEvents("Video Poker Double or nothing pressed");

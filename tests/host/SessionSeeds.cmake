@@ -281,3 +281,6 @@ qx_add_kill_session(collections 48 55)
 qx_add_kill_session(adventure 48 55)
 # The bonus games' last picks owe their wins until they are collected.
 qx_add_kill_session(bonus 48 175)
+# A video-poker win owed on the table until it is taken; scratch cards paid in the commit that completes them.
+qx_add_kill_session(poker 32 40)
+qx_add_kill_session(scratch 24 30)

@@ -17,6 +17,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/OwedPrizes.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItemImage.h"
@@ -309,6 +310,35 @@ TEST_F(ScratchCardBoostTest, ACollectedCardCreditsTheBoostsPrizeOnce) {
                 << sent[0];
             EXPECT_NE(sent[0].find("\"promoId\":\"promo-7\""), std::string::npos) << sent[0];
         }
+        popup->removeFromParentAndCleanup(true);
+    }
+}
+
+// The prize is owed from the card's win: a stop on the win screen leaves it for the launch to pay, once, and
+// the collect then pays nothing a second time.
+TEST_F(ScratchCardBoostTest, ThePrizeShownIsPaidOnceByTheCollectOrTheNextLaunch) {
+    for (bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped on the win screen" : "collected");
+        qxtest::putWallet(kBalance, kGems, kBlackDiamonds);
+        const size_t ended = postCount(Popup::kCompletedEvent);
+        Popup* popup = open(boostParameters(whole(25), "gems"));
+        ASSERT_NE(popup, nullptr);
+        scratchByHand(popup);
+        ASSERT_FALSE(popup->getOwedPrizeId().empty());
+        EXPECT_EQ(OwedPrizes::owedCredit(popup->getOwedPrizeId()).gems, 25) << "owed from the win";
+        advanceSeconds(kWinScreenDelay + 0.1);
+        ASSERT_NE(popup->getCollectButton(), nullptr);
+        EXPECT_EQ(g_rMyGems, kGems) << "shown, not paid yet";
+        if (stopped) {
+            qxtest::relaunchAfterAStop();
+            EXPECT_EQ(g_rMyGems, kGems + 25);
+        }
+        tapNode(popup->getCollectButton());
+        EXPECT_EQ(g_rMyGems, kGems + 25) << "paid once";
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance);
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        EXPECT_EQ(postCount(Popup::kCompletedEvent) - ended, 1u) << "the boost ends either way";
+        qxtest::expectWalletStored();
         popup->removeFromParentAndCleanup(true);
     }
 }

@@ -78,7 +78,7 @@ void ScratchOffManager::resetState() {
     isScratchCardScreenShown = isWinScreenShown = isScratchAgainScreenShown = false;
     is5thScratchAwardScreenShown = isAwardCardScreenShown = isAwardYouWonScreenShown = false;
     isAutoScratchedCard = isFreeCard = isAwardPrizeGems = isWinningSymbolJackpot = false;
-    purchasePending = reopenedCard = endingScreen = false;
+    purchasePending = endingScreen = false;
     jackpotMultiplier = 1.f;
     wonPrize = 0.0;
     numConsecutiveScratches = 0;
@@ -150,7 +150,10 @@ bool ScratchOffManager::startScratchOffWithParentNode(Node* parent, int zOrder, 
     }
     resetManager();
     RefPtr<ScratchOffCardPromoData> kept(readKeptOffer());
-    promoData = kept ? kept.get() : record;
+    // An award due whose offer does not read is still due: it is given on the terms of the offer at hand.
+    const bool awardDue = !kept && isAwardDue();
+    RefPtr<ScratchOffCardPromoData> awardOffer(awardDue ? readAwardDue() : nullptr);
+    promoData = kept ? kept.get() : awardOffer ? awardOffer.get() : record;
     parentNode = parent;
 
     Dictionary* parameters = Dictionary::create();
@@ -169,6 +172,12 @@ bool ScratchOffManager::startScratchOffWithParentNode(Node* parent, int zOrder, 
     parent->addChild(layer, zOrder);
     if (kept) {
         openKeptCard(kept.get());
+        return true;
+    }
+    if (awardDue) {
+        SmartLogger::log("ScratchOffManager - the fifth card's award of %s is still due: shown again",
+                         promoData->promoId.c_str());
+        display5thScratchAwardScreen();
         return true;
     }
     dimLayer = addDimLayer(0);
@@ -293,8 +302,19 @@ void ScratchOffManager::clearKeptOffer() {
     store->flush();
 }
 
+ScratchOffCardPromoData* ScratchOffManager::readAwardDue() {
+    const std::string text = KeyValueStore::getInstance()->getStringForKey(kAwardDueKey, std::string());
+    if (text.empty()) return nullptr;
+    ScratchOffCardPromoData* offer = ScratchOffCardPromoData::createFromKeptText(text);
+    if (!offer) SmartLogger::log("ScratchOffManager - the award due \"%s\" cannot be read", text.c_str());
+    return offer;
+}
+
+bool ScratchOffManager::isAwardDue() {
+    return !KeyValueStore::getInstance()->getStringForKey(kAwardDueKey, std::string()).empty();
+}
+
 void ScratchOffManager::openKeptCard(ScratchOffCardPromoData* kept) {
     SmartLogger::log("ScratchOffManager - the bought card of %s is reopened", kept->promoId.c_str());
-    reopenedCard = true;
     displayPreScratchCardScreen();
 }

@@ -12,6 +12,12 @@
 // drawn; a start that finds a kept card reopens it on the bought-card screen. While a card is being bought,
 // its flow stays: a new start is refused.
 //
+// A card's completion is one store commit: its prize credited, the kept card let go, the card counted and, for
+// every fifth card, the award due ("scratchOffCardAwardDue", the offer's kept text). The award card's result
+// is one commit too: its coins or gems credited with the award no longer due, or a free card kept (as a
+// bought one is) with it. So a stop never pays a card twice nor loses the award or the free card: a start
+// reopens the kept card, else shows the award still due.
+//
 // Files:
 //   ScratchOffManager.cpp         the singleton, the start, the end, the purchase and the kept card
 //   ScratchOffManagerScreens.cpp  introduction, purchase, bought card, scratching, scratch again
@@ -43,6 +49,9 @@ public:
     static constexpr const char* kCardWonEvent = "SCRATCH_CARD_WON";
     static constexpr const char* kFinishPumpingEvent = "SCRATCH_CARD_FINISH_PUMPING_WINNING_SQUARES";
     static constexpr const char* kKeptOfferKey = "scratchOffCardKeptOffer";
+    static constexpr const char* kAwardDueKey = "scratchOffCardAwardDue";
+    // Where AppSettings keeps the cards ever scratched (getNumberOfCardsScratched).
+    static constexpr const char* kCardsScratchedKey = "numberOfCardsScratched";
     static constexpr const char* kJavaClass = "com/kestrova/quorvex/utils/Tools";
     static constexpr const char* kPurchaseMethod = "purchaseItem";
     static constexpr const char* kPurchaseSignature = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JIJ)V";
@@ -80,7 +89,8 @@ public:
 
     // Opens the flow over the parent: false (logged) for no parent or record, a package still to download, or a
     // flow on screen whose card is being bought (any other open flow is closed first).
-    // A kept (bought, not yet paid) card is reopened instead of the introduction.
+    // A kept (bought, not yet paid) card is reopened instead of the introduction; else an award still due
+    // shows its screen.
     bool startScratchOffWithParentNode(qx::Node* parent, int zOrder, ScratchOffCardPromoData* record);
     void resetManager();
 
@@ -105,6 +115,9 @@ public:
     // The kept card's offer, read back from the store (nullptr when none or unreadable, logged).
     static ScratchOffCardPromoData* readKeptOffer();
     static void clearKeptOffer();
+    // The offer of the fifth card whose award is due (nullptr when none, or unreadable: logged).
+    static ScratchOffCardPromoData* readAwardDue();
+    static bool isAwardDue();
 
     // ---- ScratchOffManagerScreens.cpp ------------------------------------------------------------
     void displayIntroductionScreen();
@@ -135,8 +148,6 @@ public:
     void removeWinScreenAndExit(qx::Ref* sender = nullptr);
     void removeWinScreenAndDisplayScratchAgainScreen(qx::Ref* sender = nullptr);
     void collectWonPrize(bool toCoins);
-    void addToCoinsBalanceAndSave(double amount);
-    void addToGemsBalanceAndSave(double amount);
     void disableWinScreenButtons();
     static bool is5thScratchCard();
     qx::Sprite* getScratcherStampWithShowingTooltip(bool showTooltip, bool emptyAtFive);
@@ -219,8 +230,6 @@ private:
     bool isAwardPrizeGems = false;
     bool isWinningSymbolJackpot = false;
     bool purchasePending = false;
-    // The card on screen was reopened from the store: it was counted when it was bought.
-    bool reopenedCard = false;
     // A press of collect or close (or the award result's button) is under way: a second one does nothing.
     bool endingScreen = false;
     float jackpotMultiplier = 1.f;

@@ -1,8 +1,11 @@
 // A won card's prize, the win screen, the crediting, the stamp card and the fifth-card award.
 //
-// The prize is credited the moment it is drawn (and the kept card forgotten then), so a flow that stops
-// before collect loses nothing; collect and close only show the coins or gems flying and move on.
+// The prize is credited the moment it is drawn, in one commit with the kept card's release, the card's count
+// and a fifth card's award due, so a flow that stops before collect loses nothing and a start never reopens a
+// card that was paid; collect and close only show the coins or gems flying and move on. The award card's
+// result is credited (or its free card kept) in one commit with the award's end.
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -20,6 +23,7 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
+#include "platform/KeyValueStore.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -96,13 +100,23 @@ void ScratchOffManager::pumpWinningSquares(Ref* object) {
     card->disableTouchesThrough();
     wonPrize = getWinningPrize();
 
+    // The card's completion, one commit: the prize, the kept card let go, the card counted, a fifth card's
+    // award due. A commit that fails changes none of them: the card stays kept and is paid when reopened.
     const bool gems = promoData->isPrizeGems;
-    if (gems) {
-        addToGemsBalanceAndSave(wonPrize);
-    } else {
-        addToCoinsBalanceAndSave(wonPrize);
+    Wallet::Credit credit;
+    if (!gems) {
+        credit.coins = wonPrize;
+    } else if (!Wallet::wholeCountOf(wonPrize, credit.gems)) {
+        SmartLogger::log("ScratchOffManager - %f is no count of gems, nothing added", wonPrize);
     }
-    clearKeptOffer();
+    const int before = AppSettings::getNumberOfCardsScratched();
+    const int32_t scratched = before < INT_MAX ? before + 1 : before;
+    Wallet::Records records = {{kKeptOfferKey, std::string()}, {kCardsScratchedKey, scratched}};
+    if (scratched % 5 == 0) records.emplace_back(kAwardDueKey, promoData->toKeptText());
+    if (!Wallet::creditWithRecords(credit, records, kSource)) {
+        SmartLogger::log("ScratchOffManager - the card's prize of %f could not be saved: the card stays kept",
+                         wonPrize);
+    }
 
     Dictionary* parameters = Dictionary::create();
     parameters->setObject(oneDecimal(gems ? promoData->basePrizeMin : 0.0), "gems_prize_min");
@@ -133,21 +147,6 @@ void ScratchOffManager::removeScratchCardScreenAndDisplayWinScreen(Ref*) {
     if (!isFlowOpen()) return;
     removeScratchCardScreen();
     displayWinScreen();
-}
-
-void ScratchOffManager::addToCoinsBalanceAndSave(double amount) {
-    if (!Wallet::addToBalance(amount, kSource))
-        SmartLogger::log("ScratchOffManager - %f coins could not be credited", amount);
-}
-
-void ScratchOffManager::addToGemsBalanceAndSave(double amount) {
-    int64_t count = 0;
-    if (!Wallet::wholeCountOf(amount, count)) {
-        SmartLogger::log("ScratchOffManager - %f is no count of gems, nothing added", amount);
-        return;
-    }
-    if (!Wallet::addToGems(count, kSource))
-        SmartLogger::log("ScratchOffManager - %f gems could not be credited", amount);
 }
 
 // ---- the win screen ---------------------------------------------------------------------------------
@@ -237,7 +236,7 @@ void ScratchOffManager::endWinScreen(bool toAwardOrAgain) {
                                               removeWinScreen();
                                               if (!toAwardOrAgain) {
                                                   removeBaseLayer();
-                                              } else if (is5thScratchCard()) {
+                                              } else if (isAwardDue()) {
                                                   display5thScratchAwardScreen();
                                               } else {
                                                   displayScratchAgainScreen();
@@ -250,8 +249,8 @@ void ScratchOffManager::removeWinScreenAndDisplayScratchAgainScreen(Ref*) {
 }
 
 void ScratchOffManager::removeWinScreenAndExit(Ref*) {
-    // On a fifth card close acts as collect, so the award is never skipped.
-    endWinScreen(is5thScratchCard());
+    // With an award due close acts as collect, so the award is never skipped.
+    endWinScreen(isAwardDue());
 }
 
 void ScratchOffManager::collectWonPrize(bool toCoins) {
@@ -384,22 +383,41 @@ void ScratchOffManager::displayAwardYouWonScreenForSymbol(const std::string& sym
     isFreeCard = false;
     isAwardPrizeGems = false;
     wonPrize = 0.0;
+    // The award is given once: the commit that gives it ends it, and an award no longer due gives nothing.
+    const bool due = isAwardDue();
+    if (!due) {
+        SmartLogger::log("ScratchOffManager - no award is due: the award card's %s gives nothing",
+                         symbolType.c_str());
+    }
+    const Wallet::Records ended = {{kAwardDueKey, std::string()}};
     if (symbolType == kAwardCoins) {
         wonPrize = promoData->award5thCardPrizeCoins;
         amountText = commas(wonPrize) + " COINS";
         rewardType = "coins";
-        addToCoinsBalanceAndSave(wonPrize);
+        Wallet::Credit credit;
+        credit.coins = wonPrize;
+        if (due && !Wallet::creditWithRecords(credit, ended, kSource))
+            SmartLogger::log("ScratchOffManager - the award of %f coins could not be saved: still due", wonPrize);
     } else if (symbolType == kAwardGems) {
         isAwardPrizeGems = true;
         wonPrize = promoData->award5thCardPrizeGems;
         amountText = commas(wonPrize) + " GEMS";
         rewardType = "gems";
-        addToGemsBalanceAndSave(wonPrize);
+        Wallet::Credit credit;
+        credit.gems = promoData->award5thCardPrizeGems;
+        if (due && !Wallet::creditWithRecords(credit, ended, kSource))
+            SmartLogger::log("ScratchOffManager - the award of %f gems could not be saved: still due", wonPrize);
     } else if (symbolType == kAwardCard) {
         isFreeCard = true;
         amountText = "A SCRATCH CARD";
         rewardType = "free_card";
         buttonName = "scratch_off_card_button_scratch";
+        // The free card is kept as a bought one is, in the award's last commit: a stop before it is scratched
+        // leaves it for the next start to reopen.
+        if (due && !KeyValueStore::getInstance()->setValuesAtomically(
+                       {{kKeptOfferKey, promoData->toKeptText()}, {kAwardDueKey, std::string()}})) {
+            SmartLogger::log("ScratchOffManager - the free card could not be saved: the award is still due");
+        }
     } else {
         SmartLogger::log("ScratchOffManager - award symbol \"%s\" unknown, nothing won", symbolType.c_str());
         amountText = "0 COINS";

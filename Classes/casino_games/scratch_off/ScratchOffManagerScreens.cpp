@@ -302,10 +302,7 @@ void ScratchOffManager::displayPreScratchCardScreen() {
     if (Menu* autoMenu = addMenu(baseLayer.get(), 21, kAutoScratchTag, kPreScratchPriority))
         autoMenu->addChild(autoButton);
 
-    // A reopened card was counted when it was bought.
-    if (!reopenedCard) AppSettings::setNumberOfCardsScratched(AppSettings::getNumberOfCardsScratched() + 1);
-    reopenedCard = false;
-
+    // The card is counted at its completion, in the commit of its prize (pumpWinningSquares).
     scratchOffCardLayer = ScratchOffCardLayer::createWithJackpotOddsRate(promoData->jackpotSymbolOddsRate);
     if (scratchOffCardLayer) {
         scratchOffCardLayer->setEnable(false);

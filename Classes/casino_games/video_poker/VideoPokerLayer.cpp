@@ -72,7 +72,6 @@ void VideoPokerLayer::saveHistoryVariables() {
 bool VideoPokerLayer::init() {
     if (!Layer::init()) return false;
     g_instance = this;
-    payKeptWinOfLastSession();
     deck = VideoPokerDeck::create();
     fontScale = Tools::isHighRes() ? 1.f : 0.5f;
     isCoinStoreOpen = isBlackDiamondStoreOpen = false;

@@ -249,12 +249,19 @@ public:
     void reportDealAnalytics();
     std::string getCardsValuesAsText() const;
     void updateWinSumLabel(const std::string& text);
-    // The win offered for take win or double is kept in the player data until the hand ends
-    // ("VideoPokerKeptWin"); a start that finds one (the app stopped mid-hand) pays it once.
+    // The win offered for take win or double is owed (OwedPrizes, under a fresh id of kOwedWinPrefix) from
+    // the commit that shows it: the hand's result, then each won double at its pick with the doubled amount.
+    // Take win pays it; a lost double withdraws it at its pick. A stop with a win on the table leaves it
+    // owed, and the launch pays it.
+    static constexpr const char* kOwedWinPrefix = "videoPoker.win";
+    // Where an older version kept the win on the table (paid only when the table opened again).
     static constexpr const char* kKeptWinKey = "VideoPokerKeptWin";
-    void keepOfferedWin();
-    void dropKeptWin();
-    static void payKeptWinOfLastSession();
+    void oweOfferedWin();
+    void withdrawOfferedWin();
+    const std::string& getOwedWinId() const { return owedWinId; }
+    // The launch: a win an older version kept under kKeptWinKey is owed in the one record, and the key
+    // removed in the same commit (a value that is no amount is dropped, logged), so it is paid once.
+    static void moveKeptWinOfAnOlderVersion();
     // Double or nothing.
     void generateDoubleOrNothingCards();
     void onDoubleCardSelected(qx::Ref* item);
@@ -270,7 +277,12 @@ public:
     bool getHandIsFinal() const { return handIsFinal; }
     bool getIsDoubling() const { return isDoubling; }
     int getDoubleRounds() const { return doubleRounds; }
-    void setCurrentWinForDouble(int64_t win) { currentWin = win; }
+    // The table offers this win as a hand's result offers it (owed).
+    void setCurrentWinForDouble(int64_t win) {
+        currentWin = win;
+        owedWinId.clear();
+        oweOfferedWin();
+    }
 
 protected:
     std::array<qx::RefPtr<VideoPokerCard>, 5> handCards;
@@ -460,6 +472,8 @@ protected:
     bool handIsFinal = false;
     bool canWinHand = false;
     bool winTaken = false;
+    // The id the win on the table is owed under; empty while none is.
+    std::string owedWinId;
     float fontScale = 1.f;
     qx::Action* blackDiamondButtonAnimation = nullptr;
     qx::Sprite* blackDiamondButtonIcon = nullptr;

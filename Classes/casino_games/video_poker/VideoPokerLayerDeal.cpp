@@ -3,9 +3,9 @@
 // paying one offers take win or double. A hand the deck says must lose has every card drawn again while it
 // pairs or makes a fifth of a suit with the cards of the hand.
 //
-// The win offered is kept in the player data ("VideoPokerKeptWin") until the hand ends: taking it credits it
-// and clears the key in one store commit, a lost hand clears it, and a start that still finds one (the app
-// stopped with a win on the table) pays it once.
+// The win offered is owed in the one record of prizes from the result that shows it: take win pays it in one
+// commit with the record's removal, a lost double withdraws it, and a stop with a win on the table leaves it
+// owed for the launch to pay, once.
 
 #include <cinttypes>
 #include <cmath>
@@ -20,6 +20,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/LastSpinResultData.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -395,7 +396,9 @@ void VideoPokerLayer::calcGameResult() {
             processlevelComplete();
         }
     } else {
-        keepOfferedWin();
+        // A new prize: a win of an earlier hand still owed stays owed under its own id.
+        owedWinId.clear();
+        oweOfferedWin();
         showWinningButtons();
     }
     displayBanner(VideoPokerPayTable::GetWinResultName(r));
@@ -449,13 +452,14 @@ void VideoPokerLayer::onTakeWin(Ref*) {
     if (takeWinButton) takeWinButton->setVisible(false);
     if (doubleButton) doubleButton->setVisible(false);
     SmartLogger::log("user won %lld coins in Video Poker", static_cast<long long>(currentWin));
-    // The credit and the kept win's clearing land together: a stop in between neither loses nor repeats it.
-    Wallet::Credit credit;
-    credit.coins = static_cast<double>(currentWin);
-    if (!Wallet::creditWithRecords(credit, {{kKeptWinKey, 0.0}}, "VideoPokerLayer::onTakeWin")) {
-        SmartLogger::log("VideoPokerLayer::onTakeWin - the win of %lld coins was not credited; it stays kept",
+    // The credit and the owed record's removal land together: a stop in between neither loses nor repeats it.
+    // A win the launch paid already is not owed any more: nothing is paid twice.
+    if (owedWinId.empty() || !OwedPrizes::pay(owedWinId, "VideoPokerLayer::onTakeWin")) {
+        SmartLogger::log("VideoPokerLayer::onTakeWin - the win of %lld coins is not owed (paid, or not saved): "
+                         "nothing credited",
                          static_cast<long long>(currentWin));
     }
+    owedWinId.clear();
     if (SoundHelper* sound = getSharedSoundHelper()) takeWinSoundId = sound->playStageEffect("take_win.mp3", kThemeTag);
     winTaken = true;
     reportDealAnalytics();
@@ -483,8 +487,8 @@ void VideoPokerLayer::afterTakeWin() {
 }
 
 void VideoPokerLayer::reportDealAnalytics() {
-    // A hand that ends without its win taken leaves nothing kept.
-    if (!winTaken) dropKeptWin();
+    // A hand that ends without its win taken leaves nothing owed.
+    if (!winTaken) withdrawOfferedWin();
     LastSpinResultData* data = LastSpinResultData::create();
     if (data) {
         data->setWinAmount(static_cast<double>(currentWin));
@@ -519,36 +523,44 @@ std::string VideoPokerLayer::getCardsValuesAsText() const {
     return text;
 }
 
-void VideoPokerLayer::keepOfferedWin() {
-    KeyValueStore* store = KeyValueStore::getInstance();
-    if (!store) return;
-    store->setDoubleForKey(kKeptWinKey, static_cast<double>(currentWin));
-    store->flush();
-}
-
-void VideoPokerLayer::dropKeptWin() {
-    KeyValueStore* store = KeyValueStore::getInstance();
-    if (!store || store->getDoubleForKey(kKeptWinKey, 0.0) == 0.0) return;
-    store->setDoubleForKey(kKeptWinKey, 0.0);
-    store->flush();
-}
-
-void VideoPokerLayer::payKeptWinOfLastSession() {
-    KeyValueStore* store = KeyValueStore::getInstance();
-    if (!store) return;
-    const double kept = store->getDoubleForKey(kKeptWinKey, 0.0);
-    if (kept == 0.0) return;
-    if (!std::isfinite(kept) || kept < 0.0 || kept > AppSettings::kMaxWalletAmount) {
-        SmartLogger::log("VideoPokerLayer - the kept win %f is no amount; dropped", kept);
-        store->setDoubleForKey(kKeptWinKey, 0.0);
-        store->flush();
+void VideoPokerLayer::oweOfferedWin() {
+    Wallet::Credit credit;
+    credit.coins = static_cast<double>(currentWin);
+    // A new hand's win is a new prize; a won double raises the one owed, unless it was paid meanwhile.
+    if (!owedWinId.empty() && !OwedPrizes::isOwed(owedWinId)) {
+        SmartLogger::log("VideoPokerLayer - the win on the table (%s) was paid already: %lld coins not owed again",
+                         owedWinId.c_str(), static_cast<long long>(currentWin));
         return;
     }
-    Wallet::Credit credit;
-    credit.coins = std::floor(kept);
-    if (Wallet::creditWithRecords(credit, {{kKeptWinKey, 0.0}}, "VideoPokerLayer kept win")) {
-        SmartLogger::log("VideoPokerLayer - the win of %.0f coins left on the table last time is paid", kept);
-    } else {
-        SmartLogger::log("VideoPokerLayer - the kept win of %.0f coins could not be paid; kept", kept);
+    if (owedWinId.empty()) owedWinId = OwedPrizes::freshId(kOwedWinPrefix);
+    OwedPrizes::oweTotal(owedWinId, credit, "video poker hand");
+    if (!KeyValueStore::getInstance()->flush()) {
+        SmartLogger::log("VideoPokerLayer - the win on the table is queued, not yet on disk");
     }
+}
+
+void VideoPokerLayer::withdrawOfferedWin() {
+    if (owedWinId.empty()) return;
+    OwedPrizes::withdraw(owedWinId);
+    owedWinId.clear();
+    KeyValueStore::getInstance()->flush();
+}
+
+void VideoPokerLayer::moveKeptWinOfAnOlderVersion() {
+    KeyValueStore* store = KeyValueStore::getInstance();
+    if (!store || !store->keyExists(kKeptWinKey)) return;
+    // A value of another type reads as no number, and is dropped as one.
+    const double kept = store->getDoubleForKey(kKeptWinKey, std::nan(""));
+    if (!std::isfinite(kept) || kept < 0.0 || kept > static_cast<double>(AppSettings::kMaxWalletAmount)) {
+        SmartLogger::log("VideoPokerLayer::moveKeptWinOfAnOlderVersion - the kept win %f is no amount: dropped", kept);
+    } else if (std::floor(kept) >= 1.0) {
+        Wallet::Credit credit;
+        credit.coins = std::floor(kept);
+        SmartLogger::log("VideoPokerLayer::moveKeptWinOfAnOlderVersion - %.0f coins left on the table are owed",
+                         credit.coins);
+        OwedPrizes::owe(OwedPrizes::freshId(kOwedWinPrefix), credit, "video poker win of an older version");
+    }
+    // The owe above is queued: this flush commits it with the old key's removal.
+    store->removeKey(kKeptWinKey);
+    store->flush();
 }

@@ -1,6 +1,8 @@
 // Double or nothing: the whole win staked on a higher-card guess against the dealer's card. The deck decides
 // once per double whether the guess may be won; when it may not, the dealer takes the highest value of the
-// five and, after the pick, another face-down card is made to show what would have won.
+// five and, after the pick, another face-down card is made to show what would have won. The pick decides the
+// win owed: a won guess owes the doubled win, a lost one withdraws it, in the commit of the pick (before the
+// cards turn).
 
 #include "actions/Actions.h"
 #include "casino_games/video_poker/VideoPokerDeck.h"
@@ -114,10 +116,17 @@ void VideoPokerLayer::onDoubleCardSelected(Ref* sender) {
     VideoPokerCard* picked = getHandCard(k);
     if (!dealer || !picked || !picked->getMenuItem()) {
         SmartLogger::log("VideoPokerLayer::onDoubleCardSelected - a card of the double is missing");
+        withdrawOfferedWin();
         handleDoubleOrNothingResult(false);
         return;
     }
     const bool won = isDoubleGuessWon(dealer->getCard().value, picked->getCard().value);
+    if (won) {
+        currentWin = 2 * currentWin;
+        oweOfferedWin();
+    } else {
+        withdrawOfferedWin();
+    }
     if (Sprite* cover = cardCovers[static_cast<size_t>(k)]) {
         cover->runAction(Sequence::create({ScaleTo::create(0.075f, 0.f, 1.f), Hide::create()}));
     }
@@ -147,8 +156,7 @@ void VideoPokerLayer::handleDoubleOrNothingResult(bool won) {
     enableTouches();
     isDoubling = false;
     if (won) {
-        currentWin = 2 * currentWin;
-        keepOfferedWin();
+        // The pick doubled the win and owes it.
         updateWinSumLabel(ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(currentWin));
         if (bannerBg) bannerBg->setVisible(false);
         displayBanner("TAKE WIN OR DOUBLE AGAIN");
