@@ -292,7 +292,9 @@ TEST_F(InboxActionsTest, AGiftCollectedBeforeAStopIsNeverCollectedAgain) {
         if (inInbox(c.id)) {
             press(c.id, R"({"status":true})");
             EXPECT_FALSE(inInbox(c.id));
-            EXPECT_EQ(reportedActions(c.id).back(), "CLAIMED");
+            const std::vector<std::string> actions = reportedActions(c.id);
+            ASSERT_FALSE(actions.empty());
+            EXPECT_EQ(actions.back(), "CLAIMED");
         }
         expectGained(before, 500, 2, 0);
         qxtest::expectWalletStored();
