@@ -14,7 +14,6 @@
 
 #include <string>
 
-
 #include "app/ModalLayer.h"
 
 // The super spin or the collect win popup that follows it is on screen; the lobby's other popups wait.

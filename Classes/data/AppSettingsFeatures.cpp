@@ -98,7 +98,9 @@ void AppSettings::setWatchVideoForFreeCoinsWinningCoinsAmount(int coins) {
 }
 int AppSettings::getConsecutiveAdsIncrementCoinsAmount() { return readInt("consecutiveAdsIncrementCoinsAmount", 0); }
 void AppSettings::setConsecutiveAdsIncrementCoinsAmount(int coins) { writeInt("consecutiveAdsIncrementCoinsAmount", coins); }
-int AppSettings::getAccumulatedConsecutiveAdsCoinsAmount() { return readInt(kAccumulatedConsecutiveAdsCoinsKey, 0); }
+int AppSettings::getAccumulatedConsecutiveAdsCoinsAmount() {
+    return readInt(kAccumulatedConsecutiveAdsCoinsKey, 0);
+}
 void AppSettings::setAccumulatedConsecutiveAdsCoinsAmount(int coins) {
     writeInt(kAccumulatedConsecutiveAdsCoinsKey, coins);
 }

@@ -262,8 +262,12 @@ float AppSettings::getFBFriendsBonus() {
     return 1.f + static_cast<float>(friends) / kFriendsPerBonusUnit;
 }
 
-bool AppSettings::getDidCollectFacebookGift() { return readBool(kDidCollectFacebookGiftKey, true); }
-void AppSettings::setDidCollectFacebookGift(bool collected) { writeBool(kDidCollectFacebookGiftKey, collected); }
+bool AppSettings::getDidCollectFacebookGift() {
+    return readBool(kDidCollectFacebookGiftKey, true);
+}
+void AppSettings::setDidCollectFacebookGift(bool collected) {
+    writeBool(kDidCollectFacebookGiftKey, collected);
+}
 
 qx::String* getFirstname() {
     return qx::String::create(store()->getStringForKey("firstname", ""));
@@ -300,10 +304,18 @@ void AppSettings::setLastCollectDate(const char* date) {
     }
 }
 
-std::string AppSettings::getNextCollectDate() { return store()->getStringForKey(kNextCollectDateKey, ""); }
-void AppSettings::setNextCollectDate(const std::string& date) { writeText(kNextCollectDateKey, date); }
-bool AppSettings::getIsCollectTurbo() { return readBool(kIsCollectTurboKey, false); }
-void AppSettings::setIsCollectTurbo(bool turbo) { writeBool(kIsCollectTurboKey, turbo); }
+std::string AppSettings::getNextCollectDate() {
+    return store()->getStringForKey(kNextCollectDateKey, "");
+}
+void AppSettings::setNextCollectDate(const std::string& date) {
+    writeText(kNextCollectDateKey, date);
+}
+bool AppSettings::getIsCollectTurbo() {
+    return readBool(kIsCollectTurboKey, false);
+}
+void AppSettings::setIsCollectTurbo(bool turbo) {
+    writeBool(kIsCollectTurboKey, turbo);
+}
 std::string AppSettings::getLastVIPCollectDate() { return store()->getStringForKey("lastVIPCollectDate", ""); }
 void AppSettings::setLastVIPCollectDate(const std::string& date) { writeText("lastVIPCollectDate", date); }
 std::string AppSettings::getNextVIPCollectDate() { return store()->getStringForKey("nextVIPCollectDate", ""); }

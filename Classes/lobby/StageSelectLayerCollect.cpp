@@ -74,10 +74,8 @@ void playEffect(const char* name) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
 }
 
-// The next collect's date (now plus the interval) and whether it is a turbo collect, stored for the next
-// launch and the local notification.
-// What a collect stores with its coins: its date, the next one's, whether it was a turbo collect and the count
-// towards the super spin.
+// What a collect stores with its coins: its date, the next one's (now plus the interval, for the next launch and
+// the local notification), whether it was a turbo collect and the count towards the super spin.
 struct CollectRecord {
     std::string now;
     std::string next;

@@ -1,7 +1,7 @@
 // The hub's gift replies: the special gift asked for at every launch and the deep-link gift asked for while
 // a gift link is stored. A granted gift becomes the pending gift the lobby's popup shows and credits, owed
-// from the reply's commit; the
-// special gift may add levels and experience at once. Both are reported to analytics.
+// from the reply's commit; the special gift may add levels and experience at once. Both are reported to
+// analytics.
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -141,7 +141,6 @@ bool giftInRange(const rapidjson::Value& reply, const char* handler, bool withLe
         levels, experience);
     return false;
 }
-
 
 }  // namespace
 

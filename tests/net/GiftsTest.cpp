@@ -172,8 +172,8 @@ TEST_F(GiftsTest, AGrantedGiftIsOwedFromItsReplyAndPaidOnceAfterAStop) {
     const Case cases[] = {
         {"special gift", false,
          R"({"isgift":true,"status":"success","coinsgift":"2500","gemsgift":4,"blackdiamondsgift":0})", 2500, 4, 0},
-        {"deep-link gift", true, R"({"isgift":true,"status":"success","coinsgift":900,"blackdiamondsgift":6})", 900,
-         0, 6},
+        {"deep-link gift", true, R"({"isgift":true,"status":"success","coinsgift":900,"blackdiamondsgift":6})", 900, 0,
+         6},
         {"no gift", false, R"({"isgift":false,"status":"success","coinsgift":900})", 0, 0, 0},
     };
     for (const Case& c : cases) {

@@ -485,7 +485,8 @@ TEST_F(RotatingWheelSideExperienceTest, AWheelPrizeShownBeforeAStopIsPaidOnce) {
             qxtest::relaunchAfterAStop();
             EXPECT_EQ(g_rMyBlackDiamonds - before + static_cast<int64_t>(g_rMyBalance - coinsBefore), owed);
         }
-        const int64_t paidAtTheRelaunch = g_rMyBlackDiamonds - before + static_cast<int64_t>(g_rMyBalance - coinsBefore);
+        const int64_t paidAtTheRelaunch =
+            g_rMyBlackDiamonds - before + static_cast<int64_t>(g_rMyBalance - coinsBefore);
         ASSERT_TRUE(runUntil([host] { return host->ends > 0; }, 60 * 40));
         runFrames(60 * 3);
         const int64_t paidAfter =

@@ -2,10 +2,10 @@
 //
 // A press asks the server whether the message can still be claimed; only the answer for the message whose
 // press waits acts, once. Then the message acts by its kind: a gift credits its currencies through the
-// wallet's one step, marked collected in the same commit (ClaimedGifts), and flies them into the balance; a single pack buys its pack (only the completion of its
-// own promotion id claims it); a sneak peek lends a machine; an open-machine message opens one. A machine of
-// the VIP lounge waits for the lounge to arrive first. Every claim is reported "CLAIMED" to the server and to
-// analytics, once per message.
+// wallet's one step, marked collected in the same commit (ClaimedGifts), and flies them into the balance; a single pack
+// buys its pack (only the completion of its own promotion id claims it); a sneak peek lends a machine; an open-machine
+// message opens one. A machine of the VIP lounge waits for the lounge to arrive first. Every claim is reported
+// "CLAIMED" to the server and to analytics, once per message.
 
 #include <cmath>
 
