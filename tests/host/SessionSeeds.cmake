@@ -261,7 +261,7 @@ qx_add_session(christmas_home christmas-home 20000 300 TheChristmasHomeLooksAsEx
 # Sessions that earn prizes, killed at random frames (scripts/kill_test.py): each relaunch as the returning
 # player on the same store shows the wallet at the kill plus what was owed then, owes nothing after, and opens
 # the store clean. A longer run: scripts/kill_test.py --session NAME --kills 500.
-foreach(kill_session features respin-retro collections adventure)
+foreach(kill_session features respin-retro collections adventure wheel)
   add_test(NAME session_kill_${kill_session}
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/kill_test.py --build ${CMAKE_BINARY_DIR} --session ${kill_session}
       --kills 48 --jobs 8 --seed 1)
