@@ -6,6 +6,7 @@
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "bonus/SuperSpinLayer.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
@@ -102,11 +103,19 @@ void CollectWinLayer::initLoad() {
     m_pBoard->runAction(ScaleTo::create(0.25f, 1.f));
 }
 
-void CollectWinLayer::setLabelsBonus(int wheelValue, int collectBonus, int multiplier, int total) {
+void CollectWinLayer::setLabelsBonus(int wheelValue, int collectBonus, int multiplier, int total,
+                                     const std::string& prizeId) {
     m_dWheelValue = wheelValue;
     m_dCollectBonus = collectBonus;
     m_dMultiplier = multiplier;
     m_dTotal = total;
+    if (!prizeId.empty()) {
+        m_sPrizeId = prizeId;
+    } else if (m_sPrizeId.empty() && total > 0) {
+        Wallet::Credit credit;
+        credit.coins = total;
+        m_sPrizeId = OwedPrizes::oweCommitted(SuperSpinLayer::kPrizeIdPrefix, credit, "CollectWinLayer super spin");
+    }
     if (m_bCounting) scheduleOnce(schedule_selector(CollectWinLayer::startShowingLabels), kFirstCountDelay);
 }
 
@@ -207,8 +216,12 @@ void CollectWinLayer::onOK(Ref*) {
     }
     if (m_bPaid) return;
     m_bPaid = true;
-    Wallet::addToBalance(m_dTotal, "CollectWinLayer::onOK super spin");
-    SmartLogger::log("CollectWinLayer::onOK - paid %.0f coins from the super spin", m_dTotal);
+    // Paid at most once: a relaunch that paid it already leaves nothing owed here.
+    if (OwedPrizes::pay(m_sPrizeId, "CollectWinLayer::onOK super spin")) {
+        SmartLogger::log("CollectWinLayer::onOK - paid %.0f coins from the super spin", m_dTotal);
+    } else {
+        SmartLogger::log("CollectWinLayer::onOK - the super spin's %.0f coins are not owed: nothing paid", m_dTotal);
+    }
     if (sound()) sound()->playEffect("Sound/AllSound/flying_sack_collect.mp3");
     if (m_pBackdrop) m_pBackdrop->runAction(FadeTo::create(2.f, 0));
     if (sound()) sound()->playLobbyBackgroundMusic();

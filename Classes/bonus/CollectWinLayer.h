@@ -1,10 +1,12 @@
 #pragma once
 // The collect win popup after the super spin: on a framed board four numbers count up one after the other,
 // the hourly collect bonus, the outer wheel's coin value, the inner wheel's multiplier and the total
-// (multiplier x (value + collect bonus)). OK first skips the counting; OK again pays the total into the coin
-// balance (through the wallet's step, once), flies 25 coins to the balance and closes: the open lobby removes
-// the popup (StageSelectLayer::removeCollectWinLayer(itself)); with no lobby the popup removes itself. A
-// third OK does nothing. Game thread only.
+// (multiplier x (value + collect bonus)). OK first skips the counting; OK again pays the owed total
+// (OwedPrizes::pay, once), flies 25 coins to the balance and closes: the open lobby removes the popup
+// (StageSelectLayer::removeCollectWinLayer(itself)); with no lobby the popup removes itself. A third OK does
+// nothing, and neither does the OK of a total a relaunch has paid already. Game thread only.
+
+#include <string>
 
 #include "app/ModalLayer.h"
 
@@ -31,7 +33,10 @@ public:
     // Where the coins fly to, in world coordinates.
     void setBalanceLocation(const qx::Vec2& location) { m_BalanceLocation = location; }
     const qx::Vec2& getBalanceLocation() const { return m_BalanceLocation; }
-    void setLabelsBonus(int wheelValue, int collectBonus, int multiplier, int total);
+    // prizeId names the owed prize that OK pays (the super spin's rest owes it); with none the popup owes the
+    // total itself from here, as it shows it.
+    void setLabelsBonus(int wheelValue, int collectBonus, int multiplier, int total,
+                        const std::string& prizeId = std::string());
 
     void onOK(qx::Ref* sender = nullptr);
     void dispLabel(qx::LabelBMFont* label, int value);
@@ -45,6 +50,7 @@ public:
     double getTotal() const { return m_dTotal; }
     bool isPaid() const { return m_bPaid; }
     bool isCounting() const { return m_bCounting; }
+    const std::string& getPrizeId() const { return m_sPrizeId; }
     qx::MenuItem* getOkButton() const { return m_pOkItem; }
     qx::LabelBMFont* getCollectBonusLabel() const { return m_pCollectBonusLabel; }
     qx::LabelBMFont* getWheelValueLabel() const { return m_pWheelValueLabel; }
@@ -85,4 +91,5 @@ protected:
     bool m_bCounting = true;
     bool m_bClosed = false;
     bool m_bBuilt = false;
+    std::string m_sPrizeId;
 };

@@ -5,7 +5,9 @@
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "bonus/SuperSpinWheel.h"
+#include "data/AppSettings.h"
 #include "data/GameConstants.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/Wallet.h"
 #include "lobby/StageSelectLayer.h"
@@ -32,6 +34,24 @@ Sprite* picture(const char* name) {
 }
 
 }  // namespace
+
+double SuperSpinLayer::prizeFor(int value, int multiplier) {
+    const int bonus = GameConstants::sharedGameConstants()->returnBonusCollectionValue();
+    return static_cast<double>(multiplier) * (static_cast<double>(value) + bonus);
+}
+
+std::string SuperSpinLayer::oweSpin(int value, int multiplier) {
+    Wallet::Credit credit;
+    credit.coins = prizeFor(value, multiplier);
+    std::string id;
+    if (credit.coins > 0.0) {
+        id = OwedPrizes::freshId(kPrizeIdPrefix);
+        OwedPrizes::owe(id, credit, "SuperSpinLayer super spin");
+    }
+    // The count's commit carries the owed prize: the spin is spent and its prize owed together.
+    AppSettings::setSuperSpinCount(0);
+    return OwedPrizes::isOwed(id) ? id : std::string();
+}
 
 SuperSpinLayer* SuperSpinLayer::create() {
     auto* layer = new (std::nothrow) SuperSpinLayer();
@@ -169,6 +189,7 @@ void SuperSpinLayer::update(float dt) {
     if (m_pOuterWheel->getResult() != 0) m_nPrize = m_pOuterWheel->getResult();
     if (m_pInnerWheel->getResult() != 0 && m_nPrize != 0) {
         m_nPrize = m_pInnerWheel->getResult() * m_nPrize;
+        if (m_sPrizeId.empty()) m_sPrizeId = oweSpin(m_pOuterWheel->getResult(), m_pInnerWheel->getResult());
         unscheduleUpdate();
         schedule(schedule_selector(SuperSpinLayer::onDelayTimer), kRestPause);
     }
@@ -191,11 +212,12 @@ void SuperSpinLayer::closeLayer() {
     if (StageSelectLayer* lobby = StageSelectLayer::Instance()) {
         lobby->removeSuperSpinLayer(this, value, multiplier);
     } else {
-        // No lobby to open the collect popup: the prize is paid here, as the lobby would have paid it.
-        const int bonus = GameConstants::sharedGameConstants()->returnBonusCollectionValue();
-        m_dPaidWithoutLobby = static_cast<double>(multiplier) * (static_cast<double>(value) + bonus);
-        Wallet::addToBalance(m_dPaidWithoutLobby, "SuperSpinLayer::closeLayer super spin without the lobby");
-        SmartLogger::log("SuperSpinLayer::closeLayer - no lobby: paid %d x (%d + %d) = %.0f", multiplier, value, bonus,
+        // No lobby to open the collect popup: what the rest owes is paid here, as the lobby's popup would.
+        if (m_sPrizeId.empty()) m_sPrizeId = oweSpin(value, multiplier);
+        const double prize = OwedPrizes::owedCredit(m_sPrizeId).coins;
+        if (OwedPrizes::pay(m_sPrizeId, "SuperSpinLayer::closeLayer super spin without the lobby"))
+            m_dPaidWithoutLobby = prize;
+        SmartLogger::log("SuperSpinLayer::closeLayer - no lobby: %d x %d paid %.0f", multiplier, value,
                          m_dPaidWithoutLobby);
         PromotionsManager::getPromotionsManager()->enableDisplay();
         g_fSuperSpinDisp = false;

@@ -6,8 +6,13 @@
 // both results to the open lobby (StageSelectLayer::removeSuperSpinLayer(itself, value, multiplier)), which
 // removes it and opens the collect win popup with the prize multiplier x (value + the collect bonus).
 //
-// With no lobby to hand back to, the popup pays that prize into the wallet itself and removes itself, so a
-// super spin is never lost nor left on screen. Game thread only.
+// The prize is owed (OwedPrizes) from the frame both wheels rest, in the one commit that also spends the
+// super spin (the stored count of collects back to 0): a stop before the rest leaves the spin to come again
+// at the next collect, a stop after it leaves the prize to be paid at the next launch. The collect win popup
+// pays what is owed. With no lobby to hand back to, the popup pays it itself and removes itself, so a super
+// spin is never lost nor left on screen. Game thread only.
+
+#include <string>
 
 #include "app/ModalLayer.h"
 
@@ -28,6 +33,14 @@ public:
     static constexpr float kStartDelay = 0.5f;
     static constexpr float kRestPause = 3.f;
     static constexpr float kFadeOut = 1.f;
+
+    static constexpr const char* kPrizeIdPrefix = "superSpin";
+
+    // multiplier x (value + the hourly collect's bonus): what the wheels' rest wins.
+    static double prizeFor(int value, int multiplier);
+    // Owes the prize of a rest (fresh id of kPrizeIdPrefix) in one commit with the spent super spin; answers
+    // the id ("" when the prize is nothing).
+    static std::string oweSpin(int value, int multiplier);
 
     static SuperSpinLayer* create();
     bool init() override;
@@ -51,6 +64,8 @@ public:
     qx::MenuItem* getSpinButton() const { return m_pSpinItem; }
     // The prize paid here when no lobby took the results (0 otherwise).
     double getPaidWithoutLobby() const { return m_dPaidWithoutLobby; }
+    // The owed prize of the rest; "" before both wheels rest.
+    const std::string& getPrizeId() const { return m_sPrizeId; }
 
 protected:
     SuperSpinLayer() = default;
@@ -65,4 +80,5 @@ protected:
     int m_nPrize = 0;
     bool m_bHandedOver = false;
     double m_dPaidWithoutLobby = 0.0;
+    std::string m_sPrizeId;
 };

@@ -104,6 +104,7 @@ public:
     // Stored as a double under "sumofTotalBet"; a float an older version stored there still loads.
     static double getSumTotalBets();
     static void setSumTotalBets(double points);
+    static constexpr const char* kSuperSpinCountKey = "superSpinCount";
     static int getSuperSpinCount();
     static void setSuperSpinCount(int count);
     // Never below the jackpot's floor of 10,000,000.
@@ -402,10 +403,16 @@ public:
     static void setFBFriendsCount(int count);
     // 1.0 plus 0.15 per friend, the count clamped to 0..20: 1.0 to 4.0.
     static float getFBFriendsBonus();
+    // The key of the flag, for a credit that stores it in its own commit.
+    static constexpr const char* kDidCollectFacebookGiftKey = "didCollectFacebookGift";
     static bool getDidCollectFacebookGift();
     static void setDidCollectFacebookGift(bool collected);
 
-    // Date texts of the Rewards date strings. The hourly collect's date is logged when saved and read.
+    // Date texts of the Rewards date strings. The hourly collect's date is logged when saved and read. The
+    // keys are for the collect's one commit, which stores them with its coins.
+    static constexpr const char* kLastCollectDateKey = "currentTime";
+    static constexpr const char* kNextCollectDateKey = "nextCollectDate";
+    static constexpr const char* kIsCollectTurboKey = "isTurboCollect";
     static std::string getLastCollectDate();
     static void setLastCollectDate(const char* date);
     static std::string getNextCollectDate();
@@ -534,6 +541,8 @@ public:
     static void setWatchVideoForFreeCoinsWinningCoinsAmount(int coins);
     static int getConsecutiveAdsIncrementCoinsAmount();
     static void setConsecutiveAdsIncrementCoinsAmount(int coins);
+    // The key of the amount, for the award that empties it in the commit that pays it.
+    static constexpr const char* kAccumulatedConsecutiveAdsCoinsKey = "accumulatedConsecutiveAdsCoinsAmount";
     static int getAccumulatedConsecutiveAdsCoinsAmount();
     static void setAccumulatedConsecutiveAdsCoinsAmount(int coins);
     static int getWatchVideoForFreeCoinsMaxConsecutiveViews();

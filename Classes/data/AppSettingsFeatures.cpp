@@ -98,9 +98,11 @@ void AppSettings::setWatchVideoForFreeCoinsWinningCoinsAmount(int coins) {
 }
 int AppSettings::getConsecutiveAdsIncrementCoinsAmount() { return readInt("consecutiveAdsIncrementCoinsAmount", 0); }
 void AppSettings::setConsecutiveAdsIncrementCoinsAmount(int coins) { writeInt("consecutiveAdsIncrementCoinsAmount", coins); }
-int AppSettings::getAccumulatedConsecutiveAdsCoinsAmount() { return readInt("accumulatedConsecutiveAdsCoinsAmount", 0); }
+int AppSettings::getAccumulatedConsecutiveAdsCoinsAmount() {
+    return readInt(kAccumulatedConsecutiveAdsCoinsKey, 0);
+}
 void AppSettings::setAccumulatedConsecutiveAdsCoinsAmount(int coins) {
-    writeInt("accumulatedConsecutiveAdsCoinsAmount", coins);
+    writeInt(kAccumulatedConsecutiveAdsCoinsKey, coins);
 }
 int AppSettings::getWatchVideoForFreeCoinsMaxConsecutiveViews() {
     return readInt("watchVideoForFreeCoinsMaxConsecutiveViews", 0);

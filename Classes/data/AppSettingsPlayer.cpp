@@ -53,11 +53,11 @@ void AppSettings::setSumTotalBets(double points) {
 }
 
 int AppSettings::getSuperSpinCount() {
-    return store()->getIntegerForKey("superSpinCount", 0);
+    return store()->getIntegerForKey(kSuperSpinCountKey, 0);
 }
 
 void AppSettings::setSuperSpinCount(int count) {
-    store()->setIntegerForKey("superSpinCount", count);
+    store()->setIntegerForKey(kSuperSpinCountKey, count);
     store()->flush();
 }
 
@@ -262,8 +262,12 @@ float AppSettings::getFBFriendsBonus() {
     return 1.f + static_cast<float>(friends) / kFriendsPerBonusUnit;
 }
 
-bool AppSettings::getDidCollectFacebookGift() { return readBool("didCollectFacebookGift", true); }
-void AppSettings::setDidCollectFacebookGift(bool collected) { writeBool("didCollectFacebookGift", collected); }
+bool AppSettings::getDidCollectFacebookGift() {
+    return readBool(kDidCollectFacebookGiftKey, true);
+}
+void AppSettings::setDidCollectFacebookGift(bool collected) {
+    writeBool(kDidCollectFacebookGiftKey, collected);
+}
 
 qx::String* getFirstname() {
     return qx::String::create(store()->getStringForKey("firstname", ""));
@@ -280,7 +284,7 @@ void setFirstname(qx::String* name) {
 // ---- timed collects ----------------------------------------------------------------------------------
 
 std::string AppSettings::getLastCollectDate() {
-    const std::string date = store()->getStringForKey("currentTime", "");
+    const std::string date = store()->getStringForKey(kLastCollectDateKey, "");
     SmartLogger::log("currentTime - Retrieved %s", date.c_str());
     return date;
 }
@@ -290,20 +294,28 @@ void AppSettings::setLastCollectDate(const char* date) {
         SmartLogger::log("AppSettings::setLastCollectDate - no date, nothing saved");
         return;
     }
-    const bool saved = writeText("currentTime", date);
+    const bool saved = writeText(kLastCollectDateKey, date);
     SmartLogger::log("currentTime -------------");
     SmartLogger::log("currentTime - Saving: %s", date);
     if (saved) {
-        SmartLogger::log("currentTime - Saved: %s", store()->getStringForKey("currentTime", "").c_str());
+        SmartLogger::log("currentTime - Saved: %s", store()->getStringForKey(kLastCollectDateKey, "").c_str());
     } else {
         SmartLogger::log("currentTime - Not saved yet (the store cannot write): %s", date);
     }
 }
 
-std::string AppSettings::getNextCollectDate() { return store()->getStringForKey("nextCollectDate", ""); }
-void AppSettings::setNextCollectDate(const std::string& date) { writeText("nextCollectDate", date); }
-bool AppSettings::getIsCollectTurbo() { return readBool("isTurboCollect", false); }
-void AppSettings::setIsCollectTurbo(bool turbo) { writeBool("isTurboCollect", turbo); }
+std::string AppSettings::getNextCollectDate() {
+    return store()->getStringForKey(kNextCollectDateKey, "");
+}
+void AppSettings::setNextCollectDate(const std::string& date) {
+    writeText(kNextCollectDateKey, date);
+}
+bool AppSettings::getIsCollectTurbo() {
+    return readBool(kIsCollectTurboKey, false);
+}
+void AppSettings::setIsCollectTurbo(bool turbo) {
+    writeBool(kIsCollectTurboKey, turbo);
+}
 std::string AppSettings::getLastVIPCollectDate() { return store()->getStringForKey("lastVIPCollectDate", ""); }
 void AppSettings::setLastVIPCollectDate(const std::string& date) { writeText("lastVIPCollectDate", date); }
 std::string AppSettings::getNextVIPCollectDate() { return store()->getStringForKey("nextVIPCollectDate", ""); }

@@ -1,6 +1,8 @@
 #include "lobby/LobbyFeaturedPromoData.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <new>
 
 #include "app/GameApplication.h"
@@ -10,6 +12,7 @@
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "net/SmartLogger.h"
 #include "platform/jni/JniHelper.h"
 #include "sprites/Sprite.h"
@@ -83,9 +86,17 @@ void LobbyFeaturedPromoData::purchaseItemFromPromo() {
     }
     _packGranted = true;
     const std::string source = "LOBBY_FEATURED_PROMO-" + _terms.promoId;
-    Tools::addToCoinBalance(_terms.coins, source.c_str());
-    Tools::addToGemBalance(_terms.gems, source.c_str());
-    Tools::addToBlackDiamondsBalance(_terms.blackDiamonds, source.c_str());
+    // The three currencies in one commit: a stop never leaves the pack paid in part.
+    Wallet::Credit credit;
+    credit.coins = static_cast<double>(std::max<int64_t>(_terms.coins, 0));
+    credit.gems = std::max<int64_t>(_terms.gems, 0);
+    credit.blackDiamonds = std::max<int64_t>(_terms.blackDiamonds, 0);
+    if (!Wallet::creditWithRecords(credit, {}, source.c_str())) {
+        SmartLogger::log("LobbyFeaturedPromoData::purchaseItemFromPromo - %s could not be credited",
+                         _terms.promoId.c_str());
+        _packGranted = false;
+        return;
+    }
 
     // Held across the call: the receiver may drop the record (and so this target) while it runs.
     qx::RefPtr<qx::Ref> target(_buyTarget);

@@ -10,6 +10,7 @@
 #include "base/TouchDispatcher.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
@@ -17,6 +18,7 @@
 #include "menus/Menu.h"
 #include "net/PendingGift.h"
 #include "net/SmartLogger.h"
+#include "platform/KeyValueStore.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/BalanceTool.h"
@@ -76,6 +78,11 @@ bool SpecialGiftLayer::init() {
     blackDiamonds = g_BlackDiamondsGiftValue;
     g_fSpecialGiftDisp = true;
     collected = false;
+    // Shown from here: owed, if the reply that granted it did not owe it already.
+    if (!OwedPrizes::isOwed(kPendingGiftId)) {
+        owePendingGift();
+        qx::KeyValueStore::getInstance()->flush();
+    }
     currencyCount = (coins > 0 ? 1 : 0) + (gems > 0 ? 1 : 0) + (blackDiamonds > 0 ? 1 : 0);
     initLoad();
     SmartLogger::log("SpecialGiftLayer init - end");
@@ -178,9 +185,9 @@ Sprite* SpecialGiftLayer::getAmountIcon(int index) const {
 void SpecialGiftLayer::creditGift(const char* source) {
     if (credited) return;
     credited = true;
-    if (coins > 0) Wallet::addToBalance(static_cast<double>(coins), source);
-    if (gems > 0) Wallet::addToGems(gems, source);
-    if (blackDiamonds > 0) Wallet::addToBlackDiamonds(blackDiamonds, source);
+    // What is owed is paid in one commit; a gift a relaunch has paid already is owed no more.
+    if (!OwedPrizes::pay(kPendingGiftId, source))
+        SmartLogger::log("SpecialGiftLayer::creditGift - the gift is not owed: nothing paid");
     g_CoinGiftValue = 0;
     g_GemGiftValue = 0;
     g_BlackDiamondsGiftValue = 0;

@@ -3,11 +3,12 @@
 // and a collect button that credits them and flies the currencies to the balance bar. The lobby opens it
 // and removes it (StageSelectLayer::removeSpecialGiftLayer) once the collect animation has ended.
 //
-// The gift is credited exactly once: at the collect press, or, when the popup goes away without one, at its
-// destruction. Collected is set at the press before anything is credited, so a second press, or a touch
-// landing together with the button's, pays, posts and removes nothing more. Whatever way it goes, a popup
-// that is destroyed clears g_fSpecialGift and g_fSpecialGiftDisp, so a later gift or sale is not held back
-// by a popup that is gone. Rendering thread only.
+// The gift is owed (kPendingGiftId) from the reply that granted it, or from the popup's showing when no reply
+// owed it, and paid exactly once: at the collect press, or, when the popup goes away without one, at its
+// destruction; a gift the next launch paid is not paid again. Collected is set at the press before anything is
+// credited, so a second press, or a touch landing together with the button's, pays, posts and removes nothing more.
+// Whatever way it goes, a popup that is destroyed clears g_fSpecialGift and g_fSpecialGiftDisp, so a later gift or sale
+// is not held back by a popup that is gone. Rendering thread only.
 
 #include <cstdint>
 

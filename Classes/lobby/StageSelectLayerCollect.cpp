@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "actions/Actions.h"
@@ -18,6 +19,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/GameConstants.h"
+#include "data/OwedPrizes.h"
 #include "data/Rewards.h"
 #include "data/SpecialTimedEvent.h"
 #include "data/String.h"
@@ -72,14 +74,37 @@ void playEffect(const char* name) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
 }
 
-// The next collect's date (now plus the interval) and whether it is a turbo collect, stored for the next
-// launch and the local notification.
-void storeNextCollect(GameConstants* constants) {
+// What a collect stores with its coins: its date, the next one's (now plus the interval, for the next launch and
+// the local notification), whether it was a turbo collect and the count towards the super spin.
+struct CollectRecord {
+    std::string now;
+    std::string next;
+    bool turbo = false;
+    int superSpinCount = 0;
+
+    Wallet::Records records() const {
+        return {{AppSettings::kNextCollectDateKey, next},
+                {AppSettings::kIsCollectTurboKey, turbo},
+                {AppSettings::kLastCollectDateKey, now},
+                {AppSettings::kSuperSpinCountKey, static_cast<int32_t>(superSpinCount)}};
+    }
+    // A store that cannot write now: each value queued for it to retry, as its writers do.
+    void queue() const {
+        AppSettings::setNextCollectDate(next);
+        AppSettings::setIsCollectTurbo(turbo);
+        AppSettings::setLastCollectDate(now.c_str());
+        AppSettings::setSuperSpinCount(superSpinCount);
+    }
+};
+
+CollectRecord nextCollect(GameConstants* constants) {
+    CollectRecord record;
+    record.now = Rewards::currentDateStr();
     const int interval = constants->returnBonusInitSec();
-    AppSettings::setNextCollectDate(Rewards::addIntervalToDate(Rewards::currentDateStr(), interval > 0 ? interval : 0));
-    const bool turbo = SpecialTimedEventManager::sharedManager()->isEventTypeActive(kTurboCollectEventType);
-    constants->setIsCurrentCollectTurbo(turbo);
-    AppSettings::setIsCollectTurbo(turbo);
+    record.next = Rewards::addIntervalToDate(record.now, interval > 0 ? interval : 0);
+    record.turbo = SpecialTimedEventManager::sharedManager()->isEventTypeActive(kTurboCollectEventType);
+    constants->setIsCurrentCollectTurbo(record.turbo);
+    return record;
 }
 
 // {"collect_amount": total}, written by the JSON writer.
@@ -250,11 +275,10 @@ void StageSelectLayer::onCollection(Ref*) {
     collecting = true;
 
     GameConstants* constants = GameConstants::sharedGameConstants();
-    storeNextCollect(constants);
+    CollectRecord record = nextCollect(constants);
     g_nBonusTimeSec = constants->returnBonusInitSec();
     Tools::setLocalNotification(g_nBonusTimeSec);
     constants->setIsCollectSoundPlayed(false);
-    AppSettings::setLastCollectDate(Rewards::currentDateStr().c_str());
 
     if (collectTimeLabel) {
         collectTimeLabel->stopAllActions();
@@ -271,15 +295,22 @@ void StageSelectLayer::onCollection(Ref*) {
     if (multiplier < 1) multiplier = 1;
     g_nSuperSpinCount += 1;
     const int count = g_nSuperSpinCount;
-    Wallet::addToBalance(static_cast<double>(value) * static_cast<double>(multiplier),
-                         "StageSelectLayer::onCollection hourly collect");
+    // The coins, the next collect's date and the count towards the super spin land in one commit: a stop
+    // never leaves a collect spent and not paid, nor paid and due again.
+    record.superSpinCount = count;
+    Wallet::Credit credit;
+    credit.coins = static_cast<double>(value) * static_cast<double>(multiplier);
+    if (!Wallet::creditWithRecords(credit, record.records(), "StageSelectLayer::onCollection hourly collect")) {
+        SmartLogger::log("StageSelectLayer::onCollection - the collect could not be stored at once: queued");
+        record.queue();
+        Wallet::addToBalance(credit.coins, "StageSelectLayer::onCollection hourly collect");
+    }
     SmartLogger::log("StageSelectLayer::onCollection - hourly collect of %d x %d coins", value, multiplier);
 
     playEffect(kCoinsDropSound);
     shootCoinsAtBalanceWithAnimation(9);
     for (int slot = 0; slot < kBannerPassSlots; ++slot) loadStageStateForStageIndex(slot);
 
-    AppSettings::setSuperSpinCount(g_nSuperSpinCount);
     g_nSuperSpinCount = AppSettings::getSuperSpinCount();
     if (g_nSuperSpinCount > 0 && hourlyCollectLayer) hourlyCollectLayer->removeDarkLayerAt(g_nSuperSpinCount - 1);
 
@@ -291,8 +322,9 @@ void StageSelectLayer::onCollection(Ref*) {
             playTurboCollectSound();
             schedule(schedule_selector(StageSelectLayer::burnDownCollectTime), 0.05f);
         }
+        // The stored count stays at its fifth collect until the wheels rest: the commit that owes the spin's
+        // prize spends it, and a stop before then brings the spin again at the next collect.
         g_nSuperSpinCount = 0;
-        AppSettings::setSuperSpinCount(0);
         SmartLogger::log("Got super spin !");
         setBtnEnable(false);
         setTouchEnabled(false);
@@ -338,16 +370,19 @@ void StageSelectLayer::removeSuperSpinLayer(SuperSpinLayer* layer, int amount, i
         if (SoundHelper* sound = getSharedSoundHelper()) sound->setBackgroundMusicVolume(0.15f);
     }
     PromotionsManager::getPromotionsManager()->enableDisplay();
+    // The rest owed the prize; a super spin that never turned owes what the popup is about to show.
+    std::string prizeId = layer ? layer->getPrizeId() : std::string();
+    if (prizeId.empty()) prizeId = SuperSpinLayer::oweSpin(amount, multiplier);
     if (layer) layer->removeFromParentAndCleanup(true);
     const int levelValue = GameConstants::sharedGameConstants()->returnBonusCollectionValue();
-    superSpinTotal = static_cast<double>(multiplier) * (static_cast<double>(amount) + levelValue);
+    superSpinTotal = SuperSpinLayer::prizeFor(amount, multiplier);
     SmartLogger::log("StageSelectLayer::removeSuperSpinLayer - %d x (%d + %d) = %.0f", multiplier, amount, levelValue,
                      superSpinTotal);
     CollectWinLayer* win = CollectWinLayer::create();
     if (win) {
         win->setPositionX(-Tools::getLeftMargin());
         win->setBalanceLocation(getGlobalBalancePosition());
-        win->setLabelsBonus(amount, levelValue, multiplier, static_cast<int>(superSpinTotal));
+        win->setLabelsBonus(amount, levelValue, multiplier, static_cast<int>(superSpinTotal), prizeId);
         playEffect(kCollectWinSound);
         win->setScale(0.7f);
         addChild(win, kSuperSpinZOrder);
@@ -356,7 +391,11 @@ void StageSelectLayer::removeSuperSpinLayer(SuperSpinLayer* layer, int amount, i
         SmartLogger::log("StageSelectLayer::removeSuperSpinLayer - no collect win layer");
     }
     AnalyticX::reportQXEvent("SUPER_SPIN", Tools::mapToPOST({{"parameters", superSpinParameters(superSpinTotal)}}));
-    if (!win) removeCollectWinLayer(nullptr);
+    if (!win) {
+        // No popup to collect it: what is owed is paid at once rather than left to the next launch.
+        OwedPrizes::pay(prizeId, "StageSelectLayer::removeSuperSpinLayer super spin without its popup");
+        removeCollectWinLayer(nullptr);
+    }
 }
 
 void StageSelectLayer::removeCollectWinLayer(CollectWinLayer* layer) {

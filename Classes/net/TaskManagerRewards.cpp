@@ -1,10 +1,12 @@
 // The hub's gift replies: the special gift asked for at every launch and the deep-link gift asked for while
-// a gift link is stored. A granted gift becomes the pending gift the lobby's popup shows and credits; the
-// special gift may add levels and experience at once. Both are reported to analytics.
+// a gift link is stored. A granted gift becomes the pending gift the lobby's popup shows and credits, owed
+// from the reply's commit; the special gift may add levels and experience at once. Both are reported to
+// analytics.
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -15,6 +17,8 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
+#include "data/OwedPrizes.h"
+#include "data/Wallet.h"
 #include "net/HttpResponse.h"
 #include "net/PendingGift.h"
 #include "net/ReplyReader.h"
@@ -92,6 +96,18 @@ void writeAmounts(rapidjson::Writer<rapidjson::StringBuffer>& writer) {
     writer.Int64(g_BlackDiamondsGiftValue);
 }
 
+}  // namespace
+
+void owePendingGift() {
+    Wallet::Credit credit;
+    credit.coins = static_cast<double>(std::max<int64_t>(g_CoinGiftValue, 0));
+    credit.gems = std::max<int64_t>(g_GemGiftValue, 0);
+    credit.blackDiamonds = std::max<int64_t>(g_BlackDiamondsGiftValue, 0);
+    OwedPrizes::oweTotal(kPendingGiftId, credit, "TaskManager special gift");
+}
+
+namespace {
+
 void clearWhenNothingPending() {
     if (g_CoinGiftValue == 0 && g_GemGiftValue == 0 && g_BlackDiamondsGiftValue == 0) g_fSpecialGift = false;
 }
@@ -125,7 +141,6 @@ bool giftInRange(const rapidjson::Value& reply, const char* handler, bool withLe
         levels, experience);
     return false;
 }
-
 
 }  // namespace
 
@@ -174,6 +189,8 @@ void TaskManager::responseSpecialGift(qx::Ref* reply) {
         if (g_nLevel >= kVipUnlockLevel)
             qx::NotificationCenter::getInstance()->postNotification("VIP_UNLOCKED_BY_SERVER");
     }
+    // The gift is owed from the reply that grants it: this commit carries it.
+    owePendingGift();
     AppSettings::setSumTotalBets(g_rSumTotalBet);
     SmartLogger::log(
         "TaskManager::responseSpecialGift - gift of %lld levels, %g experience; pending %lld coins, "
@@ -220,6 +237,8 @@ void TaskManager::validateDeepLinkGiftResponse(qx::Ref* reply) {
             }
         }
         g_fSpecialGift = true;
+        owePendingGift();
+        store->flush();
         Tools::logEvent("Got Special Gift");
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);

@@ -14,8 +14,10 @@
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/OutsideNumber.h"
+#include "data/OwedPrizes.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "net/SmartLogger.h"
 #include "nodes/LayerColor.h"
@@ -237,6 +239,9 @@ void RotatingWheelSideExperience::onValidSpinStarted(Ref*) {
     updatePrizeLabels();
     runAction(Sequence::create(DelayTime::create(1.5f), TZFuncHelper::create([this] { setShine(false); }), nullptr));
     currentWheelIndex = returnIndexToRotateTo();
+    // The spin earns the segment drawn: owed from here, in a commit of its own.
+    owePrizeForIndex(currentWheelIndex, REVEAL_STATE_PARTIAL);
+    KeyValueStore::getInstance()->flush();
     rotateWheelToIndex(currentWheelIndex);
     if (AppSettings::keyExists(kTotalBetsKey)) getTotalBetsAndSpins();
     updateAverageBet();
@@ -424,20 +429,24 @@ void RotatingWheelSideExperience::givePrizeForIndex(int index, ROTATING_WHEEL_SI
     BaseStage* stage = lineHost();
     switch (kind) {
         case 0: {
-            if (!stage) return;
-            const int currency = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme);
-            const double totalBet = stage->getTotalBet();
-            int64_t amount = OutsideNumber::toInt64(std::ceil(totalBet * value));
-            winAmount = amount;
-            if (superForm) {
-                secondWinAmount = OutsideNumber::toInt64(std::ceil(mult * value * totalBet));
-                amount += secondWinAmount;
-            }
-            if (currency == 0 || currency == 1) {
-                stage->addToBalanceAndSave(static_cast<double>(amount),
-                                           "RotatingWheelSideExperience::givePrizeForIndex");
+            int currency = 0;
+            int64_t first = 0;
+            int64_t second = 0;
+            if (!currencyPrizeFor(index, state, first, second, currency)) return;
+            winAmount = first;
+            secondWinAmount = second;
+            const int64_t amount = OutsideNumber::saturatingAdd(first, second);
+            const char* source = "RotatingWheelSideExperience::givePrizeForIndex";
+            const std::string owed = prizeId;
+            prizeId.clear();
+            if (!owed.empty()) {
+                // What the draw owes, once: a relaunch that paid it leaves nothing owed.
+                if (!OwedPrizes::pay(owed, source))
+                    SmartLogger::log("RotatingWheelSideExperience - %s is not owed: nothing paid", owed.c_str());
+            } else if (currency == 0 || currency == 1) {
+                stage->addToBalanceAndSave(static_cast<double>(amount), source);
             } else if (currency == 2) {
-                stage->addToBlackDiamondsAndSave(amount, "RotatingWheelSideExperience::givePrizeForIndex");
+                stage->addToBlackDiamondsAndSave(amount, source);
             }
             stage->addToCurrentWin(static_cast<double>(amount));
             shootBlackDiamondsAtBalance(static_cast<int>(std::min<int64_t>(amount, kMaxFlyingDiamonds)));
@@ -501,6 +510,42 @@ void RotatingWheelSideExperience::givePrizeForIndex(int index, ROTATING_WHEEL_SI
         default:
             return;
     }
+}
+
+bool RotatingWheelSideExperience::currencyPrizeFor(int index, ROTATING_WHEEL_SIDE_EXPERIENCE_REVEAL_STATES state,
+                                                   int64_t& first, int64_t& second, int& currency) const {
+    first = 0;
+    second = 0;
+    BaseStage* stage = lineHost();
+    if (!stage || index < 0 || index >= static_cast<int>(wheelPrizes.size()) || wheelPrizes[index].first != 0)
+        return false;
+    const double value = static_cast<double>(wheelPrizes[index].second);
+    const double totalBet = stage->getTotalBet();
+    currency = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme);
+    first = OutsideNumber::toInt64(std::ceil(totalBet * value));
+    if (state == REVEAL_STATE_FULL) {
+        const double mult = static_cast<double>(getInnerMultiplier(0));
+        second = OutsideNumber::toInt64(std::ceil(mult * value * totalBet));
+    }
+    return true;
+}
+
+void RotatingWheelSideExperience::owePrizeForIndex(int index, ROTATING_WHEEL_SIDE_EXPERIENCE_REVEAL_STATES state) {
+    prizeId.clear();
+    int currency = 0;
+    int64_t first = 0;
+    int64_t second = 0;
+    if (m_bRunInSimulationMode || !currencyPrizeFor(index, state, first, second, currency)) return;
+    const int64_t amount = OutsideNumber::saturatingAdd(first, second);
+    Wallet::Credit credit;
+    if (currency == 0 || currency == 1) {
+        credit.coins = static_cast<double>(amount);
+    } else if (currency == 2) {
+        credit.blackDiamonds = amount;
+    }
+    const std::string id = OwedPrizes::freshId(kPrizeIdPrefix);
+    OwedPrizes::owe(id, credit, "RotatingWheelSideExperience wheel prize");
+    if (OwedPrizes::isOwed(id)) prizeId = id;
 }
 
 double RotatingWheelSideExperience::getTotalPrizeAmountForBothWheelPrizesOnLabelAtIndex(int index) {
@@ -577,7 +622,11 @@ void RotatingWheelSideExperience::startSuperSpinExperience() {
         rotateWheelToIndex(index);
     }));
     add(step(3.3f, [this] { playEffect("wheel_second_state_vocal_get_ready_sound.mp3"); }));
-    add(step(3.0f, [this] {
+    add(step(3.0f, [this, index] {
+        // The wheel stops on its prize: owed in the commit that empties the bar, so a stop from here pays it
+        // at the next launch and never starts the super spin again.
+        owePrizeForIndex(index, REVEAL_STATE_FULL);
+        saveBarProgress(0);
         setShine(true);
         playEffect("wheel_second_wheel_stop_sound.mp3");
         if (m_bRunInSimulationMode || !rootNode) return;

@@ -6,6 +6,11 @@
 // kind's multiplier, the wheel turns again and its prize is paid; free spins and a bonus won there play at the
 // bet the player averaged while filling the bar. The bar and the bet totals are kept for the whole game.
 //
+// A coin or black-diamond segment is owed (OwedPrizes) from the draw at the spin's start, and the super
+// spin's from the frame its wheel stops, in the commit that empties the bar; the payment pays what is owed,
+// so a stop in between pays it once at the next launch. (Free spins and bonus symbols are no currency: they
+// play on the reels, and a stop before them loses them as it loses the spin.)
+//
 // Timing of a firing, d = 1.75 s (0.88 s at turbo) and e = 0.2 s (1.5 s on a bonus segment): the prize is paid
 // d after the fire; the host is called back d + e after it without bar symbols, max(d + e, 1.5 s) with some,
 // and at the end of the super spin when they fill the bar. The host is called back exactly once per firing.
@@ -100,8 +105,15 @@ public:
     void saveTotalBetsAndSpins();
     void resetAverageBetParameters();
 
-    // Pays the segment; REVEAL_STATE_FULL is the super form (the multiplier's addition, the averaged bet).
+    // Pays the segment; REVEAL_STATE_FULL is the super form (the multiplier's addition, the averaged bet). A
+    // currency segment pays what its draw owes, when it owes it.
     void givePrizeForIndex(int index, ROTATING_WHEEL_SIDE_EXPERIENCE_REVEAL_STATES state);
+    static constexpr const char* kPrizeIdPrefix = "rotatingWheel";
+    // Owes the currency the segment pays at the host's total bet (queued: the caller's next commit carries
+    // it); nothing for another segment, without a line host, or in simulation.
+    void owePrizeForIndex(int index, ROTATING_WHEEL_SIDE_EXPERIENCE_REVEAL_STATES state);
+    // The owed prize of the current draw; "" when none is owed.
+    const std::string& getPrizeId() const { return prizeId; }
     // The segment's amount with its multiplier's addition, as the super spin shows it.
     double getTotalPrizeAmountForBothWheelPrizesOnLabelAtIndex(int index);
     float getDelayRequiredForPrizeAwardExperienceAtWheelIndex(int index) const;
@@ -181,6 +193,10 @@ private:
     qx::Vec2 wheelPointerWorldPosition() const;
     qx::Sprite* picture(const std::string& name, float width, float height) const;
     void playEffect(const std::string& name) const;
+    // The coins (currency 0 or 1) or black diamonds (2) of a currency segment at the host's total bet, and its
+    // two parts; false for another segment or without a line host.
+    bool currencyPrizeFor(int index, ROTATING_WHEEL_SIDE_EXPERIENCE_REVEAL_STATES state, int64_t& first,
+                          int64_t& second, int& currency) const;
 
     std::vector<std::pair<int, float>> wheelPrizes;
     std::vector<int> wheelRates;
@@ -197,6 +213,7 @@ private:
     int64_t winAmount = 0;
     int64_t secondWinAmount = 0;
     std::string rewardType;
+    std::string prizeId;
     bool barPressEnabled = false;
     bool infoScreenShown = false;
     bool slidingPromoOpened = false;

@@ -18,6 +18,7 @@
 #include "data/ParseUtils.h"
 #include "data/Rewards.h"
 #include "data/String.h"
+#include "data/Wallet.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
@@ -507,11 +508,18 @@ void AdManager::accumulateRewardedCoins(int coins) {
 
 void AdManager::awardAccumulatedCoins() {
     const int amount = getCurrentAccumulatedCoins();
-    // The run ends before the coins are shown: a second call finds nothing left to pay.
-    AppSettings::setAccumulatedConsecutiveAdsCoinsAmount(0);
+    // The run ends before the coins are shown, in the commit that pays them: a second call finds nothing
+    // left to pay, and a stop leaves them either still accumulated or paid.
+    Wallet::Credit credit;
+    credit.coins = static_cast<double>(amount);
+    if (!Wallet::creditWithRecords(credit, {{AppSettings::kAccumulatedConsecutiveAdsCoinsKey, int32_t{0}}},
+                                   "AdManager::awardAccumulatedCoins rewarded videos")) {
+        SmartLogger::log("AdManager::awardAccumulatedCoins - the %d coins could not be paid: they stay accumulated",
+                         amount);
+        return;
+    }
     _consecutiveWatchedVideoAds = 0;
     _lobbyVideoCompleted = false;
-    if (amount > 0) Tools::addToCoinBalance(amount, "AdManager::awardAccumulatedCoins rewarded videos");
     post(kShootCoinsEvent, std::to_string(amount));
     SmartLogger::log("backing up data after collecting rewarded video's reward");
     if (BackupManager* backup = BackupManager::sharedManager()) {

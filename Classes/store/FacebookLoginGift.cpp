@@ -1,9 +1,12 @@
 #include "store/FacebookLoginGift.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "actions/Actions.h"
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
@@ -164,9 +167,15 @@ void FacebookLoginGift::onCollectClicked(Ref* sender) {
     if (AppSettings::getDidCollectFacebookGift()) {
         SmartLogger::log("FacebookLoginGift::onCollectClicked - already collected");
     } else {
-        AppSettings::setDidCollectFacebookGift(true);
-        SmartLogger::log("FacebookLoginGift::onCollectClicked - %lld coins", static_cast<long long>(pay));
-        if (pay > 0) Tools::addToCoinBalance(pay, "FacebookLoginGift::onCollectClicked");
+        // The coins and the flag that the gift is collected land in one commit.
+        Wallet::Credit credit;
+        credit.coins = static_cast<double>(std::max<int64_t>(pay, 0));
+        if (Wallet::creditWithRecords(credit, {{AppSettings::kDidCollectFacebookGiftKey, true}},
+                                      "FacebookLoginGift::onCollectClicked")) {
+            SmartLogger::log("FacebookLoginGift::onCollectClicked - %lld coins", static_cast<long long>(pay));
+        } else {
+            SmartLogger::log("FacebookLoginGift::onCollectClicked - the gift could not be stored: not collected");
+        }
     }
 
     const float h = panel->getContentSize().height;

@@ -284,3 +284,5 @@ qx_add_kill_session(bonus 48 175)
 # A video-poker win owed on the table until it is taken; scratch cards paid in the commit that completes them.
 qx_add_kill_session(poker 32 40)
 qx_add_kill_session(scratch 24 30)
+# The super spin owed from the wheels' rest to its collect.
+qx_add_kill_session(wheel 32 20)

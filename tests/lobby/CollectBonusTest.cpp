@@ -1,10 +1,11 @@
 // The lobby's hourly collect: what one collect pays (level x 20 + 480, times a boost) and that it pays once,
 // the countdown display falling with the one tick source while the lobby is open, and the super spin of
-// every fifth collect, paid through its win popup.
+// every fifth collect, paid through its win popup, and paid once whenever the app stops on the way.
 
 #include "base/NotificationCenter.h"
 #include "bonus/CollectWinLayer.h"
 #include "bonus/SuperSpinWheel.h"
+#include "data/OwedPrizes.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/CollectFixture.h"
 #include "menus/MenuItem.h"
@@ -108,7 +109,7 @@ TEST_F(CollectBonusTest, FifthCollectOpensTheSuperSpinPaidByItsWinPopup) {
     const double before = g_rMyBalance;
     press();
     EXPECT_DOUBLE_EQ(g_rMyBalance, before + 680.0) << "the fifth collect pays its own coins";
-    EXPECT_EQ(AppSettings::getSuperSpinCount(), 0);
+    EXPECT_EQ(AppSettings::getSuperSpinCount(), 5) << "the spin is spent when its wheels rest";
     EXPECT_EQ(g_nSuperSpinCount, 0);
     EXPECT_TRUE(logged("Got super spin !"));
     EXPECT_TRUE(logged("collect_amount=680&super_spin=1&is_boosted=0&multiplier=1"));
@@ -140,6 +141,7 @@ TEST_F(CollectBonusTest, FifthCollectOpensTheSuperSpinPaidByItsWinPopup) {
     const int value = spin->getOuterWheel()->getResult();
     const int multiplier = spin->getInnerWheel()->getResult();
     spin->release();
+    EXPECT_EQ(AppSettings::getSuperSpinCount(), 0) << "spent at the rest";
     EXPECT_TRUE(value == 1000 || value == 500 || value == 200 || value == 300) << value;
     EXPECT_TRUE(multiplier == 2 || multiplier == 3 || multiplier == 4) << multiplier;
     const double total = multiplier * (value + 680.0);
@@ -171,6 +173,74 @@ TEST_F(CollectBonusTest, StoredCountAboveFourIsCutSoTheNextCollectSuperSpins) {
     EXPECT_EQ(AppSettings::getSuperSpinCount(), 4);
     press();
     EXPECT_TRUE(logged("Got super spin !"));
+}
+
+// The super spin's prize is owed from the frame its wheels rest, in the commit that spends the spin: a stop
+// before the rest keeps the spin for the next collect, a stop after it pays the prize once at the relaunch,
+// and the popup's OK then pays nothing more.
+TEST_F(CollectBonusTest, ASuperSpinStoppedOnTheWayIsPaidOnce) {
+    enum Stop { kNone, kTurning, kAtRest, kPopupShown };
+    struct Case {
+        const char* name;
+        Stop stop;
+        bool paidAtRelaunch;
+        int countAfter;
+    };
+    const Case cases[] = {
+        {"collected", kNone, false, 0},
+        // The spin comes again at the next collect (a stored count above 4 is cut to 4); here the wheels of
+        // the run that stopped go on, as the test's scene outlives the relaunch.
+        {"stopped while the wheels turn", kTurning, false, 5},
+        {"stopped as the wheels rest", kAtRest, true, 0},
+        {"stopped with the collect popup shown", kPopupShown, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettings::setSuperSpinCount(4);
+        StageSelectLayer* lobby = openWithCountdown(0);
+        ASSERT_NE(lobby, nullptr);
+        press();
+        const double before = g_rMyBalance;
+        advanceSeconds(5.2);
+        SuperSpinLayer* spin = childOf<SuperSpinLayer>(lobby);
+        ASSERT_NE(spin, nullptr);
+        RandomSource::setScriptedSequence({0});
+        advanceSeconds(SuperSpinLayer::kStartDelay + 0.1);
+        spin->spin();
+        double prize = 0.0;
+        const size_t toasts = toastsShown().size();
+        auto relaunch = [&] {
+            qxtest::relaunchAfterAStop();
+            EXPECT_DOUBLE_EQ(g_rMyBalance, before + (c.paidAtRelaunch ? prize : 0.0));
+            EXPECT_TRUE(OwedPrizes::owed().empty());
+            EXPECT_EQ(AppSettings::getSuperSpinCount(), c.countAfter);
+            EXPECT_EQ(toastsShown().size(), toasts + (c.paidAtRelaunch ? 1u : 0u));
+        };
+        if (c.stop == kTurning) {
+            advanceSeconds(2.0);
+            EXPECT_TRUE(spin->getPrizeId().empty());
+            relaunch();
+        }
+        ASSERT_TRUE(runUntil([&] { return !spin->getPrizeId().empty(); }, 60 * 40));
+        prize = SuperSpinLayer::prizeFor(spin->getOuterWheel()->getResult(), spin->getInnerWheel()->getResult());
+        ASSERT_GT(prize, 0.0);
+        EXPECT_DOUBLE_EQ(OwedPrizes::owedCredit(spin->getPrizeId()).coins, prize);
+        EXPECT_EQ(AppSettings::getSuperSpinCount(), 0) << "spent with the owed prize";
+        EXPECT_DOUBLE_EQ(g_rMyBalance, before) << "shown, not paid";
+        if (c.stop == kAtRest) relaunch();
+        ASSERT_TRUE(runUntil([&] { return childOf<CollectWinLayer>(lobby) != nullptr; }, 60 * 10));
+        CollectWinLayer* win = childOf<CollectWinLayer>(lobby);
+        EXPECT_DOUBLE_EQ(win->getTotal(), prize);
+        if (c.stop == kPopupShown) relaunch();
+        win->onOK();
+        win->onOK();
+        win->onOK();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, before + prize) << "paid once";
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        ASSERT_TRUE(runUntil([&] { return childOf<CollectWinLayer>(lobby) == nullptr; }, 60 * 8));
+        EXPECT_DOUBLE_EQ(g_rMyBalance, before + prize);
+        qxtest::expectWalletStored();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "base/NotificationCenter.h"
 #include "data/GameConstants.h"
+#include "data/OwedPrizes.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/OffersFixture.h"
 #include "menus/MenuItem.h"
@@ -202,6 +203,31 @@ TEST_F(SpecialGiftTest, APopupThatGoesCreditsOnceAndClearsTheFlags) {
     StageSelectLayer* lobby = openLobby(startDictionary(false, false, 0));
     advance();
     EXPECT_TRUE(lobby->isSaleDisplayed());
+}
+
+// The gift shown is owed: a stop with the popup up pays it once at the next launch, and the popup's collect
+// (or its going) then pays nothing more.
+TEST_F(SpecialGiftTest, AGiftShownWhenTheAppStopsIsPaidOnceAtTheNextLaunch) {
+    for (bool pressAfter : {true, false}) {
+        SCOPED_TRACE(pressAfter ? "collect after the relaunch" : "the popup goes after the relaunch");
+        qxtest::putWallet(kBalance, kGems, kBlackDiamonds);
+        grant(700, 0, 5);
+        StageSelectLayer* lobby = nullptr;
+        SpecialGiftLayer* gift = openWithGift(lobby);
+        ASSERT_NE(gift, nullptr);
+        EXPECT_TRUE(OwedPrizes::isOwed(kPendingGiftId));
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance);
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 700);
+        EXPECT_EQ(g_rMyBlackDiamonds, kBlackDiamonds + 5);
+        if (pressAfter) gift->onCollect(nullptr);
+        closeLobby();
+        advanceSeconds(4.0);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 700) << "paid once";
+        EXPECT_EQ(g_rMyBlackDiamonds, kBlackDiamonds + 5);
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        qxtest::expectWalletStored();
+    }
 }
 
 TEST_F(SpecialGiftTest, OnlyOnePopupAtATime) {

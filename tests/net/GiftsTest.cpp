@@ -1,6 +1,6 @@
 // The hub's gift replies read straight from the local game server: the amount forms, the stop on a wrongly
 // typed head member, the popup only for a gift with amounts, gifts out of range, and experience that cannot
-// be held.
+// be held, and a granted gift owed from its reply so that a stop before the popup pays it at the next launch.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "app/AppServerFixture.h"
 #include "data/GameConstants.h"
+#include "data/OwedPrizes.h"
 #include "net/PendingGift.h"
 #include "platform/KeyValueStore.h"
 
@@ -155,6 +156,52 @@ TEST_F(GiftsTest, SpecialGiftReplyOfTheWrongShapeKeepsThePendingGift) {
         EXPECT_EQ(g_fSpecialGift, c.waiting);
         EXPECT_EQ(GameConstants::sharedGameConstants()->getSpecialGift(), c.text);
         EXPECT_EQ(g_nLevel, 12);
+    }
+}
+
+// The server has granted the gift once it answers: from that reply's commit it is owed, so a stop before
+// the lobby's popup collects it pays it once at the next launch, with the message that says so.
+TEST_F(GiftsTest, AGrantedGiftIsOwedFromItsReplyAndPaidOnceAfterAStop) {
+    struct Case {
+        const char* what;
+        bool deepLink;
+        const char* body;
+        double coins;
+        int64_t gems, blackDiamonds;
+    };
+    const Case cases[] = {
+        {"special gift", false,
+         R"({"isgift":true,"status":"success","coinsgift":"2500","gemsgift":4,"blackdiamondsgift":0})", 2500, 4, 0},
+        {"deep-link gift", true, R"({"isgift":true,"status":"success","coinsgift":900,"blackdiamondsgift":6})", 900, 0,
+         6},
+        {"no gift", false, R"({"isgift":false,"status":"success","coinsgift":900})", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_CoinGiftValue = 0;
+        g_GemGiftValue = 0;
+        g_BlackDiamondsGiftValue = 0;
+        const double balance = g_rMyBalance;
+        const int64_t gems = g_rMyGems;
+        const int64_t blackDiamonds = g_rMyBlackDiamonds;
+        const size_t toasts = toastsShown().size();
+        if (c.deepLink) {
+            deepLinkGift(c.body);
+        } else {
+            specialGift(c.body);
+        }
+        const bool granted = c.coins > 0 || c.gems > 0 || c.blackDiamonds > 0;
+        EXPECT_EQ(OwedPrizes::isOwed(kPendingGiftId), granted);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance) << "owed, not paid yet";
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + c.coins);
+        EXPECT_EQ(g_rMyGems, gems + c.gems);
+        EXPECT_EQ(g_rMyBlackDiamonds, blackDiamonds + c.blackDiamonds);
+        EXPECT_EQ(toastsShown().size(), toasts + (granted ? 1u : 0u));
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + c.coins) << "once";
+        qxtest::expectWalletStored();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
@@ -430,6 +431,80 @@ TEST_F(RotatingWheelSideExperienceTest, AFullBarStartsTheSuperSpinWhichEmptiesIt
     EXPECT_EQ(host->ends, 1);
     EXPECT_EQ(wheel->getBarProgressLabel()->getString(), "0");
     EXPECT_FLOAT_EQ(wheel->getBarFillTimer()->getPercentage(), 0.f);
+}
+
+// A currency segment is owed from the spin's draw, the super spin's from the frame its wheel stops (with
+// the bar emptied in that commit): a stop before the payment pays what was owed once at the next launch,
+// the payment that follows pays nothing more, and the super spin does not come again.
+TEST_F(RotatingWheelSideExperienceTest, AWheelPrizeShownBeforeAStopIsPaidOnce) {
+    enum Stop { kNone, kWhileTheWheelTurns, kAtTheSuperSpinsStop };
+    struct Case {
+        const char* name;
+        Stop stop;
+        int barBefore;
+    };
+    const Case cases[] = {
+        {"paid", kNone, 0},
+        {"stopped while the wheel turns", kWhileTheWheelTurns, 0},
+        {"stopped at the super spin's stop", kAtTheSuperSpinsStop, 298},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qx::KeyValueStore::getInstance()->setIntegerForKey(RotatingWheelSideExperience::kBarProgressKey, c.barBefore);
+        WheelHost* host = openWheel();
+        ASSERT_NE(host, nullptr);
+        TimedWheel* wheel = host->wheel;
+        deliver(wheel->getRatesService(), replyText(onlySegment(1, 0, 0.1)));
+        ASSERT_TRUE(placeNextGrid(host, c.barBefore ? kSevensGrid : kLosingGrid));
+        host->onSpinPressed();
+        ASSERT_TRUE(host->getSpinFlag());
+        const int64_t afterTheBet = g_rMyBlackDiamonds;
+        const std::string spinPrize = wheel->getPrizeId();
+        ASSERT_FALSE(spinPrize.empty()) << "owed from the draw";
+        const int64_t spinPrizeAmount = OwedPrizes::owedCredit(spinPrize).blackDiamonds +
+                                        static_cast<int64_t>(OwedPrizes::owedCredit(spinPrize).coins);
+        EXPECT_GT(spinPrizeAmount, 0);
+        if (c.stop == kAtTheSuperSpinsStop) {
+            ASSERT_TRUE(runUntil(
+                [&] {
+                    // The spin's own prize is paid before the super spin starts.
+                    return wheel->getRevealState() == REVEAL_STATE_FULL && !wheel->getPrizeId().empty();
+                },
+                60 * 40));
+            EXPECT_EQ(qx::KeyValueStore::getInstance()->getIntegerForKey(RotatingWheelSideExperience::kBarProgressKey),
+                      0)
+                << "emptied with the owed prize";
+        }
+        int64_t owed = 0;
+        for (const OwedPrizes::Prize& prize : OwedPrizes::owed())
+            owed += prize.credit.blackDiamonds + static_cast<int64_t>(prize.credit.coins);
+        const double coinsBefore = g_rMyBalance;
+        const int64_t before = g_rMyBlackDiamonds;
+        if (c.stop != kNone) {
+            ASSERT_GT(owed, 0);
+            qxtest::relaunchAfterAStop();
+            EXPECT_EQ(g_rMyBlackDiamonds - before + static_cast<int64_t>(g_rMyBalance - coinsBefore), owed);
+        }
+        const int64_t paidAtTheRelaunch =
+            g_rMyBlackDiamonds - before + static_cast<int64_t>(g_rMyBalance - coinsBefore);
+        ASSERT_TRUE(runUntil([host] { return host->ends > 0; }, 60 * 40));
+        runFrames(60 * 3);
+        const int64_t paidAfter =
+            g_rMyBlackDiamonds - before + static_cast<int64_t>(g_rMyBalance - coinsBefore) - paidAtTheRelaunch;
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        if (c.stop == kNone) {
+            EXPECT_EQ(g_rMyBlackDiamonds - afterTheBet + static_cast<int64_t>(g_rMyBalance - coinsBefore),
+                      spinPrizeAmount)
+                << "paid once";
+        } else if (c.stop == kWhileTheWheelTurns) {
+            EXPECT_EQ(paidAfter, 0) << "nothing a second time";
+        } else {
+            EXPECT_EQ(paidAfter, 0) << "the super spin's prize is not paid a second time";
+            EXPECT_EQ(wheel->getCurrentBarProgress(), 0);
+        }
+        EXPECT_EQ(host->ends, 1);
+        close();
+    }
 }
 
 TEST_F(RotatingWheelSideExperienceTest, BarPointsAreCountedAndKeptWithoutASuperSpinBelowTheGoal) {

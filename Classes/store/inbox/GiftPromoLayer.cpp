@@ -1,6 +1,8 @@
 #include "store/inbox/GiftPromoLayer.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <new>
 
 #include "actions/ActionsInterval.h"
@@ -15,6 +17,7 @@
 #include "net/SmartLogger.h"
 #include "nodes/LayerColor.h"
 #include "sprites/Sprite.h"
+#include "store/ClaimedGifts.h"
 #include "store/inbox/GiftPromoData.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/Tools.h"
@@ -107,17 +110,20 @@ bool GiftPromoLayer::collectGiftFromPromo(GiftPromoData* record) {
     if (collected) return false;
     Wallet::Credit credit;
     const bool currency = offerCredit(record->coins, record->gems, record->blackDiamonds, credit);
-    if (currency && !Wallet::creditWithRecords(credit, {}, "GiftPromoLayer::collectGiftFromPromo")) {
+    // The credit, the levels and the mark that the gift is collected land in one commit: a stop before the
+    // server hears of the collect never lets the gift be collected again at the next launch.
+    const long long raised = static_cast<long long>(g_nLevel) + std::max(record->levels, 0);
+    const int level = raised > INT_MAX ? INT_MAX : static_cast<int>(raised);
+    Wallet::Records records;
+    if (record->levels >= 1) records.emplace_back("level", static_cast<int32_t>(level));
+    if (!ClaimedGifts::claim(ClaimedGifts::kGiftPromo, record->promoId, credit, "GiftPromoLayer::collectGiftFromPromo",
+                             records)) {
         SmartLogger::log("GiftPromoLayer::collectGiftFromPromo - the gift %s could not be credited",
                          record->promoId.c_str());
         return false;
     }
     collected = true;
-    if (record->levels >= 1) {
-        const long long level = static_cast<long long>(g_nLevel) + record->levels;
-        g_nLevel = level > INT_MAX ? INT_MAX : static_cast<int>(level);
-        AppSettings::setLevel(g_nLevel);
-    }
+    if (record->levels >= 1) g_nLevel = level;
     if (PromotionsManager* manager = PromotionsManager::existingPromotionsManager())
         manager->noteGiftCollected(record->promoId);
     NotificationCenter::getInstance()->postNotification(kGiftAddedEvent);

@@ -22,6 +22,7 @@
 #include "net/FeatureDownloadManager.h"
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
+#include "store/ClaimedGifts.h"
 #include "store/inbox/InboxLayer.h"
 #include "store/inbox/InboxMessageData.h"
 #include "store/inbox/InboxMessageLayer.h"
@@ -280,7 +281,15 @@ void InboxManager::onMessagesReceivedFromService(qx::Ref* object) {
             !record->isWithThemeDownloadProgressBar || AppSettings::getBannerAssetsAvailable(record->theme);
         const bool removed =
             std::find(removedPromoIds.begin(), removedPromoIds.end(), record->promoid) != removedPromoIds.end();
-        if (acceptable && !removed && !getMessageData(record->promoid)) {
+        // A gift collected in a run that stopped before the server heard of it: the server is told again.
+        const bool claimed =
+            record->promoType == "GIFT" && ClaimedGifts::isClaimed(ClaimedGifts::kInboxGift, record->promoid);
+        if (claimed) {
+            SmartLogger::log("InboxManager::onMessagesReceivedFromService - the gift %s was collected before",
+                             record->promoid.c_str());
+            if (service) service->reportInboxMessageAction(record->promoid, "CLAIMED");
+        }
+        if (acceptable && !removed && !claimed && !getMessageData(record->promoid)) {
             messages.push_back(record);  // takes over the hand-over's reference
         } else {
             record->stopTick();

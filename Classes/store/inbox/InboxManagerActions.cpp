@@ -2,10 +2,10 @@
 //
 // A press asks the server whether the message can still be claimed; only the answer for the message whose
 // press waits acts, once. Then the message acts by its kind: a gift credits its currencies through the
-// wallet's one step and flies them into the balance; a single pack buys its pack (only the completion of its
-// own promotion id claims it); a sneak peek lends a machine; an open-machine message opens one. A machine of
-// the VIP lounge waits for the lounge to arrive first. Every claim is reported "CLAIMED" to the server and to
-// analytics, once per message.
+// wallet's one step, marked collected in the same commit (ClaimedGifts), and flies them into the balance; a single pack
+// buys its pack (only the completion of its own promotion id claims it); a sneak peek lends a machine; an open-machine
+// message opens one. A machine of the VIP lounge waits for the lounge to arrive first. Every claim is reported
+// "CLAIMED" to the server and to analytics, once per message.
 
 #include <cmath>
 
@@ -20,6 +20,7 @@
 #include "data/String.h"
 #include "data/Wallet.h"
 #include "net/SmartLogger.h"
+#include "store/ClaimedGifts.h"
 #include "store/inbox/InboxLayer.h"
 #include "store/inbox/InboxManager.h"
 #include "store/inbox/InboxMessageData.h"
@@ -204,7 +205,17 @@ void InboxManager::actionGiveGift(InboxMessageData* record) {
     }
     const Wallet::Credit credit = creditOf(record);
     const bool currency = isPositive(credit);
-    if (currency && !Wallet::creditWithRecords(credit, {}, "InboxManager::actionGiveGift")) {
+    if (ClaimedGifts::isClaimed(ClaimedGifts::kInboxGift, promoid)) {
+        // Collected in an earlier run that stopped before the server heard of it: it is told again, and paid
+        // nothing.
+        SmartLogger::log("InboxManager::actionGiveGift - the gift %s was collected before: nothing credited",
+                         promoid.c_str());
+        if (service) service->reportInboxMessageAction(promoid, "CLAIMED");
+        messageRemove(promoid);
+        return;
+    }
+    // The credit and the mark that the gift is collected land in one commit, before the server is told.
+    if (!ClaimedGifts::claim(ClaimedGifts::kInboxGift, promoid, credit, "InboxManager::actionGiveGift")) {
         SmartLogger::log("InboxManager::actionGiveGift - the gift %s could not be credited: it stays in the inbox",
                          promoid.c_str());
         return;

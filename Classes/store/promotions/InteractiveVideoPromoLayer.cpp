@@ -13,8 +13,10 @@
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -427,6 +429,13 @@ void InteractiveVideoPromoLayer::spinWheel() {
         return;
     }
     spun = true;
+    // The watched video earned the prize drawn: it is owed from here.
+    const int64_t amount = creditedAmount(chosen.amount);
+    Wallet::Credit credit;
+    if (chosen.currency == "coins") credit.coins = static_cast<double>(amount);
+    if (chosen.currency == "gems") credit.gems = amount;
+    if (chosen.currency == "black_diamonds") credit.blackDiamonds = amount;
+    prizeId = OwedPrizes::oweCommitted(kPrizeIdPrefix, credit, "InteractiveVideoPromoLayer::spinWheel");
     playPromoSound("Sound/AllSound/wheel_spin.mp3");
     const float k = static_cast<float>(chosen.index);
     wheel->runAction(Sequence::create(
@@ -561,14 +570,9 @@ void InteractiveVideoPromoLayer::collectPromoPrize(Ref*) {
     prizeCollected = true;
     collectButton->setEnabled(false);
     const int64_t amount = creditedAmount(chosen.amount);
-    const char* source = "InteractiveVideoPromoLayer::collectPromoPrize";
-    if (chosen.currency == "coins") {
-        Tools::addToCoinBalance(amount, source);
-    } else if (chosen.currency == "gems") {
-        Tools::addToGemBalance(static_cast<long>(amount), source);
-    } else if (chosen.currency == "black_diamonds") {
-        Tools::addToBlackDiamondsBalance(amount, source);
-    }
+    // What the draw owes, once: a relaunch that paid it leaves nothing owed here.
+    if (!OwedPrizes::pay(prizeId, "InteractiveVideoPromoLayer::collectPromoPrize"))
+        SmartLogger::log("InteractiveVideoPromoLayer::collectPromoPrize - the prize is not owed: nothing paid");
     Dictionary* parameters = Dictionary::create();
     parameters->setObject(String::create(promoData->promoId), "promo_id");
     parameters->setObject(String::create(kFeature), "experiencetype");

@@ -5,7 +5,9 @@
 // one prize of the offer (weighted by its odds), spins until the prize stops under the pointer at twelve
 // o'clock, fills with gold and the prize's currency while the screen shakes, and shows the win screen with
 // the prize's amount; its collect button (tag kCollectButtonTag) credits the prize, counts it up on the
-// balance panel and closes the popup. A video closed early, a prize list with nothing to draw, or a video
+// balance panel and closes the popup. The prize is owed (OwedPrizes) from its draw, the moment the watched
+// video earns it, and the collect pays what is owed: a stop anywhere on the way pays it once at the next
+// launch, and a collect after that pays nothing. A video closed early, a prize list with nothing to draw, or a video
 // that never reports its close within 30 s of game time, pays nothing and gives the close button back.
 //
 // Every picture, font and particle list comes from the feature package "interactive_watch_video_promo";
@@ -102,6 +104,9 @@ public:
     qx::MenuItem* getCloseButton() const { return closeButton; }
     qx::MenuItem* getCollectButton() const { return collectButton; }
     bool isPrizeCollected() const { return prizeCollected; }
+    static constexpr const char* kPrizeIdPrefix = "interactiveVideo";
+    // The owed prize of the draw; "" before it.
+    const std::string& getPrizeId() const { return prizeId; }
 
     PromoKind promoKind() const override { return PromoKind::InteractiveVideo; }
     const char* readyEvent() const override { return kReadyEvent; }
@@ -153,4 +158,5 @@ private:
     bool waitingForVideo = false;
     bool spun = false;
     bool prizeCollected = false;
+    std::string prizeId;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/SmartLogger.h"
+#include "store/ClaimedGifts.h"
 #include "store/inbox/GiftPromoData.h"
 #include "store/inbox/GiftPromoLayer.h"
 #include "store/promotions/PromoOfferReader.h"
@@ -19,7 +20,8 @@ void PromotionsManager::noteGiftCollected(const std::string& promoId) {
 }
 
 bool PromotionsManager::wasGiftCollected(const std::string& promoId) const {
-    return _collectedGiftIds.count(promoId) > 0;
+    // Collected in this run, or in one that stopped before the server heard of it.
+    return _collectedGiftIds.count(promoId) > 0 || ClaimedGifts::isClaimed(ClaimedGifts::kGiftPromo, promoId);
 }
 
 void PromotionsManager::readGiftPromo(const rapidjson::Value& member) {

@@ -17,6 +17,7 @@
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
 #include "sprites/Sprite.h"
+#include "store/ClaimedGifts.h"
 #include "store/PurchaseResultFixture.h"
 #include "store/StoreFixture.h"
 #include "store/inbox/InboxFixture.h"
@@ -247,6 +248,57 @@ TEST_F(InboxActionsTest, AGiftTheStoreCannotSaveIsNotClaimedAndCanBeClaimedLater
     press("full-1", R"({"status":true})");
     expectGained(before, 0, 5, 0);
     EXPECT_EQ(reportedActions("full-1"), (std::vector<std::string>{"CLAIMED"}));
+}
+
+// A gift is marked collected in the commit that credits it, so the server offering it again (it had not
+// heard of the collect when the app stopped) never pays it twice: the next run does not list it, tells the
+// server again, and a verification of it credits nothing.
+TEST_F(InboxActionsTest, AGiftCollectedBeforeAStopIsNeverCollectedAgain) {
+    struct Case {
+        const char* id;
+        bool collectedHere;  // pressed in this run; otherwise a stopped run left it claimed in the store
+        bool listedFirst;    // the inbox listed it before the mark was read
+    };
+    const Case cases[] = {
+        {"stop-pressed", true, false},
+        {"stop-left-by-a-run", false, false},
+        {"stop-listed-then-claimed", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const Wallet3 before = wallet();
+        if (c.listedFirst) handOver({inboxtest::gift(c.id, "500", "2", "0")});
+        if (c.collectedHere) {
+            handOver({inboxtest::gift(c.id, "500", "2", "0")});
+            press(c.id, R"({"status":true})");
+        } else {
+            Wallet::Credit credit;
+            credit.coins = 500.0;
+            credit.gems = 2;
+            ASSERT_TRUE(ClaimedGifts::claim(ClaimedGifts::kInboxGift, c.id, credit, "the run that stopped"));
+        }
+        qxtest::relaunchAfterAStop();
+        expectGained(before, 500, 2, 0);
+        EXPECT_TRUE(ClaimedGifts::isClaimed(ClaimedGifts::kInboxGift, c.id)) << "committed with the credit";
+        const size_t reports = reportedActions(c.id).size();
+        if (!c.listedFirst) {
+            handOver({inboxtest::gift(c.id, "500", "2", "0")});
+            settle();
+            EXPECT_FALSE(inInbox(c.id)) << "the same gift offered again";
+            if (!c.collectedHere) {
+                EXPECT_EQ(reportedActions(c.id).size(), reports + 1) << "the server is told again";
+            }
+        }
+        if (inInbox(c.id)) {
+            press(c.id, R"({"status":true})");
+            EXPECT_FALSE(inInbox(c.id));
+            const std::vector<std::string> actions = reportedActions(c.id);
+            ASSERT_FALSE(actions.empty());
+            EXPECT_EQ(actions.back(), "CLAIMED");
+        }
+        expectGained(before, 500, 2, 0);
+        qxtest::expectWalletStored();
+    }
 }
 
 // ---- single pack ---------------------------------------------------------------------------------------

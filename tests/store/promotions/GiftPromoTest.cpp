@@ -178,6 +178,27 @@ TEST_F(GiftPromoTest, AGiftCollectedInThisRunIsNotOfferedAgain) {
     EXPECT_EQ(promotions()->getGiftPromoLayers().size(), 1u);
 }
 
+// The collect is marked in the commit that credits it: after a stop the next run's offers (from a server
+// that had not heard of the collect) leave the gift out, and its levels are not given twice either.
+TEST_F(GiftPromoTest, AGiftCollectedBeforeAStopIsNotOfferedAgainAtTheNextLaunch) {
+    g_nLevel = 10;
+    const std::string offer = R"({"promoid":"stopped","image":"https://cdn/g.png","coins":50,"levels":2})";
+    GiftPromoLayer* popup = showGift(offer);
+    ASSERT_NE(popup, nullptr);
+    qx::RefPtr<GiftPromoLayer> kept(popup);
+    tapNode(popup->getMenu()->getChildByTag(GiftPromoLayer::kCollectButtonTag));
+    EXPECT_EQ(g_rMyBalance, kBalance + 50);
+    qxtest::relaunchAfterAStop();
+    EXPECT_EQ(g_rMyBalance, kBalance + 50);
+    EXPECT_EQ(AppSettings::getLevel(), 12) << "the levels in the same commit";
+    PromotionsManager::releasePromotionsManager();  // the next run's manager knows nothing of this one
+    answer(giftReply(offer));
+    EXPECT_TRUE(promotions()->getGiftPromoLayers().empty()) << "the same gift again";
+    tapNode(popup->getMenu()->getChildByTag(GiftPromoLayer::kCollectButtonTag));
+    EXPECT_EQ(g_rMyBalance, kBalance + 50);
+    qxtest::expectWalletStored();
+}
+
 TEST_F(GiftPromoTest, EachPopupTakesOnlyItsOwnPicture) {
     qx::RefPtr<GiftPromoLayer> first(
         GiftPromoLayer::create(GiftPromoData::create("p1", 5, 0, 0, 0, "https://cdn/1/g.png", "lobby", false)));

@@ -11,6 +11,7 @@
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/OwedPrizes.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
@@ -179,6 +180,50 @@ TEST_F(InteractiveVideoPromoTest, ACompletedVideoSpinsTheDrawnPrizeUnderThePoint
         EXPECT_TRUE(popup->isPrizeCollected());
         const bool coins = c.index == 0, gems = c.index == 2;
         expectWallet(coins ? 1250 : 1000, gems ? 22 : 10, coins || gems ? 5 : 8);
+        advanceSeconds(1.0);
+    }
+}
+
+// The watched video earns the prize drawn: owed from the draw, so a stop while the wheel turns, during the
+// reveal or on the win screen pays it once at the next launch, and the collect then pays nothing more.
+TEST_F(InteractiveVideoPromoTest, APrizeDrawnBeforeAStopIsPaidOnce) {
+    struct Case {
+        const char* what;
+        double stopAfter;  // seconds after the draw; < 0: no stop
+    };
+    const Case cases[] = {
+        {"collected", -1.0},
+        {"stopped while the wheel turns", 2.0},
+        {"stopped during the reveal", 12.0},
+        {"stopped on the win screen", 17.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qxtest::putWallet(1000, 10, 5);
+        InteractiveVideoPromoLayer* popup = popupOf(prizeList({{"gems", 12, 30}, {"coins", 250.7, 50}}));
+        ASSERT_NE(popup, nullptr);
+        qx::RefPtr<InteractiveVideoPromoLayer> kept(popup);
+        qxtest::setVideoAdPlayable(true);
+        RandomSource::setScriptedSequence({0});
+        tapHub(popup);
+        watchToTheEnd();
+        ASSERT_EQ(popup->getChosenPrize().currency, "gems");
+        EXPECT_EQ(OwedPrizes::owedCredit(popup->getPrizeId()).gems, 12);
+        expectWallet(1000, 10, 5);
+        double waited = 0.0;
+        if (c.stopAfter >= 0.0) {
+            advanceSeconds(c.stopAfter);
+            waited = c.stopAfter;
+            qxtest::relaunchAfterAStop();
+            expectWallet(1000, 22, 5);
+        }
+        if (waited < 17.0) advanceSeconds(17.0 - waited);
+        ASSERT_NE(popup->getCollectButton(), nullptr);
+        popup->collectPromoPrize();
+        popup->collectPromoPrize();
+        expectWallet(1000, 22, 5);
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        qxtest::expectWalletStored();
         advanceSeconds(1.0);
     }
 }
