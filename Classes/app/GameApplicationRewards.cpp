@@ -27,6 +27,7 @@
 #include "data/TZBlock.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
+#include "events/ValentineBaseStage.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
@@ -336,6 +337,7 @@ namespace {
 // The records a prize paid at the launch goes with: the flags its own popup would have stored on payment.
 Wallet::Records recordsPaidWith(const std::string& id) {
     if (id == VipCollectionTools::kCompletionPrizeId) return VipCollectionTools::completionPaidRecords();
+    if (id == ValentineBaseStage::kGoalPrizeId) return ValentineBaseStage::goalPaidRecords();
     return {};
 }
 

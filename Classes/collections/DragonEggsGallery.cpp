@@ -513,9 +513,15 @@ void DragonEggsGallery::collectRewardCollectFinishedPopup(Ref*) {
     if (_backButton) _backButton->setEnabled(true);
     _rewardCollected = true;
     const double before = g_rMyBalance;
-    // The flag first: the reward is paid at most once, whatever ends the game after this step.
-    AppSettings::setDidGetDragonEggsReward(true);
-    Wallet::addToBalance(_reward, "DragonEggsGallery::collectRewardCollectFinishedPopup");
+    // The reward and its paid flag land in one store commit: a reward is never paid twice, nor lost.
+    Wallet::Credit credit;
+    credit.coins = _reward > 0 ? static_cast<double>(_reward) : 0.0;
+    if (!Wallet::creditWithRecords(credit, {{"didGetDragonEggsReward", true}},
+                                   "DragonEggsGallery::collectRewardCollectFinishedPopup")) {
+        SmartLogger::log("DragonEggsGallery - the collection reward could not be stored; it stays to collect");
+        closeFinishedPopup();
+        return;
+    }
     const Vec2 from = _collectButton ? _collectButton->getParent()->convertToWorldSpace(_collectButton->getPosition())
                                      : Vec2(_window.width / 2.f, _window.height / 2.f);
     BalanceTool* counter = BalanceTool::showAsChildOfNode(

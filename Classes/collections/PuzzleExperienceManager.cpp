@@ -15,6 +15,7 @@
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -462,7 +463,21 @@ double PuzzleExperienceManager::completionFactor() const {
 
 // ---- completion and the win popup ---------------------------------------------------------------------------
 
+Wallet::Credit PuzzleExperienceManager::completionCredit() const {
+    const double prize = m_dTotalBetSoFar * completionFactor();
+    Wallet::Credit credit;
+    if (!paysBlackDiamonds()) {
+        credit.coins = std::isfinite(prize) && prize > 0.0 ? prize : 0.0;
+    } else if (!Wallet::wholeCountOf(prize, credit.blackDiamonds)) {
+        credit.blackDiamonds = 0;
+    }
+    return credit;
+}
+
 void PuzzleExperienceManager::completePuzzle() {
+    // The last piece earns the prize: owed from here, paid by the popup's Collect (or the next launch).
+    m_sCompletionPrizeId =
+        OwedPrizes::oweCommitted(kCompletionPrizeId, completionCredit(), "PuzzleExperienceManager::completePuzzle");
     m_pBoard->disableTouch();
     if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
     runAction(Sequence::create(DelayTime::create(0.2f), TZFuncHelper::create([this] {
@@ -483,7 +498,9 @@ void PuzzleExperienceManager::showPuzzleCompleteWinExperience() {
     SmartLogger::log("%f", factor);
     SmartLogger::log("%f", m_dTotalBetSoFar);
     SmartLogger::log("PuzzleExperienceManager::showPuzzleCompleteWinExperience end ");
-    const double prize = m_dTotalBetSoFar * factor;
+    // The popup shows what the last piece owed.
+    const Wallet::Credit owed = OwedPrizes::owedCredit(m_sCompletionPrizeId);
+    const double prize = paysBlackDiamonds() ? static_cast<double>(owed.blackDiamonds) : owed.coins;
 
     Node* parent = m_pBoard ? m_pBoard->getParent() : nullptr;
     Sprite* background = parent ? Sprite::create(image("puzzle_pop_up_win_bg")) : nullptr;
@@ -572,16 +589,11 @@ void PuzzleExperienceManager::onPuzzleWinScreenClosedWithCollect(Ref*) {
     BaseStage* stage = usedStage();
     if (!stage) return;
     playSound("puzzle_win_collect_button_pressed.mp3");
-    const double factor = completionFactor();
-    const double prize = m_dTotalBetSoFar * factor;
-    // Paid at the press: a game ended while the popup fades keeps the prize.
-    if (paysBlackDiamonds()) {
-        int64_t count = 0;
-        if (Wallet::wholeCountOf(prize, count) && count > 0)
-            stage->addToBlackDiamondsAndSave(count, "PuzzleExperienceManager::onPuzzleWinScreenClosedWithCollect");
-    } else if (std::isfinite(prize) && prize > 0.0) {
-        stage->addToBalanceAndSave(prize, "PuzzleExperienceManager::onPuzzleWinScreenClosedWithCollect");
-    }
+    // Paid at the press, what the last piece owed: nothing when a launch paid it already.
+    const bool paid =
+        OwedPrizes::pay(m_sCompletionPrizeId, "PuzzleExperienceManager::onPuzzleWinScreenClosedWithCollect");
+    m_sCompletionPrizeId.clear();
+    const double prize = paid ? m_dTotalBetSoFar * completionFactor() : 0.0;
     if (m_pBoard) m_pBoard->hidePuzzle(0.f);
 
     Node* popup = stage->getChildByTag(kWinPopupTag);

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "base/Ref.h"
+#include "data/Wallet.h"
 #include "stage/StageManager.h"
 
 namespace qx {
@@ -58,6 +59,8 @@ public:
     static constexpr int kExitStayButtonTag = 32423432;
     static constexpr int kExitCloseButtonTag = 32423433;
     static constexpr int kCollectButtonTag = 32423434;
+    // The prefix of a complete board's prize in the owed prizes.
+    static constexpr const char* kCompletionPrizeId = "puzzle.completion";
 
     static PuzzleExperienceManager* sharedManager();
     static PuzzleExperienceManager* create();
@@ -124,6 +127,8 @@ private:
     void flyPieceToBoard();
     void onPieceOverTheBoard();
     void completePuzzle();
+    // The prize of the board completed now, in the machine's currency.
+    Wallet::Credit completionCredit() const;
     void replaceBoard();
     void finishCollect(double prize);
     void fadeOutDarkOverlay(float seconds);
@@ -142,6 +147,8 @@ private:
     double m_dTotalBetSoFar = 0.0;
     qx::RefPtr<qx::Layer> m_pDarkOverlay;
     bool m_bCollectPressed = false;
+    // The complete board's prize owed (OwedPrizes) until the Collect pays it.
+    std::string m_sCompletionPrizeId;
     float m_fResolutionScale = 1.f;
     qx::RefPtr<PuzzleRatesService> m_pRatesService;
     bool m_bObserving = false;

@@ -5,6 +5,7 @@
 
 #include "actions/Actions.h"
 #include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/Wallet.h"
 #include "events/EasterEggScreens.h"
@@ -48,6 +49,12 @@ EasterEggCollectionCompleted::~EasterEggCollectionCompleted() {
 
 double EasterEggCollectionCompleted::prize() {
     return static_cast<double>(g_nLevel) * kPrizePerLevel;
+}
+
+void EasterEggCollectionCompleted::owePrize() {
+    Wallet::Credit credit;
+    credit.coins = prize();
+    OwedPrizes::owe(kPrizeId, credit, "EasterEggCollectionCompleted::owePrize");
 }
 
 bool EasterEggCollectionCompleted::init() {
@@ -123,12 +130,14 @@ void EasterEggCollectionCompleted::addFirework(const Vec2& at) {
 void EasterEggCollectionCompleted::onOK(Ref*) {
     if (_paid) return;
     _paid = true;
-    const double amount = prize();
+    // What the hunt's completion owed; nothing when the launch paid it already.
+    const double amount = OwedPrizes::owedCredit(kPrizeId).coins;
+    const bool paid = OwedPrizes::pay(kPrizeId, "EasterEggCollectionCompleted::onOK");
     const Vec2 from = _collectButton ? _collectButton->getPosition() : _background->getPosition();
     SmartLogger::log("EasterEggCollectionCompleted::onOK - the hunt pays %.0f coins", amount);
 
     const std::string text =
-        "+" + ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringBy(amount, 0);
+        "+" + ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringBy(paid ? amount : 0.0, 0);
     if (LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameForName("combo-font-informal"))) {
         label->setPosition(from);
         addChild(label, 100);
@@ -142,8 +151,6 @@ void EasterEggCollectionCompleted::onOK(Ref*) {
     for (Sprite* egg : _eggs) {
         if (egg) egg->runAction(FadeTo::create(2.f, 0));
     }
-
-    Wallet::addToBalance(amount, "EasterEggCollectionCompleted::onOK");
 
     getSharedSoundHelper()->playEffect("Sound/StageSelect/coins_drop_multiple.mp3");
     shootCoinsAtBalance(kCoins);

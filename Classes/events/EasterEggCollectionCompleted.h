@@ -1,7 +1,8 @@
 #pragma once
 // The screen shown once, when the player has won all ten eggs: the ten eggs (twinkling) over its background,
-// three fireworks and a collect button. Collect pays the prize (the player's level x 5000 coins) into the
-// balance at the press, once: the prize label rises and fades, the screen fades, and 30 coins fly to the
+// three fireworks and a collect button. The prize (the player's level x 5000 coins) is owed from the commit
+// that completes the hunt (owePrize) and Collect pays what is owed at the press, once (nothing when the next
+// launch paid it): the prize label rises and fades, the screen fades, and 30 coins fly to the
 // balance; when the last coin lands the screen tells the board machine (when the lobby is not running) and
 // removes itself. Further presses do nothing.
 
@@ -21,6 +22,8 @@ public:
     static constexpr int kPrizePerLevel = 5000;
     static constexpr int kCoins = 30;
     static constexpr int kCollectTag = 231843;
+    // The hunt's prize in the owed prizes.
+    static constexpr const char* kPrizeId = "easterEggHunt.completion";
     static constexpr const char* kCoinImage = "Others/SelectThemeScreen/collectCoin";
     static constexpr const char* kCoinSound = "Sound/StageSelect/coin_collect.mp3";
 
@@ -32,8 +35,10 @@ public:
     void onOK(qx::Ref* sender = nullptr);
     void onTapToClose(qx::Ref* sender) override { onOK(sender); }
 
-    // The prize the collect pays now: g_nLevel x 5000 coins.
+    // The prize of a hunt completed now: g_nLevel x 5000 coins.
     static double prize();
+    // Owes the prize (OwedPrizes::owe: queued for the caller's next commit, the one that completes the hunt).
+    static void owePrize();
 
     qx::Sprite* getBackground() const { return _background; }
     qx::MenuItem* getCollectButton() const { return _collectButton; }

@@ -1,6 +1,7 @@
 #include "events/ValentineBaseStage.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <new>
@@ -10,6 +11,7 @@
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "machines/ValentinePersonalWinLayer.h"
@@ -174,11 +176,31 @@ void ValentineBaseStage::raiseHeartsTank() {
                          m_nHeartsCollected);
         return;
     }
+    if (m_nHeartsCollected < m_nHeartsGoal && m_nHeartsCollected + hearts >= m_nHeartsGoal) {
+        // The hearts that reach the goal earn its prize: owed in their commit, paid by the popup's collect.
+        Wallet::Credit credit;
+        const double prize = personalGoalPrize(m_nHeartsGoal, g_nLevel);
+        if (m_eBetCurrencyType != CURRENCY_BLACK_DIAMONDS) {
+            credit.coins = prize;
+        } else if (!Wallet::wholeCountOf(prize, credit.blackDiamonds)) {
+            credit.blackDiamonds = 0;
+        }
+        OwedPrizes::owe(kGoalPrizeId, credit, "ValentineBaseStage::raiseHeartsTank");
+    }
     m_nHeartsCollected += hearts;
     AppSettings::setHeartsCollected(m_nHeartsCollected);
     SmartLogger::log("ValentineBaseStage::raiseHeartsTank - %d hearts in, %d of %d", hearts, m_nHeartsCollected,
                      m_nHeartsGoal);
     raiseHeartTankBy(hearts);
+}
+
+Wallet::Records ValentineBaseStage::goalPaidRecords() {
+    const int goal = AppSettings::getHeartsGoal();
+    const int collected = AppSettings::getHeartsCollected();
+    const int left = collected >= goal ? collected - goal : 0;
+    const int next = goal <= std::numeric_limits<int>::max() / 2 ? goal * 2 : goal;
+    // The keys AppSettings keeps the tank under.
+    return {{"heartsCollected", int32_t{left}}, {"heartsGoal", int32_t{next}}};
 }
 
 void ValentineBaseStage::drainHeartsTank() {
@@ -247,13 +269,11 @@ void ValentineBaseStage::onPersonalGoalCollect(double win) {
     AnalyticX::reportQXEvent("BAR_COMPLETED", "parameters", parameters);
     SmartLogger::log("ValentineBaseStage::onPersonalGoalCollect - %d for the goal of %d", static_cast<int>(win),
                      m_nHeartsGoal);
+    // What the hearts owed, paid with the drained tank in one commit: nothing when a launch paid it already.
+    const bool paid =
+        OwedPrizes::pay(kGoalPrizeId, "ValentineBaseStage::onPersonalGoalCollect goal prize", goalPaidRecords());
     drainHeartsTank();
-    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(win), "ValentineBaseStage::onPersonalGoalCollect goal prize");
-    } else {
-        addToBalanceAndSave(win, "ValentineBaseStage::onPersonalGoalCollect goal prize");
-    }
-    addToCurrentWin(win);
+    if (paid) addToCurrentWin(win);
     shootCoinsAtBalance(25);
     m_bGoalReachedThisSpin = false;
     BaseStage::dispMatchingInfo();

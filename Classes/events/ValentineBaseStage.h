@@ -6,8 +6,11 @@
 // goal's worth of hearts, doubles the goal and ends the spin as a normal one.
 //
 // Hearts collected and the goal are saved ("heartsCollected", "heartsGoal") at every change, so they carry
-// over between visits and restarts. At rest 0 <= collected < goal; a stored count at or above the goal (the
-// app ended with the popup up, nothing paid) is shown as goal - 1, so the next heart symbol reaches it again.
+// over between visits and restarts. The hearts that reach the goal owe its prize in their commit
+// (OwedPrizes, kGoalPrizeId); the collect pays it together with the drained tank and the doubled goal in one
+// commit, and a launch that finds it still owed (the app ended with the popup up) does the same. At rest
+// 0 <= collected < goal; a stored count at or above the goal with nothing owed (an older version ended with
+// the popup up) is shown as goal - 1, so the next heart symbol reaches it again.
 // The prize is paid once per goal: onPersonalGoalCollect acts only while the goal is reached.
 //
 // The spin, in order: processSpin (the tooltip closes) -> processStopSpin (the stop event, the holds, the
@@ -20,6 +23,7 @@
 
 #include <string>
 
+#include "data/Wallet.h"
 #include "stage/BaseStage.h"
 
 namespace qx {
@@ -36,6 +40,11 @@ public:
     static constexpr int kHeartSymbolType = 7;
     static constexpr int kPersonalGoalPopupZOrder = 21;
     static constexpr int kBaseGoal = 1500;
+    // The reached goal's prize in the owed prizes.
+    static constexpr const char* kGoalPrizeId = "valentine.personalGoal";
+    // The stored tank once the reached goal is paid: the goal's worth of hearts out, the goal doubled (it
+    // stays where it is past half the int's range), as records for the payment's commit.
+    static Wallet::Records goalPaidRecords();
     // The tank bar and the tooltip button, for scripts that look for them.
     static constexpr int kTankBarTag = 2140211;
     static constexpr int kToolTipTag = 2140212;

@@ -17,6 +17,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/CurrencyType.h"
+#include "data/OwedPrizes.h"
 #include "events/WorldCupService.h"
 #include "events/WorldCupWinLayer.h"
 #include "labels/LabelBMFont.h"
@@ -452,6 +453,9 @@ void WorldCupStage::onBallKickAnimationEnd() {
         return;
     }
     AnalyticX::reportQXEvent("World Cup Collection", "parameters={\"cup\":" + cup + "}");
+    // The goal earns the prize: owed in the commit of the cup and the ball's reset, paid by the popup's collect.
+    const std::string owedPrizeId = OwedPrizes::freshId(WorldCupWinLayer::kPrizeId);
+    OwedPrizes::owe(owedPrizeId, WorldCupWinLayer::creditFor(prize), "WorldCupStage::onBallKickAnimationEnd");
     if (Collection* collection = Collections::getCollectionByTag(kCollectionTag)) {
         if (!collection->wasItemCollected(cup)) collection->addItemToCollection(cup);
     }
@@ -460,12 +464,14 @@ void WorldCupStage::onBallKickAnimationEnd() {
     // Held until the popup calls back, so a popup taken off some other way is never reached freed.
     if (winLayer) winLayer->retain();
     resetAfterGoal();
+    KeyValueStore::getInstance()->flush();
     if (!winLayer) {
         SmartLogger::log("WorldCupStage - no cup popup, the prize of %f is paid at once", prize);
-        payPrize(prize, "WorldCupStage::onBallKickAnimationEnd");
+        OwedPrizes::pay(owedPrizeId, "WorldCupStage::onBallKickAnimationEnd");
         WorldCupWinRemove();
         return;
     }
+    winLayer->setOwedPrizeId(owedPrizeId);
     addChild(winLayer, kWinLayerZOrder);
     winLayer->Display(prize, cup, cupLevel == kChampionshipLevel, this,
                       callfunc_selector(WorldCupStage::WorldCupWinRemove));

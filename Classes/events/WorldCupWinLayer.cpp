@@ -13,6 +13,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/CurrencyType.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "events/ClippedFrame.h"
 #include "labels/LabelBMFont.h"
@@ -120,10 +121,24 @@ std::string WorldCupWinLayer::flyingText(double amount) {
     return "+" + ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(amount) + " COINS";
 }
 
+Wallet::Credit WorldCupWinLayer::creditFor(double prize) {
+    Wallet::Credit credit;
+    const double amount = payablePrize(prize);
+    if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) != CURRENCY_BLACK_DIAMONDS) {
+        credit.coins = amount;
+    } else if (!Wallet::wholeCountOf(std::trunc(amount), credit.blackDiamonds)) {
+        credit.blackDiamonds = 0;
+    }
+    return credit;
+}
+
 void WorldCupWinLayer::Display(double prize, const std::string& cup, bool champion, Ref* callbackTarget,
                                SEL_CallFunc callbackSelector) {
     winAmount = payablePrize(prize);
     if (winAmount != prize) SmartLogger::log("WorldCupWinLayer::Display - unusable prize %f, shown as 0", prize);
+    if (owedPrizeId.empty()) {
+        owedPrizeId = OwedPrizes::oweCommitted(kPrizeId, creditFor(winAmount), "WorldCupWinLayer::Display");
+    }
     cupName = cup;
     isChampion = champion;
     target = callbackTarget;
@@ -300,15 +315,9 @@ bool WorldCupWinLayer::collectPrize() {
     if (collected || !collectEnabled) return false;
     collected = true;
     if (collectMenu) collectMenu->setEnabled(false);
-    if (auto* stage = dynamic_cast<BaseStage*>(getParent())) {
-        if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS) {
-            const double whole = std::min(std::trunc(winAmount), 9.0e18);
-            stage->addToBlackDiamondsAndSave(static_cast<int64_t>(whole), "WorldCupWinLayer::collect");
-        } else {
-            stage->addToBalanceAndSave(winAmount, "WorldCupWinLayer::collect");
-        }
-    } else {
-        SmartLogger::log("WorldCupWinLayer - no machine to credit %f", winAmount);
+    // What the goal owed: nothing when a launch paid it already.
+    if (!OwedPrizes::pay(owedPrizeId, "WorldCupWinLayer::collect")) {
+        SmartLogger::log("WorldCupWinLayer - nothing owed for %f, nothing paid", winAmount);
     }
     const Vec2 from = collectButton ? collectButton->getPosition() : Vec2::ZERO;
     Tools::shootCoins(from, balancePosition, coinCountFor(winAmount, g_nLevel), this);

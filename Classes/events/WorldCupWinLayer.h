@@ -1,8 +1,10 @@
 #pragma once
 // The World Cup machine's cup popup. Two looks: the goal (cup levels 1 to 9) with the goal scene in a clipped
 // window of its background, the fans and "<prize> COINS AND"; and the championship (level 10) with the cup
-// rising between horns, its collect button usable after 11 s. Collect credits the prize once, at the press,
-// to the popup's parent machine (black diamonds cut toward zero on a black-diamond machine, else coins),
+// rising between horns, its collect button usable after 11 s. The prize is owed from the goal's commit (the
+// machine owes it under the id it gives the popup; a popup given none owes it when displayed) and Collect
+// pays what is owed once, at the press (black diamonds cut toward zero on a black-diamond machine, else
+// coins; nothing when the next launch paid it already),
 // flies coins to the balance (the prize / level / 100, held between 10 and 20) and lets "+<prize> COINS"
 // rise; the cup then flies into the trophy button and bursts. The popup calls the machine back exactly once,
 // just before it removes itself: 10 s after the press for a goal, 7 s for the championship.
@@ -15,6 +17,7 @@
 
 #include "app/ModalLayer.h"
 #include "base/Selectors.h"
+#include "data/Wallet.h"
 
 class ClippedFrame;
 
@@ -34,11 +37,19 @@ public:
     static constexpr float kChampionCollectDelay = 11.f;
     // The collect button's tag, in both looks.
     static constexpr int kCollectTag = 231813;
+    // The prefix of a goal's prize in the owed prizes.
+    static constexpr const char* kPrizeId = "worldCup.goal";
+    // What a prize credits on the open machine: whole black diamonds on a black-diamond machine, else coins;
+    // nothing for a prize that is no payable amount.
+    static Wallet::Credit creditFor(double prize);
 
     static WorldCupWinLayer* create();
     ~WorldCupWinLayer() override;
     bool init() override;
 
+    // The prize owed for this popup's goal (OwedPrizes), given before Display.
+    void setOwedPrizeId(const std::string& id) { owedPrizeId = id; }
+    const std::string& getOwedPrizeId() const { return owedPrizeId; }
     void Display(double prize, const std::string& cup, bool champion, qx::Ref* target, qx::SEL_CallFunc selector);
     void setTrophyMoveToPosition(const qx::Vec2& point);
     void setBalancePosition(const qx::Vec2& point) { balancePosition = point; }
@@ -100,6 +111,7 @@ protected:
     std::string cupName;
     bool isChampion = false;
     double winAmount = 0.0;
+    std::string owedPrizeId;
     qx::Vec2 trophyMoveToPosition;
     qx::Vec2 balancePosition;
     qx::LayerColor* dimmedBackground = nullptr;

@@ -18,7 +18,9 @@
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/Number.h"
+#include "data/OwedPrizes.h"
 #include "data/String.h"
+#include "data/Wallet.h"
 #include "events/christmas/ChristmasGiftSendLayer.h"
 #include "events/christmas/ChristmasHomeLayer.h"
 #include "events/christmas/ChristmasTools.h"
@@ -27,6 +29,7 @@
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
+#include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "stage/PositionSetting.h"
 #include "stage/StageScene.h"
@@ -271,9 +274,15 @@ void ChristmasWorkShopCascadingStage::showGiftScreen() {
     const int64_t total = AppSettings::getChristmasSavedWins() + saved;
     if (total >= 1) AppSettings::setChristmasSavedWins(std::min(total, kSavedWinsCap));
     const std::string ornament = oddsService ? oddsService->getRandomOrnament() : std::string();
-    ChristmasTools::addChristmasGiftCount(1);
     int64_t prize = calculateWinningPrize();
     if (prize <= kMinimumPrize) prize = kMinimumPrize;
+    // The gift earns its coins: owed in the commit of the gift's count, paid when the popup's coins arrive.
+    const std::string owedPrizeId = OwedPrizes::freshId(ChristmasGiftSendLayer::kGiftPrizeId);
+    Wallet::Credit credit;
+    credit.coins = static_cast<double>(prize);
+    OwedPrizes::owe(owedPrizeId, credit, "ChristmasWorkShopCascadingStage::showGiftScreen");
+    ChristmasTools::addChristmasGiftCount(1);
+    KeyValueStore::getInstance()->flush();
 
     char text[32];
     Dictionary* parameters = Dictionary::create();
@@ -289,7 +298,7 @@ void ChristmasWorkShopCascadingStage::showGiftScreen() {
     if (!giftScreen) {
         // Without its screen the gift still pays, so the spin is not held for ever.
         SmartLogger::log("ChristmasWorkShopCascadingStage::showGiftScreen - no gift screen, the prize is paid");
-        addToBalanceAndSave(static_cast<double>(prize), "ChristmasWorkShopCascadingStage::showGiftScreen");
+        OwedPrizes::pay(owedPrizeId, "ChristmasWorkShopCascadingStage::showGiftScreen");
         addToCurrentWin(static_cast<double>(prize));
         if (!ornament.empty())
             AppSettings::addItemToCollection(ChristmasWorkShopOddsService::kOrnamentCollection, ornament);
@@ -297,6 +306,7 @@ void ChristmasWorkShopCascadingStage::showGiftScreen() {
         onRoundEnded();
         return;
     }
+    giftScreen->setOwedPrizeId(owedPrizeId);
     addChild(giftScreen, kGiftScreenZOrder);
 }
 

@@ -61,6 +61,8 @@ void GameBoardStage::processStopSpin() {
     if (m_bEggWon) {
         // Recorded before anything is shown, so leaving during the animation or the screens keeps the egg.
         AppSettings::setWonEggOnTheme(m_sCurrentEgg);
+        // The last egg completes the hunt: its prize is owed from here, not from the screen shown later.
+        completeHuntIfEveryEggIsWon();
         m_bSpinHeldForEgg = true;
         startEggWin();
         return;

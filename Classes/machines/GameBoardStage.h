@@ -114,12 +114,17 @@ protected:
     void clearEggMarks();
     // The held spin's stop processing, once: false when no spin is held for an egg.
     bool releaseEggHold(const char* caller);
+    // With every egg won and the hunt not completed yet: the hunt's completion stored with its prize owed, in
+    // one commit, and its screen due. False when the hunt is not due to complete.
+    bool completeHuntIfEveryEggIsWon();
 
     std::string m_sCurrentEgg;
     int m_nEggChance = 0;
     bool m_bEggWon = false;
     // Set from the egg's stop until the egg screens call back; the stop processing runs once per egg.
     bool m_bSpinHeldForEgg = false;
+    // The completed hunt's screen comes with the next egg screens.
+    bool m_bHuntCompletionDue = false;
     int m_nEggCell = -1;
     qx::RefPtr<qx::Sprite> m_pReelEgg;
     qx::RefPtr<qx::Sprite> m_pEggCoveredPicture;

@@ -179,10 +179,23 @@ void GameBoardStage::eggCollectedRemoved() {
     showEggGallery();
 }
 
+bool GameBoardStage::completeHuntIfEveryEggIsWon() {
+    if (AppSettings::getEasterEggThemesWon().size() != static_cast<size_t>(kHuntLength) ||
+        AppSettings::getEasterEggHuntingCompleted()) {
+        return false;
+    }
+    // The flag's commit carries the prize owed just before.
+    EasterEggCollectionCompleted::owePrize();
+    AppSettings::setEasterEggHuntingCompleted(true);
+    m_bHuntCompletionDue = true;
+    return true;
+}
+
 void GameBoardStage::showEggGallery() {
-    if (AppSettings::getEasterEggThemesWon().size() == static_cast<size_t>(kHuntLength) &&
-        !AppSettings::getEasterEggHuntingCompleted()) {
-        AppSettings::setEasterEggHuntingCompleted(true);
+    // A hunt whose last egg an older version stored without completing it completes here.
+    completeHuntIfEveryEggIsWon();
+    if (m_bHuntCompletionDue) {
+        m_bHuntCompletionDue = false;
         if (EasterEggCollectionCompleted* completed = EasterEggCollectionCompleted::create()) {
             addChild(completed, kEggZOrder);
             return;

@@ -14,7 +14,9 @@
 #include "data/Array.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/String.h"
+#include "data/Wallet.h"
 #include "machines/HauntedGhost.h"
 #include "machines/HauntedHouseOddsService.h"
 #include "machines/HauntedLantern.h"
@@ -22,6 +24,7 @@
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
+#include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/StageScene.h"
@@ -240,12 +243,30 @@ int HauntedHouseStage::decideWhichSpecialGhostToBlow() {
 }
 
 void HauntedHouseStage::onBlowOutAnimationEnd() {
+    m_sBalanceGhostPrizeId.clear();
+    if (m_pGhost && m_pGhost->getGhostType() == BALANCE_GHOST) {
+        // The balance ghost's prize is earned by the blow-out: owed in the commit of the emptied lantern,
+        // paid when the ghost reaches the balance.
+        const int minWin = m_pOddsService ? m_pOddsService->getMinBalanceGhostWin() : 4;
+        const int maxWin = m_pOddsService ? m_pOddsService->getMaxBalanceGhostWin() : 6;
+        const double prize = drawPrize(m_dTotalBet, minWin, maxWin);
+        Wallet::Credit credit;
+        if (m_eBetCurrencyType != CURRENCY_BLACK_DIAMONDS) {
+            credit.coins = prize;
+        } else if (!Wallet::wholeCountOf(prize, credit.blackDiamonds)) {
+            credit.blackDiamonds = 0;
+        }
+        m_sBalanceGhostPrizeId = OwedPrizes::freshId(kBalanceGhostPrizeId);
+        OwedPrizes::owe(m_sBalanceGhostPrizeId, credit, "HauntedHouseStage::onBlowOutAnimationEnd");
+    }
     if (m_pLantern) {
         m_pLantern->resetGhostCount();
         // Stored now, not at the special ghost's end 3 to 18 s later: the sack's prize is paid and saved at its
         // catch, and a relaunch in between must not find a full lantern that blows out a second special ghost.
+        // The commit carries the balance ghost's prize owed just before.
         AppSettings::setHauntedGhostsCount(m_pLantern->getGhostCount());
     }
+    KeyValueStore::getInstance()->flush();
     activateGhostSpecialAction();
 }
 
@@ -288,15 +309,10 @@ void HauntedHouseStage::onPossessAnimationEnd() {
         stars->setPosition(convertToNodeSpace(balance));
         addChild(stars, 100);
     }
-    const int minWin = m_pOddsService ? m_pOddsService->getMinBalanceGhostWin() : 4;
-    const int maxWin = m_pOddsService ? m_pOddsService->getMaxBalanceGhostWin() : 6;
-    const double prize = drawPrize(m_dTotalBet, minWin, maxWin);
+    // What the blow-out owed; nothing when a launch paid it already.
+    const double prize = payOwedWin(m_sBalanceGhostPrizeId, "HauntedHouseStage::onPossessAnimationEnd");
+    m_sBalanceGhostPrizeId.clear();
     SmartLogger::log("user completed Haunted House challenge and won prize of %f coins", prize);
-    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(prize), "HauntedHouseStage::onPossessAnimationEnd");
-    } else {
-        addToBalanceAndSave(prize, "HauntedHouseStage::onPossessAnimationEnd");
-    }
     addToCurrentWin(prize);
     reportEvent("Balance_Ghost", prize);
     onHauntedExperienceEnd();

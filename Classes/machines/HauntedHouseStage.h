@@ -27,6 +27,8 @@ public:
     static constexpr int kLanternZOrder = 7;
     static constexpr int kGhostZOrder = 15;
     static constexpr int kInfoZOrder = 21;
+    // The prefix of the balance ghost's prize in the owed prizes.
+    static constexpr const char* kBalanceGhostPrizeId = "hauntedHouse.balanceGhost";
     // The information popup's start or close button, which the host's scripted player taps.
     static constexpr int kInfoCloseButtonTag = 1610310027;
     static constexpr int kBonusSymbolType = 12;
@@ -120,5 +122,7 @@ protected:
     // The end of this spin's experience has run.
     bool m_bExperienceEnded = true;
     int m_nExperienceEnds = 0;
+    // The balance ghost's prize owed by the blow-out (OwedPrizes), until its payment.
+    std::string m_sBalanceGhostPrizeId;
     std::vector<SymbolSprite*> m_vNormalSymbols;
 };

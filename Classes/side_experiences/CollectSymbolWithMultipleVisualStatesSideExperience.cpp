@@ -18,6 +18,7 @@
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "events/christmas/Christmas2016WinLayer.h"
 #include "machines/BarStage.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
@@ -643,15 +644,26 @@ void CollectSymbolWithMultipleVisualStatesSideExperience::onPrizeScreenClosed() 
     parameters->setObject(Double::create(m_dTotalBetSum), "total_bets");
     AnalyticX::reportQXEvent(kBarCompletedEvent, "parameters", parameters);
 
+    Wallet::Credit credit;
     if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2) {
-        stage->addToBlackDiamondsAndSave(static_cast<int64_t>(win), kOwner);
+        if (!Wallet::wholeCountOf(win, credit.blackDiamonds)) credit.blackDiamonds = 0;
     } else {
-        stage->addToBalanceAndSave(win, kOwner);
+        credit.coins = win;
+    }
+    // The full bar in the store is what the prize is owed by: the prize and the emptied bar (under the keys
+    // the settings keep it) land in one commit, so the bar is paid once, never twice and never lost.
+    const Wallet::Records emptiedBar = {{"collectSymbolSideExperienceProgress_" + m_sTheme, std::string("[]")},
+                                        {"currentTotalBetSum_" + m_sTheme, 0.0},
+                                        {"currentTotalSpinsSum_" + m_sTheme, int32_t{0}}};
+    if (!Wallet::creditWithRecords(credit, emptiedBar, kOwner)) {
+        SmartLogger::log(
+            "CollectSymbolWithMultipleVisualStatesSideExperience::onPrizeScreenClosed - the prize could "
+            "not be stored; the full bar waits for the next entry");
+        if (m_bFiring) endSideExperience(kEndDelayAfterPrize);
+        return;
     }
     stage->addToCurrentWin(win);
 
     resetBar();
-    storeSums();
-    saveBarProgressToDefaults();
     if (m_bFiring) endSideExperience(kEndDelayAfterPrize);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "actions/ActionsColor.h"
@@ -10,7 +11,9 @@
 #include "actions/ActionsProgress.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/OwedPrizes.h"
 #include "data/TimedEvent.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "machines/BarStage.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
@@ -208,6 +211,8 @@ void RotatingTimedSymbolCollectionSideExperience::unregisterSideExperience() {
         recipeTimer = nullptr;
     }
     stopActionByTag(kCompletionActionTag);
+    // A prize on the win screen is the player's even when the machine is left before the collect.
+    if (payOwedPrize("RotatingTimedSymbolCollectionSideExperience::unregisterSideExperience")) m_bCollected = true;
     m_pTarget = nullptr;
     m_pSelector = nullptr;
     // May free this one: nothing of it is touched afterwards.
@@ -445,6 +450,12 @@ void RotatingTimedSymbolCollectionSideExperience::failScreenExperience() {
 void RotatingTimedSymbolCollectionSideExperience::winScreenExperience() {
     if (winScreen) return;
     m_bCollected = false;
+    // The recipe completed in time earns the prize: owed from here (the recipe lives in memory, so in a
+    // commit of its own), paid by the collect, the machine's leaving or the next launch.
+    Wallet::Credit credit;
+    if (!Wallet::wholeCountOf(std::floor(static_cast<float>(prize)), credit.blackDiamonds)) credit.blackDiamonds = 0;
+    m_sOwedPrizeId =
+        OwedPrizes::oweCommitted(kPrizeId, credit, "RotatingTimedSymbolCollectionSideExperience::winScreen");
     const Size window = Director::getInstance()->getWinSize();
     winOverlay = Tools::initOpaqueBGEffect(this, 0.5f, 210.f, true);
     if (winOverlay) winOverlay->setZOrder(kOverlayZOrder);
@@ -475,14 +486,20 @@ void RotatingTimedSymbolCollectionSideExperience::onCollect(Ref*) {
     if (m_bCollected || !winScreen) return;
     m_bCollected = true;
     prize = std::floor(static_cast<float>(prize));
-    const auto diamonds = static_cast<int64_t>(prize);
-    if (BaseStage* host = stage()) {
-        host->addToCurrentWin(prize);
-        host->addToBlackDiamondsAndSave(diamonds, "RotatingTimedSymbolCollectionSideExperience::onCollect");
-    }
-    m_nLastPayment = diamonds;
+    // What the completed recipe owed: nothing when a launch paid it already.
+    const int64_t diamonds = OwedPrizes::owedCredit(m_sOwedPrizeId).blackDiamonds;
+    const bool paid = payOwedPrize("RotatingTimedSymbolCollectionSideExperience::onCollect");
+    if (BaseStage* host = stage(); host && paid) host->addToCurrentWin(static_cast<double>(diamonds));
+    m_nLastPayment = paid ? diamonds : 0;
     shootBlackDiamondsAtBalance(prize >= 500.0 ? 20 : 5);
     onClose();
+}
+
+bool RotatingTimedSymbolCollectionSideExperience::payOwedPrize(const char* source) {
+    if (m_sOwedPrizeId.empty()) return false;
+    const bool paid = OwedPrizes::pay(m_sOwedPrizeId, source);
+    m_sOwedPrizeId.clear();
+    return paid;
 }
 
 void RotatingTimedSymbolCollectionSideExperience::onClose() {

@@ -48,6 +48,8 @@ public:
     static constexpr int kTimerTag = 1;
     static constexpr int kTimerZOrder = 23;
     static constexpr int kWinScreenTag = 232440;
+    // The prefix of a completed recipe's prize in the owed prizes.
+    static constexpr const char* kPrizeId = "sushiRecipe.prize";
     // The win screen's collect button, so a scripted player can find it.
     static constexpr int kCollectButtonTag = 232441;
     static constexpr int kMenuPriority = -259;
@@ -151,6 +153,8 @@ protected:
     void runBarTo(float percent);
     // The failure of an expired recipe: the notice, a new recipe and its labels.
     void failRecipe();
+    // Pays the completed recipe's owed prize; false when nothing was owed or a launch paid it already.
+    bool payOwedPrize(const char* source);
 
     std::vector<SushiRecipe> recipes;
     int currentRecipeIndex = -1;
@@ -194,4 +198,6 @@ protected:
     bool m_bContributionCounted = false;
     bool m_bCollected = false;
     int64_t m_nLastPayment = 0;
+    // The completed recipe's prize owed (OwedPrizes) until it is paid.
+    std::string m_sOwedPrizeId;
 };

@@ -252,12 +252,12 @@ void SymbolCollectionSideExperience::unregisterSideExperience() {
     stopActionByTag(kEndActionTag);
     if (m_bOnCascadingHost) {
         NotificationCenter::getInstance()->removeAllObservers(this);
-        // A win already shown is the player's even when the machine is left before Collect.
-        if (getWinScreen() && !m_bCollectPressed && m_nPendingWin > 0) {
+        // A win owed is the player's even when the machine is left before Collect (or before its screen).
+        if (!m_sOwedWinId.empty()) {
             SmartLogger::log("SymbolCollectionSideExperience::unregisterSideExperience - %lld paid without Collect",
                              static_cast<long long>(m_nPendingWin));
             m_bCollectPressed = true;
-            payWin(m_nPendingWin);
+            payOwedCompletionWin("SymbolCollectionSideExperience::payWin");
             m_nPendingWin = 0;
         }
         removeWinScreen();

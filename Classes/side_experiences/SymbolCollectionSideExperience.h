@@ -52,6 +52,8 @@ public:
     // The delayed end of a firing runs as an action of this tag on the side experience.
     static constexpr int kEndActionTag = 776456435;
     static constexpr const char* kCompletionEvent = "SIDE_EXPERIENCE_SYMBOL_COLLECTIONS_COLLECTION_COMPLETE_WIN";
+    // The prefix of the completion's win in the owed prizes.
+    static constexpr const char* kCompletionPrizeId = "symbolCollection.completion";
     static constexpr const char* kCollectionParticle = "symbol_collection_side_experience_collection_particle";
     static constexpr const char* kWinBackgroundSound = "symbol_collection_win_bg_sound.mp3";
 
@@ -167,6 +169,11 @@ private:
     void endAfter(float delay);
     // Pays the win into the machine's currency and the spin's win.
     void payWin(int64_t win);
+    // The completion's win owed from the moment the counters complete (a commit of its own: the counters
+    // live in memory) and paid by the win screen's Collect or the machine's leaving; the payment pays nothing
+    // when a launch paid it already.
+    void oweCompletionWin(int64_t win);
+    bool payOwedCompletionWin(const char* source);
     void removeWinScreen();
     void playSound(const char* name);
     // The sum of the prizes of the complete counters.
@@ -184,6 +191,7 @@ private:
     bool m_bFreeSpins = false;
     int m_nPauseDepth = 0;
     int64_t m_nPendingWin = 0;
+    std::string m_sOwedWinId;
     bool m_bCollectPressed = false;
     bool m_bOnCascadingHost = false;
     // Set from fireExperience to its one endCurrentExperience.

@@ -15,14 +15,17 @@
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
+#include "platform/KeyValueStore.h"
 #include "side_experiences/SymbolCollectionSideExperience.h"
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"
@@ -70,6 +73,8 @@ void SymbolCollectionSideExperience::markCompletedCollectionBars() {
         endCurrentExperience();
         return;
     }
+    // The prizes stand still from here (the pause above): the win is owed at the completion.
+    oweCompletionWin(completeWin());
     for (int i = 0; i < kItemCount; ++i) {
         if (isComplete(i)) markCompleteCollectionItemBar(i);
     }
@@ -284,8 +289,9 @@ void SymbolCollectionSideExperience::onCompletionWinExperienceOver(Ref*) {
     m_bCollectPressed = true;
     playSound("button_collect_pressed.mp3");
     const int64_t win = m_nPendingWin;
-    if (auto* stage = host()) stage->addToCurrentWin(static_cast<double>(win));
-    payWin(win);
+    if (payOwedCompletionWin("SymbolCollectionSideExperience::payWin")) {
+        if (auto* stage = host()) stage->addToCurrentWin(static_cast<double>(win));
+    }
     if (auto* stage = host()) stage->fadeBackgroundMusic(true);
     removeWinScreen();
     m_nPendingWin = 0;
@@ -311,6 +317,36 @@ void SymbolCollectionSideExperience::payWin(int64_t win) {
                              m_sTheme.c_str(), static_cast<long long>(win));
             break;
     }
+}
+
+void SymbolCollectionSideExperience::oweCompletionWin(int64_t win) {
+    Wallet::Credit credit;
+    // The machine open now decides the currency, as for every payment of the stage.
+    switch (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme)) {
+        case CURRENCY_COINS:
+        case CURRENCY_GEMS:
+            credit.coins = static_cast<double>(win);
+            break;
+        case CURRENCY_BLACK_DIAMONDS:
+            credit.blackDiamonds = win;
+            break;
+        default:
+            SmartLogger::log("SymbolCollectionSideExperience::oweCompletionWin - unknown currency of %s, %lld not owed",
+                             m_sTheme.c_str(), static_cast<long long>(win));
+            break;
+    }
+    if (win <= 0) credit = Wallet::Credit();
+    // A completion not collected yet keeps its one record: a later batch changes what it owes.
+    if (m_sOwedWinId.empty()) m_sOwedWinId = OwedPrizes::freshId(kCompletionPrizeId);
+    OwedPrizes::oweTotal(m_sOwedWinId, credit, "SymbolCollectionSideExperience::markCompletedCollectionBars");
+    KeyValueStore::getInstance()->flush();
+}
+
+bool SymbolCollectionSideExperience::payOwedCompletionWin(const char* source) {
+    if (m_sOwedWinId.empty()) return false;
+    const bool paid = OwedPrizes::pay(m_sOwedWinId, source);
+    m_sOwedWinId.clear();
+    return paid;
 }
 
 void SymbolCollectionSideExperience::removeWinScreen() {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -14,6 +15,7 @@
 #include "collections/PuzzleExperienceManager.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
@@ -435,6 +437,48 @@ TEST_F(PuzzleExperienceManagerTest, TheLevelUpTransitionDetachesWithoutAPrompt) 
     // Detached, it no longer answers the machine.
     stage->exitTo("stage_select_layer");
     EXPECT_EQ(stage->getChildByTag(Manager::kExitPromptTag), nullptr);
+}
+
+// The last piece owes the board's prize: paid once, by the popup's Collect or, when the app stops before it
+// (the board completing or the popup up), at the next launch; the Collect then pays nothing a second time.
+TEST_F(PuzzleExperienceManagerTest, TheCompleteBoardsPrizeIsPaidOnceByTheCollectOrTheNextLaunch) {
+    const struct {
+        const char* what;
+        double stopAfter;  // seconds after the last piece; negative: no stop
+    } cases[] = {{"collected", -1.0}, {"stopped as the board completes", 0.0}, {"stopped at the popup", 2.4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qxtest::putWallet(5000.0, 0, 0);
+        PuzzleStage* stage = openPuzzle("ladybug");
+        ASSERT_NE(stage, nullptr);
+        stage->totalBet = 250.0;
+        stage->delayStopSpin();
+        collectPieces(10, 4);
+        ASSERT_TRUE(board()->isPuzzleComplete());
+        EXPECT_DOUBLE_EQ(g_rMyBalance, 5000.0) << "owed, not paid yet";
+        EXPECT_EQ(OwedPrizes::owed().size(), 1u);
+        if (c.stopAfter >= 0.0) {
+            advanceSeconds(c.stopAfter);
+            qxtest::relaunchAfterAStop();
+            EXPECT_DOUBLE_EQ(g_rMyBalance, 6000.0);
+            EXPECT_TRUE(OwedPrizes::owed().empty());
+            ASSERT_FALSE(toastsShown().empty());
+            EXPECT_EQ(toastsShown().back(), "Your prize from last time: 1,000 coins");
+        }
+        advanceSeconds(5.4 - std::max(c.stopAfter, 0.0));
+        qx::MenuItem* collect = buttonOf(stage->getChildByTag(Manager::kWinPopupTag), Manager::kCollectButtonTag);
+        ASSERT_NE(collect, nullptr);
+        ASSERT_TRUE(collect->isEnabled());
+        tapButton(collect);
+        manager()->onPuzzleWinScreenClosedWithCollect();
+        advanceSeconds(1.1);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, 6000.0) << "paid once";
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        qxtest::expectWalletStored();
+        EXPECT_FALSE(manager()->isHoldingSpin());
+        stage->continueStopSpin();
+        manager()->unregisterStageManager();
+    }
 }
 
 TEST_F(PuzzleExperienceManagerTest, APopupWithoutItsPicturesLeavesNothingWaiting) {

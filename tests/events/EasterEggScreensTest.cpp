@@ -10,6 +10,7 @@
 #include <set>
 
 #include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
 #include "events/EasterEggCollectedScreen.h"
 #include "events/EasterEggCollectionCompleted.h"
 #include "events/EasterEggGallery.h"
@@ -20,6 +21,7 @@
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "particles/ParticleSystem.h"
+#include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 
@@ -245,6 +247,9 @@ TEST_F(EasterEggScreensTest, TheCollectedScreenShowsTheWonThemesEgg) {
 // pays nothing and shoots no second volley; the screen goes once its 30th coin has landed.
 TEST_F(EasterEggScreensTest, TheCompletionScreenPaysOnceAndStaysUntilItsLastCoin) {
     g_nLevel = 12;
+    // Owed as the board machine owes it, in the commit that completes the hunt.
+    EasterEggCollectionCompleted::owePrize();
+    qx::KeyValueStore::getInstance()->flush();
     EasterEggCollectionCompleted* screen = EasterEggCollectionCompleted::create();
     ASSERT_NE(screen, nullptr);
     parent()->addChild(screen);
@@ -273,6 +278,7 @@ TEST_F(EasterEggScreensTest, TheCompletionScreenPaysOnceAndStaysUntilItsLastCoin
     EXPECT_GE(afterFirst, childrenBefore + 1 + EasterEggCollectionCompleted::kCoins);
     screen->onOK();
     EXPECT_EQ(g_rMyBalance, before + 60000.0) << "paid once";
+    EXPECT_TRUE(OwedPrizes::owed().empty());
     EXPECT_EQ(screen->getChildrenCount(), afterFirst) << "one volley of coins";
 
     // The last coin leaves 2.9 s after the press and flies at most 1 s.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
 #include "events/ValentineBaseStage.h"
 #include "labels/LabelTTF.h"
 #include "machines/ValentinePersonalWinLayer.h"
@@ -339,6 +340,45 @@ TEST_F(ValentineBaseStageTest, TheGoalHoldsTheSpinUntilItsPrizeIsCollectedOnce) 
         close();
     }
     EXPECT_TRUE(logged("no goal reached"));
+}
+
+// The hearts that reach the goal owe its prize in their commit: paid once with the drained tank and the
+// doubled goal, by the popup's collect or, when the app stops with the popup up, at the next launch; the
+// collect then pays nothing, and the machine opened again finds no goal to reach a second time.
+TEST_F(ValentineBaseStageTest, TheGoalsPrizeIsPaidOnceByTheCollectOrTheNextLaunch) {
+    for (bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped at the popup" : "collected");
+        qxtest::putWallet(5000.0, 0, 0);
+        ProbeValentineStage* stage = openValentine(1490, 1500);
+        ASSERT_NE(stage, nullptr);
+        stage->m_nBetIndex = 8;
+        stopOn(stage, 2);
+        ASSERT_TRUE(runUntil([&] { return popupOf(stage) != nullptr; }, 60 * 3));
+        const int prize = ValentineBaseStage::personalGoalPrize(1500, kLevel);
+        EXPECT_DOUBLE_EQ(OwedPrizes::owedCredit(ValentineBaseStage::kGoalPrizeId).coins, prize);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, 5000.0) << "owed, not paid yet";
+        if (stopped) {
+            qxtest::relaunchAfterAStop();
+            EXPECT_DOUBLE_EQ(g_rMyBalance, 5000.0 + prize);
+            EXPECT_TRUE(OwedPrizes::owed().empty());
+            EXPECT_EQ(AppSettings::getHeartsCollected(), 10) << "drained with the payment";
+            EXPECT_EQ(AppSettings::getHeartsGoal(), 3000);
+        }
+        ValentinePersonalWinLayer* popup = popupOf(stage);
+        popup->retain();
+        popup->onCollect(nullptr);
+        popup->release();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, 5000.0 + prize) << "paid once";
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        qxtest::expectWalletStored();
+        EXPECT_EQ(AppSettings::getHeartsCollected(), 10);
+        EXPECT_EQ(AppSettings::getHeartsGoal(), 3000);
+        ProbeValentineStage* again = openAs<ProbeValentineStage>("valentine");
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->getHeartsCollected(), 10);
+        EXPECT_EQ(again->getHeartsGoal(), 3000);
+        close();
+    }
 }
 
 TEST_F(ValentineBaseStageTest, TheToolTipOpensClosesAndFades) {

@@ -13,6 +13,7 @@
 #include "collections/Collection.h"
 #include "collections/Collections.h"
 #include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
 #include "events/WorldCupGallery.h"
 #include "events/WorldCupService.h"
 #include "events/WorldCupStage.h"
@@ -278,6 +279,40 @@ TEST_F(WorldCupTest, TheFirstGoalPaysTheAverageBetAndAwardsTheBronzeCupOnce) {
     EXPECT_TRUE(stage->getSpinFlag());
     gallery->onBack();
     ASSERT_TRUE(spinEnds(stage));
+}
+
+// The goal owes its prize in the commit of the cup and the ball's reset: paid once, by the popup's collect
+// or, when the app stops with the popup up, at the next launch; the collect then pays nothing, and the reset
+// ball and the cup held leave no goal to score again.
+TEST_F(WorldCupTest, TheGoalsPrizeIsPaidOnceByTheCollectOrTheNextLaunch) {
+    for (bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped at the popup" : "collected");
+        Collections::getCollectionByTag(WorldCupStage::kCollectionTag)->deleteCollection(WorldCupStage::kCollectionTag);
+        WorldCupStage* stage = openWith(99.f, 1, 9000.0, 9.0);
+        ASSERT_NE(stage, nullptr);
+        const double bet = stage->getTotalBet();
+        const double prize = (9000.0 + bet) / 10.0 / 200.0 * 1000.0;
+        const double balance = g_rMyBalance;
+        ASSERT_TRUE(spinOnto(stage, gridWithShoes(3)));
+        advanceSeconds(2.1);
+        WorldCupWinLayer* popup = stage->getWinLayer();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_NEAR(OwedPrizes::owedCredit(popup->getOwedPrizeId()).coins, prize, 1e-6);
+        EXPECT_NEAR(g_rMyBalance, balance - bet, 1e-6) << "owed, not paid yet";
+        if (stopped) {
+            qxtest::relaunchAfterAStop();
+            EXPECT_NEAR(g_rMyBalance, balance - bet + prize, 1e-6);
+            EXPECT_TRUE(OwedPrizes::owed().empty());
+            EXPECT_FLOAT_EQ(AppSettings::getWorldCupScore(), 50.f) << "the ball stored back at the start";
+            EXPECT_TRUE(holds("cup_bronze"));
+        }
+        popup->onClose();
+        advanceSeconds(10.1);
+        EXPECT_NEAR(g_rMyBalance, balance - bet + prize, 1e-6) << "paid once";
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        qxtest::expectWalletStored();
+        close();
+    }
 }
 
 TEST_F(WorldCupTest, LeavingDuringTheGoalsDelayOrItsPopupCallsNothingLater) {

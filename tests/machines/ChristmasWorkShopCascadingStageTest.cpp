@@ -13,6 +13,7 @@
 
 #include "base/Director.h"
 #include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
 #include "data/String.h"
 #include "events/christmas/ChristmasGiftSendLayer.h"
 #include "events/christmas/ChristmasHomeLayer.h"
@@ -184,6 +185,34 @@ TEST_F(ChristmasWorkShopCascadingStageTest, ThePrizeHasAFloorAndTheSavedWinsACap
             EXPECT_EQ(AppSettings::getChristmasSavedWins(), c.savedAfter);
         }
         collect(stage);
+    }
+}
+
+// The gift owes its coins in the commit of the gift's count: paid once, when the popup's coins arrive or,
+// when the app stops with the popup up, at the next launch; the coins arriving after the relaunch pay nothing.
+TEST_F(ChristmasWorkShopCascadingStageTest, TheGiftsCoinsArePaidOnceByThePopupOrTheNextLaunch) {
+    for (bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped at the popup" : "collected");
+        storeWorkshop(PRODUCTION_STAGE_RIBBON, 0);
+        ProbeWorkshop* stage = openWorkshop(100000.0);
+        ASSERT_NE(stage, nullptr);
+        const double balance = g_rMyBalance;
+        spin(stage);
+        ASSERT_NE(stage->getGiftScreen(), nullptr);
+        const double prize = static_cast<double>(stage->getGiftScreen()->getPrize());
+        const double bet = stage->getTotalBet();
+        ASSERT_EQ(OwedPrizes::owed().size(), 1u);
+        EXPECT_DOUBLE_EQ(OwedPrizes::owed().front().credit.coins, prize);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance - bet) << "owed, not paid yet";
+        if (stopped) {
+            qxtest::relaunchAfterAStop();
+            EXPECT_DOUBLE_EQ(g_rMyBalance, balance - bet + prize);
+            EXPECT_TRUE(OwedPrizes::owed().empty());
+        }
+        collect(stage);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance - bet + prize) << "paid once";
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        qxtest::expectWalletStored();
     }
 }
 

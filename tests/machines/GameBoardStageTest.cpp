@@ -12,6 +12,7 @@
 #include "collections/Collections.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/OwedPrizes.h"
 #include "data/Values.h"
 #include "events/EasterEggCollectedScreen.h"
 #include "events/EasterEggCollectionCompleted.h"
@@ -288,6 +289,55 @@ TEST_F(GameBoardStageTest, TheTenthEggShowsTheCompletedHuntOnceAndEndsTheDraws) 
     EXPECT_TRUE(Collections::getCollectionByTag(GameBoardStage::kHuntCollection)->isCollectionEmpty());
     EXPECT_FALSE(AppSettings::getEasterEggHuntingCompleted());
     EXPECT_EQ(spinEnds(), ends + 1) << "a reset without a held spin evaluates nothing";
+}
+
+// The tenth egg completes the hunt and owes its prize in that commit: paid once, by the completed hunt's
+// Collect or, when the app stops before it (the egg's screens, the completed hunt's screen up), at the next
+// launch; the Collect then pays nothing, and the completed hunt shows no second time.
+TEST_F(GameBoardStageTest, TheCompletedHuntsPrizeIsPaidOnceByTheCollectOrTheNextLaunch) {
+    enum class Stop { None, AtTheEggScreen, AtTheHuntScreen };
+    const struct {
+        const char* what;
+        Stop stop;
+    } cases[] = {{"collected", Stop::None},
+                 {"stopped at the egg's screen", Stop::AtTheEggScreen},
+                 {"stopped at the completed hunt", Stop::AtTheHuntScreen}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppSettings::setEasterEggHuntingCompleted(false);
+        AppSettings::resetCollection(GameBoardStage::kHuntCollection);
+        winEggs(9);
+        EasterProbe* board = openEaster();
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(spinOnto(board, kWinningGrid, 14));
+        advanceSeconds(4.3);
+        ASSERT_NE(board->getEggCollectedScreen(), nullptr);
+        const double prize = EasterEggCollectionCompleted::prize();
+        EXPECT_TRUE(AppSettings::getEasterEggHuntingCompleted()) << "completed with the last egg";
+        EXPECT_DOUBLE_EQ(OwedPrizes::owedCredit(EasterEggCollectionCompleted::kPrizeId).coins, prize);
+        const double balance = g_rMyBalance;
+        auto relaunch = [&] {
+            qxtest::relaunchAfterAStop();
+            EXPECT_DOUBLE_EQ(g_rMyBalance, balance + prize);
+            EXPECT_TRUE(OwedPrizes::owed().empty());
+        };
+        if (c.stop == Stop::AtTheEggScreen) relaunch();
+        board->getEggCollectedScreen()->onClose();
+        EasterEggCollectionCompleted* completed = nullptr;
+        for (qx::Node* child : board->getChildren()) {
+            if (auto* found = dynamic_cast<EasterEggCollectionCompleted*>(child)) completed = found;
+        }
+        ASSERT_NE(completed, nullptr);
+        if (c.stop == Stop::AtTheHuntScreen) relaunch();
+        completed->onOK();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + prize) << "paid once";
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        qxtest::expectWalletStored();
+        EXPECT_TRUE(runUntil([&] { return !board->isSpinHeldForEgg(); }, 60 * 5));
+        board->showEggGallery();
+        EXPECT_NE(board->getEggGallery(), nullptr) << "the gallery, not the completed hunt again";
+        close();
+    }
 }
 
 TEST_F(GameBoardStageTest, PrizesAreReckonedInDoubleAndNoMoveIsReported) {

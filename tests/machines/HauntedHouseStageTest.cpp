@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "machines/HauntedGhost.h"
@@ -223,6 +224,42 @@ TEST_F(HauntedHouseStageTest, AFullLanternBlowsOutASpecialGhostAndEmpties) {
         EXPECT_EQ(stage->getLantern()->getGhostCount(), 0);
         EXPECT_EQ(AppSettings::getHauntedGhostsCount(), 0);
         EXPECT_EQ(stage->getGhost(), nullptr);
+    }
+}
+
+// The balance ghost's prize is owed from the blow-out that empties the lantern and paid once: when the ghost
+// reaches the balance, or, when the app stops before, at the next launch; the possession that ends after the
+// relaunch pays nothing more, and the emptied lantern blows out no ghost again.
+TEST_F(HauntedHouseStageTest, TheBalanceGhostsPrizeIsPaidOnceByThePossessionOrTheNextLaunch) {
+    for (bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped while the ghost flies to the balance" : "possessed");
+        HauntedHouseStage* stage = openWithGhosts(6);
+        ASSERT_NE(stage, nullptr);
+        // 30: the balance ghost and the prize factor 4.
+        ASSERT_TRUE(spin(stage, 30));
+        const double bet = stage->getTotalBet();
+        const double balance = g_rMyBalance;
+        ASSERT_TRUE(untilStop(stage));
+        ASSERT_TRUE(runUntil([] { return !OwedPrizes::owed().empty(); })) << "owed by the blow-out";
+        ASSERT_NE(stage->getGhost(), nullptr);
+        EXPECT_EQ(stage->getGhost()->getGhostType(), BALANCE_GHOST);
+        EXPECT_EQ(stage->getHauntedExperienceEnds(), 0) << "the ghost still flies";
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance) << "shown, not paid yet";
+        EXPECT_EQ(AppSettings::getHauntedGhostsCount(), 0) << "emptied in the same commit";
+        if (stopped) {
+            qxtest::relaunchAfterAStop();
+            EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 4.0 * bet);
+            EXPECT_TRUE(OwedPrizes::owed().empty());
+        }
+        ASSERT_TRUE(untilSpinEnd(stage));
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 4.0 * bet) << "paid once";
+        EXPECT_DOUBLE_EQ(stage->getLastWin(), stopped ? 0.0 : 4.0 * bet);
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        qxtest::expectWalletStored();
+        // The stopped app opens the machine again on the lantern it stored: empty, no blow-out to replay.
+        HauntedHouseStage* again = openAs<QuietHauntedStage>("haunted");
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->getLantern()->getGhostCount(), 0);
     }
 }
 

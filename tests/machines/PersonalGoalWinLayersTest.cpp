@@ -7,6 +7,9 @@
 #include <new>
 #include <string>
 
+#include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
+#include "data/Wallet.h"
 #include "events/ClippedFrame.h"
 #include "events/ValentineBaseStage.h"
 #include "labels/LabelBMFont.h"
@@ -97,11 +100,16 @@ TEST_F(PersonalGoalWinLayersTest, APopupAwayFromItsStagePaysNothing) {
 TEST_F(PersonalGoalWinLayersTest, TheValentinePrizeIsPaidOnceAndTheHeldResultShown) {
     ProbeValentineStage* stage = openAs<ProbeValentineStage>("valentine");
     ASSERT_NE(stage, nullptr);
+    const double prize = ValentineBaseStage::personalGoalPrize(1500, g_nLevel);
+    // The hearts that reach the goal, stored with the prize they owe (as the tank's fill stores them).
+    Wallet::Credit owed;
+    owed.coins = prize;
+    OwedPrizes::owe(ValentineBaseStage::kGoalPrizeId, owed, "PersonalGoalWinLayersTest");
+    AppSettings::setHeartsCollected(1540);
     stage->setHeartsCollected(1540);
     stage->m_bSpinFlag = true;
     stage->m_bGoalReachedThisSpin = true;
     stage->dispPersonalGoalWinLayer();
-    const double prize = ValentineBaseStage::personalGoalPrize(1500, g_nLevel);
     ASSERT_TRUE(stage->isPersonalGoalReached());
     stage->dispMatchingInfo();
     EXPECT_TRUE(stage->getSpinFlag()) << "the result display waits for the collect";

@@ -224,7 +224,12 @@ TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, AStoredFullBarIs
     const double before = g_rMyBalance;
     collect(popup);
     EXPECT_DOUBLE_EQ(g_rMyBalance, before + 42250.0);
+    // Emptied in the payment's commit: the bar, its bets and its spins.
     EXPECT_TRUE(stored("christmas2016").empty());
+    EXPECT_DOUBLE_EQ(
+        AppSettings::getCollectSymbolWithMultipleVisualStatesSideExperienceTotalBetProgress("christmas2016"), 0.0);
+    EXPECT_EQ(AppSettings::getCollectSymbolWithMultipleVisualStatesSideExperienceTotalSpinsProgress("christmas2016"),
+              0);
     ASSERT_TRUE(settle());
     EXPECT_EQ(host->ends, 0) << "no firing, no call of the host";
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
 #include "data/TimedEvent.h"
 #include "labels/LabelBMFont.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
@@ -256,6 +257,52 @@ TEST_F(RotatingTimedSymbolCollectionSideExperienceTest, ARecipeCompletedInTimePa
     const int64_t settled = g_rMyBlackDiamonds;
     recipes->onCollect(nullptr);
     EXPECT_EQ(g_rMyBlackDiamonds, settled);
+}
+
+// The prize is owed from the moment the recipe completes: paid once, by the collect, by leaving the machine
+// with the win screen up, or, when the app stops before either, at the next launch; then the collect pays
+// nothing a second time.
+TEST_F(RotatingTimedSymbolCollectionSideExperienceTest, ACompletedRecipesPrizeIsPaidOnceWhateverEndsTheWinScreen) {
+    enum class End { Collect, Leave, Stop };
+    const struct {
+        const char* what;
+        End end;
+    } cases[] = {{"collected", End::Collect}, {"stopped", End::Stop}, {"machine left", End::Leave}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SushiHost* host = openHost();
+        ASSERT_NE(host, nullptr);
+        Recipes* recipes = host->recipes();
+        ASSERT_NE(recipes, nullptr);
+        if (recipes->getCurrentRecipeName() == "I/O") chooseRecipe(recipes, "Salmon Roll");
+        chooseRecipe(recipes, "I/O");
+        const double prize = recipes->getPrize();
+        ASSERT_TRUE(spinOnto(host, kWholeIO));
+        const int64_t afterBet = g_rMyBlackDiamonds;
+        ASSERT_TRUE(runUntil([recipes] { return recipes->getWinScreen() != nullptr; }, 600));
+        const int64_t paid = static_cast<int64_t>(std::floor(static_cast<float>(prize)));
+        EXPECT_EQ(g_rMyBlackDiamonds, afterBet) << "owed, not paid yet";
+        ASSERT_EQ(OwedPrizes::owed().size(), 1u);
+        EXPECT_EQ(OwedPrizes::owed().front().credit.blackDiamonds, paid);
+        switch (c.end) {
+            case End::Collect:
+                recipes->onCollect(recipes->getCollectButton());
+                break;
+            case End::Leave:
+                host->unregisterSideExperiences();
+                break;
+            case End::Stop:
+                qxtest::relaunchAfterAStop();
+                EXPECT_EQ(g_rMyBlackDiamonds, afterBet + paid);
+                recipes->onCollect(recipes->getCollectButton());
+                break;
+        }
+        EXPECT_EQ(g_rMyBlackDiamonds, afterBet + paid) << "paid once";
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        qxtest::expectWalletStored();
+        if (c.end != End::Leave) ASSERT_TRUE(settle(host));
+        close();
+    }
 }
 
 TEST_F(RotatingTimedSymbolCollectionSideExperienceTest, TheClockRunningOutBetweenSpinsFailsTheRecipeAtOnce) {

@@ -13,6 +13,7 @@
 #include "app/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
@@ -517,23 +518,64 @@ TEST_F(SymbolCollectionSideExperienceTest, CountersCompletingTogetherArePaidOnOn
 
 TEST_F(SymbolCollectionSideExperienceTest, TheWinGoesIntoTheCurrencyOfTheMachine) {
     struct Case {
-        const char* paidAs;  // the theme open when Collect is pressed
+        const char* paidAs;  // the theme open when the counter completes (the win is owed then)
         bool coins;
     };
     for (const Case& c : {Case{"mushroom_story", true}, Case{"wolfpack", false}, Case{"casino", true}}) {
         SCOPED_TRACE(c.paidAs);
         ProbeHost* stage = openHost("mushroom_story");
         ASSERT_NE(stage, nullptr);
-        ASSERT_TRUE(completeItem4(stage));
-        const int64_t win = collection->getPendingWin();
-        ASSERT_GT(win, 0);
         const double balance = g_rMyBalance;
         const int64_t diamonds = g_rMyBlackDiamonds;
         g_sCurrentTheme = c.paidAs;
-        collection->onCompletionWinExperienceOver(nullptr);
+        ASSERT_TRUE(completeItem4(stage));
         g_sCurrentTheme = "mushroom_story";
+        const int64_t win = collection->getPendingWin();
+        ASSERT_GT(win, 0);
+        collection->onCompletionWinExperienceOver(nullptr);
         EXPECT_DOUBLE_EQ(g_rMyBalance, balance + (c.coins ? static_cast<double>(win) : 0.0));
         EXPECT_EQ(g_rMyBlackDiamonds, diamonds + (c.coins ? 0 : win));
+        qxtest::expectWalletStored();
+        close();
+    }
+}
+
+// The win is owed from the firing that completes the counter: paid once, by Collect or, when the app stops
+// before it (the completion's sparks or the win screen up), at the next launch; Collect and the machine's
+// leaving then pay nothing a second time.
+TEST_F(SymbolCollectionSideExperienceTest, TheCompletionWinIsPaidOnceByCollectOrTheNextLaunch) {
+    const struct {
+        const char* what;
+        bool stop;
+        bool screenUp;  // stopped with the win screen up, else as the counter completes
+    } cases[] = {
+        {"collected", false, true}, {"stopped as it completes", true, false}, {"stopped at the screen", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProbeHost* stage = openHost("mushroom_story");
+        ASSERT_NE(stage, nullptr);
+        fillItem4To(stage, 28);
+        const int64_t prize = collection->getPrize(COLLECTED_ITEM_4);
+        const double balance = g_rMyBalance;
+        newSpin();
+        stage->setWindow(windowWith(3, 2));
+        collection->fireExperience(ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED);
+        ASSERT_TRUE(runUntil([] { return !OwedPrizes::owed().empty(); }));
+        if (c.screenUp) ASSERT_TRUE(runUntil([this] { return collection->getWinScreen() != nullptr; }));
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance) << "owed, not paid yet";
+        if (c.stop) {
+            qxtest::relaunchAfterAStop();
+            EXPECT_DOUBLE_EQ(g_rMyBalance, balance + static_cast<double>(prize));
+            EXPECT_TRUE(OwedPrizes::owed().empty());
+        }
+        ASSERT_TRUE(runUntil([this] { return collection->getWinScreen() != nullptr; }));
+        collection->onCompletionWinExperienceOver(nullptr);
+        collection->retain();
+        collection->unregisterSideExperience();
+        collection->release();
+        collection = nullptr;
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + static_cast<double>(prize)) << "paid once";
+        EXPECT_TRUE(OwedPrizes::owed().empty());
         qxtest::expectWalletStored();
         close();
     }

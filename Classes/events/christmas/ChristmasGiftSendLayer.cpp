@@ -9,6 +9,7 @@
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/Wallet.h"
 #include "events/christmas/ChristmasFacebookPicker.h"
@@ -158,6 +159,12 @@ void ChristmasGiftSendLayer::animateIntro() {
 void ChristmasGiftSendLayer::onCollect(Ref*) {
     if (collecting) return;
     collecting = true;
+    if (owedPrizeId.empty()) {
+        // Opened by no machine that owes the coins: owed from the press that shows them.
+        Wallet::Credit credit;
+        credit.coins = static_cast<double>(coins);
+        owedPrizeId = OwedPrizes::oweCommitted(kGiftPrizeId, credit, "ChristmasGiftSendLayer::onCollect");
+    }
     if (collectButton) {
         collectButton->setEnabled(false);
         collectButton->setVisible(false);
@@ -316,7 +323,9 @@ void ChristmasGiftSendLayer::onItemReachesDestination(Node*, Sprite* item) {
     const bool coinPile = item == coinPileItem;
     if (coinPile && !prizePaid) {
         prizePaid = true;
-        Wallet::addToBalance(static_cast<double>(coins), "ChristmasGiftSendLayer::onItemReachesDestination");
+        if (!OwedPrizes::pay(owedPrizeId, "ChristmasGiftSendLayer::onItemReachesDestination")) {
+            SmartLogger::log("ChristmasGiftSendLayer - the gift's coins are not owed (paid already), nothing paid");
+        }
     }
     if (!item) return;
     addParticles(coinPile ? "cm_stars_on_item_reach_destination_coin" : "cm_stars_on_item_reach_destination",

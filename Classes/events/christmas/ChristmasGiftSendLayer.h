@@ -1,8 +1,8 @@
 #pragma once
 // The gift popup of the Christmas workshop machine, opened each time the machine completes a gift: a big
 // gift box opens, and a small gift and the gift's ornament fly to the machine's menu button and a pile of
-// coins to the balance label, one after the other; the coins go into the balance (through the wallet's one
-// step) when the pile arrives; then the popup fades out and calls its opener.
+// coins to the balance label, one after the other; the coins, owed by the machine from the commit that
+// made the gift, are paid when the pile arrives; then the popup fades out and calls its opener.
 //
 // Timeline from the collect press, in seconds: 0 the box shakes, 1.0 it opens, 2.0 the small gift leaves
 // (arrives 4.2), 4.0 the ornament (arrives 6.2), 6.0 the coin pile with the balance popup counting up
@@ -46,6 +46,8 @@ public:
     static constexpr float kFadeOutSeconds = 2.0f;
     static constexpr float kBalanceSeconds = 3.0f;
     static constexpr unsigned int kBalanceOptions = 127;
+    // The prefix of a gift's coins in the owed prizes.
+    static constexpr const char* kGiftPrizeId = "christmasWorkshop.gift";
 
     static ChristmasGiftSendLayer* create(int64_t coins, const std::string& ornament, const qx::Vec2& menuPoint,
                                           const qx::Vec2& balancePoint, qx::Ref* target, qx::SEL_CallFunc selector);
@@ -87,6 +89,10 @@ public:
     void close();
 
     int64_t getPrize() const { return coins; }
+    // The gift's coins owed (OwedPrizes) by the machine that made the gift, given before the collect: the coin
+    // pile's arrival pays them, nothing when a launch paid them already. A popup given none owes its coins at
+    // the collect press.
+    void setOwedPrizeId(const std::string& id) { owedPrizeId = id; }
     const std::string& getOrnament() const { return ornamentName; }
     qx::MenuItem* getCollectButton() const { return collectButton; }
     bool isPrizePaid() const { return prizePaid; }
@@ -135,6 +141,7 @@ private:
     qx::Vec2 menuPoint;
     qx::Vec2 balancePoint;
     int64_t coins = 0;
+    std::string owedPrizeId;
     bool prizePaid = false;
     bool closing = false;
     bool closed = false;
