@@ -267,7 +267,12 @@ qx_add_session(christmas_home christmas-home 20000 300 TheChristmasHomeLooksAsEx
 # A longer run: scripts/kill_test.py --session NAME --kills 500 --seed S.
 # qx_add_kill_session(SCRIPT KILLS SECONDS): the ctest session_kill_SCRIPT, KILLS kills of
 # data/sessions/SCRIPT.session, about SECONDS of processor time (ctest starts the costliest first).
+# The kills check money, not memory: they run in the plain tree only (the sessions they replay run under the
+# sanitizers as sessions of their own).
 function(qx_add_kill_session script kills seconds)
+  if(QX_SANITIZE OR QX_TSAN)
+    return()
+  endif()
   set(jobs 4)
   add_test(NAME session_kill_${script}
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/kill_test.py --build ${CMAKE_BINARY_DIR} --session ${script}
