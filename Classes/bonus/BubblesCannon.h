@@ -185,6 +185,9 @@ public:
     int getTimeLeft() const { return m_timeLeft; }
     void setTimeLeft(int seconds) { m_timeLeft = seconds; }
     bool isGameOver() const { return m_isGameOver; }
+    // The score the game will close with once it has ended: the points so far with the end's points (the
+    // seconds left of a cleared board, the top-up to kTopUpScore) that are still to come.
+    int getClosingScore() const;
     bool isBallInFlight() const { return m_isBallInFlight; }
     bool isHitHandled() const { return m_isHitHandled; }
     int getRows() const { return m_rows; }
@@ -214,6 +217,9 @@ protected:
     void playExtraTimeRemainingEndExperience();
     void playExtraCoinRewardedExperience();
     void gameOver();
+    // From the end on, the closing score is owed as the machine's win (again whenever it changes: a shot
+    // still landing, a reward still flying to the score).
+    void oweClosingScore();
     void updateTimeLabel();
     void updateScoreLabel();
     void chargeBall();
@@ -278,6 +284,11 @@ protected:
     int m_timeLeft = 0;
     int m_score = 0;
     bool m_isGameOver = false;
+    BUBBLES_MATCH_BONUS_END_GAME_STATUS m_endStatus = END_GAME_TIME_OVER;
+    // The top-up the end has decided on and not added yet; whether the end's points are in m_score.
+    int m_pendingTopUp = 0;
+    bool m_endPointsAdded = false;
+    int m_owedScore = -1;
     bool m_isPlaying = false;
     int m_lastTouchX = 0;
     float m_dragDistance = 0.f;
