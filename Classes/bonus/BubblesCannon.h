@@ -15,7 +15,9 @@
 // loaded bubble with the waiting one; a touch fires nothing while a ball is in flight (about 0.3 to 1.3 s a
 // shot), so taps about a second apart each fire. The game ends when its clock runs out, 61 s after Go (sooner
 // when the board is cleared or a ball lands in the bottom row), and closes by itself 2.5 s after the end with
-// 300 points or more, 5.3 s after it when topped up, about 5 s plus 0.1 s a second left when cleared.
+// 300 points or more, 5.3 s after it when topped up, about 5 s plus 0.1 s a second left when cleared. From
+// the end on, the score it will close with (the end's top-up or seconds left counted in) is owed as the
+// machine's win.
 //
 // Every draw (colours, specials, shot spin, sounds) goes through RandomSource; every picture, font, particle
 // system and sound is the "bubbles_cannon_bonus" feature's. A missing picture is an empty sprite of a

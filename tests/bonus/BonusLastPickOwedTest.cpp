@@ -30,6 +30,7 @@
 #include "bonus/DiamondCutter.h"
 #include "bonus/DivingUnderwaterBonus.h"
 #include "bonus/DragonHunt.h"
+#include "bonus/DragonReward.h"
 #include "bonus/EgyptMatchBonusIntro.h"
 #include "bonus/EgyptMatchBonusLayer.h"
 #include "bonus/FeaturePackage.h"
@@ -39,9 +40,9 @@
 #include "data/Array.h"
 #include "data/OwedPrizes.h"
 #include "events/christmas/ChristmasBaseStage.h"
-#include "platform/KeyValueStore.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
+#include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
 #include "stage/StageFixture.h"
 #include "tools/RandomSource.h"
@@ -206,7 +207,9 @@ std::vector<BonusLastPickOwedTest::Game> BonusLastPickOwedTest::games(BonusLastP
              if (game->getScore() > 0 || game->getLiveDiamonds().empty()) return;
              game->checkForCollision(worldOf(game->getLiveDiamonds().front()));
          },
-         [](qx::Node* game) { return !as<DiamondCutter>(game)->isPlaying() && as<DiamondCutter>(game)->getTimeLeft() < 0; },
+         [](qx::Node* game) {
+             return !as<DiamondCutter>(game)->isPlaying() && as<DiamondCutter>(game)->getTimeLeft() < 0;
+         },
          [](qx::Node* game) { return static_cast<double>(as<DiamondCutter>(game)->getScore()); }},
         {"diving underwater: the clock's end, topped up to 300",
          [&t] {
@@ -227,9 +230,15 @@ std::vector<BonusLastPickOwedTest::Game> BonusLastPickOwedTest::games(BonusLastP
          },
          [](qx::Node* game) { as<DragonHunt>(game)->onInstructionsLayerClosed(); },
          [](qx::Node* node) {
-             // A treasure of 5 reaching the board, once.
+             // A treasure of 5 reaching the board; in the last second, gold coins that reach it after the clock's
+             // end (their flight takes 1.5 s).
              auto* game = as<DragonHunt>(node);
-             if (game->getScore() == 0 && game->getState() == DragonHunt::STATE_PLAYING) game->addScore(nullptr, 5);
+             if (game->getState() != DragonHunt::STATE_PLAYING) return;
+             if (game->getScore() == 0) {
+                 game->addScore(nullptr, 5);
+             } else if (game->getTimeLeft() == 1 && game->getScore() == 5) {
+                 game->dropItem(DRAGON_REWARD_GOLD_COIN, qx::Vec2(500.f, 400.f));
+             }
          },
          [](qx::Node* game) { return as<DragonHunt>(game)->getState() == DragonHunt::STATE_OVER; },
          [](qx::Node* game) { return static_cast<double>(as<DragonHunt>(game)->getScore()); }},
@@ -250,7 +259,9 @@ std::vector<BonusLastPickOwedTest::Game> BonusLastPickOwedTest::games(BonusLastP
              if (qx::Node* scroll = game->getGrid()->getChildByTag(EgyptMatchBonusLayer::kScrollTag))
                  t.tap(worldOf(scroll));
          },
-         [](qx::Node* game) { return as<EgyptMatchBonusLayer>(game)->getState() == EgyptMatchBonusLayer::State::Ended; },
+         [](qx::Node* game) {
+             return as<EgyptMatchBonusLayer>(game)->getState() == EgyptMatchBonusLayer::State::Ended;
+         },
          [](qx::Node* game) { return static_cast<double>(as<EgyptMatchBonusLayer>(game)->getTotal()); }},
         {"the flying Santa: the clock's end",
          [&t]() -> qx::Node* {
