@@ -400,7 +400,10 @@ void BonusBallLayer::landInBox(int slot) {
     }
     score += box.points;
     if (scoreLabel) scoreLabel->setString(number(score));
-    if (gameOver) schedule(schedule_selector(BonusBallLayer::onBonusBallEnd), kEndDelay);
+    if (!gameOver) return;
+    // The last ball's landing makes the score final: owed from here, before the delay to the close.
+    oweScore(score);
+    schedule(schedule_selector(BonusBallLayer::onBonusBallEnd), kEndDelay);
 }
 
 void BonusBallLayer::boxParticleActionWithPosition(const Vec2& point) {

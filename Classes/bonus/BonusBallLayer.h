@@ -4,7 +4,7 @@
 // vanishing once the ball has left it) into one of seven boxes on the floor: six worth 40 to 200 points, the
 // seventh two more balls. Three balls to start; after each landing, while balls are left, the peg field is
 // rebuilt and the cannon swings again. One second after the last ball lands the score goes back through the
-// bonus base, which caps it at 8000.
+// bonus base, which caps it at 8000; the machine owes it as its win from that landing on.
 //
 // The boxes keep their cyclic order (extra, pink, yellow, cyan, purple, eightoo, blue) from a drawn first
 // column. The world steps by 1.25 x the frame's dt, so the game runs a quarter faster than real time.

@@ -238,6 +238,8 @@ void BonusVaultLayer::timeCount(float) {
     unschedule(schedule_selector(BonusVaultLayer::timeCount));
     unschedule(schedule_selector(BonusVaultLayer::tick));
     setTouchEnabled(false);
+    // Nothing is caught any more: the box's total is owed from here, before the delay to the close.
+    oweScore(getBoxValue());
     scheduleOnce(schedule_selector(BonusVaultLayer::onTimeEnds), kEndDelay);
     updateTimeLabel();
 }

@@ -4,7 +4,7 @@
 // along the bottom, and every coin that leaves the box after touching it (bounced off its top, slid off a
 // side) is caught and adds its value (1, 2, 5, 10 or 25) to the box's total. The clock ticks 61 times; at
 // the 61st the world and the clock stop and touches go off, and 2 s later the total goes back through the
-// bonus base, which caps it at 8000.
+// bonus base, which caps it at 8000; the machine owes it as its win from the 61st tick on.
 //
 // The world has no ground: coins that miss the box fall on for the rest of the game (up to 180 of them);
 // caught coins are removed right after the step that caught them.

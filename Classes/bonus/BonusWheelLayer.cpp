@@ -193,6 +193,8 @@ void BonusWheelLayer::onTick(float dt) {
         item->setVisible(false);
     }
     unschedule(schedule_selector(BonusWheelLayer::onTick));
+    // The third wheel at rest makes the score final: owed from here, before the delay to the close.
+    oweScore(m_nScore);
     schedule(schedule_selector(BonusWheelLayer::onDelayTimer), kEndDelay);
 }
 

@@ -2,7 +2,8 @@
 // Bonus game number 1, the wheel of fortune: three concentric wheels (BonusWheel 1 to 3). SPIN sets all
 // three turning; each of the three STOP presses lets the next wheel, from the first to the third, slow down
 // and come to rest on a value. The score is the sum of the values of the wheels at rest (215 to 690 line
-// bets); 3 s after the third wheel rests it is handed back through the bonus base's capped close.
+// bets); 3 s after the third wheel rests it is handed back through the bonus base's capped close, owed as the
+// machine's win from that rest on.
 //
 // stopCount: 0 before SPIN, 1 after it, one more per STOP press. The buttons follow it: SPIN while 0, STOP
 // while 1 to 3, neither after the third STOP or once the wheels are at rest. The wheels turn on a per-frame

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -543,6 +544,8 @@ void Bubbles::popBody(b2Body* body) {
     m_nScore += data->value;
     addFloatingPoints(data->value, at);
     destroyBubble(body);
+    // A bomb lit before the clock ran out still goes off (and may chain) after it.
+    if (m_nTimeLeft < 0) oweEndScore();
 }
 
 void Bubbles::destroyBubble(b2Body* body) {
@@ -630,7 +633,12 @@ void Bubbles::timeCount(float) {
     unschedule(schedule_selector(Bubbles::timeCount));
     setTouchEnabled(false);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->stopBubblesBkSound();
+    oweEndScore();
     scheduleOnce(schedule_selector(Bubbles::onTimeEnds), kEndDelay);
+}
+
+void Bubbles::oweEndScore() {
+    oweScore(static_cast<double>(std::max(m_nScore, kMinScore)));
 }
 
 void Bubbles::startClockAfterDelay(float) {

@@ -10,7 +10,8 @@
 // and then taps every bubble within 3 m that is not lit (chains go off 2 s apart), a sand clock stops the
 // clock and the music for 5 s from its pop, a gem is worth 50. Five exploded bombs, four sand clocks or
 // four gems make a combo of 50 more (one combo per pop). Two seconds after the clock ends the score,
-// raised to at least 200, closes the game through the capped close of the base.
+// raised to at least 200, closes the game through the capped close of the base; it is owed as the machine's
+// win from the clock's end, and again as a bomb lit before it goes off and adds to it.
 //
 // Touches: one targeted handler at -260 that swallows, so at most one touch begins per frame (a second
 // one in the same frame is refused and passes on); the intro's Go menu, registered after it at -260, is
@@ -110,6 +111,8 @@ public:
     void timeCount(float dt);
     void startClockAfterDelay(float dt);
     void onTimeEnds(float dt);
+    // The score the game closes with (raised to kMinScore), owed from the clock's end on.
+    void oweEndScore();
     void updateTimeLabel();
     void updateScoreLabel();
     void removeNode(qx::Node* sender, qx::Node* node);

@@ -464,6 +464,8 @@ void BubblesCannon::rotateCannonToViewPoint(const Vec2& point) {
 void BubblesCannon::endGame(BUBBLES_MATCH_BONUS_END_GAME_STATUS status) {
     if (m_isGameOver) return;
     m_isGameOver = true;
+    m_endStatus = status;
+    oweClosingScore();
     unschedule(schedule_selector(BubblesCannon::timer));
     setTouchEnabled(false);
     if (m_switchButton) m_switchButton->setEnabled(false);
@@ -492,6 +494,7 @@ void BubblesCannon::endGame(BUBBLES_MATCH_BONUS_END_GAME_STATUS status) {
                                    if (status == END_GAME_BOARD_CLEARED) {
                                        playExtraTimeRemainingEndExperience();
                                    } else if (m_score >= kTopUpScore) {
+                                       m_endPointsAdded = true;
                                        if (SoundHelper* sound = getSharedSoundHelper()) sound->stopBackgroundMusic();
                                        Bonus::onClose(static_cast<double>(m_score));
                                    } else {
@@ -518,6 +521,7 @@ void BubblesCannon::playExtraTimeRemainingEndExperience() {
     const float H = m_winSize.height;
     popInTitle("bubbles_cannon_title_board_cleaned", Vec2(0.5f * W, 0.25f * H));
     if (!m_timeBar || !m_scoreBar) {
+        m_endPointsAdded = true;
         gameOver();
         return;
     }
@@ -535,6 +539,7 @@ void BubblesCannon::playExtraTimeRemainingEndExperience() {
             startWinCoinCountToValue(0, seconds, m_timeLabel, seconds, -1);
             startWinCoinCountToValue(total, from, m_scoreLabel, seconds, kPointsPerSecondLeft);
             m_score = total;
+            m_endPointsAdded = true;
             runAction(Sequence::create(DelayTime::create(seconds * 0.1f + 0.5f),
                                        TZFuncHelper::create([this] { gameOver(); }), nullptr));
         }),
@@ -547,11 +552,13 @@ void BubblesCannon::playExtraCoinRewardedExperience() {
     popInTitle("bubbles_cannon_title_extra_reward", Vec2(0.42f * W, 0.3f * H));
     Node* end = getChildByTag(kEndLayerTag);
     const int amount = kTopUpScore - m_score;
+    m_pendingTopUp = amount;
     char text[24];
     std::snprintf(text, sizeof text, "+%d", amount);
     LabelBMFont* label = end ? LabelBMFont::create(text, font("bubble_match_score_label")) : nullptr;
     if (!label || !m_scoreBar) {
         m_score += amount;
+        m_endPointsAdded = true;
         updateScoreLabel();
         gameOver();
         return;
@@ -576,6 +583,7 @@ void BubblesCannon::playExtraCoinRewardedExperience() {
                                  Spawn::create(MoveTo::create(0.5f, target), ScaleTo::create(0.3f, 0.f), nullptr),
                                  TZFuncHelper::create([this, label, amount] {
                                      m_score += amount;
+                                     m_endPointsAdded = true;
                                      updateScoreLabel();
                                      if (m_scoreLabel) m_scoreLabel->runAction(RepeatForever::create(pulse(1.2f, 1.f)));
                                      label->removeFromParentAndCleanup(true);
@@ -601,6 +609,20 @@ void BubblesCannon::startWinCoinCountToValue(int target, int from, LabelBMFont* 
     }
     steps.push_back(TZFuncHelper::create([label, target] { setNumber(label, "%d", target); }));
     label->runAction(Sequence::create(steps));
+}
+
+int BubblesCannon::getClosingScore() const {
+    if (m_endPointsAdded) return m_score;
+    if (m_endStatus == END_GAME_BOARD_CLEARED) return m_score + kPointsPerSecondLeft * std::max(0, m_timeLeft);
+    if (m_pendingTopUp > 0) return m_score + m_pendingTopUp;
+    return std::max(m_score, kTopUpScore);
+}
+
+void BubblesCannon::oweClosingScore() {
+    const int score = getClosingScore();
+    if (score == m_owedScore) return;
+    m_owedScore = score;
+    oweScore(static_cast<double>(score));
 }
 
 void BubblesCannon::gameOver() {

@@ -15,7 +15,9 @@
 // loaded bubble with the waiting one; a touch fires nothing while a ball is in flight (about 0.3 to 1.3 s a
 // shot), so taps about a second apart each fire. The game ends when its clock runs out, 61 s after Go (sooner
 // when the board is cleared or a ball lands in the bottom row), and closes by itself 2.5 s after the end with
-// 300 points or more, 5.3 s after it when topped up, about 5 s plus 0.1 s a second left when cleared.
+// 300 points or more, 5.3 s after it when topped up, about 5 s plus 0.1 s a second left when cleared. From
+// the end on, the score it will close with (the end's top-up or seconds left counted in) is owed as the
+// machine's win.
 //
 // Every draw (colours, specials, shot spin, sounds) goes through RandomSource; every picture, font, particle
 // system and sound is the "bubbles_cannon_bonus" feature's. A missing picture is an empty sprite of a
@@ -185,6 +187,9 @@ public:
     int getTimeLeft() const { return m_timeLeft; }
     void setTimeLeft(int seconds) { m_timeLeft = seconds; }
     bool isGameOver() const { return m_isGameOver; }
+    // The score the game will close with once it has ended: the points so far with the end's points (the
+    // seconds left of a cleared board, the top-up to kTopUpScore) that are still to come.
+    int getClosingScore() const;
     bool isBallInFlight() const { return m_isBallInFlight; }
     bool isHitHandled() const { return m_isHitHandled; }
     int getRows() const { return m_rows; }
@@ -214,6 +219,9 @@ protected:
     void playExtraTimeRemainingEndExperience();
     void playExtraCoinRewardedExperience();
     void gameOver();
+    // From the end on, the closing score is owed as the machine's win (again whenever it changes: a shot
+    // still landing, a reward still flying to the score).
+    void oweClosingScore();
     void updateTimeLabel();
     void updateScoreLabel();
     void chargeBall();
@@ -278,6 +286,11 @@ protected:
     int m_timeLeft = 0;
     int m_score = 0;
     bool m_isGameOver = false;
+    BUBBLES_MATCH_BONUS_END_GAME_STATUS m_endStatus = END_GAME_TIME_OVER;
+    // The top-up the end has decided on and not added yet; whether the end's points are in m_score.
+    int m_pendingTopUp = 0;
+    bool m_endPointsAdded = false;
+    int m_owedScore = -1;
     bool m_isPlaying = false;
     int m_lastTouchX = 0;
     float m_dragDistance = 0.f;

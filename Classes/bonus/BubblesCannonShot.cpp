@@ -266,4 +266,5 @@ void BubblesCannon::update(float dt) {
     }
     processPendingRemovals();
     checkIfThereAreSeperatedBubblesAndExplodeThem();
+    if (m_isGameOver) oweClosingScore();
 }

@@ -332,6 +332,8 @@ void CatchTheDwarfBonus::endGame() {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->stopBackgroundMusic();
     playSound("win.mp3");
     SmartLogger::log("CatchTheDwarfBonus::endGame - score %d", score);
+    // Owed from the end, before the score bar's celebration and the close.
+    oweScore(static_cast<double>(score));
     scoreBar->runAction(MoveTo::create(1.5f, Vec2(winSize.width * 0.5f, winSize.height * 0.5f)));
     scoreBar->runAction(Sequence::create(
         ScaleBy::create(1.5f, 2.8f),

@@ -5,9 +5,10 @@
 // 2, 1 in 19) and a 30-second clock; each tap on a dwarf spends a pick and adds a tap value (30, 40, 50, 70
 // or 110 by 4, 8, 3, 2, 1 in 18). When the picks or the clock run out every dwarf freezes, the score bar
 // celebrates for 6 s and the score, raised to at least 300, goes back through the bonus base (capped at
-// 8000). A dwarf is tappable except during the second after a tap and on its way out; at most six walk at
-// once and a new one comes every 0.3 to 2 s. A dwarf enters from off the screen at 0.35 H and is drawn at
-// scale 0 above y = 200, so the one to tap is a Dwarf whose centre is in the window and below y = 200.
+// 8000), owed as the machine's win from the end on. A dwarf is tappable except during the second after a tap
+// and on its way out; at most six walk at once and a new one comes every 0.3 to 2 s. A dwarf enters from off
+// the screen at 0.35 H and is drawn at scale 0 above y = 200, so the one to tap is a Dwarf whose centre is in
+// the window and below y = 200.
 //
 // Every picture, font, particle file and sound comes from the feature package "bonus_catch_the_dwarf"; a
 // missing picture is logged and stands as an empty sprite of the art's size, a missing emitter or font is

@@ -544,6 +544,8 @@ void ClawCrane::pickUpCupcake(b2Body* body) {
     if (!data || data->category != ClawCraneBodyData::kCupcake || data->state == ClawCraneBodyData::kCollected) return;
     score += data->points;
     data->state = ClawCraneBodyData::kCollected;
+    // A cupcake blown towards the score before the clock ran out adds to what is owed.
+    if (halfSecondsLeft < 0) oweScore(static_cast<double>(score));
     if (data->points > 0 && data->sprite) popUpPoints(data->points, data->sprite->getPosition());
     if (data->kind == ClawCraneBodyData::kVacuumGlassKind) {
         startVacuumCleaner();
@@ -694,6 +696,8 @@ void ClawCrane::timeCount(float) {
     stopCraneMovement();
     if (vacuum) vacuum->stopAllActions();
     running = false;
+    // The score is owed from the clock's end, before the delay to the close.
+    oweScore(static_cast<double>(score));
     scheduleOnce(schedule_selector(ClawCrane::onTimeEnds), kEndDelay);
 }
 

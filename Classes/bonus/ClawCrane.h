@@ -9,7 +9,8 @@
 // How it plays: the intro's go button (tag kStartButtonTag) starts the music and the clock; from then on a tap
 // anywhere on the layer drops the claw (its sprite has tag kClawTag) when it swings; a tap while it drops, lifts
 // or waits does nothing. The clock ticks every 0.5 s from the go button: 30 seconds shown, 61 ticks (30.5 s);
-// 2 s after the last the game hands its score to the bonus base. The pile settles and the claw swings behind
+// 2 s after the last the game hands its score to the bonus base. From the last tick on the score is owed as the
+// machine's win, growing with the cupcakes still blown towards it. The pile settles and the claw swings behind
 // the intro already.
 //
 // The world steps by fixed 1/30 s steps (8 velocity, 1 position iterations) as the frames' time adds up,

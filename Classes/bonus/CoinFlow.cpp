@@ -234,6 +234,8 @@ void CoinFlow::timeCount(float) {
     unschedule(schedule_selector(CoinFlow::generatePlatform1));
     unschedule(schedule_selector(CoinFlow::generatePlatform3));
     playing = false;
+    // The stream has stopped: the score is owed from here, and grows while the coins in the air drain.
+    oweScore(static_cast<double>(shownScore));
     scheduleOnce(schedule_selector(CoinFlow::onTimeEnds), kDrainTime);
 }
 
@@ -455,6 +457,8 @@ void CoinFlow::updateScoreLabel() {
     if (!edges || edges->value == shownScore) return;
     shownScore = edges->value;
     if (scoreLabel) scoreLabel->setString(stringWithFormat("%d", shownScore));
+    // A coin still in the air at the clock's end scores as it drains: what is owed grows with it.
+    if (halfSecondsLeft < 0) oweScore(static_cast<double>(shownScore));
 }
 
 void CoinFlow::update(float dt) {

@@ -7,7 +7,8 @@
 // bottom scores nothing. Once a game at most, a bell shows up near the bottom in three places a second
 // apart; a coin through it rings it and starts two seconds of coin rain over the whole width. The clock
 // runs 30 s (61 ticks of 0.5 s) from the start button; six seconds later, the coins in the air drained, the
-// game hands the score (in line bets) to the bonus base, which caps it at 8000.
+// game hands the score (in line bets) to the bonus base, which caps it at 8000. The score is owed as the
+// machine's win from the clock's end on, growing as the coins in the air drain.
 //
 // The host plays it by tag: the intro's start button is kStartButtonTag; then a touch anywhere (down, drag,
 // up: each aims) tilts the tube towards the touch (the tube's sprite carries kTubeTag, the glasses

@@ -333,6 +333,8 @@ void CutTheRopeLayer::showTreasureAnimation() {
 void CutTheRopeLayer::showTreasure() {
     m_nPrize = static_cast<int>(RandomSource::nextModulo(kPrizeRange)) + kMinPrize;
     SmartLogger::log("CutTheRopeLayer::showTreasure - prize %d", m_nPrize);
+    // Owed from the draw that shows it, before the plate's show and the close.
+    oweScore(static_cast<double>(m_nPrize));
     const Vec2 at = m_pWinningChest ? m_pWinningChest->getPosition() : Vec2(m_winSize.width / 2, 0.f);
     const float chestHeight = m_pWinningChest ? m_pWinningChest->getBoundingBox().size.height : 0.f;
     addEmitter(this, "GoldEffect", Vec2(at.x, at.y + chestHeight / 5.f));

@@ -1,7 +1,8 @@
 #pragma once
 // Bonus game number 6, cut the rope: four chests hang on ropes and swing, each with a pulsing glow; a swipe
 // across a chest's rope cuts it loose, the chest falls, opens and shows a prize drawn then, 250 to 599
-// whichever chest it was, which goes back through the bonus base's capped close 7.5 s after the cut.
+// whichever chest it was, which goes back through the bonus base's capped close 7.5 s after the cut (owed as
+// the machine's win from its draw on).
 //
 // Only the points a moving touch reports are tested against the ropes, so a tap never cuts; once a rope is
 // cut no further swipe does anything and the hint sparks stop. Touches: one handler at -260 that claims and

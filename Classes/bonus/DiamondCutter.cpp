@@ -205,6 +205,8 @@ void DiamondCutter::timeCount(float) {
         unschedule(schedule_selector(DiamondCutter::timeCount));
         unschedule(schedule_selector(DiamondCutter::runStep));
         m_bRunning = false;
+        // No cut scores any more: the score is owed from here, before the end's show and the close.
+        oweScore(static_cast<double>(m_nScore));
         if (m_pTimeLabel) m_pTimeLabel->runAction(Blink::create(1.5f, 3));
         scheduleOnce(schedule_selector(DiamondCutter::onTimeEnds), 1.5f);
         for (Diamond* diamond : m_liveDiamonds) diamond->runAction(FadeOut::create(1.f));

@@ -4,7 +4,8 @@
 // ticks, every 0.5 s, while 2 s or more are left); a swipe across one scores (7 - kind) - size level points
 // and splits it into two smaller halves down to its quarters; a sack thrown once, 17.5 s after Go, scores 4
 // and bursts into 25 diamonds. The clock ticks 61 times: the time-up sound on the 57th, the end on the 61st
-// (30.5 s after Go); 3 s later the score is handed back through the bonus base, which caps it at 8000.
+// (30.5 s after Go); 3 s later the score is handed back through the bonus base, which caps it at 8000. It is
+// owed as the machine's win from the end on.
 //
 // Touches: until Go the layer takes none of its own (the Go button's menu does); from Go to the end it is a
 // targeted handler at priority -259 that does not swallow, so the popup's own menus still get the touch.

@@ -570,6 +570,8 @@ void DivingUnderwaterBonus::endGame() {
         helper->playFeatureEffect("finish_bonus.mp3", kFeature);
     }
     m_bGameOver = true;
+    // Owed from the end with the top-up the close will show, before the score box's show and the close.
+    oweScore(static_cast<double>(std::max(m_nScore, kFloorScore)));
     unschedule(schedule_selector(DivingUnderwaterBonus::timerTick));
     unschedule(schedule_selector(DivingUnderwaterBonus::airTimerTick));
     unschedule(schedule_selector(DivingUnderwaterBonus::fillAirTimerTick));

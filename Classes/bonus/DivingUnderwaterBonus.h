@@ -9,7 +9,8 @@
 // Running out flashes the screen red twice, sends the diver up by himself, locks the taps and makes the
 // 30-second clock run at 2 s a second until the refill is full again (the ninth tick from empty). The game
 // ends when the clock reaches 0 or the last collectible is taken; a score below 300 is topped up to 300
-// ("EXTRA SCORE AWARDED") before it goes back through the bonus base.
+// ("EXTRA SCORE AWARDED") before it goes back through the bonus base; the topped-up score is owed as the
+// machine's win from the end on.
 //
 // Lines, in container coordinates (BH the background's height): the surface S = 0.22 BH (a tap above it
 // stops the diver just above it, at 1.05 S), the lowest target L = -0.39 BH, the camera-hold line

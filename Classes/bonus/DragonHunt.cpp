@@ -339,6 +339,8 @@ void DragonHunt::dropItem(int type, const Vec2& point) {
 void DragonHunt::addScore(Node*, int value) {
     score += value;
     if (scoreLabel) scoreLabel->setString(std::to_string(score));
+    // A treasure dropped before the clock ran out still reaches the board: what is owed grows with it.
+    if (state == STATE_OVER) oweScore(static_cast<double>(score));
     playOpenMachineEffect("item-collect.mp3");
 }
 
@@ -359,6 +361,8 @@ void DragonHunt::timeCount(float) {
     if (timeLeft > 0) return;
     state = STATE_OVER;
     unschedule(schedule_selector(DragonHunt::timeCount));
+    // The score is owed from the clock's end, before the chest's show and the close.
+    oweScore(static_cast<double>(score));
     startGameOverSequence();
 }
 

@@ -5,7 +5,8 @@
 // and drops a treasure drawn by weight out of 28 (the gold coin, 1 point, 15 in 28; each of the four gems,
 // 5 to 20 points, 3 in 28; the ring, 50 points, 1 in 28) that flies to the score board and adds its value.
 // At 00:00 a chest opens, the board moves over it, and about 7 s later the score goes back through the
-// bonus base as the win.
+// bonus base as the win. It is owed as the machine's win from 00:00 on, growing with the treasures still
+// flying to the board then.
 //
 // How it is played: tap the intro's go button (InstructionsLayer::kGoButtonTag), then touch the screen
 // anywhere (on the DragonHunt layer; the touch point is the aim, at most 55 degrees either side of straight

@@ -344,6 +344,8 @@ void EgyptMatchBonusLayer::EndIfMatch() {
 void EgyptMatchBonusLayer::endGame() {
     if (state == State::Ended) return;
     state = State::Ended;
+    // The pick that filled a row makes the total final: owed from here, before the reveal and the close.
+    oweScore(static_cast<double>(total));
     if (grid) grid->setEnabled(false);
     stopAllActions();
     unscheduleAllSelectors();

@@ -6,7 +6,8 @@
 // row). The pick that fills a row ends the game, and every row full then pays (200, 250, 300, 400; a wild
 // can fill several). The scrolls left closed then show the rest of a fixed pool of sixteen (five of the
 // fourth symbol, four of the third, three of the second, two of the first, two wilds), the grid fades, the
-// won symbols gather and grow, and 8 s after the end the total goes back through the bonus base.
+// won symbols gather and grow, and 8 s after the end the total goes back through the bonus base; it is owed
+// as the machine's win from that pick on.
 //
 // How it is played: tap the intro's OK button (EgyptMatchBonusIntro::kOkButtonTag), then tap a scroll
 // (EgyptMatchSymbolMenuItem, tag kScrollTag, which a scroll loses once picked, so the first found is still

@@ -307,6 +307,8 @@ void FlyingSantaBonusLayer::endGame() {
     m_pSanta->stop();
     m_pBackground->stop();
     for (Ref* object : *m_pCollectables) static_cast<Collectable*>(object)->stop();
+    // The score is owed from the clock's end, before the delay to the hand-over.
+    if (ChristmasBaseStage* machine = getMachine()) machine->oweBonusScore(static_cast<double>(m_nScore));
     scheduleOnce(schedule_selector(FlyingSantaBonusLayer::removeAndDisplayBonusWin), kEndDelay);
     setTouchEnabled(false);
 }
@@ -320,14 +322,17 @@ void FlyingSantaBonusLayer::removeAndDisplayBonusWin(float) {
     }
     // The machine removes (and so frees) this layer.
     RefPtr<FlyingSantaBonusLayer> keep(this);
-    ChristmasBaseStage* machine = dynamic_cast<ChristmasBaseStage*>(getParent());
-    if (!machine) machine = ChristmasBaseStage::instance();
-    if (machine) machine->removeBonusLayer(static_cast<double>(m_nScore));
+    if (ChristmasBaseStage* machine = getMachine()) machine->removeBonusLayer(static_cast<double>(m_nScore));
     if (getParent()) {
         // Nobody else takes it off, and left on screen it would hold every touch.
         SmartLogger::log("FlyingSantaBonusLayer::removeAndDisplayBonusWin - no Christmas machine took the game");
         removeFromParentAndCleanup(true);
     }
+}
+
+ChristmasBaseStage* FlyingSantaBonusLayer::getMachine() const {
+    auto* machine = dynamic_cast<ChristmasBaseStage*>(getParent());
+    return machine ? machine : ChristmasBaseStage::instance();
 }
 
 void FlyingSantaBonusLayer::registerWithTouchDispatcher() {

@@ -3,7 +3,7 @@
 // seven lanes; the player drags Santa onto them; each caught item adds its value to the score; a gingerbread
 // power-up speeds everything up for 2 s and sends a stream of gifts in a zigzag over the lanes. 4 s after the
 // time is up the score goes to the Christmas machine (ChristmasBaseStage::removeBonusLayer), which removes
-// the layer and shows the bonus win.
+// the layer and shows the bonus win; the machine owes it as its bonus win from the time's end already.
 //
 // It is a plain layer, not a Bonus: no responder, no popup count. Like every bonus it holds the promotion
 // popups back from its creation until it hands its score over (or leaves the screen without doing so), so no
@@ -31,6 +31,7 @@ class LabelTTF;
 class Sprite;
 }  // namespace qx
 
+class ChristmasBaseStage;
 class Collectable;
 class FlyingSantaIntro;
 class ParallaxBackground;
@@ -115,6 +116,8 @@ protected:
     // Places a spawned item just past the right edge on its lane with that speed, in the layer and the array.
     void launch(Collectable* item, int lane, float speed);
     void removeCollectable(Collectable* item);
+    // The Christmas machine the score goes to: the parent, else the open one; null without either.
+    ChristmasBaseStage* getMachine() const;
     // The rule of the spawn interval: strictly between the bounds it stays, below the lower one it becomes
     // the lower one, anything else the upper one.
     static float limitSpawnInterval(float interval);
