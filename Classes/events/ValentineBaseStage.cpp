@@ -12,6 +12,7 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "machines/ValentinePersonalWinLayer.h"
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
@@ -249,7 +250,8 @@ void ValentineBaseStage::onPersonalGoalCollect(double win) {
                      m_nHeartsGoal);
     drainHeartsTank();
     if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(win), "ValentineBaseStage::onPersonalGoalCollect goal prize");
+        addToBlackDiamondsAndSave(Wallet::prizeCount(win, "ValentineBaseStage::onPersonalGoalCollect goal prize"),
+                                  "ValentineBaseStage::onPersonalGoalCollect goal prize");
     } else {
         addToBalanceAndSave(win, "ValentineBaseStage::onPersonalGoalCollect goal prize");
     }

@@ -17,6 +17,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/CurrencyType.h"
+#include "data/Wallet.h"
 #include "events/WorldCupService.h"
 #include "events/WorldCupWinLayer.h"
 #include "labels/LabelBMFont.h"
@@ -480,7 +481,7 @@ void WorldCupStage::onBallKickAnimationEnd() {
 
 void WorldCupStage::payPrize(double prize, const char* source) {
     if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(std::min(std::trunc(prize), 9.0e18)), source);
+        addToBlackDiamondsAndSave(Wallet::prizeCount(prize, source), source);
     } else {
         addToBalanceAndSave(prize, source);
     }

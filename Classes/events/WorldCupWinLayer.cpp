@@ -14,6 +14,7 @@
 #include "data/Array.h"
 #include "data/CurrencyType.h"
 #include "data/ResourceManager.h"
+#include "data/Wallet.h"
 #include "events/ClippedFrame.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
@@ -303,7 +304,8 @@ bool WorldCupWinLayer::collectPrize() {
     if (auto* stage = dynamic_cast<BaseStage*>(getParent())) {
         if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS) {
             const double whole = std::min(std::trunc(winAmount), 9.0e18);
-            stage->addToBlackDiamondsAndSave(static_cast<int64_t>(whole), "WorldCupWinLayer::collect");
+            stage->addToBlackDiamondsAndSave(Wallet::prizeCount(whole, "WorldCupWinLayer::collect"),
+                                             "WorldCupWinLayer::collect");
         } else {
             stage->addToBalanceAndSave(winAmount, "WorldCupWinLayer::collect");
         }

@@ -15,6 +15,7 @@
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
+#include "data/Wallet.h"
 #include "machines/HauntedGhost.h"
 #include "machines/HauntedHouseOddsService.h"
 #include "machines/HauntedLantern.h"
@@ -293,7 +294,8 @@ void HauntedHouseStage::onPossessAnimationEnd() {
     const double prize = drawPrize(m_dTotalBet, minWin, maxWin);
     SmartLogger::log("user completed Haunted House challenge and won prize of %f coins", prize);
     if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(prize), "HauntedHouseStage::onPossessAnimationEnd");
+        addToBlackDiamondsAndSave(Wallet::prizeCount(prize, "HauntedHouseStage::onPossessAnimationEnd"),
+                                  "HauntedHouseStage::onPossessAnimationEnd");
     } else {
         addToBalanceAndSave(prize, "HauntedHouseStage::onPossessAnimationEnd");
     }

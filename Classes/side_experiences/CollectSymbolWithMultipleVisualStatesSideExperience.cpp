@@ -7,9 +7,9 @@
 #include <new>
 #include <sstream>
 
-#include "actions/ActionsComposite.h"
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
+#include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
@@ -18,6 +18,7 @@
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "events/christmas/Christmas2016WinLayer.h"
 #include "machines/BarStage.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
@@ -644,7 +645,7 @@ void CollectSymbolWithMultipleVisualStatesSideExperience::onPrizeScreenClosed() 
     AnalyticX::reportQXEvent(kBarCompletedEvent, "parameters", parameters);
 
     if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2) {
-        stage->addToBlackDiamondsAndSave(static_cast<int64_t>(win), kOwner);
+        stage->addToBlackDiamondsAndSave(Wallet::prizeCount(win, kOwner), kOwner);
     } else {
         stage->addToBalanceAndSave(win, kOwner);
     }
