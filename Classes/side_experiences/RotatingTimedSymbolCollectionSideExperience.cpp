@@ -11,6 +11,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/TimedEvent.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "machines/BarStage.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
@@ -475,7 +476,7 @@ void RotatingTimedSymbolCollectionSideExperience::onCollect(Ref*) {
     if (m_bCollected || !winScreen) return;
     m_bCollected = true;
     prize = std::floor(static_cast<float>(prize));
-    const auto diamonds = static_cast<int64_t>(prize);
+    const int64_t diamonds = Wallet::prizeCount(prize, "RotatingTimedSymbolCollectionSideExperience::onCollect");
     if (BaseStage* host = stage()) {
         host->addToCurrentWin(prize);
         host->addToBlackDiamondsAndSave(diamonds, "RotatingTimedSymbolCollectionSideExperience::onCollect");
