@@ -8,7 +8,10 @@
 
 #include <jni.h>
 
+#include <climits>
+
 #include "app/NativeCallbacks.h"
+#include "data/OutsideNumber.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/jni/JniHelper.h"
@@ -152,8 +155,10 @@ JNIEXPORT void JNICALL Java_com_kestrova_quorvex_chartboost_QXChartboostDelegate
 
 JNIEXPORT void JNICALL Java_com_kestrova_quorvex_chartboost_QXChartboostDelegate_QXdidCompleteRewardedVideo(
     JNIEnv* env, jobject, jstring location, jint reward) {
+    // The completion itself is passed on; a reward below 0 is refused and counts 0.
+    const bool sound = OutsideNumber::accepts(reward, 0, INT_MAX, "QXdidCompleteRewardedVideo", "reward");
     NativeCallbacks::chartboostEvent(AdEvent::COMPLETE_REWARDED_VIDEO, JniHelper::jstringToString(env, location), "",
-                                     reward);
+                                     sound ? reward : 0);
 }
 
 JNIEXPORT void JNICALL Java_com_kestrova_quorvex_chartboost_QXChartboostDelegate_QXdidDisplayInterstitial(
@@ -270,6 +275,8 @@ JNIEXPORT void JNICALL Java_com_util_ads_AdsNativeHelper_jniOnOfferWallClosed(JN
 }
 
 JNIEXPORT void JNICALL Java_com_util_ads_AdsNativeHelper_jniOnOfferWallRewardReceived(JNIEnv*, jclass, jint amount) {
+    // A reward below 0 is no reward: refused, nothing is posted.
+    if (!OutsideNumber::accepts(amount, 0, INT_MAX, "jniOnOfferWallRewardReceived", "amount")) return;
     AdsNativeHelperAdapter::getInstance()->post(AdsNativeHelperAdapter::OFFER_WALL_REWARD_RECEIVED, amount);
 }
 

@@ -6,11 +6,13 @@
 
 #include "app/NativeCallbacks.h"
 #include "data/BackupManager.h"
+#include "data/OutsideNumber.h"
 #include "lobby/EmailPromoLayer.h"
 #include "lobby/StageSelectLayer.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/LoadingManager.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "net/ThemeDownloadManager.h"
@@ -156,6 +158,7 @@ JNIEXPORT void JNICALL Java_com_kestrova_quorvex_utils_Tools_editTextSetPlayerDa
 
 JNIEXPORT void JNICALL Java_com_kestrova_quorvex_utils_Tools_callUpgradeDownloadProgress(JNIEnv* env, jclass,
                                                                                          jstring name, jint percent) {
+    if (!OutsideNumber::accepts(percent, 0, 100, "callUpgradeDownloadProgress", "percent")) return;
     NativeCallbacks::callUpgradeDownloadProgress(JniHelper::jstringToString(env, name), percent);
 }
 
@@ -170,6 +173,7 @@ JNIEXPORT void JNICALL Java_com_kestrova_quorvex_utils_Tools_saveExitTournamentR
 
 JNIEXPORT void JNICALL Java_com_kestrova_quorvex_utils_Tools_startLoadingProgress(JNIEnv* env, jclass, jstring text,
                                                                                   jint seconds) {
+    if (!OutsideNumber::accepts(seconds, 0, ReplyReader::kMaxSeconds, "startLoadingProgress", "seconds")) return;
     NativeCallbacks::startLoadingProgress(JniHelper::jstringToString(env, text), seconds);
 }
 

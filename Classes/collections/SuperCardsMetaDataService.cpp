@@ -14,6 +14,8 @@
 #include "data/Dictionary.h"
 #include "data/JsonConverter.h"
 #include "data/Number.h"
+#include "data/OutsideNumber.h"
+#include "data/ParseUtils.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "net/HttpResponse.h"
@@ -51,13 +53,13 @@ bool changedText(const std::string& album, const std::string& key, Ref* value, s
         text = description->getString();
         return true;
     }
-    auto* number = dynamic_cast<Number*>(value);
+    double weight = 0.0;
     // A weight below 0 would break the album draw, which adds the weights up and picks within their sum.
-    if (!number || number->getLongValue() < 0 || number->getLongValue() > INT_MAX) {
+    if (!dynamic_cast<Number*>(value) || !ParseUtils::readNumber(value, 0.0, INT_MAX, weight)) {
         SmartLogger::log("%s - the defaultWeightOdds of %s is not a number from 0, left out", kWhere, album.c_str());
         return false;
     }
-    text = std::to_string(number->getLongValue());
+    text = std::to_string(OutsideNumber::toInt64(weight));
     return true;
 }
 

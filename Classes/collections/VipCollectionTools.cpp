@@ -1,6 +1,7 @@
 #include "collections/VipCollectionTools.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "data/JsonConverter.h"
 #include "data/Number.h"
 #include "data/OwedPrizes.h"
+#include "data/ParseUtils.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "net/SmartLogger.h"
@@ -48,9 +50,11 @@ void writeLocations(Dictionary* locations) {
 }
 
 bool readCoordinate(Dictionary* position, const char* name, float& value) {
-    auto* number = dynamic_cast<Number*>(position->objectForKey(name));
-    if (!number) return false;
-    value = static_cast<float>(number->getDoubleValue());
+    // A double beyond the float range may not be narrowed.
+    Ref* number = position->objectForKey(name);
+    double coordinate = 0.0;
+    if (!dynamic_cast<Number*>(number) || !ParseUtils::readNumber(number, -FLT_MAX, FLT_MAX, coordinate)) return false;
+    value = static_cast<float>(coordinate);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "data/ParseUtils.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 
 namespace {
@@ -47,8 +48,15 @@ bool AdminFreeSpins::init(qx::Dictionary* dictionary) {
     _message = ParseUtils::parseString(dictionary, "message");
     _themeTags = splitTags(ParseUtils::parseString(dictionary, "themetags"));
     removeNonMachineThemeTags();
-    _freeSpins = ParseUtils::parseInt(dictionary, "free_spins");
-    _bet = static_cast<float>(ParseUtils::parseDouble(dictionary, "bet"));
+    // The spins granted and the bet they are played at reach the wallet: a grant with either out of range is
+    // refused whole.
+    double bet = 0.0;
+    if (!ParseUtils::readCount(dictionary, "free_spins", _freeSpins, "AdminFreeSpins::init") ||
+        !ParseUtils::readNumber(dictionary, "bet", 0.0, static_cast<double>(ReplyReader::kMaxAmount), bet,
+                                "AdminFreeSpins::init")) {
+        return false;
+    }
+    _bet = static_cast<float>(bet);
     _isVip = ParseUtils::parseBool(dictionary, "is_vip");
 
     // A grant with no machine left could never be played nor offered; refusing it keeps the stored one.

@@ -15,6 +15,7 @@
 #include "data/Dictionary.h"
 #include "data/JsonConverter.h"
 #include "data/Number.h"
+#include "data/ParseUtils.h"
 #include "data/String.h"
 #include "data/SuperCardMachineTable.h"
 #include "data/Values.h"
@@ -105,14 +106,9 @@ bool areUsableWeights(Dictionary* weights) {
     double sum = 0.0;
     for (const DictElement& element : *weights) {
         double weight = 0.0;
-        if (auto* number = dynamic_cast<Number*>(element.getObject())) {
-            weight = number->getDoubleValue();
-        } else if (auto* integer = dynamic_cast<Integer*>(element.getObject())) {
-            weight = integer->getValue();
-        } else {
-            return false;
-        }
-        if (!(weight >= 0.0)) return false;
+        Ref* value = element.getObject();
+        if (!dynamic_cast<Number*>(value) && !dynamic_cast<Integer*>(value)) return false;
+        if (!ParseUtils::readNumber(value, 0.0, ReplyReader::kMaxCount, weight)) return false;
         sum += weight;
     }
     return sum > 0.0;
@@ -304,9 +300,9 @@ int AppSettings::getNumberOfCopiesForSuperCard(const std::string& card) {
     Dictionary* copies = getDictionaryForKey(kCardCopiesKey);
     if (!copies) return 0;
     Ref* value = copies->objectForKey(card);
-    if (auto* number = dynamic_cast<Number*>(value)) return number->getIntValue();
-    if (auto* integer = dynamic_cast<Integer*>(value)) return integer->getValue();
-    return 0;
+    int count = 0;
+    if (!dynamic_cast<Number*>(value) && !dynamic_cast<Integer*>(value)) return 0;
+    return ParseUtils::readCount(value, count) ? count : 0;
 }
 
 void AppSettings::setNumberOfCopiesForSuperCard(const std::string& card, int copies) {

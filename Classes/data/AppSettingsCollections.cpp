@@ -5,6 +5,7 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "collections/Collection.h"
 #include "collections/Collections.h"
@@ -14,6 +15,7 @@
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/OutsideNumber.h"
+#include "data/ParseUtils.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "net/SmartLogger.h"
@@ -58,15 +60,11 @@ std::string collectedEventParameters(const std::string& tag, const std::string& 
 }
 
 bool readQuantity(Ref* value, int& quantity) {
-    if (auto* number = dynamic_cast<Number*>(value)) {
-        quantity = number->getIntValue();
-        return true;
-    }
-    if (auto* integer = dynamic_cast<Integer*>(value)) {
-        quantity = integer->getValue();
-        return true;
-    }
-    return false;
+    double number = 0.0;
+    if (!dynamic_cast<Number*>(value) && !dynamic_cast<Integer*>(value)) return false;
+    if (!ParseUtils::readNumber(value, INT_MIN, INT_MAX, number)) return false;
+    quantity = OutsideNumber::toInt(number);
+    return true;
 }
 
 void backUpAfterCollection(const std::string& tag) {
@@ -201,7 +199,8 @@ std::string AppSettings::collectionItemsToString(Dictionary* items) {
             std::string quantity;
             if (Ref* value = entry->objectForKey("quantity")) {
                 if (auto* integer = dynamic_cast<Integer*>(value)) quantity = std::to_string(integer->getValue());
-                if (auto* number = dynamic_cast<Number*>(value)) quantity = std::to_string(number->getLongValue());
+                if (dynamic_cast<Number*>(value) && ParseUtils::getLongLongFromCCObject(value) != ParseUtils::MISSING)
+                    quantity = std::to_string(ParseUtils::getLongLongFromCCObject(value));
                 if (auto* text = dynamic_cast<qx::String*>(value)) quantity = text->getString();
             }
             auto* item = dynamic_cast<qx::String*>(entry->objectForKey("collection_item"));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +19,7 @@
 #include "data/BackupManager.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/ParseUtils.h"
 #include "data/Values.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
@@ -88,17 +90,10 @@ std::string floatText(float value) {
     return text;
 }
 
+// A stored number (not a text), finite.
 bool numberOf(Ref* value, double& out) {
-    if (auto* number = dynamic_cast<Number*>(value)) {
-        out = number->getDoubleValue();
-    } else if (auto* integer = dynamic_cast<Integer*>(value)) {
-        out = integer->getValue();
-    } else if (auto* real = dynamic_cast<Double*>(value)) {
-        out = real->getValue();
-    } else {
-        return false;
-    }
-    return true;
+    if (!dynamic_cast<Number*>(value) && !dynamic_cast<Integer*>(value) && !dynamic_cast<Double*>(value)) return false;
+    return ParseUtils::readNumber(value, -DBL_MAX, DBL_MAX, out);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "data/AppSettingsStore.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/ParseUtils.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "net/ReplyReader.h"
@@ -219,11 +220,7 @@ BarFillRecord readRecord(Dictionary* record, bool totalAsText, const std::string
     BarFillRecord result;
     if (!record) return result;
     Ref* spins = record->objectForKey("spins");
-    if (auto* number = dynamic_cast<Number*>(spins)) {
-        result.spins = number->getIntValue();
-    } else if (auto* integer = dynamic_cast<Integer*>(spins)) {
-        result.spins = integer->getValue();
-    } else {
+    if (!ParseUtils::readCount(spins, result.spins)) {
         SmartLogger::log("AppSettings - %s has no spin count", key.c_str());
     }
     Ref* total = record->objectForKey("totalBets");
@@ -240,7 +237,8 @@ BarFillRecord readRecord(Dictionary* record, bool totalAsText, const std::string
             result.totalBets = value;
         }
     } else if (!totalAsText && number) {
-        result.totalBets = number->getDoubleValue();
+        if (!ParseUtils::readNumber(number, -DBL_MAX, DBL_MAX, result.totalBets))
+            SmartLogger::log("AppSettings - %s holds a total of bets that is no finite number", key.c_str());
     } else {
         SmartLogger::log("AppSettings - %s has no total of bets", key.c_str());
     }

@@ -370,8 +370,13 @@ int GameConstants::returnGemPriceForStageUnlockByTag(std::string tag) {
     const std::string text = KeyValueStore::getInstance()->getStringForKey(kStageUnlockGemPriceKey);
     Dictionary* prices = JsonConverter::parseDictionary(text);
     if (!prices || !prices->objectForKey(tag)) return 0;
-    const int price = ParseUtils::getIntegerFromCCObject(prices->objectForKey(tag));
-    return price == ParseUtils::MISSING ? 0 : price;
+    // A price below 0 would pay the player for an unlock: a price out of range counts as none.
+    int64_t price = 0;
+    if (!ParseUtils::readPrice(prices->objectForKey(tag), price)) {
+        SmartLogger::log("GameConstants::returnGemPriceForStageUnlockByTag - refused the price of %s", tag.c_str());
+        return 0;
+    }
+    return static_cast<int>(price);
 }
 
 int GameConstants::returnGemPriceForMapChapterByChapterTag(std::string chapter) {

@@ -48,6 +48,12 @@ int OutsideNumber::saturatingAdd(int a, int b) {
     return saturatingSum(a, b);
 }
 
+bool OutsideNumber::accepts(int64_t value, int64_t lo, int64_t hi, const char* where, const char* key) {
+    if (value >= lo && value <= hi) return true;
+    SmartLogger::log("%s - refused %s %" PRId64, where ? where : "OutsideNumber", key ? key : "a value", value);
+    return false;
+}
+
 int64_t OutsideNumber::nonNegative(int64_t value, const char* source) {
     if (value >= 0) return value;
     SmartLogger::log("OutsideNumber::nonNegative - %" PRId64 " from %s counts as 0", value, source);

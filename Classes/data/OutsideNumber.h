@@ -8,7 +8,9 @@
 //  - the to* conversions saturate at the target's limits (NaN gives 0), for the places that must turn a
 //    computed amount into a whole one;
 //  - saturatingAdd adds two counts without wrapping;
-//  - nonNegative keeps an amount or a count from taking anything away (logged with its source).
+//  - nonNegative keeps an amount or a count from taking anything away (logged with its source);
+//  - accepts: the check of a whole number the Java half hands over (an amount, a count, a duration), which
+//    logs "<where> - refused <key> <value>" for one outside its range.
 
 #include <cstdint>
 
@@ -26,4 +28,7 @@ public:
 
     // The value, or 0 for a value below 0.
     static int64_t nonNegative(int64_t value, const char* source);
+
+    // Whether value is within [lo, hi]; the refusal of one that is not is logged.
+    static bool accepts(int64_t value, int64_t lo, int64_t hi, const char* where, const char* key);
 };

@@ -9,6 +9,7 @@
 
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/OutsideNumber.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "net/ReplyReader.h"
@@ -21,6 +22,67 @@ namespace {
 const String* nonEmptyString(const Ref* object) {
     const auto* text = dynamic_cast<const String*>(object);
     return text && text->length() > 0 ? text : nullptr;
+}
+
+// The leading whole number of a text, saturated at the limits of its type (atoi wraps past the int range).
+long long leadingWhole(const char* text) {
+    return std::strtoll(text, nullptr, 10);
+}
+
+int leadingInt(const char* text) {
+    return Number::clampToInt(leadingWhole(text));
+}
+
+// The number an engine object holds as it stands, whatever its kind; false for another kind, nothing, the
+// null marker or a text that is not one number as a whole. Not yet checked.
+bool numberOf(const Ref* object, double& out) {
+    if (!ParseUtils::isObjectNotNull(object)) return false;
+    if (const auto* number = dynamic_cast<const Number*>(object)) {
+        out = number->getDoubleValue();
+    } else if (const auto* integer = dynamic_cast<const Integer*>(object)) {
+        out = integer->getValue();
+    } else if (const auto* whole = dynamic_cast<const Int64*>(object)) {
+        out = static_cast<double>(whole->getValue());
+    } else if (const auto* real = dynamic_cast<const Double*>(object)) {
+        out = real->getValue();
+    } else if (const auto* single = dynamic_cast<const Float*>(object)) {
+        out = single->getValue();
+    } else if (const String* text = nonEmptyString(object)) {
+        char* end = nullptr;
+        const double value = std::strtod(text->getCString(), &end);
+        if (end == text->getCString() || *end != '\0') return false;
+        out = value;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool checkedMember(bool taken, const Dictionary* dictionary, const std::string& key, const char* where) {
+    if (!taken && where && dictionary && ParseUtils::isObjectNotNull(dictionary->objectForKey(key)))
+        ReplyReader::refuse(where, key.c_str());
+    return taken;
+}
+
+// A 64-bit literal keeps its exact value in the Number (its double is rounded): 2^53 + 1 is past 2^53.
+bool exactlyAbove(const Ref* object, int64_t hi) {
+    if (const auto* number = dynamic_cast<const Number*>(object))
+        return std::isfinite(number->getDoubleValue()) && number->getLongValue() > hi;
+    if (const auto* whole = dynamic_cast<const Int64*>(object)) return whole->getValue() > hi;
+    return false;
+}
+
+bool readWholeValue(const Ref* object, int64_t hi, int64_t& out) {
+    double value = 0.0;
+    if (!ParseUtils::readNumber(object, 0.0, static_cast<double>(hi), value) || exactlyAbove(object, hi)) return false;
+    out = OutsideNumber::toInt64(value);
+    return true;
+}
+
+bool readWholeMember(const Dictionary* dictionary, const std::string& key, int64_t hi, int64_t& out,
+                     const char* where) {
+    const bool taken = dictionary && readWholeValue(dictionary->objectForKey(key), hi, out);
+    return checkedMember(taken, dictionary, key, where);
 }
 
 }  // namespace
@@ -38,30 +100,42 @@ bool ParseUtils::getBoolFromCCObject(const Ref* object) {
     return false;
 }
 
+// A converted number keeps its exact 64-bit value (a literal a double cannot hold) and its int clamped from
+// it; one that is not finite (a literal beyond the double range) is unusable.
 long long ParseUtils::getLongLongFromCCObject(const Ref* object) {
     if (!isObjectNotNull(object)) return MISSING;
-    if (const auto* number = dynamic_cast<const Number*>(object)) return number->getLongValue();
-    if (const String* text = nonEmptyString(object)) return std::atoll(text->getCString());
+    if (const auto* number = dynamic_cast<const Number*>(object))
+        return std::isfinite(number->getDoubleValue()) ? number->getLongValue() : MISSING;
+    if (const String* text = nonEmptyString(object)) return leadingWhole(text->getCString());
     if (const auto* integer = dynamic_cast<const Integer*>(object)) return integer->getValue();
-    if (const auto* real = dynamic_cast<const Double*>(object)) return Number::truncateToLong(real->getValue());
+    if (const auto* real = dynamic_cast<const Double*>(object))
+        return std::isfinite(real->getValue()) ? OutsideNumber::toInt64(real->getValue()) : MISSING;
     return MISSING;
 }
 
 double ParseUtils::getDoubleFromCCObject(const Ref* object) {
     if (!isObjectNotNull(object)) return MISSING;
-    if (const auto* real = dynamic_cast<const Double*>(object)) return real->getValue();
-    if (const auto* number = dynamic_cast<const Number*>(object)) return number->getDoubleValue();
-    if (const String* text = nonEmptyString(object)) return std::atof(text->getCString());
-    if (const auto* integer = dynamic_cast<const Integer*>(object)) return integer->getValue();
-    return MISSING;
+    double value = MISSING;
+    if (const auto* real = dynamic_cast<const Double*>(object)) {
+        value = real->getValue();
+    } else if (const auto* number = dynamic_cast<const Number*>(object)) {
+        value = number->getDoubleValue();
+    } else if (const String* text = nonEmptyString(object)) {
+        value = std::strtod(text->getCString(), nullptr);
+    } else if (const auto* integer = dynamic_cast<const Integer*>(object)) {
+        value = integer->getValue();
+    }
+    return std::isfinite(value) ? value : MISSING;
 }
 
 int ParseUtils::getIntegerFromCCObject(const Ref* object) {
     if (!isObjectNotNull(object)) return MISSING;
     if (const auto* integer = dynamic_cast<const Integer*>(object)) return integer->getValue();
-    if (const auto* number = dynamic_cast<const Number*>(object)) return number->getIntValue();
+    if (const auto* number = dynamic_cast<const Number*>(object))
+        return std::isfinite(number->getDoubleValue()) ? Number::clampToInt(number->getLongValue()) : MISSING;
     if (const String* text = nonEmptyString(object)) return text->intValue();
-    if (const auto* real = dynamic_cast<const Double*>(object)) return Number::truncateToInt(real->getValue());
+    if (const auto* real = dynamic_cast<const Double*>(object))
+        return std::isfinite(real->getValue()) ? OutsideNumber::toInt(real->getValue()) : MISSING;
     return MISSING;
 }
 
@@ -79,6 +153,65 @@ double ParseUtils::parseDouble(const Dictionary* dictionary, const std::string& 
 
 int ParseUtils::parseInt(const Dictionary* dictionary, const std::string& key) {
     return dictionary ? getIntegerFromCCObject(dictionary->objectForKey(key)) : MISSING;
+}
+
+bool ParseUtils::readNumber(const Ref* object, double lo, double hi, double& out) {
+    double value = 0.0;
+    if (!numberOf(object, value) || !OutsideNumber::inRange(value, lo, hi)) return false;
+    out = value;
+    return true;
+}
+
+bool ParseUtils::readNumber(const Dictionary* dictionary, const std::string& key, double lo, double hi, double& out,
+                            const char* where) {
+    const bool taken = dictionary && readNumber(dictionary->objectForKey(key), lo, hi, out);
+    return checkedMember(taken, dictionary, key, where);
+}
+
+bool ParseUtils::readAmount(const Dictionary* dictionary, const std::string& key, int64_t& out, const char* where) {
+    return readWholeMember(dictionary, key, ReplyReader::kMaxAmount, out, where);
+}
+
+bool ParseUtils::readCount(const Dictionary* dictionary, const std::string& key, int& out, const char* where) {
+    int64_t count = 0;
+    if (!readWholeMember(dictionary, key, ReplyReader::kMaxCount, count, where)) return false;
+    out = static_cast<int>(count);
+    return true;
+}
+
+bool ParseUtils::readFactor(const Dictionary* dictionary, const std::string& key, double& out, const char* where) {
+    return readNumber(dictionary, key, 0.0, ReplyReader::kMaxFactor, out, where);
+}
+
+bool ParseUtils::readPrice(const Dictionary* dictionary, const std::string& key, int64_t& out, const char* where) {
+    return readWholeMember(dictionary, key, ReplyReader::kMaxPrice, out, where);
+}
+
+bool ParseUtils::readSeconds(const Dictionary* dictionary, const std::string& key, int64_t& out, const char* where) {
+    return readWholeMember(dictionary, key, ReplyReader::kMaxSeconds, out, where);
+}
+
+bool ParseUtils::readAmount(const Ref* object, int64_t& out) {
+    return readWholeValue(object, ReplyReader::kMaxAmount, out);
+}
+
+bool ParseUtils::readCount(const Ref* object, int& out) {
+    int64_t count = 0;
+    if (!readWholeValue(object, ReplyReader::kMaxCount, count)) return false;
+    out = static_cast<int>(count);
+    return true;
+}
+
+bool ParseUtils::readFactor(const Ref* object, double& out) {
+    return readNumber(object, 0.0, ReplyReader::kMaxFactor, out);
+}
+
+bool ParseUtils::readPrice(const Ref* object, int64_t& out) {
+    return readWholeValue(object, ReplyReader::kMaxPrice, out);
+}
+
+bool ParseUtils::readSeconds(const Ref* object, int64_t& out) {
+    return readWholeValue(object, ReplyReader::kMaxSeconds, out);
 }
 
 std::string ParseUtils::parseString(const Dictionary* dictionary, const std::string& key) {
@@ -103,14 +236,17 @@ bool ParseUtils::parseDocumentBool(const rapidjson::Value& value, bool defaultVa
 
 long long ParseUtils::parseDocumentLongLong(const rapidjson::Value& value, long long defaultValue) {
     if (int64_t number = 0; ReplyReader::readWhole(value, INT64_MIN, INT64_MAX, number)) return number;
-    if (value.IsString()) return std::atoll(value.GetString());
+    if (value.IsString()) return leadingWhole(value.GetString());
     return defaultValue;
 }
 
 double ParseUtils::parseDocumentDouble(const rapidjson::Value& value, double defaultValue) {
     double number = 0.0;
     if (value.IsDouble() && ReplyReader::readNumber(value, -DBL_MAX, DBL_MAX, number)) return number;
-    if (value.IsString()) return std::atof(value.GetString());
+    if (value.IsString()) {
+        number = std::strtod(value.GetString(), nullptr);
+        return std::isfinite(number) ? number : defaultValue;
+    }
     if (int64_t whole = 0; ReplyReader::readWhole(value, INT64_MIN, INT64_MAX, whole))
         return static_cast<double>(whole);
     return defaultValue;
@@ -118,11 +254,9 @@ double ParseUtils::parseDocumentDouble(const rapidjson::Value& value, double def
 
 int ParseUtils::parseDocumentInt(const rapidjson::Value& value, int defaultValue) {
     int64_t number = 0;
-    if (value.IsString()) return std::atoi(value.GetString());
-    // A number beyond the int range keeps its low 32 bits, as the server's older readers did.
-    if (ReplyReader::readWhole(value, INT64_MIN, INT64_MAX, number)) {
-        return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(number)));
-    }
+    if (value.IsString()) return leadingInt(value.GetString());
+    // A number beyond the int range saturates at its limits: a wrapped count or price is a wrong one.
+    if (ReplyReader::readWhole(value, INT64_MIN, INT64_MAX, number)) return Number::clampToInt(number);
     return defaultValue;
 }
 

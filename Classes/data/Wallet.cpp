@@ -169,3 +169,11 @@ bool Wallet::wholeCountOf(double amount, int64_t& count) {
     count = static_cast<int64_t>(std::trunc(amount));
     return true;
 }
+
+int64_t Wallet::prizeCount(double amount, const char* source) {
+    int64_t count = 0;
+    if (wholeCountOf(amount, count)) return count;
+    SmartLogger::log("Wallet::prizeCount - %f from %s is no whole count from 0 up: 0 paid", amount,
+                     source ? source : "?");
+    return 0;
+}

@@ -49,6 +49,9 @@ public:
     // The whole count a gem or black-diamond amount given as a number makes: a finite amount from 0 within
     // the wallet's limit, cut towards 0. False, count unchanged, for any other amount.
     static bool wholeCountOf(double amount, int64_t& count);
+    // The same count of a prize the game computed, for a credit of gems or black diamonds: 0 (logged with the
+    // source) for an amount wholeCountOf refuses, never a cast of NaN, infinity or a negative amount.
+    static int64_t prizeCount(double amount, const char* source);
 
     // The running balance of a currency (CURRENCY_TYPE) as a number; -1 for a value that is no currency.
     static double balanceOf(int currency);

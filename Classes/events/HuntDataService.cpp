@@ -11,6 +11,7 @@
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/OutsideNumber.h"
 #include "data/ParseUtils.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -112,8 +113,11 @@ void HuntDataService::responsePollServerForData(Ref* reply) {
             bool claimed = false;
             if (!ParseUtils::tryDocumentBool(item["is_claimed"], claimed))
                 SmartLogger::log("%s - item %u: is_claimed is no flag, it counts as not collected", m_hunt.where, i);
-            if (!numberRead || !std::isfinite(rewardValue) || rewardValue < 0.0) {
-                SmartLogger::log("%s - item %u: reward_value is no finite amount from 0 up, left out", m_hunt.where, i);
+            if (!numberRead ||
+                !OutsideNumber::inRange(rewardValue, 0.0, static_cast<double>(ReplyReader::kMaxAmount))) {
+                SmartLogger::log(
+                    "%s - item %u: reward_value is no finite amount from 0 up to a wallet's limit, left out",
+                    m_hunt.where, i);
                 continue;
             }
             int tag = 0;

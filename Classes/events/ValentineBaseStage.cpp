@@ -14,6 +14,7 @@
 #include "data/OwedPrizes.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "machines/ValentinePersonalWinLayer.h"
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"

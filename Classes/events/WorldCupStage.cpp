@@ -18,6 +18,7 @@
 #include "data/Array.h"
 #include "data/CurrencyType.h"
 #include "data/OwedPrizes.h"
+#include "data/Wallet.h"
 #include "events/WorldCupService.h"
 #include "events/WorldCupWinLayer.h"
 #include "labels/LabelBMFont.h"
@@ -486,7 +487,7 @@ void WorldCupStage::onBallKickAnimationEnd() {
 
 void WorldCupStage::payPrize(double prize, const char* source) {
     if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(std::min(std::trunc(prize), 9.0e18)), source);
+        addToBlackDiamondsAndSave(Wallet::prizeCount(prize, source), source);
     } else {
         addToBalanceAndSave(prize, source);
     }

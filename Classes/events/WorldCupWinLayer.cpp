@@ -15,6 +15,7 @@
 #include "data/CurrencyType.h"
 #include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
+#include "data/Wallet.h"
 #include "events/ClippedFrame.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"

@@ -14,6 +14,7 @@
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
@@ -166,11 +167,13 @@ void FlyingDiamond::payWithoutResponder() {
     }
     const double win = m_dPotentialWin;
     if (m_bIsGem) {
-        stage->addToGemsAndSave(static_cast<int64_t>(win), "FlyingDiamond::payWithoutResponder");
+        stage->addToGemsAndSave(Wallet::prizeCount(win, "FlyingDiamond::payWithoutResponder"),
+                                "FlyingDiamond::payWithoutResponder");
         return;
     }
     if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS) {
-        stage->addToBlackDiamondsAndSave(static_cast<int64_t>(win), "FlyingDiamond::payWithoutResponder");
+        stage->addToBlackDiamondsAndSave(Wallet::prizeCount(win, "FlyingDiamond::payWithoutResponder"),
+                                         "FlyingDiamond::payWithoutResponder");
     } else {
         stage->addToBalanceAndSave(win, "FlyingDiamond::payWithoutResponder");
         if (BaseStage* open = BaseStage::Instance()) open->addToSurpriseWinsOfSpin(win);

@@ -365,7 +365,7 @@ void MoneyTrain::oweReward() {
     Wallet::Credit credit;
     if (m_dCoinReward > 0.0) {
         if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS) {
-            credit.blackDiamonds = static_cast<int64_t>(m_dCoinReward);
+            credit.blackDiamonds = Wallet::prizeCount(m_dCoinReward, "MoneyTrain::oweReward");
         } else {
             credit.coins = m_dCoinReward;
         }

@@ -124,8 +124,9 @@ StartValues readStartValues(Dictionary* parameters) {
     if (!parameters) return values;
     values.firstExperience = ParseUtils::parseBool(parameters, StageSelectLayer::kFirstExperienceKey);
     values.facebookGift = ParseUtils::parseBool(parameters, StageSelectLayer::kFacebookGiftKey);
-    const long long prize = ParseUtils::parseLongLong(parameters, StageSelectLayer::kPrizeKey);
-    values.prize = prize == ParseUtils::MISSING ? 0 : prize;
+    int64_t prize = 0;
+    values.prize =
+        ParseUtils::readAmount(parameters, StageSelectLayer::kPrizeKey, prize, "StageSelectLayer") ? prize : 0;
     return values;
 }
 

@@ -12,6 +12,7 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "machines/BarStageWinLayer.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
@@ -304,7 +305,8 @@ void BarStage::onPersonalGoalCollect(double prize) {
     SmartLogger::log("user collected Goal prize of %d coins", static_cast<int>(prize));
     drainBarSymbolsTank();
     if (m_eBetCurrencyType == 2) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(prize), "BarStage::onPersonalGoalCollect goal prize");
+        addToBlackDiamondsAndSave(Wallet::prizeCount(prize, "BarStage::onPersonalGoalCollect goal prize"),
+                                  "BarStage::onPersonalGoalCollect goal prize");
     } else {
         addToBalanceAndSave(prize, "BarStage::onPersonalGoalCollect goal prize");
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/ParseUtils.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -63,11 +65,7 @@ FillRecord readFillRecord(Dictionary* record) {
     FillRecord result;
     if (!record) return result;
     Ref* spins = record->objectForKey("spins");
-    if (auto* integer = dynamic_cast<Integer*>(spins)) {
-        result.spins = integer->getValue();
-    } else if (auto* number = dynamic_cast<Number*>(spins)) {
-        result.spins = number->getIntValue();
-    } else {
+    if (!ParseUtils::readCount(spins, result.spins)) {
         SmartLogger::log("BetDependentBarStage::reportBarCompletedEvent - the fill record has no spins");
     }
     Ref* total = record->objectForKey("totalBets");
@@ -81,8 +79,8 @@ FillRecord readFillRecord(Dictionary* record) {
         } else {
             SmartLogger::log("BetDependentBarStage::reportBarCompletedEvent - unreadable total %s", digits.c_str());
         }
-    } else if (auto* number = dynamic_cast<Number*>(total)) {
-        result.totalBets = number->getDoubleValue();
+    } else if (dynamic_cast<Number*>(total)) {
+        ParseUtils::readNumber(total, -DBL_MAX, DBL_MAX, result.totalBets);
     }
     return result;
 }

@@ -13,6 +13,7 @@
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "machines/GameBoardWithoutCollectionStage.h"
 #include "net/SmartLogger.h"
@@ -161,7 +162,7 @@ void GameBoardWithoutCollectionStage::displayBoardResultWithReportData(Dictionar
 
 void GameBoardWithoutCollectionStage::creditBoardPrize(double amount, const char* source) {
     if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(amount), source);
+        addToBlackDiamondsAndSave(Wallet::prizeCount(amount, source), source);
     } else {
         addToBalanceAndSave(amount, source);
     }

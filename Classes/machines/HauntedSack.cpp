@@ -14,6 +14,7 @@
 #include "base/Touch.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "machines/HauntedGhost.h"
 #include "net/SmartLogger.h"
@@ -150,7 +151,7 @@ void HauntedSack::payStage(double win) {
         return;
     }
     if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS) {
-        stage->addToBlackDiamondsAndSave(static_cast<int64_t>(win), "HauntedSack::payStage");
+        stage->addToBlackDiamondsAndSave(Wallet::prizeCount(win, "HauntedSack::payStage"), "HauntedSack::payStage");
     } else {
         stage->addToBalanceAndSave(win, "HauntedSack::payStage");
     }

@@ -1,6 +1,7 @@
 #include "machines/PurchaseBarBonusInfo.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <new>
 
@@ -17,10 +18,9 @@ namespace {
 // neither, or not finite, reads as missing.
 bool readNumber(const Dictionary* step, const char* key, float& out) {
     if (!step) return false;
-    const Ref* value = step->objectForKey(key);
-    if (!ParseUtils::isObjectNotNull(value)) return false;
-    const double number = ParseUtils::getDoubleFromCCObject(value);
-    if (number == ParseUtils::MISSING || !std::isfinite(number)) return false;
+    // A double beyond the float range may not be narrowed.
+    double number = 0.0;
+    if (!ParseUtils::readNumber(step->objectForKey(key), -FLT_MAX, FLT_MAX, number)) return false;
     out = static_cast<float>(number);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Number.h"
+#include "data/ParseUtils.h"
 #include "features/MagicalChest.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
@@ -405,9 +406,10 @@ void ReSpinMachine::onMagicalChestCollected(Ref* prizes) {
     // The chest has paid its prize: the coins only join the spin's win on screen.
     auto* array = dynamic_cast<Array*>(prizes);
     if (!array || array->count() < 2) return;
-    auto* coins = dynamic_cast<Number*>(array->objectAtIndex(0));
-    const double coinPrize = coins ? coins->getDoubleValue() : 0.0;
-    if (coinPrize > 0) {
+    double coinPrize = 0.0;
+    if (ParseUtils::readNumber(array->objectAtIndex(0), 0.0, static_cast<double>(AppSettings::kMaxWalletAmount),
+                               coinPrize) &&
+        coinPrize > 0) {
         m_dLastWin += coinPrize;
         dispWinLabel(m_dLastWin);
     }

@@ -6,6 +6,7 @@
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/String.h"
+#include "data/Wallet.h"
 #include "machines/RetroStyleMachineWinInfo.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
@@ -324,7 +325,8 @@ void RetroStyleSlotMachine::calcWinScore() {
         m_bSpecialCelebrationShown = true;
     }
     if (m_eBetCurrencyType == 2) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(sum), "RetroStyleSlotMachine::calcWinScore special win");
+        addToBlackDiamondsAndSave(Wallet::prizeCount(sum, "RetroStyleSlotMachine::calcWinScore special win"),
+                                  "RetroStyleSlotMachine::calcWinScore special win");
     } else {
         addToBalanceAndSave(sum, "RetroStyleSlotMachine::calcWinScore special win");
     }

@@ -29,6 +29,8 @@
 #include "data/BackupManager.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/OutsideNumber.h"
+#include "data/ParseUtils.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "lobby/StageSelectLayer.h"
@@ -185,15 +187,11 @@ int storedQuantity(qx::Dictionary* quantities, const std::string& item, bool& fo
     found = false;
     if (!quantities) return 0;
     qx::Ref* value = quantities->objectForKey(item);
-    if (auto* integer = dynamic_cast<qx::Integer*>(value)) {
-        found = true;
-        return integer->getValue();
-    }
-    if (auto* number = dynamic_cast<qx::Number*>(value)) {
-        found = true;
-        return number->getIntValue();
-    }
-    return 0;
+    double quantity = 0.0;
+    if (!dynamic_cast<qx::Integer*>(value) && !dynamic_cast<qx::Number*>(value)) return 0;
+    if (!ParseUtils::readNumber(value, INT_MIN, INT_MAX, quantity)) return 0;
+    found = true;
+    return OutsideNumber::toInt(quantity);
 }
 
 // The account's items of one collection merged with the device's: the account's list in the order

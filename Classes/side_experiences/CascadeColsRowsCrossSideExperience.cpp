@@ -8,6 +8,7 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
@@ -294,8 +295,9 @@ void CascadeColsRowsCrossSideExperience::onSymbolAboutToExplodeExternally(Ref* o
     float award = 0.f;
     auto pay = [&] {
         if (currency == 2) {
-            stage->addToBlackDiamondsAndSave(static_cast<int64_t>(award),
-                                             "CascadeColsRowsCrossSideExperience::onSymbolAboutToExplodeExternally");
+            stage->addToBlackDiamondsAndSave(
+                Wallet::prizeCount(award, "CascadeColsRowsCrossSideExperience::onSymbolAboutToExplodeExternally"),
+                "CascadeColsRowsCrossSideExperience::onSymbolAboutToExplodeExternally");
         } else {
             stage->addToBalanceAndSave(award, "CascadeColsRowsCrossSideExperience::onSymbolAboutToExplodeExternally");
         }

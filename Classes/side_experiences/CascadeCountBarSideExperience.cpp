@@ -15,6 +15,7 @@
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "menus/Menu.h"
@@ -245,8 +246,9 @@ void CascadeCountBarSideExperience::addRewardToBalanceAndSave(double amount) {
     BaseStage* stage = BaseStage::getpinstance();
     if (!stage) return;
     if (m_nBetCurrency == 2) {
-        stage->addToBlackDiamondsAndSave(static_cast<int64_t>(amount),
-                                         "CascadeCountBarSideExperience::addRewardToBalanceAndSave");
+        stage->addToBlackDiamondsAndSave(
+            Wallet::prizeCount(amount, "CascadeCountBarSideExperience::addRewardToBalanceAndSave"),
+            "CascadeCountBarSideExperience::addRewardToBalanceAndSave");
     } else {
         stage->addToBalanceAndSave(amount, "CascadeCountBarSideExperience::addRewardToBalanceAndSave");
     }

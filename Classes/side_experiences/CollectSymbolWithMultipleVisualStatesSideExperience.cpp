@@ -7,9 +7,9 @@
 #include <new>
 #include <sstream>
 
-#include "actions/ActionsComposite.h"
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
+#include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"

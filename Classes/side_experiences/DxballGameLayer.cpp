@@ -19,6 +19,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/ParseUtils.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "machines/BarStage.h"
@@ -391,7 +392,8 @@ void DxballGameLayer::initBlocksWithPatternId(int id) {
 int DxballGameLayer::cellValue(Sprite* cell, const char* key) {
     auto* record = cell ? dynamic_cast<Dictionary*>(cell->getUserObject()) : nullptr;
     auto* value = record ? dynamic_cast<Number*>(record->objectForKey(key)) : nullptr;
-    return value ? value->getIntValue() : -1;
+    const int read = value ? ParseUtils::getIntegerFromCCObject(value) : ParseUtils::MISSING;
+    return read == ParseUtils::MISSING ? -1 : read;
 }
 
 b2Body* DxballGameLayer::getBodyForSprite(Sprite* cell) const {

@@ -8,6 +8,7 @@
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "data/Number.h"
+#include "data/ParseUtils.h"
 #include "data/ResourceManager.h"
 #include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
@@ -73,7 +74,8 @@ void DxballGameLayer::dropSpecialtyTowardsPaddle(int kind, const Vec2& point) {
 
 void DxballGameLayer::onSpecialtyHitPaddle() {
     auto* value = m_specialtySprite ? dynamic_cast<Number*>(m_specialtySprite->getUserObject()) : nullptr;
-    const int kind = value ? value->getIntValue() : SPECIALTY_NONE;
+    const int read = value ? ParseUtils::getIntegerFromCCObject(value) : ParseUtils::MISSING;
+    const int kind = read == ParseUtils::MISSING ? SPECIALTY_NONE : read;
     playPowerUpEffect("specialty_hit_paddle.mp3");
     if (kind == SPECIALTY_PIERCING && m_ballBody && m_ballFixture && m_ballSprite) {
         b2Filter through = m_ballFixture->GetFilterData();

@@ -1,6 +1,7 @@
 #include "side_experiences/DxballSideExperience.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <map>
 
@@ -16,6 +17,7 @@
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/ParseUtils.h"
 #include "data/ResourceManager.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
@@ -91,16 +93,8 @@ Vec2 pictureCentre(SymbolSprite* symbol) {
 
 // The game layer posts the score as a Number; an older poster may use a Double or an Integer.
 bool readScore(Ref* value, double& score) {
-    if (auto* number = dynamic_cast<Number*>(value)) {
-        score = number->getDoubleValue();
-    } else if (auto* boxed = dynamic_cast<Double*>(value)) {
-        score = boxed->getValue();
-    } else if (auto* integer = dynamic_cast<Integer*>(value)) {
-        score = integer->getValue();
-    } else {
-        return false;
-    }
-    return std::isfinite(score);
+    if (!dynamic_cast<Number*>(value) && !dynamic_cast<Double*>(value) && !dynamic_cast<Integer*>(value)) return false;
+    return ParseUtils::readNumber(value, -DBL_MAX, DBL_MAX, score);
 }
 
 }  // namespace

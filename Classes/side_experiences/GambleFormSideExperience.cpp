@@ -11,6 +11,8 @@
 #include "data/Array.h"
 #include "data/CurrencyType.h"
 #include "data/Number.h"
+#include "data/OutsideNumber.h"
+#include "data/ParseUtils.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "machines/BarStage.h"
@@ -49,7 +51,7 @@ int typeOf(SymbolSprite* symbol) {
 
 // The sum of one more stake, in single precision and truncated, as the panel adds its stakes.
 int64_t addStake(int64_t total, float stake) {
-    return static_cast<int64_t>(static_cast<float>(total) + stake);
+    return OutsideNumber::toInt64(static_cast<double>(static_cast<float>(total) + stake));
 }
 
 const char* boxImage(GAMBLE_FORM_GAMBLE_TYPE type, bool pressed) {
@@ -226,8 +228,8 @@ void GambleFormSideExperience::recomputeTotalGambleBet() {
 
 int64_t GambleFormSideExperience::getPotentialWin(int index) const {
     if (index < 0 || index >= static_cast<int>(m_vGambles.size())) return 0;
-    return static_cast<int64_t>(getStake() *
-                                static_cast<float>(m_vGambles[static_cast<size_t>(index)]->getPayoutFactor()));
+    const float factor = static_cast<float>(m_vGambles[static_cast<size_t>(index)]->getPayoutFactor());
+    return OutsideNumber::toInt64(static_cast<double>(getStake() * factor));
 }
 
 void GambleFormSideExperience::setGambleActive(bool placed, int index) {
@@ -346,7 +348,7 @@ void GambleFormSideExperience::placeGamble(Ref* sender) {
     auto* toggle = dynamic_cast<MenuItemToggle*>(sender);
     auto* number = toggle ? dynamic_cast<Number*>(toggle->getUserObject()) : nullptr;
     if (!number) return;
-    const int index = number->getIntValue();
+    const int index = ParseUtils::getIntegerFromCCObject(number);
     if (index < 0 || index >= static_cast<int>(m_vGambles.size())) return;
     if (m_vGambles[static_cast<size_t>(index)]->isPlaced()) {
         setGambleActive(false, index);

@@ -17,6 +17,7 @@
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "machines/BarStage.h"
 #include "machines/BarStageWinLayer.h"
@@ -529,7 +530,7 @@ void SymbolBarSideExperience::payPool() {
         const Size window = Director::getInstance()->getWinSize();
         Tools::shootCoins(Vec2(0.5f * window.width, 0.5f * window.height), stage->getGlobalBalancePosition(), 20, this);
         if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2) {
-            stage->addToBlackDiamondsAndSave(static_cast<int64_t>(pool), kOwner);
+            stage->addToBlackDiamondsAndSave(Wallet::prizeCount(pool, kOwner), kOwner);
         } else {
             stage->addToBalanceAndSave(pool, kOwner);
         }

@@ -21,6 +21,7 @@
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -435,7 +436,8 @@ void SymbolCollectionBar::onBarBonusEnded(Ref* info) {
 
     if (m_pStage) {
         if (m_pStage->getCurrentBetCurrencyType() == 2) {
-            m_pStage->addToBlackDiamondsAndSave(static_cast<int64_t>(prize), "SymbolCollectionBar::onBarBonusEnded");
+            m_pStage->addToBlackDiamondsAndSave(Wallet::prizeCount(prize, "SymbolCollectionBar::onBarBonusEnded"),
+                                                "SymbolCollectionBar::onBarBonusEnded");
         } else {
             m_pStage->addToBalanceAndSave(prize, "SymbolCollectionBar::onBarBonusEnded");
         }

@@ -10,6 +10,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Number.h"
+#include "data/ParseUtils.h"
 #include "features/MoneyTrain.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/SmartLogger.h"
@@ -235,11 +236,11 @@ void BaseStage::dispBehindReels() {
 void BaseStage::onBehindReelsCollected(Ref* sender) {
     auto* rewards = dynamic_cast<Array*>(sender);
     auto* coins = rewards && rewards->count() > 0 ? dynamic_cast<Number*>(rewards->objectAtIndex(0)) : nullptr;
-    if (!coins) {
+    double value = 0.0;
+    if (!coins || !ParseUtils::readNumber(coins, 0.0, static_cast<double>(AppSettings::kMaxWalletAmount), value)) {
         SmartLogger::log("BaseStage::onBehindReelsCollected - no coin reward");
         return;
     }
-    const double value = coins->getDoubleValue();
     if (value > 0.0) addToCurrentWin(value);
 }
 

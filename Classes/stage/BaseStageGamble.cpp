@@ -12,6 +12,8 @@
 #include "bonus/DoubleOrNothing.h"
 #include "data/CurrencyType.h"
 #include "data/LastSpinResultData.h"
+#include "data/OutsideNumber.h"
+#include "data/Wallet.h"
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
@@ -107,7 +109,7 @@ bool BaseStage::removeDoubleOrNothingLayerWithWin(double win, bool played) {
     // The spin already paid the stake into the wallet: only the difference moves now.
     const double difference = win > 0.0 ? win - m_dLastWin : -m_dLastWin;
     if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(difference), "BaseStage::removeDoubleOrNothingLayerWithWin");
+        addToBlackDiamondsAndSave(OutsideNumber::toInt64(difference), "BaseStage::removeDoubleOrNothingLayerWithWin");
     } else {
         addToBalanceAndSave(difference, "BaseStage::removeDoubleOrNothingLayerWithWin");
     }
@@ -261,7 +263,7 @@ void BaseStage::removeMysteryWinLayer() {
     setBtnEnabled(true);
     m_dSpinWin = m_fMysteryPrize;
     if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(m_fMysteryPrize),
+        addToBlackDiamondsAndSave(Wallet::prizeCount(m_fMysteryPrize, "BaseStage::removeMysteryWinLayer mystery prize"),
                                   "BaseStage::removeMysteryWinLayer mystery prize");
     } else {
         addToBalanceAndSave(m_fMysteryPrize, "BaseStage::removeMysteryWinLayer mystery prize");

@@ -16,6 +16,7 @@
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "features/MiniJackpotInstructionsPopup.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/DailyHotMachinePopup.h"
@@ -175,7 +176,8 @@ void BaseStage::payHotMachineBonus(double bonus, Node* label, float rise) {
 
     // Coin and gem machines win coins; black-diamond machines whole black diamonds.
     if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(bonus), "BaseStage::payHotMachineBonus");
+        addToBlackDiamondsAndSave(Wallet::prizeCount(bonus, "BaseStage::payHotMachineBonus"),
+                                  "BaseStage::payHotMachineBonus");
     } else {
         addToBalanceAndSave(bonus, "BaseStage::payHotMachineBonus");
     }

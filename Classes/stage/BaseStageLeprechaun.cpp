@@ -17,6 +17,7 @@
 #include "data/ResourceManager.h"
 #include "data/SymbolType.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "features/DailyLeprechaunPopup.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/FirstExperienceLayer.h"
@@ -359,7 +360,8 @@ void BaseStage::onDiamondTouch(Ref* sender) {
     }
 
     if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(prize), "BaseStage::onDiamondTouch leprechaun prize");
+        addToBlackDiamondsAndSave(Wallet::prizeCount(prize, "BaseStage::onDiamondTouch leprechaun prize"),
+                                  "BaseStage::onDiamondTouch leprechaun prize");
     } else {
         addToBalanceAndSave(prize, "BaseStage::onDiamondTouch leprechaun prize");
     }

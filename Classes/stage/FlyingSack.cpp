@@ -18,6 +18,7 @@
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "events/christmas/Christmas2018Manager.h"
 #include "labels/LabelBMFont.h"
 #include "net/SmartLogger.h"
@@ -342,12 +343,14 @@ void FlyingSack::payWithoutResponder() {
     const double win = m_dPotentialWin;
     if (m_bIsGem) {
         SmartLogger::log("user collected flying sack, and won %lld Gems", static_cast<long long>(win));
-        stage->addToGemsAndSave(static_cast<int64_t>(win), "FlyingSack::payWithoutResponder");
+        stage->addToGemsAndSave(Wallet::prizeCount(win, "FlyingSack::payWithoutResponder"),
+                                "FlyingSack::payWithoutResponder");
         return;
     }
     SmartLogger::log("user collected flying sack, and won %lld Coins", static_cast<long long>(win));
     if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS) {
-        stage->addToBlackDiamondsAndSave(static_cast<int64_t>(win), "FlyingSack::payWithoutResponder");
+        stage->addToBlackDiamondsAndSave(Wallet::prizeCount(win, "FlyingSack::payWithoutResponder"),
+                                         "FlyingSack::payWithoutResponder");
     } else {
         stage->addToBalanceAndSave(win, "FlyingSack::payWithoutResponder");
         if (BaseStage* open = BaseStage::Instance()) open->addToSurpriseWinsOfSpin(win);

@@ -15,6 +15,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/OutsideNumber.h"
 #include "data/ParseUtils.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -68,13 +69,9 @@ qx::Number* numberOf(const rapidjson::Value& value) {
 
 // The value under the key when it is a whole number from 1 up to max (a text holding one counts).
 bool wholeFromOne(qx::Dictionary* parameters, const char* key, double max, long long& out) {
-    qx::Ref* value = parameters ? parameters->objectForKey(key) : nullptr;
-    if (!value) return false;
-    const double number = ParseUtils::getDoubleFromCCObject(value);
-    const long long whole = ParseUtils::getLongLongFromCCObject(value);
-    if (!std::isfinite(number) || number < 1.0 || number > max || std::floor(number) != number) return false;
-    if (static_cast<double>(whole) != number) return false;
-    out = whole;
+    double number = 0.0;
+    if (!ParseUtils::readNumber(parameters, key, 1.0, max, number) || std::floor(number) != number) return false;
+    out = OutsideNumber::toInt64(number);
     return true;
 }
 
@@ -218,14 +215,15 @@ bool BundleBoostsService::isBoostTypeAlreadyInPromo(const std::string& promoId) 
 bool BundleBoostsService::acceptsParameters(BUNDLE_BOOST_TYPE type, qx::Dictionary* parameters) {
     const std::string promoId = ParseUtils::parseString(parameters, "promoid");
     long long value = 0;
-    if (type == BUNDLE_BOOST_TYPE_HOURLY_COLLECT && !wholeFromOne(parameters, "multiplier", INT_MAX, value)) {
+    if (type == BUNDLE_BOOST_TYPE_HOURLY_COLLECT &&
+        !wholeFromOne(parameters, "multiplier", ReplyReader::kMaxFactor, value)) {
         SmartLogger::log("BundleBoostsService - boost of promotion %s refused: multiplier %f", promoId.c_str(),
                          ParseUtils::parseDouble(parameters, "multiplier"));
         return false;
     }
     if (type == BUNDLE_BOOST_TYPE_SCRATCH_CARD) {
         const std::string currency = ParseUtils::parseString(parameters, "currency");
-        if (!wholeFromOne(parameters, "prize", 9.2e18, value) ||
+        if (!wholeFromOne(parameters, "prize", ReplyReader::kMaxAmount, value) ||
             !ScratchCardBundleBoostLayer::isPrizeCurrency(currency)) {
             SmartLogger::log("BundleBoostsService - boost of promotion %s refused: prize %f in \"%s\"", promoId.c_str(),
                              ParseUtils::parseDouble(parameters, "prize"), currency.c_str());
@@ -435,11 +433,17 @@ void BundleBoostsService::responseGetBundleBoostStatus(qx::Ref* reply) {
         qx::Dictionary* parameters = qx::Dictionary::create();
         parameters->setObject(qx::String::create(typeText), "boost_type");
         if (!currency.empty()) parameters->setObject(qx::String::create(currency), "currency");
-        if (prize && prize->getDoubleValue() > 0) parameters->setObject(prize, "prize");
-        parameters->setObject(qx::Double::create(multiplier ? multiplier->getDoubleValue() : 0.0), "multiplier");
-        parameters->setObject(qx::Number::createWithInt(duration ? duration->getIntValue() : 0), "duration");
+        // Each number through the checked step; a boost whose prize or multiplier is unsound is refused when
+        // it is created (acceptsParameters).
+        double number = 0.0;
+        if (prize && (!ParseUtils::readNumber(prize, 0.0, DBL_MAX, number) || number > 0))
+            parameters->setObject(prize, "prize");
+        if (!multiplier || !ParseUtils::readNumber(multiplier, -DBL_MAX, DBL_MAX, number)) number = 0.0;
+        parameters->setObject(qx::Double::create(number), "multiplier");
+        const int hours = duration ? ParseUtils::getIntegerFromCCObject(duration) : 0;
+        parameters->setObject(qx::Number::createWithInt(hours == ParseUtils::MISSING ? 0 : hours), "duration");
         if (!promoId.empty()) parameters->setObject(qx::String::create(promoId), "promoid");
-        const int64_t seconds = remaining ? remaining->getLongValue() : 0;
+        const long long seconds = remaining ? ParseUtils::getLongLongFromCCObject(remaining) : 0;
         parameters->setObject(qx::Number::createWithLong(seconds > 0 ? seconds : 0), "remaining");
         CreateBundleFromType(BoostStringToType(typeText), parameters, true);
     }

@@ -5,6 +5,7 @@
 #include "base/NotificationCenter.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/OutsideNumber.h"
 #include "data/ParseUtils.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -46,8 +47,8 @@ int64_t HourlyCollectBundleBoost::getRemainingSeconds() const {
 
 int HourlyCollectBundleBoost::getMultiplier() const {
     if (!getParameters()) return 0;
-    const double multiplier = ParseUtils::parseDouble(getParameters(), "multiplier");
-    return multiplier > 0 ? qx::Number::truncateToInt(multiplier) : 0;
+    double multiplier = 0.0;
+    return ParseUtils::readFactor(getParameters(), "multiplier", multiplier) ? OutsideNumber::toInt(multiplier) : 0;
 }
 
 void HourlyCollectBundleBoost::activate() {

@@ -241,7 +241,18 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
     if (amazon) Tools::purchaseFulfilled(_call.signature);
 }
 
-void PurchaseResult::deliver(const Call& call) {
+void PurchaseResult::deliver(const Call& passed) {
+    // The Java half's amounts, each within what a wallet holds: one outside is refused (logged) and counts 0,
+    // so the settlement credits the purchase from its pack or recorded offer alone.
+    Call call = passed;
+    const auto amount = [](int64_t value, const char* key) {
+        return OutsideNumber::accepts(value, 0, AppSettings::kMaxWalletAmount, "PurchaseResult::deliver", key)
+                   ? value
+                   : int64_t{0};
+    };
+    call.coinAmount = amount(call.coinAmount, "coinAmount");
+    call.gemAmount = static_cast<int>(amount(call.gemAmount, "gemAmount"));
+    call.blackDiamondsAmount = amount(call.blackDiamondsAmount, "blackDiamondsAmount");
     TaskManager* hub = TaskManager::getExistingTaskManager();
     if (!hub) {
         SmartLogger::log(

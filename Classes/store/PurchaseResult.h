@@ -35,7 +35,8 @@ public:
         int64_t blackDiamondsAmount = 0;
     };
 
-    // Any thread: queues the settlement of the call (dropped, logged, before the game has started).
+    // Any thread: queues the settlement of the call (dropped, logged, before the game has started). A passed
+    // amount outside [0, the wallet's limit] is refused (logged) and counts 0.
     static void deliver(const Call& call);
     // Any thread: "PURCHASE_CANCELLED_EVENT" is posted in a later frame.
     static void deliverCancel();

@@ -11,6 +11,7 @@
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffManager.h"
 #include "data/Dictionary.h"
+#include "data/OutsideNumber.h"
 #include "data/OwedPrizes.h"
 #include "data/ParseUtils.h"
 #include "data/ResourceManager.h"
@@ -20,6 +21,7 @@
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
@@ -84,19 +86,19 @@ void ScratchCardBundleBoostLayer::initParameters(Dictionary* given) {
     if (parameters) parameters->release();
     parameters = kept;
 
-    // The number readers answer ParseUtils::MISSING for an absent value; a prize must be whole, so its
-    // 64-bit and its double readings agree.
-    const long long read = ParseUtils::parseLongLong(parameters, "prize");
-    const double exact = ParseUtils::parseDouble(parameters, "prize");
-    prize = read >= 1 && std::isfinite(exact) && exact == static_cast<double>(read) ? read : 0;
+    // A prize is a whole amount from 1 up to what a wallet holds.
+    double exact = 0.0;
+    const bool read = ParseUtils::readNumber(parameters, "prize", 1.0, static_cast<double>(ReplyReader::kMaxAmount),
+                                             exact, "ScratchCardBundleBoostLayer::initParameters");
+    prize = read && std::floor(exact) == exact ? OutsideNumber::toInt64(exact) : 0;
     if (prize == 0) SmartLogger::log("ScratchCardBundleBoostLayer - prize %f is no whole amount from 1", exact);
     currency = kCoins;
     currency = ParseUtils::parseString(parameters, "currency");
     if (!isPrizeCurrency(currency)) {
         SmartLogger::log("ScratchCardBundleBoostLayer - currency \"%s\" unknown", currency.c_str());
     }
-    const double readMultiplier = ParseUtils::parseDouble(parameters, "multiplier");
-    multiplier = readMultiplier == ParseUtils::MISSING || !std::isfinite(readMultiplier) ? 0.0 : readMultiplier;
+    multiplier = 0.0;
+    ParseUtils::readFactor(parameters, "multiplier", multiplier, "ScratchCardBundleBoostLayer::initParameters");
 }
 
 bool ScratchCardBundleBoostLayer::isPrizeCurrency(const std::string& text) {

@@ -426,8 +426,6 @@ public:
     static std::string safeFileName(const std::string& nameOrUrl);
     // The name as it stands is one safe file name (no separator, not "." or "..", no control character).
     static bool isSafeFileName(const std::string& name);
-    // folder (a "/" added when it lacks one) + safeFileName(nameOrUrl), or "" when the name is refused.
-    static std::string safePathInFolder(const std::string& folder, const std::string& nameOrUrl);
 
     // ---- switches and stubs (ToolsLookups.cpp) --------------------------------------------------
     // Unless the current base address is the test server's.

@@ -42,10 +42,3 @@ std::string Tools::safeFileName(const std::string& nameOrUrl) {
     }
     return name;
 }
-
-std::string Tools::safePathInFolder(const std::string& folder, const std::string& nameOrUrl) {
-    const std::string name = safeFileName(nameOrUrl);
-    if (name.empty()) return std::string();
-    if (folder.empty() || folder.back() == '/') return folder + name;
-    return folder + "/" + name;
-}

@@ -85,6 +85,33 @@ TEST_F(WalletTest, CreditsAndChargesReachTheStepWithTheirSourceAndAreClamped) {
     }
 }
 
+// A gem or black-diamond prize the game computed as a double becomes a count through one step: never a cast
+// of NaN, infinity, a negative or a far too large amount (undefined, or a charge instead of a credit).
+TEST_F(WalletTest, APrizeCountIsAWholeCountWithinTheWalletOrNothing) {
+    const double kMax = static_cast<double>(AppSettings::kMaxWalletAmount);
+    const struct {
+        double amount;
+        int64_t count;
+    } cases[] = {
+        {0.0, 0},
+        {2.9, 2},
+        {12345.0, 12345},
+        {kMax, AppSettings::kMaxWalletAmount},
+        {kMax * 2, 0},
+        {1e30, 0},
+        {-1.0, 0},
+        {-1e30, 0},
+        {std::numeric_limits<double>::infinity(), 0},
+        {-std::numeric_limits<double>::infinity(), 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Wallet::prizeCount(c.amount, "WalletTest"), c.count) << c.amount;
+    }
+    EXPECT_EQ(logCount("Wallet::prizeCount - "), 7u) << "each refusal is logged once";
+    EXPECT_TRUE(logged("from WalletTest is no whole count"));
+}
+
 TEST_F(WalletTest, NonFiniteBalanceIsRefusedAndKeepsThePreviousValue) {
     for (double bad : {std::nan(""), kInf, -kInf}) {
         EXPECT_FALSE(Wallet::addToBalance(bad, "Test bad"));

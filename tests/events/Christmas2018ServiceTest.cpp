@@ -118,7 +118,8 @@ TEST_F(Christmas2018ServiceTest, PollRepliesSetWhatTheyHoldAndKeepTheRest) {
          true, false, true, "s2", 1, true, "type 11 has no slot"},
         {"amounts that cannot be paid are left out",
          tree("[" + gift("1", R"("coins")", "-5") + "," + gift("2", R"("gems")", R"("nan")") + "," +
-              gift("3", R"("gems")", R"("inf")") + "," + gift("4", R"("coins")", "{}") + "," + one + "]"),
+              gift("3", R"("gems")", R"("inf")") + "," + gift("4", R"("coins")", "{}") + "," +
+              gift("5", R"("coins")", "1e30") + "," + one + "]"),
          200, true, true, false, true, "s2", 1, true, "reward_value is no finite amount from 0 up"},
         {"a tree of twelve keeps ten",
          tree("[" + one + "," + one + "," + one + "," + one + "," + one + "," + one + "," + one + "," + one + "," +

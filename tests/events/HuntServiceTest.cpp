@@ -221,7 +221,8 @@ TYPED_TEST(HuntServiceTest, PollRepliesSetWhatTheyHoldAndKeepTheRest) {
          this->reply("[" + item(R"("lobby")", "1", R"("coins")", "-5") + "," +
                      item(R"("lobby")", "2", R"("gems")", R"("nan")") + "," +
                      item(R"("lobby")", "3", R"("gems")", R"("inf")") + "," +
-                     item(R"("lobby")", "4", R"("gems")", "{}") + "," + one + "]"),
+                     item(R"("lobby")", "4", R"("gems")", "{}") + "," + item(R"("lobby")", "5", R"("coins")", "1e30") +
+                     "," + one + "]"),
          200, true, "s2", 1, true, "reward_value is no finite amount from 0 up"},
         {"types whose tag would overflow are left out",
          this->reply("[" + item(R"("lobby")", big, R"("coins")", "1") + "," +

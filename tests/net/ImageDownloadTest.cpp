@@ -119,8 +119,6 @@ TEST(SafeFileNames, OnlyTheLastPartOfALinkAndNothingThatLeavesTheFolder) {
         {std::string(256, 'a'), ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Tools::safeFileName(c.text), c.name) << c.text.substr(0, 60);
-    EXPECT_EQ(Tools::safePathInFolder("/data/w/inboxPromos", "http://h/a/m.png"), "/data/w/inboxPromos/m.png");
-    EXPECT_EQ(Tools::safePathInFolder("/data/w/", "http://h/a/"), "");
     EXPECT_FALSE(Tools::isSafeFileName("a/b.png"));
     EXPECT_TRUE(Tools::isSafeFileName("a..b.png"));
 }

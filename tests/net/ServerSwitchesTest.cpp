@@ -97,6 +97,35 @@ TEST_F(ServerSwitchesTest, EachWholeElementReplacesTheRecordAndIsAnnounced) {
     EXPECT_EQ(AppSettings::getAdminFreeSpins()->getThemeTags(), std::vector<std::string>{"retro"});
 }
 
+// The spins granted and their bet reach the wallet: a grant of more spins than any grant has, or a bet beyond
+// what a wallet holds (400 digits read as infinity), is refused whole and the stored grant stays.
+TEST_F(ServerSwitchesTest, AGrantOutOfRangeIsRefusedWhole) {
+    reply("[" + record("casino", "100", "3", "0") + "]");
+    const std::string before = stored();
+    struct Case {
+        const char* name;
+        std::string bet;
+        std::string freeSpins;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"spins past the int range", "100", "99999999999", "AdminFreeSpins::init - refused free_spins"},
+        {"spins past any grant", "100", "2000000", "AdminFreeSpins::init - refused free_spins"},
+        {"an infinite bet", "1" + std::string(400, '0'), "3", "AdminFreeSpins::init - refused bet"},
+        {"a bet past a wallet", "1" + std::string(30, '0'), "3", "AdminFreeSpins::init - refused bet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t lines = logCount(c.logLine);
+        reply("[" + record("medusa", c.bet, c.freeSpins, "0") + "]");
+        EXPECT_EQ(stored(), before);
+        ASSERT_NE(AppSettings::getAdminFreeSpins(), nullptr);
+        EXPECT_EQ(AppSettings::getAdminFreeSpins()->getFreeSpins(), 3);
+        EXPECT_DOUBLE_EQ(AppSettings::getAdminFreeSpins()->getBet(), 100.0);
+        EXPECT_EQ(logCount(c.logLine), lines + 1);
+    }
+}
+
 TEST_F(ServerSwitchesTest, BadRepliesChangeNothing) {
     reply("[" + record("casino", "100", "3", "0") + "]");
     const std::string before = stored();

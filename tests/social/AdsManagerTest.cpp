@@ -163,6 +163,17 @@ TEST_F(AdsManagerTest, EventsOfOneDrainKeepTheirOrderAndTheScheduleDrainsThem) {
     EXPECT_EQ(AdsNativeHelperAdapter::getInstance()->pendingCount(), 0u);
 }
 
+// The Java half's reward goes through the checked step: one below 0 is refused (logged) and never heard.
+TEST_F(AdsManagerTest, AnOfferWallRewardBelowZeroIsRefused) {
+    fromJavaThread([] {
+        Java_com_util_ads_AdsNativeHelper_jniOnOfferWallRewardReceived(nullptr, nullptr, -25);
+        Java_com_util_ads_AdsNativeHelper_jniOnOfferWallRewardReceived(nullptr, nullptr, 0);
+    });
+    drain();
+    EXPECT_EQ(delegate.heard, std::vector<std::string>{"wall reward 0"});
+    EXPECT_TRUE(logged("jniOnOfferWallRewardReceived - refused amount -25"));
+}
+
 // The fault this guards against: a drain that held the queue's lock while calling the listener deadlocked
 // when the listener's call into Java made the Java half post back (here from another thread, joined).
 TEST_F(AdsManagerTest, AnEventPostedDuringTheDrainWaitsForTheNextDrain) {

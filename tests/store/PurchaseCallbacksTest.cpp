@@ -113,6 +113,11 @@ TEST_F(PurchaseCallbacksTest, EachSaleTypeCreditsItsOwnAmountAndHandsOnToItsSett
         {"Amazon restores what is not below 0", Store::AMAZON, "EXIT_GAME_AFTER_PURCHASE", kCoinPack, 700, -10, 2, 700,
          0, 2, "", false},
         {"black diamonds below 0", Store::GOOGLE_PLAY, "BLACK_DIAMONDS_STORE", "bd7", 0, 0, -5, 0, 0, 0, "", false},
+        // An amount past what a wallet holds is refused, not clamped into a wallet filled to its limit.
+        {"Amazon restores nothing past a wallet", Store::AMAZON, "EXIT_GAME_AFTER_PURCHASE", kCoinPack,
+         int64_t{1} << 62, 3, (int64_t{1} << 53) + 1, 0, 3, 0, "", false},
+        {"black diamonds past a wallet", Store::GOOGLE_PLAY, "BLACK_DIAMONDS_STORE", "bd8", 0, 0, int64_t{1} << 60, 0,
+         0, 0, "", false},
         {"gems of an unknown item", Store::GOOGLE_PLAY, "GEM_STORE", "com.kestrova.quorvex.gempack9", 0, 0, 0, 0, 0, 0,
          "", false},
         {"coins of an unknown item", Store::GOOGLE_PLAY, "COIN_STORE", "com.kestrova.quorvex.coinpack9", 0, 0, 0, 0, 0,

@@ -11,6 +11,7 @@
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/OutsideNumber.h"
 #include "data/ParseUtils.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -142,8 +143,9 @@ void Christmas2018Service::responsePollServerForData(Ref* reply) {
             SmartLogger::log("%s - gift %u: type %d has no slot, left out", kWhere, i, type);
             continue;
         }
-        if (!numberRead || !std::isfinite(rewardValue) || rewardValue < 0.0) {
-            SmartLogger::log("%s - gift %u: reward_value is no finite amount from 0 up, left out", kWhere, i);
+        if (!numberRead || !OutsideNumber::inRange(rewardValue, 0.0, static_cast<double>(ReplyReader::kMaxAmount))) {
+            SmartLogger::log("%s - gift %u: reward_value is no finite amount from 0 up to a wallet's limit, left out",
+                             kWhere, i);
             continue;
         }
         if (m_giftsData.size() >= kMaxGifts) {

@@ -5,6 +5,7 @@
 
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/ParseUtils.h"
 #include "data/String.h"
 #include "net/SmartLogger.h"
 
@@ -38,8 +39,9 @@ void PackPromoData::addToTotalAwards() {
         for (int n = 1; n <= 3 && allInOneData; ++n) {
             const auto* pack = dynamic_cast<const Dictionary*>(allInOneData->objectForKey("pack" + std::to_string(n)));
             if (!pack) continue;
-            const auto* amount = dynamic_cast<const qx::Number*>(pack->objectForKey("amount"));
-            addAmount(getBundleType(pack), amount ? amount->getLongValue() : 0);
+            int64_t amount = 0;
+            if (!ParseUtils::readAmount(pack->objectForKey("amount"), amount)) amount = 0;
+            addAmount(getBundleType(pack), amount);
         }
     } else {
         totalCoins = coins;

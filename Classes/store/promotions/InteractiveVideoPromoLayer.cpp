@@ -1,6 +1,7 @@
 #include "store/promotions/InteractiveVideoPromoLayer.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/OwedPrizes.h"
+#include "data/ParseUtils.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Wallet.h"
@@ -21,6 +23,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "menus/MenuItemToggle.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "nodes/LayerColor.h"
 #include "nodes/Scene.h"
@@ -144,12 +147,15 @@ Vec2 middleOf(const Node* node) {
     return Vec2(size.width * 0.5f, size.height * 0.5f);
 }
 
-// A number member of a prize entry; false when it is missing or not a number.
-bool numberOf(Dictionary* entry, const char* key, double& out) {
-    auto* number = dynamic_cast<Number*>(entry->objectForKey(key));
-    if (!number) return false;
-    out = number->getDoubleValue();
-    return true;
+// A number member of a prize entry within [lo, hi]; false when it is missing, not a number or out of range.
+bool numberOf(Dictionary* entry, const char* key, double lo, double hi, double& out) {
+    Ref* value = entry->objectForKey(key);
+    return dynamic_cast<Number*>(value) && ParseUtils::readNumber(value, lo, hi, out);
+}
+
+// A prize's amount: what a wallet can hold.
+bool amountOf(Dictionary* entry, double& out) {
+    return numberOf(entry, "amount", 0.0, static_cast<double>(ReplyReader::kMaxAmount), out);
 }
 
 std::string textOf(Dictionary* entry, const char* key) {
@@ -327,7 +333,7 @@ void InteractiveVideoPromoLayer::initWheelPrize(Node* disc, float radius, float 
         auto* entry = dynamic_cast<Dictionary*>(prizes->objectAtIndex(i));
         if (!entry) continue;
         double amount = 0.0;
-        numberOf(entry, "amount", amount);
+        amountOf(entry, amount);
         const CurrencyArt& art = artOrCoins(textOf(entry, "currency"));
         Node* holder = Node::create();
         if (LabelBMFont* label = labelOf(amountText(amount), art.segmentFont)) {
@@ -411,7 +417,7 @@ bool InteractiveVideoPromoLayer::selectPrizeForWheel() {
         prize.index = static_cast<int>(entries.size());
         prize.currency = textOf(entry, "currency");
         double odds = 0.0;
-        const bool readable = numberOf(entry, "odds", odds) && numberOf(entry, "amount", prize.amount);
+        const bool readable = numberOf(entry, "odds", -DBL_MAX, DBL_MAX, odds) && amountOf(entry, prize.amount);
         // A prize the wheel cannot show or pay is never drawn.
         weights.push_back(readable && artOf(prize.currency) && entries.size() < 8 ? prizeWeight(odds) : 0);
         entries.push_back(prize);

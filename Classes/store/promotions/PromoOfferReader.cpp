@@ -86,9 +86,12 @@ int64_t PromoOfferReader::int64(const char* key, int64_t fallback) {
 
 double PromoOfferReader::real(const char* key, double fallback) {
     if (!present(key)) return fallback;
-    const double number = ParseUtils::parseDocumentDouble(_offer[key], fallback);
-    if (!std::isfinite(number)) {
-        refuse(key, "is not finite");
+    // The reader answers no number for a text that reads as infinity or NaN (and for a value of another
+    // kind, which keeps the fallback).
+    const rapidjson::Value& value = _offer[key];
+    double number = fallback;
+    if (!ParseUtils::tryDocumentDouble(value, number)) {
+        if (value.IsString()) refuse(key, "is not finite");
         return fallback;
     }
     if (number < 0.0) {

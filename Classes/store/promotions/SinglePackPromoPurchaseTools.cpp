@@ -33,8 +33,12 @@ SinglePackPromoPurchaseTools::Amounts SinglePackPromoPurchaseTools::purchaseAmou
     if (!record) return amounts;
     amounts = {record->coins, record->gems, record->blackDiamonds};
     if (!record->boostParameters) return amounts;
-    const int64_t prize = ParseUtils::parseLongLong(record->boostParameters, "prize");
-    if (prize < 1) return amounts;
+    // A boost prize beyond what a wallet holds (or not a number) is refused: the pack's own amounts stay.
+    int64_t prize = 0;
+    if (!ParseUtils::readAmount(record->boostParameters, "prize", prize,
+                                "SinglePackPromoPurchaseTools::purchaseAmountsOf") ||
+        prize < 1)
+        return amounts;
     const std::string currency = ParseUtils::parseString(record->boostParameters, "currency");
     if (currency == "gems") {
         amounts.gems = clampToInt(saturatingAdd(amounts.gems, prize));
