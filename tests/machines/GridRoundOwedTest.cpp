@@ -210,8 +210,12 @@ protected:
         }
     }
     static Driven driven(RoundDiagonal* machine) {
-        return Driven{"diagonal", machine, nullptr, [machine] { return machine->win(); },
-                      [machine] { return machine->isSpinInProgress(); }, nullptr};
+        return Driven{"diagonal",
+                      machine,
+                      nullptr,
+                      [machine] { return machine->win(); },
+                      [machine] { return machine->isSpinInProgress(); },
+                      nullptr};
     }
     RoundDiagonal* open() {
         g_sCurrentTheme = "gears_of_fortune";
