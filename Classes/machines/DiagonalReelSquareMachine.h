@@ -181,6 +181,9 @@ public:
                                             const std::vector<DiagonalReelSymbol*>& b);
     static void sortPatterns(std::vector<qx::RefPtr<DiagonalReelsPatternWin>>& records);
     std::vector<qx::RefPtr<DiagonalReelsPatternWin>> gatherMatchingSymbolsInPatterns() const;
+    // What the result symbols pay once the slide has left them on the board, found the same way as
+    // gatherMatchingSymbolsInPatterns finds it then: known from the spin's start, before they land.
+    double landingRoundWin() const;
     static double getSymbolWinValueOnPattern(int pattern, int type);
     double getBetInCoins() const;
     virtual void addToRoundWin(const DiagonalReelsPatternWin* record);
@@ -506,11 +509,17 @@ protected:
     bool m_bRoundOwing = false;
     // A launch paid the round's win: its end pays nothing.
     bool m_bRoundPaidAtLaunch = false;
+    // What the spin's landing board pays, owed from the bet's charge (0 out of a spin).
+    double m_dRoundLandingWin = 0.0;
+    // The win label still shows the last spin's win, for a second of the new spin: the round owes none of it.
+    bool m_bLastWinOnLabel = false;
     // A round is open from the bet's charge to its payment.
     void openRound();
-    // What the round owes as it stands (its win with a bonus win shown and not yet added), committed; nothing
-    // out of a round or in a simulated one.
+    // What the round owes as it stands (its win, at least what its landing board pays, with a bonus win shown
+    // and not yet added), committed; nothing out of a round or in a simulated one.
     void oweRoundWin();
+    // The same, queued for the caller's next commit: true when the record changed.
+    bool queueRoundWin();
     // The round's owed win paid with its record's removal (a simulated round's win as it stands).
     void payRoundWin(const char* source);
     // The bonus win the popup showed joins the round's win, and the bonus is over.

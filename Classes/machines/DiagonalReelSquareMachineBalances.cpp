@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -67,6 +68,7 @@ void DiagonalReelSquareMachine::dispBlackDiamondLabel() {
 
 void DiagonalReelSquareMachine::resetRoundWinAmount() {
     m_dRoundWin = 0.0;
+    m_bLastWinOnLabel = false;
     refreshWinLabel();
 }
 
@@ -96,29 +98,36 @@ void DiagonalReelSquareMachine::openRound() {
     m_sRoundPrizeId = OwedPrizes::freshId("gridRound." + g_sCurrentTheme);
     m_bRoundOwing = false;
     m_bRoundPaidAtLaunch = false;
+    m_dRoundLandingWin = 0.0;
 }
 
 void DiagonalReelSquareMachine::oweRoundWin() {
-    if (m_sRoundPrizeId.empty() || !m_bVisualMode) return;
+    if (queueRoundWin()) KeyValueStore::getInstance()->flush();
+}
+
+bool DiagonalReelSquareMachine::queueRoundWin() {
+    if (m_sRoundPrizeId.empty() || !m_bVisualMode) return false;
     if (m_bRoundOwing && !OwedPrizes::isOwed(m_sRoundPrizeId)) {
         // A launch after a stop has paid what the round owed: the rest of it owes and pays nothing.
         SmartLogger::log("DiagonalReelSquareMachine::oweRoundWin - the round's win was paid at the launch");
         m_sRoundPrizeId.clear();
         m_bRoundPaidAtLaunch = true;
-        return;
+        return false;
     }
-    const double owed = m_dRoundWin + m_dBonusWinShown;
+    // The landing board's win is owed from the charge, before the stop adds it up on the label.
+    const double shown = m_bLastWinOnLabel ? 0.0 : m_dRoundWin;
+    const double owed = std::max(shown, m_dRoundLandingWin) + m_dBonusWinShown;
     Wallet::Credit credit;
     if (!roundCredit(owed, credit)) {
         SmartLogger::log("DiagonalReelSquareMachine::oweRoundWin - a win of %f is no amount: what was owed stays",
                          owed);
-        return;
+        return false;
     }
     const Wallet::Credit before = OwedPrizes::owedCredit(m_sRoundPrizeId);
-    if (credit.coins == before.coins && credit.blackDiamonds == before.blackDiamonds) return;
+    if (credit.coins == before.coins && credit.blackDiamonds == before.blackDiamonds) return false;
     OwedPrizes::oweTotal(m_sRoundPrizeId, credit, "DiagonalReelSquareMachine round win");
     m_bRoundOwing = credit.coins > 0.0 || credit.blackDiamonds > 0;
-    KeyValueStore::getInstance()->flush();
+    return true;
 }
 
 void DiagonalReelSquareMachine::payRoundWin(const char* source) {
@@ -141,6 +150,7 @@ void DiagonalReelSquareMachine::payRoundWin(const char* source) {
     m_sRoundPrizeId.clear();
     m_bRoundOwing = false;
     m_bRoundPaidAtLaunch = false;
+    m_dRoundLandingWin = 0.0;
     if (id.empty()) return;
     if (OwedPrizes::isOwed(id)) OwedPrizes::pay(id, source);
 }
