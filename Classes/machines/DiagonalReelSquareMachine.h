@@ -35,6 +35,7 @@
 #include "machines/DiagonalReelSymbol.h"
 #include "machines/DiagonalReelsPatternWin.h"
 #include "machines/GridLevelDisplay.h"
+#include "machines/GridRoundPrize.h"
 #include "nodes/Layer.h"
 #include "stage/BonusHost.h"
 
@@ -502,13 +503,9 @@ protected:
     int m_nBetIndex = 0;
     double m_dTotalBet = 0.0;
     double m_dRoundWin = 0.0;
-    // The round's win as the owed-prizes record holds it, from the bet's charge to the round's payment (empty
-    // out of a round): what a stop leaves owed is paid at the next launch.
-    std::string m_sRoundPrizeId;
-    // The round's record has been written (a record no longer owed then was paid by a launch after a stop).
-    bool m_bRoundOwing = false;
-    // A launch paid the round's win: its end pays nothing.
-    bool m_bRoundPaidAtLaunch = false;
+    // The round's win as the owed-prizes record holds it, from the bet's charge to the round's payment: what a
+    // stop leaves owed is paid at the next launch.
+    GridRoundPrize m_round;
     // What the spin's landing board pays, owed from the bet's charge (0 out of a spin).
     double m_dRoundLandingWin = 0.0;
     // The win label still shows the last spin's win, for a second of the new spin: the round owes none of it.

@@ -55,6 +55,7 @@
 
 #include "data/Wallet.h"
 #include "machines/GridLevelDisplay.h"
+#include "machines/GridRoundPrize.h"
 #include "machines/MatchGridCell.h"
 #include "machines/MatchGridShapeLine.h"
 #include "nodes/Layer.h"
@@ -1090,13 +1091,9 @@ protected:
     qx::RefPtr<qx::Node> m_pNoMoneyLayer;
     qx::LabelBMFont* m_pWinLabel = nullptr;
     double m_dSideExperiencePaid = 0.0;
-    // The round's win as the owed-prizes record holds it, from the bet's charge to the round's payment (empty
-    // out of a round): what a stop leaves owed is paid at the next launch.
-    std::string m_sRoundPrizeId;
-    // The round's record has been written (a record no longer owed then was paid by a launch after a stop).
-    bool m_bRoundOwing = false;
-    // A launch paid the round's win: its end pays nothing.
-    bool m_bRoundPaidAtLaunch = false;
+    // The round's win as the owed-prizes record holds it, from the bet's charge to the round's payment: what a
+    // stop leaves owed is paid at the next launch.
+    GridRoundPrize m_round;
     // The Christmas gift shown on its screen, owed with the collection's reset until its first coin lands.
     std::string m_sChristmasGiftPrizeId;
     // The win of a double-or-nothing game beyond its stake, owed from the game's close to its payment.
