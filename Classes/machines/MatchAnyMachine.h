@@ -62,6 +62,7 @@
 #include "stage/BonusHost.h"
 #include "stage/ExperienceFactorService.h"
 #include "stage/FlyingObjectResponder.h"
+#include "stage/GambleHost.h"
 
 class ExperienceFactorService;
 class FlyingDiamond;
@@ -83,7 +84,7 @@ class Sprite;
 class TrackEntry;
 }  // namespace qx
 
-class MatchAnyMachine : public qx::Layer, public FlyingObjectResponder, public BonusHost {
+class MatchAnyMachine : public qx::Layer, public FlyingObjectResponder, public BonusHost, public GambleHost {
 public:
     static constexpr int kFlyingSackTag = 6546444;
     static constexpr int kFlyingSackZOrder = 15;
@@ -478,8 +479,11 @@ public:
     // The double-or-nothing button: the card game over the grid, the round win as its stake.
     virtual void dispDoubleOrNothingLayer(qx::Ref* sender = nullptr);
     // The card game's end (once), with a retained qx::Array of [qx::Double win, qx::Bool guessed]: the round
-    // win becomes the game's win (0 unless it grew) and the difference is settled in the bet currency.
+    // win becomes the game's win (0 unless it grew) and the gain its guesses owe is paid.
     virtual void onDoubleOrNothingClosedWithWin(qx::Ref* result);
+    // A guess of the open card game, the round win its stake: a right one owes the gain in the bet currency, a
+    // wrong one charges the stake, each in a commit of its own.
+    void settleGambleGuess(double win) override;
     qx::Node* getDoubleOrNothingLayer() const { return m_pDoubleOrNothing; }
     // The level-up due flag (isLevelUpPending reads it).
     void setLevelUpPending(bool pending) { m_bLevelUpDue = pending; }
@@ -1096,7 +1100,7 @@ protected:
     GridRoundPrize m_round;
     // The Christmas gift shown on its screen, owed with the collection's reset until its first coin lands.
     std::string m_sChristmasGiftPrizeId;
-    // The win of a double-or-nothing game beyond its stake, owed from the game's close to its payment.
+    // The win of a double-or-nothing game beyond its stake, owed from each right guess to the game's close.
     std::string m_sGambleGainPrizeId;
     // A level-up's bonus, owed in the commit of the new level and paid right after it.
     std::string m_sLevelUpPrizeId;
