@@ -18,6 +18,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/GambleHost.h"
 #include "stage/SymbolRatesService.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
@@ -282,6 +283,7 @@ int DoubleOrNothing::cardImageNumber(const CARD& card) {
 void DoubleOrNothing::setInitialWin(double win) {
     m_dCurrentWin = win;
     m_dInitialWin = win;
+    m_dSettledWin = win;
     updateWinLabel();
     updateYouCouldLabel();
 }
@@ -320,6 +322,15 @@ void DoubleOrNothing::onChoiceMade(CARD_COLOR guess) {
     const CARD card = drawCardWithGuess(guess, m_nGuessChance);
     m_bLastGuessCorrect = card.color == guess;
     if (m_bLastGuessCorrect) ++m_nCorrectGuesses;
+    // The card decides the guess: it is settled now, not when the reveal has shown it, so that a stop during
+    // the reveal neither loses a right guess nor keeps a lost stake.
+    m_dSettledWin = m_bLastGuessCorrect ? m_dSettledWin * 2.0 : 0.0;
+    auto* host = dynamic_cast<GambleHost*>(m_pResponderTarget ? m_pResponderTarget : getParent());
+    if (host) {
+        host->settleGambleGuess(m_dSettledWin);
+    } else {
+        SmartLogger::log("DoubleOrNothing::onChoiceMade - no host settles the guess");
+    }
     for (int i = 0; i < 3; ++i) g_CardSeries[i] = g_CardSeries[i + 1];
     g_CardSeries[3] = card;
     Sprite* sprite = Sprite::create(Tools::imageNameForName(getCardImageName(card)));
@@ -530,14 +541,14 @@ void DoubleOrNothing::handOn(bool played) {
     retain();
     if (m_pResponderTarget && m_pfnResponderSelector) {
         Array* result = Array::create();
-        result->addObject(Double::create(m_dCurrentWin));
+        result->addObject(Double::create(m_dSettledWin));
         result->addObject(Bool::create(played));
         result->retain();
         (m_pResponderTarget->*m_pfnResponderSelector)(result);
     } else if (auto* stage = dynamic_cast<BaseStage*>(getParent())) {
-        stage->removeDoubleOrNothingLayerWithWin(m_dCurrentWin, played);
+        stage->removeDoubleOrNothingLayerWithWin(m_dSettledWin, played);
     } else {
-        SmartLogger::log("DoubleOrNothing::handOn - no responder and no stage to hand %.0f to", m_dCurrentWin);
+        SmartLogger::log("DoubleOrNothing::handOn - no responder and no stage to hand %.0f to", m_dSettledWin);
     }
     release();
 }

@@ -8,10 +8,13 @@
 // (the open machine's when none is given). A card shown in the history row never comes up again until it
 // has left the row; the row (g_CardSeries) lives as long as the process and is shared by every gamble.
 //
-// The result is handed on once, when the gamble closes: to the responder as an Array of [qx::Double win,
+// Each guess is settled as its card is drawn, before the reveal: the win it makes goes to the opener's
+// GambleHost (the responder, or without one the parent), which owes or charges it in a commit of its own. The
+// result is handed on once, when the gamble closes: to the responder as an Array of [qx::Double win,
 // qx::Bool played], retained for it (the responder releases it), or, without a responder, to the parent
-// stage's removeDoubleOrNothingLayerWithWin(win, played). The popup never removes itself: whoever gets the
-// result does. Draws go through RandomSource; timed steps are engine actions. Game thread only.
+// stage's removeDoubleOrNothingLayerWithWin(win, played); the win is the one the guesses settled. The popup
+// never removes itself: whoever gets the result does. Draws go through RandomSource; timed steps are engine
+// actions. Game thread only.
 
 #include <string>
 #include <vector>
@@ -85,6 +88,8 @@ public:
 
     double getInitialWin() const { return m_dInitialWin; }
     double getCurrentWin() const { return m_dCurrentWin; }
+    // The win the guesses drawn so far make (the stake before the first), which the close hands on.
+    double getSettledWin() const { return m_dSettledWin; }
     int getGuessChance() const { return m_nGuessChance; }
     int getDrawsRemaining() const { return m_nDrawsRemaining; }
     int getCorrectGuesses() const { return m_nCorrectGuesses; }
@@ -152,6 +157,7 @@ protected:
     int m_nCorrectGuesses = 0;
     double m_dCurrentWin = 0.0;
     double m_dInitialWin = 0.0;
+    double m_dSettledWin = 0.0;
     double m_dRisingStep = 0.0;
     double m_dTargetWin = 0.0;
     bool m_bShowingFace = false;

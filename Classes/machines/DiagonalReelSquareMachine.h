@@ -35,6 +35,7 @@
 #include "machines/DiagonalReelSymbol.h"
 #include "machines/DiagonalReelsPatternWin.h"
 #include "machines/GridLevelDisplay.h"
+#include "machines/GridRoundPrize.h"
 #include "nodes/Layer.h"
 #include "stage/BonusHost.h"
 
@@ -181,6 +182,9 @@ public:
                                             const std::vector<DiagonalReelSymbol*>& b);
     static void sortPatterns(std::vector<qx::RefPtr<DiagonalReelsPatternWin>>& records);
     std::vector<qx::RefPtr<DiagonalReelsPatternWin>> gatherMatchingSymbolsInPatterns() const;
+    // What the result symbols pay once the slide has left them on the board, found the same way as
+    // gatherMatchingSymbolsInPatterns finds it then: known from the spin's start, before they land.
+    double landingRoundWin() const;
     static double getSymbolWinValueOnPattern(int pattern, int type);
     double getBetInCoins() const;
     virtual void addToRoundWin(const DiagonalReelsPatternWin* record);
@@ -499,18 +503,20 @@ protected:
     int m_nBetIndex = 0;
     double m_dTotalBet = 0.0;
     double m_dRoundWin = 0.0;
-    // The round's win as the owed-prizes record holds it, from the bet's charge to the round's payment (empty
-    // out of a round): what a stop leaves owed is paid at the next launch.
-    std::string m_sRoundPrizeId;
-    // The round's record has been written (a record no longer owed then was paid by a launch after a stop).
-    bool m_bRoundOwing = false;
-    // A launch paid the round's win: its end pays nothing.
-    bool m_bRoundPaidAtLaunch = false;
+    // The round's win as the owed-prizes record holds it, from the bet's charge to the round's payment: what a
+    // stop leaves owed is paid at the next launch.
+    GridRoundPrize m_round;
+    // What the spin's landing board pays, owed from the bet's charge (0 out of a spin).
+    double m_dRoundLandingWin = 0.0;
+    // The win label still shows the last spin's win, for a second of the new spin: the round owes none of it.
+    bool m_bLastWinOnLabel = false;
     // A round is open from the bet's charge to its payment.
     void openRound();
-    // What the round owes as it stands (its win with a bonus win shown and not yet added), committed; nothing
-    // out of a round or in a simulated one.
+    // What the round owes as it stands (its win, at least what its landing board pays, with a bonus win shown
+    // and not yet added), committed; nothing out of a round or in a simulated one.
     void oweRoundWin();
+    // The same, queued for the caller's next commit: true when the record changed.
+    bool queueRoundWin();
     // The round's owed win paid with its record's removal (a simulated round's win as it stands).
     void payRoundWin(const char* source);
     // The bonus win the popup showed joins the round's win, and the bonus is over.

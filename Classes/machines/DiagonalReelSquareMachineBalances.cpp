@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -67,6 +68,7 @@ void DiagonalReelSquareMachine::dispBlackDiamondLabel() {
 
 void DiagonalReelSquareMachine::resetRoundWinAmount() {
     m_dRoundWin = 0.0;
+    m_bLastWinOnLabel = false;
     refreshWinLabel();
 }
 
@@ -77,72 +79,36 @@ void DiagonalReelSquareMachine::refreshWinLabel() {
     scaleLabelWin();
 }
 
-namespace {
-
-// The win as a credit of the theme's bet currency: black diamonds as a whole count, otherwise coins.
-bool roundCredit(double win, Wallet::Credit& credit) {
-    credit = Wallet::Credit{};
-    if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2)
-        return Wallet::wholeCountOf(win, credit.blackDiamonds);
-    if (!std::isfinite(win) || win < 0.0) return false;
-    credit.coins = win;
-    return true;
-}
-
-}  // namespace
-
 void DiagonalReelSquareMachine::openRound() {
-    // A round a stop left owed keeps its record: the new one owes under a fresh id.
-    m_sRoundPrizeId = OwedPrizes::freshId("gridRound." + g_sCurrentTheme);
-    m_bRoundOwing = false;
-    m_bRoundPaidAtLaunch = false;
+    m_round.open(g_sCurrentTheme);
+    m_dRoundLandingWin = 0.0;
 }
 
 void DiagonalReelSquareMachine::oweRoundWin() {
-    if (m_sRoundPrizeId.empty() || !m_bVisualMode) return;
-    if (m_bRoundOwing && !OwedPrizes::isOwed(m_sRoundPrizeId)) {
-        // A launch after a stop has paid what the round owed: the rest of it owes and pays nothing.
-        SmartLogger::log("DiagonalReelSquareMachine::oweRoundWin - the round's win was paid at the launch");
-        m_sRoundPrizeId.clear();
-        m_bRoundPaidAtLaunch = true;
-        return;
-    }
-    const double owed = m_dRoundWin + m_dBonusWinShown;
-    Wallet::Credit credit;
-    if (!roundCredit(owed, credit)) {
-        SmartLogger::log("DiagonalReelSquareMachine::oweRoundWin - a win of %f is no amount: what was owed stays",
-                         owed);
-        return;
-    }
-    const Wallet::Credit before = OwedPrizes::owedCredit(m_sRoundPrizeId);
-    if (credit.coins == before.coins && credit.blackDiamonds == before.blackDiamonds) return;
-    OwedPrizes::oweTotal(m_sRoundPrizeId, credit, "DiagonalReelSquareMachine round win");
-    m_bRoundOwing = credit.coins > 0.0 || credit.blackDiamonds > 0;
-    KeyValueStore::getInstance()->flush();
+    if (queueRoundWin()) KeyValueStore::getInstance()->flush();
+}
+
+bool DiagonalReelSquareMachine::queueRoundWin() {
+    if (!m_bVisualMode) return false;
+    // The landing board's win is owed from the charge, before the stop adds it up on the label.
+    const double shown = m_bLastWinOnLabel ? 0.0 : m_dRoundWin;
+    const double owed = std::max(shown, m_dRoundLandingWin) + m_dBonusWinShown;
+    return m_round.queue(owed, AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2,
+                         "DiagonalReelSquareMachine round win");
 }
 
 void DiagonalReelSquareMachine::payRoundWin(const char* source) {
+    const bool blackDiamonds = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2;
     if (!m_bVisualMode) {
         // A simulated round owes nothing on the way: its win is paid as it stands.
-        m_sRoundPrizeId.clear();
-        Wallet::Credit credit;
-        if (!(m_dRoundWin > 0.0) || !roundCredit(m_dRoundWin, credit)) return;
-        if (credit.blackDiamonds > 0) {
-            Wallet::addToBlackDiamonds(credit.blackDiamonds, source);
-        } else if (credit.coins > 0.0) {
-            Wallet::addToBalance(credit.coins, source);
-        }
+        m_round.payUnrecorded(m_dRoundWin, blackDiamonds, source);
         return;
     }
     // An end of a round that no spin opened (a feature's own end) pays what the round shows all the same.
-    if (m_sRoundPrizeId.empty() && !m_bRoundPaidAtLaunch) openRound();
+    if (!m_round.isOpen() && !m_round.wasPaidAtLaunch()) openRound();
     oweRoundWin();
-    const std::string id = m_sRoundPrizeId;
-    m_sRoundPrizeId.clear();
-    m_bRoundOwing = false;
-    m_bRoundPaidAtLaunch = false;
-    if (id.empty()) return;
-    if (OwedPrizes::isOwed(id)) OwedPrizes::pay(id, source);
+    m_dRoundLandingWin = 0.0;
+    m_round.pay(source);
 }
 
 void DiagonalReelSquareMachine::addToBalanceAndSave(double amount) {

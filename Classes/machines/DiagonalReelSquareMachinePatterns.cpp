@@ -400,7 +400,12 @@ void DiagonalReelSquareMachine::sortPatterns(std::vector<RefPtr<DiagonalReelsPat
                      });
 }
 
-std::vector<RefPtr<DiagonalReelsPatternWin>> DiagonalReelSquareMachine::gatherMatchingSymbolsInPatterns() const {
+namespace {
+
+// The winning patterns of a board whose halves hold the anchors given, by value, lowest first.
+std::vector<RefPtr<DiagonalReelsPatternWin>> patternsOnBoard(const Board& board,
+                                                             const std::array<int, kHalfCount>& anchors,
+                                                             size_t anchorCount) {
     // Each placement found as the halves it covers, a bit each: the board is read once and a record is made
     // only for what the filter keeps.
     struct Found {
@@ -410,17 +415,6 @@ std::vector<RefPtr<DiagonalReelsPatternWin>> DiagonalReelSquareMachine::gatherMa
     };
     // No more than every placement of the board.
     constexpr size_t kMostFound = 64;
-    Board board{};
-    std::array<int, kHalfCount> anchors{};
-    size_t anchorCount = 0;
-    for (int reel = 0; reel < kReelCount && reel < static_cast<int>(m_vResultSymbols.size()); ++reel) {
-        for (DiagonalReelSymbol* symbol : m_vResultSymbols[reel]) {
-            const int half = halfOfSymbol(symbol);
-            if (half < 0) continue;
-            board[half] = symbol;
-            if (anchorCount < anchors.size()) anchors[anchorCount++] = half;
-        }
-    }
     // The halves of each type, a bit each.
     std::array<uint32_t, DiagonalReelSymbol::kTypeCount> ofType{};
     for (size_t a = 0; a < anchorCount; ++a) {
@@ -442,7 +436,7 @@ std::vector<RefPtr<DiagonalReelsPatternWin>> DiagonalReelSquareMachine::gatherMa
     size_t keptCount = 0;
     for (size_t i = 0; i < found; ++i) {
         bool inside = false;
-        if (!isSpecialWinPattern(candidates[i].pattern)) {
+        if (!DiagonalReelSquareMachine::isSpecialWinPattern(candidates[i].pattern)) {
             for (size_t j = 0; j < found && !inside; ++j) {
                 inside = j != i && (candidates[i].mask & ~candidates[j].mask) == 0;
             }
@@ -451,7 +445,8 @@ std::vector<RefPtr<DiagonalReelsPatternWin>> DiagonalReelSquareMachine::gatherMa
     }
     // By value, lowest first; equal values keep the order found.
     const auto value = [&board](const Found* found) {
-        return getSymbolWinValueOnPattern(found->pattern, board[found->placement->anchor]->getSymbolType());
+        return DiagonalReelSquareMachine::getSymbolWinValueOnPattern(found->pattern,
+                                                                     board[found->placement->anchor]->getSymbolType());
     };
     std::stable_sort(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(keptCount),
                      [&value](const Found* a, const Found* b) { return value(a) < value(b); });
@@ -470,6 +465,48 @@ std::vector<RefPtr<DiagonalReelsPatternWin>> DiagonalReelSquareMachine::gatherMa
         record->release();
     }
     return records;
+}
+
+}  // namespace
+
+std::vector<RefPtr<DiagonalReelsPatternWin>> DiagonalReelSquareMachine::gatherMatchingSymbolsInPatterns() const {
+    Board board{};
+    std::array<int, kHalfCount> anchors{};
+    size_t anchorCount = 0;
+    for (int reel = 0; reel < kReelCount && reel < static_cast<int>(m_vResultSymbols.size()); ++reel) {
+        for (DiagonalReelSymbol* symbol : m_vResultSymbols[reel]) {
+            const int half = halfOfSymbol(symbol);
+            if (half < 0) continue;
+            board[half] = symbol;
+            if (anchorCount < anchors.size()) anchors[anchorCount++] = half;
+        }
+    }
+    return patternsOnBoard(board, anchors, anchorCount);
+}
+
+double DiagonalReelSquareMachine::landingRoundWin() const {
+    // The result symbols fill the board's rows in their order once the slide has stopped: the k-th of a reel
+    // lands on its row k.
+    Board board{};
+    std::array<int, kHalfCount> anchors{};
+    size_t anchorCount = 0;
+    for (int reel = 0; reel < kReelCount && reel < static_cast<int>(m_vResultSymbols.size()); ++reel) {
+        const std::vector<Half>& halves = reelHalves()[reel];
+        for (size_t row = 0; row < m_vResultSymbols[reel].size() && row < halves.size(); ++row) {
+            DiagonalReelSymbol* symbol = m_vResultSymbols[reel][row];
+            if (!symbol || symbol->getReelIndex() != reel) continue;
+            const int half = halfId(halves[row].c, halves[row].r, halves[row].upper);
+            board[half] = symbol;
+            if (anchorCount < anchors.size()) anchors[anchorCount++] = half;
+        }
+    }
+    // Summed as the stop adds them to the round's win, pattern by pattern from nothing.
+    double win = 0.0;
+    for (const auto& record : patternsOnBoard(board, anchors, anchorCount)) {
+        if (const DiagonalReelSymbol* anchor = record->getAnchorSymbol())
+            win += getSymbolWinValueOnPattern(record->getWinPattern(), anchor->getSymbolType()) * getBetInCoins();
+    }
+    return win;
 }
 
 double DiagonalReelSquareMachine::getSymbolWinValueOnPattern(int pattern, int type) {

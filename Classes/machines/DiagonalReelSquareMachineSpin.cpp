@@ -15,6 +15,7 @@
 #include "machines/GridMachineScreen.h"
 #include "menus/MenuItemToggle.h"
 #include "net/SmartLogger.h"
+#include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/GameStats.h"
@@ -82,6 +83,7 @@ void DiagonalReelSquareMachine::simulateSpin() {
 
     // The last spin's win stays on the label for a second of the new spin.
     if (m_bVisualMode) {
+        m_bLastWinOnLabel = true;
         runAction(Sequence::create(DelayTime::create(kRoundWinResetDelay),
                                    TZFuncHelper::create([this] { resetRoundWinAmount(); }), nullptr));
     } else {
@@ -99,6 +101,14 @@ void DiagonalReelSquareMachine::simulateSpin() {
         m_pSymbolRatesService->tryLoadingOddsFromServer(m_dBet, m_nBetCurrency, 35);
     }
 
+    // The result symbols are the board the slide will stop on: the round owes what they pay in the commit that
+    // charges the bet (or, for a free spin, a commit of its own), before they land.
+    openRound();
+    bool owing = false;
+    if (m_bVisualMode) {
+        m_dRoundLandingWin = landingRoundWin();
+        owing = queueRoundWin();
+    }
     if (m_nFreeSpinsRemaining < 1) {
         m_nFreeSpinsRemaining = 0;
         switch (m_nBetCurrency) {
@@ -116,9 +126,8 @@ void DiagonalReelSquareMachine::simulateSpin() {
     } else {
         --m_nFreeSpinsRemaining;
         refreshFreeSpinCounter();
+        if (owing) KeyValueStore::getInstance()->flush();
     }
-    // The round's win is owed from here on, from the stop that shows it.
-    openRound();
     g_rSumTotalBet += m_dTotalBet;
     if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
     updateLevelProgress();

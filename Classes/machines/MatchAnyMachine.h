@@ -55,12 +55,14 @@
 
 #include "data/Wallet.h"
 #include "machines/GridLevelDisplay.h"
+#include "machines/GridRoundPrize.h"
 #include "machines/MatchGridCell.h"
 #include "machines/MatchGridShapeLine.h"
 #include "nodes/Layer.h"
 #include "stage/BonusHost.h"
 #include "stage/ExperienceFactorService.h"
 #include "stage/FlyingObjectResponder.h"
+#include "stage/GambleHost.h"
 
 class ExperienceFactorService;
 class FlyingDiamond;
@@ -82,7 +84,7 @@ class Sprite;
 class TrackEntry;
 }  // namespace qx
 
-class MatchAnyMachine : public qx::Layer, public FlyingObjectResponder, public BonusHost {
+class MatchAnyMachine : public qx::Layer, public FlyingObjectResponder, public BonusHost, public GambleHost {
 public:
     static constexpr int kFlyingSackTag = 6546444;
     static constexpr int kFlyingSackZOrder = 15;
@@ -477,8 +479,11 @@ public:
     // The double-or-nothing button: the card game over the grid, the round win as its stake.
     virtual void dispDoubleOrNothingLayer(qx::Ref* sender = nullptr);
     // The card game's end (once), with a retained qx::Array of [qx::Double win, qx::Bool guessed]: the round
-    // win becomes the game's win (0 unless it grew) and the difference is settled in the bet currency.
+    // win becomes the game's win (0 unless it grew) and the gain its guesses owe is paid.
     virtual void onDoubleOrNothingClosedWithWin(qx::Ref* result);
+    // A guess of the open card game, the round win its stake: a right one owes the gain in the bet currency, a
+    // wrong one charges the stake, each in a commit of its own.
+    void settleGambleGuess(double win) override;
     qx::Node* getDoubleOrNothingLayer() const { return m_pDoubleOrNothing; }
     // The level-up due flag (isLevelUpPending reads it).
     void setLevelUpPending(bool pending) { m_bLevelUpDue = pending; }
@@ -1090,16 +1095,12 @@ protected:
     qx::RefPtr<qx::Node> m_pNoMoneyLayer;
     qx::LabelBMFont* m_pWinLabel = nullptr;
     double m_dSideExperiencePaid = 0.0;
-    // The round's win as the owed-prizes record holds it, from the bet's charge to the round's payment (empty
-    // out of a round): what a stop leaves owed is paid at the next launch.
-    std::string m_sRoundPrizeId;
-    // The round's record has been written (a record no longer owed then was paid by a launch after a stop).
-    bool m_bRoundOwing = false;
-    // A launch paid the round's win: its end pays nothing.
-    bool m_bRoundPaidAtLaunch = false;
+    // The round's win as the owed-prizes record holds it, from the bet's charge to the round's payment: what a
+    // stop leaves owed is paid at the next launch.
+    GridRoundPrize m_round;
     // The Christmas gift shown on its screen, owed with the collection's reset until its first coin lands.
     std::string m_sChristmasGiftPrizeId;
-    // The win of a double-or-nothing game beyond its stake, owed from the game's close to its payment.
+    // The win of a double-or-nothing game beyond its stake, owed from each right guess to the game's close.
     std::string m_sGambleGainPrizeId;
     // A level-up's bonus, owed in the commit of the new level and paid right after it.
     std::string m_sLevelUpPrizeId;

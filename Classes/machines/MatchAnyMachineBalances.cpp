@@ -134,68 +134,30 @@ void MatchAnyMachine::refreshWinLabel() {
 }
 
 bool MatchAnyMachine::creditInBetCurrency(double amount, Wallet::Credit& credit) const {
-    credit = Wallet::Credit{};
-    if (m_nBetCurrency == 2) return Wallet::wholeCountOf(amount, credit.blackDiamonds);
-    if (!std::isfinite(amount) || amount < 0.0) return false;
-    credit.coins = amount;
-    return true;
+    return GridRoundPrize::creditOf(amount, m_nBetCurrency == 2, credit);
 }
 
 void MatchAnyMachine::openRound() {
-    // A round a stop left owed keeps its record: the new one owes under a fresh id.
-    m_sRoundPrizeId = OwedPrizes::freshId("gridRound." + g_sCurrentTheme);
-    m_bRoundOwing = false;
-    m_bRoundPaidAtLaunch = false;
+    m_round.open(g_sCurrentTheme);
 }
 
 void MatchAnyMachine::oweRoundWin() {
     // A simulated run leaves the store alone.
-    if (m_sRoundPrizeId.empty() || !m_bVisualMode) return;
-    if (m_bRoundOwing && !OwedPrizes::isOwed(m_sRoundPrizeId)) {
-        // A launch after a stop has paid what the round owed: the rest of it owes and pays nothing.
-        SmartLogger::log("MatchAnyMachine::oweRoundWin - the round's win was paid at the launch");
-        m_sRoundPrizeId.clear();
-        m_bRoundPaidAtLaunch = true;
-        return;
-    }
+    if (!m_bVisualMode) return;
     const double owed = std::max(0.0, m_dCurrentWin - m_dSideExperiencePaid + m_dBonusWinShown);
-    Wallet::Credit credit;
-    if (!creditInBetCurrency(owed, credit)) {
-        SmartLogger::log("MatchAnyMachine::oweRoundWin - a win of %f is no amount: what was owed stays", owed);
-        return;
-    }
-    if (credit.coins == OwedPrizes::owedCredit(m_sRoundPrizeId).coins &&
-        credit.blackDiamonds == OwedPrizes::owedCredit(m_sRoundPrizeId).blackDiamonds) {
-        return;
-    }
-    OwedPrizes::oweTotal(m_sRoundPrizeId, credit, "MatchAnyMachine round win");
-    m_bRoundOwing = credit.coins > 0.0 || credit.blackDiamonds > 0;
-    KeyValueStore::getInstance()->flush();
+    if (m_round.queue(owed, m_nBetCurrency == 2, "MatchAnyMachine round win")) KeyValueStore::getInstance()->flush();
 }
 
 void MatchAnyMachine::payRoundWin(const char* source) {
     if (!m_bVisualMode) {
         // A simulated round owes nothing on the way: its win is paid as it stands.
-        m_sRoundPrizeId.clear();
-        Wallet::Credit credit;
-        const double pay = m_dCurrentWin - m_dSideExperiencePaid;
-        if (!(pay > 0.0) || !creditInBetCurrency(pay, credit)) return;
-        if (m_nBetCurrency == 2) {
-            Wallet::addToBlackDiamonds(credit.blackDiamonds, source);
-        } else {
-            Wallet::addToBalance(credit.coins, source);
-        }
+        m_round.payUnrecorded(m_dCurrentWin - m_dSideExperiencePaid, m_nBetCurrency == 2, source);
         return;
     }
     // An end of a round that no spin opened (a feature's own end) pays what the round shows all the same.
-    if (m_sRoundPrizeId.empty() && !m_bRoundPaidAtLaunch) openRound();
+    if (!m_round.isOpen() && !m_round.wasPaidAtLaunch()) openRound();
     oweRoundWin();
-    const std::string id = m_sRoundPrizeId;
-    m_sRoundPrizeId.clear();
-    m_bRoundOwing = false;
-    m_bRoundPaidAtLaunch = false;
-    if (id.empty()) return;
-    if (OwedPrizes::isOwed(id)) OwedPrizes::pay(id, source);
+    m_round.pay(source);
 }
 
 void MatchAnyMachine::addToBalanceAndSave(double amount) {

@@ -10,12 +10,14 @@
 #include "bonus/DoubleOrNothing.h"
 #include "data/Array.h"
 #include "data/LastSpinResultData.h"
+#include "data/OwedPrizes.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
 #include "machines/MatchAnyMachine.h"
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
+#include "platform/KeyValueStore.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
@@ -138,6 +140,8 @@ void MatchAnyMachine::dispDoubleOrNothingLayer(Ref*) {
     }
     game->setPositionX(Tools::getLeftMargin());
     m_pDoubleOrNothing = game;
+    // A gain a stop left owed keeps its record: this game owes under a fresh id.
+    m_sGambleGainPrizeId = OwedPrizes::freshId("gambleGain." + g_sCurrentTheme);
     addChild(game, kDoubleOrNothingZOrder, kDoubleOrNothingTag);
     PopupEntrance::run(game);
     scaleOutDoubleOrNothingBtn();
@@ -145,6 +149,40 @@ void MatchAnyMachine::dispDoubleOrNothingLayer(Ref*) {
     // The round win was paid at the end of the spin: it is the stake.
     game->setInitialWin(m_dCurrentWin);
     Tools::logEvent("Double or nothing pressed");
+}
+
+void MatchAnyMachine::settleGambleGuess(double win) {
+    if (!m_pDoubleOrNothing || m_sGambleGainPrizeId.empty()) {
+        SmartLogger::log("MatchAnyMachine::settleGambleGuess - no card game is open: nothing settled");
+        return;
+    }
+    // The round win, paid at the end of the spin, is the stake until the game closes.
+    const double stake = m_dCurrentWin;
+    if (win > 0.0) {
+        Wallet::Credit gain;
+        if (!creditInBetCurrency(win - stake, gain)) {
+            SmartLogger::log("MatchAnyMachine::settleGambleGuess - a gain of %f is no amount: what was owed stays",
+                             win - stake);
+            return;
+        }
+        OwedPrizes::oweTotal(m_sGambleGainPrizeId, gain, "MatchAnyMachine gamble gain");
+        KeyValueStore::getInstance()->flush();
+        return;
+    }
+    // A lost guess loses the gain owed so far and the stake, in the one commit of the charge.
+    OwedPrizes::withdraw(m_sGambleGainPrizeId);
+    if (m_nBetCurrency == 2) {
+        int64_t count = 0;
+        if (Wallet::wholeCountOf(stake, count)) {
+            addToBlackDiamondsAndSave(-count);
+        } else {
+            SmartLogger::log("MatchAnyMachine::settleGambleGuess - a stake of %f is no count: nothing charged", stake);
+        }
+    } else {
+        addToBalanceAndSave(-stake);
+    }
+    // A charge the wallet refused leaves the withdrawal queued: it is committed all the same.
+    KeyValueStore::getInstance()->flush();
 }
 
 void MatchAnyMachine::onDoubleOrNothingClosedWithWin(Ref* result) {
@@ -179,19 +217,12 @@ void MatchAnyMachine::onDoubleOrNothingClosedWithWin(Ref* result) {
     m_dCurrentWin = difference > 0.0 ? win : 0.0;
     refreshWinLabel();
     SmartLogger::log("user played Double or Nothing on Match any machine and won %lf coins", difference);
-    // Paid (or the lost stake taken back) in the step that shows the result.
-    if (difference != 0.0) {
-        if (m_nBetCurrency == 2) {
-            int64_t count = 0;
-            if (Wallet::wholeCountOf(std::fabs(difference), count)) {
-                addToBlackDiamondsAndSave(difference < 0.0 ? -count : count);
-            } else {
-                SmartLogger::log("MatchAnyMachine::onDoubleOrNothingClosedWithWin - %f is no count: nothing paid",
-                                 difference);
-            }
-        } else {
-            addToBalanceAndSave(difference);
-        }
+    // The guesses settled the stake as they were drawn: only the gain they owe is paid now (nothing after a lost
+    // guess, which charged the stake; nothing either if a launch after a stop paid it).
+    const std::string prizeId = m_sGambleGainPrizeId;
+    m_sGambleGainPrizeId.clear();
+    if (!prizeId.empty() && OwedPrizes::isOwed(prizeId)) {
+        OwedPrizes::pay(prizeId, "MatchAnyMachine::onDoubleOrNothingClosedWithWin gamble gain");
     }
     Node* game = m_pDoubleOrNothing;
     m_pDoubleOrNothing = nullptr;

@@ -25,6 +25,7 @@
 #include "base/Selectors.h"
 #include "nodes/Layer.h"
 #include "stage/BonusHost.h"
+#include "stage/GambleHost.h"
 #include "stage/OddsType.h"
 #include "stage/PaylineEvaluator.h"
 #include "stage/ReelSymbolGenerator.h"
@@ -86,7 +87,7 @@ extern const int nStopArray[kReelStopSteps];
 constexpr int kReelCount = 5;
 constexpr int kMaxReelLength = 200;
 
-class BaseStage : public qx::Layer, public BonusHost {
+class BaseStage : public qx::Layer, public BonusHost, public GambleHost {
 public:
     // A new scene holding a new plain stage; nullptr (logged) when the stage cannot open, so the caller stays
     // where it is.
@@ -1292,6 +1293,8 @@ protected:
     // under m_sBonusPrizeId.
     bool m_bBonusWinOpen = false;
     std::string m_sBonusPrizeId;
+    // The gain of the open gamble's right guesses over its stake, owed from the guess to the gamble's close.
+    std::string m_sGamblePrizeId;
     qx::Node* m_pBonusChooser = nullptr;
     // The game open of each kind 0 to 28 (the machine-specific ones in m_pThemedBonus); the scene graph owns
     // them, these only point, and are cleared when removeBonusLayer takes the game away.
@@ -1525,8 +1528,12 @@ public:
     // ---- double or nothing, no money, mystery box (BaseStageGamble.cpp) ----
     // False (nothing opens) while the machine is busy.
     virtual bool dispDoubleOrNothingLayer();
-    // The gamble layer closes: `played` settles win against the stake m_dLastWin and reports it.
+    // The gamble layer closes: `played` reports win against the stake m_dLastWin and pays the gain its guesses owe
+    // (a lost stake was charged by the guess that lost it).
     virtual bool removeDoubleOrNothingLayerWithWin(double win, bool played);
+    // A guess of the open gamble: a right one owes the gain over m_dLastWin, a wrong one charges m_dLastWin, each
+    // in a commit of its own (black diamonds in whole counts).
+    void settleGambleGuess(double win) override;
     virtual void scaleInDoubleOrNothingBtn();
     virtual void scaleOutDoubleOrNothingBtn();
     virtual void removeNoMoneyLayer();

@@ -12,11 +12,12 @@
 #include "bonus/DoubleOrNothing.h"
 #include "data/CurrencyType.h"
 #include "data/LastSpinResultData.h"
-#include "data/OutsideNumber.h"
+#include "data/OwedPrizes.h"
 #include "data/Wallet.h"
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
+#include "platform/KeyValueStore.h"
 #include "social/Appirater.h"
 #include "stage/BaseStage.h"
 #include "stage/MysteryBoxLayer.h"
@@ -68,6 +69,8 @@ bool BaseStage::dispDoubleOrNothingLayer() {
         return false;
     }
     m_pDoubleOrNothing = gamble;
+    // A gain a stop left owed keeps its record: this gamble owes under a fresh id.
+    m_sGamblePrizeId = OwedPrizes::freshId("gambleGain." + m_sThemeTag);
     presentPopup(this, gamble);
     setBtnEnabled(false);
     scaleOutDoubleOrNothingBtn();
@@ -89,6 +92,8 @@ bool BaseStage::removeDoubleOrNothingLayerWithWin(double win, bool played) {
         m_pDoubleOrNothing = nullptr;
     }
     setBtnEnabled(true);
+    const std::string prizeId = m_sGamblePrizeId;
+    m_sGamblePrizeId.clear();
 
     if (!played) {
         scaleInDoubleOrNothingBtn();
@@ -106,18 +111,41 @@ bool BaseStage::removeDoubleOrNothingLayerWithWin(double win, bool played) {
         TaskManager::getTaskManager()->reportLastSpinResult(m_sThemeTag, report, "DON");
     }
 
-    // The spin already paid the stake into the wallet: only the difference moves now.
+    // The guesses settled the stake as they were drawn: the close only pays the gain they owe (nothing after a
+    // lost guess, which charged the stake; nothing either if a launch after a stop paid it).
     const double difference = win > 0.0 ? win - m_dLastWin : -m_dLastWin;
-    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
-        addToBlackDiamondsAndSave(OutsideNumber::toInt64(difference), "BaseStage::removeDoubleOrNothingLayerWithWin");
-    } else {
-        addToBalanceAndSave(difference, "BaseStage::removeDoubleOrNothingLayerWithWin");
-    }
+    payOwedWin(prizeId, "BaseStage::removeDoubleOrNothingLayerWithWin gamble gain");
     addToCurrentWin(difference);
     scaleOutDoubleOrNothingBtn();
     // The same win cannot be gambled twice.
     m_dLastWin = 0.0;
     return true;
+}
+
+void BaseStage::settleGambleGuess(double win) {
+    if (!m_bDoubleOrNothingDisplayed || m_sGamblePrizeId.empty()) {
+        SmartLogger::log("BaseStage::settleGambleGuess - no gamble is open: nothing settled");
+        return;
+    }
+    if (win > 0.0) {
+        // The stake is in the wallet already: the gain over it is owed, committed with the guess.
+        oweWin(m_sGamblePrizeId, win - m_dLastWin, "BaseStage::settleGambleGuess gamble gain");
+        return;
+    }
+    // A lost guess loses the gain owed so far and the stake, in the one commit of the charge.
+    OwedPrizes::withdraw(m_sGamblePrizeId);
+    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
+        int64_t stake = 0;
+        if (Wallet::wholeCountOf(m_dLastWin, stake)) {
+            addToBlackDiamondsAndSave(-stake, "BaseStage::settleGambleGuess lost stake");
+        } else {
+            SmartLogger::log("BaseStage::settleGambleGuess - a stake of %f is no count: nothing charged", m_dLastWin);
+        }
+    } else {
+        addToBalanceAndSave(-m_dLastWin, "BaseStage::settleGambleGuess lost stake");
+    }
+    // A charge the wallet refused leaves the withdrawal queued: it is committed all the same.
+    KeyValueStore::getInstance()->flush();
 }
 
 void BaseStage::scaleInDoubleOrNothingBtn() {

@@ -111,6 +111,14 @@ protected:
         fs::copy(qxtest::sourceDir() + "/data/Images/Big/" + from, to,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
+    // The crane blocks on the machine, from its package, its first draw scripted; null without the package.
+    VelloraBlocksBonus* openCraneBlocks() {
+        if (!package.install(VelloraBlocksBonus::kFeature, "Bonus_vellora_blocks")) return nullptr;
+        return openGame<VelloraBlocksBonus>(13, [this] {
+            RandomSource::setScriptedSequence({0u});
+            return VelloraBlocksBonus::create(machine);
+        });
+    }
     // The crane blocks' play button, pressed; false without one.
     static bool startCraneBlocks(VelloraBlocksBonus* game) {
         qx::Node* info = game->getInfoScreen();
@@ -452,14 +460,7 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
          },
          nullptr},
         {"crane blocks: the clock's end",
-         [this] {
-             if (!package.install(VelloraBlocksBonus::kFeature, "Bonus_vellora_blocks"))
-                 return static_cast<VelloraBlocksBonus*>(nullptr);
-             return openGame<VelloraBlocksBonus>(13, [this] {
-                 RandomSource::setScriptedSequence({0u});
-                 return VelloraBlocksBonus::create(machine);
-             });
-         },
+         [this] { return openCraneBlocks(); },
          [this](qx::Node* node) -> double {
              auto* game = static_cast<VelloraBlocksBonus*>(node);
              if (!startCraneBlocks(game)) return -1.0;
@@ -469,14 +470,7 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
          },
          nullptr},
         {"crane blocks: the tenth block, its low score raised",
-         [this] {
-             if (!package.install(VelloraBlocksBonus::kFeature, "Bonus_vellora_blocks"))
-                 return static_cast<VelloraBlocksBonus*>(nullptr);
-             return openGame<VelloraBlocksBonus>(13, [this] {
-                 RandomSource::setScriptedSequence({0u});
-                 return VelloraBlocksBonus::create(machine);
-             });
-         },
+         [this] { return openCraneBlocks(); },
          [this](qx::Node* node) -> double {
              auto* game = static_cast<VelloraBlocksBonus*>(node);
              if (!startCraneBlocks(game)) return -1.0;

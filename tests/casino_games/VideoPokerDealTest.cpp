@@ -26,26 +26,8 @@ namespace {
 
 using videopokertest::addCard;
 
-class VideoPokerDealTest : public qxtest::GameTest {
+class VideoPokerDealTest : public videopokertest::TableTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        scene = runScene();
-        g_sCurrentTheme = "video_poker";
-        g_nLevel = 10;
-        AppSettings::setLineBetIndexForVideoPoker(0);
-        qxtest::installThemePackage("video_poker");
-    }
-    void TearDown() override {
-        RandomSource::clearScriptedSequence();
-        GameTest::TearDown();
-    }
-    VideoPokerLayer* open() {
-        VideoPokerLayer* layer = VideoPokerLayer::create();
-        EXPECT_NE(layer, nullptr);
-        if (layer) scene->addChild(layer);
-        return layer;
-    }
     // The hand may win and these five cards (shape, value) are dealt, with 5,000 coins for the bet.
     void dealWinnable(VideoPokerLayer* poker, const std::vector<std::pair<int, int>>& cards) {
         qxtest::putWallet(5000.0, 0, 0);
@@ -54,7 +36,6 @@ protected:
         RandomSource::setScriptedSequence(script);
         poker->onDeal();
     }
-    qx::Scene* scene = nullptr;
 };
 
 TEST_F(VideoPokerDealTest, APairOfQueensIsHeldAfterTheDealAndGlowsAtTheResult) {

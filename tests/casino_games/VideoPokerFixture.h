@@ -1,8 +1,16 @@
 #pragma once
-// What the video-poker tests share: the deck's scripted draws for a chosen card.
+// What the video-poker tests share: the deck's scripted draws for a chosen card, and a table on the running
+// scene.
 
 #include <cstdint>
 #include <vector>
+
+#include "casino_games/video_poker/VideoPokerLayer.h"
+#include "data/AppSettings.h"
+#include "nodes/Scene.h"
+#include "support/GameTest.h"
+#include "tools/RandomSource.h"
+#include "tools/Tools.h"
 
 namespace videopokertest {
 
@@ -14,5 +22,29 @@ inline void addCard(std::vector<uint32_t>& script, int shape, int value) {
     script.push_back(static_cast<uint32_t>(value - 1 + (firstQuarter ? 0 : 13)));
     script.push_back(red ? 0u : 1u);
 }
+
+// The table's theme with its package installed and the smallest bet; open() puts a table on the running scene.
+// The deck's scripted draws are cleared after each test.
+class TableTest : public qxtest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        scene = runScene();
+        g_sCurrentTheme = "video_poker";
+        AppSettings::setLineBetIndexForVideoPoker(0);
+        qxtest::installThemePackage("video_poker");
+    }
+    void TearDown() override {
+        RandomSource::clearScriptedSequence();
+        GameTest::TearDown();
+    }
+    VideoPokerLayer* open() {
+        VideoPokerLayer* layer = VideoPokerLayer::create();
+        EXPECT_NE(layer, nullptr);
+        if (layer) scene->addChild(layer);
+        return layer;
+    }
+    qx::Scene* scene = nullptr;
+};
 
 }  // namespace videopokertest

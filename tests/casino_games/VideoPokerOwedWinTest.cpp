@@ -31,26 +31,8 @@ constexpr double kBet = 5000.0;
 // A pair of queens pays the bet once.
 constexpr double kPairWin = 5000.0;
 
-class VideoPokerOwedWinTest : public qxtest::GameTest {
+class VideoPokerOwedWinTest : public videopokertest::TableTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        scene = runScene();
-        g_sCurrentTheme = "video_poker";
-        g_nLevel = 10;
-        AppSettings::setLineBetIndexForVideoPoker(0);
-        qxtest::installThemePackage("video_poker");
-    }
-    void TearDown() override {
-        RandomSource::clearScriptedSequence();
-        GameTest::TearDown();
-    }
-    VideoPokerLayer* open() {
-        VideoPokerLayer* layer = VideoPokerLayer::create();
-        EXPECT_NE(layer, nullptr);
-        if (layer) scene->addChild(layer);
-        return layer;
-    }
     // A table with a pair of queens won on it (the bet taken from a balance of exactly the bet), up to the
     // offer of take win or double.
     VideoPokerLayer* winAPair() {
@@ -80,7 +62,6 @@ protected:
         for (const std::string& text : toastsShown()) count += text.rfind("Your prize from last time", 0) == 0 ? 1 : 0;
         return count;
     }
-    qx::Scene* scene = nullptr;
 };
 
 // The win is owed from the result that shows it and paid once: by take win, or, when the app stops before

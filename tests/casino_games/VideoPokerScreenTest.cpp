@@ -10,6 +10,7 @@
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "casino_games/VideoPokerFixture.h"
 #include "casino_games/video_poker/VideoPokerDeck.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
@@ -32,24 +33,11 @@ qx::Vec2 worldOf(const qx::Node* node) {
     return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
-class VideoPokerScreenTest : public qxtest::GameTest {
+class VideoPokerScreenTest : public videopokertest::TableTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        scene = runScene();
-        g_sCurrentTheme = "video_poker";
-        AppSettings::setLineBetIndexForVideoPoker(0);
-        qxtest::installThemePackage("video_poker");
-    }
-    VideoPokerLayer* open() {
-        VideoPokerLayer* layer = VideoPokerLayer::create();
-        EXPECT_NE(layer, nullptr);
-        if (layer) scene->addChild(layer);
-        return layer;
-    }
     void TearDown() override {
         qx::NotificationCenter::getInstance()->removeAllObservers(states.get());
-        GameTest::TearDown();
+        TableTest::TearDown();
     }
     // The "BASESTAGE_SET_BTN_STATES" states posted from now on, read in the frame they come.
     struct StateObserver : qx::Ref {
@@ -67,7 +55,6 @@ protected:
                                                            "BASESTAGE_SET_BTN_STATES");
     }
     qx::RefPtr<StateObserver> states;
-    qx::Scene* scene = nullptr;
 };
 
 TEST_F(VideoPokerScreenTest, TheFactoryOpensTheTableAsAScreenOfItsOwn) {

@@ -9,6 +9,7 @@
 
 #include "app/ShellGlobals.h"
 #include "base/WallClock.h"
+#include "casino_games/VideoPokerFixture.h"
 #include "casino_games/video_poker/VideoPokerCard.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "casino_games/video_poker/VideoPokerPayTable.h"
@@ -34,23 +35,17 @@ using Page = StoreProbe::Page;
 
 std::string event(const std::string& tag) { return "AnalyticX::sendToAnalytic - [eventTag: " + tag + "]"; }
 
-class VideoPokerStoresTest : public qxtest::GameTest {
+class VideoPokerStoresTest : public videopokertest::TableTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        scene = runScene();
-        g_sCurrentTheme = "video_poker";
-        AppSettings::setLineBetIndexForVideoPoker(0);
-        qxtest::installThemePackage("video_poker");
+        TableTest::SetUp();
         qx::JniHelper::registerStandIn("com/kestrova/quorvex/utils/Tools", "isConnectedToInternet", "()Z",
                                        [this](const std::vector<qx::JniValue>&) { return qx::JniValue(online); });
-        poker = VideoPokerLayer::create();
+        poker = open();
         ASSERT_NE(poker, nullptr);
-        scene->addChild(poker);
     }
     CoinStoreLayer* opener() const { return dynamic_cast<CoinStoreLayer*>(poker->getCoinStore()); }
     bool online = true;
-    qx::Scene* scene = nullptr;
     VideoPokerLayer* poker = nullptr;
 };
 

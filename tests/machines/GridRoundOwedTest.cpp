@@ -101,10 +101,12 @@ protected:
         return {[this] { return openMatch(); }, [this] { return openDiagonal(); }};
     }
     // Frames until the spin owes a win it shows and still runs (true) or has ended (false), at most a minute.
+    // The diagonal machine owes its landing board's win from the charge, before the label shows it.
     bool untilAWinShowsMidRound(const Driven& machine) {
         for (int frame = 0; frame < 3600; ++frame) {
             if (!machine.running()) return false;
-            if (!OwedPrizes::owed().empty()) return true;
+            const std::vector<OwedPrizes::Prize> owed = OwedPrizes::owed();
+            if (!owed.empty() && amountOf(owed.front()) == machine.win()) return true;
             advance();
         }
         return false;
@@ -174,6 +176,135 @@ TEST_F(GridRoundOwedTest, ARoundPlayedToItsEndPaysItsWinOnceAndLeavesNothingOwed
         qxtest::relaunchAfterAStop();
         EXPECT_DOUBLE_EQ(winWallet(), paid);
         machine.node->removeFromParentAndCleanup(true);
+    }
+}
+
+// The diagonal machine's board is decided when its spin starts (the result symbols the slide brings): the
+// round owes what it pays in the bet's commit, so a stop during the 1.5 to 2.5 s slide pays it at the relaunch.
+// The stop owes the same again, and the round's end pays it once. A losing board owes nothing.
+class DiagonalSlideOwedTest : public GridRoundOwedTest {
+protected:
+    // Every result symbol waiting beyond the board gets a type by the half it lands on: the lower halves 1 and
+    // the upper 2 (every pattern spans both: nothing wins); on a winning board two squares of one type each
+    // besides, (1, 1) of type 0 and (3, 1) of type 4, which pay a square each and open no bonus.
+    static void setNextBoard(RoundDiagonal* machine, bool winning) {
+        struct Square {
+            int reel;
+            int row;
+            int type;
+        };
+        const Square squares[] = {{1, 2, 0}, {2, 3, 0}, {3, 3, 4}, {4, 2, 4}};
+        for (int reel = 0; reel < DiagonalReelSquareMachine::kReelCount; ++reel) {
+            const int length = DiagonalReelSquareMachine::getReelLength(reel);
+            const int results = DiagonalReelSquareMachine::getNumberOfResultSymbolsOnReel(reel);
+            for (int row = 0; row < results; ++row) {
+                const bool upper = DiagonalReelSquareMachine::getRotationOfSymbolOnReel(reel, row) == 180.f;
+                int type = upper ? 2 : 1;
+                for (const Square& square : squares) {
+                    if (winning && square.reel == reel && square.row == row) type = square.type;
+                }
+                DiagonalReelSymbol* symbol = machine->getSymbolOnReel(reel, length - results + row);
+                ASSERT_NE(symbol, nullptr);
+                symbol->setSymbolType(type);
+            }
+        }
+    }
+    static Driven driven(RoundDiagonal* machine) {
+        return Driven{"diagonal",
+                      machine,
+                      nullptr,
+                      [machine] { return machine->win(); },
+                      [machine] { return machine->isSpinInProgress(); },
+                      nullptr};
+    }
+    RoundDiagonal* open() {
+        g_sCurrentTheme = "gears_of_fortune";
+        RoundDiagonal* machine = RoundDiagonal::create();
+        EXPECT_NE(machine, nullptr);
+        if (machine) scene->addChild(machine);
+        return machine;
+    }
+};
+
+TEST_F(DiagonalSlideOwedTest, TheLandingBoardsWinIsOwedFromTheChargeAndPaidOnce) {
+    struct Case {
+        const char* name;
+        bool winning;
+        double stopAfterSeconds;  // < 0: no stop
+        bool freeSpin;
+        bool afterAWin;  // the last round's win is still on the label when the spin starts
+    };
+    const Case cases[] = {
+        {"a stop at the charge", true, 0.0, false, false},
+        {"a stop mid-slide, after the label's reset", true, 1.5, false, false},
+        {"a stop as the last strip slides", true, 2.3, false, false},
+        {"a stop mid-slide of a free spin", true, 1.5, true, false},
+        {"a stop at the charge of the spin after a win", true, 0.0, false, true},
+        {"the round played to its end", true, -1.0, false, false},
+        {"a losing spin, stopped mid-slide", false, 1.5, false, false},
+        {"a losing spin after a win, stopped at the charge", false, 0.0, false, true},
+        {"a losing spin played to its end", false, -1.0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoundDiagonal* machine = open();
+        ASSERT_NE(machine, nullptr);
+        if (c.afterAWin) {
+            setNextBoard(machine, true);
+            machine->simulateSpin();
+            untilTheRoundEnds(driven(machine));
+            ASSERT_FALSE(machine->isSpinInProgress());
+            ASSERT_GT(machine->win(), 0.0);
+            ASSERT_TRUE(OwedPrizes::owed().empty());
+        }
+        if (c.freeSpin) machine->setFreeSpinsRemaining(3);
+        setNextBoard(machine, c.winning);
+        const double before = winWallet();
+        machine->simulateSpin();
+        ASSERT_TRUE(machine->isSpinInProgress());
+        const double charged = winWallet();
+        EXPECT_EQ(charged < before, !c.freeSpin) << "a free spin charges nothing";
+        const std::vector<OwedPrizes::Prize> owed = OwedPrizes::owed();
+        double landing = 0.0;
+        if (c.winning) {
+            ASSERT_EQ(owed.size(), 1u) << "owed in the charge's commit";
+            landing = amountOf(owed.front());
+            const double squares = DiagonalReelSquareMachine::getSymbolWinValueOnPattern(PATTERN_SQUARE, 0) +
+                                   DiagonalReelSquareMachine::getSymbolWinValueOnPattern(PATTERN_SQUARE, 4);
+            EXPECT_DOUBLE_EQ(landing, squares * machine->getBetInCoins());
+        } else {
+            EXPECT_TRUE(owed.empty());
+        }
+        EXPECT_EQ(machine->win() > 0.0, c.afterAWin) << "nothing of this round shown yet";
+
+        if (c.stopAfterSeconds >= 0.0) {
+            advanceSeconds(c.stopAfterSeconds);
+            ASSERT_TRUE(machine->isSpinInProgress());
+            // Past the label's reset a second in, and before the slide's stop shows anything.
+            if (c.stopAfterSeconds > 1.0) ASSERT_EQ(machine->win(), 0.0) << "still sliding";
+            EXPECT_EQ(OwedPrizes::owed().size(), c.winning ? 1u : 0u) << "the label's reset keeps it owed";
+            qxtest::relaunchAfterAStop();
+            EXPECT_DOUBLE_EQ(winWallet(), charged + landing);
+            EXPECT_TRUE(OwedPrizes::owed().empty());
+            if (c.winning) expectPaidFromLastTime();
+        } else if (c.winning) {
+            // The stop shows the win and owes it again: the same record, the same amount.
+            for (int frame = 0; frame < 600 && machine->win() < landing; ++frame) advance();
+            ASSERT_TRUE(machine->isSpinInProgress());
+            const std::vector<OwedPrizes::Prize> shown = OwedPrizes::owed();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown.front().id, owed.front().id);
+            EXPECT_DOUBLE_EQ(amountOf(shown.front()), landing);
+        }
+        // The slide stops on the board that was owed: the same win, paid once.
+        untilTheRoundEnds(driven(machine));
+        ASSERT_FALSE(machine->isSpinInProgress());
+        EXPECT_DOUBLE_EQ(machine->win(), landing);
+        EXPECT_DOUBLE_EQ(winWallet(), charged + landing);
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(winWallet(), charged + landing) << "nothing owed after the round";
+        machine->removeFromParentAndCleanup(true);
     }
 }
 

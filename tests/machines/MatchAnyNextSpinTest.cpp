@@ -10,10 +10,12 @@
 #include "bonus/DoubleOrNothing.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/OwedPrizes.h"
 #include "data/Values.h"
 #include "machines/MatchAnyFixture.h"
 #include "menus/MenuItem.h"
 #include "stage/BaseStage.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -125,6 +127,58 @@ TEST_F(MatchAnyNextSpinTest, DoubleOrNothingSettlesTheDifferenceInTheBetCurrency
     EXPECT_EQ(first.field("bet"), sixDecimals(500.0)) << "the stake is the game's bet";
     EXPECT_EQ(first.field("winamount"), sixDecimals(1000.0));
     EXPECT_EQ(first.field("lines"), "36");
+}
+
+// Each guess is settled as its card is drawn, in the bet currency: a stop once the last guess is shown pays the
+// gain of right guesses once at the relaunch and leaves a lost stake charged; the close afterwards moves nothing.
+TEST_F(MatchAnyNextSpinTest, AStopDuringTheCardGameKeepsWhatItShowed) {
+    struct Case {
+        const char* name;
+        int currency;
+        double stake;
+        std::vector<bool> guesses;
+        double walletChange;
+    };
+    const Case cases[] = {
+        {"coins, right twice", 0, 500.0, {true, true}, 1500.0},
+        {"coins, right then wrong", 0, 500.0, {true, false}, -500.0},
+        {"black diamonds, right", 2, 7.0, {true}, 7.0},
+        {"black diamonds, wrong", 2, 7.0, {false}, -7.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        machine->setBetCurrency(c.currency);
+        setRoundWin(c.stake);
+        const auto wallet = [&] { return c.currency == 2 ? static_cast<double>(g_rMyBlackDiamonds) : g_rMyBalance; };
+        const double before = wallet();
+        machine->dispDoubleOrNothingLayer();
+        qx::RefPtr<DoubleOrNothing> layer(game());
+        ASSERT_NE(layer.get(), nullptr);
+        for (bool right : c.guesses) {
+            RandomSource::setScriptedSequence({0});
+            layer->setGuessChance(right ? 100 : 0);
+            layer->onRed();
+            if (right) {
+                ASSERT_TRUE(advanceUntil([&] { return layer->isChoiceEnabled(); }, 10.0));
+            } else {
+                advanceSeconds(DoubleOrNothing::kFirstTurn + DoubleOrNothing::kSecondTurn + 0.1);
+                ASSERT_NE(game(), nullptr) << "the reveal is over, the close still to come";
+            }
+        }
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(wallet(), before + c.walletChange) << "kept at the relaunch";
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+
+        if (c.guesses.back()) {
+            layer->onTakeWin();
+        } else {
+            ASSERT_TRUE(advanceUntil([&] { return game() == nullptr; }, 10.0));
+        }
+        EXPECT_EQ(game(), nullptr);
+        EXPECT_DOUBLE_EQ(wallet(), before + c.walletChange) << "moved once";
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        qxtest::expectWalletStored();
+    }
 }
 
 TEST_F(MatchAnyNextSpinTest, NoWinOpensNoGameAndAnUnreadableResultKeepsTheStake) {

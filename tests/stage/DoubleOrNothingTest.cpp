@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/GameApplication.h"
 #include "app/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "bonus/DoubleOrNothing.h"
+#include "data/OwedPrizes.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "stage/MysteryBoxWinLayer.h"
@@ -17,6 +19,7 @@
 #include "stage/MysteryBoxLayer.h"
 #include "stage/PopupStage.h"
 #include "store/NoMoneyLayer.h"
+#include "tools/RandomSource.h"
 
 namespace {
 
@@ -143,11 +146,92 @@ TEST_F(DoubleOrNothingTest, RefusedWhileBusyAndSettledOnce) {
 
     ASSERT_TRUE(stage->dispDoubleOrNothingLayer());
     const double balance = g_rMyBalance;
+    RandomSource::setScriptedSequence({0});
+    gamble()->setGuessChance(0);
+    gamble()->onRed();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance - 500.0) << "the lost guess takes the stake as it is drawn";
     EXPECT_TRUE(stage->removeDoubleOrNothingLayerWithWin(0.0, true));
-    EXPECT_DOUBLE_EQ(g_rMyBalance, balance - 500.0);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance - 500.0) << "its close takes nothing more";
     // A late second close of the same gamble takes nothing more.
     EXPECT_TRUE(stage->removeDoubleOrNothingLayerWithWin(0.0, true));
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance - 500.0);
+    // A guess with no gamble open settles nothing.
+    stage->settleGambleGuess(0.0);
+    stage->settleGambleGuess(4000.0);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance - 500.0);
+    EXPECT_TRUE(OwedPrizes::owed().empty());
+}
+
+// Each guess is settled as its card is drawn: the gain of right guesses owed, a lost stake charged. A stop
+// once the last guess is shown keeps what the game showed (the owed gain paid once at the relaunch, the charged
+// stake still charged), and the gamble's close afterwards moves nothing; a normal close pays the same, once.
+TEST_F(DoubleOrNothingTest, EachGuessSettlesSoAStopKeepsWhatTheGameShowed) {
+    struct Play {
+        const char* name;
+        std::vector<bool> guesses;  // right or wrong, in order
+        double gainInStakes;        // the wallet after, less the wallet with the stake in it
+    };
+    const Play plays[] = {
+        {"a right guess", {true}, 1.0},
+        {"two right guesses", {true, true}, 3.0},
+        {"a wrong guess", {false}, -1.0},
+        {"a right guess then a wrong one", {true, false}, -1.0},
+    };
+    struct Currency {
+        int type;
+        double stake;
+    };
+    for (const Currency& currency : {Currency{0, 1000.0}, Currency{2, 7.0}}) {
+        for (const Play& play : plays) {
+            for (bool stopped : {true, false}) {
+                SCOPED_TRACE(std::string(play.name) + (currency.type == 2 ? ", black diamonds" : ", coins") +
+                             (stopped ? ", the app stopped before the close" : ", closed"));
+                stage->m_eBetCurrencyType = currency.type;
+                winSpin(currency.stake);
+                const auto wallet = [&] {
+                    return currency.type == 2 ? static_cast<double>(g_rMyBlackDiamonds) : g_rMyBalance;
+                };
+                const double before = wallet();
+                const double expected = before + play.gainInStakes * currency.stake;
+                const double otherCoins = currency.type == 2 ? g_rMyBalance : 0.0;
+                ASSERT_TRUE(stage->dispDoubleOrNothingLayer());
+                qx::RefPtr<DoubleOrNothing> layer(gamble());
+                ASSERT_NE(layer.get(), nullptr);
+                double shown = currency.stake;
+                for (bool right : play.guesses) {
+                    RandomSource::setScriptedSequence({0});
+                    layer->setGuessChance(right ? 100 : 0);
+                    layer->onRed();
+                    if (right) {
+                        ASSERT_TRUE(advanceUntil([&] { return layer->isChoiceEnabled(); }, 10.0));
+                        shown *= 2.0;
+                    } else {
+                        // The reveal is over, the close 1.5 s away.
+                        advanceSeconds(DoubleOrNothing::kFirstTurn + DoubleOrNothing::kSecondTurn + 0.1);
+                        ASSERT_TRUE(stage->isDoubleOrNothingDisplayed());
+                        shown = 0.0;
+                    }
+                    EXPECT_DOUBLE_EQ(layer->getCurrentWin(), shown);
+                }
+                if (stopped) {
+                    qxtest::relaunchAfterAStop();
+                    EXPECT_DOUBLE_EQ(wallet(), expected) << "kept at the relaunch";
+                    EXPECT_TRUE(OwedPrizes::owed().empty());
+                }
+                if (play.guesses.back()) {
+                    layer->onTakeWin();
+                } else {
+                    ASSERT_TRUE(advanceUntil([&] { return !stage->isDoubleOrNothingDisplayed(); }, 10.0));
+                }
+                EXPECT_FALSE(stage->isDoubleOrNothingDisplayed());
+                EXPECT_DOUBLE_EQ(wallet(), expected) << "moved once";
+                if (currency.type == 2) EXPECT_DOUBLE_EQ(g_rMyBalance, otherCoins) << "no coins move";
+                EXPECT_TRUE(OwedPrizes::owed().empty());
+                EXPECT_DOUBLE_EQ(stage->getLastWin(), 0.0);
+                qxtest::expectWalletStored();
+            }
+        }
+    }
 }
 
 TEST_F(DoubleOrNothingTest, NoMoneyOfferWhenTheWalletCannotPayTheBet) {

@@ -1,0 +1,64 @@
+#include "machines/GridRoundPrize.h"
+
+#include <cmath>
+
+#include "data/OwedPrizes.h"
+#include "net/SmartLogger.h"
+
+bool GridRoundPrize::creditOf(double win, bool blackDiamonds, Wallet::Credit& credit) {
+    credit = Wallet::Credit{};
+    if (blackDiamonds) return Wallet::wholeCountOf(win, credit.blackDiamonds);
+    if (!std::isfinite(win) || win < 0.0) return false;
+    credit.coins = win;
+    return true;
+}
+
+void GridRoundPrize::open(const std::string& theme) {
+    m_sId = OwedPrizes::freshId("gridRound." + theme);
+    m_bOwing = false;
+    m_bPaidAtLaunch = false;
+}
+
+bool GridRoundPrize::queue(double owed, bool blackDiamonds, const char* who) {
+    if (m_sId.empty()) return false;
+    if (m_bOwing && !OwedPrizes::isOwed(m_sId)) {
+        // A launch after a stop has paid what the round owed: the rest of it owes and pays nothing.
+        SmartLogger::log("%s - the round's win was paid at the launch", who);
+        m_sId.clear();
+        m_bPaidAtLaunch = true;
+        return false;
+    }
+    Wallet::Credit credit;
+    if (!creditOf(owed, blackDiamonds, credit)) {
+        SmartLogger::log("%s - a win of %f is no amount: what was owed stays", who, owed);
+        return false;
+    }
+    const Wallet::Credit before = OwedPrizes::owedCredit(m_sId);
+    if (credit.coins == before.coins && credit.blackDiamonds == before.blackDiamonds) return false;
+    OwedPrizes::oweTotal(m_sId, credit, who);
+    m_bOwing = credit.coins > 0.0 || credit.blackDiamonds > 0;
+    return true;
+}
+
+void GridRoundPrize::pay(const char* source) {
+    const std::string id = m_sId;
+    close();
+    if (!id.empty() && OwedPrizes::isOwed(id)) OwedPrizes::pay(id, source);
+}
+
+void GridRoundPrize::payUnrecorded(double win, bool blackDiamonds, const char* source) {
+    close();
+    Wallet::Credit credit;
+    if (!(win > 0.0) || !creditOf(win, blackDiamonds, credit)) return;
+    if (credit.blackDiamonds > 0) {
+        Wallet::addToBlackDiamonds(credit.blackDiamonds, source);
+    } else if (credit.coins > 0.0) {
+        Wallet::addToBalance(credit.coins, source);
+    }
+}
+
+void GridRoundPrize::close() {
+    m_sId.clear();
+    m_bOwing = false;
+    m_bPaidAtLaunch = false;
+}
