@@ -119,26 +119,29 @@ std::string OwedPrizes::oweCommitted(const std::string& prefix, const Wallet::Cr
     return id;
 }
 
-void OwedPrizes::oweTotal(const std::string& id, const Wallet::Credit& credit, const std::string& source) {
-    if (credit.coins == 0.0 && credit.gems == 0 && credit.blackDiamonds == 0) {
-        withdraw(id);
-        return;
-    }
+bool OwedPrizes::oweTotal(const std::string& id, const Wallet::Credit& credit, const std::string& source) {
+    if (credit.coins == 0.0 && credit.gems == 0 && credit.blackDiamonds == 0) return withdraw(id);
     if (!isPayable(credit)) {
         logCredit("oweTotal", id, "is no usable amount:", credit, source, ": what was owed stays");
-        return;
+        return false;
     }
     Prizes prizes = load();
+    const auto found = prizes.find(id);
+    if (found != prizes.end() && found->second.credit.coins == credit.coins &&
+        found->second.credit.gems == credit.gems && found->second.credit.blackDiamonds == credit.blackDiamonds)
+        return false;
     prizes[id] = Prize{id, credit, source};
     queue(prizes);
     logCredit("oweTotal", id, "owes", credit, source, "");
+    return true;
 }
 
-void OwedPrizes::withdraw(const std::string& id) {
+bool OwedPrizes::withdraw(const std::string& id) {
     Prizes prizes = load();
-    if (prizes.erase(id) == 0) return;
+    if (prizes.erase(id) == 0) return false;
     queue(prizes);
     SmartLogger::log("OwedPrizes::withdraw - %s is no longer owed", id.c_str());
+    return true;
 }
 
 std::string OwedPrizes::freshId(const std::string& prefix) {

@@ -40,10 +40,11 @@ public:
     static std::string oweCommitted(const std::string& prefix, const Wallet::Credit& credit, const std::string& source);
     // A prize that grows while it is earned (a run's total, win by win): what it owes becomes credit, whether
     // it was owed before or not (queued, as owe()). A credit of nothing withdraws it; one with an amount the
-    // wallet's checks refuse keeps what was owed (logged).
-    static void oweTotal(const std::string& id, const Wallet::Credit& credit, const std::string& source);
-    // The prize is no longer owed (queued, as owe()).
-    static void withdraw(const std::string& id);
+    // wallet's checks refuse keeps what was owed (logged). True when the record changed (an unchanged amount
+    // queues nothing, so a caller may commit only then).
+    static bool oweTotal(const std::string& id, const Wallet::Credit& credit, const std::string& source);
+    // The prize is no longer owed (queued, as owe()); false when it was not.
+    static bool withdraw(const std::string& id);
 
     // An id for a new instance of a prize that recurs (a run's total, a bonus game's win): prefix + "." + the
     // first serial from 1 not owed, so a prize a stop left owed is never written over by the next one.

@@ -170,6 +170,14 @@ bool Wallet::wholeCountOf(double amount, int64_t& count) {
     return true;
 }
 
+bool Wallet::winCredit(double win, bool blackDiamonds, Credit& credit) {
+    credit = Credit{};
+    if (blackDiamonds) return wholeCountOf(win, credit.blackDiamonds);
+    if (!std::isfinite(win) || win < 0.0) return false;
+    credit.coins = win;
+    return true;
+}
+
 int64_t Wallet::prizeCount(double amount, const char* source) {
     int64_t count = 0;
     if (wholeCountOf(amount, count)) return count;

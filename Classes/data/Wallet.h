@@ -52,6 +52,9 @@ public:
     // The same count of a prize the game computed, for a credit of gems or black diamonds: 0 (logged with the
     // source) for an amount wholeCountOf refuses, never a cast of NaN, infinity or a negative amount.
     static int64_t prizeCount(double amount, const char* source);
+    // A machine's win as a credit: a whole count of black diamonds on a black-diamond machine, coins on the
+    // others. False (credit empty) for an amount that is no count, or no finite amount from 0.
+    static bool winCredit(double win, bool blackDiamonds, Credit& credit);
 
     // The running balance of a currency (CURRENCY_TYPE) as a number; -1 for a value that is no currency.
     static double balanceOf(int currency);

@@ -1,17 +1,7 @@
 #include "machines/GridRoundPrize.h"
 
-#include <cmath>
-
 #include "data/OwedPrizes.h"
 #include "net/SmartLogger.h"
-
-bool GridRoundPrize::creditOf(double win, bool blackDiamonds, Wallet::Credit& credit) {
-    credit = Wallet::Credit{};
-    if (blackDiamonds) return Wallet::wholeCountOf(win, credit.blackDiamonds);
-    if (!std::isfinite(win) || win < 0.0) return false;
-    credit.coins = win;
-    return true;
-}
 
 void GridRoundPrize::open(const std::string& theme) {
     m_sId = OwedPrizes::freshId("gridRound." + theme);
@@ -29,13 +19,11 @@ bool GridRoundPrize::queue(double owed, bool blackDiamonds, const char* who) {
         return false;
     }
     Wallet::Credit credit;
-    if (!creditOf(owed, blackDiamonds, credit)) {
+    if (!Wallet::winCredit(owed, blackDiamonds, credit)) {
         SmartLogger::log("%s - a win of %f is no amount: what was owed stays", who, owed);
         return false;
     }
-    const Wallet::Credit before = OwedPrizes::owedCredit(m_sId);
-    if (credit.coins == before.coins && credit.blackDiamonds == before.blackDiamonds) return false;
-    OwedPrizes::oweTotal(m_sId, credit, who);
+    if (!OwedPrizes::oweTotal(m_sId, credit, who)) return false;
     m_bOwing = credit.coins > 0.0 || credit.blackDiamonds > 0;
     return true;
 }
@@ -49,7 +37,7 @@ void GridRoundPrize::pay(const char* source) {
 void GridRoundPrize::payUnrecorded(double win, bool blackDiamonds, const char* source) {
     close();
     Wallet::Credit credit;
-    if (!(win > 0.0) || !creditOf(win, blackDiamonds, credit)) return;
+    if (!(win > 0.0) || !Wallet::winCredit(win, blackDiamonds, credit)) return;
     if (credit.blackDiamonds > 0) {
         Wallet::addToBlackDiamonds(credit.blackDiamonds, source);
     } else if (credit.coins > 0.0) {

@@ -25,10 +25,6 @@ public:
     // A simulated round's end: its win paid as it stands, nothing stored; the round closes.
     void payUnrecorded(double win, bool blackDiamonds, const char* source);
 
-    // The win as a credit of the bet currency: black diamonds as a whole count, otherwise coins; false for an
-    // amount that is no count or no finite amount from 0.
-    static bool creditOf(double win, bool blackDiamonds, Wallet::Credit& credit);
-
 private:
     void close();
 

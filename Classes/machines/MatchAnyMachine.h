@@ -1102,8 +1102,6 @@ protected:
     std::string m_sChristmasGiftPrizeId;
     // The win of a double-or-nothing game beyond its stake, owed from each right guess to the game's close.
     std::string m_sGambleGainPrizeId;
-    // A level-up's bonus, owed in the commit of the new level and paid right after it.
-    std::string m_sLevelUpPrizeId;
     // A credit of the amount in the bet currency's wallet (black diamonds as a whole count, otherwise coins);
     // false for an amount that is no count.
     bool creditInBetCurrency(double amount, Wallet::Credit& credit) const;

@@ -134,7 +134,7 @@ void MatchAnyMachine::refreshWinLabel() {
 }
 
 bool MatchAnyMachine::creditInBetCurrency(double amount, Wallet::Credit& credit) const {
-    return GridRoundPrize::creditOf(amount, m_nBetCurrency == 2, credit);
+    return Wallet::winCredit(amount, m_nBetCurrency == CURRENCY_BLACK_DIAMONDS, credit);
 }
 
 void MatchAnyMachine::openRound() {

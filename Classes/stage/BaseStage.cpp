@@ -453,14 +453,12 @@ void BaseStage::addToBalanceAndSave(double amount, const char* source) {
 
 void BaseStage::oweWin(const std::string& id, double win, const char* source) {
     Wallet::Credit credit;
-    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
-        // A win that is no count keeps what was owed (logged by the check).
-        if (!Wallet::wholeCountOf(win, credit.blackDiamonds)) return;
-    } else {
-        credit.coins = win;
+    if (!Wallet::winCredit(win, m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS, credit)) {
+        SmartLogger::log("BaseStage::oweWin - a win of %f is no amount (%s): what was owed stays", win, source);
+        return;
     }
-    OwedPrizes::oweTotal(id, credit, source);
-    KeyValueStore::getInstance()->flush();
+    // A score that stands still (a game's label refreshed each frame) commits nothing.
+    if (OwedPrizes::oweTotal(id, credit, source)) KeyValueStore::getInstance()->flush();
 }
 
 double BaseStage::payOwedWin(const std::string& id, const char* source) {
