@@ -42,6 +42,7 @@
 #include "net/FeatureDownloadManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "nodes/Scene.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/KeyValueStore.h"
 #include "platform/PackageManifest.h"
 #include "platform/SyncCounters.h"
@@ -167,9 +168,19 @@ bool SessionPlayer::waitForScene(const std::string& name, double seconds) {
 
 bool SessionPlayer::expectLog(const std::string& text) {
     ++_expectations;
-    for (const std::string& line : _host.log()) {
-        if (line.find(text) != std::string::npos) return true;
-    }
+    auto logged = [this, &text] {
+        for (const std::string& line : _host.log()) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    if (logged()) return true;
+    // A step that waits on the background writer (a picture handed on once it is on the disk) logs on the game
+    // thread a frame after the write: the write's time is the machine's, not the frames', so a loaded machine
+    // may not have finished it yet. The writes done and one frame run, the line is there or it never comes.
+    qx::BackgroundFileWriter::getInstance()->waitUntilIdle();
+    _host.frame();
+    if (logged()) return true;
     _host.fail("expect-log \"" + text + "\": not logged");
     return false;
 }
