@@ -326,7 +326,7 @@ void GridMachineRewards::payLevelUpBonus(double bonus, const std::function<void(
     // Queued: the level's commit carries it.
     OwedPrizes::owe(id, credit, source);
     if (saveLevel) saveLevel();
-    if (OwedPrizes::isOwed(id)) OwedPrizes::pay(id, source);
+    OwedPrizes::pay(id, source);
 }
 
 void GridMachineRewards::reportLevelUp(const std::string& oddsId, int level, const double* reward) {

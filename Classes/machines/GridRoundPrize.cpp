@@ -31,7 +31,8 @@ bool GridRoundPrize::queue(double owed, bool blackDiamonds, const char* who) {
 void GridRoundPrize::pay(const char* source) {
     const std::string id = m_sId;
     close();
-    if (!id.empty() && OwedPrizes::isOwed(id)) OwedPrizes::pay(id, source);
+    // Nothing is paid for a prize no longer owed (a launch paid it).
+    if (!id.empty()) OwedPrizes::pay(id, source);
 }
 
 void GridRoundPrize::payUnrecorded(double win, bool blackDiamonds, const char* source) {

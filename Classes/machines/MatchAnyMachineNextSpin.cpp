@@ -221,9 +221,7 @@ void MatchAnyMachine::onDoubleOrNothingClosedWithWin(Ref* result) {
     // guess, which charged the stake; nothing either if a launch after a stop paid it).
     const std::string prizeId = m_sGambleGainPrizeId;
     m_sGambleGainPrizeId.clear();
-    if (!prizeId.empty() && OwedPrizes::isOwed(prizeId)) {
-        OwedPrizes::pay(prizeId, "MatchAnyMachine::onDoubleOrNothingClosedWithWin gamble gain");
-    }
+    if (!prizeId.empty()) OwedPrizes::pay(prizeId, "MatchAnyMachine::onDoubleOrNothingClosedWithWin gamble gain");
     Node* game = m_pDoubleOrNothing;
     m_pDoubleOrNothing = nullptr;
     // The game is still in its own close: it outlives this frame.
