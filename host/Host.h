@@ -22,6 +22,8 @@ public:
     explicit Host(HostOptions options);
     ~Host();
 
+    const HostOptions& options() const { return _options; }
+
     // Prepares the folders, the store and the stand-ins, and starts the renderer.
     bool start();
 

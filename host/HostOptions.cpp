@@ -26,6 +26,11 @@ const char* kHelp =
     "  --snapshots DIR     folder for snapshots (default: the writable folder); a snapshot writes\n"
     "                      NAME.txt (the scene tree) and NAME.png (the picture at design resolution)\n"
     "  --no-snapshots      the script's snapshots write nothing (a run that checks only the money)\n"
+    "  --explore N         play N random actions of a curious player (after the script, if any), with a way out\n"
+    "                      to an idle lobby every 300 actions and at the end; writes explore.session, the replay\n"
+    "  --explore-from P    start the explorer at P (a returning player, see --list-explore-starts)\n"
+    "  --list-explore-starts  print the explorer's starting points and exit\n"
+    "  --test-server-options TEXT  the test server's options of the run, noted in the explorer's replay\n"
     "  --snapshot FILE     at the end of the run, write a PNG of the running scene at design resolution\n"
     "  --quiet             do not echo the game's log\n"
     "  --seed N            the game's draws start from seed N, the same spins every run (default 20261226;\n"
@@ -134,6 +139,16 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             if (!value(o.snapshotDir)) { exitCode = 2; return false; }
         } else if (!std::strcmp(a, "--no-snapshots")) {
             o.noSnapshots = true;
+        } else if (!std::strcmp(a, "--explore")) {
+            long long actions = 0;
+            if (!wholeValue(1, INT_MAX, actions)) { exitCode = 2; return false; }
+            o.exploreActions = static_cast<int>(actions);
+        } else if (!std::strcmp(a, "--explore-from")) {
+            if (!value(o.exploreFrom)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--list-explore-starts")) {
+            o.listExploreStarts = true;
+        } else if (!std::strcmp(a, "--test-server-options")) {
+            if (!value(o.testServerOptions)) { exitCode = 2; return false; }
         } else if (!std::strcmp(a, "--snapshot")) {
             if (!value(o.snapshotFile)) { exitCode = 2; return false; }
         } else if (!std::strcmp(a, "--seed")) {

@@ -27,6 +27,14 @@ struct HostOptions {
     // From the script's "#! banners" line: every machine's lobby banner is in the writable folder before the
     // launch, as after an earlier visit's banner downloads (LobbyBanners.h).
     bool lobbyBanners = false;
+    // --explore N: the explorer's N random actions (Explorer.h) from the starting point --explore-from names (after
+    // the script, when one is given: then the script brings the player to the start).
+    int exploreActions = 0;
+    std::string exploreFrom;
+    // --list-explore-starts: print the starting points, one a line ("NAME offline|server"), and exit.
+    bool listExploreStarts = false;
+    // The test game server's options of the run, written into the explorer's replay so it finds the same server.
+    std::string testServerOptions;
     std::string snapshotDir;   // where snapshots go
     // The script's snapshots write nothing: a run that checks only the money (a kill test) saves their
     // drawing and encoding. What the game does, frame by frame, is the same.

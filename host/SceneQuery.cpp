@@ -168,22 +168,28 @@ bool holdsWindowWideBlocker(qx::Node* node) {
     return false;
 }
 
-void collectWindows(qx::Node* node, bool insideWindow, std::vector<std::string>& names) {
+void collectWindows(qx::Node* node, bool insideWindow, std::vector<qx::Node*>& windows) {
     if (!node || !node->isVisible()) return;
     bool window = dynamic_cast<ModalLayer*>(node) != nullptr;
     if (!window && !insideWindow) {
         window = takesTouchesAheadOfScreens(node) || holdsShownOverlay(node) || holdsWindowWideBlocker(node);
     }
-    if (window) names.push_back(SceneQuery::className(node));
-    for (qx::Node* child : node->getChildren()) collectWindows(child, insideWindow || window, names);
+    if (window) windows.push_back(node);
+    for (qx::Node* child : node->getChildren()) collectWindows(child, insideWindow || window, windows);
 }
 
 }  // namespace
 
 std::vector<std::string> SceneQuery::shownPopups(qx::Node* root) {
     std::vector<std::string> names;
-    collectWindows(root, false, names);
+    for (qx::Node* window : shownWindows(root)) names.push_back(className(window));
     return names;
+}
+
+std::vector<qx::Node*> SceneQuery::shownWindows(qx::Node* root) {
+    std::vector<qx::Node*> windows;
+    collectWindows(root, false, windows);
+    return windows;
 }
 
 }  // namespace host

@@ -50,6 +50,8 @@ public:
     // map's gate), and a window-wide blocker item (a container such as the social-network prompt's). Inside a
     // window only further popups are named: a window's own overlay or blocker is part of it.
     static std::vector<std::string> shownPopups(qx::Node* root);
+    // The same windows as nodes, depth first (the one drawn on top last).
+    static std::vector<qx::Node*> shownWindows(qx::Node* root);
 };
 
 }  // namespace host

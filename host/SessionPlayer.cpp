@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "GridMachineSeat.h"
 #include "Host.h"
@@ -83,7 +84,7 @@ bool waitsForTheNextSpin(BaseStage* stage) {
 
 }  // namespace
 
-SessionPlayer::SessionPlayer(Host& host) : _host(host) {
+SessionPlayer::SessionPlayer(Host& host) : _host(host), _explorer(host, host.options().seed) {
     // The lobby's scroller reports each step of a drag that moves it.
     _scrollerObserver = new ObserverTarget();
     qx::NotificationCenter::getInstance()->addObserver(_scrollerObserver, PanZoomScrollLayer::kScrollerMovingEvent,
@@ -1237,6 +1238,7 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
         const auto& n = c.numbers;
         auto point = [&n](size_t i) { return static_cast<float>(n[i]); };
         auto count = [&n](size_t i) { return static_cast<int>(n[i]); };
+        if (c.verb != "explore") _explorer.notePlayed(c.rest.empty() ? c.verb : c.verb + " " + c.rest);
         if (c.verb == "wait") {
             _host.runSeconds(n[0]);
         } else if (c.verb == "clock") {
@@ -1343,9 +1345,35 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             tapStage(count(0));
         } else if (c.verb == "facebook-login") {
             facebookLogin();
+        } else if (c.verb == "hold") {
+            _host.hold({point(0), point(1)}, n[2]);
+        } else if (c.verb == "explore") {
+            startReplay();
+            ++_expectations;
+            _explorer.explore(count(0));
+        } else if (c.verb == "escape") {
+            ++_expectations;
+            _explorer.escape();
         }
     }
     return _host.failures() == 0;
+}
+
+std::string SessionPlayer::replayPath() const {
+    return (std::filesystem::path(_host.options().snapshotDir) / "explore.session").string();
+}
+
+void SessionPlayer::startReplay() {
+    if (_explored) return;
+    _explored = true;
+    // The explorer's run as a session that plays it again, with the seed, the store and the server it needs.
+    const HostOptions& options = _host.options();
+    std::string header = "# The explorer's run as a session: it plays the same frames again with\n#   quorvex_host --seed " +
+                         std::to_string(options.seed) + " --script explore.session\n";
+    if (!options.testServerOptions.empty()) header += "#! test-server " + options.testServerOptions + "\n";
+    if (!options.storeFile.empty())
+        header += "#! store " + std::filesystem::absolute(options.storeFile).string() + "\n";
+    if (!_explorer.startReplay(replayPath(), header)) _host.fail("explore: cannot write " + replayPath());
 }
 
 int SessionPlayer::finish() {
@@ -1356,6 +1384,11 @@ int SessionPlayer::finish() {
     expectNoGameThreadSyncs();
     expectEveryJavaMethodStoodIn();
     expectMoneyReconciled();
+    if (_explored) {
+        std::printf("EXPLORE: actions=%d checkpoints=%d stuck=%d failed=%d longest-frame-ms=%.2f replay=%s\n",
+                    _explorer.actions(), _explorer.checkpoints(), _explorer.stuck(), _host.failures(),
+                    _host.longestFrameMs(), replayPath().c_str());
+    }
     std::printf(
         "SUMMARY: frames=%llu time=%.2fs scene=%s expectations=%d failed=%d snapshots=%d log-lines=%zu "
         "balance=%.0f owed=%s wins=%.0f spins=%d level=%d collected=%.0f missing-pictures=%zu game-thread-syncs=%llu "

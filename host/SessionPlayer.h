@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Explorer.h"
 #include "MoneyLedger.h"
 #include "SessionScript.h"
 #include "base/Types.h"
@@ -150,6 +151,9 @@ public:
     bool expectMoneyReconciled();
 
 private:
+    // The explorer's replay: explore.session in the snapshot folder, begun with the first explore command.
+    std::string replayPath() const;
+    void startReplay();
     // The downloads of download-machine and download-feature: the package through that downloader.
     bool downloadPackage(DownloadManager* downloads, const std::string& verb, const std::string& tag, double seconds);
     // Taps the first shown node of the dismiss list; whether one was there. The word "Bonus" in the list stands
@@ -166,6 +170,9 @@ private:
     bool holdSpinButton(BaseStage* stage);
 
     Host& _host;
+    // The random player of explore and escape; it keeps the lines played before it, for its replay.
+    Explorer _explorer;
+    bool _explored = false;
     int _expectations = 0;
     int _spins = 0;
     double _wins = 0.0;

@@ -67,6 +67,9 @@ const std::map<std::string, int>& verbs() {
         {"tap-gate", 1},
         {"tap-stage", 1},
         {"facebook-login", 0},
+        {"hold", 3},
+        {"explore", 1},
+        {"escape", 0},
     };
     return table;
 }
@@ -105,6 +108,8 @@ const std::map<std::string, std::vector<Argument>>& numericArguments() {
         {"open-challenge", {A::Ordinal}},
         {"tap-gate", {A::Ordinal}},
         {"tap-stage", {A::Ordinal}},
+        {"hold", {A::Coordinate, A::Coordinate, A::Seconds}},
+        {"explore", {A::Count}},
     };
     return table;
 }

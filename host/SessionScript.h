@@ -100,6 +100,14 @@
 //                           screen would hand it on: the machine's own path makes the game, answers its end
 //                           and adds it; fails when no machine is open, it is busy, or it has no game of
 //                           that kind (the machine-specific kinds 15 to 22 only where the machine has one)
+//   hold X Y S              touch down at a design point, held still for S seconds, then up (the hold that
+//                           switches a machine's auto spin on)
+//   explore N               N random actions of a curious player drawn from what the screen shows (Explorer.h),
+//                           from the run's seed, with the way out to an idle lobby every 300 actions and at the
+//                           end; each action printed, and the run written as explore.session in the snapshot
+//                           folder, which plays the same frames again
+//   escape                  the explorer's way out: within 60 actions and 60 s of waits, back to the lobby, idle,
+//                           no window on it or counted open; a failure names what holds the screen
 //
 // A number is the whole word, finite and in range: S and SECONDS (not clock's) from 0 to 35791394, N from 0
 // to 2147483647 (tap-button's and seed's N from 1) (set-coins' N to 2^53, bonus's KIND to kMaxBonusKind), points

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Explorer.h"
 #include "Host.h"
 #include "HostOptions.h"
 #include "MathReport.h"
@@ -24,6 +25,12 @@ int main(int argc, char** argv) {
     if (!host::parseHostOptions(argc, argv, options, exitCode)) return exitCode;
     if (!options.mathReportTag.empty()) {
         return host::runMathReport(options.mathReportTag, options.mathReportSpins, options.seed, options.packageDir);
+    }
+
+    if (options.listExploreStarts) {
+        for (const host::ExploreStart& start : host::Explorer::starts())
+            std::printf("%s %s\n", start.name.c_str(), start.needsServer ? "server" : "offline");
+        return 0;
     }
 
     std::vector<host::ScriptCommand> commands;
@@ -51,6 +58,29 @@ int main(int argc, char** argv) {
         }
         std::string none;
         options.lobbyBanners = host::findSessionHeader(text.str(), "banners", none);
+    }
+
+    if (options.exploreActions > 0 || !options.exploreFrom.empty()) {
+        // The explorer: from its starting point (a returning player with coins, gems and black diamonds
+        // enough), or from where the script left the player.
+        std::string lines;
+        if (!options.exploreFrom.empty()) {
+            host::ExploreStart start;
+            if (!host::Explorer::findStart(options.exploreFrom, start)) {
+                std::fprintf(stderr, "quorvex_host: --explore-from: no starting point '%s' (see --list-explore-starts)\n",
+                             options.exploreFrom.c_str());
+                return 2;
+            }
+            for (const std::string& line : start.lines) lines += line + "\n";
+            if (options.storeFile.empty())
+                options.storeFile = (std::filesystem::path(options.packageDir) / "sessions" / "explore.store").string();
+        }
+        lines += "explore " + std::to_string(options.exploreActions > 0 ? options.exploreActions : 1000) + "\n";
+        std::string error;
+        if (!host::parseSessionScript(lines, commands, error)) {
+            std::fprintf(stderr, "quorvex_host: the explorer's start: %s\n", error.c_str());
+            return 2;
+        }
     }
 
     host::Host h(options);

@@ -1,0 +1,528 @@
+#include "Explorer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "GridMachineSeat.h"
+#include "Host.h"
+#include "SceneQuery.h"
+#include "adventure/AdventureMapLayer.h"
+#include "app/ModalLayer.h"
+#include "base/Director.h"
+#include "base/WallClock.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
+#include "data/AppSettings.h"
+#include "data/CurrencyType.h"
+#include "data/Wallet.h"
+#include "extensions/ScrollView.h"
+#include "lobby/PanZoomScrollLayer.h"
+#include "lobby/StageSelectLayer.h"
+#include "menus/MenuItem.h"
+#include "nodes/Scene.h"
+#include "platform/PackageManifest.h"
+#include "sprites/Sprite.h"
+#include "stage/BaseStage.h"
+#include "tools/StageFactoryTable.h"
+
+namespace host {
+namespace {
+
+// How many of the last actions a failure prints.
+constexpr size_t kRecentActions = 30;
+
+qx::Scene* runningScene() {
+    return qx::Director::getInstance()->getRunningScene();
+}
+
+qx::Size window() {
+    return qx::Director::getInstance()->getWinSize();
+}
+
+std::string point(const qx::Vec2& at) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f %.0f", at.x, at.y);
+    return text;
+}
+
+// Whole points: what is printed is what is played.
+qx::Vec2 whole(const qx::Vec2& at) {
+    return {std::round(at.x), std::round(at.y)};
+}
+
+bool onWindow(const qx::Vec2& at) {
+    const qx::Size win = window();
+    return at.x >= 0.f && at.y >= 0.f && at.x <= win.width && at.y <= win.height;
+}
+
+// The buttons at or under the node that a tap presses: shown, switched on, of a size, on the window.
+std::vector<qx::MenuItem*> pressableButtons(qx::Node* node) {
+    std::vector<qx::MenuItem*> buttons = SceneQuery::findButtons(node);
+    buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
+                                 [](qx::MenuItem* item) { return !SceneQuery::takesATap(item); }),
+                  buttons.end());
+    return buttons;
+}
+
+// The shown nodes of a size that a player may take for something to tap (bonus picks, map stages, cards):
+// smaller than the window, their middle on it.
+void collectTappable(qx::Node* node, std::vector<qx::Node*>& out) {
+    if (!node || !node->isVisible()) return;
+    const qx::Size size = node->getContentSize();
+    const qx::Size win = window();
+    if (size.width >= 16.f && size.height >= 16.f && size.width < win.width && size.height < win.height &&
+        onWindow(SceneQuery::worldCentre(node))) {
+        out.push_back(node);
+    }
+    for (qx::Node* child : node->getChildren()) collectTappable(child, out);
+}
+
+// A machine keeps pointers to its controls after its exit has freed them (the spin options layer goes at the
+// cleanup, the stage stays until its fade ends): a control is used only when it is found in the running scene,
+// compared by address, never read before.
+bool inScene(const qx::Node* control) {
+    if (!control) return false;
+    return SceneQuery::findShownNodeWhere(runningScene(), [control](qx::Node* node) { return node == control; });
+}
+
+// The control, when it is in the running scene and takes a tap; nullptr otherwise.
+qx::MenuItem* live(qx::MenuItem* control) {
+    return inScene(control) && SceneQuery::takesATap(control) ? control : nullptr;
+}
+
+bool isScroller(qx::Node* node) {
+    return dynamic_cast<qx::ScrollView*>(node) || dynamic_cast<PanZoomScrollLayer*>(node);
+}
+
+// The windows on screen that a player must close, as nodes, depth first (the topmost last).
+std::vector<qx::Node*> shownWindows() {
+    return SceneQuery::shownWindows(runningScene());
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& w : words) text += (text.empty() ? "" : ", ") + w;
+    return text.empty() ? "none" : text;
+}
+
+// The buttons switched off under the node, by class and middle: what a stuck player sees and cannot press.
+void collectDisabled(qx::Node* node, std::vector<std::string>& out) {
+    if (!node || !node->isVisible()) return;
+    if (auto* item = dynamic_cast<qx::MenuItem*>(node)) {
+        if (!item->isEnabled() && onWindow(SceneQuery::worldCentre(item))) {
+            out.push_back(SceneQuery::className(item) + " at " + point(SceneQuery::worldCentre(item)));
+        }
+        return;
+    }
+    for (qx::Node* child : node->getChildren()) collectDisabled(child, out);
+}
+
+// The start lines of a returning player's lobby, idle.
+std::vector<std::string> lobbyLines() {
+    return {"wait-scene StageSelectLayer 10", "escape"};
+}
+
+}  // namespace
+
+Explorer::Explorer(Host& host, uint64_t seed) : _host(host), _draws(seed ^ 0x5eed0fe7a1b0c0deULL) {}
+
+Explorer::~Explorer() {
+    if (_replayFile) std::fclose(_replayFile);
+}
+
+void Explorer::notePlayed(const std::string& line) {
+    _replay.push_back(line);
+    if (!_replayFile) return;
+    std::fprintf(_replayFile, "%s\n", line.c_str());
+    std::fflush(_replayFile);
+}
+
+bool Explorer::startReplay(const std::string& path, const std::string& header) {
+    if (_replayFile) return true;
+    // The pictures missing so far were asked for before the explorer came: only later ones are its finds.
+    _missingPictures = qx::PackageManifest::getInstance()->missingImages().size();
+    _replayFile = std::fopen(path.c_str(), "w");
+    if (!_replayFile) return false;
+    std::fputs(header.c_str(), _replayFile);
+    for (const std::string& line : _replay) std::fprintf(_replayFile, "%s\n", line.c_str());
+    std::fflush(_replayFile);
+    return true;
+}
+
+std::vector<ExploreStart> Explorer::starts() {
+    std::vector<ExploreStart> list;
+    list.push_back({"lobby", false, lobbyLines()});
+    const auto fromLobby = [](std::vector<std::string> more) {
+        std::vector<std::string> lines = lobbyLines();
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    list.push_back({"coin-store", false, fromLobby({"tap-node coin-buy-button", "wait 1"})});
+    list.push_back({"gem-store", false, fromLobby({"tap-node gem-buy-button", "wait 1"})});
+    list.push_back({"inbox", false, fromLobby({"tap-node inbox-button", "wait 1"})});
+    list.push_back({"collections", false, fromLobby({"tap-node collections-button", "wait 1"})});
+    // The Christmas centre on Christmas Eve: its package comes from the server.
+    list.push_back({"christmas-centre", true,
+                    {"calendar 2014-12-24", "wait-scene StageSelectLayer 10", "escape",
+                     "download-machine christmas_2014 30", "open-machine christmas_2014", "wait 2"}});
+    // One machine of every screen the factory opens, by its first tag.
+    std::set<std::string> kinds;
+    for (const std::string& tag : StageFactoryTable::getKnownTags()) {
+        const std::string kind = StageFactoryTable::screenForTheme(tag).className;
+        if (!kinds.insert(kind).second) continue;
+        list.push_back({kind, false, fromLobby({"open-machine " + tag, "wait 2"})});
+    }
+    return list;
+}
+
+bool Explorer::findStart(const std::string& name, ExploreStart& start) {
+    for (const ExploreStart& s : starts()) {
+        if (s.name != name) continue;
+        start = s;
+        return true;
+    }
+    return false;
+}
+
+int Explorer::below(int n) {
+    return n <= 1 ? 0 : static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(_draws));
+}
+
+bool Explorer::chance(double p) {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(_draws) < p;
+}
+
+void Explorer::record(const std::string& line, const std::string& why) {
+    notePlayed(line);
+    const std::string shown = why.empty() ? line : line + "  # " + why;
+    std::printf("explore: %s\n", shown.c_str());
+    std::fflush(stdout);
+    _recent.push_back(shown);
+    if (_recent.size() > kRecentActions) _recent.erase(_recent.begin());
+}
+
+void Explorer::tap(const qx::Vec2& at, const std::string& why) {
+    const qx::Vec2 p = whole(at);
+    record("tap " + point(p), why);
+    _host.tap(p);
+}
+
+void Explorer::drag(const qx::Vec2& from, const qx::Vec2& to, double seconds, const std::string& why) {
+    const qx::Vec2 a = whole(from);
+    const qx::Vec2 b = whole(to);
+    // Whole frames: the seconds printed are the frames played.
+    const int steps = std::max(1, static_cast<int>(std::lround(seconds * 60.0)));
+    char text[96];
+    std::snprintf(text, sizeof text, "drag %s %s %.4f", point(a).c_str(), point(b).c_str(), steps / 60.0);
+    record(text, why);
+    _host.drag(a, b, steps / 60.0);
+}
+
+void Explorer::hold(const qx::Vec2& at, double seconds, const std::string& why) {
+    const qx::Vec2 p = whole(at);
+    char text[64];
+    std::snprintf(text, sizeof text, "hold %s %.1f", point(p).c_str(), seconds);
+    record(text, why);
+    _host.hold(p, seconds);
+}
+
+void Explorer::frames(int count) {
+    record("frames " + std::to_string(count), "");
+    _host.runFrames(count);
+}
+
+void Explorer::key(const std::string& verb) {
+    record(verb, "");
+    if (verb == "back") {
+        _host.back();
+    } else if (verb == "background") {
+        _host.background();
+    } else if (verb == "foreground") {
+        _host.foreground();
+    }
+}
+
+void Explorer::clock(double seconds) {
+    char text[48];
+    std::snprintf(text, sizeof text, "clock %.0f", seconds);
+    record(text, "");
+    qx::WallClock::advance(seconds);
+}
+
+void Explorer::randomAction() {
+    const std::vector<qx::Node*> windows = shownWindows();
+    qx::Node* top = windows.empty() ? nullptr : windows.back();
+    const int roll = below(100);
+    if (roll < 45) {
+        // A button: mostly of the window on top, when there is one (what lies under it takes no touch).
+        std::vector<qx::MenuItem*> buttons =
+            top && chance(0.8) ? pressableButtons(top) : pressableButtons(runningScene());
+        if (!buttons.empty()) {
+            qx::MenuItem* button = buttons[below(static_cast<int>(buttons.size()))];
+            tap(SceneQuery::worldCentre(button), "a button, " + SceneQuery::className(button) + " of " +
+                                                    SceneQuery::className(button->getParent() ? button->getParent()->getParent() : nullptr));
+            return;
+        }
+    } else if (roll < 55) {
+        std::vector<qx::Node*> nodes;
+        collectTappable(top ? top : runningScene(), nodes);
+        if (!nodes.empty()) {
+            qx::Node* node = nodes[below(static_cast<int>(nodes.size()))];
+            tap(SceneQuery::worldCentre(node), "a " + SceneQuery::className(node));
+            return;
+        }
+    } else if (roll < 62) {
+        qx::Node* scroller = SceneQuery::findShownNodeWhere(top ? top : runningScene(), isScroller);
+        const qx::Size win = window();
+        const qx::Vec2 from = scroller && onWindow(SceneQuery::worldCentre(scroller))
+                                  ? SceneQuery::worldCentre(scroller)
+                                  : qx::Vec2(static_cast<float>(below(static_cast<int>(win.width))),
+                                             static_cast<float>(below(static_cast<int>(win.height))));
+        const qx::Vec2 by(static_cast<float>(below(1201) - 600), static_cast<float>(below(601) - 300));
+        drag(from, from + by, 0.1 + below(60) / 60.0, scroller ? "a scroller, " + SceneQuery::className(scroller) : "");
+        return;
+    } else if (roll < 66) {
+        BaseStage* stage = BaseStage::Instance();
+        if (qx::MenuItem* spin = stage && stage->isRunning() ? live(stage->getSpinButton()) : nullptr) {
+            hold(SceneQuery::worldCentre(spin), 1.2, "the spin button held");
+            return;
+        }
+        GridMachineSeat seat = GridMachineSeat::find();
+        if (qx::MenuItem* spin = seat ? live(seat.spinButton()) : nullptr) {
+            hold(SceneQuery::worldCentre(spin), 1.2, "the spin button held");
+            return;
+        }
+    } else if (roll < 70) {
+        key("back");
+        return;
+    } else if (roll < 72) {
+        key("background");
+        clock(below(3) == 0 ? 3600.0 * (1 + below(30)) : 1 + below(120));
+        key("foreground");
+        return;
+    } else if (roll < 75) {
+        static const double kJumps[] = {60.0, 3600.0, 86400.0};
+        clock(kJumps[below(3)]);
+        return;
+    } else if (roll < 83) {
+        const qx::Size win = window();
+        tap({static_cast<float>(below(static_cast<int>(win.width) + 1)),
+             static_cast<float>(below(static_cast<int>(win.height) + 1))},
+            "anywhere");
+        return;
+    }
+    // A wait: mostly a moment, sometimes long enough for an animation, seldom a long one.
+    const int kind = below(10);
+    frames(kind < 6 ? 1 + below(30) : kind < 9 ? 60 + below(240) : 600 + below(1200));
+}
+
+bool Explorer::checkState() {
+    bool sound = true;
+    if (!_walletFailed) {
+        for (int currency : {CURRENCY_COINS, CURRENCY_GEMS, CURRENCY_BLACK_DIAMONDS}) {
+            const double value = Wallet::balanceOf(currency);
+            if (std::isfinite(value) && value >= 0.0 && value <= static_cast<double>(AppSettings::kMaxWalletAmount))
+                continue;
+            char text[160];
+            std::snprintf(text, sizeof text, "explore: the %s are %g, outside the wallet's limits, after action %d",
+                          currencyName(currency), value, _actions);
+            _host.fail(text);
+            _walletFailed = true;
+            sound = false;
+        }
+    }
+    const std::vector<std::string> missing = qx::PackageManifest::getInstance()->missingImages();
+    if (missing.size() > _missingPictures) {
+        std::vector<std::string> fresh(missing.begin() + static_cast<long>(_missingPictures), missing.end());
+        _missingPictures = missing.size();
+        _host.fail("explore: pictures not in the package, asked for on " + _host.runningSceneName() + ": " +
+                   joined(fresh));
+        sound = false;
+    }
+    return sound;
+}
+
+bool Explorer::explore(int actions) {
+    bool sound = true;
+    for (int i = 0; i < actions; ++i) {
+        randomAction();
+        ++_actions;
+        // A moment between two actions, as a player's hand takes.
+        frames(2 + below(20));
+        sound = checkState() && sound;
+        if ((i + 1) % kCheckpointEvery == 0 || i + 1 == actions) {
+            ++_checkpoints;
+            std::printf("explore: checkpoint %d after %d actions: the way out\n", _checkpoints, _actions);
+            record("escape", "");
+            if (!escape()) {
+                sound = false;
+                break;
+            }
+        }
+    }
+    return sound;
+}
+
+bool Explorer::atIdleLobby() const {
+    qx::Scene* scene = runningScene();
+    StageSelectLayer* lobby = StageSelectLayer::Instance();
+    if (!scene || !lobby || !lobby->isRunning() || _host.runningSceneName() != "Scene/StageSelectLayer") return false;
+    return SceneQuery::shownWindows(scene).empty() && g_nNumOfOpenPopups == 0;
+}
+
+void Explorer::escapeStep(int step, int& waited) {
+    // Nothing to press yet: let the screen move on a second.
+    const auto wait = [this, &waited](int count) {
+        _host.runFrames(count);
+        waited += count;
+    };
+    const auto press = [this, &wait](qx::Node* node, const std::string& why) {
+        const qx::Vec2 at = whole(SceneQuery::worldCentre(node));
+        std::printf("escape: tap %s  # %s\n", point(at).c_str(), why.c_str());
+        _host.tap(at);
+        wait(30);
+    };
+    const auto tries = [this](const std::string& what) -> int& {
+        for (auto& entry : _escapeTries) {
+            if (entry.first == what) return entry.second;
+        }
+        _escapeTries.emplace_back(what, 0);
+        return _escapeTries.back().second;
+    };
+    const std::vector<qx::Node*> windows = shownWindows();
+    if (!windows.empty()) {
+        // The window on top: its buttons in turn, the one nearest its top right corner first (where a close
+        // button sits), every fourth try the back key; one without buttons closes on a tap (or a swipe).
+        qx::Node* top = windows.back();
+        const std::string name = SceneQuery::className(top);
+        int& n = tries(name);
+        const int attempt = n++;
+        std::vector<qx::MenuItem*> buttons = pressableButtons(top);
+        if (attempt % 4 == 3 || buttons.empty()) {
+            if (buttons.empty() && attempt % 2 == 0) {
+                std::printf("escape: a swipe through the middle of %s\n", name.c_str());
+                _host.stroke({0.5f * window().width, 0.5f * window().height});
+                wait(30);
+                return;
+            }
+            std::printf("escape: back  # %s\n", name.c_str());
+            _host.back();
+            wait(30);
+            return;
+        }
+        const qx::Rect box = top->boundingBox();
+        const qx::Vec2 corner = top->getParent()
+                                    ? top->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()})
+                                    : qx::Vec2(window().width, window().height);
+        std::stable_sort(buttons.begin(), buttons.end(), [&corner](qx::MenuItem* a, qx::MenuItem* b) {
+            return SceneQuery::worldCentre(a).distance(corner) < SceneQuery::worldCentre(b).distance(corner);
+        });
+        qx::MenuItem* button = buttons[(attempt - attempt / 4) % static_cast<int>(buttons.size())];
+        press(button, "a button of " + name);
+        return;
+    }
+    BaseStage* stage = BaseStage::Instance();
+    if (stage && stage->isRunning()) {
+        // Auto spin is switched off by a tap on the spin button; then the machine's menu button once it waits
+        // for the next spin.
+        qx::MenuItem* spin = live(stage->getSpinButton());
+        if (stage->isDuringAutoSpin() && spin) {
+            press(spin, "the spin button, to stop auto spin");
+            return;
+        }
+        qx::MenuItem* menu = live(stage->getMenuButton());
+        if (!stage->isExiting() && stage->isContinueProcess() && menu) {
+            press(menu, "the machine's menu button");
+            return;
+        }
+        wait(60);
+        return;
+    }
+    if (GridMachineSeat seat = GridMachineSeat::find()) {
+        if (qx::MenuItem* menu = seat.waitsForTheNextSpin() ? live(seat.menuButton()) : nullptr) {
+            press(menu, "the grid machine's menu button");
+        } else if (qx::MenuItem* spin = step % 5 == 4 ? live(seat.spinButton()) : nullptr) {
+            press(spin, "the grid machine's spin button, to stop auto spin");
+        } else {
+            wait(60);
+        }
+        return;
+    }
+    if (VideoPokerLayer* poker = VideoPokerLayer::Instance(); poker && poker->isRunning()) {
+        qx::Node* menu = SceneQuery::findShownNode(poker, VideoPokerLayer::kMenuButtonTag, "");
+        if (menu && SceneQuery::takesATap(menu)) {
+            press(menu, "the video poker table's menu button");
+        } else {
+            wait(60);
+        }
+        return;
+    }
+    if (AdventureMapLayer* map = AdventureMapLayer::instance(); map && map->isRunning()) {
+        qx::Node* home = map->getHomeButton();
+        if (!map->isBusy() && map->isMapTouchEnabled() && inScene(home) && home->getParent()) {
+            const qx::Vec2 at = whole(home->getParent()->convertToWorldSpace(home->getPosition()));
+            std::printf("escape: tap %s  # the map's home button\n", point(at).c_str());
+            _host.tap(at);
+            wait(30);
+        } else {
+            wait(60);
+        }
+        return;
+    }
+    // Another screen, or the lobby with a window counted open that shows nothing: a second to settle, then
+    // the back key; a screen that the key does not leave, its buttons in turn.
+    const std::string name = _host.runningSceneName();
+    int& n = tries(name);
+    const int attempt = n++;
+    if (attempt % 3 == 0) {
+        wait(60);
+        return;
+    }
+    std::vector<qx::MenuItem*> buttons = name == "Scene/StageSelectLayer" ? std::vector<qx::MenuItem*>{}
+                                                                           : pressableButtons(runningScene());
+    if (attempt % 3 == 1 || buttons.empty()) {
+        std::printf("escape: back  # %s\n", name.c_str());
+        _host.back();
+        wait(30);
+        return;
+    }
+    press(buttons[(attempt / 3) % static_cast<int>(buttons.size())], "a button of " + name);
+}
+
+bool Explorer::escape() {
+    _escapeTries.clear();
+    int waited = 0;
+    const int waitLimit = static_cast<int>(kEscapeWaitSeconds * 60.0);
+    for (int step = 0; step < kEscapeActions && waited <= waitLimit; ++step) {
+        if (atIdleLobby()) {
+            std::printf("escape: the lobby, idle, after %d steps and %.1f s\n", step, waited / 60.0);
+            return true;
+        }
+        escapeStep(step, waited);
+    }
+    if (atIdleLobby()) {
+        std::printf("escape: the lobby, idle, at the bound\n");
+        return true;
+    }
+    ++_stuck;
+    std::vector<std::string> disabled;
+    const std::vector<qx::Node*> windows = shownWindows();
+    collectDisabled(windows.empty() ? runningScene() : windows.back(), disabled);
+    std::string account = "explore: stuck after " + std::to_string(_actions) + " actions: no way out to an idle lobby in " +
+                          std::to_string(kEscapeActions) + " actions and " +
+                          std::to_string(static_cast<int>(kEscapeWaitSeconds)) + " s; the screen " +
+                          _host.runningSceneName() + ", " + _host.holdingPopups() + "; buttons switched off: " +
+                          joined(disabled);
+    BaseStage* stage = BaseStage::Instance();
+    if (stage && stage->isRunning()) {
+        account += std::string("; the machine ") + (stage->isContinueProcess() ? "waits" : "is busy") +
+                   (stage->isDuringAutoSpin() ? ", auto spin on" : "");
+    }
+    _host.fail(account);
+    std::fprintf(stderr, "explore: the last actions before it:\n");
+    for (const std::string& line : _recent) std::fprintf(stderr, "  %s\n", line.c_str());
+    return false;
+}
+
+}  // namespace host

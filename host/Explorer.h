@@ -1,0 +1,111 @@
+#pragma once
+// The host's explorer: plays random actions drawn from what the screen shows a player (taps on the buttons
+// and nodes in sight, taps anywhere, drags on scrollers, the hold that starts auto spin, the back key, the
+// app going away and coming back, the calendar jumping on, waits), and at checkpoints makes its way back to an
+// idle lobby as a player who wants out would (escape). Its draws come from its own seed, so a run plays again
+// exactly; each action is printed, and kept, in the session script's language: the run so far is written as a
+// session (replayFile) that plays the same frames again.
+//
+// What it checks all along: the wallet finite and within its limits after every action, no picture asked for
+// that the package does not list, and the way out at every checkpoint. A run that cannot get out names the
+// screen, the windows on it and the buttons switched off, and prints the actions that led there. The rest of
+// the oracle is the session's own: no FAILED line, and the books reconciled at the end (SessionPlayer::finish).
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/Types.h"
+
+namespace qx {
+class MenuItem;
+class Node;
+}  // namespace qx
+
+namespace host {
+
+class Host;
+
+// A place the explorer starts from: the session lines that bring a returning player there from the launch.
+struct ExploreStart {
+    std::string name;
+    // Only with the test game server (its package is downloaded on the way).
+    bool needsServer = false;
+    std::vector<std::string> lines;
+};
+
+class Explorer {
+public:
+    // Actions between two checkpoints.
+    static constexpr int kCheckpointEvery = 300;
+    // The way out: at most this many escape actions, and this much game time waited among them.
+    static constexpr int kEscapeActions = 60;
+    static constexpr double kEscapeWaitSeconds = 60.0;
+
+    Explorer(Host& host, uint64_t seed);
+    ~Explorer();
+    Explorer(const Explorer&) = delete;
+    Explorer& operator=(const Explorer&) = delete;
+
+    // Every starting point: the lobby, the stores, the inbox, the Christmas centre, and one machine of every
+    // kind the stage factory opens (the first tag of each screen class, in the factory's order).
+    static std::vector<ExploreStart> starts();
+    // The starting point of that name; false when there is none.
+    static bool findStart(const std::string& name, ExploreStart& start);
+
+    // The session lines played before the explorer took over (the start of the replay).
+    void notePlayed(const std::string& line);
+    // Plays that many random actions, with a checkpoint every kCheckpointEvery and one at the end; false (and a
+    // failure) when the run cannot get out at a checkpoint or the wallet leaves its limits.
+    bool explore(int actions);
+    // The way out to an idle lobby; false (and a failure naming what holds the screen) when it cannot be
+    // reached within kEscapeActions actions and kEscapeWaitSeconds of game time.
+    bool escape();
+    // From now on what was played is kept in that file as a session script, each action written and flushed as
+    // it is played (a run that crashes leaves the actions up to its last); false when it cannot be written.
+    bool startReplay(const std::string& path, const std::string& header);
+    bool replaying() const { return _replayFile != nullptr; }
+
+    int actions() const { return _actions; }
+    int checkpoints() const { return _checkpoints; }
+    int stuck() const { return _stuck; }
+
+private:
+    // One action: printed, kept for the replay, played.
+    void tap(const qx::Vec2& at, const std::string& why);
+    void drag(const qx::Vec2& from, const qx::Vec2& to, double seconds, const std::string& why);
+    void hold(const qx::Vec2& at, double seconds, const std::string& why);
+    void frames(int count);
+    void key(const std::string& verb);
+    void clock(double seconds);
+    void record(const std::string& line, const std::string& why);
+
+    void randomAction();
+    // The player's way out of the screen, one step; the frames it waited are added to `waited`.
+    void escapeStep(int step, int& waited);
+    bool atIdleLobby() const;
+    // The wallet's three balances, finite and within the wallet's limits; the pictures asked for listed.
+    bool checkState();
+    std::string describeScreen() const;
+
+    int below(int n);
+    bool chance(double p);
+
+    Host& _host;
+    std::mt19937_64 _draws;
+    std::vector<std::string> _replay;
+    std::FILE* _replayFile = nullptr;
+    // The last actions, for a failure's account of how the run got there.
+    std::vector<std::string> _recent;
+    int _actions = 0;
+    int _checkpoints = 0;
+    int _stuck = 0;
+    bool _walletFailed = false;
+    size_t _missingPictures = 0;
+    // Escape taps given to each window (by class), so that each try presses the next of its buttons.
+    std::vector<std::pair<std::string, int>> _escapeTries;
+};
+
+}  // namespace host
