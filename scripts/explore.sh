@@ -103,7 +103,9 @@ while read -r m name; do
     fi
     if [ -n "$what" ]; then
       failed_runs=$((failed_runs + 1))
-      echo "$what $m $name seed $s: $(grep -m1 -E "FAILED:|Sanitizer|runtime error" "$dir/err.txt" | cut -c1-400)" >>"$runs.fail"
+      first="$(grep -m1 -E "FAILED:|Sanitizer|runtime error" "$dir/err.txt" | cut -c1-400)"
+      [ "$what" = stuck ] && first="$(grep -m1 "explore: stuck" "$dir/err.txt" | cut -c1-400)"
+      echo "$what $m $name seed $s: $first" >>"$runs.fail"
       echo "  replay: $dir/explore.session" >>"$runs.fail"
     fi
   done
