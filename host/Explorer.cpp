@@ -400,6 +400,14 @@ void Explorer::escapeStep(int step, int& waited) {
         int& n = tries(name);
         const int attempt = n++;
         std::vector<qx::MenuItem*> buttons = pressableButtons(top);
+        // A window's content can stand beside it, drawn over it (a summary panel above its dimming layer): the
+        // buttons of what is drawn over it count as its own.
+        if (buttons.empty() && top->getParent()) {
+            for (qx::Node* sibling : top->getParent()->getChildren()) {
+                if (sibling == top || sibling->getZOrder() < top->getZOrder()) continue;
+                for (qx::MenuItem* item : pressableButtons(sibling)) buttons.push_back(item);
+            }
+        }
         if (attempt % 4 == 3 || buttons.empty()) {
             if (buttons.empty() && attempt % 2 == 0) {
                 std::printf("escape: a swipe through the middle of %s\n", name.c_str());
@@ -427,9 +435,11 @@ void Explorer::escapeStep(int step, int& waited) {
     if (stage && stage->isRunning()) {
         // Auto spin is switched off by a tap on the spin button; then the machine's menu button once it waits
         // for the next spin.
-        qx::MenuItem* spin = live(stage->getSpinButton());
-        if (stage->isDuringAutoSpin() && spin) {
-            press(spin, "the spin button, to stop auto spin");
+        // Auto spin: its stop button (the spin button's place while it runs), else the spin button.
+        qx::MenuItem* stop = live(stage->getStopAutoSpinButton());
+        if (!stop) stop = live(stage->getSpinButton());
+        if (stage->isDuringAutoSpin() && stop) {
+            press(stop, "the stop button of auto spin");
             return;
         }
         qx::MenuItem* menu = live(stage->getMenuButton());
