@@ -1,7 +1,7 @@
 // The Christmas home screen: its pile and open-gift area follow the gift count, the first entry saves its
 // flag and shows the full pile, the slider's raise and lower switch the info button, the avatar takes a
 // downloaded picture at the photo's size, play leaves for the workshop only when it may be entered, the
-// lobby button always leaves, and the back key never does.
+// lobby button always leaves, and the back key never does (during the tour it ends the tour).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "base/Director.h"
 #include "data/AppSettings.h"
+#include "data/Array.h"
 #include "data/String.h"
 #include "events/ChristmasHomeLayerFixture.h"
 #include "events/christmas/ChristmasFirstExperience.h"
@@ -154,6 +155,75 @@ TEST_F(ChristmasHomeLayerTest, TheInfoPopupOpensOnlyOutsideTheTour) {
     home->onInfoClicked();
     EXPECT_EQ(findFirst<ChristmasInfoLayer>(home), nullptr);
     EXPECT_FALSE(home->getInfoButton()->isEnabled());
+}
+
+// The tour's screens cover the lobby button (screen 4 all but the slider), and the tour goes on only by its
+// own steps: the back key ends it where it stands, the slider and the buttons it took come back, and the
+// lobby button leaves again.
+TEST_F(ChristmasHomeLayerTest, TheBackKeyEndsTheTourAndGivesTheLobbyButtonBack) {
+    enum Stop { kScreen1, kScreen4, kAfterTheDrop };
+    for (Stop stop : {kScreen1, kScreen4, kAfterTheDrop}) {
+        SCOPED_TRACE(stop == kScreen1 ? "screen 1" : stop == kScreen4 ? "screen 4" : "after the drop");
+        ChristmasTools::setDidEnterChristmas2014Home(false);
+        AppSettings::setNumberOfChristmasGifts(2);
+        ASSERT_NE(openHome(), nullptr);
+        ChristmasFirstExperience* tour = home->getFirstExperience();
+        ChristmasHomeGiftSliderLayer* slider = home->getSlider();
+        ASSERT_NE(tour, nullptr);
+        tour->retain();
+        if (stop != kScreen1) {
+            tour->onScreen1Press();
+            tour->onScreen2Press();
+            tour->onScreen3Press();
+            advanceSeconds(1.0);
+            ASSERT_TRUE(slider->isRaised());
+            EXPECT_FALSE(home->getInfoButton()->isEnabled());
+        }
+        if (stop == kAfterTheDrop) {
+            // The first ornament dragged off the bar: screen 5 would follow 0.7 s later.
+            qx::Sprite* icon = slider->getStaticOrnament(0);
+            // Its lower half: the screen's blocker begins at its middle.
+            const qx::Vec2 from =
+                icon->getParent()->convertToWorldSpace(icon->getPosition()) - qx::Vec2(0.f, 10.f);
+            const qx::Vec2 to(800.f, 300.f);
+            touchBegan(from);
+            for (int step = 1; step <= 4; ++step) {
+                advance();
+                touchMoved(from + (to - from) * (static_cast<float>(step) / 4.f));
+            }
+            touchEnded(to);
+            advance();
+            ASSERT_EQ(tour->getScreen(), 4);
+            ASSERT_TRUE(ChristmasTools::getOrnamentSavedState(ChristmasHomeGiftSliderLayer::kFirstOrnament));
+        }
+        tapItem(home->getLobbyButton());
+        advanceSeconds(0.1);
+        ASSERT_EQ(shownScreen(), home) << "the tour's screen takes the tap";
+
+        pressBack();
+        advanceSeconds(1.0);
+        EXPECT_FALSE(home->isFirstExperienceRunning());
+        EXPECT_EQ(home->getFirstExperience(), nullptr);
+        EXPECT_EQ(tour->getParent(), nullptr);
+        EXPECT_EQ(tour->getScreen(), 0) << "no screen comes after the end";
+        EXPECT_EQ(tour->getReferenceCount(), 1u) << "neither the home nor the slider holds the tour";
+        tour->release();
+        size_t dialogs = 0;
+        for (const qx::JniCall& call : jniCalls()) dialogs += call.methodName == "showBackDialog";
+        EXPECT_EQ(dialogs, 0u);
+        EXPECT_FALSE(slider->isRaised());
+        EXPECT_EQ(slider->getZOrder(), 17);
+        EXPECT_TRUE(slider->isAutoToggle());
+        EXPECT_EQ(slider->getStaticOrnaments()->count(), 40u);
+        EXPECT_EQ(home->getGiftPileNumber(), 2);
+        for (qx::MenuItem* item : {home->getInfoButton(), home->getOpenGiftItem(), home->getLobbyButton()}) {
+            EXPECT_TRUE(item->isEnabled());
+        }
+
+        tapItem(home->getLobbyButton());
+        advanceSeconds(1.0);
+        EXPECT_NE(dynamic_cast<StageSelectLayer*>(shownScreen()), nullptr);
+    }
 }
 
 TEST_F(ChristmasHomeLayerTest, TheAvatarTakesADownloadedPictureAtThePhotosSize) {

@@ -84,6 +84,32 @@ void ChristmasFirstExperience::Continue() {
     showScreen8();
 }
 
+void ChristmasFirstExperience::skip() {
+    // A screen 5 still waiting after the ornament's drop does not come.
+    stopAllActions();
+    if (screen4Arrow) {
+        screen4Arrow->removeFromParentAndCleanup(true);
+        screen4Arrow = nullptr;
+    }
+    if (raisedOverCover) {
+        raiseOverCover(-kRaiseZOrder);
+        raisedOverCover = false;
+    }
+    touchBlocker = nullptr;
+    if (slider) {
+        slider->removeSceneCache();
+        slider->closeSlider();
+        slider->refreshOrnaments();
+    }
+    replaceDisplayedLayer(nullptr);
+    screen = 0;
+    // Kept alive through the end: removing the tour may drop its last reference.
+    retain();
+    removeCallback.fire();
+    if (getParent()) removeFromParentAndCleanup(true);
+    release();
+}
+
 void ChristmasFirstExperience::replaceDisplayedLayer(Node* node) {
     if (displayedLayer) displayedLayer->removeFromParentAndCleanup(true);
     displayedLayer = node;

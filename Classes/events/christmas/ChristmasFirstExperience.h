@@ -6,7 +6,8 @@
 // then the play button that leads to the Christmas workshop machine.
 //
 // 1 -> 2 -> 3 -> 4 (an ornament is dropped) -> 5 -> the login offer when not logged in -> 6 -> the snapshot
-// button -> (Continue) 8 -> the end. Each screen replaces the one before. The home adds the tour at z 22
+// button -> (Continue) 8 -> the end. The player may also leave the tour on any screen (the home's back key):
+// it ends there without pressing play. Each screen replaces the one before. The home adds the tour at z 22
 // and lends it its slider, its two ornament nodes and the two buttons, none of them owned here; the remove
 // call-back's target is kept alive until the tour ends. Nothing is persisted here but the first ornament's
 // place. Rendering thread only.
@@ -46,6 +47,9 @@ public:
     void registerRemoveCallback(qx::Ref* target, qx::SEL_CallFunc selector);
     // Screen 8, once the home's snapshot screen has closed.
     void Continue();
+    // Ends the tour where it stands, without pressing play: the slider leaves its first-time mode, lowered and
+    // back under the home's screens, the tour's drop call-back forgotten; the home is called back once.
+    void skip();
     void replaceDisplayedLayer(qx::Node* node);
 
     void showScreen1();

@@ -121,6 +121,10 @@ bool ChristmasHomeLayer::init() {
 }
 
 void ChristmasHomeLayer::keyBackClicked() {
+    if (firstExperienceRunning && firstExperience) {
+        firstExperience->skip();
+        return;
+    }
     Tools::showBackDialog();
 }
 
@@ -424,16 +428,21 @@ void ChristmasHomeLayer::showFirstUserExperience() {
         firstExperience->setReferences(slider, raisedOrnamentNode, ornamentNode, snapshotButton, playButton);
         firstExperience->registerRemoveCallback(this, callfunc_selector(ChristmasHomeLayer::onFirstExperienceClose));
         addChild(firstExperience, kPopupZOrder);
+        updateGiftsSprite(200);
     } else {
+        // No tour: nothing stays locked for it.
         SmartLogger::log("ChristmasHomeLayer::showFirstUserExperience - the tour cannot be built");
+        onFirstExperienceClose();
     }
-    updateGiftsSprite(200);
 }
 
 void ChristmasHomeLayer::onFirstExperienceClose() {
     updateGiftsSprite(ChristmasTools::getChristmasGiftCount());
     firstExperienceRunning = false;
     firstExperience = nullptr;
+    // What the tour switched off comes back with its end: the gifts, and the info button unless the slider is up.
+    if (openGiftItem) openGiftItem->setEnabled(true);
+    if (!sliderRaised) setBtnInfoEnabled();
 }
 
 // ---- gifts from friends -----------------------------------------------------------------------------------

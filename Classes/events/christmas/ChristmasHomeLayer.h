@@ -65,7 +65,8 @@ public:
     static qx::Scene* scene();
     ~ChristmasHomeLayer() override;
     bool init() override;
-    // The platform's exit dialog; the home stays.
+    // During the tour, whose screens cover the lobby button, the tour ends; otherwise the platform's exit
+    // dialog, and the home stays.
     void keyBackClicked() override;
 
     // ---- screen (ChristmasHomeLayer.cpp) --------------------------------------------------------------
