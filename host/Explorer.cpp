@@ -120,7 +120,8 @@ void collectDisabled(qx::Node* node, std::vector<std::string>& out) {
 
 // The start lines of a returning player's lobby, idle.
 std::vector<std::string> lobbyLines() {
-    return {"wait-scene StageSelectLayer 10", "escape"};
+    // The launch's windows (those the server hands out come within a few seconds) closed first.
+    return {"wait-scene StageSelectLayer 10", "wait 5", "escape"};
 }
 
 }  // namespace
