@@ -514,7 +514,8 @@ void BombExperienceLayer::detonateItems(const std::vector<MatchGridCell*>& cells
 }
 
 void BombExperienceLayer::onSkip(Ref*) {
-    if (!m_bSkipUsable || m_bBusy || m_bSkipping) return;
+    // Skip shows only while no bomb is placed: placed bombs would stay on the board after the turn.
+    if (!m_bSkipUsable || m_bBusy || m_bSkipping || !m_vPlacedBombs.empty()) return;
     if (m_bTutorialRunning) endFirstExperience();
     m_bSkipping = true;
     m_nBombsDetonated = 0;

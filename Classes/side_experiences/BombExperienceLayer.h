@@ -13,8 +13,10 @@
 // (1 below 2), step = ceil(B / prize factor). The prize factor (3.0 until the server's
 // "getbombprizefactor.php" says otherwise) is taken only when written as a positive floating-point number.
 //
-// The first turn on a machine runs a five-card tutorial that switches the four permissions; its seen flag is
-// stored per theme. Outside it three pulsing cues point at the board, the inventory and Detonate.
+// The first turn on a machine runs a five-card tutorial that switches the inventory, moving placed bombs and
+// Detonate on and off; Skip stays the way out at every step (it ends the tutorial, which starts again on the
+// next turn until its last card was shown); its seen flag is stored per theme. Outside it three pulsing cues
+// point at the board, the inventory and Detonate.
 //
 // The layer is a child of the machine while registered; everything runs on the game thread. Detonate and
 // Skip act once a turn (a second press while the first runs is ignored).

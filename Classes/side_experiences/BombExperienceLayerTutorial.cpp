@@ -92,13 +92,14 @@ void popCard(BombExperienceLayer* layer, Sprite* icon, int step, int tag) {
 
 }  // namespace
 
+// No step switches Skip off: whenever it shows (no bomb placed) it ends the tutorial and the turn, so a player who
+// does not follow the cards still gets the machine back.
 void BombExperienceLayer::showFirstExperienceDragBombScreen() {
     m_nTutorialStep = 1;
     createHandPointer();
     startHandPointerDragAction();
     if (m_pHandPointer) m_pHandPointer->setVisible(true);
     popCard(this, m_pInventoryIcon, 1, kTutorialScreenTags[0]);
-    m_bSkipUsable = false;
 }
 
 void BombExperienceLayer::showFirstExperienceMoveBombScreen() {
@@ -108,7 +109,6 @@ void BombExperienceLayer::showFirstExperienceMoveBombScreen() {
     m_bInventoryUsable = false;
     m_bDetonateUsable = false;
     m_bPlacedBombsMovable = true;
-    m_bSkipUsable = false;
     if (m_pHandPointer) m_pHandPointer->setVisible(true);
     if (!m_vPlacedBombs.empty()) startHandPointerPointActionOnBomb(m_vPlacedBombs.front());
 }
@@ -120,7 +120,6 @@ void BombExperienceLayer::showFirstExperiencePlaceOneMoreBombscreen() {
     m_bInventoryUsable = true;
     m_bPlacedBombsMovable = false;
     m_bDetonateUsable = false;
-    m_bSkipUsable = false;
     if (m_pHandPointer) m_pHandPointer->setVisible(true);
     startHandPointerDragAction();
 }
@@ -132,7 +131,6 @@ void BombExperienceLayer::showFirstExperienceDetonateBombsScreen() {
     m_bInventoryUsable = false;
     m_bPlacedBombsMovable = false;
     m_bDetonateUsable = true;
-    m_bSkipUsable = false;
     if (m_pHandPointer) m_pHandPointer->setVisible(false);
 }
 
@@ -150,7 +148,13 @@ void BombExperienceLayer::showFirstExperienceSummeryScreen() {
 void BombExperienceLayer::endFirstExperience() {
     m_bTutorialRunning = false;
     m_nTutorialStep = 0;
-    removeChildByTag(kTutorialScreenTags[4], true);
+    // Skip may end it at any step: whichever card and pointer show go with it.
+    for (int tag : kTutorialScreenTags) removeChildByTag(tag, true);
+    if (m_pHandPointer) {
+        m_pHandPointer->stopAllActions();
+        m_pHandPointer->removeFromParentAndCleanup(true);
+        m_pHandPointer = nullptr;
+    }
     m_bInventoryUsable = m_bPlacedBombsMovable = m_bSkipUsable = m_bDetonateUsable = true;
 }
 

@@ -30,12 +30,19 @@ class BombMachine : public MatchAnyMachine {
 public:
     static BombMachine* create() { return qx::createWith(new (std::nothrow) BombMachine()); }
     bool isBetWithGems() override { return withGems; }
-    void checkIfPreEndOfSpinEventShouldFire() override { ++endChecks; }
+    void checkIfPreEndOfSpinEventShouldFire() override {
+        ++endChecks;
+        if (wholeSpin) MatchAnyMachine::checkIfPreEndOfSpinEventShouldFire();
+    }
     // Only the bomb's own payments count here: the board pays nothing for what the bombs explode and holds
     // still after the items fall.
     double getCellValue(const MatchGridCell&) const override { return 0.0; }
     void explodeMatchingCells() override { onNoMoreExplosionsThisSpin(); }
+    // The genie would search the board again and open another turn.
+    bool shouldDisplayGenie() override { return false; }
     bool withGems = true;
+    // The end of the spin runs on after the side experiences, to the buttons coming back.
+    bool wholeSpin = false;
     int endChecks = 0;
 };
 
@@ -457,9 +464,6 @@ TEST_F(BombExperienceLayerTest, TheTutorialWalksFiveStepsFreeOfChargeAndIsSeenOn
     };
     EXPECT_EQ(bomb->getTutorialStep(), 1);
     EXPECT_NE(card(1), nullptr);
-    EXPECT_FALSE(bomb->isSkipUsable());
-    bomb->onSkip();
-    EXPECT_EQ(machine->endChecks, 0);
 
     dropOn(1, 1);
     EXPECT_EQ(bomb->getTutorialStep(), 2);
@@ -485,6 +489,7 @@ TEST_F(BombExperienceLayerTest, TheTutorialWalksFiveStepsFreeOfChargeAndIsSeenOn
     EXPECT_NE(card(4), nullptr);
     EXPECT_FALSE(bomb->isInventoryUsable());
     EXPECT_TRUE(bomb->isDetonateUsable());
+    // Skip does nothing while bombs are placed (its button does not show then).
     bomb->onSkip();
     EXPECT_EQ(machine->endChecks, 0);
     advance();
@@ -502,6 +507,34 @@ TEST_F(BombExperienceLayerTest, TheTutorialWalksFiveStepsFreeOfChargeAndIsSeenOn
     touchBegan(iconPoint());
     EXPECT_FALSE(bomb->isTutorialRunning());
     EXPECT_EQ(card(5), nullptr);
+}
+
+TEST_F(BombExperienceLayerTest, SkipEndsTheTutorialAtItsFirstCardAndTheMachineComesBack) {
+    // The player taps Skip instead of dragging a bomb: the tap ends the tutorial and the turn, the spin ends and
+    // the spin and menu buttons take taps again.
+    open(false);
+    machine->wholeSpin = true;
+    machine->simulateSpin();
+    for (int i = 0; i < 100 && !bomb->isTutorialRunning(); ++i) advanceSeconds(0.1);
+    // The buttons' pop-in.
+    advanceSeconds(0.4);
+    ASSERT_TRUE(bomb->isTutorialRunning());
+    ASSERT_EQ(bomb->getTutorialStep(), 1);
+    ASSERT_FALSE(machine->getSpinButton()->isEnabled());
+    qx::MenuItemSprite* skip = bomb->getSkipButton();
+    ASSERT_TRUE(skip->isVisible() && skip->isEnabled());
+    tap(skip->getParent()->convertToWorldSpace(skip->getPosition()));
+    advanceSeconds(0.2);
+    EXPECT_EQ(machine->endChecks, 1);
+    EXPECT_FALSE(bomb->isTutorialRunning());
+    for (int tag : BombExperienceLayer::kTutorialScreenTags) EXPECT_EQ(bomb->getChildByTag(tag), nullptr);
+    EXPECT_EQ(bomb->getHandPointer(), nullptr);
+    advanceSeconds(2.0);
+    EXPECT_FALSE(machine->isSpinInProgress());
+    EXPECT_TRUE(machine->getSpinButton()->isEnabled());
+    EXPECT_TRUE(machine->getMenuButton()->isEnabled());
+    // Not seen to its end: the next turn shows it again.
+    EXPECT_FALSE(AppSettings::getDidSeeBombExperienceFirstExperienceOnStage("casino_match"));
 }
 
 TEST_F(BombExperienceLayerTest, LeavingMidTutorialStartsItAgain) {
