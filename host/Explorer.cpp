@@ -19,6 +19,8 @@
 #include "extensions/ScrollView.h"
 #include "lobby/PanZoomScrollLayer.h"
 #include "lobby/StageSelectLayer.h"
+#include "machines/DiagonalReelSquareMachine.h"
+#include "machines/MatchAnyMachine.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "platform/PackageManifest.h"
@@ -452,6 +454,16 @@ void Explorer::escapeStep(int step, int& waited) {
         return;
     }
     if (GridMachineSeat seat = GridMachineSeat::find()) {
+        // Auto spin on a grid machine: the stop cover over its spin button and toggle (the diagonal machine's is
+        // a menu of such covers).
+        for (int tag : {MatchAnyMachine::kAutoSpinStopCoverTag, DiagonalReelSquareMachine::kAutoSpinStopMenuTag}) {
+            qx::Node* cover = SceneQuery::findShownNode(seat.machine(), tag, "");
+            std::vector<qx::MenuItem*> covers = cover ? pressableButtons(cover) : std::vector<qx::MenuItem*>{};
+            if (!covers.empty()) {
+                press(covers.front(), "the stop cover of auto spin");
+                return;
+            }
+        }
         if (qx::MenuItem* menu = seat.waitsForTheNextSpin() ? live(seat.menuButton()) : nullptr) {
             press(menu, "the grid machine's menu button");
         } else if (qx::MenuItem* spin = step % 5 == 4 ? live(seat.spinButton()) : nullptr) {
