@@ -36,6 +36,7 @@
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
+#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -458,9 +459,12 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::dispSymbolLayer() {
     MenuItemImage* paytable = MenuItemImage::create(
         Tools::imageNameByStage("paytable_button_static"), Tools::imageNameByStage("paytable_button_pressed"), this,
         menu_selector(CascadingSymbolStageWithSideExperienceEntryPoints::onPaytableButton));
-    MenuItemImage* close = MenuItemImage::create(
+    // The close button stays (a stand-in) while the machine's package is not on the device: the window's
+    // only way out.
+    MenuItem* close = PictureButton::create(
         Tools::imageNameByStage("close_button_static"), Tools::imageNameByStage("close_button_pressed"), this,
-        menu_selector(CascadingSymbolStageWithSideExperienceEntryPoints::onInfoClosed));
+        menu_selector(CascadingSymbolStageWithSideExperienceEntryPoints::onInfoClosed), PictureButton::fingerSize(),
+        "CascadingSymbolStageWithSideExperienceEntryPoints");
     std::vector<MenuItem*> buttons;
     if (paytable) {
         paytable->setPosition(Vec2(pictureAt.x, pictureAt.y - 4.75f * paytable->getContentSize().height));

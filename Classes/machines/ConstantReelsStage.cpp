@@ -29,6 +29,7 @@
 #include "stage/SymbolSprite.h"
 #include "stage/WinInfo.h"
 #include "tools/AnalyticX.h"
+#include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -683,9 +684,12 @@ void ConstantReelsStage::dispSymbolLayer() {
         picture->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
         layer->addChild(picture);
     }
-    MenuItemImage* close = MenuItemImage::create(Tools::imageNameByStageWithStage("btn_x_static", g_sCurrentTheme),
-                                                 Tools::imageNameByStageWithStage("btn_x_pressed", g_sCurrentTheme),
-                                                 this, menu_selector(ConstantReelsStage::onInfoPopupClosed));
+    // The close button stays (a stand-in) while the machine's package is not on the device: the window's
+    // only way out.
+    MenuItem* close = PictureButton::create(Tools::imageNameByStageWithStage("btn_x_static", g_sCurrentTheme),
+                                            Tools::imageNameByStageWithStage("btn_x_pressed", g_sCurrentTheme), this,
+                                            menu_selector(ConstantReelsStage::onInfoPopupClosed),
+                                            PictureButton::fingerSize(), "ConstantReelsStage");
     if (close) {
         close->setPosition(Vec2(0.9f * size.width, 0.95f * size.height));
         if (Menu* menu = Menu::create(close, nullptr)) {

@@ -9,6 +9,7 @@
 #include "menus/MenuItemImage.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
+#include "tools/PictureButton.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -56,9 +57,12 @@ void PurchaseDependentTooltip::displayTooltip(PURCHASE_BAR_STATE state) {
 
     m_pMenu = Menu::create();
     if (!m_pMenu) return;
-    if (MenuItemImage* close = MenuItemImage::create(Tools::imageNameByStage("multiplier_x_static"),
-                                                     Tools::imageNameByStage("multiplier_x_pressed"), this,
-                                                     menu_selector(PurchaseDependentTooltip::closeTooltip))) {
+    // The close button stays (a stand-in) while the machine's package is not on the device: the tooltip's
+    // only way out.
+    if (MenuItem* close = PictureButton::create(Tools::imageNameByStage("multiplier_x_static"),
+                                                Tools::imageNameByStage("multiplier_x_pressed"), this,
+                                                menu_selector(PurchaseDependentTooltip::closeTooltip),
+                                                PictureButton::fingerSize(), "PurchaseDependentTooltip")) {
         close->setPosition(Vec2(sprite.width * 0.95f, sprite.height * 0.9f));
         m_pMenu->addChild(close);
     }

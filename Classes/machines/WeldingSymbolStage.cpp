@@ -16,7 +16,7 @@
 #include "machines/CascadingSymbolSprite.h"
 #include "machines/WeldingThemeSettings.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
@@ -31,6 +31,7 @@
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
 #include "stage/WinInfo.h"
+#include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -470,9 +471,9 @@ void WeldingSymbolStage::dispSymbolLayer() {
             paytableX = picture->getPositionX();
             layer->addChild(picture);
         }
-        MenuItemImage* close = MenuItemImage::create(Tools::imageNameByStage("close_button_static"),
-                                                     Tools::imageNameByStage("close_button_pressed"), this,
-                                                     menu_selector(WeldingSymbolStage::onPaytableClosed));
+        MenuItem* close = PictureButton::create(
+            Tools::imageNameByStage("close_button_static"), Tools::imageNameByStage("close_button_pressed"), this,
+            menu_selector(WeldingSymbolStage::onPaytableClosed), PictureButton::fingerSize(), "WeldingSymbolStage");
         if (close) {
             close->setPosition(Vec2(paytableX + 0.45f * window.width, 0.94f * window.height));
             if (Menu* menu = Menu::create(close, nullptr)) {

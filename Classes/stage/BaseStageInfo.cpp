@@ -11,7 +11,7 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -19,6 +19,7 @@
 #include "stage/InfoScreenLayer.h"
 #include "store/RotatingEventsService.h"
 #include "tools/CShadowLayer.h"
+#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -99,9 +100,11 @@ void BaseStage::dispSpecialPaytableScreen() {
         picture->setPosition(Vec2(window.width / 2.f, window.height / 2.f));
         layer->addChild(picture);
     }
-    MenuItemImage* close = MenuItemImage::create(Tools::imageNameByStage("close_button_static"),
-                                                 Tools::imageNameByStage("close_button_pressed"), this,
-                                                 menu_selector(BaseStage::onSpecialPaytableClosed));
+    // The close button stays (a stand-in) while the machine's package is not on the device: the window's
+    // only way out.
+    MenuItem* close = PictureButton::create(
+        Tools::imageNameByStage("close_button_static"), Tools::imageNameByStage("close_button_pressed"), this,
+        menu_selector(BaseStage::onSpecialPaytableClosed), PictureButton::fingerSize(), "BaseStage");
     if (close) {
         const Size size = close->getContentSize();
         close->setPosition(Vec2(window.width - 1.6f * size.width, window.height - 0.6f * size.height));

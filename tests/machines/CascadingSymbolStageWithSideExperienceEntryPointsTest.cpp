@@ -490,6 +490,17 @@ TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, TheInformationButt
     }
 }
 
+// The information screen of a host whose package is not on the device yet: without its pictures the paytable
+// button is gone, the close button stays as a stand-in and takes the player out.
+TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, TheInformationScreenClosesWithoutTheMachinesPictures) {
+    HostProbe* host = openHost("cavemen");
+    ASSERT_NE(host, nullptr);
+    host->dispSymbolLayer();
+    ASSERT_NE(host->getInfoLayer(), nullptr);
+    EXPECT_TRUE(closesByItsOnlyButton(host->getInfoLayer()));
+    EXPECT_EQ(host->getInfoLayer(), nullptr);
+}
+
 // The flying sack and diamond on every host theme but "wolfpack": there they draw nothing.
 TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, NoFlyingSurpriseOnWolfpack) {
     for (const char* tag : {"wolfpack", "chess", "tiger_blizzard_2"}) {

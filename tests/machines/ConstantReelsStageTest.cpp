@@ -577,6 +577,18 @@ TEST_F(ConstantReelsStageTest, EachFamilyKeepsItsRules) {
     }
 }
 
+// A machine whose package is not on the device yet (its paytable and close pictures missing) still lets the
+// player out of its paytable: the close button is there as a stand-in where the picture would be.
+TEST_F(ConstantReelsStageTest, ThePaytableClosesWithoutTheMachinesPictures) {
+    ProbeConstantReelsStage* stage = openMachine("four_pandas");
+    ASSERT_NE(stage, nullptr);
+    stage->dispSymbolLayer();
+    qx::Node* paytable = stage->getChildByTag(ConstantReelsStage::kPaytableTag);
+    ASSERT_NE(paytable, nullptr);
+    EXPECT_TRUE(closesByItsOnlyButton(paytable));
+    EXPECT_EQ(stage->getChildByTag(ConstantReelsStage::kPaytableTag), nullptr);
+}
+
 TEST_F(ConstantReelsStageTest, TheSideBarSlidesAwayAndBack) {
     EXPECT_TRUE(SymbolCollectionBar::doesThemeHaveSideBar("phoenix_synergy"));
     EXPECT_FALSE(SymbolCollectionBar::doesThemeHaveSideBar("three_dragons"));

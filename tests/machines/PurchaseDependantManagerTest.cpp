@@ -543,6 +543,23 @@ TEST_F(PurchaseDependantBarTest, TapsReportAndAskForOneTooltip) {
     EXPECT_FALSE(bar->getNoConnectionIcon()->isVisible());
 }
 
+// A bar machine whose package came without the tooltip's close pictures: the tooltip, up while the bar is
+// built, still closes by its close button's stand-in.
+TEST_F(PurchaseDependantBarTest, TheTooltipClosesWithoutItsClosePictures) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const auto& file : fs::directory_iterator(Tools::getAssetsPathByStage("dogs"), error)) {
+        if (file.path().filename().string().rfind("multiplier_x_", 0) == 0) fs::remove(file.path(), error);
+    }
+    ASSERT_NE(openWithBar("dogs"), nullptr);
+    PurchaseDependentTooltip* tooltip = manager()->getTooltip();
+    ASSERT_NE(tooltip, nullptr);
+    ASSERT_TRUE(tooltip->isShown());
+    ASSERT_EQ(tooltip->getChildrenCount(), 1u) << "the tooltip's window";
+    EXPECT_TRUE(closesByItsOnlyButton(tooltip->getChildren()[0]));
+    EXPECT_FALSE(tooltip->isShown());
+}
+
 TEST_F(PurchaseDependantBarTest, AStepChangeIsReportedWithItsReward) {
     ASSERT_NE(openWithBar("hidden_forest"), nullptr);
     reply(fill(50.f));

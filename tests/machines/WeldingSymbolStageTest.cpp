@@ -465,6 +465,15 @@ TEST_F(WeldingSymbolStageTest, TheReelSweetPaytableOpensOnceAndCloses) {
     EXPECT_NE(stage->getPaytableLayer(), nullptr) << "it opens again";
 }
 
+TEST_F(WeldingSymbolStageTest, TheReelSweetPaytableClosesWithoutTheMachinesPictures) {
+    ProbeWeldingStage* stage = openMachine("reel_sweet");
+    ASSERT_NE(stage, nullptr);
+    stage->dispSymbolLayer();
+    ASSERT_NE(stage->getPaytableLayer(), nullptr);
+    EXPECT_TRUE(closesByItsOnlyButton(stage->getPaytableLayer()));
+    EXPECT_EQ(stage->getPaytableLayer(), nullptr);
+}
+
 // The wave's animations and its delayed arrows are actions of the stage and its pictures: leaving the machine
 // mid-burst cancels them, nothing fires into the machine that is gone.
 TEST_F(WeldingSymbolStageTest, LeavingMidBurstCancelsTheWave) {

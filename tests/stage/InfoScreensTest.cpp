@@ -84,6 +84,16 @@ TEST_F(InfoScreensTest, SinglePictureMachinesShowTheirOwnPaytable) {
     g_sCurrentTheme = "casino";
 }
 
+// The single picture of a machine whose package is not on the device yet: the player closes it all the same,
+// by the close button's stand-in.
+TEST_F(InfoScreensTest, ASinglePicturePaytableClosesWithoutTheMachinesPictures) {
+    g_sCurrentTheme = "christmas2016";
+    stage->dispSymbolLayer();
+    ASSERT_NE(stage->m_pSpecialPaytableLayer, nullptr);
+    EXPECT_TRUE(closesByItsOnlyButton(stage->m_pSpecialPaytableLayer));
+    EXPECT_EQ(stage->m_pSpecialPaytableLayer, nullptr);
+}
+
 TEST_F(InfoScreensTest, PagesGoToTheCarouselWhileItExists) {
     auto* carousel = dynamic_cast<EditableInfoScreen*>(stage->m_pEditableInfoScreen);
     ASSERT_NE(carousel, nullptr) << "made when the machine opened";

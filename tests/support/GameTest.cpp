@@ -7,15 +7,18 @@
 #include <sstream>
 #include <vector>
 
+#include "SceneQuery.h"
 #include "app/GameApplication.h"
 #include "app/ModalLayer.h"
 #include "base/Director.h"
+#include "base/Ref.h"
 #include "collections/SuperCardsMetaDataService.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "data/PlatformTools.h"
 #include "data/Wallet.h"
 #include "events/ValentineStageManager.h"
+#include "menus/MenuItem.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
 #include "net/DownloadManager.h"
@@ -207,6 +210,19 @@ bool GameTest::placeNextGrid(BaseStage* stage, const std::vector<int>& cells) {
     const int before = controller->getQueuedResultsCount();
     controller->responseSpinResults(HttpResponse::create(200, body.str(), "test"));
     return controller->getQueuedResultsCount() == before + 1;
+}
+
+bool GameTest::closesByItsOnlyButton(qx::Node* window) {
+    if (!window) return false;
+    // Held: the tap removes the window, which may be its last owner.
+    qx::RefPtr<qx::Node> held(window);
+    const std::vector<qx::MenuItem*> buttons = host::SceneQuery::findButtons(window);
+    if (buttons.size() != 1) {
+        ADD_FAILURE() << "the window shows " << buttons.size() << " buttons";
+        return false;
+    }
+    tap(host::SceneQuery::worldCentre(buttons.front()));
+    return !window->getParent();
 }
 
 void installThemePackage(const std::string& theme) {

@@ -26,6 +26,10 @@
 class BaseStage;
 class GameApplication;
 
+namespace qx {
+class Node;
+}  // namespace qx
+
 namespace qxtest {
 
 // The wallet through its step (source "test"): the globals and the store hold these afterwards.
@@ -84,6 +88,10 @@ protected:
     // server-result queue, as a queued result of the game server would, so the spin's report carries the
     // id "TEST-GRID". False when the stage has no result queue.
     static bool placeNextGrid(BaseStage* stage, const std::vector<int>& cells);
+    // The player's way out of a window whose pictures are missing: a tap at the centre of the one button the
+    // host finds on it (host/SceneQuery.h). True when the window then has left the screen; false when it
+    // shows no button, more than one (the test names which one closes it), or stays after the tap.
+    bool closesByItsOnlyButton(qx::Node* window);
 
 private:
     GameApplication* _app = nullptr;
