@@ -28,13 +28,17 @@
 #include "data/ObjectWrapper.h"
 #include "data/ParseUtils.h"
 #include "data/SpecialTimedEvent.h"
+#include "data/String.h"
+#include "data/SymbolType.h"
 #include "data/Values.h"
 #include "events/EasterEgg2018.h"
 #include "events/EasterEgg2018Service.h"
 #include "events/SpecialTimedEventManager.h"
 #include "features/LotteryDudeManagerService.h"
 #include "lobby/EmailPromoLayer.h"
+#include "machines/HauntedHouseOddsService.h"
 #include "machines/MatchAnyMachine.h"
+#include "machines/ReSpinMachine.h"
 #include "net/HttpResponse.h"
 #include "net/PendingGift.h"
 #include "net/StoreCatalogueFixture.h"
@@ -47,9 +51,11 @@
 #include "side_experiences/DxballSideExperienceRatesService.h"
 #include "side_experiences/MigratingTallWildsSideExperienceRatesService.h"
 #include "side_experiences/RotatingWheelSideExperienceRatesService.h"
+#include "stage/ExperienceFactorService.h"
 #include "stage/PuzzleRatesService.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/VipCollectionRatesService.h"
+#include "stage/WeightedSymbolDraw.h"
 #include "store/BundleBoostsService.h"
 #include "store/CoinStoreService.h"
 #include "store/FacebookLoginService.h"
@@ -64,6 +70,7 @@
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
 #include "tools/EmailPromoData.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 #include "vip/VIPSuitsStageManagerService.h"
 
@@ -554,6 +561,130 @@ TEST_F(TestServerRepliesTest, TheMachineFeaturesAndTheFlyingSackComeAsOftenAsThe
     EXPECT_EQ(odds->returnSpinsWithoutFlyingSack(), 1);
     EXPECT_EQ(odds->returnFlyingSackMaxWin(), 8);
     odds->release();
+}
+
+// The frequent odds (quorvex_test_server --frequent-features) as the reel draw takes them, one draw for each of
+// its hundred values: about a third to the five special symbols, each of them on several, the rest to the eight
+// normal symbols, none to symbols 9 and 10 (most machines have no such picture) nor to "no symbol". The
+// guaranteed-wild machines take them too (they read no odds without their wild columns); the retro-style
+// machines keep their own six weights.
+TEST_F(TestServerRepliesTest, TheFrequentOddsGiveTheSpecialSymbolsAThirdOfTheDraw) {
+    const struct {
+        OddsType type;
+        const char* theme;
+    } kMachines[] = {{ODDS_TYPE_DEFAULT, "retro"}, {ODDS_TYPE_GUARANTEED_WILD_COLUMN, "arabian"}};
+    std::vector<int> types;
+    for (int type = 0; type < SYMBOL_RATE_COUNT; ++type) types.push_back(type);
+    std::vector<uint32_t> everyValue;
+    for (uint32_t value = 0; value < 100; ++value) everyValue.push_back(value);
+    for (const auto& machine : kMachines) {
+        g_sCurrentTheme = machine.theme;
+        qx::RefPtr<SymbolRatesService> odds(SymbolRatesService::createWithOddsType(machine.type));
+        odds->release();  // createWithOddsType's reference, now the RefPtr's
+        const size_t loaded = postCount(SymbolRatesService::kLoadedFromServerSuccessEvent);
+        odds->responseTryLoadingOddsFromServer(200, testserver::frequentOddsReply(machine.theme));
+        EXPECT_EQ(postCount(SymbolRatesService::kLoadedFromServerSuccessEvent), loaded + 1) << machine.theme;
+        EXPECT_FALSE(odds->getShouldOverrideServerOdds()) << machine.theme;
+
+        const std::vector<int> weights = WeightedSymbolDraw::weightsForSymbolTypes(odds.get(), types);
+        std::map<int, int> drawn;
+        RandomSource::setScriptedSequence(everyValue);
+        for (size_t i = 0; i < everyValue.size(); ++i)
+            ++drawn[WeightedSymbolDraw::drawClassic(weights, odds->returnRateTotalNum())];
+        RandomSource::setScriptedSequence({});
+        int specials = 0;
+        for (int type = SCATTER_SYMBOL; type <= WILD_SYMBOL; ++type) {
+            EXPECT_GE(drawn[type], 5) << machine.theme << " symbol " << type;
+            specials += drawn[type];
+        }
+        EXPECT_GE(specials, 25) << machine.theme;
+        EXPECT_LE(specials, 40) << machine.theme;
+        for (int type : {NORMAL_SYMBOL9, NORMAL_SYMBOL10, RANDOM_SYMBOL}) {
+            EXPECT_EQ(drawn[type], 0) << machine.theme << " symbol " << type;
+        }
+    }
+    EXPECT_FALSE(logged("refused"));
+
+    g_sCurrentTheme = "red_yellow_blue";
+    qx::RefPtr<SymbolRatesService> retro(SymbolRatesService::createWithOddsType(ODDS_TYPE_RETRO));
+    retro->release();
+    std::vector<int> before;
+    for (int position = 0; position < SYMBOL_RATE_COUNT; ++position)
+        before.push_back(retro->returnNormalSymbolRate(position));
+    retro->responseTryLoadingOddsFromServer(200, testserver::frequentOddsReply("red_yellow_blue"));
+    for (int position = 0; position < SYMBOL_RATE_COUNT; ++position) {
+        EXPECT_EQ(retro->returnNormalSymbolRate(position), before[static_cast<size_t>(position)]) << position;
+    }
+}
+
+// The other replies of --frequent-features, each read by the game's own reader and in force afterwards: levels
+// five times as fast, the re-spin stacks (a run needs three rows of one big symbol on the first reel), the money
+// train, the chest and the gamble, the match-any wilds and the haunted house's ghosts.
+TEST_F(TestServerRepliesTest, TheFrequentFeatureRepliesAreTakenByTheirReaders) {
+    const std::vector<testserver::CannedReply>& replies = testserver::frequentFeatureReplies();
+    std::set<std::string> endpoints;
+    for (const testserver::CannedReply& reply : replies) {
+        EXPECT_TRUE(endpoints.insert(reply.endpoint).second) << reply.endpoint;
+        EXPECT_TRUE(nlohmann::json::accept(reply.body)) << reply.endpoint;
+    }
+
+    qx::RefPtr<ExperienceFactorService> experience(ExperienceFactorService::create());
+    experience->release();
+    experience->responseExperienceFactor(HttpResponse::create(200, bodyIn(replies, "getexperiencefactor.php"),
+                                                              ExperienceFactorService::kReplyNotification));
+    EXPECT_EQ(experience->getExperienceFactor(), ExperienceFactorService::kMaxFactor);
+
+    g_sCurrentTheme = "street_racer";
+    qx::RefPtr<ReSpinMachine> respin(ReSpinMachine::create());
+    ASSERT_TRUE(respin);
+    respin->responsePollServerForReSpinOdds(
+        HttpResponse::create(200, bodyIn(replies, "getrespinodds.php"), "street_racer"));
+    EXPECT_EQ(respin->getStackSymbolWeights(), (std::vector<int>{40, 40, 0, 0, 0, 0, 0, 0, 0, 0, 20}));
+    EXPECT_EQ(respin->getStackInResultOdds(0), 3);
+    EXPECT_EQ(respin->getStackMinLength(0), 3);
+    for (int reel = 0; reel < 5; ++reel) {
+        EXPECT_EQ(respin->getStackOnReelOdds(reel), 1) << reel;
+        EXPECT_LE(respin->getStackInResultOdds(reel), 3) << reel;
+        EXPECT_LE(respin->getStackMinLength(reel), respin->getStackMaxLength(reel)) << reel;
+    }
+
+    g_sCurrentTheme = "retro";
+    qx::RefPtr<SymbolRatesService> odds(SymbolRatesService::createWithOddsType(ODDS_TYPE_DEFAULT));
+    odds->release();
+    odds->responsePollServerForBehindReelsParams(
+        HttpResponse::create(200, bodyIn(replies, "getbehindreelsparams.php"), "retro"));
+    odds->responsePollServerForMagicalChestParams(
+        HttpResponse::create(200, bodyIn(replies, "getmagicalchestparams.php"), "retro"));
+    odds->responsePollServerForCardDrawProbability(
+        HttpResponse::create(200, bodyIn(replies, "getcarddrawodds.php"), "retro"));
+    EXPECT_EQ(odds->returnBehindReelsProbability(), 6);
+    EXPECT_EQ(odds->returnSpinsWithoutBehindReels(), 10);
+    EXPECT_GT(odds->returnMoneyTrainAppearanceOdds(), 0);
+    EXPECT_TRUE(odds->returnMagicalChestIsEnabled());
+    EXPECT_EQ(odds->returnMagicalChestAppearanceOdds(), 3);
+    EXPECT_EQ(odds->returnCardDrawProbability(), 50);
+
+    g_sCurrentTheme = "dragon_match";
+    qx::RefPtr<MatchAnyMachine> match(MatchAnyMachine::create());
+    ASSERT_TRUE(match);
+    match->getGameOddsResponse(
+        HttpResponse::create(200, bodyIn(replies, MatchAnyMachine::kOddsEndpoint), MatchAnyMachine::kOddsNotification));
+    EXPECT_DOUBLE_EQ(match->getNonWinDropRate(), 25.0);
+    EXPECT_TRUE(match->getShouldGenerateWilds());
+    EXPECT_EQ(match->getWildDropRate(), 2u);
+    EXPECT_EQ(match->getWildOdds().size(), MatchAnyMachine::defaultWildOdds().size());
+
+    qx::RefPtr<HauntedHouseOddsService> haunted(HauntedHouseOddsService::create());
+    haunted->release();
+    haunted->pollServerSuccess(qx::String::create(bodyIn(replies, HauntedHouseOddsService::kEndpoint)));
+    EXPECT_EQ(haunted->getGhostWeight(BONUS_GHOST), 40);
+    for (int count = 0; count < HauntedHouseOddsService::kOddsCount; ++count) {
+        EXPECT_LE(haunted->getMinGhostForXSpins(count), 4) << count;
+        EXPECT_LE(haunted->getMaxGhostForXSpins(count), 8) << count;
+    }
+    EXPECT_FALSE(logged("Parse Error"));
+    EXPECT_FALSE(logged("refused"));
+    EXPECT_FALSE(logged("kept"));
 }
 
 TEST_F(TestServerRepliesTest, TheTallWildOddsBringOneOnEveryOtherSpin) {

@@ -393,6 +393,79 @@ const std::vector<CannedReply>& flyingSackReplies() {
     return replies;
 }
 
+const std::vector<CannedReply>& frequentFeatureReplies() {
+    static const std::vector<CannedReply> replies = [] {
+        // The re-spin machines' stacks, reel by reel: a stack on every reel, in the window one spin in two (the
+        // first reel one in three, at least three high there, so that it covers the three rows that start a run),
+        // of the big symbols 1 and 2 or, one stack in five, of wilds.
+        json onReel = json::object();
+        json inResult = json::object();
+        json lengths = json::object();
+        for (int reel = 1; reel <= 5; ++reel) {
+            const std::string n = std::to_string(reel);
+            onReel["add_stack_on_reel_" + n + "_odds"] = 1;
+            inResult["add_stack_on_result_for_reel_" + n] = reel == 1 ? 3 : 2;
+            lengths["stack_min_length_reel_" + n] = reel == 1 ? 3 : 2;
+            lengths["stack_max_length_reel_" + n] = 6;
+        }
+        const std::vector<std::pair<std::string, json>> table = {
+            // Levels five times as fast, the most the game takes.
+            {"getexperiencefactor.php", {{"isenabled", true}, {"experiencefactor", 5}}},
+            {"getrespinodds.php",
+             {{"stacked_symbol_odds_array", {{"symbol_1", 40}, {"symbol_2", 40}, {"symbol_wild", 20}}},
+              {"stack_appear_on_reel_odds_array", onReel},
+              {"stack_appear_in_result_symbols_odds_array", inResult},
+              {"stack_min_max_length_array", lengths}}},
+            // The money train on one losing spin in six, ten spins apart; the chest on one spin in three (still
+            // once a visit); both pay as the machine's own factors say.
+            {"getbehindreelsparams.php", {{"behindreelsappereance", {{"prob", 6}, {"minbetween", 10}}}}},
+            {"getmagicalchestparams.php", {{"is_enabled", true}, {"odds_for_appearance", 3}}},
+            // The gamble's guess right half the time (the game's own chance is 40 in 100).
+            {"getcarddrawodds.php", {{"carddraw", true}, {"behindreels", {{"prob", 50}}}}},
+            // Half as many drops without a win on the match-any machines (25 in 100), wilds on every other
+            // winning drop, and more of them at a time.
+            {"MatchAnyMachine/getmachineodds.php",
+             {{"non_win_drop_rate", 25},
+              {"should_generate_wilds", true},
+              {"wild_drop_rate", 2},
+              {"wild_amount_drop_odds", {10, 15, 20, 25, 20, 10}},
+              {"odds_id", "MATCH_ANY_6X6"}}},
+            // A ghost every three to five spins (four to eight on a full lantern), the bonus ghost twice as likely
+            // as the sack's or the balance's.
+            {"haunted/gethauntedodds.php",
+             {{"data",
+               {{"odds", {0, 20, 40, 0, 20}},
+                {"minProbabilityForGhost", {3, 3, 3, 3, 3, 4}},
+                {"maxProbabilityForGhost", {5, 5, 5, 5, 5, 8}},
+                {"maxBalanceGhostWin", 6},
+                {"minBalanceGhostWin", 4}}}}},
+        };
+        std::vector<CannedReply> out;
+        out.reserve(table.size());
+        for (const auto& row : table) out.push_back({row.first, row.second.dump()});
+        return out;
+    }();
+    return replies;
+}
+
+std::string frequentOddsReply(const std::string& theme) {
+    // The retro-style machines draw from their six symbols alone: the weights of the others would all fall to
+    // their last symbol.
+    if (theme == "red_yellow_blue") return json{{"should_override_server_odds", true}}.dump();
+    // Elements 0-9 weigh the normal symbols by their place in a machine's table (8 and 9 stay out, as in the
+    // game's base table: most machines have eight), 10-19 are not read, 20-24 weigh the scatter, bonus,
+    // jackpot, mystery box and wild: 204 of 612, a third. The guaranteed-wild machines read the reply only with their
+    // wild column ratios, here the game's own.
+    json probabilities = {25, 25, 30, 53, 60, 60, 65, 90, 0, 0};
+    for (int i = 10; i < 20; ++i) probabilities.push_back(0);
+    for (int weight : {36, 36, 48, 36, 48}) probabilities.push_back(weight);
+    return json{{"should_override_server_odds", false},
+                {"probabilities", probabilities},
+                {"guaranteedWilds", {0, 4, 7, 10, 0}},
+                {"odds_id", "QX-FREQUENT-FEATURES"}}
+        .dump();
+}
+
 const std::vector<CannedReply>& offerReplies() {
     static const std::vector<CannedReply> replies = [] {
         const std::vector<std::pair<std::string, json>> table = {

@@ -48,6 +48,20 @@ const std::vector<CannedReply>& machineFeatureReplies();
 // times the total bet, never the gem sack.
 const std::vector<CannedReply>& flyingSackReplies();
 
+// The features of every machine often (the server started with --frequent-features), so that a session meets
+// each within a few hundred spins while most spins stay ordinary ones: levels five times as fast, the re-spin
+// machines' stacks in the window on most spins and a run on about one spin in eight, the money train on one
+// losing spin in six (ten spins apart), the magical chest on one spin in three, the gamble won half the time,
+// the match-any machines' wilds on every other winning drop and fewer drops without a win, the haunted house's
+// ghosts every few spins with the bonus ghost twice as likely. The odds reply is frequentOddsReply's.
+const std::vector<CannedReply>& frequentFeatureReplies();
+// The odds reply ("getgameconstants.php") under --frequent-features for the machine of that theme (the request's
+// "theme"): a third of the reel draw to the scatter, bonus, jackpot, mystery box and wild symbols (free spins,
+// bonus games and mystery boxes about one spin in 25 each, jackpots one in 100 at a bet that wins them), the
+// rest to the eight normal symbols as the game's base table weighs them; the retro-style three-reel machines,
+// six symbols and nothing else, keep their own odds.
+std::string frequentOddsReply(const std::string& theme);
+
 // The Easter 2018 egg hunt on (the server started with --easter-2018): schedule "easter-2018-1" with one
 // unclaimed egg of type 1 in the lobby paying 5000 coins; its report taken.
 const std::vector<CannedReply>& easter2018Replies();

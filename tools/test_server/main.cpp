@@ -4,7 +4,7 @@
 //   quorvex_test_server [--offers] [--unlock-vip] [--machine-packages]
 //                       [--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR]
 //                       [--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event]
-//                       [--machine-features] [--flying-sack]
+//                       [--machine-features] [--flying-sack] [--frequent-features]
 //   # first line on stdout: the port
 //
 // --offers answers as on a busier day: a special gift, free spins granted on retro, the leprechaun there,
@@ -25,6 +25,10 @@
 // double-experience event shown in the lobby and the machines, with its two pictures (CannedReplies.h).
 // --machine-features turns the money train and the magical chest on for every spin, --flying-sack the flying
 // sack (CannedReplies.h).
+// --frequent-features answers the odds with tables where every machine's features come often: free spins, bonus
+// games, mystery boxes, jackpots, re-spin runs and their stacks, the money train, the chest, the match-any
+// machines' wilds, the haunted house's ghosts, and level-ups (CannedReplies.h); --machine-features and
+// --flying-sack, given with it, take over the replies they make.
 // It serves until SIGTERM or SIGINT, or until its standard input closes (so it never outlives the script
 // that started it). Each endpoint nobody answers is logged on stderr when first asked; at the end a
 // summary lists every endpoint asked with its count.
@@ -77,6 +81,7 @@ int main(int argc, char** argv) {
     bool specialEvent = false;
     bool machineFeatures = false;
     bool flyingSack = false;
+    bool frequentFeatures = false;
     std::string shortFeature;
     std::vector<std::string> onlyFeatures;
     std::string vipDevice;
@@ -107,6 +112,8 @@ int main(int argc, char** argv) {
             machineFeatures = true;
         } else if (arg == "--flying-sack") {
             flyingSack = true;
+        } else if (arg == "--frequent-features") {
+            frequentFeatures = true;
         } else if (arg == "--christmas-2018-short") {
             shortFeature = "christmas_2018";
         } else if (arg == "--package" && i + 1 < argc) {
@@ -116,7 +123,7 @@ int main(int argc, char** argv) {
                          "usage: quorvex_test_server [--offers] [--unlock-vip] [--machine-packages] "
                          "[--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR] "
                          "[--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event] "
-                         "[--machine-features] [--flying-sack]\n");
+                         "[--machine-features] [--flying-sack] [--frequent-features]\n");
             return 2;
         }
     }
@@ -139,6 +146,19 @@ int main(int argc, char** argv) {
     }
     if (easter2018) {
         for (const testserver::CannedReply& reply : testserver::easter2018Replies()) bodies[reply.endpoint] = reply.body;
+    }
+    if (frequentFeatures) {
+        for (const testserver::CannedReply& reply : testserver::frequentFeatureReplies())
+            bodies[reply.endpoint] = reply.body;
+        // The odds by the machine that asks (the retro-style machines keep their own), unless the flying sack's
+        // server answers them.
+        if (!flyingSack) {
+            bodies.erase("getgameconstants.php");
+            server.on("getgameconstants.php", [](const qxtest::LocalGameServer::Request& request) {
+                return qxtest::LocalGameServer::Reply::json(testserver::frequentOddsReply(request.field("theme")));
+            });
+            answered.insert("/mobile/getgameconstants.php");
+        }
     }
     if (machineFeatures) {
         for (const testserver::CannedReply& reply : testserver::machineFeatureReplies())
