@@ -344,6 +344,22 @@ qx::Array* AdventureMapLayer::readLayoutChaptersFromFile() const {
 }
 
 void AdventureMapLayer::keyBackClicked() {
+    if (p_FirstExperienceLayer) {
+        if (b_IsDuringFirstExperience) {
+            finishFirstTimeExperience();
+        } else {
+            onFirstChallengeCompleteContinuePressed();
+        }
+        return;
+    }
+    if (AdventureModeChallengeProgressPopup* window = openChallengeWindow()) {
+        window->onClose();
+        return;
+    }
+    if (p_SkipChaptersPopup) {
+        onSkipChaptersPopupClosed();
+        return;
+    }
     Tools::showBackDialog();
 }
 
@@ -2657,6 +2673,9 @@ bool isDownloading(const std::string& tag) {
 }
 }  // namespace
 
+// The tutorial's hints point at the challenge window it opens: it draws over it.
+static_assert(AdventureMapLayer::kFirstExperienceZOrder > AdventureModeChallengeProgressPopup::kZOrder);
+
 // The fallback without coins ends the skip at the same moment as the coins do.
 static_assert(AdventureMapSkipCelebration::kSeconds == AdventureMapLayer::kSkippedExperienceSeconds);
 
@@ -2669,7 +2688,23 @@ void AdventureMapLayer::registerPopUpWindow(AdventureModeChallengeProgressPopup*
     p_DownloadProgressBar = nullptr;
 }
 
+AdventureModeChallengeProgressPopup* AdventureMapLayer::openChallengeWindow() const {
+    AdventureModeChallengeProgressPopup* open = nullptr;
+    for (qx::Node* child : getChildren()) {
+        auto* window = dynamic_cast<AdventureModeChallengeProgressPopup*>(child);
+        if (window && !window->isClosing()) open = window;
+    }
+    return open;
+}
+
 void AdventureMapLayer::onChallengeWindowClosedWithX() {
+    // The window the tutorial holds (still a child while it closes) takes the tutorial along.
+    bool tutorialWindow = false;
+    for (qx::Node* child : getChildren()) {
+        auto* window = dynamic_cast<AdventureModeChallengeProgressPopup*>(child);
+        tutorialWindow = tutorialWindow || (window && window->isHeldByGuidance());
+    }
+    if (b_IsDuringFirstExperience && tutorialWindow) finishFirstTimeExperience();
     b_ChallengeWindowPending = false;
     stopObservingDownloads();
     registerPopUpWindow(nullptr);
@@ -3504,6 +3539,10 @@ void AdventureMapLayer::finishFirstTimeExperience() {
     p_FirstExperienceLayer = nullptr;
     b_IsDuringFirstExperience = false;
     b_IsTouchEnabled = true;
+    // The window the tutorial opened answers its own PLAY and SKIP again.
+    for (qx::Node* child : getChildren()) {
+        if (auto* window = dynamic_cast<AdventureModeChallengeProgressPopup*>(child)) window->setHeldByGuidance(false);
+    }
 }
 
 void AdventureMapLayer::stagePressedOnFirstExperience() {

@@ -86,7 +86,8 @@ public:
     static qx::Scene* sceneWithTag(const std::string& mapTag);
     bool init() override;
     virtual bool initWith(const std::string& mapTag);
-    // The back key: the device's exit dialog.
+    // The back key closes the window on top: the tutorial (as its skip does), else a stage's challenge window
+    // (as its close button does), else the skip-chapters popup; over the bare map, the device's exit dialog.
     void keyBackClicked() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -515,6 +516,9 @@ public:
     static constexpr const char* kDownloadFailedEvent = "THEME_DOWNLOAD_PROGRESS_FAILED";
     virtual void registerPopUpWindow(AdventureModeChallengeProgressPopup* popup);
     AdventureModeChallengeProgressPopup* getPopUpWindow() const { return p_ChallengePopup; }
+    // The challenge window open over the map and not closing, registered or not; nullptr without one.
+    AdventureModeChallengeProgressPopup* openChallengeWindow() const;
+    // The close of the window the tutorial opened ends the tutorial too: its hints pointed at the window.
     void onChallengeWindowClosedWithX();
     void onChallengeWindowClosedWithPlayButton();
     void onSkipChallengeWithNoGemsAttempt();
@@ -599,8 +603,10 @@ public:
 
     // ---- first-time experiences ----
     // The tutorial over the map (z kFirstExperienceZOrder, see AdventureMapFirstExperienceLayer): touches
-    // stay off and promotions stay hidden while it runs; it ends with its skip or its play.
-    static constexpr int kFirstExperienceZOrder = 20;
+    // stay off and promotions stay hidden while it runs; it ends with its skip, its play, the back key or the
+    // close of the challenge window it opened. It draws over that window (z 100), whose PLAY and SKIP wait for
+    // its screens; when it ends, a window still open has them back.
+    static constexpr int kFirstExperienceZOrder = 101;
     // The one-time popup about buying chapters (z kSkipChaptersPopupZOrder): the player taps GOT IT
     // (kSkipChaptersGotItTag) or X (kSkipChaptersCloseTag); either closes it.
     static constexpr int kSkipChaptersPopupZOrder = 17;

@@ -1290,11 +1290,14 @@ void AdventureModeChallengeManager::showChallengeProgressPopup() {
 }
 
 void AdventureModeChallengeManager::disableProgressPopupButtonsForFirstExperience() {
-    if (_progressPopup) _progressPopup->disableMenu();
+    // PLAY and SKIP wait for the tutorial's screens; the close button answers, so the player can always leave.
+    if (_progressPopup) _progressPopup->setHeldByGuidance(true);
     // The window on the map is the map's child, not held here.
     if (AdventureMapLayer* map = AdventureMapLayer::instance()) {
         for (Node* child : map->getChildren()) {
-            if (auto* window = dynamic_cast<AdventureModeChallengeProgressPopup*>(child)) window->disableMenu();
+            if (auto* window = dynamic_cast<AdventureModeChallengeProgressPopup*>(child)) {
+                window->setHeldByGuidance(true);
+            }
         }
     }
 }

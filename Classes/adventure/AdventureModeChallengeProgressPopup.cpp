@@ -634,7 +634,14 @@ std::string AdventureModeChallengeProgressPopup::getChallengeStageTag() const {
 }
 
 void AdventureModeChallengeProgressPopup::setSkipBtnState(bool enabled) {
-    if (p_SkipButton) p_SkipButton->setEnabled(enabled);
+    b_SkipAllowed = enabled;
+    if (p_SkipButton) p_SkipButton->setEnabled(enabled && !b_HeldByGuidance);
+}
+
+void AdventureModeChallengeProgressPopup::setHeldByGuidance(bool held) {
+    b_HeldByGuidance = held;
+    if (p_PlayButton) p_PlayButton->setEnabled(!held);
+    setSkipBtnState(b_SkipAllowed);
 }
 
 void AdventureModeChallengeProgressPopup::disableMenu() {

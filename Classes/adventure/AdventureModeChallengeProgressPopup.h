@@ -9,6 +9,8 @@
 // the map until the machine opens); SKIP (kSkipTag): with enough gems the discounted price is charged through
 // the wallet and the challenge is completed and paid by the manager, else the no-gems callback opens a store;
 // the close button (kCloseTag). Every button acts once: the first one closes the card for the others.
+// While the map's tutorial leads the player through the card (setHeldByGuidance), PLAY and SKIP are switched off
+// for the tutorial's own screens and the close button still answers.
 //
 // The skip price is the ceiling of the unfinished share of the map's price for the challenge: half done costs
 // half, any fraction a whole gem, a challenge whose target is 0 or below reads 100 % and costs nothing.
@@ -82,7 +84,11 @@ public:
 
     // The challenge's machine, "" without a challenge.
     std::string getChallengeStageTag() const;
+    // SKIP switched on or off; a card held by the tutorial keeps it off until the tutorial lets go.
     void setSkipBtnState(bool enabled);
+    // PLAY and SKIP wait for the tutorial while it holds the card; let go, they are as the card left them.
+    void setHeldByGuidance(bool held);
+    bool isHeldByGuidance() const { return b_HeldByGuidance; }
     void disableMenu();
     bool isMenuEnabled() const;
     void updateProgress();
@@ -194,4 +200,6 @@ private:
     bool b_Observing = false;
     bool b_PlayPressed = false;
     bool b_PoppingOut = false;
+    bool b_SkipAllowed = true;
+    bool b_HeldByGuidance = false;
 };

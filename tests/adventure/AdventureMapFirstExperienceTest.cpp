@@ -1,7 +1,7 @@
 // The adventure map's first-time experiences: the map tutorial's screens in their order (continue, skip
-// connect, the stage, the window, play), its ends and its one-time flag, the entry's choice of flow, the
-// skip-chapters popup, the two pages after a first challenge on the other maps, and the offers kept back while
-// the tutorial runs.
+// connect, the stage, the window, play), its ends and its one-time flag, the ways out of the window it opens
+// (its close, the back key), the entry's choice of flow, the skip-chapters popup, the two pages after a first
+// challenge on the other maps, and the offers kept back while the tutorial runs.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,7 @@
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "platform/jni/JniHelper.h"
 #include "stage/BaseStage.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
@@ -116,6 +117,16 @@ protected:
         return dynamic_cast<CShadowLayer*>(screen->getChildren().front());
     }
 
+    // The challenge window open over the map and not closing.
+    static AdventureModeChallengeProgressPopup* windowOn(AdventureMapLayer* map) {
+        AdventureModeChallengeProgressPopup* found = nullptr;
+        for (qx::Node* child : map->getChildren()) {
+            auto* popup = dynamic_cast<AdventureModeChallengeProgressPopup*>(child);
+            if (popup && !popup->isClosing()) found = popup;
+        }
+        return found;
+    }
+
     static ModalLayer* skipChaptersPopup(AdventureMapLayer* map) {
         return dynamic_cast<ModalLayer*>(map->getChildByTag(AdventureMapLayer::kSkipChaptersPopupTag));
     }
@@ -187,7 +198,10 @@ TEST_F(AdventureMapFirstExperienceTest, TheMapTutorialWalksItsScreensInOrder) {
                 if (auto* popup = dynamic_cast<AdventureModeChallengeProgressPopup*>(child)) window = popup;
             }
             ASSERT_NE(window, nullptr) << "stage 1's window opened";
-            EXPECT_FALSE(window->isMenuEnabled()) << "its own buttons wait for the tutorial";
+            ASSERT_NE(window->getPlayButton(), nullptr);
+            ASSERT_NE(window->getSkipButton(), nullptr);
+            EXPECT_FALSE(window->getPlayButton()->isEnabled()) << "its play waits for the tutorial";
+            EXPECT_FALSE(window->getSkipButton()->isEnabled()) << "its skip waits for the tutorial";
         }
         if (s.tag == Tutorial::kPlayTag) {
             EXPECT_NEAR(tutorial->getGuidedButton()->getPosition().y, 0.07f * win.height, 0.5f);
@@ -202,6 +216,65 @@ TEST_F(AdventureMapFirstExperienceTest, TheMapTutorialWalksItsScreensInOrder) {
     ASSERT_NE(manager()->getActiveChallenge(), nullptr);
     EXPECT_EQ(manager()->getActiveChallenge()->getUUID(), adventuretest::uuid(kWorld, 0, 0))
         << "play goes on with stage 1's challenge";
+}
+
+// The window the tutorial opens never traps the player: the tutorial's hints draw over it, its close button
+// takes a tap through the hint and ends the tutorial, the back key ends the tutorial first (the window's play
+// and skip answer again) and then closes the window; the exit dialog is never asked.
+TEST_F(AdventureMapFirstExperienceTest, TheTutorialsWindowAlwaysLetsThePlayerOut) {
+    const struct {
+        const char* name;
+        int screensPressed;
+        bool back;
+    } cases[] = {
+        {"the close button on the window screen", 3, false},
+        {"the close button on the play screen", 4, false},
+        {"the back key on the play screen", 4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettings::setDidEnterAdventureMap(false);
+        AdventureMapLayer* map = openMap();
+        ASSERT_NE(map, nullptr);
+        advanceSeconds(1.0);
+        Tutorial* tutorial = map->getFirstExperienceLayer();
+        ASSERT_NE(tutorial, nullptr);
+        const qx::RefPtr<Tutorial> held(tutorial);
+        for (int i = 0; i < c.screensPressed; ++i) {
+            pressGuided(tutorial);
+            advance();
+        }
+        advanceSeconds(0.5);
+        AdventureModeChallengeProgressPopup* window = windowOn(map);
+        ASSERT_NE(window, nullptr);
+        const qx::RefPtr<AdventureModeChallengeProgressPopup> heldWindow(window);
+        EXPECT_GT(tutorial->getZOrder(), window->getZOrder()) << "the hints draw over the window";
+        ASSERT_NE(window->getCloseButton(), nullptr);
+        ASSERT_NE(window->getPlayButton(), nullptr);
+        ASSERT_NE(window->getSkipButton(), nullptr);
+        if (c.back) {
+            pressBack();
+            advance();
+            EXPECT_EQ(map->getFirstExperienceLayer(), nullptr) << "the back key ends the tutorial first";
+            EXPECT_EQ(windowOn(map), window) << "the window stays for the next press";
+            EXPECT_TRUE(window->getPlayButton()->isEnabled());
+            EXPECT_TRUE(window->getSkipButton()->isEnabled());
+            pressBack();
+        } else {
+            qx::MenuItem* close = window->getCloseButton();
+            tap(close->getParent()->convertToWorldSpace(close->getPosition()));
+        }
+        advanceSeconds(1.0);
+        EXPECT_EQ(window->getParent(), nullptr) << "the window closed";
+        EXPECT_EQ(map->getFirstExperienceLayer(), nullptr);
+        EXPECT_EQ(tutorial->getParent(), nullptr);
+        EXPECT_FALSE(map->isDuringFirstExperience());
+        EXPECT_TRUE(map->isMapTouchEnabled());
+        EXPECT_EQ(g_nNumOfOpenPopups, 0);
+        for (const qx::JniCall& call : jniCalls()) EXPECT_NE(call.methodName, "showBackDialog");
+        map->removeFromParentAndCleanup(true);
+        advance();
+    }
 }
 
 // Either end of the tutorial gives the map back; one that ended is not shown again, one left unfinished is.
