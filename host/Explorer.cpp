@@ -411,13 +411,26 @@ void Explorer::escapeStep(int step, int& waited) {
                 for (qx::MenuItem* item : pressableButtons(sibling)) buttons.push_back(item);
             }
         }
-        if (attempt % 4 == 3 || buttons.empty()) {
-            if (buttons.empty() && attempt % 2 == 0) {
+        if (buttons.empty()) {
+            // A window without buttons is played by touch (a bonus game's picks, bills to grab) or closes on a
+            // tap or a swipe: its shown nodes in turn, a swipe through the middle, the back key.
+            std::vector<qx::Node*> nodes;
+            collectTappable(top, nodes);
+            if (attempt % 3 == 0 && !nodes.empty()) {
+                qx::Node* node = nodes[(attempt / 3) % static_cast<int>(nodes.size())];
+                press(node, "a " + SceneQuery::className(node) + " of " + name);
+            } else if (attempt % 3 == 1 || nodes.empty()) {
                 std::printf("escape: a swipe through the middle of %s\n", name.c_str());
                 _host.stroke({0.5f * window().width, 0.5f * window().height});
                 wait(30);
-                return;
+            } else {
+                std::printf("escape: back  # %s\n", name.c_str());
+                _host.back();
+                wait(30);
             }
+            return;
+        }
+        if (attempt % 4 == 3) {
             std::printf("escape: back  # %s\n", name.c_str());
             _host.back();
             wait(30);
