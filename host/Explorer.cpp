@@ -376,16 +376,18 @@ bool Explorer::atIdleLobby() const {
 }
 
 void Explorer::escapeStep(int step, int& waited) {
-    // Nothing to press yet: let the screen move on a second.
+    // Nothing to press yet: let the screen move on (the time counts towards the bound of waits).
     const auto wait = [this, &waited](int count) {
         _host.runFrames(count);
         waited += count;
     };
-    const auto press = [this, &wait](qx::Node* node, const std::string& why) {
+    // The moment a hand takes between two touches: not a wait.
+    const auto pause = [this]() { _host.runFrames(30); };
+    const auto press = [this, &pause](qx::Node* node, const std::string& why) {
         const qx::Vec2 at = whole(SceneQuery::worldCentre(node));
         std::printf("escape: tap %s  # %s\n", point(at).c_str(), why.c_str());
         _host.tap(at);
-        wait(30);
+        pause();
     };
     const auto tries = [this](const std::string& what) -> int& {
         for (auto& entry : _escapeTries) {
@@ -395,6 +397,15 @@ void Explorer::escapeStep(int step, int& waited) {
         return _escapeTries.back().second;
     };
     const std::vector<qx::Node*> windows = shownWindows();
+    // Auto spin brings one window after another (each spin's win, a bonus game): stopped first, whenever its
+    // stop button shows, even under a window (a touch the window takes is one more touch of it).
+    BaseStage* spinning = BaseStage::Instance();
+    if (!windows.empty() && spinning && spinning->isRunning() && spinning->isDuringAutoSpin() && step % 2 == 0) {
+        if (qx::MenuItem* stop = live(spinning->getStopAutoSpinButton())) {
+            press(stop, "the stop button of auto spin");
+            return;
+        }
+    }
     if (!windows.empty()) {
         // The window on top: its buttons in turn, the one nearest its top right corner first (where a close
         // button sits), every fourth try the back key; one without buttons closes on a tap (or a swipe).
@@ -422,18 +433,18 @@ void Explorer::escapeStep(int step, int& waited) {
             } else if (attempt % 3 == 1 || nodes.empty()) {
                 std::printf("escape: a swipe through the middle of %s\n", name.c_str());
                 _host.stroke({0.5f * window().width, 0.5f * window().height});
-                wait(30);
+                pause();
             } else {
                 std::printf("escape: back  # %s\n", name.c_str());
                 _host.back();
-                wait(30);
+                pause();
             }
             return;
         }
         if (attempt % 4 == 3) {
             std::printf("escape: back  # %s\n", name.c_str());
             _host.back();
-            wait(30);
+            pause();
             return;
         }
         const qx::Rect box = top->boundingBox();
@@ -501,7 +512,7 @@ void Explorer::escapeStep(int step, int& waited) {
             const qx::Vec2 at = whole(home->getParent()->convertToWorldSpace(home->getPosition()));
             std::printf("escape: tap %s  # the map's home button\n", point(at).c_str());
             _host.tap(at);
-            wait(30);
+            pause();
         } else {
             wait(60);
         }
@@ -521,7 +532,7 @@ void Explorer::escapeStep(int step, int& waited) {
     if (attempt % 3 == 1 || buttons.empty()) {
         std::printf("escape: back  # %s\n", name.c_str());
         _host.back();
-        wait(30);
+        pause();
         return;
     }
     press(buttons[(attempt / 3) % static_cast<int>(buttons.size())], "a button of " + name);
