@@ -503,6 +503,18 @@ RULES = [
     (r"^bubble(big|medium)?-\d$", "ring"),
     # The money count's panel and boxes carry the counts the game writes into them.
     (r"^priorcounts(bg|-numbers-bg)$", "panel"),
+    # The favourites popup of a machine (the lobby's and the VIP lounge's): its board, the add and remove
+    # captions, the star button (00 the empty star, 01 the filled one) and its close and OK buttons.
+    (r"^qx_lobby_favorites(_vip_lounge)?$", "panel"),
+    (r"^favorite_(add|remove)_label(_vip_lounge)?$", "text_strip"),
+    (r"^favorite_star_btn_0[01](_vip_lounge)?$", "favorite_star"),
+    (r"^favorite_(x|ok)_btn_0[01](_vip_lounge)?$", "button"),
+    # The hot machine's mark: on its lobby banner (a badge, a glow inside it) and over the machine's win bar
+    # (two flame frames).
+    (r"^hot_machine_theme_hot_lobby$", "badge"),
+    (r"^hot_machine_theme_hot_lobby2$|^hot_machine_winbar_flame0[12]$", "glow"),
+    # The world map's pictures of the themed bonus games a challenge card shows.
+    (r"^themedbonusicon_[a-z]+_adventure_world$", "bonus_icon"),
     (r"shine|_trace_", "shine"),
     (r"glow", "glow"),
     (r"^jello_anim_\d+_|^drop_reel_sweet$", "glow"),
@@ -619,6 +631,7 @@ RULES = [
 # Button labels the name does not spell out; "" for buttons whose label the game writes over them, and
 # "+", "-", "i", "x", "menu", "gear", "mail", "home", "play", "play2" for buttons drawn with a sign.
 BUTTON_LABELS = {
+    "favorite_x_btn": "x", "favorite_ok_btn": "OK",
     "adventure_map_spaceship_gem_button": "UNLOCK",
     # The adventure challenge card's buttons (the skip price is written over SKIP by the game).
     "stage_popup_play": "PLAY",
@@ -768,7 +781,11 @@ class Info:
         b = self.base
         # On/off pairs show "_on" at rest and "_off" pressed, but for the out-of-coins popup's buy button.
         pressed_end = "_on" if b.startswith("btbuycoins") else "_off"
-        if re.search(r"pressed|_02(_vip)?$|_04(_vip)?$|-2$", b) or b.endswith(pressed_end):
+        favorite = re.match(r"favorite_(x|ok)_btn_0([01])", b)
+        if favorite:
+            # The favourites popup's buttons: 00 at rest, 01 pressed.
+            self.state = "pressed" if favorite.group(2) == "1" else "normal"
+        elif re.search(r"pressed|_02(_vip)?$|_04(_vip)?$|-2$", b) or b.endswith(pressed_end):
             self.state = "pressed"
         elif re.search(r"disabled|_00(_vip)?$", b):
             self.state = "disabled"
@@ -1112,6 +1129,22 @@ def draw_star(cr, w, h, info):
     cr.fill_preserve()
     set_rgb(cr, (0.6, 0.3, 0.0))
     cr.set_line_width(max(1.0, s * 0.04))
+    cr.stroke()
+
+
+def draw_favorite_star(cr, w, h, info):
+    """The favourites popup's star: filled gold for a favourite (01), an empty outline otherwise (00)."""
+    s = min(w, h)
+    star_path(cr, w / 2, h / 2, s * 0.47, s * 0.2, 5)
+    if info.base.startswith("favorite_star_btn_01"):
+        cr.set_source(vgrad(0, h, (1.0, 0.95, 0.5), (0.95, 0.55, 0.1)))
+        cr.fill_preserve()
+        set_rgb(cr, (0.6, 0.3, 0.0))
+    else:
+        set_rgb(cr, DARK, 0.35)
+        cr.fill_preserve()
+        set_rgb(cr, (0.95, 0.8, 0.3))
+    cr.set_line_width(max(1.0, s * 0.05))
     cr.stroke()
 
 
@@ -1535,6 +1568,7 @@ def draw_badge(cr, w, h, info):
 
 
 TEXT_LABELS = {"hilogame_title_select_a_card": "SELECT A CARD",
+               "favorite_add_label": "ADD TO FAVORITES", "favorite_remove_label": "REMOVE FROM FAVORITES",
                "hilogame_title_will_next_ccard_be_higher_or_lower": "WILL THE NEXT CARD BE HIGHER OR LOWER?",
                "hilogame_title": "HIGH  LOW", "adventure_map_lower_menu_menu_string": "MENU",
                "first_experience_new_screen": "WELCOME", "first_experience_updating_screen": "WHAT'S NEW",
@@ -1764,6 +1798,7 @@ def draw_icon_at(cr, x, y, w, h, which, info):
 
 def draw_bonus_icon(cr, w, h, info):
     raw = os.path.basename(info.path)[:-4].replace("-hd", "")
+    raw = re.sub(r"^ThemedBonusIcon_(\w+)_adventure_world$", r"\1", raw)
     words = [x for x in words_of(raw) if x.lower() not in ("bonus", "icon", "qx", "lobby", "theme", "main")]
     label = " ".join(words[:2]).upper()
     s = min(w, h)
@@ -3830,6 +3865,7 @@ def draw_scratch_reveal(cr, w, h, info):
 
 
 KIND_DRAW.update({"scratch_cover": draw_scratch_cover, "scratch_reveal": draw_scratch_reveal})
+KIND_DRAW["favorite_star"] = draw_favorite_star
 OPAQUE = {"background", "world_chapter"}
 
 

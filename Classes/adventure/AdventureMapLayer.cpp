@@ -925,7 +925,11 @@ std::string AdventureMapLayer::getMapImageFullPathWithName(const std::string& na
     auto known = _picturePaths.find(name);
     if (known != _picturePaths.end()) return known->second;
     std::string path = Tools::imageNameByStageWithStage(name, s_MapTag);
-    if (!qx::FileUtils::getInstance()->isFileExist(path)) path = Tools::imageNameByStageWithStage(name, kStage);
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    if (!files->isFileExist(path)) {
+        std::string shared = Tools::imageNameByStageWithStage(name, kStage);
+        if (files->isFileExist(shared)) path = std::move(shared);
+    }
     _picturePaths.emplace(name, path);
     return path;
 }

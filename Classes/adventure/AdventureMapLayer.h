@@ -213,7 +213,8 @@ public:
     int getLoadedChapterCount() const { return n_LoadedChapterCount; }
     int getFirstPreloadedChapter() const { return n_FirstPreloadedChapter; }
     int getLastPreloadedChapter() const { return n_LastPreloadedChapter; }
-    // Map assets: the map's own, else the main map's.
+    // Map assets: the map's own, else the main map's when it has that picture. A picture neither has keeps the
+    // map's own name (a map without its package asks for its own pictures, not for main-map ones that never were).
     virtual std::string getMapImageFullPathWithName(const std::string& name);
     virtual qx::Sprite* createMapSpriteWithName(const std::string& name);
     virtual qx::LabelBMFont* createMapFontWithName(const std::string& font, const std::string& text);

@@ -126,7 +126,17 @@ void FavoritesLayer::loadUi() {
 
     _frame = Sprite::create(imageName("QX_lobby_favorites"));
     if (!_frame) {
+        // Without its frame the popup has no star and no close button: it closes itself on its first frame,
+        // as a close press does, so the screen below is not held by an empty window.
         SmartLogger::log("FavoritesLayer::loadUi - no frame for %s", _themeTag.c_str());
+        scheduleOnce(
+            [this](float) {
+                // Alive to the end of the frame: the responder may let the popup go inside its own timer.
+                retain();
+                close();
+                autorelease();
+            },
+            0.f, "closeWithoutFrame");
         return;
     }
     const Size window = Director::getInstance()->getWinSize();

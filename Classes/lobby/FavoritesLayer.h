@@ -1,7 +1,8 @@
 #pragma once
 // The favourites popup of one machine: the machine's picture beside a star; each star press toggles the
 // machine in the stored favourites at once and shows a short fading message; close and OK close it through
-// the responder (the lobby removes it), or the popup removes itself when it has none.
+// the responder (the lobby removes it), or the popup removes itself when it has none. A popup whose frame
+// picture is missing closes itself the same way on its first frame.
 //
 // The favourites are JSON object text in the key-value store: member name = theme tag, value = the date
 // string of when it became a favourite. Machines of the VIP lounge go into "StagesFavoritesHistoryVip",

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -27,6 +28,7 @@
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
+#include "platform/PackageManifest.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "support/GameTest.h"
@@ -366,6 +368,26 @@ TEST_F(AdventureMapDecorationsTest, ThePackagesLayoutsNameOnlyCatalogueDecoratio
         }
         EXPECT_GT(named, 0u) << map;
     }
+}
+
+// A map opened without its package on the device (past the entry's download) asks for its own pictures; only
+// those the world map has come from the world's package, so no world picture that never was is asked for.
+TEST_F(AdventureMapDecorationsTest, AMapWithoutItsPackageAsksTheWorldOnlyForPicturesTheWorldHas) {
+    std::filesystem::remove_all(Tools::getAssetsPathByStage("adventure_halloween"));
+    qx::FileUtils::getInstance()->purgeCachedEntries();
+    qx::PackageManifest* manifest = qx::PackageManifest::getInstance();
+    manifest->clearMissingImages();
+    RecordingMap* map = openMap("adventure_halloween");
+    ASSERT_NE(map, nullptr);
+    qx::Sprite* bg = chapterPicture(map, 0);
+    for (const char* name : {"ghost", "candles", "candle_1", "candle_5", "lightning"}) {
+        map->addSpecialEffectForChapter(0, bg, name, qx::Vec2(600.f, 600.f));
+    }
+    EXPECT_EQ(manifest->missingImages(), std::vector<std::string>{});
+    EXPECT_EQ(map->getMapImageFullPathWithName("ghost_hover"),
+              Tools::imageNameByStageWithStage("ghost_hover", "adventure_halloween"));
+    EXPECT_EQ(map->getMapImageFullPathWithName("top_bar"),
+              Tools::imageNameByStageWithStage("top_bar", "adventure_world"));
 }
 
 // The world's set follows the map on show, not the theme of the last machine played.

@@ -4,10 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ModalLayer.h"
+#include "base/NotificationCenter.h"
 #include "lobby/BannerBandFixture.h"
 #include "lobby/FavoritesLayer.h"
 #include "menus/MenuItemImage.h"
+#include "menus/MenuItemSprite.h"
 #include "platform/KeyValueStore.h"
+#include "platform/PackageManifest.h"
+#include "support/PackageWithoutPictures.h"
 
 using lobbytest::BannerBandFixture;
 
@@ -72,6 +77,31 @@ TEST_F(FavoritesTest, WithoutAResponderThePopupRemovesItself) {
     scene->addChild(popup);
     popup->close();
     EXPECT_EQ(popup->getParent(), nullptr);
+}
+
+// A popup whose frame picture is missing has no star and no close button: it closes itself on its first frame,
+// and the lobby it was held open over takes presses again.
+TEST_F(FavoritesTest, APopupWithoutItsFrameClosesAndGivesTheLobbyBack) {
+    bannerOnDevice("casino");
+    packageOnDevice("casino");
+    StageSelectLayer* lobby = openBand({"casino"});
+    ASSERT_NE(lobby, nullptr);
+    qx::MenuItemSprite* casino = lobby->getStageBanner(slotOf(lobby, "casino"));
+    ASSERT_NE(casino, nullptr);
+    advance();
+    const int popups = g_nNumOfOpenPopups;
+    qxtest::usePackageWithoutPictures(writablePath());
+    qx::PackageManifest::getInstance()->loadFromString(R"({"images": {}})");
+    qx::PackageManifest::getInstance()->removeAddedImages();
+
+    qx::NotificationCenter::getInstance()->postNotification("MENUITEM_HOLD_ACTIVATED", casino);
+    ASSERT_NE(lobby->getFavoritesLayer(), nullptr);
+    EXPECT_EQ(lobby->getFavoritesLayer()->getFrame(), nullptr);
+    advance();
+    EXPECT_EQ(lobby->getFavoritesLayer(), nullptr);
+    EXPECT_FALSE(lobby->isHoldOpen());
+    advance();
+    EXPECT_EQ(g_nNumOfOpenPopups, popups);
 }
 
 TEST_F(FavoritesTest, StoredListsKeepKindsApartAndSurviveBadText) {
