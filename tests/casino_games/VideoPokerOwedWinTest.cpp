@@ -1,6 +1,7 @@
 // The win on the video-poker table is owed in the one record of prizes from the result that shows it: take win
-// pays it once, a stop before it leaves it for the launch to pay once, a double's pick owes the doubled win or
-// withdraws it, and a win an older version kept in its own key moves into the record once at the launch.
+// or the menu button pays it once, a stop before it leaves it for the launch to pay once, a double's pick owes
+// the doubled win or withdraws it, and a win an older version kept in its own key moves into the record once
+// at the launch.
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,11 @@
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
 #include "data/OwedPrizes.h"
+#include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
+#include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"
@@ -176,6 +179,44 @@ TEST_F(VideoPokerOwedWinTest, AWinAnOlderVersionKeptMovesIntoTheRecordOnceAtTheL
         EXPECT_DOUBLE_EQ(g_rMyBalance, 100.0 + c.paid) << "paid once";
         scene->removeAllChildren();
     }
+}
+
+// A won hand offers a way out beside take win and double: the menu button shows (the bet stays fixed) and
+// leaves with the win paid once. The double withdraws it until its pick is won and offers the win again.
+TEST_F(VideoPokerOwedWinTest, TheMenuButtonLeavesWithTheWinOfferedPaidOnce) {
+    AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
+    VideoPokerLayer* poker = winAPair();
+    ASSERT_NE(poker, nullptr);
+    qx::MenuItem* menu = poker->getMenuButton();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(poker->getMenuButtonDisabled()->isVisible());
+    EXPECT_FALSE(poker->getBetPlusButton()->isVisible()) << "the bet stays fixed";
+
+    poker->onDouble();
+    EXPECT_FALSE(menu->isVisible());
+    std::vector<uint32_t> cards;
+    for (const auto& [shape, value] : std::vector<std::pair<int, int>>{{2, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}})
+        addCard(cards, shape, value);
+    cards.push_back(99);  // the guess may be won
+    RandomSource::setScriptedSequence(cards);
+    advanceSeconds(1.3);
+    ASSERT_TRUE(poker->areTouchesEnabled());
+    poker->onBackHome();
+    EXPECT_FALSE(poker->isLeaving()) << "not while the double waits for its pick";
+    poker->onDoubleCardSelected(poker->getHandCard(1)->getMenuItem());
+    advanceSeconds(1.0);
+    ASSERT_TRUE(poker->getTakeWinButton()->isVisible());
+    EXPECT_TRUE(menu->isVisible());
+
+    tap(menu->getParent()->convertToWorldSpace(menu->getPosition()));
+    EXPECT_TRUE(poker->isLeaving());
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 2 * kPairWin);
+    expectNothingOwed();
+    qxtest::expectWalletStored();
+    advanceSeconds(1.5);
+    EXPECT_EQ(VideoPokerLayer::Instance(), nullptr) << "the table is left";
+    qxtest::relaunchAfterAStop();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 2 * kPairWin) << "paid once";
 }
 
 }  // namespace

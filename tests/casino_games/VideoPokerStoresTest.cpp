@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "sprites/Sprite.h"
 #include "platform/jni/JniHelper.h"
 #include "nodes/Scene.h"
+#include "platform/FileUtils.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
 #include "support/GameTest.h"
@@ -368,6 +370,49 @@ TEST_F(VideoPokerStoresTest, ThePayTableStepsThroughTheHandsUntilARowIsTappedAnd
     poker->disableTouches();
     poker->onPayTable();
     EXPECT_FALSE(poker->getPayTableLayer()->isVisible());
+}
+
+// The panel opened in the middle of a hand closes by its close button or by the back key, and the hand's draw
+// button comes back on; the back key on the bare table still asks to quit. The table's pictures are not on the
+// device: the rows' stand-ins of finger size overlap the close button, which must still take the tap.
+TEST_F(VideoPokerStoresTest, ThePayTableOverAHandClosesByItsButtonOrTheBackKey) {
+    std::filesystem::remove_all(Tools::getAssetsPathByStage("video_poker"));
+    qx::FileUtils::getInstance()->purgeCachedEntries();
+    scene->removeAllChildren();
+    poker = open();
+    ASSERT_NE(poker, nullptr);
+    qxtest::putWallet(50000.0, 0, 0);
+    poker->onDeal();
+    advanceSeconds(1.4);
+    ASSERT_TRUE(poker->getDrawButton()->isVisible());
+    ASSERT_TRUE(poker->getDrawButton()->isEnabled());
+    for (bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "the back key" : "the close button");
+        poker->onPayTable();
+        ASSERT_TRUE(poker->isPayTableShown());
+        EXPECT_FALSE(poker->getDrawButton()->isEnabled());
+        advanceSeconds(0.5);
+        if (byBackKey) {
+            pressBack();
+        } else {
+            const qx::Sprite* panel = poker->getPayTableLayer();
+            const qx::Size size = panel->getContentSize();
+            tap(panel->convertToWorldSpace(qx::Vec2(0.97f * size.width, 0.97f * size.height)));
+        }
+        EXPECT_FALSE(poker->isPayTableShown());
+        EXPECT_TRUE(poker->areTouchesEnabled());
+        EXPECT_TRUE(poker->getDrawButton()->isEnabled());
+        EXPECT_EQ(poker->getSelectedPayTableItem(), 0) << "no row took the tap";
+    }
+    for (const qx::JniCall& call : jniCalls()) EXPECT_NE(call.methodName, "showBackDialog");
+    // A close with no panel shown unlocks nothing.
+    poker->onDraw();
+    poker->onClosePayTable();
+    EXPECT_FALSE(poker->areTouchesEnabled());
+    pressBack();
+    size_t dialogs = 0;
+    for (const qx::JniCall& call : jniCalls()) dialogs += call.methodName == "showBackDialog" ? 1 : 0;
+    EXPECT_EQ(dialogs, 1u);
 }
 
 }  // namespace

@@ -121,6 +121,11 @@ void VideoPokerLayer::onExit() {
 }
 
 void VideoPokerLayer::keyBackClicked() {
+    // The back key closes the pay table first, as its close button does; on the bare table it asks to quit.
+    if (isPayTableShown()) {
+        onClosePayTable();
+        return;
+    }
     Tools::showBackDialog();
 }
 
@@ -296,10 +301,17 @@ void VideoPokerLayer::onFinishedUpdatingBalance(Ref*) {
 }
 
 void VideoPokerLayer::onBackHome(Ref*) {
-    if (!touchesEnabled || !menuAndBetButtonsEnabled || isExiting) return;
+    if (!touchesEnabled || (!menuAndBetButtonsEnabled && !winOffered) || isExiting) return;
     touchesEnabled = false;
     if (GameApplication::actionNode) GameApplication::actionNode->setSpinId("EMPTY_SPIN_ID");
     isExiting = true;
+    if (winOffered) {
+        // Leaving with a win offered takes it, as take win does; the wallet is stored below.
+        payOfferedWin("VideoPokerLayer::onBackHome");
+        winTaken = true;
+        reportDealAnalytics();
+        currentWin = 0;
+    }
     saveHistoryVariables();
     SmartLogger::log(" *** back home click *** ");
     if (SoundHelper* sound = getSharedSoundHelper()) {

@@ -16,9 +16,10 @@
 // and the special-event badge (VideoPokerLayerStores.cpp).
 //
 // How a player (and the host's scripted player) uses it: the menu button (kMenuButtonTag) leaves while no hand
-// is played; the bet buttons (kBetMinusButtonTag, kBetPlusButtonTag) step the bet within the level's maximum;
-// the deal button (kDealButtonTag, bottom right) and the banner deal. The back key opens the native exit
-// dialog only.
+// is played, and while a won hand offers take win or double (leaving takes the win); the bet buttons
+// (kBetMinusButtonTag, kBetPlusButtonTag) step the bet within the level's maximum; the deal button
+// (kDealButtonTag, bottom right) and the banner deal. The back key closes the pay table while it is open, else
+// opens the native exit dialog.
 //
 // Instance(): the layer initialised last, while it is on screen or alive; nullptr once it has left its scene
 // or is freed. The promotions use it while the page state is 6 (set here), and read isLeaving() before they
@@ -112,7 +113,8 @@ public:
     qx::Vec2 getBlackDiamondsBalanceLabelGlobalPosition();
     void setBalanceLabels(qx::Node* coins, qx::Node* gems, qx::Node* blackDiamonds);
 
-    // The menu button: leaves for the lobby while touches are on and no hand is played; once.
+    // The menu button: leaves for the lobby while touches are on and no hand is played, or a won hand offers
+    // take win or double (the win is paid as take win pays it); once.
     virtual void onBackHome(qx::Ref* sender = nullptr);
     bool isLeaving() const { return isExiting; }
     // The game's touches go off or on: posts "BASESTAGE_SET_BTN_STATES" with the bool "state".
@@ -174,11 +176,16 @@ public:
     static constexpr int kPayTableZOrder = 21;
     static constexpr int kPayTableShadowZOrder = 20;
     static constexpr int kPayTableCardCount = 5;
+    // The close button's menu within the panel, above the rows' menu.
+    static constexpr int kPayTableCloseZOrder = 3;
     void preparePayTable();
     void setPayTableCards(int result);
     void showNextPayTableHand(float dt = 0.f);
     void onSelectedPayTableItem(qx::Ref* item);
+    // The close button and the back key: the panel goes and the table takes touches again; nothing while no
+    // panel is shown.
     void onClosePayTable(qx::Ref* sender = nullptr);
+    bool isPayTableShown() const;
     // Cards that cannot act (the pay table's examples) and the blocker under the panel.
     void doNothing(qx::Ref* sender = nullptr);
     void selectPayTableItem(int row);
@@ -246,6 +253,10 @@ public:
     void displayYouWinLabels();
     void showWinningButtons();
     void afterTakeWin();
+    // Pays the win offered (the owed record, once) and withdraws the menu button the offer showed.
+    void payOfferedWin(const char* source);
+    // While a won hand offers take win or double the menu button shows (the bet buttons stay withdrawn).
+    void offerMenuButtonWithTheWin(bool offered);
     void reportDealAnalytics();
     std::string getCardsValuesAsText() const;
     void updateWinSumLabel(const std::string& text);
@@ -406,6 +417,8 @@ protected:
     bool tableCleared = false;
     bool dealerMustWinDouble = false;
     bool payTableHidBetButtons = false;
+    // A won hand offers take win or double: the menu button shows and leaves with the win.
+    bool winOffered = false;
     bool levelCompletePending = false;
     // Set while the full level-up popup waits to pay its bonus; its responder pays once and clears it.
     bool levelUpBonusDue = false;

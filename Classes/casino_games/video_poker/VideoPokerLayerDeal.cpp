@@ -84,7 +84,7 @@ void VideoPokerLayer::resetGame() {
     currentWin = 0;
     doubleRounds = 0;
     canWinHand = true;
-    isDoubling = tableCleared = dealerMustWinDouble = payTableHidBetButtons = false;
+    isDoubling = tableCleared = dealerMustWinDouble = payTableHidBetButtons = winOffered = false;
     for (Sprite* cover : cardCovers) {
         if (cover && handCards[0].get() == nullptr) cover->setVisible(true);
     }
@@ -432,6 +432,7 @@ void VideoPokerLayer::displayYouWinLabels() {
 }
 
 void VideoPokerLayer::showWinningButtons() {
+    offerMenuButtonWithTheWin(true);
     if (takeWinButton) {
         takeWinButton->setOpacity(0);
         takeWinButton->setVisible(true);
@@ -451,15 +452,7 @@ void VideoPokerLayer::onTakeWin(Ref*) {
     if (takeWinDisabled) takeWinDisabled->setVisible(true);
     if (takeWinButton) takeWinButton->setVisible(false);
     if (doubleButton) doubleButton->setVisible(false);
-    SmartLogger::log("user won %lld coins in Video Poker", static_cast<long long>(currentWin));
-    // The credit and the owed record's removal land together: a stop in between neither loses nor repeats it.
-    // A win the launch paid already is not owed any more: nothing is paid twice.
-    if (owedWinId.empty() || !OwedPrizes::pay(owedWinId, "VideoPokerLayer::onTakeWin")) {
-        SmartLogger::log("VideoPokerLayer::onTakeWin - the win of %lld coins is not owed (paid, or not saved): "
-                         "nothing credited",
-                         static_cast<long long>(currentWin));
-    }
-    owedWinId.clear();
+    payOfferedWin("VideoPokerLayer::onTakeWin");
     if (SoundHelper* sound = getSharedSoundHelper()) takeWinSoundId = sound->playStageEffect("take_win.mp3", kThemeTag);
     winTaken = true;
     reportDealAnalytics();
@@ -474,6 +467,25 @@ void VideoPokerLayer::onTakeWin(Ref*) {
     currentWin = 0;
     if (doubleButton) doubleButton->setVisible(false);
     prepareNextGame(&VideoPokerLayer::afterTakeWin);
+}
+
+void VideoPokerLayer::payOfferedWin(const char* source) {
+    offerMenuButtonWithTheWin(false);
+    SmartLogger::log("user won %lld coins in Video Poker", static_cast<long long>(currentWin));
+    // The credit and the owed record's removal land together: a stop in between neither loses nor repeats it.
+    // A win the launch paid already is not owed any more: nothing is paid twice.
+    if (owedWinId.empty() || !OwedPrizes::pay(owedWinId, source)) {
+        SmartLogger::log("%s - the win of %lld coins is not owed (paid, or not saved): nothing credited", source,
+                         static_cast<long long>(currentWin));
+    }
+    owedWinId.clear();
+}
+
+void VideoPokerLayer::offerMenuButtonWithTheWin(bool offered) {
+    winOffered = offered;
+    const bool shown = offered || menuAndBetButtonsEnabled;
+    if (menuButton) menuButton->setVisible(shown);
+    if (menuButtonDisabled) menuButtonDisabled->setVisible(!shown);
 }
 
 void VideoPokerLayer::afterTakeWin() {

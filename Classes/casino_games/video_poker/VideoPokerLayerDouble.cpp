@@ -51,6 +51,7 @@ void VideoPokerLayer::onDouble(Ref*) {
     isDoubling = true;
     handIsFinal = false;
     disableTouches();
+    offerMenuButtonWithTheWin(false);
     if (doubleWinMark) doubleWinMark->setVisible(false);
     if (takeWinDisabled) takeWinDisabled->setVisible(true);
     if (takeWinButton) takeWinButton->setVisible(false);
@@ -163,6 +164,7 @@ void VideoPokerLayer::handleDoubleOrNothingResult(bool won) {
         if (takeWinDisabled) takeWinDisabled->setVisible(false);
         if (takeWinButton) takeWinButton->setVisible(true);
         if (doubleButton) doubleButton->setVisible(true);
+        offerMenuButtonWithTheWin(true);
         runDoubleButtonAnimation();
         return;
     }

@@ -2,7 +2,7 @@
 // takes touches, it locks the table, darkens it and shows the nine paying hands (three to a line, royal flush
 // first) with their multipliers, and above them the example hand of the highlighted row: the cards that make
 // the hand at full opacity, the others dimmed. The highlight steps every 2.0 s through the rows until the
-// player taps one; the close button gives the table back.
+// player taps one; the close button or the back key gives the table back.
 
 #include "casino_games/video_poker/VideoPokerCard.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
@@ -118,14 +118,6 @@ void VideoPokerLayer::preparePayTable() {
     const float bw = payTableLayer->getContentSize().width;
     const float bh = payTableLayer->getContentSize().height;
 
-    if (MenuItem* close = stageButton("paytable_bt_close_02", "paytable_bt_close_01", &VideoPokerLayer::onClosePayTable,
-                                      0)) {
-        close->setPosition(Vec2(0.97f * bw, 0.97f * bh));
-        Menu* closeMenu = Menu::create(close, nullptr);
-        closeMenu->setPosition(Vec2(0.f, 0.f));
-        payTableLayer->addChild(closeMenu);
-    }
-
     payTableMenu = Menu::create();
     payTableMenu->setPosition(Vec2(0.189f * bw, 0.12f * bh));
     const char* const corners[VideoPokerPayTable::kRowCount] = {
@@ -158,6 +150,16 @@ void VideoPokerLayer::preparePayTable() {
         }
     }
     payTableLayer->addChild(payTableMenu, 1);
+
+    // The close button takes its touch ahead of the rows: stand-ins of finger size for missing pictures
+    // overlap it, and the menu added last and drawn on top (also when the table enters again) is asked first.
+    if (MenuItem* close = stageButton("paytable_bt_close_02", "paytable_bt_close_01", &VideoPokerLayer::onClosePayTable,
+                                      0)) {
+        close->setPosition(Vec2(0.97f * bw, 0.97f * bh));
+        Menu* closeMenu = Menu::create(close, nullptr);
+        closeMenu->setPosition(Vec2(0.f, 0.f));
+        payTableLayer->addChild(closeMenu, kPayTableCloseZOrder);
+    }
     selectedPayTableItem = 0;
 }
 
@@ -218,7 +220,13 @@ void VideoPokerLayer::onSelectedPayTableItem(Ref* sender) {
     selectPayTableItem(item->getTag());
 }
 
+bool VideoPokerLayer::isPayTableShown() const {
+    return payTableLayer && payTableLayer->isVisible();
+}
+
 void VideoPokerLayer::onClosePayTable(Ref*) {
+    // Only an open panel gives the table back: a late second close must not unlock a hand in play.
+    if (!isPayTableShown()) return;
     unschedule(schedule_selector(VideoPokerLayer::showNextPayTableHand));
     if (opaqueBackground) opaqueBackground->runAction(FadeTo::create(0.01f, 0));
     if (payTableLayer) payTableLayer->setVisible(false);
