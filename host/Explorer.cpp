@@ -474,6 +474,12 @@ void Explorer::escapeStep(int step, int& waited) {
             press(menu, "the machine's menu button");
             return;
         }
+        // A run of free spins plays itself to its end: its time is the game's, not a wait for a way out (the
+        // bound of actions still holds).
+        if (stage->isFreeSpinMode()) {
+            _host.runFrames(60);
+            return;
+        }
         wait(60);
         return;
     }
@@ -498,9 +504,23 @@ void Explorer::escapeStep(int step, int& waited) {
         return;
     }
     if (VideoPokerLayer* poker = VideoPokerLayer::Instance(); poker && poker->isRunning()) {
-        qx::Node* menu = SceneQuery::findShownNode(poker, VideoPokerLayer::kMenuButtonTag, "");
-        if (menu && SceneQuery::takesATap(menu)) {
+        // The table's menu button once no hand runs; a hand under way is finished as a player would: its win
+        // taken, its cards drawn, a double's pick made by touching the cards in turn.
+        if (qx::MenuItem* menu = live(poker->getMenuButton())) {
             press(menu, "the video poker table's menu button");
+        } else if (qx::MenuItem* take = live(poker->getTakeWinButton())) {
+            press(take, "the table's take win");
+        } else if (qx::MenuItem* draw = live(poker->getDrawButton())) {
+            press(draw, "the table's draw");
+        } else if (step % 2 == 1) {
+            std::vector<qx::Node*> nodes;
+            collectTappable(poker, nodes);
+            if (nodes.empty()) {
+                wait(60);
+            } else {
+                qx::Node* node = nodes[(step / 2) % static_cast<int>(nodes.size())];
+                press(node, "a " + SceneQuery::className(node) + " of the table");
+            }
         } else {
             wait(60);
         }

@@ -42,7 +42,7 @@ public:
     static constexpr int kCheckpointEvery = 300;
     // The way out: at most this many escape actions, and this much game time waited among them (the moment
     // after each touch aside: a bonus game on the way is played to its end by touch).
-    static constexpr int kEscapeActions = 200;
+    static constexpr int kEscapeActions = 400;
     static constexpr double kEscapeWaitSeconds = 60.0;
 
     Explorer(Host& host, uint64_t seed);

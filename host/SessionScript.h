@@ -106,7 +106,7 @@
 //                           from the run's seed, with the way out to an idle lobby every 300 actions and at the
 //                           end; each action printed, and the run written as explore.session in the snapshot
 //                           folder, which plays the same frames again
-//   escape                  the explorer's way out: within 200 actions and 60 s of waits, back to the lobby, idle,
+//   escape                  the explorer's way out: within 400 actions and 60 s of waits, back to the lobby, idle,
 //                           no window on it or counted open; a failure names what holds the screen
 //
 // A number is the whole word, finite and in range: S and SECONDS (not clock's) from 0 to 35791394, N from 0

@@ -454,11 +454,13 @@ std::string frequentOddsReply(const std::string& theme) {
     if (theme == "red_yellow_blue") return json{{"should_override_server_odds", true}}.dump();
     // Elements 0-9 weigh the normal symbols by their place in a machine's table (8 and 9 stay out, as in the
     // game's base table: most machines have eight), 10-19 are not read, 20-24 weigh the scatter, bonus,
-    // jackpot, mystery box and wild: 204 of 612, a third. The guaranteed-wild machines read the reply only with their
+    // jackpot, mystery box and wild: 198 of 606, about a third; the scatter a little less than the others, so
+    // that free spins come often but a run of them seldom wins another (a retrigger in about one run of three),
+    // and a run ends within a minute or two. The guaranteed-wild machines read the reply only with their
     // wild column ratios, here the game's own.
     json probabilities = {25, 25, 30, 53, 60, 60, 65, 90, 0, 0};
     for (int i = 10; i < 20; ++i) probabilities.push_back(0);
-    for (int weight : {36, 36, 48, 36, 48}) probabilities.push_back(weight);
+    for (int weight : {30, 36, 48, 36, 48}) probabilities.push_back(weight);
     return json{{"should_override_server_odds", false},
                 {"probabilities", probabilities},
                 {"guaranteedWilds", {0, 4, 7, 10, 0}},
