@@ -62,7 +62,9 @@
 namespace host {
 namespace {
 
-// The longest a scripted spin may take, idle wait and reels together, before the session calls it stuck.
+// The longest a scripted spin may wait for the machine to become idle, and then the longest the spin may take
+// from the tap, before the session calls it stuck. The two are apart: the wait plays out the last spin's free
+// spins and bonus, and a long wait must not shorten a genie's show or the reels of the spin after it.
 constexpr int kMaxFramesPerSpin = 60 * 60;
 // How far into an explosion its snapshot is taken (the items' animation lasts 0.6 s).
 constexpr double kMidExplosionSeconds = 0.3;
@@ -315,7 +317,9 @@ bool SessionPlayer::spinTimes(int count, const std::function<bool()>& until, boo
             ok = false;
             break;
         }
-        while (ends == endsBefore && frames < kMaxFramesPerSpin && !came()) {
+        // The dismiss taps keep their rhythm (every 30 frames since the wait began): only the budget starts again.
+        const int tapFrame = frames;
+        while (ends == endsBefore && frames - tapFrame < kMaxFramesPerSpin && !came()) {
             _host.frame();
             ++frames;
             if (frames % 30 == 0) tapDismissButton();
@@ -412,7 +416,8 @@ bool SessionPlayer::spinGridTimes(int count, const std::function<bool()>& came, 
                        ")");
             return false;
         }
-        while (seat && seat.spinning() && frames < kMaxFramesPerSpin && !came()) {
+        const int tapFrame = frames;
+        while (seat && seat.spinning() && frames - tapFrame < kMaxFramesPerSpin && !came()) {
             _host.frame();
             ++frames;
             if (frames % 30 == 0) tapDismissButton();

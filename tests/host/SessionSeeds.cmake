@@ -203,6 +203,10 @@ qx_add_seeded_session(features features 30000 300 1 13 14 35)
 qx_add_session(teleporting_sack teleporting-sack 10000 300 TheTeleportingSackLooksAsExpected
   QX_TELEPORTING_SACK_SESSION_SNAPSHOTS)
 qx_add_seeded_session(teleporting_sack teleporting-sack 10000 300 1 13 14 35)
+# A spin after a long wait for the machine (data/sessions/genie-after-free-spins.session): retro's ten free spins
+# play out before the 74th spin, which the genie then holds for its show; the spin must still end. About 18,700
+# frames; the bound catches one that never ends.
+qx_add_seeded_session(genie_after_free_spins genie-after-free-spins 30000 300 1)
 # The VIP lounge (data/sessions/vip.session) for a player past level 250 (data/sessions/vip.store) on the test
 # game server's VIP day for the host's device: the lounge's and super cards' packages from the server, the
 # lounge's welcome page, the e-mail registration and the bonus's show, the lounge, its hourly collect,
