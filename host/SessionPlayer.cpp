@@ -386,13 +386,21 @@ bool SessionPlayer::winSnapshotTaken() {
 bool SessionPlayer::spinGridTimes(int count, const std::function<bool()>& came, bool& arrived) {
     for (int i = 0; i < count; ++i) {
         GridMachineSeat seat = GridMachineSeat::find();
+        // The bound is one spin's: a free-spin run plays spin after spin before it gives the machine back, and
+        // each spin the machine starts by itself (the spin count moves) counts its frames afresh.
         int frames = 0;
-        while (seat && !came() && !seat.waitsForTheNextSpin() && frames < kMaxFramesPerSpin) {
+        int spinCount = g_nSpinCount;
+        const auto step = [&] {
             _host.frame();
             ++frames;
             if (frames % 30 == 0) tapDismissButton();
+            if (g_nSpinCount != spinCount) {
+                spinCount = g_nSpinCount;
+                frames = 0;
+            }
             seat = GridMachineSeat::find();
-        }
+        };
+        while (seat && !came() && !seat.waitsForTheNextSpin() && frames < kMaxFramesPerSpin) step();
         if (arrived) break;
         if (!seat.waitsForTheNextSpin()) {
             _host.fail("spin " + std::to_string(i + 1) + ": the machine did not become idle (" + _host.holdingPopups() +
@@ -410,18 +418,17 @@ bool SessionPlayer::spinGridTimes(int count, const std::function<bool()>& came, 
             if (!tapDismissButton()) break;
         }
         seat = GridMachineSeat::find();
+        spinCount = g_nSpinCount;
         // A spin without a win may be over within the tap: the spin count tells it was played.
         if (g_nSpinCount == spinsBefore) {
             _host.fail("spin " + std::to_string(i + 1) + ": the machine refused the spin (" + _host.holdingPopups() +
                        ")");
             return false;
         }
-        const int tapFrame = frames;
-        while (seat && seat.spinning() && frames - tapFrame < kMaxFramesPerSpin && !came()) {
-            _host.frame();
-            ++frames;
-            if (frames % 30 == 0) tapDismissButton();
-            seat = GridMachineSeat::find();
+        // The spin has its own bound, apart from the wait for the machine before it.
+        frames = 0;
+        while (seat && seat.spinning() && frames < kMaxFramesPerSpin && !came()) {
+            step();
             if (seat && seat.exploding() && !_snapshotAtExplosion.empty()) {
                 // Halfway through the items' explosion.
                 _host.runSeconds(kMidExplosionSeconds);

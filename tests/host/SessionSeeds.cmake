@@ -233,6 +233,10 @@ qx_add_session(adventure adventure 20000 300 TheAdventureMapLooksAsExpected QX_A
 # diagonal machine's spins and its first pattern win, against tests/host/expected/grid/. About 2,500 frames; the
 # bound catches one that never ends.
 qx_add_session(grid grid 20000 300 TheGridMachinesLookAsExpected QX_GRID_SESSION_SNAPSHOTS)
+# A free-spin run of the match-any machine that lasts well over a minute, its scatters winning more free spins
+# on the way (data/sessions/match-free-spins.session): the spin that follows waits for the whole run, and the
+# machine is idle at the end. About 6,500 frames; the bound catches one that never ends.
+qx_add_seeded_session(match_free_spins match-free-spins 20000 300 1)
 # The scratch-off cards (data/sessions/scratch.session) for a returning player (data/sessions/store.store) on the
 # test game server's offers day: a locked machine's offer, a purchase cancelled and one verified, the card
 # scratched automatically to its win, the win screen, collect and the offer to scratch again, against
