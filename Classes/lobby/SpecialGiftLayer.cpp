@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
 #include "data/AppSettings.h"
@@ -33,7 +32,6 @@ bool g_fSpecialGiftDisp = false;
 
 namespace {
 
-constexpr int kLobbyPageState = 1;
 constexpr float kLabelScale = 0.88f;
 constexpr float kFlightSeconds = 1.5f;
 constexpr const char* kOwner = "SpecialGiftLayer";
@@ -226,9 +224,15 @@ void SpecialGiftLayer::onCollect(Ref* sender) {
                                CallFunc::create([this] { onCurrencyAnimationEnded(); }), nullptr));
 }
 
+// The gift is paid: its window goes whatever page is up, else nothing would take it down (its collect is spent
+// and it swallows every touch). The lobby holding it takes it and decides whether its own controls come back.
 void SpecialGiftLayer::onCurrencyAnimationEnded() {
-    if (g_nPageState != kLobbyPageState) return;
-    if (StageSelectLayer* lobby = StageSelectLayer::Instance()) lobby->removeSpecialGiftLayer();
+    auto* lobby = dynamic_cast<StageSelectLayer*>(getParent());
+    if (lobby && lobby->getSpecialGiftLayer() == this) {
+        lobby->removeSpecialGiftLayer();
+        return;
+    }
+    removeFromParentAndCleanup(true);
 }
 
 void SpecialGiftLayer::removeSceneCache() {

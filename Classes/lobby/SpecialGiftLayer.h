@@ -1,7 +1,8 @@
 #pragma once
 // The special gift the server granted: the amounts of the pending gift (net/PendingGift.h) and its text,
 // and a collect button that credits them and flies the currencies to the balance bar. The lobby opens it
-// and removes it (StageSelectLayer::removeSpecialGiftLayer) once the collect animation has ended.
+// and removes it (StageSelectLayer::removeSpecialGiftLayer) once the collect animation has ended, whatever
+// page is up then; a popup outside a lobby removes itself.
 //
 // The gift is owed (kPendingGiftId) from the reply that granted it, or from the popup's showing when no reply
 // owed it, and paid exactly once: at the collect press, or, when the popup goes away without one, at its

@@ -583,7 +583,8 @@ public:
     void onSpecialGift(qx::Ref* object = nullptr);
     void checkSpecialGift();
     void dispSpecialGiftLayer();
-    // The gift popup's collect animation ended: the popup goes and the lobby follows what it credited.
+    // The gift popup's collect animation ended: the popup goes whatever page is up. On the lobby's own page
+    // its controls come back and it follows what the gift credited; a lobby being left keeps them off.
     void removeSpecialGiftLayer();
     void displayChristmasMorningLayer();
     void manageFacebookLoginGift(float dt = 0.f);

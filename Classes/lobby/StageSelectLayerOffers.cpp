@@ -4,6 +4,7 @@
 
 #include "actions/Actions.h"
 #include "app/PopupEntrance.h"
+#include "app/ShellGlobals.h"
 #include "bonus/SuperSpinLayer.h"
 #include "data/AppSettings.h"
 #include "data/DailySale.h"
@@ -31,6 +32,7 @@ using namespace qx;
 namespace {
 
 const char* const kLobbyEntryPlacement = "theme_selection_screen";
+constexpr int kLobbyPageState = 1;
 constexpr int kFeaturedCoinFlights = 20;
 constexpr int kFeaturedCoinZOrder = 12;
 
@@ -155,11 +157,18 @@ void StageSelectLayer::removeSpecialGiftLayer() {
     if (!specialGiftLayer) return;
     Node* popup = specialGiftLayer;
     specialGiftLayer = nullptr;
-    setBtnEnable(true);
-    setTouchEnabled(true);
     popup->removeFromParentAndCleanup(true);
     g_fSpecialGift = false;
     g_fSpecialGiftDisp = false;
+    // A lobby that is being left (a screen transition, or the next page already up) keeps its controls off:
+    // switched on, they would let the player open a second screen while the first one comes in.
+    if (g_nPageState != kLobbyPageState) {
+        SmartLogger::log("StageSelectLayer::removeSpecialGiftLayer - page %d up: the lobby's controls stay off",
+                         g_nPageState);
+        return;
+    }
+    setBtnEnable(true);
+    setTouchEnabled(true);
     // The gift may have raised the level.
     updateLevelLabel();
     if (LabelBMFont* level = getLevelLabel()) {

@@ -274,7 +274,8 @@ public:
     // theme is reopened), builds the screen of the current theme, attaches its stage managers, hands the
     // new reel stage the free spins the server granted for the machine and replaces the running scene
     // behind a fade of 0.4 s through black. Never fails: a screen whose class comes later opens as the
-    // plain stage, with a log line naming the class.
+    // plain stage, with a log line naming the class. A screen that cannot be built (logged) leaves the running
+    // scene and the page state as they were.
     static void trasitToStage(std::string theme);
     // The adventure mode's road into its challenge machines: the factory without the entry checks.
     static void openStageWithoutEntryChecks(std::string theme);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "adventure/AdventureModeChallengeManager.h"
+#include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "collections/DragonEggsCollectionManager.h"
 #include "collections/PuzzleExperienceManager.h"
@@ -79,6 +80,8 @@ void Tools::trasitToStage(std::string theme) {
 
     const StageScreen& screen = StageFactoryTable::screenForTheme(current);
     if (screen.prepare) screen.prepare();
+    // A screen names its page while it is built; one that is not built leaves the page that stays up.
+    const int pageState = g_nPageState;
     Scene* scene = nullptr;
     if (screen.build) {
         scene = screen.build(current);
@@ -89,6 +92,7 @@ void Tools::trasitToStage(std::string theme) {
     }
     if (!scene) {
         SmartLogger::log("Tools::trasitToStage - %s: no scene could be built", current.c_str());
+        g_nPageState = pageState;
         return;
     }
     BaseStage* stage = screen.reelStage ? stageOfScene(scene) : nullptr;

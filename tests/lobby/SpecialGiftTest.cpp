@@ -173,6 +173,46 @@ TEST_F(SpecialGiftTest, CollectCreditsOnceAndTheLobbyRestoresAfterTheAnimation) 
     EXPECT_EQ(g_rMyGems, kGems + 3);
 }
 
+// The flight of the collect ends with another page up (the next screen coming in, or one that could not be
+// built): the collected window goes all the same, paid once, and the lobby being left keeps its controls off.
+// A popup outside a lobby takes itself down.
+TEST_F(SpecialGiftTest, TheCollectedWindowGoesWhateverPageIsUpWhenItsFlightEnds) {
+    for (int page : {2, 7}) {
+        SCOPED_TRACE(page);
+        qxtest::putWallet(kBalance, kGems, kBlackDiamonds);
+        grant(5000, 3, 0);
+        StageSelectLayer* lobby = nullptr;
+        SpecialGiftLayer* gift = openWithGift(lobby);
+        ASSERT_NE(gift, nullptr);
+        advanceSeconds(0.2);
+        tap(centreOf(gift->getCollectButton()));
+        ASSERT_TRUE(gift->isCollected());
+        g_nPageState = page;
+        advanceSeconds(3.6);
+        EXPECT_EQ(lobby->getSpecialGiftLayer(), nullptr);
+        EXPECT_TRUE(nodesOf<SpecialGiftLayer>().empty());
+        EXPECT_FALSE(g_fSpecialGiftDisp);
+        EXPECT_EQ(g_nNumOfOpenPopups, static_cast<int>(nodesOf<BalanceTool>().size())) << "the flights only";
+        EXPECT_FALSE(lobby->isTouchEnabled());
+        EXPECT_FALSE(lobby->getSettingsButton()->isEnabled());
+        closeLobby();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 5000);
+        EXPECT_EQ(g_rMyGems, kGems + 3);
+        EXPECT_TRUE(OwedPrizes::owed().empty());
+        resetOffers();
+    }
+
+    grant(700, 0, 0);
+    qx::RefPtr<SpecialGiftLayer> alone(SpecialGiftLayer::create());
+    ASSERT_NE(alone.get(), nullptr);
+    qx::Director::getInstance()->getRunningScene()->addChild(alone.get(), 10);
+    advance();
+    alone->onCollect(nullptr);
+    advanceSeconds(3.6);
+    EXPECT_EQ(alone->getParent(), nullptr);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 5000 + 700);
+}
+
 TEST_F(SpecialGiftTest, APopupThatGoesCreditsOnceAndClearsTheFlags) {
     struct Case {
         const char* what;

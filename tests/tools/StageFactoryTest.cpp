@@ -452,6 +452,18 @@ TEST_F(StageFactoryTest, UnknownTagReopensTheCurrentTheme) {
     EXPECT_NE(dynamic_cast<HauntedHouseStage*>(stageIn(scene)), nullptr) << "the current theme's own class";
 }
 
+// The lounge without its package is not built: the screen that stays up keeps its page, which the lounge
+// named while it was being built.
+TEST_F(StageFactoryTest, AScreenThatIsNotBuiltLeavesThePageUp) {
+    qx::Scene* running = qx::Director::getInstance()->getRunningScene();
+    g_nPageState = 1;
+    Tools::trasitToStage("vip_lounge");
+    advanceSeconds(0.5);
+    EXPECT_TRUE(logged("Tools::trasitToStage - vip_lounge: no scene could be built"));
+    EXPECT_EQ(qx::Director::getInstance()->getRunningScene(), running);
+    EXPECT_EQ(g_nPageState, 1);
+}
+
 TEST_F(StageFactoryTest, VipLoungeOpensOnItsFirstPage) {
     usePackagePictures();
     qx::KeyValueStore::getInstance()->setIntegerForKey("LastVIPPageVisited", 3);
