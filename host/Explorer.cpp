@@ -163,8 +163,10 @@ std::vector<ExploreStart> Explorer::starts() {
     };
     list.push_back({"coin-store", false, fromLobby({"tap-node coin-buy-button", "wait 1"})});
     list.push_back({"gem-store", false, fromLobby({"tap-node gem-buy-button", "wait 1"})});
-    // The inbox takes a tap once its messages have come from the server.
-    list.push_back({"inbox", true, fromLobby({"wait-button inbox-button 10", "tap-node inbox-button", "wait 1"})});
+    // The inbox is a feature package from the server; its button takes a tap once the package is in place.
+    list.push_back({"inbox", true,
+                    fromLobby({"download-feature inbox 30", "wait-button inbox-button 10", "tap-node inbox-button",
+                               "wait 1"})});
     list.push_back({"collections", false, fromLobby({"tap-node collections-button", "wait 1"})});
     // The Christmas centre on Christmas Eve: its package comes from the server.
     list.push_back({"christmas-centre", true,
