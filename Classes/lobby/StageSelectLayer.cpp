@@ -404,6 +404,8 @@ void StageSelectLayer::unloadLobbyEffects() {
 }
 
 void StageSelectLayer::keyBackClicked() {
+    // While a login is under way the key is the login's (FacebookManager cancels it): no question to leave.
+    if (FacebookManager::getInstance()->isLoginUnderWay()) return;
     Tools::showBackDialog();
 }
 

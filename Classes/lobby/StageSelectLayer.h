@@ -78,6 +78,7 @@ public:
     void update(float dt) override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
+    // Asks whether to leave the game, except while a social-network login is under way (the key cancels it).
     void keyBackClicked() override;
     // A new lobby scene through a 0.4 s fade.
     void restart();

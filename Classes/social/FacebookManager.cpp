@@ -11,11 +11,14 @@
 #include <new>
 #include <set>
 
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "base/Scheduler.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
+#include "net/AccountSyncGlobals.h"
 #include "net/HttpResponse.h"
 #include "net/ImageParameters.h"
 #include "net/ReplyReader.h"
@@ -40,6 +43,7 @@ constexpr const char* kLoggedOutStatus = "LOGOUT";
 constexpr const char* kCancelledStatus = "CANCELED";
 constexpr const char* kCancelledError = "facebook did not login - disabled on device";
 constexpr const char* kDidConnectKey = "didUserConnectToFacebook";
+constexpr const char* kLoginWaitKey = "FacebookManager::loginWait";
 
 // The members of one gift of the gifts reply, in the order of the gift object text; "coins" follows.
 constexpr const char* kGiftTexts[] = {
@@ -178,6 +182,41 @@ void FacebookManager::loginFB(const std::string& source) {
     }
     Tools::logEvent("user logged into facebook");
     SmartLogger::log("FacebookManager::loginFB - source %s: waiting for the social network", source.c_str());
+    startLoginWait();
+}
+
+void FacebookManager::startLoginWait() {
+    Director* director = Director::getInstance();
+    Scheduler* scheduler = director->getScheduler();
+    // Scheduling an existing timer again keeps its elapsed time: a new login waits its whole time.
+    scheduler->unschedule(kLoginWaitKey, this);
+    scheduler->schedule([this](float) { cancelLogin("no answer in time"); }, this, 0.f, 0, kLoginWaitSeconds, false,
+                        kLoginWaitKey);
+    director->getKeypadDispatcher()->addDelegate(this);
+    _loginUnderWay = true;
+}
+
+void FacebookManager::endLoginWait() {
+    _loginUnderWay = false;
+    Director* director = Director::getInstance();
+    director->getScheduler()->unschedule(kLoginWaitKey, this);
+    director->getKeypadDispatcher()->removeDelegate(this);
+}
+
+void FacebookManager::cancelLogin(const char* why) {
+    if (!_loginUnderWay) return;
+    endLoginWait();
+    SmartLogger::log("FacebookManager::cancelLogin - source %s: %s, the login is cancelled", _loginSource.c_str(),
+                     why ? why : "");
+    // The press that asked for this login is over: a late login is not taken as the player's press.
+    g_fHasUserClickedFacebookConnect = false;
+    NotificationCenter* center = NotificationCenter::getInstance();
+    center->postNotification("FACEBOOK_DID_NOT_LOGIN_NOTIF");
+    center->postNotification("FACEBOOK_DID_LOGIN_CANCELLED_NOTIF");
+}
+
+void FacebookManager::keyBackClicked() {
+    cancelLogin("the back key");
 }
 
 void FacebookManager::logoutFB() {
@@ -239,6 +278,7 @@ void FacebookManager::forgetReportedStatus() {
     FacebookManager* manager = getInstance();
     manager->_connectStatus.clear();
     manager->_loginSource.clear();
+    manager->endLoginWait();
     manager->_facebookImagePath.clear();
     if (manager->m_User) manager->m_User->release();
     manager->m_User = nullptr;
@@ -252,6 +292,8 @@ void FacebookManager::onConnectStatus(Ref* status) {
     }
     _connectStatus = text->getString();
     SmartLogger::log("FacebookManager::onConnectStatus - %s", _connectStatus.c_str());
+    // The answer to a login under way; without one it is taken the same way (the Java half decides).
+    if (_connectStatus == kLoggedInStatus || _connectStatus == kCancelledStatus) endLoginWait();
     NotificationCenter* center = NotificationCenter::getInstance();
     if (_connectStatus == kLoggedInStatus) {
         Tools::logEvent("Facebook connect successful");

@@ -11,6 +11,14 @@
 // answer). A login the Java half cannot start ends at once with "FACEBOOK_DID_NOT_LOGIN_NOTIF"; a logout
 // it cannot start is taken as a reported "LOGOUT".
 //
+// A login the Java half started is under way until it reports "LOGIN" or "CANCELED". The Java half may
+// never answer (the player leaves the social network's screen open and comes back to the game), and every
+// screen that waits for the answer keeps its loading overlay up meanwhile: so the wait ends on its own after
+// kLoginWaitSeconds of game time, and at the back key, as a cancelled login ("FACEBOOK_DID_NOT_LOGIN_NOTIF"
+// and "FACEBOOK_DID_LOGIN_CANCELLED_NOTIF", the connect press forgotten, nothing stored). An answer that
+// comes after that is taken as one with no login under way: a "LOGIN" logs the player in (the Java half
+// holds the session), but the screen that asked has given up its login and credits nothing for it.
+//
 // After a login ("FACEBOOK_DID_LOGIN", observed here) the player's details are asked of the game server
 // ("getfacebookdetails.php"); their reply becomes the held user record, saves the id and friends count,
 // downloads the picture and asks for the gifts friends sent ("getfacebookgifts.php"), which join the stored
@@ -22,6 +30,7 @@
 
 #include <string>
 
+#include "base/KeypadDispatcher.h"
 #include "base/Ref.h"
 #include "base/Selectors.h"
 
@@ -32,9 +41,12 @@ class Array;
 class FacebookLoginService;
 class FacebookUser;
 
-class FacebookManager : public qx::Ref {
+class FacebookManager : public qx::Ref, public qx::KeypadDelegate {
 public:
     static FacebookManager* getInstance();
+
+    // Game time (it stands still while the app is in the background) a started login waits for its answer.
+    static constexpr float kLoginWaitSeconds = 30.f;
 
     static constexpr const char* kJavaClass = "com/kestrova/quorvex/utils/FacebookManager";
     // The social-network application identifier, sent as "facebook_gift_id" with the gift requests.
@@ -56,11 +68,17 @@ public:
     bool isConnectedToFacebookPublish() const;
     // Reports "FACEBOOK_CONNECT" with {"source": source} and starts the login in the Java half ("loginFB");
     // later "FACEBOOK_DID_LOGIN" (the reported "LOGIN") or "FACEBOOK_DID_NOT_LOGIN_NOTIF" follows, the
-    // latter at once when the Java half cannot start it. The source is remembered: a screen that started a
-    // login tells its own outcome by it.
+    // latter at once when the Java half cannot start it, and at the end of the login's wait. The source is
+    // remembered: a screen that started a login tells its own outcome by it.
     void loginFB(const std::string& source);
     // The source of the login started last ("" before any).
     const std::string& getLoginSource() const { return _loginSource; }
+    // True from a login the Java half started until its answer or the end of its wait.
+    bool isLoginUnderWay() const { return _loginUnderWay; }
+    // Ends the login under way as a cancelled one (see the top of this file); nothing without one.
+    void cancelLogin(const char* why);
+    // Registered only while a login is under way: the back key cancels it.
+    void keyBackClicked() override;
     // Asks the Java half to log out ("logoutFB"); the local state changes when "LOGOUT" comes back (at once
     // when the Java half cannot be asked).
     void logoutFB();
@@ -130,8 +148,8 @@ public:
     void responseReportFacebookSendGift(qx::Ref*) {}
     void facebookSendGiftCallback(qx::Ref*) {}
     const std::string& getConnectStatus() const { return _connectStatus; }
-    // The reported status, the held record and the login source are forgotten (the Java half is asked
-    // again), as at a new start of the app.
+    // The reported status, the held record, the login source and a login under way are forgotten (the Java
+    // half is asked again), as at a new start of the app.
     static void forgetReportedStatus();
 
 private:
@@ -140,10 +158,14 @@ private:
     void onDidLogout(qx::Ref*) { deleteUser(); }
     // The status "LOGOUT": the id becomes "0", and "FACEBOOK_DID_LOGOUT" is posted.
     void loggedOut();
+    // The wait of a started login: its time-out and the back key, restarted by a new login.
+    void startLoginWait();
+    void endLoginWait();
 
     FacebookLoginService* m_LoginService = nullptr;
     FacebookUser* m_User = nullptr;
     std::string _facebookImagePath;
     std::string _connectStatus;
     std::string _loginSource;
+    bool _loginUnderWay = false;
 };

@@ -294,6 +294,18 @@ TEST_F(FacebookConnectPromoTest, OnlyTheShownPopupsOwnLoginPays) {
              post("FACEBOOK_DID_NOT_LOGIN_NOTIF");
          },
          true},
+        {"pressed, no answer within the login's wait: the late one pays nothing",
+         [this](FacebookConnectPromoLayer* popup) {
+             qx::JniHelper::registerStandIn(FacebookManager::kJavaClass, "loginFB", "()V",
+                                            [](const std::vector<qx::JniValue>&) { return qx::JniValue(); });
+             tap(centreOf(popup->getConnectButton()));
+             ASSERT_TRUE(popup->isLoginStarted());
+             advanceSeconds(FacebookManager::kLoginWaitSeconds + 0.5);
+             EXPECT_FALSE(popup->isLoginStarted());
+             EXPECT_FALSE(LoadingManager::sharedLoadingManager()->isLoading()) << "the overlay goes with the wait";
+             qx::JniHelper::unregisterStandIn(FacebookManager::kJavaClass, "loginFB", "()V");
+         },
+         true},
         {"pressed, then closed before the answer",
          [this](FacebookConnectPromoLayer* popup) {
              tap(centreOf(popup->getConnectButton()));
