@@ -247,6 +247,10 @@ void InboxManager::onStageSelectLayerOpened(qx::Ref*) {
 void InboxManager::onFeatureDownloadFinished(qx::Ref* featureTag) {
     auto* tag = dynamic_cast<qx::String*>(featureTag);
     if (!tag || tag->getString() != kFeatureTag) return;
+    // The feature downloader hears the same notification and may hear it after the inbox: until then its
+    // entry still says the package is on its way, and the button would stay off. The entry goes back to
+    // idle here, as the downloader itself does for a finished package.
+    if (FeatureDownloadManager* downloads = featureDownloads()) downloads->setProgressBarToZero(kFeatureTag);
     if (isLobbyCurrent()) PromotionsManager::getPromotionsManager()->getPromoByPlacement(kFeatureTag);
     updateInboxFeatureState();
 }

@@ -1,13 +1,18 @@
-// The inbox's count on the lobby's inbox button (the package's own bubble and font) and the application icon
-// badge.
+// The lobby's inbox button: switched on when the inbox's package arrives, the inbox's count on it (the
+// package's own bubble and font) and the application icon badge.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/NotificationCenter.h"
+#include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
+#include "net/ContentManager.h"
+#include "net/FeatureDownloadManager.h"
 #include "store/inbox/InboxManager.h"
 #include "store/inbox/InboxWindowFixture.h"
 
@@ -62,6 +67,31 @@ TEST_F(InboxCountTest, TheBubbleCountsTheMessagesAndTheBadgeFollows) {
             if (child->getTag() == InboxManager::kCountBubbleTag) ++bubbles;
         EXPECT_EQ(bubbles, 1u) << "the old bubble went";
     }
+}
+
+TEST_F(InboxCountTest, APackageThatArrivesWhileTheLobbyShowsSwitchesTheButtonOn) {
+    FeatureDownloadManager* downloads = ContentManager::sharedContentManager()->getFeatureDownloadManager();
+    ASSERT_NE(downloads, nullptr);
+    std::filesystem::remove_all(Tools::getAssetsPathByFeature("inbox"));
+    StageSelectLayer* lobby = openLobby();
+    ASSERT_NE(lobby, nullptr);
+    advanceSeconds(1.0);
+    qx::MenuItem* button = lobby->getInboxBtn();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled()) << "no package, no inbox";
+
+    // Requested, unpacked, and its finished notification heard by the inbox before the downloader.
+    downloads->updateProgressBar("inbox", 1);
+    installInbox();
+    manager()->onFeatureDownloadFinished(qx::String::create("inbox"));
+    EXPECT_TRUE(InboxManager::isInboxFeatureAvailable());
+    EXPECT_TRUE(button->isEnabled());
+
+    // The rest of the notification's observers, the downloader among them, change nothing.
+    qx::NotificationCenter::getInstance()->postNotification("FEATURE_DOWNLOAD_FINISHED_EVENT",
+                                                            qx::String::create("inbox"));
+    EXPECT_FALSE(downloads->isCurrentlyDownloadingPackage("inbox"));
+    EXPECT_TRUE(button->isEnabled());
 }
 
 }  // namespace
