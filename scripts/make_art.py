@@ -515,6 +515,14 @@ RULES = [
     (r"^hot_machine_theme_hot_lobby2$|^hot_machine_winbar_flame0[12]$", "glow"),
     # The world map's pictures of the themed bonus games a challenge card shows.
     (r"^themedbonusicon_[a-z]+_adventure_world$", "bonus_icon"),
+    # The leprechaun surprise: the rainbow it crosses the reels on, its six frames (1 to 3 the run), the diamond
+    # it leaves on a symbol for a tap and the first-time guidance's words.
+    (r"^rainbow$", "rainbow"),
+    (r"^lep_[1-6]$", "leprechaun"),
+    (r"^diamonds_surprise_diamond$", "gem"),
+    (r"^first-leprechaun-text$", "text_strip"),
+    # The machine's jackpot tooltip over the bet: a bubble with its words, its point down to the bet.
+    (r"^jackpottooltip$", "tooltip"),
     (r"shine|_trace_", "shine"),
     (r"glow", "glow"),
     (r"^jello_anim_\d+_|^drop_reel_sweet$", "glow"),
@@ -1568,6 +1576,8 @@ def draw_badge(cr, w, h, info):
 
 
 TEXT_LABELS = {"hilogame_title_select_a_card": "SELECT A CARD",
+               "first-leprechaun-text": "TAP THE DIAMONDS TO COLLECT COINS",
+               "jackpottooltip": "BET MORE TO WIN THE JACKPOT",
                "favorite_add_label": "ADD TO FAVORITES", "favorite_remove_label": "REMOVE FROM FAVORITES",
                "hilogame_title_will_next_ccard_be_higher_or_lower": "WILL THE NEXT CARD BE HIGHER OR LOWER?",
                "hilogame_title": "HIGH  LOW", "adventure_map_lower_menu_menu_string": "MENU",
@@ -3866,6 +3876,87 @@ def draw_scratch_reveal(cr, w, h, info):
 
 KIND_DRAW.update({"scratch_cover": draw_scratch_cover, "scratch_reveal": draw_scratch_reveal})
 KIND_DRAW["favorite_star"] = draw_favorite_star
+
+
+def draw_rainbow(cr, w, h, info):
+    """The leprechaun's rainbow: six bands of an arch standing on the picture's lower edge."""
+    bands = [(0.9, 0.15, 0.15), (0.98, 0.55, 0.1), (0.98, 0.9, 0.2), (0.2, 0.75, 0.25), (0.2, 0.45, 0.9),
+             (0.55, 0.25, 0.8)]
+    outer = min(w / 2, h) * 0.98
+    step = outer * 0.45 / len(bands)
+    cr.set_line_width(step)
+    for i, colour in enumerate(bands):
+        cr.new_path()
+        cr.arc(w / 2, h, outer - step * (i + 0.5), math.pi, 2 * math.pi)
+        set_rgb(cr, colour)
+        cr.stroke()
+
+
+def draw_leprechaun(cr, w, h, info):
+    """A leprechaun running left: green hat and coat, orange beard; the legs stride by the frame (1 to 3 the
+    run, 4 to 6 again with the arms up)."""
+    s = min(w, h)
+    line = max(1.0, s * 0.03)
+    green, dark_green, skin, beard = (0.15, 0.6, 0.2), (0.05, 0.35, 0.1), (1.0, 0.82, 0.65), (0.9, 0.45, 0.1)
+    stride = (-1, 0, 1)[(info.frame - 1) % 3] * w * 0.12
+    cr.set_line_cap(cairo.LINE_CAP_ROUND)
+    cr.set_line_width(w * 0.1)
+    set_rgb(cr, dark_green)
+    for dx in (stride, -stride):
+        cr.move_to(w * 0.5, h * 0.72)
+        cr.line_to(w * 0.5 + dx, h * 0.95)
+        cr.stroke()
+    arms_up = info.frame > 3
+    set_rgb(cr, green)
+    for side in (-1, 1):
+        cr.move_to(w * 0.5, h * 0.5)
+        cr.line_to(w * (0.5 + side * 0.3), h * (0.3 if arms_up else 0.65))
+        cr.stroke()
+    rounded(cr, w * 0.3, h * 0.42, w * 0.4, h * 0.34, s * 0.1)
+    set_rgb(cr, green)
+    cr.fill_preserve()
+    set_rgb(cr, DARK)
+    cr.set_line_width(line)
+    cr.stroke()
+    cr.arc(w * 0.5, h * 0.33, s * 0.17, 0, 2 * math.pi)
+    set_rgb(cr, skin)
+    cr.fill()
+    cr.arc(w * 0.5, h * 0.37, s * 0.15, 0, math.pi)
+    set_rgb(cr, beard)
+    cr.fill()
+    cr.arc(w * 0.42, h * 0.31, s * 0.025, 0, 2 * math.pi)
+    set_rgb(cr, DARK)
+    cr.fill()
+    cr.rectangle(w * 0.25, h * 0.2, w * 0.5, h * 0.03)
+    cr.rectangle(w * 0.34, h * 0.04, w * 0.32, h * 0.17)
+    set_rgb(cr, dark_green)
+    cr.fill()
+    cr.rectangle(w * 0.34, h * 0.15, w * 0.32, h * 0.04)
+    set_rgb(cr, DARK)
+    cr.fill()
+    cr.rectangle(w * 0.46, h * 0.145, w * 0.08, h * 0.05)
+    set_rgb(cr, GOLD)
+    cr.fill()
+
+
+def draw_tooltip(cr, w, h, info):
+    """A tooltip: a dark bubble over three quarters of the height, its point down, its words in it."""
+    body = h * 0.78
+    r = body * 0.3
+    rounded(cr, 1, 1, w - 2, body - 1, r)
+    cr.move_to(w * 0.45, body - 1)
+    cr.line_to(w * 0.5, h - 1)
+    cr.line_to(w * 0.55, body - 1)
+    cr.close_path()
+    set_rgb(cr, DARK, 0.9)
+    cr.fill_preserve()
+    set_rgb(cr, GOLD)
+    cr.set_line_width(max(1.0, h * 0.03))
+    cr.stroke()
+    text(cr, TEXT_LABELS.get(info.base, info.base.upper()), w / 2, body / 2, w * 0.85, body * 0.7)
+
+
+KIND_DRAW.update({"rainbow": draw_rainbow, "leprechaun": draw_leprechaun, "tooltip": draw_tooltip})
 OPAQUE = {"background", "world_chapter"}
 
 

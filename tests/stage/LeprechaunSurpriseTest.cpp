@@ -11,6 +11,7 @@
 #include "data/SymbolType.h"
 #include "lobby/FirstExperienceLayer.h"
 #include "menus/MenuItem.h"
+#include "platform/PackageManifest.h"
 #include "stage/SurpriseShowStage.h"
 #include "stage/SymbolSprite.h"
 #include "store/RotatingEventsService.h"
@@ -145,6 +146,16 @@ TEST_F(LeprechaunSurpriseTest, FirstLeprechaunWaitsForTheGuidance) {
     guide->onProceed();
     advanceSeconds(5.1);
     EXPECT_FALSE(stage->m_bLeprechaunDisplayed);
+}
+
+// The rainbow, the leprechaun's frames, its diamonds and the first-time guidance's words all come from the
+// package: none of them is drawn as a blank.
+TEST_F(LeprechaunSurpriseTest, TheFirstShowAsksOnlyForPicturesThePackageHas) {
+    qx::PackageManifest* manifest = qx::PackageManifest::getInstance();
+    manifest->clearMissingImages();
+    showCoins(2, 3, false);
+    ASSERT_EQ(stage->getLeprechaunCoinCount(), 2);
+    EXPECT_EQ(manifest->missingImages(), std::vector<std::string>{});
 }
 
 TEST_F(LeprechaunSurpriseTest, LosingSpinOnTheLeprechaunMachineEndsOnceAfterTheShow) {
