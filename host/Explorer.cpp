@@ -380,6 +380,7 @@ bool Explorer::atIdleLobby() const {
 void Explorer::escapeStep(int step, int& waited) {
     // Nothing to press yet: let the screen move on (the time counts towards the bound of waits).
     const auto wait = [this, &waited](int count) {
+        std::printf("escape: wait %.1f s on %s\n", count / 60.0, _host.runningSceneName().c_str());
         _host.runFrames(count);
         waited += count;
     };
@@ -587,7 +588,9 @@ bool Explorer::escape() {
     BaseStage* stage = BaseStage::Instance();
     if (stage && stage->isRunning()) {
         account += std::string("; the machine ") + (stage->isContinueProcess() ? "waits" : "is busy") +
-                   (stage->isDuringAutoSpin() ? ", auto spin on" : "");
+                   (stage->isDuringAutoSpin() ? ", auto spin on" : "") +
+                   (stage->isFreeSpinMode() ? ", in free spins" : "") +
+                   (live(stage->getMenuButton()) ? ", its menu button takes a tap" : ", its menu button is off");
     }
     _host.fail(account);
     std::fprintf(stderr, "explore: the last actions before it:\n");
