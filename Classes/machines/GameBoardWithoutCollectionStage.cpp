@@ -165,6 +165,21 @@ void GameBoardWithoutCollectionStage::onBuy(Ref* sender) {
     BaseStage::onBuy(sender);
 }
 
+void GameBoardWithoutCollectionStage::onBuyGems(Ref* sender) {
+    if (m_bRollPending) return;
+    BaseStage::onBuyGems(sender);
+}
+
+void GameBoardWithoutCollectionStage::onBuyBlackDiamonds(Ref* sender) {
+    if (m_bRollPending) return;
+    BaseStage::onBuyBlackDiamonds(sender);
+}
+
+void GameBoardWithoutCollectionStage::onMaxBet() {
+    if (m_bRollPending) return;
+    BaseStage::onMaxBet();
+}
+
 void GameBoardWithoutCollectionStage::onLine(Ref* sender) {
     if (m_bRollPending) return;
     BaseStage::onLine(sender);

@@ -125,6 +125,11 @@ void ReSpinMachine::onBuyGems(Ref* sender) {
     BaseStage::onBuyGems(sender);
 }
 
+void ReSpinMachine::onBuyBlackDiamonds(Ref* sender) {
+    if (m_bInReSpin) return;
+    BaseStage::onBuyBlackDiamonds(sender);
+}
+
 void ReSpinMachine::processFlyingSack() {
     if (m_bInReSpin) return;
     BaseStage::processFlyingSack();

@@ -490,7 +490,9 @@ TEST_F(GameBoardWithoutCollectionStageTest, AGoalWithoutItsAmountIsReportedAndPa
     EXPECT_TRUE(logged(Board::kNullGoalError));
 }
 
-TEST_F(GameBoardWithoutCollectionStageTest, WhileTheRollWaitsTheBetsTheMenuAndTheInfoAreIgnored) {
+// The stores too: their buttons' inactive twins answer while the roll waits, and a store's close switches the
+// machine's buttons on under the roll.
+TEST_F(GameBoardWithoutCollectionStageTest, WhileTheRollWaitsTheBetsTheMenuTheInfoAndTheStoresAreIgnored) {
     BoardProbe* board = openBoard();
     ASSERT_NE(board, nullptr);
     board->setBoard(emptyBoard(), 2);
@@ -498,11 +500,19 @@ TEST_F(GameBoardWithoutCollectionStageTest, WhileTheRollWaitsTheBetsTheMenuAndTh
     advanceSeconds(1.0);
     ASSERT_TRUE(board->isRollPending());
     const int betIndex = board->getBetIndex();
+    ASSERT_LT(betIndex, board->getMaxBetIndex());
     board->onBet();
+    board->onMaxBet();
     board->onInfo();
+    board->onBuy();
+    board->onBuyGems();
+    board->onBuyBlackDiamonds();
     EXPECT_EQ(board->getInfoLayer(), nullptr);
     EXPECT_EQ(board->getBetIndex(), betIndex);
     EXPECT_FALSE(board->getInfoButton()->isVisible());
+    EXPECT_FALSE(board->isCoinStoreOpen());
+    EXPECT_FALSE(board->isBlackDiamondStoreOpen());
+    EXPECT_TRUE(board->isRollPending());
 }
 
 TEST_F(GameBoardWithoutCollectionStageTest, InFreeSpinsTheRollIsAutomaticUsesNoFreeSpinAndWaitsForAHold) {

@@ -739,4 +739,43 @@ TEST_F(ReSpinRunTest, APopupThatOpensWhileTheRunWaitsHoldsItUntilItCloses) {
     EXPECT_TRUE(machine->isBtnEnabled());
 }
 
+// The store buttons' inactive twins answer in a run. Pressed while the run waits between re-spins, none may
+// open its store nor stop the auto spin that plays the run's re-spins: the run goes on to its end and the
+// machine's buttons come back.
+TEST_F(ReSpinRunTest, AStoreButtonPressedWhileTheRunWaitsLeavesTheRunToItsEnd) {
+    struct Case {
+        const char* name;
+        void (BaseStage::*press)(qx::Ref*);
+    };
+    const Case cases[] = {{"coins", &BaseStage::onBuyPressed},
+                          {"gems", &BaseStage::onBuyGemsPressed},
+                          {"black diamonds", &BaseStage::onBuyBlackDiamonds}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunProbe* machine = openMachine("street_racer");
+        ASSERT_NE(machine, nullptr);
+        machine->setReSpinsAddition(-3);
+        for (const std::vector<int>& stop : {grid(1), grid(2, {{6, 1}, {7, 1}}), grid(2)}) {
+            ASSERT_TRUE(placeNextGrid(machine, stop));
+        }
+        machine->processSpin();
+        ASSERT_TRUE(runUntil([&] { return machine->stuckPositions().count(7) > 0; }, 60 * 60));
+        ASSERT_FALSE(machine->getSpinFlag());
+        (machine->*c.press)(nullptr);
+        EXPECT_FALSE(machine->isCoinStoreOpen());
+        EXPECT_FALSE(machine->isBlackDiamondStoreOpen());
+        ASSERT_TRUE(runUntil(
+            [&] {
+                collectAward(machine);
+                return machine->isReSpinsEnded() && machine->isContinueProcess();
+            },
+            60 * 60))
+            << "re-spins left " << machine->getReSpinsLeft();
+        EXPECT_FALSE(machine->isInReSpin());
+        EXPECT_TRUE(machine->isBtnEnabled());
+        EXPECT_TRUE(machine->getMenuButton()->isVisible());
+        close();
+    }
+}
+
 }  // namespace
