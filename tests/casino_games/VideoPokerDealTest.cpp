@@ -1,9 +1,10 @@
 // One hand of video poker with scripted draws: the deal's stake, a paying hand's cards held for the player,
-// the draw, the glow of the judged hand and the take win; the forced-loss filter. (What a stop leaves owed:
-// VideoPokerOwedWinTest.)
+// the draw, the glow of the judged hand and the take win; the forced-loss filter; a table without its pictures
+// whose cards still take taps. (What a stop leaves owed: VideoPokerOwedWinTest.)
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <utility>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
 #include "nodes/Scene.h"
+#include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"
@@ -181,6 +184,53 @@ TEST_F(VideoPokerDealTest, TheDrawNeverDealsAHeldCardAgain) {
         cards.insert({poker->getHandCard(i)->getCard().shape, poker->getHandCard(i)->getCard().value});
     EXPECT_EQ(cards.size(), 5u) << "a card shown twice";
     EXPECT_GT(poker->getCurrentWin(), 5000) << "a flush, not the pair of a doubled jack";
+}
+
+// The table's pictures are not on the device (a package not downloaded yet): each card is a stand-in of the
+// card back's size where it lies, so a tap on its place holds it after the deal and picks it in a double. A
+// card without a size took no tap: the double waited for a pick that could not be made, with no button shown.
+TEST_F(VideoPokerDealTest, WithoutTheTablesPicturesACardTakesItsTapWhereItLies) {
+    std::filesystem::remove_all(Tools::getAssetsPathByStage("video_poker"));
+    qx::FileUtils::getInstance()->purgeCachedEntries();
+    VideoPokerLayer* poker = open();
+    ASSERT_NE(poker, nullptr);
+    const auto tapPlace = [&](int i) {
+        const qx::Sprite* cover = poker->getCardCover(i);
+        tap(cover->getParent()->convertToWorldSpace(cover->getPosition()));
+    };
+    dealWinnable(poker, {{1, 12}, {2, 12}, {1, 2}, {2, 5}, {0, 9}});
+    advanceSeconds(1.4);
+    ASSERT_TRUE(poker->areTouchesEnabled());
+    ASSERT_FALSE(poker->getHandCard(2)->getIsHeld());
+    tapPlace(2);
+    EXPECT_TRUE(poker->getHandCard(2)->getIsHeld()) << "the tap on the card's place holds it";
+    tapPlace(2);
+    EXPECT_FALSE(poker->getHandCard(2)->getIsHeld());
+
+    std::vector<uint32_t> draw;
+    addCard(draw, 3, 3);
+    addCard(draw, 0, 7);
+    addCard(draw, 3, 10);
+    RandomSource::setScriptedSequence(draw);
+    poker->onDraw();
+    advanceSeconds(2.0);
+    ASSERT_EQ(poker->getCurrentWin(), 5000);
+
+    poker->onDouble();
+    std::vector<uint32_t> cards;
+    for (const auto& [shape, value] : std::vector<std::pair<int, int>>{{2, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}})
+        addCard(cards, shape, value);
+    cards.push_back(99);  // the guess may be won
+    RandomSource::setScriptedSequence(cards);
+    advanceSeconds(1.3);
+    ASSERT_TRUE(poker->areTouchesEnabled());
+    EXPECT_FALSE(poker->getTakeWinButton()->isVisible());
+    EXPECT_FALSE(poker->getMenuButton()->isVisible());
+    tapPlace(1);
+    advanceSeconds(1.0);
+    EXPECT_EQ(poker->getCurrentWin(), 10000) << "the picked three beats the dealer's two";
+    EXPECT_TRUE(poker->getTakeWinButton()->isVisible());
+    EXPECT_TRUE(poker->getMenuButton()->isVisible()) << "the way out is back";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
+#include "tools/StandInPicture.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -25,6 +26,18 @@ Sprite* centredSprite(Node* on, const char* picture) {
     return sprite;
 }
 
+// An item of stand-ins of the card back's size for a card whose picture is not on the device: the card keeps
+// its place on the table and takes its taps there (a hold, a double's pick). nullptr when none can be made.
+MenuItemSprite* standInItem(const std::string& picture, Ref* target, SEL_MenuHandler selector) {
+    Sprite* back = StandInPicture::create(Tools::imageNameByStageWithStage("card_cover", VideoPokerCard::kStage),
+                                          VideoPokerCard::kStandInSize, "VideoPokerCard");
+    const Size size = back ? back->getContentSize() : VideoPokerCard::kStandInSize;
+    Sprite* normal = StandInPicture::create(picture, size, "VideoPokerCard");
+    Sprite* selected = StandInPicture::create(picture, size, "VideoPokerCard");
+    if (!normal || !selected) return nullptr;
+    return MenuItemSprite::create(normal, selected, target, selector);
+}
+
 }  // namespace
 
 VideoPokerCard* VideoPokerCard::create(const VP_CARD& card, MenuItemSprite* menuItem) {
@@ -39,13 +52,15 @@ VideoPokerCard* VideoPokerCard::create(const VP_CARD& card, MenuItemSprite* menu
 
 VideoPokerCard* VideoPokerCard::createWithCard(const VP_CARD& card, Ref* target, SEL_MenuHandler selector) {
     MenuItemSprite* item = nullptr;
-    if (String* name = VideoPokerDeck::GetCardName(card)) {
-        const std::string picture = Tools::imageNameByStageWithStage(name->getString(), kStage);
-        item = MenuItemImage::create(picture, picture, target, selector);
-    }
+    String* name = VideoPokerDeck::GetCardName(card);
+    const std::string picture = name ? Tools::imageNameByStageWithStage(name->getString(), kStage) : std::string();
+    if (name) item = MenuItemImage::create(picture, picture, target, selector);
     if (!item) {
         SmartLogger::log("VideoPokerCard::createWithCard - no picture for the card %d of shape %d", card.value,
                          card.shape);
+        if (!picture.empty()) item = standInItem(picture, target, selector);
+    }
+    if (!item) {
         item = MenuItemImage::create();
         if (item) item->setTarget(target, selector);
     }

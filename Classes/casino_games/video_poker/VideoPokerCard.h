@@ -16,6 +16,7 @@
 
 #include "base/Ref.h"
 #include "base/Selectors.h"
+#include "base/Types.h"
 #include "casino_games/video_poker/VideoPokerHandEvaluation.h"
 
 namespace qx {
@@ -30,11 +31,15 @@ public:
     static constexpr int kGlowZOrder = 2;
     // The opacity of a card that does not make the hand.
     static constexpr int kDimmedOpacity = 150;
+    // A card's stand-in size when neither its picture nor the card back's ("card_cover") is on the device: the
+    // size the table gives its own missing pictures, the card back's among them.
+    static constexpr qx::Size kStandInSize{120.f, 60.f};
 
     // The card with that item (which may be nullptr, for a card that is never shown).
     static VideoPokerCard* create(const VP_CARD& card, qx::MenuItemSprite* menuItem);
     // The card with an item whose normal and selected images are the card's picture, its taps to target and
-    // selector. A picture that cannot be had is logged and gives an item without images.
+    // selector. A picture that cannot be had is logged and gives an item of stand-ins of the card back's size,
+    // so the card can still be held or picked where it lies (an item without images when none can be made).
     static VideoPokerCard* createWithCard(const VP_CARD& card, qx::Ref* target, qx::SEL_MenuHandler selector);
     ~VideoPokerCard() override;
 
