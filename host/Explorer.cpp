@@ -20,6 +20,7 @@
 #include "lobby/PanZoomScrollLayer.h"
 #include "lobby/StageSelectLayer.h"
 #include "machines/DiagonalReelSquareMachine.h"
+#include "machines/GameBoardWithoutCollectionStage.h"
 #include "machines/MatchAnyMachine.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
@@ -475,6 +476,12 @@ void Explorer::escapeStep(int step, int& waited) {
         qx::MenuItem* menu = live(stage->getMenuButton());
         if (!stage->isExiting() && stage->isContinueProcess() && menu) {
             press(menu, "the machine's menu button");
+            return;
+        }
+        // A game board's roll waits for its button (where the spin button stood): the spin goes on after it.
+        qx::Node* roll = SceneQuery::findShownNode(stage, GameBoardWithoutCollectionStage::kRollButtonTag, "");
+        if (roll && SceneQuery::takesATap(roll)) {
+            press(roll, "the game board's roll");
             return;
         }
         // A run of free spins plays itself to its end: its time is the game's, not a wait for a way out (the
