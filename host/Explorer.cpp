@@ -20,6 +20,7 @@
 #include "lobby/PanZoomScrollLayer.h"
 #include "lobby/StageSelectLayer.h"
 #include "machines/DiagonalReelSquareMachine.h"
+#include "machines/GameBoardWithoutCollectionStage.h"
 #include "machines/MatchAnyMachine.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
@@ -399,6 +400,16 @@ void Explorer::escapeStep(int step, int& waited) {
         _escapeTries.emplace_back(what, 0);
         return _escapeTries.back().second;
     };
+    // A machine busy with something of its own that waits for the player (a side game's turn, its Skip and
+    // Detonate on the machine): the buttons that take a tap on the screen, in turn.
+    const auto pressSceneButtons = [&](const std::string& what) {
+        std::vector<qx::MenuItem*> buttons = pressableButtons(runningScene());
+        if (buttons.empty()) return false;
+        int& n = tries(what);
+        qx::MenuItem* button = buttons[n++ % static_cast<int>(buttons.size())];
+        press(button, "a button on " + what);
+        return true;
+    };
     const std::vector<qx::Node*> windows = shownWindows();
     // Auto spin brings one window after another (each spin's win, a bonus game): stopped first, whenever its
     // stop button shows, even under a window (a touch the window takes is one more touch of it).
@@ -477,12 +488,19 @@ void Explorer::escapeStep(int step, int& waited) {
             press(menu, "the machine's menu button");
             return;
         }
+        // A game board's roll waits for its button (where the spin button stood): the spin goes on after it.
+        qx::Node* roll = SceneQuery::findShownNode(stage, GameBoardWithoutCollectionStage::kRollButtonTag, "");
+        if (roll && SceneQuery::takesATap(roll)) {
+            press(roll, "the game board's roll");
+            return;
+        }
         // A run of free spins plays itself to its end: its time is the game's, not a wait for a way out (the
         // bound of actions still holds).
         if (stage->isFreeSpinMode()) {
             _host.runFrames(60);
             return;
         }
+        if (step % 2 == 1 && pressSceneButtons(_host.runningSceneName())) return;
         wait(60);
         return;
     }
@@ -501,6 +519,7 @@ void Explorer::escapeStep(int step, int& waited) {
             press(menu, "the grid machine's menu button");
         } else if (qx::MenuItem* spin = step % 5 == 4 ? live(seat.spinButton()) : nullptr) {
             press(spin, "the grid machine's spin button, to stop auto spin");
+        } else if (step % 2 == 1 && pressSceneButtons(_host.runningSceneName())) {
         } else {
             wait(60);
         }
