@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "base/Director.h"
@@ -94,6 +95,9 @@ long SpecialTimedEvent::getRemainingDuration() const {
         return m_tEndTime > now ? static_cast<long>(m_tEndTime - now) : 0;
     }
     if (!(m_fRemainingDuration > 0.f)) return 0;
+    // A duration from the server past what a long holds (1e30 s) reads as the longest one, never a cast out of range.
+    constexpr long kLongest = std::numeric_limits<long>::max();
+    if (m_fRemainingDuration >= static_cast<float>(kLongest)) return kLongest;
     return static_cast<long>(m_fRemainingDuration);
 }
 

@@ -75,6 +75,16 @@ TEST_F(SpecialTimedEventTest, AZeroFrequencyTicksEveryFrameAndNeverEnds) {
     event->unregisterListener();
 }
 
+// A server's duration beyond what the countdown's whole seconds hold reads as the longest countdown, and the event
+// stays on.
+TEST_F(SpecialTimedEventTest, ADurationPastTheLongestCountdownReadsAsTheLongest) {
+    for (float remaining : {1e30f, std::numeric_limits<float>::infinity()}) {
+        qx::RefPtr<SpecialTimedEvent> event = make(remaining, 1.f);
+        EXPECT_EQ(event->getRemainingDuration(), std::numeric_limits<long>::max()) << remaining;
+        EXPECT_TRUE(event->isActive()) << remaining;
+    }
+}
+
 // A running event released by its last holder takes its timer with it: no tick reaches the freed event.
 TEST_F(SpecialTimedEventTest, AReleasedEventStopsTicking) {
     qx::RefPtr<SpecialTimedEvent> event = make(100.f, 1.f);
