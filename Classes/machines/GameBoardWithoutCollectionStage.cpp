@@ -245,6 +245,16 @@ void GameBoardWithoutCollectionStage::dispRemainFreeSpinLayer() {
     if (auto* layer = dynamic_cast<RemaininFreeSpinLayer*>(m_pRemainFreeSpinLayer)) layer->setOpacity(204);
 }
 
+void GameBoardWithoutCollectionStage::removeLevelComplete() {
+    BaseStage::removeLevelComplete();
+    // A win display or a no-win delay still running goes on by itself; only a run left with neither is resumed.
+    if (m_bSpinFlag || m_bRollInProgress || isScheduled(schedule_selector(BaseStage::onMatchDisp)) ||
+        isScheduled(schedule_selector(BaseStage::onDelayNonMatch))) {
+        return;
+    }
+    continueFreeSpinIfNeeded();
+}
+
 bool GameBoardWithoutCollectionStage::isContinueProcess() {
     if (m_bRollInProgress) return false;
     return BaseStage::isContinueProcess();

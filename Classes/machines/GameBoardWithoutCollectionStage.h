@@ -87,6 +87,9 @@ public:
     void processHotMachineSurprise() override;
     void processRotatingSantaSurprise() override;
     void dispRemainFreeSpinLayer() override;
+    // The roll ends the spin's win display, so a level-up popup up when the move ends holds the next free spin
+    // (or auto spin) with nothing left to start it: its close goes on with the run.
+    void removeLevelComplete() override;
     bool isContinueProcess() override;
     void processSpin() override;
     void processStopSpin() override;

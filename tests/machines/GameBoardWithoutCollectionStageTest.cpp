@@ -38,6 +38,7 @@ using Board = GameBoardWithoutCollectionStage;
 class BoardProbe : public boardtest::BoardProbe<GameBoardWithoutCollectionStage, BoardProbe> {
 public:
     using Board::m_bFreeSpinMode;
+    using Board::m_bLevelCompleteDisplayed;
     using Board::m_dBet;
     using Board::m_eBetCurrencyType;
     using Board::m_nFreeSpinsLeft;
@@ -577,6 +578,30 @@ TEST_F(GameBoardWithoutCollectionStageTest, AFreeSpinWithADieEndsAfterItsMoveBef
     EXPECT_TRUE(board->getSpinFlag()) << "and the next free spin runs";
     EXPECT_EQ(board->getFreeSpinsLeft(), 2) << "one free spin counted for the spin and its move";
     EXPECT_TRUE(board->returnRemainFreeSpinLayer()->isVisible());
+}
+
+// The roll stops a winning spin's win display: a level-up popup up when the move ends holds the next free spin,
+// and its close is all that is left to start it.
+TEST_F(GameBoardWithoutCollectionStageTest, ALevelUpUpWhenAFreeSpinsMoveEndsLetsTheRunGoOnAtItsClose) {
+    BoardProbe* board = openBoard();
+    ASSERT_NE(board, nullptr);
+    board->setBoard(emptyBoard(), 2);
+    board->simulateFreeSpinsWin(3);
+    board->scriptedDieCell = 3;
+    ASSERT_TRUE(placeNextGrid(board, kWinningGrid));
+    board->processSpin();
+    ASSERT_TRUE(runUntil([board] { return !board->isReelScheduled(4); }));
+    board->scriptedDieCell = -1;
+    ASSERT_TRUE(runUntil([board] { return board->isRollInProgress(); }, 120));
+    board->m_bLevelCompleteDisplayed = true;
+    ASSERT_TRUE(runUntil([board] { return !board->isRollInProgress(); }, 60 * 20));
+    advanceSeconds(5.0);
+    ASSERT_FALSE(board->getSpinFlag()) << "the popup holds the run";
+    ASSERT_EQ(board->getFreeSpinsLeft(), 3);
+    board->removeLevelComplete();
+    advanceSeconds(5.0);
+    EXPECT_LT(board->getFreeSpinsLeft(), 3) << "the run goes on";
+    EXPECT_TRUE(board->isFreeSpinMode());
 }
 
 TEST_F(GameBoardWithoutCollectionStageTest, TheFirstVisitShowsTheInfoScreenOnce) {
