@@ -160,21 +160,6 @@ void GameBoardWithoutCollectionStage::onMenu(Ref* sender) {
     BaseStage::onMenu(sender);
 }
 
-void GameBoardWithoutCollectionStage::onBuy(Ref* sender) {
-    if (m_bRollPending) return;
-    BaseStage::onBuy(sender);
-}
-
-void GameBoardWithoutCollectionStage::onBuyGems(Ref* sender) {
-    if (m_bRollPending) return;
-    BaseStage::onBuyGems(sender);
-}
-
-void GameBoardWithoutCollectionStage::onBuyBlackDiamonds(Ref* sender) {
-    if (m_bRollPending) return;
-    BaseStage::onBuyBlackDiamonds(sender);
-}
-
 void GameBoardWithoutCollectionStage::onMaxBet() {
     if (m_bRollPending) return;
     BaseStage::onMaxBet();

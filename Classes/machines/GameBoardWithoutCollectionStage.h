@@ -69,11 +69,9 @@ public:
     void removeSceneCache() override;
     void onBet(qx::Ref* sender = nullptr) override;
     void onMenu(qx::Ref* sender = nullptr) override;
-    void onBuy(qx::Ref* sender = nullptr) override;
-    // The inactive twins of the store and max-bet buttons answer while the roll waits: each is ignored, as the
-    // coin store is, so the bet stays the die's spin's and no store's close switches the buttons on under it.
-    void onBuyGems(qx::Ref* sender = nullptr) override;
-    void onBuyBlackDiamonds(qx::Ref* sender = nullptr) override;
+    // The inactive twins of the store and max-bet buttons answer while the roll waits: each is ignored, so the
+    // bet stays the die's spin's and no store's close switches the buttons on under it.
+    bool areStoresHeld() const override { return m_bRollPending; }
     void onMaxBet() override;
     void onLine(qx::Ref* sender = nullptr) override;
     void updateBetPlusButtonState() override;

@@ -115,21 +115,6 @@ void ReSpinMachine::onSpin(Ref* sender) {
     BaseStage::onSpin(sender);
 }
 
-void ReSpinMachine::onBuy(Ref* sender) {
-    if (m_bInReSpin) return;
-    BaseStage::onBuy(sender);
-}
-
-void ReSpinMachine::onBuyGems(Ref* sender) {
-    if (m_bInReSpin) return;
-    BaseStage::onBuyGems(sender);
-}
-
-void ReSpinMachine::onBuyBlackDiamonds(Ref* sender) {
-    if (m_bInReSpin) return;
-    BaseStage::onBuyBlackDiamonds(sender);
-}
-
 void ReSpinMachine::processFlyingSack() {
     if (m_bInReSpin) return;
     BaseStage::processFlyingSack();

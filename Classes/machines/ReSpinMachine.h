@@ -85,9 +85,7 @@ public:
     void onSpin(qx::Ref* sender = nullptr) override;
     // A store button pressed in a run would end the auto spin that plays the run's re-spins: the run would
     // stop where it is with the machine's buttons off for good. Each does nothing until the run ends.
-    void onBuy(qx::Ref* sender = nullptr) override;
-    void onBuyGems(qx::Ref* sender = nullptr) override;
-    void onBuyBlackDiamonds(qx::Ref* sender = nullptr) override;
+    bool areStoresHeld() const override { return m_bInReSpin; }
     void addToBalanceAndSave(double amount, const char* source = "ReSpinMachine::addToBalanceAndSave") override;
     void addToGemsAndSave(int64_t amount, const char* source = "ReSpinMachine::addToGemsAndSave") override;
     void dispWinLabel(double value) override;

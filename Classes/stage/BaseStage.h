@@ -946,8 +946,11 @@ public:
     virtual void highlightBuyButtons();
     virtual void stopButtonBuyhighlight();
     // The store buttons always stop auto spin and post "BASESTAGE_ON_OPEN_STORE_PRESSED"; they open their store
-    // only while the machine is idle.
+    // only while the machine is idle. While areStoresHeld answers true they do nothing at all.
     virtual void onBuy(qx::Ref* sender = nullptr);
+    // A machine's own run that a store button would stop (the auto spin that plays a re-spin run, a roll that
+    // waits): the three store buttons (their inactive twins answer too) are ignored meanwhile. None here.
+    virtual bool areStoresHeld() const { return false; }
     virtual void dispGemStoreLayer();
     virtual void dispBlackDiamondStore();
     virtual void onSkipChallengeWithNoGemsAttempt();

@@ -261,6 +261,7 @@ void BaseStage::onBuyPressed(Ref* sender) {
 }
 
 void BaseStage::onBuy(Ref*) {
+    if (areStoresHeld()) return;
     SmartLogger::log("user has clicked btnBuy");
     stopAutoSpinIfRunning();
     NotificationCenter::getInstance()->postNotification("BASESTAGE_ON_OPEN_STORE_PRESSED", currencyInfo("coins"));
@@ -278,6 +279,7 @@ void BaseStage::onBuyGemsPressed(Ref* sender) {
 }
 
 void BaseStage::onBuyGems(Ref*) {
+    if (areStoresHeld()) return;
     SmartLogger::log("user has clicked btnBuyGems");
     stopAutoSpinIfRunning();
     NotificationCenter::getInstance()->postNotification("BASESTAGE_ON_OPEN_STORE_PRESSED", currencyInfo("gems"));
@@ -290,6 +292,7 @@ void BaseStage::dispGemStoreLayer() {
 }
 
 void BaseStage::onBuyBlackDiamonds(Ref*) {
+    if (areStoresHeld()) return;
     SmartLogger::log("user has clicked btnBuyBlackDiamonds");
     stopAutoSpinIfRunning();
     NotificationCenter::getInstance()->postNotification("BASESTAGE_ON_OPEN_STORE_PRESSED",
