@@ -67,7 +67,6 @@ public:
     // From now on what was played is kept in that file as a session script, each action written and flushed as
     // it is played (a run that crashes leaves the actions up to its last); false when it cannot be written.
     bool startReplay(const std::string& path, const std::string& header);
-    bool replaying() const { return _replayFile != nullptr; }
 
     int actions() const { return _actions; }
     int checkpoints() const { return _checkpoints; }
