@@ -209,12 +209,16 @@ void Host::settleRequests() {
         }
         return false;
     };
-    // Real time, not the game's: a request that hangs holds the frame this long at most. Each task that
-    // ends is handed over, which wakes the wait.
+    // Real time, not the game's. Each task that ends is handed over, which wakes the wait.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMilliseconds);
     for (;;) {
         const uint64_t seen = TaskExecutor::getHandOverCount();
-        if (!busy() || !TaskExecutor::waitForHandOver(seen, deadline)) return;
+        if (!busy()) return;
+        if (!TaskExecutor::waitForHandOver(seen, deadline)) {
+            std::fprintf(stderr, "HOST: a request still runs after %d s of real time; this frame goes on without it\n",
+                         kSettleMilliseconds / 1000);
+            return;
+        }
     }
 }
 

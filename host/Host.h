@@ -29,10 +29,12 @@ public:
 
     // One frame, unless the run's bound of frames is reached (then a failure, once, and the clock stands
     // still). With a server, the frame first waits until the workers have done the requests and downloads
-    // sent so far (at most kSettleMilliseconds of real time): the replies come back in the same frames on
-    // every run, however fast the host runs, so a session against a server plays the same each time.
+    // sent so far, however long they take: the replies come back in the same frames on every run, however
+    // fast the host runs or loaded the machine is, so a session against a server plays the same each time.
+    // Every transfer has its own timeout; kSettleMilliseconds of real time only guards against a worker
+    // that never ends (then a warning, and that run's frames may differ from a replay's).
     void frame();
-    static constexpr int kSettleMilliseconds = 500;
+    static constexpr int kSettleMilliseconds = 120000;
     void runFrames(int frames);
     void runSeconds(double seconds);
     void tap(const qx::Vec2& designPoint);

@@ -124,6 +124,10 @@ void ModalLayer::setVisible(bool visible) {
 void ModalLayer::onEnter() {
     LayerColor::onEnter();
     if (_countsWhenShown) countAsOpen();
+    // A finger already down began on what this popup now covers: its press must not land there when it
+    // lifts (a window opened under the popup, with nothing on top to close it), so it ends as cancelled.
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    if (isVisible() && touches->getActiveTouchCount() > 0) touches->cancelAllTouches();
 }
 
 void ModalLayer::onExit() {

@@ -9,7 +9,8 @@
 // -259 and ahead of every ordinary menu, keep touches from everything below; a hidden popup takes none.
 // The dispatcher asks the newest handler of a priority first, so a popup's own menus at -259 (they
 // register when they enter, after the popup) are served before the blocker, and a popup opened later
-// covers the ones below it.
+// covers the ones below it. A popup that comes on screen while a finger is down cancels that touch, so a
+// press that began on what it covers does not land there (under the popup) when the finger lifts.
 //
 // Counting: a popup built with init() (or one built with initWithoutPopupNotify() once it calls
 // enableAndNotifyModalLayer()) counts from when it is shown, that is from when it enters a running scene,

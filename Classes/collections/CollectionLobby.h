@@ -42,6 +42,7 @@ public:
     static VelloraShaderShine* createUnseenCardsBadge(int unseen);
 
     qx::MenuItem* getSuperCardsItem() const { return _superCardsItem; }
+    qx::MenuItem* getInfoItem() const { return _infoItem; }
     qx::Sprite* getDisabledOverlay() const { return _superCardsDisabled; }
 
     ~CollectionLobby() override;

@@ -9,6 +9,7 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "collections/CollectionLobby.h"
 #include "data/AdminFreeSpins.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
@@ -272,4 +273,44 @@ TEST_F(AdminFreeSpinsPickerTest, CloseWorksOnceAndTheFirstTimeLoungeOfferDownloa
     EXPECT_GT(downloads->getPercentForPackage("vip_lounge"), 0) << "the lounge's download has begun";
     advanceSeconds(0.6);
     EXPECT_EQ(lounge->getParent(), nullptr);
+}
+
+// The grant comes while the player is in the collections, in the middle of a tap on the collections' info
+// button: the picker comes over it, so the lifted finger opens nothing under the picker, and the picker's
+// close takes its own tap.
+TEST_F(AdminFreeSpinsPickerTest, APickerThatComesDuringATapOverTheCollectionsEndsThatTapAndCloses) {
+    bannerOnDevice("casino");
+    lobby = openBand({"casino"});
+    ASSERT_NE(lobby, nullptr);
+    lobby->onCollectionZonePressed(nullptr);
+    CollectionLobby* collections = nullptr;
+    for (qx::Node* child : lobby->getChildren()) {
+        if (auto* shown = dynamic_cast<CollectionLobby*>(child)) collections = shown;
+    }
+    ASSERT_NE(collections, nullptr);
+    advanceSeconds(0.6);
+    qx::Node* info = collections->getInfoItem();
+    ASSERT_NE(info, nullptr);
+    const size_t windows = collections->getChildrenCount();
+    touchBegan(centreOf(info));
+
+    AdminFreeSpins* record = AdminFreeSpins::create(grant("casino", false));
+    ASSERT_NE(record, nullptr);
+    AppSettings::setAdminFreeSpins(record);
+    qx::NotificationCenter::getInstance()->postNotification("ADMIN_FREE_SPINS_AVAILABLE");
+    AdminFreeSpinsLayer* picker = nullptr;
+    for (qx::Node* child : lobby->getChildren()) {
+        if (auto* shown = dynamic_cast<AdminFreeSpinsLayer*>(child)) picker = shown;
+    }
+    ASSERT_NE(picker, nullptr);
+    qx::RefPtr<AdminFreeSpinsLayer> kept(picker);
+    advance();
+    touchEnded(centreOf(info));
+    advanceSeconds(0.6);
+    EXPECT_EQ(collections->getChildrenCount(), windows) << "no window opened under the picker";
+
+    tapNode(picker->getCloseButton());
+    EXPECT_TRUE(picker->isClosing()) << "the picker's close took the tap";
+    advanceSeconds(0.6);
+    EXPECT_EQ(picker->getParent(), nullptr);
 }
