@@ -45,6 +45,9 @@ phase_done "check the generated challenge maps"
 # Game code takes the numbers of a reply or a stored text only through the reader's checked step (a second).
 python3 "$QX_ROOT/scripts/reply_numbers.py"
 phase_done "check the reads of reply numbers"
+# Every include points down the layer order of docs/architecture.md, or is a listed exception (a second).
+python3 "$QX_ROOT/scripts/check_layers.py"
+phase_done "check the layer order of the includes"
 
 ASAN_DIR="$QX_ROOT/build/asan"
 PLAIN_DIR="$QX_ROOT/build/release"
