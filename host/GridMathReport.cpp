@@ -201,15 +201,16 @@ std::unique_ptr<GridRoundPlayer> GridRoundPlayer::open(const std::string& tag, c
         player->_tiers[1] = DiagonalReelSquareMachine::kMegaWinRatio;
         player->_tiers[2] = DiagonalReelSquareMachine::kVelloraWinRatio;
         player->_play = [machine] { return machine->playRound(); };
+        // A black-diamond spin is charged its bet, a gem spin its gems (10,000 coins each): the return over what
+        // the wallet paid.
+        player->_charged = [machine] { return machine->getBetCurrency() != 0 ? machine->charged : 0.0; };
         player->_footer = [machine](const MathReportTally& tally) {
             std::string out = qx::stringWithFormat("bet %.0f (index %d), total bet %.0f a round\n", machine->getBet(),
                                                    kReportBetIndex, machine->getTotalBet());
-            if (machine->getBetCurrency() != 0 && machine->charged > 0.0 && tally.spins() > 0) {
-                // A black-diamond spin is charged its bet, a gem spin its gems (10,000 coins each): the return
-                // over what the wallet paid.
+            if (tally.stakeCharged() > 0.0 && tally.spins() > 0) {
                 out += qx::stringWithFormat("return over the stake charged (%.0f a round): %.4f\n",
-                                            machine->charged / static_cast<double>(tally.spins()),
-                                            tally.totalWon() / machine->charged);
+                                            tally.stakeCharged() / static_cast<double>(tally.spins()),
+                                            tally.totalWon() / tally.stakeCharged());
             }
             return out;
         };
@@ -246,6 +247,7 @@ bool playGridMathReport(const std::string& tag, const std::string& kind, long lo
         if (played) played->push_back(round);
         if (i % 256 == 255) qx::AutoreleasePool::getInstance()->clear();
     }
+    tally.setStakeCharged(player->stakeCharged());
     text = tally.text(tag, false, 0.0, nullptr) + player->footer(tally);
     return true;
 }

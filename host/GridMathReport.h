@@ -44,6 +44,9 @@ public:
     std::string footer(const MathReportTally& tally) const { return _footer(tally); }
     // A tally for the machine's rounds: counted as rounds, the machine's celebration tiers in bets.
     MathReportTally newTally() const;
+    // What the wallet was charged over the rounds so far, for a machine not betting coins; 0 for one that is
+    // charged the total bet it shows.
+    double stakeCharged() const { return _charged ? _charged() : 0.0; }
 
 private:
     GridRoundPlayer() = default;
@@ -51,6 +54,7 @@ private:
     qx::Ref* _machine = nullptr;
     std::function<GridRound()> _play;
     std::function<std::string(const MathReportTally&)> _footer;
+    std::function<double()> _charged;
     double _tiers[3] = {};
 };
 

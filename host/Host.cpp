@@ -86,6 +86,7 @@ Host::Host(HostOptions options) : _options(std::move(options)) {}
 
 Host::~Host() {
     qx::setLogSink(nullptr);
+    if (_gameLog) std::fclose(_gameLog);
 }
 
 bool Host::start() {
@@ -93,13 +94,28 @@ bool Host::start() {
     // session sees the same times however fast the machine runs it.
     qx::WallClock::pin(static_cast<double>(std::time(nullptr)));
     if (_options.seed != 0) RandomSource::seed(_options.seed);
-    const bool quiet = _options.quiet;
-    qx::setLogSink([this, quiet](const std::string& line) {
+    std::error_code ec;
+    if (!_options.gameLogFile.empty()) {
+        const std::filesystem::path parent = std::filesystem::path(_options.gameLogFile).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        _gameLog = std::fopen(_options.gameLogFile.c_str(), "w");
+        if (!_gameLog) {
+            std::fprintf(stderr, "quorvex_host: cannot write the game's log %s\n", _options.gameLogFile.c_str());
+            return false;
+        }
+        std::setvbuf(_gameLog, nullptr, _IOLBF, BUFSIZ);
+        std::printf("game log: %s\n", _options.gameLogFile.c_str());
+    }
+    // The game's log goes to the file when there is one, and to standard error without one (unless --quiet)
+    // or with --verbose.
+    const bool echo = _options.verbose || (_options.gameLogFile.empty() && !_options.quiet);
+    std::FILE* file = _gameLog;
+    qx::setLogSink([this, echo, file](const std::string& line) {
         _log.push_back(line);
-        if (!quiet) std::fprintf(stderr, "%s\n", line.c_str());
+        if (file) std::fprintf(file, "%s\n", line.c_str());
+        if (echo) std::fprintf(stderr, "%s\n", line.c_str());
     });
 
-    std::error_code ec;
     std::filesystem::create_directories(_options.dataDir, ec);
     std::filesystem::create_directories(_options.snapshotDir, ec);
     if (!std::filesystem::is_directory(_options.dataDir)) {

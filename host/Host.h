@@ -5,6 +5,7 @@
 // keeps the log and the run's failures. The scripted player (SessionPlayer) drives it.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ private:
 
     HostOptions _options;
     std::vector<std::string> _log;
+    // The --game-log file, line-buffered so that a killed run leaves every line logged before the kill.
+    std::FILE* _gameLog = nullptr;
     int _failures = 0;
     int _snapshots = 0;
     int _nextTouchId = 1;

@@ -33,11 +33,15 @@ const char* kHelp =
     "  --test-server-options TEXT  the test server's options of the run, noted in the explorer's replay\n"
     "  --snapshot FILE     at the end of the run, write a PNG of the running scene at design resolution\n"
     "  --quiet             do not echo the game's log\n"
+    "  --game-log FILE     write the game's log to FILE (a new file each run) instead of standard error\n"
+    "  --verbose           echo the game's log on standard error even with --game-log\n"
     "  --seed N            the game's draws start from seed N, the same spins every run (default 20261226;\n"
     "                      0: the live random source, different spins every run)\n"
     "  --demo              run the engine's demo scene instead of the game\n"
     "  --math-report TAG   play --spins N spins of the machine TAG headless on a scratch store (from --seed)\n"
     "                      and print what it returns; the plain five-reel machines and the retro machine\n"
+    "  --math-report-line  print the math report as one line: the machine, the spins, the return to player\n"
+    "                      with its 95% interval, the hit rate, the volatility and the largest win\n"
     "  --spins N           the math report's spins (default 100000)\n"
     "  --server URL        the game server's base address, e.g. http://127.0.0.1:8080/mobile/\n"
     "                      (default: none, the game runs offline)\n"
@@ -157,12 +161,18 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             o.seed = static_cast<unsigned>(seed);
         } else if (!std::strcmp(a, "--math-report")) {
             if (!value(o.mathReportTag)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--math-report-line")) {
+            o.mathReportLine = true;
         } else if (!std::strcmp(a, "--spins")) {
             long long spins = 0;
             if (!wholeValue(1, 1000000000, spins)) { exitCode = 2; return false; }
             o.mathReportSpins = spins;
         } else if (!std::strcmp(a, "--quiet")) {
             o.quiet = true;
+        } else if (!std::strcmp(a, "--game-log")) {
+            if (!value(o.gameLogFile)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--verbose")) {
+            o.verbose = true;
         } else if (!std::strcmp(a, "--demo")) {
             o.demo = true;
         } else if (!std::strcmp(a, "--connected")) {

@@ -41,12 +41,18 @@ struct HostOptions {
     bool noSnapshots = false;
     std::string snapshotFile;  // one PNG of the running scene written at the end of the run
     bool quiet = false;        // do not echo the log to standard error
+    // --game-log FILE: the game's log goes to this file (a new one each run) instead of standard error, so the
+    // console keeps the session's own lines; --verbose echoes it to standard error as well.
+    std::string gameLogFile;
+    bool verbose = false;
     // The game's draws start from this seed, so a session plays the same spins every run; 0: arc4random.
     unsigned seed = 20261226;
     bool demo = false;         // run the engine's demo scene instead of the game
     // --math-report: the machine whose return is measured instead of a session, and its spins.
     std::string mathReportTag;
     long long mathReportSpins = 100000;
+    // --math-report-line: the report as one line of its key figures, a row of the main job's table.
+    bool mathReportLine = false;
     // The game server's base address ("http://127.0.0.1:8080/mobile/"); empty: offline, the game's requests
     // keep the build's production address and the connectivity check answers false.
     std::string server;

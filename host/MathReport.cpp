@@ -144,6 +144,7 @@ bool playMathReport(const std::string& tag, long long spins, MathReportTally& ta
         stage->retain();
         stage->prepare();
         tally = MathReportTally(stage->getBigWinFactor());
+        tally.setNote("line wins only");
         const double lineBet = stage->getLineBetInCurrentCurrency();
         const double totalBet = lineBet * stage->getNumberOfBetLines();
         for (long long i = 0; i < spins; ++i) tally.addSpin(totalBet, lineBet, stage->spin(grid) * lineBet);
@@ -156,7 +157,8 @@ bool playMathReport(const std::string& tag, long long spins, MathReportTally& ta
     return true;
 }
 
-int runMathReport(const std::string& tag, long long spins, unsigned seed, const std::string& packageDir) {
+int runMathReport(const std::string& tag, long long spins, unsigned seed, const std::string& packageDir,
+                  bool oneLine) {
     std::string pattern = (fs::temp_directory_path() / "qx-math-report-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         std::fprintf(stderr, "quorvex_host: no scratch folder for the math report\n");
@@ -194,7 +196,11 @@ int runMathReport(const std::string& tag, long long spins, unsigned seed, const 
         std::printf("%s\n", reason.c_str());
         return 1;
     }
-    std::fputs(text.c_str(), stdout);
+    if (oneLine) {
+        std::printf("%s\n", tally.line(tag).c_str());
+    } else {
+        std::fputs(text.c_str(), stdout);
+    }
     return 0;
 }
 

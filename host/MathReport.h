@@ -25,7 +25,9 @@ bool playMathReport(const std::string& tag, long long spins, MathReportTally& ta
                     std::string& reason);
 
 // The command: a scratch store in a temporary folder, the draws from the seed (0: the live source), the
-// report on standard output. Returns the exit code (0, or 1 for a machine not served).
-int runMathReport(const std::string& tag, long long spins, unsigned seed, const std::string& packageDir);
+// report on standard output, whole or (oneLine) as the tally's one line. Returns the exit code (0, or 1 for a
+// machine not served).
+int runMathReport(const std::string& tag, long long spins, unsigned seed, const std::string& packageDir,
+                  bool oneLine = false);
 
 }  // namespace host

@@ -144,4 +144,13 @@ std::string MathReportTally::text(const std::string& tag, bool retro, double lin
     return out;
 }
 
+std::string MathReportTally::line(const std::string& tag) const {
+    std::string out = qx::stringWithFormat(
+        "%-22s %7lld %-6s  return %7.4f +- %.4f  hit rate %.4f  volatility %5.2f  largest win %9.0f", tag.c_str(),
+        _spins, _unit.c_str(), returnToPlayer(), returnHigh() - returnToPlayer(), hitRate(), volatility(), _largestWin);
+    if (_stakeCharged > 0.0) out += qx::stringWithFormat("  over the stake charged %.4f", _totalWon / _stakeCharged);
+    if (!_note.empty()) out += " (" + _note + ")";
+    return out;
+}
+
 }  // namespace host

@@ -20,6 +20,12 @@ public:
     void setTiers(double big, double mega, double top) { _tiers = {big, mega, top}; }
     // What one played unit is called in the text ("spins" unless set: a grid machine's report counts rounds).
     void setUnitName(const std::string& name) { _unit = name; }
+    // What the figures leave out, noted at the end of the one-line form ("" unless set).
+    void setNote(const std::string& note) { _note = note; }
+    // What the wallet was charged over all the spins, for a machine whose charge is not the total bet it shows
+    // (0 unless set: then the total bet is the stake).
+    void setStakeCharged(double coins) { _stakeCharged = coins; }
+    double stakeCharged() const { return _stakeCharged; }
 
     // One spin: its total bet and line bet and what it won, in coins.
     void addSpin(double totalBet, double lineBet, double won);
@@ -54,6 +60,10 @@ public:
     // The printed figures; with the retro lines (blank stops per reel and the breakdown) when asked, whose
     // payout shares need the machine's unit pays (patterns 0 to 3, then symbols 1 to 6) and its line bet.
     std::string text(const std::string& tag, bool retro, double lineBet, const double unitPays[10]) const;
+    // The key figures on one line (no newline), columns aligned with the other machines' lines: the machine,
+    // the spins, the return with the half width of its interval, the hit rate, the volatility, the largest win,
+    // the return over the stake charged when one is set, and the note.
+    std::string line(const std::string& tag) const;
 
 private:
     double halfWidth(double sigma) const;
@@ -66,6 +76,8 @@ private:
 
     std::array<double, 3> _tiers;
     std::string _unit = "spins";
+    std::string _note;
+    double _stakeCharged = 0.0;
     // In the order first added.
     std::vector<Feature> _features;
     long long _spins = 0;

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (!host::parseHostOptions(argc, argv, options, exitCode)) return exitCode;
     if (!options.mathReportTag.empty()) {
-        return host::runMathReport(options.mathReportTag, options.mathReportSpins, options.seed, options.packageDir);
+        return host::runMathReport(options.mathReportTag, options.mathReportSpins, options.seed, options.packageDir,
+                                   options.mathReportLine);
     }
 
     if (options.listExploreStarts) {

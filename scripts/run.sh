@@ -8,6 +8,8 @@
 # Other arguments go to the host (see `quorvex_host --help`); a --script among them plays that session instead
 # of the default one, e.g.
 #   scripts/run.sh --with-test-server --script data/sessions/lobby-popups.session
+# The console shows the session: its steps, each spin, the snapshots written and the summary, then one line of
+# each machine's math report. The game's log goes to out/session/game.log; --verbose shows it on the console too.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 with_server=0
 args=()
@@ -30,9 +32,9 @@ OUT_DIR="$QX_ROOT/out/session"
 rm -rf "$OUT_DIR/data"
 mkdir -p "$OUT_DIR"
 # The snapshots of the last run go too, so the folder shows only this session's.
-rm -f "$OUT_DIR"/*.png "$OUT_DIR"/*.txt "$OUT_DIR"/test-server.log
+rm -f "$OUT_DIR"/*.png "$OUT_DIR"/*.txt "$OUT_DIR"/test-server.log "$OUT_DIR"/game.log
 host=("$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --data-dir "$OUT_DIR/data"
-  --snapshots "$OUT_DIR" --script "$QX_ROOT/data/sessions/default.session")
+  --snapshots "$OUT_DIR" --game-log "$OUT_DIR/game.log" --script "$QX_ROOT/data/sessions/default.session")
 status=0
 if [ "$with_server" = 0 ]; then
   "${host[@]}" "$@" || status=$?
@@ -42,13 +44,14 @@ else
     "${host[@]}" "$@" || status=$?
 fi
 # The run ends with what the retro machine and the two grid machines return, played headless on a scratch store
-# (a few seconds each; a grid machine's report counts rounds, a paid spin with the free spins it wins).
-"$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --math-report red_yellow_blue --spins 200000 --seed 20261226 ||
-  status=$?
-"$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --math-report dragon_match --spins 200000 --seed 20261229 ||
-  status=$?
-"$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --math-report christmas_2015_match --spins 200000 --seed 20261230 ||
-  status=$?
-"$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --math-report gears_of_fortune --spins 100000 --seed 20261229 ||
-  status=$?
+# (a few seconds each; a grid machine's report counts rounds, a paid spin with the free spins it wins), one line
+# each; `quorvex_host --math-report TAG --spins N --seed S` prints a machine's whole report.
+echo "math reports (return to player with its 95% half width; headless, on a scratch store):"
+math_report() {
+  "$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --math-report "$1" --spins "$2" --seed "$3" --math-report-line
+}
+math_report red_yellow_blue 200000 20261226 || status=$?
+math_report dragon_match 200000 20261229 || status=$?
+math_report christmas_2015_match 200000 20261230 || status=$?
+math_report gears_of_fortune 100000 20261229 || status=$?
 exit "$status"

@@ -81,6 +81,16 @@ TEST_F(MathReportTest, TheFiguresAreThoseOfAHandCount) {
     const std::string text = tally.text("x", false, 1.0, nullptr);
     EXPECT_NE(text.find("return to player: 9.4000"), std::string::npos) << text;
     EXPECT_NE(text.find("big wins: 1, mega wins: 1, Vellora wins: 1"), std::string::npos) << text;
+    // The one-line form: the same figures, the interval as its half width.
+    const std::string line = tally.line("x");
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    for (const std::string& figure :
+         {std::string("      5 spins "), qx::stringWithFormat("return  9.4000 +- %.4f ", 1.96 * sigma / std::sqrt(5.0)),
+          std::string("hit rate 0.8000 "), qx::stringWithFormat("volatility %5.2f ", sigma),
+          std::string("largest win       250")}) {
+        EXPECT_NE(line.find(figure), std::string::npos) << figure << " in " << line;
+    }
+    EXPECT_EQ(line.find("stake"), std::string::npos) << line;
 
     host::MathReportTally none;
     EXPECT_EQ(none.returnToPlayer(), 0.0);
@@ -167,6 +177,8 @@ TEST_F(MathReportTest, OtherKindsOfMachineAreNotServed) {
     EXPECT_NE(reason.find("does not serve street_racer"), std::string::npos) << reason;
     EXPECT_TRUE(host::playMathReport("casino", 100, tally, text, reason)) << reason;
     EXPECT_EQ(tally.spins(), 100);
+    // A plain machine's figures leave out what it does not play, on one line as in the whole report.
+    EXPECT_NE(tally.line("casino").find("(line wins only)"), std::string::npos) << tally.line("casino");
 }
 
 TEST_F(MathReportTest, TheRetroIntervalHoldsTheExactReturnOfItsTables) {
@@ -274,7 +286,17 @@ TEST_F(MathReportTest, GridRoundsAreReportedAsCountedByHand) {
             const std::string charged =
                 qx::stringWithFormat("return over the stake charged (40 a round): %.4f", won / (40.0 * c.rounds));
             EXPECT_NE(text.find(charged), std::string::npos) << text;
+            EXPECT_DOUBLE_EQ(tally.stakeCharged(), 40.0 * c.rounds);
+            const std::string line = tally.line(c.tag);
+            EXPECT_NE(line.find(qx::stringWithFormat("over the stake charged %.4f", won / (40.0 * c.rounds))),
+                      std::string::npos)
+                << line;
+        } else {
+            // A coin machine is charged the total bet it shows: no second return.
+            EXPECT_EQ(tally.stakeCharged(), 0.0);
+            EXPECT_EQ(tally.line(c.tag).find("stake"), std::string::npos) << tally.line(c.tag);
         }
+        EXPECT_NE(tally.line(c.tag).find(" rounds "), std::string::npos) << tally.line(c.tag);
     }
 }
 
