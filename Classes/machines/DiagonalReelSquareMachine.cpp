@@ -61,6 +61,8 @@ void DiagonalReelSquareMachine::initSymbolRatesService() {
     m_pSymbolRatesService = service;
 }
 
+DiagonalReelSquareMachine::DiagonalReelSquareMachine() : GridMachine("DiagonalReelSquareMachine") {}
+
 DiagonalReelSquareMachine::~DiagonalReelSquareMachine() {
     if (m_pSymbolRatesService) m_pSymbolRatesService->release();
     // A player who leaves while the strips slide leaves no reel sound looping behind.

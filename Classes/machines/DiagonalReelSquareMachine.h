@@ -26,6 +26,21 @@
 // fade. The bet buttons (kBetPlusButtonTag, kBetMinusButtonTag) change the bet and scroll the hint over the
 // message strip; the info button (kInfoButtonTag), the store buttons and the hot areas over the balance
 // labels open what their names say. The back key does nothing here.
+//
+// Files (the class is split over them; GridMachine holds what the two grid machines share):
+//   DiagonalReelSquareMachine.cpp              creation and init, the strips, their symbols and separators
+//   DiagonalReelSquareMachineBalances.cpp      the shown balances, the round's owed win, the touches, the scales
+//   DiagonalReelSquareMachineBets.cpp          the bet index, bet plus and bet minus
+//   DiagonalReelSquareMachineBonus.cpp         the free spins, the chest selection, the bonus game and its win
+//   DiagonalReelSquareMachineCelebrations.cpp  the big, mega and Vellora win screens and the win jingle
+//   DiagonalReelSquareMachineInfo.cpp          the paytable
+//   DiagonalReelSquareMachineLayout.cpp        the screen: bars, strip, the menu, labels, level progress, board
+//   DiagonalReelSquareMachineLevel.cpp         the level progress by the total bet and the level-up
+//   DiagonalReelSquareMachinePatterns.cpp      the eleven win patterns, their search, filter, order and values
+//   DiagonalReelSquareMachineSpin.cpp          the funds check, the charge, the strips' slide and refill
+//   DiagonalReelSquareMachineStores.cpp        the out-of-coins popup, the coin, gem and black-diamond stores
+//   DiagonalReelSquareMachineVisit.cpp         the music and leaving for the lobby
+//   DiagonalReelSquareMachineWins.cpp          the wins, their show, the payment, the win screen, the next spin
 
 #include <functional>
 #include <string>
@@ -34,10 +49,7 @@
 #include "base/Types.h"
 #include "machines/DiagonalReelSymbol.h"
 #include "machines/DiagonalReelsPatternWin.h"
-#include "machines/GridLevelDisplay.h"
-#include "machines/GridRoundPrize.h"
-#include "nodes/Layer.h"
-#include "stage/BonusHost.h"
+#include "machines/GridMachine.h"
 
 namespace qx {
 class Action;
@@ -74,7 +86,7 @@ enum {
 
 class SymbolRatesService;
 
-class DiagonalReelSquareMachine : public qx::Layer, public BonusHost {
+class DiagonalReelSquareMachine : public GridMachine {
 public:
     static constexpr int kNoMoneyLayerZOrder = 21;
     static constexpr int kReelCount = 6;
@@ -107,7 +119,6 @@ public:
     // The odds service (odds type 0): made at start-up; every eighth spin with pictures it asks the server for
     // the odds again ("getgameconstants.php", 35 lines), which this machine's draw does not use.
     virtual void initSymbolRatesService();
-    SymbolRatesService* getSymbolRatesService() const { return m_pSymbolRatesService; }
 
     // ---- reels and symbols -----------------------------------------------------------------------------
     virtual void initReels(int count);
@@ -132,10 +143,6 @@ public:
     static int getMaxSymbolsInRow() { return 10; }
     double getBet() const { return m_dBet; }
     double getTotalBet() const { return m_dTotalBet; }
-    int getBetCurrency() const { return m_nBetCurrency; }
-    int getBetIndex() const { return m_nBetIndex; }
-    int64_t getShownGems() const { return m_lShownGems; }
-    int64_t getShownBlackDiamonds() const { return m_lShownBlackDiamonds; }
     virtual void addSymbolSeperatorToSymbol(DiagonalReelSymbol* symbol);
     virtual void setSymbolSeperatorState(bool shown, DiagonalReelSymbol* symbol);
     virtual void setVirtualReelSeperatorOnReelState(bool shown, int reel);
@@ -163,7 +170,6 @@ public:
     virtual void playSpecialEffectIfAny();
     // The strip slide of a reel, in symbol steps: 9, 8, 7, 7, 8, 9.
     static int getSlideStepsForReel(int reel);
-    bool isSpinInProgress() const { return m_bSpinInProgress; }
     bool isTouchEnabledForPlay() const { return m_bTouchEnabled; }
     bool isAutoSpinOn() const { return m_bAutoSpin; }
     int getFreeSpinsRemaining() const { return m_nFreeSpinsRemaining; }
@@ -233,41 +239,31 @@ public:
     void onBetMinus(qx::Ref* sender = nullptr);
     void updateButtonsBetState();
     void updateBetPlusLockStateDueToLevel();
-    int getMaxBetIndex() const { return m_nMaxBetIndex; }
-    void setBetIndex(int index) { m_nBetIndex = index; }
     int getLineCount() const { return m_nLineCount; }
 
     // ---- balances, labels and button states ---------------------------------------------------------------
     // The shown balance counts towards the wallet every frame (a thirtieth of the gap), the gem and
     // black-diamond counts by at least one a frame; the bet labels turn red while the wallet cannot pay.
     void updateBalanceDisplay();
-    void updateGemsDisplay();
-    void updateBlackDiamondDisplay();
-    void dispGemsLabel(long amount);
-    void dispBlackDiamondLabel(long amount);
+    void dispGemsLabel(long amount) override;
+    void dispBlackDiamondLabel(long amount) override;
     void dispBlackDiamondLabel();
     void resetRoundWinAmount();
     void addWinAmountToRoundwin(double amount) { m_dRoundWin += amount; }
     void refreshWinLabel();
-    // The wallet's own step, each change saved at once.
-    void addToBalanceAndSave(double amount);
-    void addToGemsAndSave(double amount);
-    void addToBlackDiamondsAndSave(long long amount);
     // The stake: the balance less the amount, never below 0, shown at once.
     void removeFromBalance(double amount);
     // The touches of the layer and of the nine buttons, then the bet buttons' own state.
-    virtual void enableTouch();
+    void enableTouch() override;
     virtual void disableTouch();
     void scaleLabelBalance();
     void scaleLabelGems();
     void scaleLabelBlackDiamonds();
     void scaleLabelLevel();
-    void scaleLabelScore();
     void scaleBetLabel();
     void scaleTotalBetLabel();
     void scaleLabelWin();
     double getJackpotFactor() const;
-    double getDisplayedBalance() const { return m_dDisplayedBalance; }
 
     // ---- stores -----------------------------------------------------------------------------------------------
     // A coin spin the balance cannot pay shows the out-of-coins popup (tag kOutOfCoinsTag): its close gives the
@@ -278,23 +274,15 @@ public:
     static constexpr int kStoreZOrder = 8;
     static constexpr int kStoreShadingZOrder = 7;
     virtual void onNoMoreCoins();
-    virtual void onNoMoreCoinsLayerClosed();
-    // The popup's buy button: onOpenStore.
-    virtual void onNoMoneyOpenStore();
     void openCoinStore(bool gems);
-    // The store's close: the flag object is true when it closes to open the other store.
-    void onStoreClosed(qx::Ref* switching);
-    void removeStore(bool keepShading);
+    void removeStore(bool keepShading) override;
     void onFailedToOpenStore(qx::Ref* sender = nullptr);
     void dispBlackDiamondStore();
     void removeBlackDiamondStore();
     void onFailedToOpenBlackDiamondStore();
-    void onOpenStore(qx::Ref* sender = nullptr);
+    void onOpenStore(qx::Ref* sender = nullptr) override;
     void onOpenGemStore(qx::Ref* sender = nullptr);
     void onOpenBlackDiamondStore(qx::Ref* sender = nullptr);
-    qx::Node* getNoMoneyLayer() const { return m_pNoMoneyLayer.get(); }
-    qx::Node* getCoinStoreShadingLayer() const { return m_pCoinStoreShadingLayer.get(); }
-    qx::Node* getBlackDiamondStoreShadingLayer() const { return m_pBlackDiamondStoreShadingLayer.get(); }
 
     // ---- win celebrations ----------------------------------------------------------------------------------
     // From 800 x the bet in coins the big win, from 1200 the mega win, from 1800 the Vellora win: reported, and
@@ -314,9 +302,6 @@ public:
     virtual void onWinScreenClosed();
     // The jingle of the spin's wins: 1 up to 200 x the bet in coins, 2 up to 400, else 3.
     virtual void playWinSound();
-    // With the visual mode off (a simulation) no popup, celebration or bonus game opens: a bonus scores a draw.
-    bool isVisualMode() const { return m_bVisualMode; }
-    void setVisualMode(bool visual) { m_bVisualMode = visual; }
 
     // ---- free spins and bonus games ------------------------------------------------------------------------
     // A cross (pattern 9) wins a bonus game, a winged column (pattern 10) free spins, 10 for each, up to three
@@ -350,9 +335,6 @@ public:
     virtual double getActualBonusWinFromBonusScore(int score);
     virtual void removeBonusWinLayer();
     virtual void onBonusEventOver();
-    qx::Node* getFreeSpinCounter() const { return m_pFreeSpinCounter.get(); }
-    int getChosenBonus() const { return m_nChosenBonus; }
-    double getBonusWinShown() const { return m_dBonusWinShown; }
     void setRoundWin(double win) { m_dRoundWin = win; }
     void setBonusPatternCount(int count) { m_nBonusPatternCount = count; }
     void setFreeSpinPatternCount(int count) { m_nFreeSpinPatternCount = count; }
@@ -364,29 +346,13 @@ public:
     // button, GridMachineRewards::kLevelUpExpandButtonTag, switches the player's choice).
     static constexpr int kLevelUpPopupZOrder = 9;
     static constexpr int kLevelUpTooltipZOrder = 16;
-    void calculateLevelPointNeededForNextLevel();
     virtual void updateLevelProgress();
-    virtual void dispScoreLabel();
-    virtual void stopLevelProgressSystem();
     virtual void updateLevelLabel();
     int getLevelCompleteBonus() const;
     virtual void onLevelUp();
     virtual void dispLevelCompleteWithTooltipAndLevelCompleteBonus(int bonus, bool big, int unlockBet);
-    virtual void toggleIsLevelupShownMinimized(qx::Ref* sender = nullptr);
     virtual void onLevelUpScreenClosed();
     virtual void dispThemeUnlockedLayerAsTooltipWithPosition(const qx::Vec2& point);
-    virtual void onThemeUnlockedLayerTooltipClosed();
-    double getLevelProgressFraction() const { return m_dLevelProgressFraction; }
-    double getLevelPointsNeeded() const { return m_dLevelPointsNeeded; }
-    bool isLevelUpDue() const { return m_bLevelUpDue; }
-    qx::Sprite* getLevelUpTooltip() const { return m_levelDisplay.getTooltip(); }
-    qx::Sprite* getLevelUpMaximizedMarker() const { return m_levelDisplay.getMaximizedMarker(); }
-    qx::Node* getThemeUnlockedTooltip() const { return m_levelDisplay.getThemeUnlocked(); }
-    // The screen's level nodes (the top bar, the level and level progress labels, the bar and its particle).
-    void setLevelNodes(qx::Node* topBar, qx::LabelBMFont* levelLabel, qx::LabelBMFont* progressLabel,
-                       qx::ProgressTimer* bar, qx::ParticleSystemQuad* particle) {
-        m_levelDisplay.setNodes(topBar, levelLabel, progressLabel, bar, particle);
-    }
 
     // ---- screen layout ------------------------------------------------------------------------------------
     // The buttons, all items of the machine menu (kMachineMenuTag on the machine), by their tags.
@@ -418,36 +384,6 @@ public:
     virtual void initBackground();
     // "0" in the lobby font.
     qx::LabelBMFont* createLinesMessageLabel();
-    qx::Sprite* getTopBar() const { return m_pTopBar; }
-    qx::Sprite* getBottomBar() const { return m_pBottomBar; }
-    qx::Sprite* getMessageStrip() const { return m_pMessageStrip; }
-    qx::LabelBMFont* getLinesMessageLabel() const { return m_pLblLinesMessage; }
-    qx::Menu* getMachineMenu() const { return m_pMachineMenu; }
-    qx::MenuItem* getSpinButton() const { return m_pSpinButton; }
-    qx::MenuItem* getMenuButton() const { return m_pMenuButton; }
-    qx::MenuItem* getBetPlusButton() const { return m_pBetPlusButton; }
-    qx::Sprite* getBetPlusLock() const { return m_pBetPlusLock; }
-    qx::MenuItem* getBetMinusButton() const { return m_pBetMinusButton; }
-    qx::MenuItem* getInfoButton() const { return m_pInfoButton; }
-    qx::MenuItem* getCoinStoreButton() const { return m_pCoinStoreButton; }
-    qx::MenuItem* getGemStoreButton() const { return m_pGemStoreButton; }
-    qx::MenuItem* getBlackDiamondStoreButton() const { return m_pBlackDiamondStoreButton; }
-    qx::MenuItem* getDoubleOrNothingButton() const { return m_pDoubleOrNothingButton; }
-    qx::MenuItemToggle* getAutoSpinToggle() const { return m_pAutoSpinToggle; }
-    qx::MenuItem* getCoinHotArea() const { return m_pCoinHotArea; }
-    qx::MenuItem* getGemHotArea() const { return m_pGemHotArea; }
-    qx::MenuItem* getBlackDiamondHotArea() const { return m_pBlackDiamondHotArea; }
-    qx::Sprite* getBlackDiamondButtonSprite() const { return m_pBlackDiamondButtonSprite; }
-    qx::LabelBMFont* getBalanceLabel() const { return m_pLblBalance; }
-    qx::LabelBMFont* getGemsLabel() const { return m_pLblGems; }
-    qx::LabelBMFont* getBlackDiamondLabel() const { return m_pLblBlackDiamonds; }
-    qx::LabelBMFont* getLevelLabel() const { return m_pLblLevel; }
-    qx::LabelBMFont* getLevelProgressLabel() const { return m_pLblLevelProgress; }
-    qx::LabelBMFont* getBetLabel() const { return m_pLblBet; }
-    qx::LabelBMFont* getTotalBetLabel() const { return m_pLblTotalBet; }
-    qx::LabelBMFont* getWinLabel() const { return m_pWinLabel; }
-    qx::ProgressTimer* getLevelProgressBar() const { return m_pLevelProgressBar; }
-    qx::ParticleSystemQuad* getLevelProgressParticle() const { return m_pLevelProgressParticle; }
     double getNeededScoreForNextLevel() const { return m_dNeededScoreForNextLevel; }
     // What the screen's buttons and its build call of the machine's other parts (bets, labels, stores,
     // What the screen's buttons and its build call of the rest of the machine (bets, labels, stores,
@@ -465,22 +401,14 @@ public:
     qx::Node* getPaytableLayer() const { return m_pPaytableLayer.get(); }
 
     // ---- entry, exit, music and hint message ------------------------------------------------------------
-    // The hint over the message strip, once at a time (a press while it runs changes nothing).
-    virtual void animateLinesMessage();
-    bool isMessageBusy() const { return m_bMessageBusy; }
     // The theme's music, started paused when another plays, then resumed at once.
     virtual void playBackgroundMusic();
-    virtual void fadeoutBackgroundMusic();
-    virtual void stopBackgroundMusic();
-    // The wallet, the jackpot, the level and the experience to the store.
-    virtual void saveHistoryVariables();
     // The menu button: the machine is left for the lobby, once; not while a spin runs (its win is unpaid).
     virtual void onMenu(qx::Ref* sender = nullptr);
-    bool isLeaving() const { return m_bLeaving; }
     static constexpr float kLobbyFadeSeconds = 0.1f;
 
 protected:
-    DiagonalReelSquareMachine() = default;
+    DiagonalReelSquareMachine();
 
     virtual void setTouchForPlay(bool enabled);
     // "NOT_ENOUGH_COINS" with the theme, the currency, the total bet and the three balances.
@@ -491,21 +419,9 @@ protected:
     std::vector<DiagonalReelSymbol*> stripSymbols(int reel) const;
     DiagonalReelSymbol* makeStripSymbol(int reel, int row);
 
-    qx::Size m_windowSize;
     qx::Size m_symbolSize;
-    bool m_bSpinInProgress = false;
-    bool m_bLevelUpDue = false;
-    bool m_bTouchEnabled = true;
-    bool m_bAutoSpin = false;
     bool m_bWinSoundOn = true;
-    int m_nBetCurrency = 0;
-    double m_dBet = 0.0;
-    int m_nBetIndex = 0;
-    double m_dTotalBet = 0.0;
     double m_dRoundWin = 0.0;
-    // The round's win as the owed-prizes record holds it, from the bet's charge to the round's payment: what a
-    // stop leaves owed is paid at the next launch.
-    GridRoundPrize m_round;
     // What the spin's landing board pays, owed from the bet's charge (0 out of a spin).
     double m_dRoundLandingWin = 0.0;
     // The win label still shows the last spin's win, for a second of the new spin: the round owes none of it.
@@ -523,8 +439,6 @@ protected:
     void addBonusWinShownToRoundWin();
     int m_nLineCount = kLineCount;
     int m_nFreeSpinsRemaining = 0;
-    int64_t m_lShownGems = 0;
-    int64_t m_lShownBlackDiamonds = 0;
     bool m_bFreeSpinsWon = false;
     int m_nFreeSpinPatternCount = 0;
     bool m_bBonusWon = false;
@@ -544,73 +458,22 @@ protected:
     qx::Sprite* m_pDarkeningOverlay = nullptr;
     qx::Sprite* m_pRightCog = nullptr;
     qx::Sprite* m_pLeftCog = nullptr;
-    qx::RefPtr<qx::Node> m_pNoMoneyLayer;
-    // One reference kept from start-up until the machine goes.
-    SymbolRatesService* m_pSymbolRatesService = nullptr;
     // Win celebrations.
-    bool m_bVisualMode = true;
     // Tags and adds the celebration and posts its notification; without a layer the spin goes on.
     void openWinCelebration(qx::Node* layer, int tier, const char* which);
     // Free spins and bonus games.
-    qx::RefPtr<qx::Node> m_pFreeSpinCounter;
-    int m_nChosenBonus = 0;
-    double m_dBonusWinShown = 0.0;
     // The spin's winning patterns of one kind pulse one by one, then (n seconds later) the popup opens.
     void markPatternsThenShow(int pattern, const std::function<void()>& show);
     // After a free spin: the counter shows what remains, or goes with the last.
     void refreshFreeSpinCounter();
-    // Level progress and level-up.
-    double m_dLevelPointsNeeded = 200.0;
-    double m_dLevelProgressFraction = 0.0;
-    // The top bar's level nodes, the tooltip and the machine-unlocked tooltip.
-    GridLevelDisplay m_levelDisplay;
-    int m_nMaxBetIndex = 0;
 
-    // Screen layout: the nodes, each a descendant of the machine.
-    qx::Sprite* m_pTopBar = nullptr;
-    qx::Sprite* m_pBottomBar = nullptr;
-    qx::Sprite* m_pMessageStrip = nullptr;
-    qx::LabelBMFont* m_pLblLinesMessage = nullptr;
-    qx::Menu* m_pMachineMenu = nullptr;
-    qx::MenuItem* m_pSpinButton = nullptr;
-    qx::MenuItem* m_pMenuButton = nullptr;
-    qx::MenuItem* m_pBetPlusButton = nullptr;
-    qx::Sprite* m_pBetPlusLock = nullptr;
-    qx::MenuItem* m_pBetMinusButton = nullptr;
-    qx::MenuItem* m_pInfoButton = nullptr;
-    qx::MenuItem* m_pCoinStoreButton = nullptr;
-    qx::MenuItem* m_pGemStoreButton = nullptr;
-    qx::MenuItem* m_pBlackDiamondStoreButton = nullptr;
-    qx::MenuItem* m_pDoubleOrNothingButton = nullptr;
-    qx::MenuItemToggle* m_pAutoSpinToggle = nullptr;
-    qx::MenuItem* m_pCoinHotArea = nullptr;
-    qx::MenuItem* m_pGemHotArea = nullptr;
-    qx::MenuItem* m_pBlackDiamondHotArea = nullptr;
-    qx::Sprite* m_pBlackDiamondButtonSprite = nullptr;
-    // Runs on the black-diamond button sprite for the whole visit.
-    qx::Action* m_pBlackDiamondButtonAnimation = nullptr;
-    qx::LabelBMFont* m_pLblBalance = nullptr;
-    qx::LabelBMFont* m_pLblGems = nullptr;
-    qx::LabelBMFont* m_pLblBlackDiamonds = nullptr;
-    qx::LabelBMFont* m_pLblLevel = nullptr;
-    qx::LabelBMFont* m_pLblLevelProgress = nullptr;
-    qx::LabelBMFont* m_pLblBet = nullptr;
-    qx::LabelBMFont* m_pLblTotalBet = nullptr;
-    qx::LabelBMFont* m_pWinLabel = nullptr;
-    qx::ProgressTimer* m_pLevelProgressBar = nullptr;
-    qx::ParticleSystemQuad* m_pLevelProgressParticle = nullptr;
-    double m_dDisplayedBalance = 0.0;
+    // Screen layout.
     double m_dNeededScoreForNextLevel = 0.0;
-    // Entry, exit, music and hint message.
-    bool m_bMessageBusy = false;
-    bool m_bLeaving = false;
 
     // Bets.
     // The bet index has moved: labels, the stored bet, the lines message and the notification.
     void finishBetStep();
     // Stores.
-    qx::RefPtr<qx::Node> m_pCoinStoreShadingLayer;
-    qx::RefPtr<qx::Node> m_pBlackDiamondStoreShadingLayer;
     void closeBlackDiamondStore();
     // Paytable: on the machine while it is shown.
     qx::RefPtr<qx::Node> m_pPaytableLayer;

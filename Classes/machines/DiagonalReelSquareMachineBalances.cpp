@@ -39,18 +39,6 @@ void DiagonalReelSquareMachine::updateBalanceDisplay() {
     if (m_nBetCurrency != CURRENCY_GEMS) GridMachineBets::colourBetLabel(m_pLblTotalBet, red);
 }
 
-void DiagonalReelSquareMachine::updateGemsDisplay() {
-    if (m_lShownGems == g_rMyGems) return;
-    m_lShownGems = GridMachineBets::nextShownCount(m_lShownGems, g_rMyGems);
-    dispGemsLabel(static_cast<long>(m_lShownGems));
-}
-
-void DiagonalReelSquareMachine::updateBlackDiamondDisplay() {
-    if (m_lShownBlackDiamonds == g_rMyBlackDiamonds) return;
-    m_lShownBlackDiamonds = GridMachineBets::nextShownCount(m_lShownBlackDiamonds, g_rMyBlackDiamonds);
-    dispBlackDiamondLabel(static_cast<long>(m_lShownBlackDiamonds));
-}
-
 void DiagonalReelSquareMachine::dispGemsLabel(long amount) {
     if (m_pLblGems) m_pLblGems->setString(amountText(static_cast<double>(amount)));
     scaleLabelGems();
@@ -111,18 +99,6 @@ void DiagonalReelSquareMachine::payRoundWin(const char* source) {
     m_round.pay(source);
 }
 
-void DiagonalReelSquareMachine::addToBalanceAndSave(double amount) {
-    Wallet::addToBalance(amount, "DiagonalReelSquareMachine::addToBalanceAndSave");
-}
-
-void DiagonalReelSquareMachine::addToGemsAndSave(double amount) {
-    GridMachineBets::addGemsAndSave(amount, "DiagonalReelSquareMachine::addToGemsAndSave");
-}
-
-void DiagonalReelSquareMachine::addToBlackDiamondsAndSave(long long amount) {
-    Wallet::addToBlackDiamonds(amount, "DiagonalReelSquareMachine::addToBlackDiamondsAndSave");
-}
-
 void DiagonalReelSquareMachine::removeFromBalance(double amount) {
     m_dDisplayedBalance = GridMachineBets::takeFromBalance(amount, "DiagonalReelSquareMachine::removeFromBalance");
     if (m_pLblBalance) m_pLblBalance->setString(amountText(m_dDisplayedBalance));
@@ -162,10 +138,6 @@ void DiagonalReelSquareMachine::scaleLabelBlackDiamonds() {
 
 void DiagonalReelSquareMachine::scaleLabelLevel() {
     GridMachineBets::fitLabel(m_pLblLevel, m_pTopBar, 0.04f, 0.45f, false);
-}
-
-void DiagonalReelSquareMachine::scaleLabelScore() {
-    if (m_pLblLevelProgress) m_pLblLevelProgress->setScale(1.2f);
 }
 
 void DiagonalReelSquareMachine::scaleBetLabel() {

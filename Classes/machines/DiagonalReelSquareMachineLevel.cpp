@@ -26,14 +26,6 @@
 
 using namespace qx;
 
-void DiagonalReelSquareMachine::calculateLevelPointNeededForNextLevel() {
-    m_dLevelPointsNeeded = GridMachineRewards::levelPointsNeeded(GridMachineRewards::neededScore());
-}
-
-void DiagonalReelSquareMachine::dispScoreLabel() {
-    m_levelDisplay.showProgressText(GridMachineRewards::currentExperience(), GridMachineRewards::neededScore());
-}
-
 void DiagonalReelSquareMachine::updateLevelProgress() {
     dispScoreLabel();
     const float needed = static_cast<float>(m_dLevelPointsNeeded);
@@ -43,10 +35,6 @@ void DiagonalReelSquareMachine::updateLevelProgress() {
         m_bLevelUpDue = true;
     }
     m_levelDisplay.showProgress(m_dLevelProgressFraction);
-}
-
-void DiagonalReelSquareMachine::stopLevelProgressSystem() {
-    m_levelDisplay.stopParticle();
 }
 
 void DiagonalReelSquareMachine::updateLevelLabel() {
@@ -130,10 +118,6 @@ void DiagonalReelSquareMachine::dispLevelCompleteWithTooltipAndLevelCompleteBonu
                                });
 }
 
-void DiagonalReelSquareMachine::toggleIsLevelupShownMinimized(Ref*) {
-    m_levelDisplay.switchChoice();
-}
-
 void DiagonalReelSquareMachine::onLevelUpScreenClosed() {
     // Once: a close with no popup up goes no further.
     Node* popup = getChildByTag(GridMachineRewards::kLevelUpPopupTag);
@@ -145,8 +129,4 @@ void DiagonalReelSquareMachine::onLevelUpScreenClosed() {
 void DiagonalReelSquareMachine::dispThemeUnlockedLayerAsTooltipWithPosition(const Vec2& point) {
     m_levelDisplay.showThemeUnlocked(this, point, kLevelUpTooltipZOrder, this,
                                      callfunc_selector(DiagonalReelSquareMachine::onThemeUnlockedLayerTooltipClosed));
-}
-
-void DiagonalReelSquareMachine::onThemeUnlockedLayerTooltipClosed() {
-    m_levelDisplay.closeThemeUnlocked();
 }

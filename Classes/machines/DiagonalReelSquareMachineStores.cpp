@@ -19,20 +19,6 @@ void DiagonalReelSquareMachine::onNoMoreCoins() {
     if (m_bAutoSpin && getChildByTag(kAutoSpinStopMenuTag)) onAutoSpin(nullptr);
 }
 
-void DiagonalReelSquareMachine::onNoMoreCoinsLayerClosed() {
-    // The popup answers once: a second close must not give the buttons back under a store opened since.
-    if (!m_pNoMoneyLayer) {
-        SmartLogger::log("DiagonalReelSquareMachine::onNoMoreCoinsLayerClosed - no popup is shown");
-        return;
-    }
-    DynamicNoMoneyLayer::removeFromScreen(m_pNoMoneyLayer);
-    enableTouch();
-}
-
-void DiagonalReelSquareMachine::onNoMoneyOpenStore() {
-    onOpenStore(nullptr);
-}
-
 void DiagonalReelSquareMachine::openCoinStore(bool gems) {
     disableTouch();
     GridMachineStores::showShading(this, m_pCoinStoreShadingLayer, kStoreShadingZOrder);
@@ -42,10 +28,6 @@ void DiagonalReelSquareMachine::openCoinStore(bool gems) {
                                  gems ? callfuncO_selector(DiagonalReelSquareMachine::onOpenStore)
                                       : callfuncO_selector(DiagonalReelSquareMachine::onOpenGemStore),
                                  callfuncO_selector(DiagonalReelSquareMachine::onFailedToOpenStore));
-}
-
-void DiagonalReelSquareMachine::onStoreClosed(Ref* switching) {
-    removeStore(CoinStoreLayer::isSwitching(switching));
 }
 
 void DiagonalReelSquareMachine::removeStore(bool keepShading) {

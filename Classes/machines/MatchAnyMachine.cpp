@@ -165,6 +165,8 @@ void MatchAnyMachine::onNextPostExplosionSideExperienceOver() {
     fireNextPostExplosionsSideExperience();
 }
 
+MatchAnyMachine::MatchAnyMachine() : GridMachine("MatchAnyMachine") {}
+
 MatchAnyMachine::~MatchAnyMachine() {
     NotificationCenter::getInstance()->removeAllObservers(this);
     if (m_pSymbolRatesService) m_pSymbolRatesService->release();

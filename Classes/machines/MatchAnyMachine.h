@@ -46,6 +46,33 @@
 // close goes on once. simulateNubmerOfSpins plays a run of spins by itself with statistics labels on the left.
 //
 // Instance(): the machine built last, while it is alive. Game thread only.
+//
+// Files (the class is split over them; GridMachine holds what the two grid machines share):
+//   MatchAnyMachine.cpp               creation, init and exit, the side experiences' loop, the grid and its cells
+//   MatchAnyMachineBalances.cpp       the shown balances, the round's owed win, the touches, the buy buttons'
+//                                     glow, the label scales, the jackpot counter and the big-number sign
+//   MatchAnyMachineBets.cpp           the bet index, bet plus, bet minus and max bet, the bet currency
+//   MatchAnyMachineBonus.cpp          the scatters' free spins, the chest selection, the bonus game and its win
+//   MatchAnyMachineBreakdown.cpp      the board and a win's streaks written to the log, for a developer
+//   MatchAnyMachineCelebrations.cpp   the big, mega and Vellora win celebrations and the win jingle
+//   MatchAnyMachineChainedWins.cpp    the banners of a win that grows while explosions chain
+//   MatchAnyMachineCharacter.cpp      the character beside the board, its track 0 and the machine's touches
+//   MatchAnyMachineCharacterWins.cpp  the character's celebrations, small to huge
+//   MatchAnyMachineChristmas.cpp      the Christmas collection, its golden gift and the gift screen
+//   MatchAnyMachineDrop.cpp           the board's fall, the outlines, the explosions and the items' animations
+//   MatchAnyMachineEvents.cpp         the special-event badge and the sliding jackpot header
+//   MatchAnyMachineGenie.cpp          the genie that turns items of a losing board wild
+//   MatchAnyMachineInfo.cpp           the machine's info and the paytable
+//   MatchAnyMachineJackpot.cpp        the jackpot, the flying sack and the flying diamond
+//   MatchAnyMachineLayout.cpp         the screen: bars, strip, table, board, the menu, labels and level progress
+//   MatchAnyMachineLevel.cpp          the level progress by the experience factor and the level-up
+//   MatchAnyMachineNextSpin.cpp       the spin's report, the next spin and the double-or-nothing card game
+//   MatchAnyMachinePrompts.cpp        the gem and black-diamond bet prompts
+//   MatchAnyMachineSimulation.cpp     a run of spins played by itself, with its statistics labels
+//   MatchAnyMachineSpin.cpp           the odds, the spin, the run search, the explosions and the refill
+//   MatchAnyMachineStores.cpp         the out-of-coins popup, the coin, gem and black-diamond stores
+//   MatchAnyMachineVisit.cpp          the music, the promotions, the back key and leaving for the lobby
+//   MatchAnyMachineWildShots.cpp      the character's shots that turn the genie's cells wild
 
 #include <array>
 #include <cstdint>
@@ -54,12 +81,9 @@
 #include <vector>
 
 #include "data/Wallet.h"
-#include "machines/GridLevelDisplay.h"
-#include "machines/GridRoundPrize.h"
+#include "machines/GridMachine.h"
 #include "machines/MatchGridCell.h"
 #include "machines/MatchGridShapeLine.h"
-#include "nodes/Layer.h"
-#include "stage/BonusHost.h"
 #include "stage/ExperienceFactorService.h"
 #include "stage/FlyingObjectResponder.h"
 #include "stage/GambleHost.h"
@@ -84,7 +108,7 @@ class Sprite;
 class TrackEntry;
 }  // namespace qx
 
-class MatchAnyMachine : public qx::Layer, public FlyingObjectResponder, public BonusHost, public GambleHost {
+class MatchAnyMachine : public GridMachine, public FlyingObjectResponder, public GambleHost {
 public:
     static constexpr int kFlyingSackTag = 6546444;
     static constexpr int kFlyingSackZOrder = 15;
@@ -144,7 +168,6 @@ public:
     void setGemBalanceLabel(qx::Node* label) { m_pGemBalanceLabel = label; }
     void setBlackDiamondsBalanceLabel(qx::Node* label) { m_pBlackDiamondsBalanceLabel = label; }
     // Set when the player goes back to the lobby: nothing more flies to the machine's labels.
-    bool isLeaving() const { return m_bLeaving; }
     void setLeaving(bool leaving) { m_bLeaving = leaving; }
     // The machine's touches go off or on (disableTouch, enableTouch).
     virtual void setButtonsEnabled(bool enabled);
@@ -244,14 +267,9 @@ public:
     std::string getCurrentOddsID() const { return m_sOddsId; }
 
     // ---- spin and fill ------------------------------------------------------------------------------------
-    // With the visual mode off nothing is drawn and a spin runs to its end at once.
-    bool isVisualMode() const { return m_bVisualMode; }
-    void setVisualMode(bool visual) { m_bVisualMode = visual; }
     // 0 coins, 1 gems, 2 black diamonds.
-    int getBetCurrency() const { return m_nBetCurrency; }
     void setBetCurrency(int currency) { m_nBetCurrency = currency; }
     int getFreeSpinsRemaining() const { return m_nScatterSpinsLeft; }
-    bool isSpinInProgress() const { return m_bSpinInProgress; }
     int getCascadesThisSpin() const { return m_nCascadesThisSpin; }
     int getPlacedSpecialItems(int item) const;
     bool getWildsGeneratedThisSpin() const { return m_bWildsGeneratedThisSpin; }
@@ -386,9 +404,6 @@ public:
     virtual double getActualBonusWinFromBonusScore(int score);
     virtual void removeBonusWinLayer();
     virtual void onBonusEventOver();
-    qx::Node* getFreeSpinCounter() const { return m_pFreeSpinCounter.get(); }
-    int getChosenBonus() const { return m_nChosenBonus; }
-    double getBonusWinShown() const { return m_dBonusWinShown; }
     int getSessionFreeSpins() const { return m_nSessionFreeSpins; }
 
     // ---- level progress and level-up -----------------------------------------------------------------------
@@ -399,41 +414,23 @@ public:
     static constexpr int kLevelUpPopupTag = 6546445;
     static constexpr int kLevelUpPopupZOrder = 14;
     static constexpr int kLevelUpTooltipZOrder = 10;
-    void calculateLevelPointNeededForNextLevel();
     virtual void updateLevelProgress();
-    virtual void dispScoreLabel();
-    virtual void stopLevelProgressSystem();
     virtual void updateLevelLabel();
     void initExperienceFactorService();
     void loadExperienceFactorFromServer();
     virtual void onLevelUp();
     virtual void dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, bool big, int unlockBet);
-    virtual void toggleIsLevelupShownMinimized(qx::Ref* sender = nullptr);
     virtual void onLevelUpScreenClosed();
     virtual void dispThemeUnlockedLayerAsTooltipWithPosition(const qx::Vec2& point);
-    virtual void onThemeUnlockedLayerTooltipClosed();
-    double getLevelProgressFraction() const { return m_dLevelProgressFraction; }
-    double getLevelPointsNeeded() const { return m_dLevelPointsNeeded; }
-    bool isLevelUpDue() const { return m_bLevelUpDue; }
     bool isLevelUpBonusPending() const { return m_bLevelUpBonusPending; }
     void setLevelUpBonusPending(bool pending) { m_bLevelUpBonusPending = pending; }
-    qx::Sprite* getLevelUpTooltip() const { return m_levelDisplay.getTooltip(); }
-    qx::Sprite* getLevelUpMaximizedMarker() const { return m_levelDisplay.getMaximizedMarker(); }
-    qx::Node* getThemeUnlockedTooltip() const { return m_levelDisplay.getThemeUnlocked(); }
     ExperienceFactorService* getExperienceFactorService() const { return m_pExperienceFactorService.get(); }
-    // The screen's level nodes (the top bar, the level and level progress labels, the bar and its particle).
-    void setLevelNodes(qx::Node* topBar, qx::LabelBMFont* levelLabel, qx::LabelBMFont* progressLabel,
-                       qx::ProgressTimer* bar, qx::ParticleSystemQuad* particle) {
-        m_levelDisplay.setNodes(topBar, levelLabel, progressLabel, bar, particle);
-    }
-    int getMaxBetIndex() const { return m_nMaxBetIndex; }
     // ---- jackpot and flying objects -----------------------------------------------------------------------
     // The odds of the machine's surprises and of the double-or-nothing card (odds type 0), made by init.
     virtual void initSymbolRatesService();
     // The odds again: the machine's own request, then the odds service's ("getgameconstants.php", 35 lines); at
     // start-up and on every eighth spin with pictures.
     virtual void loadSymbolRatesFromServer();
-    SymbolRatesService* getSymbolRatesService() const { return m_pSymbolRatesService; }
     // Bet index 7 or above, or a bet in gems or black diamonds.
     virtual bool isEligibleToWinJackpot();
     // The jackpot header in its eligible or masked look; the jackpot label shows only when eligible.
@@ -560,45 +557,13 @@ public:
     const qx::Size& getWindowSize() const { return m_windowSize; }
     // 1 with high-resolution pictures, else 0.5.
     float getResolutionScale() const { return m_fResolutionScale; }
-    qx::Sprite* getTopBar() const { return m_pTopBar; }
-    qx::Sprite* getBottomBar() const { return m_pBottomBar; }
-    qx::Sprite* getMessageStrip() const { return m_pMessageStrip; }
-    qx::LabelBMFont* getLinesMessageLabel() const { return m_pLblLinesMessage; }
     qx::Sprite* getTableBackground() const { return m_pTableBackground; }
-    qx::Menu* getMachineMenu() const { return m_pMachineMenu; }
-    qx::MenuItem* getSpinButton() const { return m_pSpinButton; }
-    qx::MenuItem* getMenuButton() const { return m_pMenuButton; }
-    qx::MenuItem* getBetPlusButton() const { return m_pBetPlusButton; }
-    qx::Sprite* getBetPlusLock() const { return m_pBetPlusLock; }
-    qx::MenuItem* getBetMinusButton() const { return m_pBetMinusButton; }
     qx::MenuItem* getMaxBetButton() const { return m_pMaxBetButton; }
-    qx::MenuItem* getInfoButton() const { return m_pInfoButton; }
-    qx::MenuItem* getCoinStoreButton() const { return m_pCoinStoreButton; }
-    qx::MenuItem* getGemStoreButton() const { return m_pGemStoreButton; }
-    qx::MenuItem* getBlackDiamondStoreButton() const { return m_pBlackDiamondStoreButton; }
-    qx::MenuItem* getDoubleOrNothingButton() const { return m_pDoubleOrNothingButton; }
-    qx::MenuItemToggle* getAutoSpinToggle() const { return m_pAutoSpinToggle; }
-    qx::MenuItem* getCoinHotArea() const { return m_pCoinHotArea; }
-    qx::MenuItem* getGemHotArea() const { return m_pGemHotArea; }
-    qx::MenuItem* getBlackDiamondHotArea() const { return m_pBlackDiamondHotArea; }
     qx::MenuItem* getJackpotHeaderButton() const { return m_pJackpotHeaderButton; }
     qx::Sprite* getJackpotHeaderArrow() const { return m_pJackpotHeaderArrow; }
     qx::Sprite* getJackpotHeader() const { return m_pJackpotHeader; }
-    qx::Sprite* getBlackDiamondButtonSprite() const { return m_pBlackDiamondButtonSprite; }
-    qx::LabelBMFont* getBlackDiamondLabel() const { return m_pLblBlackDiamonds; }
-    qx::LabelBMFont* getBalanceLabel() const { return m_pLblBalance; }
-    qx::LabelBMFont* getGemsLabel() const { return m_pLblGems; }
-    qx::LabelBMFont* getLevelProgressLabel() const { return m_pLblLevelProgress; }
-    qx::LabelBMFont* getLevelLabel() const { return m_pLblLevel; }
     qx::LabelBMFont* getJackpotLabel() const { return m_pLblJackpot; }
-    qx::LabelBMFont* getBetLabel() const { return m_pLblBet; }
-    qx::LabelBMFont* getTotalBetLabel() const { return m_pLblTotalBet; }
-    qx::LabelBMFont* getWinLabel() const { return m_pWinLabel; }
-    qx::ProgressTimer* getLevelProgressBar() const { return m_pLevelProgressBar; }
-    qx::ParticleSystemQuad* getLevelProgressParticle() const { return m_pLevelProgressParticle; }
     bool isLevelUpPending() const { return m_bLevelUpDue; }
-    int64_t getShownGems() const { return m_lShownGems; }
-    int64_t getShownBlackDiamonds() const { return m_lShownBlackDiamonds; }
     // What the screen's buttons and its build call of the rest of the machine (bets, labels, level
     // progress, stores, jackpot, double or nothing).
     // The spin button: the spin's start sound, then the spin.
@@ -651,8 +616,6 @@ public:
     // Gems count 10000 each in the total-bet report; any other currency as it is.
     virtual void addToTotalBetReport(double amount, int currency);
     virtual void setCurrentBetCurrencyType(int currency);
-    int getBetIndex() const { return m_nBetIndex; }
-    void setBetIndex(int index) { m_nBetIndex = index; }
 
     // ---- balances, labels and button states ---------------------------------------------------------------
     // Every frame the shown balance counts towards the wallet (a thirtieth of the gap), the gem and
@@ -664,19 +627,13 @@ public:
     static constexpr int kBlackDiamondBuyButtonHighlightTag = 15654657;
     void update(float dt) override;
     virtual void updateBalanceDisplay();
-    virtual void updateGemsDisplay();
-    virtual void updateBlackDiamondDisplay();
     virtual void resetRoundWinAmount();
     virtual void refreshWinLabel();
-    // The wallet's own step, each change saved at once.
-    virtual void addToBalanceAndSave(double amount);
-    virtual void addToGemsAndSave(double amount);
-    virtual void addToBlackDiamondsAndSave(long long amount);
     // The stake: the balance less the amount, never below 0, shown at once.
     virtual void removeFromBalance(double amount);
     // The layer's and the fifteen buttons' touches (the coin hot area always off), the bet buttons' state,
     // the buy buttons' glow, then "BASESTAGE_SET_BTN_STATES" with the bool "state".
-    virtual void enableTouch();
+    void enableTouch() override;
     virtual void disableTouch();
     bool isTouchOn() const { return m_bTouchEnabled; }
     virtual void highlightBuyButtons();
@@ -684,9 +641,8 @@ public:
     virtual void scaleLabelBalance();
     virtual void scaleLabelGems();
     virtual void scaleLabelLevel();
-    virtual void scaleLabelScore();
-    virtual void dispGemsLabel(long amount);
-    virtual void dispBlackDiamondLabel(long amount);
+    void dispGemsLabel(long amount) override;
+    void dispBlackDiamondLabel(long amount) override;
     virtual void scaleBetLabel();
     virtual void scaleTotalBetLabel();
     virtual void scaleLabelWin();
@@ -696,7 +652,6 @@ public:
     virtual void displayTotalBetBigNumberSymbolPopup();
     virtual void incrementCoinNumberShot() { ++m_nCoinsShot; }
     virtual void incrementCoinNumberReached() { ++m_nCoinsReached; }
-    double getDisplayedBalance() const { return m_dDisplayedBalance; }
     double getJackpotFactorValue() const { return m_dJackpotFactor; }
 
     // ---- stores -------------------------------------------------------------------------------------------
@@ -710,36 +665,21 @@ public:
     static constexpr int kStoreZOrder = 23;
     static constexpr int kStoreShadingZOrder = 22;
     virtual void onNoMoreCoins();
-    virtual void onNoMoreCoinsLayerClosed();
-    // The popup's buy button: onOpenStore.
-    virtual void onNoMoneyOpenStore();
     virtual void openCoinStore(bool gems);
-    // The store's close: the flag object is true when it closes to open the other store.
-    virtual void onStoreClosed(qx::Ref* switching);
-    virtual void removeStore(bool keepShading);
+    void removeStore(bool keepShading) override;
     virtual void onFailedToOpenStore(qx::Ref* sender = nullptr);
     virtual void onFailedToOpenStoreGems(qx::Ref* sender = nullptr);
     virtual void dispBlackDiamondStore();
     virtual void removeBlackDiamondStore();
     virtual void onFailedToOpenBlackDiamondStore();
-    virtual void onOpenStore(qx::Ref* sender = nullptr);
+    void onOpenStore(qx::Ref* sender = nullptr) override;
     virtual void onOpenGemStore(qx::Ref* sender = nullptr);
     virtual void dispBlackDiamondLabel();
-    qx::Node* getNoMoneyLayer() const { return m_pNoMoneyLayer.get(); }
-    qx::Node* getCoinStoreShadingLayer() const { return m_pCoinStoreShadingLayer.get(); }
-    qx::Node* getBlackDiamondStoreShadingLayer() const { return m_pBlackDiamondStoreShadingLayer.get(); }
     bool isBlackDiamondStoreOpen() const { return m_bBlackDiamondStoreOpen; }
 
     // ---- entry, exit, music and hint message ------------------------------------------------------------
-    // The hint over the message strip, once at a time (a press while it runs changes nothing).
-    virtual void animateLinesMessage();
-    bool isMessageBusy() const { return m_bMessageBusy; }
     // The theme's music, started paused when another plays, then faded in over 0.5 s.
     virtual void playBackgroundMusic();
-    virtual void fadeoutBackgroundMusic();
-    virtual void stopBackgroundMusic();
-    // The wallet, the jackpot, the level and the experience to the store.
-    virtual void saveHistoryVariables();
     // The menu button: the machine is left for the lobby, once; not while a spin runs (its win is unpaid).
     virtual void onMenu(qx::Ref* sender = nullptr);
     // 0.25 s after the entry, the promotions may show (under the machine at kPromotionsZOrder).
@@ -1079,25 +1019,17 @@ public:
     int getCoinsReached() const { return m_nCoinsReached; }
 
 protected:
-    MatchAnyMachine() = default;
+    MatchAnyMachine();
 
     // Not owned: each stays on the machine's layer while registered.
     std::vector<SideExperience*> m_vSideExperiences;
     int m_nSideExperienceIndex = 0;
     bool m_bFiringSideExperiences = false;
-    double m_dBet = 0.0;
-    double m_dTotalBet = 0.0;
     double m_dCurrentWin = 0.0;
     qx::Node* m_pBalanceLabel = nullptr;
     qx::Node* m_pGemBalanceLabel = nullptr;
     qx::Node* m_pBlackDiamondsBalanceLabel = nullptr;
-    bool m_bLeaving = false;
-    qx::RefPtr<qx::Node> m_pNoMoneyLayer;
-    qx::LabelBMFont* m_pWinLabel = nullptr;
     double m_dSideExperiencePaid = 0.0;
-    // The round's win as the owed-prizes record holds it, from the bet's charge to the round's payment: what a
-    // stop leaves owed is paid at the next launch.
-    GridRoundPrize m_round;
     // The Christmas gift shown on its screen, owed with the collection's reset until its first coin lands.
     std::string m_sChristmasGiftPrizeId;
     // The win of a double-or-nothing game beyond its stake, owed from each right guess to the game's close.
@@ -1121,14 +1053,12 @@ protected:
     // The cells in row order, each with its sprite on the grid node.
     std::vector<MatchGridCell> m_vCells;
     qx::Node* m_pGrid = nullptr;
-    qx::MenuItem* m_pSpinButton = nullptr;
     std::vector<MatchGridCell*> m_vCellsToExplode;
     SpinResultBreakdown m_spinResultBreakdown;
     bool m_bExploding = false;
     double m_dTotalBetReport = 0.0;
     std::array<int, 3> m_nCollectedSpecial{{0, 0, 0}};
     int m_nScatterSpinsLeft = 0;
-    bool m_bAutoSpin = false;
     bool m_bSpecialSymbolsAllowedOnCascade = true;
 
     // Odds and spin state.
@@ -1138,9 +1068,6 @@ protected:
     unsigned m_nWildDropRate = kDefaultWildDropRate;
     std::string m_sOddsId = kDefaultOddsId;
     bool m_bOddsRequestInFlight = false;
-    bool m_bVisualMode = true;
-    int m_nBetCurrency = 0;
-    bool m_bSpinInProgress = false;
     bool m_bWildsGeneratedThisSpin = false;
     bool m_bScatterWon = false;
     int m_nCascadesThisSpin = 0;
@@ -1163,9 +1090,6 @@ protected:
     // Tags and adds the celebration of the tier and posts its notification; without a layer the post check.
     void openWinCelebration(qx::Node* layer, int tier);
     // Free spins and bonus games.
-    qx::RefPtr<qx::Node> m_pFreeSpinCounter;
-    int m_nChosenBonus = 0;
-    double m_dBonusWinShown = 0.0;
     int m_nSessionFreeSpins = 0;
     // The sound, the items' animation and after kNoticeTime the chest selection (bonus) or the free-spins popup.
     void noticeSpecialItemsThenShow(int kind);
@@ -1174,25 +1098,16 @@ protected:
     // The bonus win shown joins the round win, then the bonus event is over.
     void settleBonusWin();
     // Level progress and level-up.
-    double m_dLevelPointsNeeded = 200.0;
-    double m_dLevelProgressFraction = 0.0;
-    bool m_bLevelUpDue = false;
     bool m_bLevelUpBonusPending = false;
     qx::RefPtr<ExperienceFactorService> m_pExperienceFactorService;
-    // The top bar's level nodes, the tooltip and the machine-unlocked tooltip.
-    GridLevelDisplay m_levelDisplay;
-    int m_nMaxBetIndex = 0;
 
     // Jackpot and flying objects.
     // The sack or the diamond: its prize drawn, then shown (or, while spins are simulated, won at once).
     void showFlyingObject(bool sack);
-    // One reference, released by the destructor.
-    SymbolRatesService* m_pSymbolRatesService = nullptr;
     bool m_bFlyingObjectShowing = false;
     bool m_bFlyingObjectCaught = false;
     double m_dFlyingObjectWin = 0.0;
     int m_nSessionFlyingObjects = 0;
-    int m_nBetIndex = 0;
     double m_dJackpotFactor = 1.0;
     // Next spin and double or nothing.
     qx::Node* m_pDoubleOrNothing = nullptr;
@@ -1213,49 +1128,13 @@ protected:
     std::vector<qx::LabelBMFont*> m_vSimulationLabels;
 
     // Screen layout: the nodes, each a descendant of the machine.
-    qx::Size m_windowSize;
     float m_fResolutionScale = 1.f;
-    qx::Sprite* m_pTopBar = nullptr;
-    qx::Sprite* m_pBottomBar = nullptr;
-    qx::Sprite* m_pMessageStrip = nullptr;
-    qx::LabelBMFont* m_pLblLinesMessage = nullptr;
     qx::Sprite* m_pTableBackground = nullptr;
-    qx::Menu* m_pMachineMenu = nullptr;
-    qx::MenuItem* m_pMenuButton = nullptr;
-    qx::MenuItem* m_pBetPlusButton = nullptr;
-    qx::Sprite* m_pBetPlusLock = nullptr;
-    qx::MenuItem* m_pBetMinusButton = nullptr;
     qx::MenuItem* m_pMaxBetButton = nullptr;
-    qx::MenuItem* m_pInfoButton = nullptr;
-    qx::MenuItem* m_pCoinStoreButton = nullptr;
-    qx::MenuItem* m_pGemStoreButton = nullptr;
-    qx::MenuItem* m_pBlackDiamondStoreButton = nullptr;
-    qx::MenuItem* m_pDoubleOrNothingButton = nullptr;
-    qx::MenuItemToggle* m_pAutoSpinToggle = nullptr;
-    qx::MenuItem* m_pCoinHotArea = nullptr;
-    qx::MenuItem* m_pGemHotArea = nullptr;
-    qx::MenuItem* m_pBlackDiamondHotArea = nullptr;
     qx::MenuItem* m_pJackpotHeaderButton = nullptr;
     qx::Sprite* m_pJackpotHeaderArrow = nullptr;
     qx::Sprite* m_pJackpotHeader = nullptr;
-    qx::Sprite* m_pBlackDiamondButtonSprite = nullptr;
-    // Runs on the black-diamond button sprite for the whole visit.
-    qx::Action* m_pBlackDiamondButtonAnimation = nullptr;
-    qx::LabelBMFont* m_pLblBlackDiamonds = nullptr;
-    qx::LabelBMFont* m_pLblBalance = nullptr;
-    qx::LabelBMFont* m_pLblGems = nullptr;
-    qx::LabelBMFont* m_pLblLevelProgress = nullptr;
-    qx::LabelBMFont* m_pLblLevel = nullptr;
     qx::LabelBMFont* m_pLblJackpot = nullptr;
-    qx::LabelBMFont* m_pLblBet = nullptr;
-    qx::LabelBMFont* m_pLblTotalBet = nullptr;
-    qx::ProgressTimer* m_pLevelProgressBar = nullptr;
-    qx::ParticleSystemQuad* m_pLevelProgressParticle = nullptr;
-    int64_t m_lShownGems = 0;
-    int64_t m_lShownBlackDiamonds = 0;
-    // Owned: one reference, given up by the destructor.
-    // Entry, exit, music and hint message.
-    bool m_bMessageBusy = false;
 
     void buildGrid();
     void showItem(MatchGridCell& cell, int item);
@@ -1276,8 +1155,6 @@ protected:
     // The bet index has moved: labels, jackpot, report, stored bet, lines message, notification.
     void finishBetStep(const char* event);
     // Balances, labels and button states.
-    double m_dDisplayedBalance = 0.0;
-    bool m_bTouchEnabled = true;
     double m_dJackpotInterval = 0.0;
     double m_dJackpotResetValue = 0.0;
     int m_nCoinsShot = 0;
@@ -1285,8 +1162,6 @@ protected:
     void initBalances();
     void switchTouch(bool enabled);
     // Stores.
-    qx::RefPtr<qx::Node> m_pCoinStoreShadingLayer;
-    qx::RefPtr<qx::Node> m_pBlackDiamondStoreShadingLayer;
     bool m_bBlackDiamondStoreOpen = false;
     void closeCoinStore(bool keepShading, const char* logLine);
     void closeBlackDiamondStore();

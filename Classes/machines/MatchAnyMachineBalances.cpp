@@ -89,18 +89,6 @@ void MatchAnyMachine::updateBalanceDisplay() {
     displayTotalBetWithBigNumberSymbol();
 }
 
-void MatchAnyMachine::updateGemsDisplay() {
-    if (m_lShownGems == g_rMyGems) return;
-    m_lShownGems = GridMachineBets::nextShownCount(m_lShownGems, g_rMyGems);
-    dispGemsLabel(static_cast<long>(m_lShownGems));
-}
-
-void MatchAnyMachine::updateBlackDiamondDisplay() {
-    if (m_lShownBlackDiamonds == g_rMyBlackDiamonds) return;
-    m_lShownBlackDiamonds = GridMachineBets::nextShownCount(m_lShownBlackDiamonds, g_rMyBlackDiamonds);
-    dispBlackDiamondLabel(static_cast<long>(m_lShownBlackDiamonds));
-}
-
 void MatchAnyMachine::dispGemsLabel(long amount) {
     if (LabelBMFont* label = m_pLblGems) label->setString(amountText(static_cast<double>(amount)));
     scaleLabelGems();
@@ -158,18 +146,6 @@ void MatchAnyMachine::payRoundWin(const char* source) {
     if (!m_round.isOpen() && !m_round.wasPaidAtLaunch()) openRound();
     oweRoundWin();
     m_round.pay(source);
-}
-
-void MatchAnyMachine::addToBalanceAndSave(double amount) {
-    Wallet::addToBalance(amount, "MatchAnyMachine::addToBalanceAndSave");
-}
-
-void MatchAnyMachine::addToGemsAndSave(double amount) {
-    GridMachineBets::addGemsAndSave(amount, "MatchAnyMachine::addToGemsAndSave");
-}
-
-void MatchAnyMachine::addToBlackDiamondsAndSave(long long amount) {
-    Wallet::addToBlackDiamonds(amount, "MatchAnyMachine::addToBlackDiamondsAndSave");
 }
 
 void MatchAnyMachine::removeFromBalance(double amount) {
@@ -265,10 +241,6 @@ void MatchAnyMachine::scaleLabelLevel() {
         m_pLblLevel->setScale(GridMachineBets::scaleByValue(
             g_nLevel, {{100, 1.13f}, {1000, 0.85f}, {10000, 0.7f}, {100000, 0.55f}}, 0.43f));
     }
-}
-
-void MatchAnyMachine::scaleLabelScore() {
-    if (m_pLblLevelProgress) m_pLblLevelProgress->setScale(1.2f);
 }
 
 void MatchAnyMachine::scaleBetLabel() {

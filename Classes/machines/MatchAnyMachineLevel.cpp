@@ -31,14 +31,6 @@ constexpr int kLines = 36;
 
 }  // namespace
 
-void MatchAnyMachine::calculateLevelPointNeededForNextLevel() {
-    m_dLevelPointsNeeded = GridMachineRewards::levelPointsNeeded(GridMachineRewards::neededScore());
-}
-
-void MatchAnyMachine::dispScoreLabel() {
-    m_levelDisplay.showProgressText(GridMachineRewards::currentExperience(), GridMachineRewards::neededScore());
-}
-
 void MatchAnyMachine::updateLevelProgress() {
     dispScoreLabel();
     const int factor = m_pExperienceFactorService ? m_pExperienceFactorService->getExperienceFactor() : 1;
@@ -51,10 +43,6 @@ void MatchAnyMachine::updateLevelProgress() {
         m_bLevelUpBonusPending = true;
     }
     m_levelDisplay.showProgress(m_dLevelProgressFraction);
-}
-
-void MatchAnyMachine::stopLevelProgressSystem() {
-    m_levelDisplay.stopParticle();
 }
 
 void MatchAnyMachine::updateLevelLabel() {
@@ -144,10 +132,6 @@ void MatchAnyMachine::dispLevelCompleteWithTooltipAndLevelCompleteBonus(double b
                                });
 }
 
-void MatchAnyMachine::toggleIsLevelupShownMinimized(Ref*) {
-    m_levelDisplay.switchChoice();
-}
-
 void MatchAnyMachine::onLevelUpScreenClosed() {
     // Once: a close with no popup up goes no further.
     Node* popup = getChildByTag(GridMachineRewards::kLevelUpPopupTag);
@@ -159,8 +143,4 @@ void MatchAnyMachine::onLevelUpScreenClosed() {
 void MatchAnyMachine::dispThemeUnlockedLayerAsTooltipWithPosition(const Vec2& point) {
     m_levelDisplay.showThemeUnlocked(this, point, kLevelUpTooltipZOrder, this,
                                      callfunc_selector(MatchAnyMachine::onThemeUnlockedLayerTooltipClosed));
-}
-
-void MatchAnyMachine::onThemeUnlockedLayerTooltipClosed() {
-    m_levelDisplay.closeThemeUnlocked();
 }

@@ -34,20 +34,6 @@ void MatchAnyMachine::onNoMoreCoins() {
     }
 }
 
-void MatchAnyMachine::onNoMoreCoinsLayerClosed() {
-    // The popup answers once: a second close must not give the buttons back under a store opened since.
-    if (!m_pNoMoneyLayer) {
-        SmartLogger::log("MatchAnyMachine::onNoMoreCoinsLayerClosed - no popup is shown");
-        return;
-    }
-    DynamicNoMoneyLayer::removeFromScreen(m_pNoMoneyLayer);
-    enableTouch();
-}
-
-void MatchAnyMachine::onNoMoneyOpenStore() {
-    onOpenStore(nullptr);
-}
-
 void MatchAnyMachine::openCoinStore(bool gems) {
     disableTouch();
     if (Node* shading = GridMachineStores::showShading(this, m_pCoinStoreShadingLayer, kStoreShadingZOrder)) {
@@ -63,10 +49,6 @@ void MatchAnyMachine::openCoinStore(bool gems) {
         gems ? callfuncO_selector(MatchAnyMachine::onOpenStore) : callfuncO_selector(MatchAnyMachine::onOpenGemStore),
         gems ? callfuncO_selector(MatchAnyMachine::onFailedToOpenStoreGems)
              : callfuncO_selector(MatchAnyMachine::onFailedToOpenStore));
-}
-
-void MatchAnyMachine::onStoreClosed(Ref* switching) {
-    removeStore(CoinStoreLayer::isSwitching(switching));
 }
 
 void MatchAnyMachine::removeStore(bool keepShading) {

@@ -1,5 +1,5 @@
-// Around the match-any machine's play: the hint over the message strip, the theme's music, the promotions
-// on entry and every frame, the back key, and leaving for the lobby.
+// Around the match-any machine's play: the theme's music faded in, the promotions on entry and every frame, the
+// back key, and leaving for the lobby (the hint and the rest of the music are GridMachine's).
 
 #include "actions/Actions.h"
 #include "machines/GridMachineScreen.h"
@@ -10,24 +10,8 @@
 
 using namespace qx;
 
-void MatchAnyMachine::animateLinesMessage() {
-    GridMachineScreen::runHintOnce(this, m_pLblLinesMessage, m_bMessageBusy, m_nBetCurrency, m_windowSize.width);
-}
-
 void MatchAnyMachine::playBackgroundMusic() {
     GridMachineScreen::playThemeMusic(this);
-}
-
-void MatchAnyMachine::fadeoutBackgroundMusic() {
-    GridMachineScreen::fadeOutMusic(this);
-}
-
-void MatchAnyMachine::stopBackgroundMusic() {
-    GridMachineScreen::stopMusic();
-}
-
-void MatchAnyMachine::saveHistoryVariables() {
-    GridMachineScreen::saveWallet();
 }
 
 void MatchAnyMachine::onMenu(Ref*) {
@@ -61,4 +45,3 @@ void MatchAnyMachine::keyBackClicked() {
     if (isChristmasCollectionTheme()) saveCollectionProgress();
     Tools::showBackDialog();
 }
-
