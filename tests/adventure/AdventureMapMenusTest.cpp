@@ -75,8 +75,7 @@ protected:
     void tapElement(AdventureMapLayer* map, int tag) {
         qx::Node* node = element(map, tag);
         ASSERT_NE(node, nullptr) << tag;
-        const qx::Size size = node->getContentSize();
-        tap(node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f)));
+        tapCentreOf(node);
     }
     size_t effects(const std::string& name) const { return played(qx::AudioEventKind::PLAY_EFFECT, name); }
     static std::string event(const std::string& tag) { return "AnalyticX::sendToAnalytic - [eventTag: " + tag + "]"; }

@@ -105,8 +105,7 @@ protected:
 
     void tapItem(qx::MenuItem* item) {
         ASSERT_NE(item, nullptr);
-        const qx::Size size = item->getContentSize();
-        tap(item->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f)));
+        tapCentreOf(item);
     }
 
     Calls calls;

@@ -58,15 +58,6 @@ struct ChallengeSpec {
 };
 
 template <typename T>
-T* childOf(qx::Node* node) {
-    if (!node) return nullptr;
-    for (qx::Node* child : node->getChildren()) {
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    }
-    return nullptr;
-}
-
-template <typename T>
 size_t childrenOf(qx::Node* node) {
     size_t count = 0;
     for (qx::Node* child : node->getChildren()) count += dynamic_cast<T*>(child) ? 1 : 0;
@@ -181,7 +172,7 @@ protected:
 
     // The brief's go button, and the brief's way out (the bar shows a second after the machine is idle).
     void closeBrief(BaseStage* machine) {
-        AdventureModeChallengeBrief* brief = childOf<AdventureModeChallengeBrief>(machine);
+        AdventureModeChallengeBrief* brief = firstChildOf<AdventureModeChallengeBrief>(machine);
         ASSERT_NE(brief, nullptr);
         brief->onButton();
         advanceSeconds(kCloseSeconds);
@@ -252,17 +243,17 @@ TEST_F(AdventureModeChallengeRunTest, AChallengeInItsMachineCompletesAndPaysOnce
     EXPECT_TRUE(manager()->isChallengeRunning());
     EXPECT_EQ(postCount("ADVENTURE_MODE_CHALLENGE_STARTED"), 1u);
     EXPECT_TRUE(logged("getPromoByPlacement - adventure_map_challenge_started"));
-    AdventureModeChallengeProgressBar* bar = childOf<AdventureModeChallengeProgressBar>(machine);
+    AdventureModeChallengeProgressBar* bar = firstChildOf<AdventureModeChallengeProgressBar>(machine);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getZOrder(), 15);
-    AdventureModeChallengeBrief* brief = childOf<AdventureModeChallengeBrief>(machine);
+    AdventureModeChallengeBrief* brief = firstChildOf<AdventureModeChallengeBrief>(machine);
     ASSERT_NE(brief, nullptr);
     EXPECT_EQ(brief->getZOrder(), 27);
     EXPECT_EQ(machine->getWaitCount(), 1) << "the brief holds the machine";
     EXPECT_EQ(clockOn(machine), nullptr) << "no clock for an untimed challenge";
 
     closeBrief(machine);
-    EXPECT_EQ(childOf<AdventureModeChallengeBrief>(machine), nullptr);
+    EXPECT_EQ(firstChildOf<AdventureModeChallengeBrief>(machine), nullptr);
     EXPECT_EQ(machine->getWaitCount(), 0);
     EXPECT_TRUE(machine->areButtonsEnabled());
 
@@ -272,13 +263,13 @@ TEST_F(AdventureModeChallengeRunTest, AChallengeInItsMachineCompletesAndPaysOnce
     for (int spin = 1; spin <= 4; ++spin) endSpin();
     EXPECT_EQ(postCount("ADVENTURE_MODE_CHALLENGE_UPDATED"), 4u);
     EXPECT_FLOAT_EQ(bar->getPercentage(), 80.f);
-    EXPECT_EQ(childOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
+    EXPECT_EQ(firstChildOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
     endSpin();
     EXPECT_EQ(challenge(0)->getState(), AdventureModeChallengeStateCompleted);
     EXPECT_FALSE(manager()->isChallengeRunning());
     EXPECT_EQ(postCount("ADVENTURE_MODE_CHALLENGE_ENDED"), 1u);
     EXPECT_EQ(challenge(1)->getState(), AdventureModeChallengeStateUnlocked) << "the completion rules ran";
-    AdventureModeChallengeCompletionPopup* popup = childOf<AdventureModeChallengeCompletionPopup>(machine);
+    AdventureModeChallengeCompletionPopup* popup = firstChildOf<AdventureModeChallengeCompletionPopup>(machine);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getZOrder(), 100);
     EXPECT_EQ(popup->getOptions(), AdventureModeChallengeCompletionPopup::kOptionsDefault);
@@ -337,10 +328,10 @@ TEST_F(AdventureModeChallengeRunTest, TheClockWaitsForTheBriefAndForABonusAndThe
     qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_BONUS_END");
     advanceSeconds(60.1);
     EXPECT_EQ(label->getString(), "00:01:00");
-    EXPECT_EQ(childOf<AdventureModeChallengeFailedPopup>(machine), nullptr);
+    EXPECT_EQ(firstChildOf<AdventureModeChallengeFailedPopup>(machine), nullptr);
 
     advanceSeconds(61.0);
-    AdventureModeChallengeFailedPopup* failed = childOf<AdventureModeChallengeFailedPopup>(machine);
+    AdventureModeChallengeFailedPopup* failed = firstChildOf<AdventureModeChallengeFailedPopup>(machine);
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(failed->getZOrder(), 100);
     EXPECT_EQ(clockOn(machine), nullptr);
@@ -355,7 +346,7 @@ TEST_F(AdventureModeChallengeRunTest, TheClockWaitsForTheBriefAndForABonusAndThe
     EXPECT_TRUE(manager()->isChallengeRunning());
     ASSERT_NE(clockOn(machine), nullptr);
     EXPECT_FLOAT_EQ(clockOn(machine)->getRemainingDuration(), 300.f);
-    EXPECT_NE(childOf<AdventureModeChallengeBrief>(machine), nullptr);
+    EXPECT_NE(firstChildOf<AdventureModeChallengeBrief>(machine), nullptr);
     EXPECT_EQ(childrenOf<AdventureModeChallengeProgressBar>(machine), 1u) << "one bar for the new run";
     EXPECT_EQ(machine->getWaitCount(), 1) << "the brief's hold only";
     EXPECT_DOUBLE_EQ(owedReward(), 0.0);
@@ -366,12 +357,12 @@ TEST_F(AdventureModeChallengeRunTest, TheBarOpensOneProgressPopupUntilTheMachine
     BaseStage* machine = openInMachine(0);
     ASSERT_NE(machine, nullptr);
     closeBrief(machine);
-    AdventureModeChallengeProgressBar* bar = childOf<AdventureModeChallengeProgressBar>(machine);
+    AdventureModeChallengeProgressBar* bar = firstChildOf<AdventureModeChallengeProgressBar>(machine);
     ASSERT_NE(bar, nullptr);
     bar->onButton();
     bar->onButton();
     EXPECT_EQ(childrenOf<AdventureModeChallengeProgressPopup>(machine), 1u);
-    AdventureModeChallengeProgressPopup* popup = childOf<AdventureModeChallengeProgressPopup>(machine);
+    AdventureModeChallengeProgressPopup* popup = firstChildOf<AdventureModeChallengeProgressPopup>(machine);
     EXPECT_EQ(popup->getZOrder(), 22);
     EXPECT_EQ(popup->getOptions(), 1) << "opened inside the machine";
     EXPECT_EQ(bar->getTag(), AdventureModeChallengeManager::kProgressBarWithPopupTag);
@@ -380,7 +371,7 @@ TEST_F(AdventureModeChallengeRunTest, TheBarOpensOneProgressPopupUntilTheMachine
 
     popup->onPlay();
     advanceSeconds(kCloseSeconds);
-    EXPECT_EQ(childOf<AdventureModeChallengeProgressPopup>(machine), nullptr);
+    EXPECT_EQ(firstChildOf<AdventureModeChallengeProgressPopup>(machine), nullptr);
     EXPECT_EQ(machine->getWaitCount(), 0) << "resume hands the machine back";
     EXPECT_FALSE(manager()->getProgressPopUpShown());
 
@@ -389,7 +380,7 @@ TEST_F(AdventureModeChallengeRunTest, TheBarOpensOneProgressPopupUntilTheMachine
     EXPECT_TRUE(manager()->getProgressPopUpShown());
     EXPECT_FALSE(bar->getEnabledState());
     bar->onButton();
-    EXPECT_EQ(childOf<AdventureModeChallengeProgressPopup>(machine), nullptr);
+    EXPECT_EQ(firstChildOf<AdventureModeChallengeProgressPopup>(machine), nullptr);
     machine->setBtnEnabled(true);
     EXPECT_TRUE(logged("AdventureModeChallengeManager::onSetBtnEnabled - state: true"));
     bar->onButton();
@@ -432,10 +423,10 @@ TEST_F(AdventureModeChallengeRunTest, TheFirstExperienceInTheMachineShowsOnceWhe
         BaseStage* machine = openInMachine(0);
         ASSERT_NE(machine, nullptr);
         closeBrief(machine);
-        if (c.popupFromBar) childOf<AdventureModeChallengeProgressBar>(machine)->onButton();
+        if (c.popupFromBar) firstChildOf<AdventureModeChallengeProgressBar>(machine)->onButton();
         const int waits = machine->getWaitCount();
         manager()->handleEventCompletionCallBlock();
-        AdventureMapFirstExperienceLayer* tutorial = childOf<AdventureMapFirstExperienceLayer>(machine);
+        AdventureMapFirstExperienceLayer* tutorial = firstChildOf<AdventureMapFirstExperienceLayer>(machine);
         EXPECT_EQ(tutorial != nullptr, c.shows);
         EXPECT_EQ(AppSettings::getDidEnterMachineOnChallengeMode(), c.seen || c.shows);
         if (tutorial) {
@@ -446,7 +437,7 @@ TEST_F(AdventureModeChallengeRunTest, TheFirstExperienceInTheMachineShowsOnceWhe
             EXPECT_EQ(childrenOf<AdventureMapFirstExperienceLayer>(machine), 1u) << "once per installation";
             advanceSeconds(0.5);  // the tutorial's screen comes after its delay
             tutorial->onProgressBarPressed();
-            EXPECT_EQ(childOf<AdventureMapFirstExperienceLayer>(machine), nullptr);
+            EXPECT_EQ(firstChildOf<AdventureMapFirstExperienceLayer>(machine), nullptr);
             EXPECT_EQ(childrenOf<AdventureModeChallengeProgressPopup>(machine), 1u);
             EXPECT_EQ(machine->getWaitCount(), waits + 1) << "the tutorial's hold became the popup's";
         } else {
@@ -471,13 +462,13 @@ TEST_F(AdventureModeChallengeRunTest, ABonusScoreChallengeIsDecidedByTheBonusWin
         ASSERT_TRUE(Tools::openChallenge(challenge(0)));
         EXPECT_TRUE(logged("Generate Bonus BONUS_WHEEL"));
         advanceSeconds(0.5);
-        Bonus* bonus = childOf<Bonus>(qx::Director::getInstance()->getRunningScene());
+        Bonus* bonus = firstChildOf<Bonus>(qx::Director::getInstance()->getRunningScene());
         ASSERT_NE(bonus, nullptr) << "the bonus game replaced the screen";
         EXPECT_TRUE(manager()->isChallengeRunning());
         bonus->onClose(c.win);
         EXPECT_FALSE(manager()->isChallengeRunning());
         if (c.completes) {
-            AdventureModeChallengeCompletionPopup* popup = childOf<AdventureModeChallengeCompletionPopup>(bonus);
+            AdventureModeChallengeCompletionPopup* popup = firstChildOf<AdventureModeChallengeCompletionPopup>(bonus);
             ASSERT_NE(popup, nullptr);
             EXPECT_EQ(popup->getZOrder(), 2000);
             EXPECT_EQ(popup->getOptions(), AdventureModeChallengeCompletionPopup::kOptionsGold);
@@ -490,7 +481,7 @@ TEST_F(AdventureModeChallengeRunTest, ABonusScoreChallengeIsDecidedByTheBonusWin
             advanceSeconds(kCloseSeconds);
             EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed);
         } else {
-            AdventureModeChallengeFailedPopup* failed = childOf<AdventureModeChallengeFailedPopup>(bonus);
+            AdventureModeChallengeFailedPopup* failed = firstChildOf<AdventureModeChallengeFailedPopup>(bonus);
             ASSERT_NE(failed, nullptr);
             EXPECT_EQ(failed->getZOrder(), 2000);
             EXPECT_EQ(challenge(0)->getState(), AdventureModeChallengeStateFailed);
@@ -502,7 +493,7 @@ TEST_F(AdventureModeChallengeRunTest, ABonusScoreChallengeIsDecidedByTheBonusWin
         // is credited 12.5 s in.
         advanceSeconds(20.0);
         EXPECT_NE(AdventureMapLayer::instance(), nullptr) << "the map replaced the bonus game";
-        EXPECT_EQ(childOf<Bonus>(qx::Director::getInstance()->getRunningScene()), nullptr);
+        EXPECT_EQ(firstChildOf<Bonus>(qx::Director::getInstance()->getRunningScene()), nullptr);
         EXPECT_DOUBLE_EQ(owedReward(), 0.0);
     }
 }
@@ -539,7 +530,7 @@ TEST_F(AdventureModeChallengeRunTest, AnOwedRewardIsPaidOnceAtTheNextLaunch) {
     const double balance = g_rMyBalance;
     const double owed = reward(0);
     endSpin();
-    ASSERT_NE(childOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
+    ASSERT_NE(firstChildOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
     qxtest::loadWalletAsTheLaunch();
     payAtLaunch();
@@ -602,7 +593,7 @@ TEST_F(AdventureModeChallengeRunTest, AReloadOfTheMapWaitsForTheRunToEnd) {
                   c.completes ? AdventureModeChallengeStateCompleted : AdventureModeChallengeStateInProgress)
             << "the reloaded map read what the run saved";
         if (c.completes) {
-            AdventureModeChallengeCompletionPopup* popup = childOf<AdventureModeChallengeCompletionPopup>(machine);
+            AdventureModeChallengeCompletionPopup* popup = firstChildOf<AdventureModeChallengeCompletionPopup>(machine);
             ASSERT_NE(popup, nullptr);
             popup->onGoToMap();
             advanceSeconds(kCloseSeconds);
@@ -620,7 +611,7 @@ TEST_F(AdventureModeChallengeRunTest, CountedSymbolsFlyToTheBarAndTheirLandingCo
     BaseStage* machine = openInMachine(0);
     ASSERT_NE(machine, nullptr);
     closeBrief(machine);
-    AdventureModeChallengeProgressBar* bar = childOf<AdventureModeChallengeProgressBar>(machine);
+    AdventureModeChallengeProgressBar* bar = firstChildOf<AdventureModeChallengeProgressBar>(machine);
     ASSERT_NE(bar, nullptr);
     auto goOut = [this] {
         size_t count = 0;
@@ -652,16 +643,16 @@ TEST_F(AdventureModeChallengeRunTest, CountedSymbolsFlyToTheBarAndTheirLandingCo
     advanceSeconds(kFlightSeconds);
     EXPECT_FLOAT_EQ(bar->getPercentage(), 50.f);
     EXPECT_GT(goOut(), sounds) << "the symbols' sound as they leave";
-    EXPECT_NE(childOf<AdventureMapFirstExperienceLayer>(machine), nullptr) << "the first landing on the world map";
+    EXPECT_NE(firstChildOf<AdventureMapFirstExperienceLayer>(machine), nullptr) << "the first landing on the world map";
     EXPECT_TRUE(AppSettings::getDidEnterMachineOnChallengeMode());
-    childOf<AdventureMapFirstExperienceLayer>(machine)->onProgressBarPressed();
-    childOf<AdventureModeChallengeProgressPopup>(machine)->onPlay();
+    firstChildOf<AdventureMapFirstExperienceLayer>(machine)->onProgressBarPressed();
+    firstChildOf<AdventureModeChallengeProgressPopup>(machine)->onPlay();
     advanceSeconds(kCloseSeconds);
     spinWithSymbols(2);
     advanceSeconds(kFlightSeconds);
     EXPECT_EQ(challenge(0)->getState(), AdventureModeChallengeStateCompleted);
-    EXPECT_NE(childOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
-    EXPECT_EQ(childOf<AdventureMapFirstExperienceLayer>(machine), nullptr) << "once per installation";
+    EXPECT_NE(firstChildOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
+    EXPECT_EQ(firstChildOf<AdventureMapFirstExperienceLayer>(machine), nullptr) << "once per installation";
 }
 
 // The machine the player came from leaves the screen behind the challenge's machine: the run goes on until
@@ -675,7 +666,7 @@ TEST_F(AdventureModeChallengeRunTest, OnlyTheRunsOwnMachineLeavingEndsTheRun) {
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second, first);
     EXPECT_TRUE(manager()->isChallengeRunning()) << "the first machine's exit is not the run's";
-    EXPECT_NE(childOf<AdventureModeChallengeProgressBar>(second), nullptr);
+    EXPECT_NE(firstChildOf<AdventureModeChallengeProgressBar>(second), nullptr);
     EXPECT_EQ(postCount("ADVENTURE_MODE_CHALLENGE_ENDED"), 1u);
     qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_EXITED_MACHINE", second);
     EXPECT_FALSE(manager()->isChallengeRunning());

@@ -56,8 +56,7 @@ protected:
     // A tap at the button's centre.
     void tapItem(qx::MenuItem* item) {
         ASSERT_NE(item, nullptr);
-        const qx::Size size = item->getContentSize();
-        tap(item->convertToWorldSpace(qx::Vec2(size.width / 2.f, size.height / 2.f)));
+        tapCentreOf(item);
     }
 
     static std::string title(qx::MenuItem* item) {

@@ -211,10 +211,6 @@ TEST_F(BonusWheelTest, TheScoreGoesBack3SecondsAfterTheLastRestAndOnlyOnce) {
 TEST_F(BonusWheelTest, TapsOnTheButtonsPlayTheGame) {
     BonusWheelLayer* game = open();
     ASSERT_NE(game, nullptr);
-    auto centreOf = [](qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        return node->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height));
-    };
     tap(centreOf(game->getSpinItem()));
     EXPECT_EQ(game->getStopCount(), 1);
     for (int press = 2; press <= 4; ++press) {

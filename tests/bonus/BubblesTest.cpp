@@ -118,8 +118,7 @@ TEST_F(BubblesTest, FillingClockAndFloorFromGoToTheClose) {
     ASSERT_NE(game->getIntro(), nullptr);
     qx::MenuItem* go = game->getIntro()->getGoItem();
     ASSERT_NE(go, nullptr);
-    const qx::Size goSize = go->getContentSize();
-    tap(go->convertToWorldSpace(qx::Vec2(0.5f * goSize.width, 0.5f * goSize.height)));
+    tapCentreOf(go);
     ASSERT_EQ(game->getIntro(), nullptr) << "Go reached the intro's menu";
     EXPECT_EQ(audioCount(qx::AudioEventKind::PLAY_MUSIC), 1u);
 

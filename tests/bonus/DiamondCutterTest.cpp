@@ -239,8 +239,7 @@ TEST_F(DiamondCutterTest, SwipesReachTheGameWithoutSwallowingTheTouch) {
     EXPECT_FALSE(dispatcher->isDelegateRegistered(game)) << "no touches of its own before Go";
     // The Go button's menu is asked before the popup's blocker.
     ASSERT_NE(game->getGoButton(), nullptr);
-    const qx::Size goSize = game->getGoButton()->getContentSize();
-    tap(game->getGoButton()->convertToWorldSpace(qx::Vec2(0.5f * goSize.width, 0.5f * goSize.height)));
+    tapCentreOf(game->getGoButton());
     ASSERT_TRUE(game->isPlaying());
     int priority = 0;
     ASSERT_TRUE(dispatcher->getPriority(game, priority));

@@ -164,8 +164,7 @@ TEST_F(DivingUnderwaterBonusTest, PlayButtonGetsTheTapAndStartsTheGame) {
     EXPECT_FALSE(touchAt(game, qx::Vec2(300.f, 200.f)));
     qx::MenuItem* play = playButton(game);
     ASSERT_NE(play, nullptr);
-    const qx::Size size = play->getContentSize();
-    tap(play->convertToWorldSpace(qx::Vec2(size.width / 2, size.height / 2)));
+    tapCentreOf(play);
     EXPECT_TRUE(game->isRunning());
     EXPECT_EQ(game->getInfoPopup(), nullptr);
     EXPECT_EQ(effectsPlayed(" underwater_diver_bg.mp3"), 1u);

@@ -100,8 +100,7 @@ TEST_F(GemMinerLayerTest, TheFactoryOpensItForBonusFourWaitingForGo) {
     // Go through the engine's dispatch: the popup's button is asked before its blocker.
     qx::MenuItem* goButton = game->getIntro()->getGoButton();
     ASSERT_EQ(goButton->getTag(), GemMinerIntroLayer::kGoButtonTag);
-    const qx::Size size = goButton->getContentSize();
-    tap(goButton->convertToWorldSpace(qx::Vec2(size.width / 2, size.height / 2)));
+    tapCentreOf(goButton);
     ASSERT_TRUE(game->isPlaying());
     EXPECT_EQ(game->getIntro(), nullptr);
     EXPECT_EQ(audioCount(qx::AudioEventKind::PLAY_EFFECT, "space-gems-startup.mp3"), 1u);

@@ -256,10 +256,6 @@ TEST_F(HiLoGameTest, TheCountUpClimbsByTheHundredthAndEndsOnTheTarget) {
 TEST_F(HiLoGameTest, TapsOnACardAndTheButtonsPlayTheGame) {
     HiLoGame* game = open();
     ASSERT_NE(game, nullptr);
-    auto centreOf = [](qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        return node->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height));
-    };
     DeckCard* picked = pickCards(game)[1];
     tap(centreOf(picked));
     EXPECT_EQ(game->getCurrentCard(), picked);

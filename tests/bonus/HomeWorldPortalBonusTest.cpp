@@ -43,15 +43,16 @@ protected:
         BonusGameTest::TearDown();
     }
     HomeWorldPortalBonus* open() { return adopt(HomeWorldPortalBonus::create(), 21); }
-    static qx::Vec2 centreOf(qx::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+    // The node's anchor point on the window (its position in its parent's space), not its content centre.
+    static qx::Vec2 anchorOf(qx::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
     void play(HomeWorldPortalBonus* game) {
         ASSERT_NE(game->getPlayButton(), nullptr);
-        tap(centreOf(game->getPlayButton()));
+        tap(anchorOf(game->getPlayButton()));
         ASSERT_TRUE(game->isStarted());
         ASSERT_EQ(game->getInfoLayer(), nullptr);
     }
     void jump(HomeWorldPortalBonus* game, int gridIndex) {
-        tap(centreOf(game->getPortalAt(gridIndex)));
+        tap(anchorOf(game->getPortalAt(gridIndex)));
         ASSERT_TRUE(game->isMoving()) << "portal " << gridIndex << " took the touch";
         // Frame by frame up to the landing, so a case can time what follows it.
         for (int frame = 0; frame < kJump * 60 && game->isMoving(); ++frame) advance();
@@ -160,19 +161,19 @@ TEST_F(HomeWorldPortalBonusTest, TouchesBeforePlayDuringAJumpAndAfterTheEndChang
     // Before play the play button is the game's one enabled item (a scripted player taps its first button).
     for (int i = 0; i < 16; ++i) EXPECT_FALSE(game->getPortalAt(i)->isEnabled()) << i;
     EXPECT_EQ(game->getPlayButton()->getTag(), HomeWorldPortalBonus::kPlayButtonTag);
-    tap(centreOf(game->getPortalAt(5)));
+    tap(anchorOf(game->getPortalAt(5)));
     EXPECT_FALSE(game->isMoving()) << "before play";
     EXPECT_EQ(game->getPicksLeft(), 3);
 
     play(game);
-    tap(centreOf(game->getPortalAt(5)));
+    tap(anchorOf(game->getPortalAt(5)));
     ASSERT_TRUE(game->isMoving());
     EXPECT_EQ(game->getPicksLeft(), 2);
     EXPECT_EQ(slots(game), 2u) << "the slot goes as the jump starts";
     // In flight, then while teleporting.
     for (double wait : {0.1, 1.0}) {
         advanceSeconds(wait);
-        tap(centreOf(game->getPortalAt(9)));
+        tap(anchorOf(game->getPortalAt(9)));
         EXPECT_EQ(game->getPicksLeft(), 2);
     }
     advanceSeconds(kJump);
@@ -182,7 +183,7 @@ TEST_F(HomeWorldPortalBonusTest, TouchesBeforePlayDuringAJumpAndAfterTheEndChang
     jump(game, 1);
     EXPECT_EQ(slots(game), 0u);
     EXPECT_EQ(game->getPicksLeft(), 0);
-    tap(centreOf(game->getPortalAt(9)));
+    tap(anchorOf(game->getPortalAt(9)));
     EXPECT_FALSE(game->isMoving()) << "no fourth jump";
     for (int i = 0; i < 16; ++i) EXPECT_FALSE(game->getPortalAt(i)->isEnabled()) << i;
     advanceSeconds(kToClose);
@@ -220,7 +221,7 @@ TEST_F(HomeWorldPortalBonusTest, RemovedMidJumpOrBeforeItsCloseNothingFiresLater
             ASSERT_FALSE(game->isStarted());
             advanceSeconds(1.0);
         } else {
-            tap(centreOf(game->getPortalAt(5)));
+            tap(anchorOf(game->getPortalAt(5)));
             advanceSeconds(1.0);  // teleporting
         }
         opener.game->removeFromParentAndCleanup(true);

@@ -73,10 +73,6 @@ protected:
         RandomSource::setScriptedSequence({drawOf(game->getPickWeights(), type)});
         pick->activate();
     }
-    static qx::Vec2 centreOf(qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        return node->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height));
-    }
     static int filledFrames(qx::Sprite* row) {
         int filled = 0;
         for (qx::Node* child : row->getChildren())

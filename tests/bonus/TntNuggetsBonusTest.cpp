@@ -64,10 +64,6 @@ protected:
         const float left = bar->getPositionX() - w / 2;
         game->getNeedle()->setPositionX(left + share * w);
     }
-    static qx::Vec2 worldCentre(qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        return node->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height));
-    }
     // Stops the needle at that share of the bar with the fire button and plays the round out: until the
     // next round is armed or the game has closed. Answers the nuggets that reached the win bar.
     size_t playRound(TntNuggetsBonus* game, float share) {
@@ -230,14 +226,14 @@ TEST_F(TntNuggetsBonusTest, TwoQuickTouchesOnThePowerBarDetonateOnce) {
     int priority = 0;
     ASSERT_TRUE(dispatcher->getPriority(game, priority));
     EXPECT_EQ(priority, TntNuggetsBonus::kTouchPriority);
-    const qx::Vec2 bar = worldCentre(game->getPowerBar());
+    const qx::Vec2 bar = centreOf(game->getPowerBar());
 
     const size_t blocked = logCount("ModalLayer::doNothing");
     tap(bar);
     EXPECT_EQ(effectsPlayed("tnt_bonus_bob_effort.mp3"), 0u) << "nothing before the play button";
     EXPECT_EQ(logCount("ModalLayer::doNothing"), blocked) << "the touch is the game's all the same";
 
-    tap(worldCentre(game->getPlayButton()));
+    tap(centreOf(game->getPlayButton()));
     ASSERT_TRUE(game->isArmed());
     tap(bar);
     tap(bar);

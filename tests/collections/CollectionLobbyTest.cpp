@@ -161,8 +161,7 @@ TEST_F(CollectionLobbyTest, TheButtonsOpenTheBookTheTrophiesAndTheHelp) {
             }
         }
         ASSERT_NE(item, nullptr);
-        const qx::Size size = item->getContentSize();
-        tap(item->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height)));
+        tapCentreOf(item);
         EXPECT_EQ(c.opened(lobby), 1u);
         lobby->removeFromParentAndCleanup(true);
     }

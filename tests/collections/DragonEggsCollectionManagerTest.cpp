@@ -221,8 +221,7 @@ TEST_F(DragonEggsCollectionManagerTest, TheEggRidesOnTheDrawnResultSymbol) {
     EXPECT_TRUE(qx::Director::getInstance()->getScheduler()->isUpdateScheduled(manager()));
     carrier->setPosition(carrier->getPosition() + qx::Vec2(0.f, -40.f));
     manager()->update(1.f / 60.f);
-    const qx::Size size = carrier->getContentSize();
-    const qx::Vec2 centre = carrier->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
+    const qx::Vec2 centre = centreOf(carrier);
     const qx::Vec2 at = stage->convertToWorldSpace(rider->getPosition());
     EXPECT_NEAR(at.x, centre.x, 0.01f);
     EXPECT_NEAR(at.y, centre.y, 0.01f);

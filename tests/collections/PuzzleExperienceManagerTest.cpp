@@ -114,8 +114,7 @@ protected:
 
     void tapButton(qx::MenuItem* button) {
         ASSERT_NE(button, nullptr);
-        const qx::Size size = button->getContentSize();
-        tap(button->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f)));
+        tapCentreOf(button);
     }
 
     size_t soundsPlayed(const std::string& name) const {

@@ -54,8 +54,7 @@ protected:
     }
     void tapCollect(SuperCardsAlbumCompletedLayer* popup) {
         qx::MenuItem* button = popup->getCollectButton();
-        const qx::Size size = button->getContentSize();
-        tap(button->convertToWorldSpace(qx::Vec2(size.width / 2.f, size.height / 2.f)));
+        tapCentreOf(button);
     }
 };
 
@@ -137,8 +136,7 @@ TEST_F(AlbumPrizeOnAMachineTest, ABlackDiamondMachinePaysItsPrizeInBlackDiamonds
     advanceSeconds(1.0);
     qx::MenuItem* button = popup->getCollectButton();
     ASSERT_NE(button, nullptr);
-    const qx::Size size = button->getContentSize();
-    tap(button->convertToWorldSpace(qx::Vec2(size.width / 2.f, size.height / 2.f)));
+    tapCentreOf(button);
     EXPECT_EQ(g_rMyBlackDiamonds, blackDiamonds + 20);
     EXPECT_DOUBLE_EQ(g_rMyBalance, coins);
     advanceSeconds(2.5);

@@ -191,9 +191,8 @@ TEST_F(SuperCardsBookTest, TheArrowsTurnOnePageAndStayAtTheEnds) {
     qx::Node* right = book->getLayout()->getElementByKey("PAGE_RIGHT_BTN");
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(right->getTag(), SuperCardsBookLayer::kRightTag);
-    const qx::Size size = right->getContentSize();
-    EXPECT_FLOAT_EQ(size.width, 1.4f * 70.f);
-    tap(right->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height)));
+    EXPECT_FLOAT_EQ(right->getContentSize().width, 1.4f * 70.f);
+    tapCentreOf(right);
     EXPECT_EQ(book->getCurrentPage(), 2);
 }
 
@@ -310,8 +309,7 @@ TEST_F(SuperCardsBookTest, AnAlbumPageShowsItsCardsAndMarksTheNewOnesSeen) {
     qx::MenuItem* item = cover(book, 1)->getCoverItem();
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->getTag(), SuperCardsAlbumThemeButton::kCoverTag);
-    const qx::Size size = item->getContentSize();
-    tap(item->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height)));
+    tapCentreOf(item);
     std::vector<SuperCardsAlbumLayer*> pages = childrenOf<SuperCardsAlbumLayer>(book);
     ASSERT_EQ(pages.size(), 1u);
     SuperCardsAlbumLayer* page = pages[0];

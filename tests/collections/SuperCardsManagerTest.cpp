@@ -170,8 +170,7 @@ protected:
     void tapItem(qx::MenuItem* item) {
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(item->isEnabled());
-        const qx::Size size = item->getContentSize();
-        tap(item->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f)));
+        tapCentreOf(item);
     }
     void collectAlbumPopup(BaseStage* stage, const std::string& album) {
         auto* popup = dynamic_cast<SuperCardsAlbumCompletedLayer*>(stage->getChildByTag(Manager::kAlbumPopupTag));

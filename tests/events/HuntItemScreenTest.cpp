@@ -156,7 +156,7 @@ protected:
     // The picture's box on the window, upright (a ball rolled on its way is round all the same).
     static qx::Rect onWindow(qx::Node* picture) {
         const qx::Size size = picture->getContentSize();
-        const qx::Vec2 centre = picture->convertToWorldSpace(qx::Vec2(size.width / 2.f, size.height / 2.f));
+        const qx::Vec2 centre = centreOf(picture);
         return qx::Rect(centre.x - size.width / 2.f, centre.y - size.height / 2.f, size.width, size.height);
     }
     static bool offScreen(qx::Node* picture) {

@@ -20,7 +20,6 @@
 #include "platform/AudioEngine.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolSprite.h"
-#include "tools/StageFactoryTable.h"
 
 namespace {
 
@@ -83,11 +82,6 @@ protected:
         }));
     }
 };
-
-TEST_F(ValentineBaseStageTest, TheFactoryOpensTheValentineMachine) {
-    expectTheFactoryBuilds<ValentineBaseStage>("valentine");
-    EXPECT_STREQ(StageFactoryTable::screenForTheme("valentine").className, "ValentineBaseStage");
-}
 
 TEST_F(ValentineBaseStageTest, EachHeartSymbolGivesHeartsByTheBetAndTheLines) {
     ProbeValentineStage* stage = openValentine();

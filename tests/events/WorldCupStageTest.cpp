@@ -28,7 +28,6 @@
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
-#include "tools/StageFactoryTable.h"
 
 namespace {
 
@@ -91,11 +90,6 @@ protected:
 };
 
 constexpr float kShoeAtLevel1 = 2.7444445f;
-
-TEST_F(WorldCupTest, TheFactoryOpensTheWorldCupStage) {
-    EXPECT_STREQ(StageFactoryTable::screenForTheme(kTag).className, "WorldCupStage");
-    expectTheFactoryBuilds<WorldCupStage>(kTag);
-}
 
 TEST_F(WorldCupTest, KickStrengthsFollowTheLevelsDifficulty) {
     WorldCupStage* stage = openWith(50.f, 1);

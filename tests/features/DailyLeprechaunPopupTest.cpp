@@ -89,8 +89,7 @@ TEST_F(DailyLeprechaunPopupTest, TheCloseButtonClosesItAndNothingElse) {
     // A tap beside the button is swallowed by the popup and closes nothing.
     tap(qx::Vec2(5.f, 5.f));
     EXPECT_EQ(popupsOn(stage), 1);
-    const qx::Size size = close->getContentSize();
-    tap(close->convertToWorldSpace(qx::Vec2(size.width / 2, size.height / 2)));
+    tapCentreOf(close);
     EXPECT_EQ(popupsOn(stage), 0) << "removed at once";
     EXPECT_EQ(g_nNumOfOpenPopups, opened - 1);
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance);

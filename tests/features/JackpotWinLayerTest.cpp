@@ -62,10 +62,6 @@ protected:
     static std::string featureSound(const char* name) {
         return Tools::getAssetsPathByFeature(JackpotWinLayer::kFeatureTag) + name;
     }
-    void tapCentreOf(qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        tap(node->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height)));
-    }
 
     // A featured screen on the running scene with a responder.
     JackpotWinLayer* showFeatured(double win, Responder& responder) {

@@ -17,10 +17,6 @@ namespace {
 
 class MiniJackpotInstructionsPopupTest : public stagetest::StageFixture {
 protected:
-    void tapCentreOf(qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        tap(node->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height)));
-    }
 };
 
 TEST_F(MiniJackpotInstructionsPopupTest, ThePayTableButtonKeepsTheInfoScreenTheOthersCloseIt) {

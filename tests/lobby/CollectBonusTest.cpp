@@ -123,9 +123,9 @@ TEST_F(CollectBonusTest, FifthCollectOpensTheSuperSpinPaidByItsWinPopup) {
 
     advanceSeconds(4.9);
     EXPECT_EQ(coins(), others) << "each coin is gone once it has landed";
-    EXPECT_EQ(childOf<SuperSpinLayer>(lobby), nullptr);
+    EXPECT_EQ(firstChildOf<SuperSpinLayer>(lobby), nullptr);
     advanceSeconds(0.2);
-    SuperSpinLayer* spin = childOf<SuperSpinLayer>(lobby);
+    SuperSpinLayer* spin = firstChildOf<SuperSpinLayer>(lobby);
     ASSERT_NE(spin, nullptr) << "about 5 s after the press";
     EXPECT_EQ(spin->getZOrder(), 17);
     EXPECT_TRUE(g_fSuperSpinDisp);
@@ -137,7 +137,7 @@ TEST_F(CollectBonusTest, FifthCollectOpensTheSuperSpinPaidByItsWinPopup) {
     spin->spin();
     spin->spin();
     EXPECT_EQ(spin->getStopCount(), 1) << "one spin";
-    ASSERT_TRUE(runUntil([&] { return childOf<SuperSpinLayer>(lobby) == nullptr; }, 60 * 40));
+    ASSERT_TRUE(runUntil([&] { return firstChildOf<SuperSpinLayer>(lobby) == nullptr; }, 60 * 40));
     const int value = spin->getOuterWheel()->getResult();
     const int multiplier = spin->getInnerWheel()->getResult();
     spin->release();
@@ -149,7 +149,7 @@ TEST_F(CollectBonusTest, FifthCollectOpensTheSuperSpinPaidByItsWinPopup) {
     EXPECT_TRUE(logged("[eventTag: SUPER_SPIN]"));
     const std::string amount = std::to_string(static_cast<int>(total));
     EXPECT_TRUE(logged("collect_amount%22%3A" + amount) || logged("\"collect_amount\":" + amount));
-    CollectWinLayer* win = childOf<CollectWinLayer>(lobby);
+    CollectWinLayer* win = firstChildOf<CollectWinLayer>(lobby);
     ASSERT_NE(win, nullptr);
     EXPECT_DOUBLE_EQ(win->getTotal(), total);
     EXPECT_DOUBLE_EQ(g_rMyBalance, before + 680.0) << "nothing paid before the player confirms";
@@ -159,8 +159,8 @@ TEST_F(CollectBonusTest, FifthCollectOpensTheSuperSpinPaidByItsWinPopup) {
     win->onOK();
     win->onOK();
     EXPECT_DOUBLE_EQ(g_rMyBalance, before + 680.0 + total) << "the total is paid once";
-    ASSERT_TRUE(runUntil([&] { return childOf<CollectWinLayer>(lobby) == nullptr; }, 60 * 8));
-    EXPECT_EQ(childOf<CollectWinLayer>(lobby), nullptr);
+    ASSERT_TRUE(runUntil([&] { return firstChildOf<CollectWinLayer>(lobby) == nullptr; }, 60 * 8));
+    EXPECT_EQ(firstChildOf<CollectWinLayer>(lobby), nullptr);
     EXPECT_FALSE(g_fSuperSpinDisp);
     EXPECT_DOUBLE_EQ(lobby->getSuperSpinTotal(), 0.0);
     EXPECT_TRUE(lobby->isTouchEnabled());
@@ -202,7 +202,7 @@ TEST_F(CollectBonusTest, ASuperSpinStoppedOnTheWayIsPaidOnce) {
         press();
         const double before = g_rMyBalance;
         advanceSeconds(5.2);
-        SuperSpinLayer* spin = childOf<SuperSpinLayer>(lobby);
+        SuperSpinLayer* spin = firstChildOf<SuperSpinLayer>(lobby);
         ASSERT_NE(spin, nullptr);
         RandomSource::setScriptedSequence({0});
         advanceSeconds(SuperSpinLayer::kStartDelay + 0.1);
@@ -228,8 +228,8 @@ TEST_F(CollectBonusTest, ASuperSpinStoppedOnTheWayIsPaidOnce) {
         EXPECT_EQ(AppSettings::getSuperSpinCount(), 0) << "spent with the owed prize";
         EXPECT_DOUBLE_EQ(g_rMyBalance, before) << "shown, not paid";
         if (c.stop == kAtRest) relaunch();
-        ASSERT_TRUE(runUntil([&] { return childOf<CollectWinLayer>(lobby) != nullptr; }, 60 * 10));
-        CollectWinLayer* win = childOf<CollectWinLayer>(lobby);
+        ASSERT_TRUE(runUntil([&] { return firstChildOf<CollectWinLayer>(lobby) != nullptr; }, 60 * 10));
+        CollectWinLayer* win = firstChildOf<CollectWinLayer>(lobby);
         EXPECT_DOUBLE_EQ(win->getTotal(), prize);
         if (c.stop == kPopupShown) relaunch();
         win->onOK();
@@ -237,7 +237,7 @@ TEST_F(CollectBonusTest, ASuperSpinStoppedOnTheWayIsPaidOnce) {
         win->onOK();
         EXPECT_DOUBLE_EQ(g_rMyBalance, before + prize) << "paid once";
         EXPECT_TRUE(OwedPrizes::owed().empty());
-        ASSERT_TRUE(runUntil([&] { return childOf<CollectWinLayer>(lobby) == nullptr; }, 60 * 8));
+        ASSERT_TRUE(runUntil([&] { return firstChildOf<CollectWinLayer>(lobby) == nullptr; }, 60 * 8));
         EXPECT_DOUBLE_EQ(g_rMyBalance, before + prize);
         qxtest::expectWalletStored();
     }

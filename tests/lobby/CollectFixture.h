@@ -45,13 +45,6 @@ protected:
     }
     void press() { qx::NotificationCenter::getInstance()->postNotification(HourlyCollectLayer::kCollectPressedEvent); }
     static int levelValue() { return GameConstants::sharedGameConstants()->returnBonusCollectionValue(); }
-    template <typename T>
-    static T* childOf(qx::Node* parent) {
-        for (qx::Node* child : parent->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        }
-        return nullptr;
-    }
 };
 
 }  // namespace lobbytest

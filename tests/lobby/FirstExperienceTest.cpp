@@ -41,13 +41,6 @@ protected:
         app()->isFirstRunEver = false;
         app()->isFirstRunAfterUpdateFlag = false;
     }
-    template <typename T>
-    static T* childOf(qx::Node* parent) {
-        for (qx::Node* child : parent->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(FirstExperienceTest, LobbyChoosesTheGuidance) {
@@ -70,8 +63,8 @@ TEST_F(FirstExperienceTest, LobbyChoosesTheGuidance) {
         app()->isFirstRunAfterUpdateFlag = c.update;
         StageSelectLayer* lobby = openLobby(startDictionary(true, false, 0));
         ASSERT_NE(lobby, nullptr);
-        auto* newUsers = childOf<FirstExperienceFilterLobbyNewUsers>(lobby);
-        auto* updating = childOf<FirstExperienceFilterLobbyUpdatingUsers>(lobby);
+        auto* newUsers = firstChildOf<FirstExperienceFilterLobbyNewUsers>(lobby);
+        auto* updating = firstChildOf<FirstExperienceFilterLobbyUpdatingUsers>(lobby);
         EXPECT_EQ(newUsers != nullptr, c.newUsers);
         EXPECT_EQ(updating != nullptr, c.updating);
         if (newUsers) {
@@ -88,7 +81,7 @@ TEST_F(FirstExperienceTest, NewPlayerTapsTheGuidedBannerOnce) {
     app()->isFirstRunEver = true;
     StageSelectLayer* lobby = openLobby(startDictionary(true, false, 0));
     ASSERT_NE(lobby, nullptr);
-    auto* filter = childOf<FirstExperienceFilterLobbyNewUsers>(lobby);
+    auto* filter = firstChildOf<FirstExperienceFilterLobbyNewUsers>(lobby);
     ASSERT_NE(filter, nullptr);
     filter->retain();
     EXPECT_FALSE(filter->isInputArmed()) << "the screen comes in the next action tick";
@@ -138,14 +131,14 @@ TEST_F(FirstExperienceTest, MachineScreenThenTooltipsLeaveTheMachinePlayable) {
     advanceSeconds(22.1);
     EXPECT_EQ(filter->getParent(), machine);
     advanceSeconds(0.2);
-    EXPECT_EQ(childOf<FirstExperienceFilterLobbyNewUsers>(machine), nullptr) << "gone after 22.2 s";
+    EXPECT_EQ(firstChildOf<FirstExperienceFilterLobbyNewUsers>(machine), nullptr) << "gone after 22.2 s";
 }
 
 TEST_F(FirstExperienceTest, UpdatingPlayerSeesTwoScreens) {
     app()->isFirstRunAfterUpdateFlag = true;
     StageSelectLayer* lobby = openLobby(startDictionary(true, false, 0));
     ASSERT_NE(lobby, nullptr);
-    auto* filter = childOf<FirstExperienceFilterLobbyUpdatingUsers>(lobby);
+    auto* filter = firstChildOf<FirstExperienceFilterLobbyUpdatingUsers>(lobby);
     ASSERT_NE(filter, nullptr);
     filter->retain();
     EXPECT_EQ(filter->getStep(), 1);

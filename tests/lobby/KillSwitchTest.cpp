@@ -41,12 +41,6 @@ protected:
                 {"message", "Please update"},    {"btn_text", "UPDATE"}};
     }
 
-    // The world point at the centre of a node.
-    static qx::Vec2 centreOf(qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
-    }
-
     ForceUpdatePopup* popupOf(StageSelectLayer* lobby) const {
         return lobby ? dynamic_cast<ForceUpdatePopup*>(lobby->getForceClosePopup()) : nullptr;
     }

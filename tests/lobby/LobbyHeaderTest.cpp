@@ -28,10 +28,6 @@ protected:
     static qx::Size scaledSize(const qx::Node* node) {
         return {node->getContentSize().width * node->getScaleX(), node->getContentSize().height * node->getScaleY()};
     }
-    static qx::Vec2 centreOf(qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
-    }
 };
 
 TEST_F(LobbyHeaderTest, HeaderLabelsShowTheWalletWithCommasAndFitTheirBoxes) {

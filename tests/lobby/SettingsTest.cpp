@@ -42,11 +42,6 @@ protected:
         return dynamic_cast<SettingLayer*>(lobby->getSettingLayer());
     }
 
-    static qx::Vec2 centreOf(qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
-    }
-
     static qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }
     static float stored(const char* key) { return store()->getFloatForKey(key, -1.f); }
     static bool storedState(const char* key) { return store()->getBoolForKey(key, true); }

@@ -42,10 +42,6 @@ protected:
         }
         return count;
     }
-    static qx::Vec2 centreOf(qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
-    }
 };
 
 // A lobby entered with a gift waiting has the popup's pictures decoded off the game thread before the check

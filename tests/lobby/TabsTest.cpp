@@ -174,13 +174,9 @@ TEST_F(TabsTest, BackHomeOpensAllMachinesAtTheStartWithoutTheTabSound) {
 TEST_F(TabsTest, TheTabStripTakesTapsOnItsAreasAndSwallowsTheRest) {
     StageSelectLayer* lobby = open();
     ASSERT_NE(lobby, nullptr);
-    auto centre = [](qx::MenuItem* item) {
-        const qx::Size size = item->getContentSize();
-        return item->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
-    };
-    const qx::Vec2 popular = centre(lobby->getTabItem(StageSelectLayer::SCROLLER_POPULAR));
-    const qx::Vec2 favourites = centre(lobby->getTabItem(StageSelectLayer::SCROLLER_FAVORITES));
-    const qx::Vec2 recent = centre(lobby->getTabItem(StageSelectLayer::SCROLLER_RECENT));
+    const qx::Vec2 popular = centreOf(lobby->getTabItem(StageSelectLayer::SCROLLER_POPULAR));
+    const qx::Vec2 favourites = centreOf(lobby->getTabItem(StageSelectLayer::SCROLLER_FAVORITES));
+    const qx::Vec2 recent = centreOf(lobby->getTabItem(StageSelectLayer::SCROLLER_RECENT));
 
     tap((popular + favourites) * 0.5f);  // between two areas: the blocker takes it
     EXPECT_EQ(lobby->getScrollerType(), StageSelectLayer::SCROLLER_POPULAR);

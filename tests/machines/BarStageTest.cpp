@@ -19,7 +19,6 @@
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
-#include "tools/StageFactoryTable.h"
 
 namespace {
 
@@ -93,30 +92,6 @@ protected:
         return dynamic_cast<BarStageWinLayer*>(stage->getPersonalGoalWinLayer());
     }
 };
-
-TEST_F(BarStageTest, TheFactoryOpensTheTenBarMachinesAsTheirStages) {
-    EXPECT_STREQ(StageFactoryTable::screenForTheme("german").className, "BarStage");
-    ASSERT_NE(StageFactoryTable::screenForTheme("german").build, nullptr);
-    for (const char* tag : {"cats", "auction", "zombie", "jolly_easter", "golden_totem", "spooky_treats",
-                            "football_fever", "floating_islands", "ultras_fantastic"}) {
-        SCOPED_TRACE(tag);
-        EXPECT_STREQ(StageFactoryTable::screenForTheme(tag).className, "BetDependentBarStage");
-        EXPECT_NE(StageFactoryTable::screenForTheme(tag).build, nullptr);
-    }
-    struct Case {
-        const char* tag;
-        bool betDependent;
-    };
-    for (const Case& c : {Case{"german", false}, Case{"cats", true}}) {
-        SCOPED_TRACE(c.tag);
-        g_sCurrentTheme = c.tag;
-        qx::Scene* built = StageFactoryTable::screenForTheme(c.tag).build(c.tag);
-        ASSERT_NE(built, nullptr);
-        ASSERT_EQ(built->getChildrenCount(), 1u);
-        EXPECT_NE(dynamic_cast<BarStage*>(built->getChildren()[0]), nullptr);
-        EXPECT_EQ(dynamic_cast<BetDependentBarStage*>(built->getChildren()[0]) != nullptr, c.betDependent);
-    }
-}
 
 TEST_F(BarStageTest, EachBarSymbolPoursInByTheLinesAndTheBetIndex) {
     ProbeBarStage* stage = openGerman();

@@ -98,15 +98,6 @@ std::vector<std::string> kindsOf(BaseStageWithSideExperienceEntryPoints* host) {
     return kinds;
 }
 
-TEST_F(BaseStageWithSideExperienceEntryPointsTest, TheFactoryOpensTheHostForItsTwelveThemes) {
-    for (const char* tag :
-         {"winner", "dxball", "medusa", "latino", "scrabble", "mad_scatter", "mermaids_tale", "sushi_machine",
-          "christmas2016", "spin_of_fortune", "luxurious_ladies", "underwater_mystery"}) {
-        SCOPED_TRACE(tag);
-        expectTheFactoryBuilds<BaseStageWithSideExperienceEntryPoints>(tag);
-    }
-}
-
 TEST_F(BaseStageWithSideExperienceEntryPointsTest, EachThemeRegistersItsSideExperiencesInTheFixedOrder) {
     struct Case {
         const char* tag;

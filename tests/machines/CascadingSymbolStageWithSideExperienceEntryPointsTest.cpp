@@ -28,7 +28,6 @@
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "tools/RandomSource.h"
-#include "tools/StageFactoryTable.h"
 
 namespace {
 
@@ -171,9 +170,6 @@ TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, EachThemeOpensTheH
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        EXPECT_STREQ(StageFactoryTable::screenForTheme(c.tag).className,
-                     "CascadingSymbolStageWithSideExperienceEntryPoints");
-        expectTheFactoryBuilds<CascadingSymbolStageWithSideExperienceEntryPoints>(c.tag);
         HostProbe* host = openHost(c.tag);
         ASSERT_NE(host, nullptr);
         EXPECT_EQ(kindsOf(host), c.kinds);

@@ -28,7 +28,6 @@
 #include "stage/SymbolRatesService.h"
 #include "stage/WinInfo.h"
 #include "store/RotatingEventsService.h"
-#include "tools/StageFactoryTable.h"
 
 namespace {
 
@@ -124,14 +123,6 @@ protected:
         return runUntil([stage, ends] { return stage->allCascadeEnds >= ends; });
     }
 };
-
-TEST_F(CascadingSymbolsStageTest, TheFactoryOpensTheCascadingMachines) {
-    for (const char* tag : {"atlantis", "lostinca", "dogs"}) {
-        SCOPED_TRACE(tag);
-        EXPECT_STREQ(StageFactoryTable::screenForTheme(tag).className, "CascadingSymbolsStage");
-    }
-    expectTheFactoryBuilds<CascadingSymbolsStage>("atlantis");
-}
 
 TEST_F(CascadingSymbolsStageTest, TheDropFallsRowByRowAndLandsOnTheCells) {
     ProbeCascadingStage* stage = openMachine();

@@ -173,14 +173,7 @@ protected:
     }
 };
 
-TEST_F(ConstantReelsStageTest, TheFactoryOpensTheEightMachinesAsConstantReelsStages) {
-    for (const char* tag : {"mighty_zeus", "four_pandas", "purple_magic", "space_adventures",
-                            "romance_of_three_kingdoms", "lucky_leprechauns", "three_dragons", "phoenix_synergy"}) {
-        SCOPED_TRACE(tag);
-        const StageScreen& screen = StageFactoryTable::screenForTheme(tag);
-        EXPECT_STREQ(screen.className, "ConstantReelsStage");
-        ASSERT_NE(screen.build, nullptr);
-    }
+TEST_F(ConstantReelsStageTest, TheFactorysStageHasNoReelConfigurationJackpotBarOrSideBarAndItsOwnOdds) {
     g_sCurrentTheme = "three_dragons";
     qx::Scene* built = StageFactoryTable::screenForTheme("three_dragons").build("three_dragons");
     ASSERT_NE(built, nullptr);

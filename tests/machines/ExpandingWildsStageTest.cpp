@@ -17,7 +17,6 @@
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 #include "tools/RandomSource.h"
-#include "tools/StageFactoryTable.h"
 
 namespace {
 
@@ -32,13 +31,6 @@ protected:
 
     static std::string rows(Probe* machine, int reel) { return machine->stripText(reel).substr(0, 3); }
 };
-
-TEST_F(ExpandingWildsStageTest, TheFactoryOpensTheThreeMachines) {
-    for (const char* tag : {"ladybug", "japan", "texas"}) {
-        SCOPED_TRACE(tag);
-        expectTheFactoryBuilds<ExpandingWildsStage>(tag);
-    }
-}
 
 TEST_F(ExpandingWildsStageTest, WildsLeaveTheOuterReelsAndTheResultsThatHoldASpecial) {
     Probe* machine = openMachine("ladybug");

@@ -26,7 +26,6 @@
 #include "stage/PositionSetting.h"
 #include "stage/StageFixture.h"
 #include "tools/RandomSource.h"
-#include "tools/StageFactoryTable.h"
 
 namespace {
 
@@ -282,12 +281,6 @@ protected:
         return runUntil([stage] { return (!stage->getSpinFlag() && stage->isWaterShot()) || stage->getWinLayer(); });
     }
 };
-
-TEST_F(FirefighterStageTest, TheFactoryOpensTheFirefighterStage) {
-    const StageScreen& screen = StageFactoryTable::screenForTheme("firefighter");
-    EXPECT_STREQ(screen.className, "FirefighterStage");
-    expectTheFactoryBuilds<FirefighterStage>("firefighter");
-}
 
 TEST_F(FirefighterStageTest, TheBurntOverlayLiesOverTheBoardOnNarrowAndWideScreens) {
     for (const qx::Size frame : {qx::Size(1136.f, 640.f), qx::Size(1920.f, 1080.f)}) {

@@ -85,8 +85,7 @@ protected:
     }
 };
 
-TEST_F(GameBoardStageTest, TheFactoryOpensTheEasterBoard) {
-    expectTheFactoryBuilds<GameBoardStage>("easter");
+TEST_F(GameBoardStageTest, OnlyTheEasterBoardHasACollectionToFind) {
     EXPECT_TRUE(GameBoardStage::hasCollectionToFind("easter"));
     EXPECT_FALSE(GameBoardStage::hasCollectionToFind("golden_bat"));
 }

@@ -99,10 +99,6 @@ protected:
     static bool has(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
 };
 
-TEST_F(GameBoardWithoutCollectionStageTest, TheFactoryOpensTheBatsBoard) {
-    expectTheFactoryBuilds<GameBoardWithoutCollectionStage>("golden_bat");
-}
-
 TEST_F(GameBoardWithoutCollectionStageTest, TheTablesOfWeightsLayoutAndOrientation) {
     int sum = 0;
     for (int weight : Board::tileProbabilities) sum += weight;

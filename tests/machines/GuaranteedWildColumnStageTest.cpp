@@ -16,7 +16,6 @@
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
 #include "tools/RandomSource.h"
-#include "tools/StageFactoryTable.h"
 
 namespace {
 
@@ -72,13 +71,6 @@ protected:
                                                                            R"({"guaranteedWilds":)" + ratios + "}");
     }
 };
-
-TEST_F(GuaranteedWildColumnStageTest, TheFactoryOpensTheFourMachines) {
-    for (const char* tag : {"circus", "french", "arabian", "saintpatrick"}) {
-        SCOPED_TRACE(tag);
-        expectTheFactoryBuilds<GuaranteedWildColumnStage>(tag);
-    }
-}
 
 TEST_F(GuaranteedWildColumnStageTest, TheColumnIsDrawnByTheRatios) {
     Probe* machine = openMachine();

@@ -20,7 +20,6 @@
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "tools/RandomSource.h"
-#include "tools/StageFactoryTable.h"
 
 namespace {
 
@@ -96,9 +95,7 @@ protected:
     }
 };
 
-TEST_F(HauntedHouseStageTest, TheFactoryOpensTheHauntedHouseWithItsLoopingMusic) {
-    EXPECT_STREQ(StageFactoryTable::screenForTheme("haunted").className, "HauntedHouseStage");
-    expectTheFactoryBuilds<HauntedHouseStage>("haunted");
+TEST_F(HauntedHouseStageTest, TheHauntedHouseLoopsItsSpinMusicAndHoldsItsLantern) {
     HauntedHouseStage* stage = openWithGhosts(0);
     ASSERT_NE(stage, nullptr);
     EXPECT_TRUE(stage->hasLoopingSpinMusic());

@@ -16,7 +16,6 @@
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/RandomSource.h"
-#include "tools/StageFactoryTable.h"
 
 namespace {
 
@@ -76,8 +75,6 @@ protected:
 }  // namespace
 
 TEST_F(RetroStyleSlotMachineTest, OpensAsThreeReelsOfSixSymbolsWithItsOwnOdds) {
-    EXPECT_EQ(StageFactoryTable::screenForTheme("red_yellow_blue").className, std::string("RetroStyleSlotMachine"));
-    EXPECT_NE(StageFactoryTable::screenForTheme("red_yellow_blue").build, nullptr);
     EXPECT_EQ(RetroStyleSlotMachine::Instance(), machine);
     EXPECT_FLOAT_EQ(machine->getBigWinFactor(), 0.3f);
     EXPECT_EQ(machine->getSymbolInfoArray()->count(), 6u);

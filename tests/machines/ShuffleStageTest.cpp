@@ -18,7 +18,6 @@
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 #include "tools/RandomSource.h"
-#include "tools/StageFactoryTable.h"
 
 namespace {
 
@@ -81,12 +80,6 @@ protected:
         return runUntil([stage] { return stage->getShuffleButton() != nullptr; });
     }
 };
-
-TEST_F(ShuffleStageTest, TheFactoryOpensTheShuffleStage) {
-    const StageScreen& screen = StageFactoryTable::screenForTheme("fairytale");
-    EXPECT_STREQ(screen.className, "ShuffleStage");
-    expectTheFactoryBuilds<ShuffleStage>("fairytale");
-}
 
 TEST_F(ShuffleStageTest, OddsRepliesSetKeepOrResetTheOdds) {
     ShuffleStage* stage = openShuffle();

@@ -21,7 +21,6 @@
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 #include "tools/SoundHelper.h"
-#include "tools/StageFactoryTable.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -102,31 +101,6 @@ protected:
         return count;
     }
 };
-
-TEST_F(SuperFastStageTest, TheFactoryOpensTheVariantMachines) {
-    struct Case {
-        const char* tag;
-        const char* className;
-    };
-    const Case cases[] = {
-        {"heroes", "SuperFastStage"}, {"aviator", "SuperFastStage"}, {"neon_stars", "InstantJackpotStage"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.tag);
-        const StageScreen& screen = StageFactoryTable::screenForTheme(c.tag);
-        EXPECT_STREQ(screen.className, c.className);
-        ASSERT_NE(screen.build, nullptr);
-        g_sCurrentTheme = c.tag;
-        qx::Scene* built = screen.build(c.tag);
-        ASSERT_NE(built, nullptr);
-        ASSERT_EQ(built->getChildrenCount(), 1u);
-        qx::Node* stage = built->getChildren()[0];
-        if (std::string(c.className) == "SuperFastStage") {
-            EXPECT_NE(dynamic_cast<SuperFastStage*>(stage), nullptr);
-        } else {
-            EXPECT_NE(dynamic_cast<InstantJackpotStage*>(stage), nullptr);
-        }
-    }
-}
 
 TEST_F(SuperFastStageTest, TheSpinTimeFollowsTheMachineAndTheSpinSpeed) {
     struct Case {

@@ -17,7 +17,6 @@
 #include "stage/StageFixture.h"
 #include "stage/SymbolSprite.h"
 #include "tools/RandomSource.h"
-#include "tools/StageFactoryTable.h"
 
 namespace {
 
@@ -44,20 +43,6 @@ protected:
         return cell && cell->getM_sprite() ? cell->getM_sprite()->getOpacity() : -1;
     }
 };
-
-TEST_F(TallWildsStageTest, TheFactoryOpensTheElevenMachines) {
-    for (const char* tag : {"dragon", "mermaid", "valhalla", "gladiator", "ski_style", "richaliens", "new_orleans",
-                            "divinebattle", "glamorous_70", "royal_garden", "tsars_wealth"}) {
-        SCOPED_TRACE(tag);
-        g_sCurrentTheme = tag;
-        const StageScreen& screen = StageFactoryTable::screenForTheme(tag);
-        ASSERT_NE(screen.build, nullptr);
-        qx::Scene* built = screen.build(tag);
-        ASSERT_NE(built, nullptr);
-        ASSERT_EQ(built->getChildrenCount(), 1u);
-        EXPECT_NE(dynamic_cast<TallWildsStage*>(built->getChildren()[0]), nullptr);
-    }
-}
 
 TEST_F(TallWildsStageTest, FrameCountsAndStepByMachine) {
     EXPECT_EQ(SymbolAnimationTable::tallWildFrames().size(), 10u) << "every tall-wild machine but new_orleans";

@@ -22,7 +22,6 @@
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/RandomSource.h"
-#include "tools/StageFactoryTable.h"
 
 namespace {
 
@@ -124,15 +123,6 @@ protected:
         return played;
     }
 };
-
-TEST_F(WeldingSymbolStageTest, TheFactoryOpensTheExplodingReelsMachines) {
-    for (const char* tag : {"reel_sweet", "Africa", "American", "medieval", "treasure"}) {
-        SCOPED_TRACE(tag);
-        EXPECT_STREQ(StageFactoryTable::screenForTheme(tag).className, "WeldingSymbolStage");
-    }
-    expectTheFactoryBuilds<WeldingSymbolStage>("reel_sweet");
-    expectTheFactoryBuilds<WeldingSymbolStage>("Africa");
-}
 
 TEST_F(WeldingSymbolStageTest, TheThemeTableAndTheFlashShapes) {
     ASSERT_EQ(WeldingThemeSettings::rowCount(), 5);

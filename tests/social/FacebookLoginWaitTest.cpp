@@ -22,10 +22,6 @@ namespace {
 
 class FacebookLoginWaitTest : public lobbytest::LobbyFixture {
 protected:
-    static qx::Vec2 centreOf(qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
-    }
     static FacebookManager* manager() { return FacebookManager::getInstance(); }
 };
 

@@ -24,7 +24,8 @@ using stagetest::HandOffTest;
 
 class BonusPlayTest : public HandOffTest {
 protected:
-    static qx::Vec2 centreOf(qx::Node* node) {
+    // The node's anchor point on the window (its position in its parent's space), not its content centre.
+    static qx::Vec2 anchorOf(qx::Node* node) {
         if (!node || !node->getParent()) return qx::Vec2::ZERO;
         return node->getParent()->convertToWorldSpace(node->getPosition());
     }
@@ -60,7 +61,7 @@ protected:
 
     // The classic chest by touch, stop after a few icons; the game the chooser hands on is then open.
     Bonus* pickClassicChest(BonusSelectLayer* chooser) {
-        tap(centreOf(chooser->getClassicChestItem()));
+        tap(anchorOf(chooser->getClassicChestItem()));
         EXPECT_TRUE(chooser->isSelected());
         std::vector<int> shown;
         for (int step = 0; step < 5; ++step) {
@@ -70,7 +71,7 @@ protected:
         for (size_t i = 1; i < shown.size(); ++i) EXPECT_NE(shown[i], shown[i - 1]) << "a fresh icon each step";
         const int onShow = chooser->getBonusNumber();
         EXPECT_NE(chooser->getStopButton(), nullptr);
-        tap(centreOf(chooser->getStopButton()));
+        tap(anchorOf(chooser->getStopButton()));
         EXPECT_TRUE(chooser->isStopped());
         advanceSeconds(0.15);
         const int kind = chooser->getBonusNumber();
@@ -106,7 +107,7 @@ TEST_F(BonusPlayTest, WonBonusIsPlayedPaidOnceAndTheMachineSpinsAgain) {
     const double coins = g_rMyBalance;
     advanceSeconds(0.2);
     qx::RefPtr<BonusWinLayer> keep(popup);
-    tap(centreOf(popup->getOkItem()));
+    tap(anchorOf(popup->getOkItem()));
     EXPECT_EQ(stage->getBonusWinLayer(), nullptr);
     EXPECT_DOUBLE_EQ(g_rMyBalance, coins + win);
     popup->onClose();
@@ -144,7 +145,7 @@ TEST_F(BonusPlayTest, WithAutoSpinTheGameCollectsByItselfAndTheSpinsGoOn) {
     stage->forceGrid("01234|56789|01234");
     const size_t started = postCount("BASESTAGE_PROCESS_SPIN_START_EVENT");
     advanceSeconds(0.2);
-    tap(centreOf(popup->getOkItem()));
+    tap(anchorOf(popup->getOkItem()));
     ASSERT_TRUE(advanceUntil([&] { return postCount("BASESTAGE_PROCESS_SPIN_START_EVENT") > started; }, 30.0))
         << "the next automatic spin starts";
     options->setAutoSpin(false);
@@ -163,7 +164,7 @@ TEST_F(BonusPlayTest, ASecondBonusIsPlayedByTouchAfterTheFirstWinPopupClosed) {
         qx::RefPtr<BonusWinLayer> popup(dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer()));
         ASSERT_NE(popup.get(), nullptr);
         advanceSeconds(0.2);
-        tap(centreOf(popup->getOkItem()));
+        tap(anchorOf(popup->getOkItem()));
         EXPECT_EQ(stage->getBonusWinLayer(), nullptr);
         EXPECT_EQ(popup->getParent(), nullptr);
         EXPECT_FALSE(touches->isDelegateRegistered(popup.get())) << "a closed win popup takes no touch";
@@ -182,10 +183,10 @@ TEST_F(BonusPlayTest, ThemedChestHandsOnTheMachinesKindAtOnce) {
     auto* chooser = dynamic_cast<BonusSelectLayer*>(stage->getBonusChooser());
     ASSERT_NE(chooser, nullptr);
     ASSERT_NE(chooser->getThemedChestItem(), nullptr);
-    tap(centreOf(chooser->getThemedChestItem()));
+    tap(anchorOf(chooser->getThemedChestItem()));
     EXPECT_TRUE(chooser->isStopped());
     EXPECT_EQ(chooser->getStopButton(), nullptr) << "no stop button for the themed chest";
-    tap(centreOf(chooser->getQuickChestItem()));
+    tap(anchorOf(chooser->getQuickChestItem()));
     EXPECT_EQ(chooser->getBonusNumber(), 15);
     advanceSeconds(BonusSelectLayer::kHandOffDelay + 0.1);
     auto* game = dynamic_cast<MatchBonus*>(stage->getBonusGame(15));
@@ -225,7 +226,7 @@ TEST_F(BonusPlayTest, MachineSpecificKindsOpenedDirectlyLeaveTheScreenWhenTheyEn
         auto* popup = dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer());
         ASSERT_NE(popup, nullptr);
         advanceSeconds(0.2);
-        tap(centreOf(popup->getOkItem()));
+        tap(anchorOf(popup->getOkItem()));
         EXPECT_EQ(stage->getBonusWinLayer(), nullptr);
         advanceSeconds(0.1);
         EXPECT_FALSE(stage->isBonusDisplayed());

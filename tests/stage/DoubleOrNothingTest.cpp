@@ -291,8 +291,7 @@ TEST_F(DoubleOrNothingTest, TheOutOfCoinsPopupClosesOrLeadsToTheCoinStore) {
                                      callfunc_selector(Receiver::onBuy));
         }
         qx::MenuItem* button = what.rfind("exit", 0) == 0 ? popup->getExitButton() : popup->getBuyButton();
-        const qx::Size size = button->getContentSize();
-        tap(button->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height)));
+        tapCentreOf(button);
         if (responder) {
             EXPECT_EQ(stage->returnNoMoneyLayer(), popup) << "with a responder the popup removes nothing";
             EXPECT_EQ(receiver->closes + receiver->buys, 1);
@@ -320,8 +319,7 @@ TEST_F(DoubleOrNothingTest, TheMysteryBoxAndItsPrizeOpenByTheirButtonOrATapAnywh
             ASSERT_NE(button, nullptr);
             const qx::Size size = button->getContentSize();
             EXPECT_GT(size.width, 0.f);
-            tap(anywhere ? qx::Vec2(20.f, 20.f)
-                         : button->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height)));
+            tap(anywhere ? qx::Vec2(20.f, 20.f) : centreOf(button));
         };
 
         stage->dispMysteryLayer();

@@ -228,8 +228,7 @@ TEST_F(DailyHotMachinePopupTest, PlayAndCloseBothOnlyClose) {
         const double balance = g_rMyBalance;
         const int spinsLeft = stage->getFreeSpinsLeft();
         qx::MenuItem* button = play ? popup->getPlayButton() : popup->getCloseButton();
-        const qx::Size size = button->getContentSize();
-        tap(button->convertToWorldSpace(qx::Vec2(size.width / 2, size.height / 2)));
+        tapCentreOf(button);
         advance();
         EXPECT_EQ(popupsOn(stage), 0);
         EXPECT_EQ(g_nNumOfOpenPopups, opened - 1);

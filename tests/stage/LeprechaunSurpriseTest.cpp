@@ -44,8 +44,7 @@ protected:
     // The stage point of a coin, for a tap.
     qx::Vec2 coinPoint(int place) {
         qx::MenuItem* item = stage->getLeprechaunCoinItem(place);
-        const qx::Size size = item->getContentSize();
-        return item->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
+        return centreOf(item);
     }
 
     std::vector<int> coinPlaces() {

@@ -46,10 +46,6 @@ protected:
         stage->dispJackLayer();
         return dynamic_cast<MiniJackpotWinLayer*>(stage->returnJackLayer());
     }
-    void tapCentreOf(qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        tap(node->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height)));
-    }
     size_t audio(qx::AudioEventKind kind, const std::string& path) const {
         size_t n = 0;
         for (const qx::AudioEvent& e : audioRecord()) n += e.kind == kind && e.path == path;

@@ -90,18 +90,6 @@ protected:
 
     qx::Scene* scene() const { return _scene; }
 
-    // The factory's screen of the tag builds a scene holding one stage of the machine class.
-    template <typename Stage>
-    static void expectTheFactoryBuilds(const char* tag) {
-        const StageScreen& screen = StageFactoryTable::screenForTheme(tag);
-        ASSERT_NE(screen.build, nullptr);
-        g_sCurrentTheme = tag;
-        qx::Scene* built = screen.build(tag);
-        ASSERT_NE(built, nullptr);
-        ASSERT_EQ(built->getChildrenCount(), 1u);
-        EXPECT_NE(dynamic_cast<Stage*>(built->getChildren()[0]), nullptr);
-    }
-
     // The requests a machine sends while it opens fail at once (nothing listens on the address); their
     // replies are let in before the hub is shut down, so one-shot reply blocks get to release themselves.
     // The replies come from worker threads: the frames wait for their hand-overs (support/WorkerWait.h).

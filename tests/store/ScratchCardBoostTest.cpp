@@ -96,12 +96,8 @@ protected:
         return popup;
     }
 
-    void tapNode(const qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        tap(node->convertToWorldSpace(qx::Vec2(size.width / 2.f, size.height / 2.f)));
-    }
     // A square is window-sized: it is touched on its symbol.
-    void tapSquare(const ScratchSquare* square) { tapNode(square->getSymbolSprite()); }
+    void tapSquare(const ScratchSquare* square) { tapCentreOf(square->getSymbolSprite()); }
 
     // Taps the card's squares in order, each revealed (its cover gone) before the next, until it has won;
     // it returns in the frame of the win.
@@ -284,8 +280,8 @@ TEST_F(ScratchCardBoostTest, ACollectedCardCreditsTheBoostsPrizeOnce) {
         EXPECT_EQ(shownAmount(popup), c.shown);
         EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance) << "nothing before the collect";
 
-        tapNode(popup->getCollectButton());
-        tapNode(popup->getCollectButton());
+        tapCentreOf(popup->getCollectButton());
+        tapCentreOf(popup->getCollectButton());
         popup->onCollect();
         EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + c.coins);
         EXPECT_EQ(g_rMyGems, kGems + c.gems);
@@ -333,7 +329,7 @@ TEST_F(ScratchCardBoostTest, ThePrizeShownIsPaidOnceByTheCollectOrTheNextLaunch)
             qxtest::relaunchAfterAStop();
             EXPECT_EQ(g_rMyGems, kGems + 25);
         }
-        tapNode(popup->getCollectButton());
+        tapCentreOf(popup->getCollectButton());
         EXPECT_EQ(g_rMyGems, kGems + 25) << "paid once";
         EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance);
         EXPECT_TRUE(OwedPrizes::owed().empty());
@@ -347,7 +343,7 @@ TEST_F(ScratchCardBoostTest, TheAutoButtonScratchesTheCardAndTheWinScreenFollows
     Popup* popup = open(boostParameters(whole(25), "gems"));
     ASSERT_NE(popup, nullptr);
     Card* card = popup->getCard();
-    tapNode(popup->getAutoButton());
+    tapCentreOf(popup->getAutoButton());
     EXPECT_FALSE(popup->getAutoButton()->isEnabled());
     EXPECT_TRUE(card->isAutoScratching());
     tapSquare(card->getSquares()[0]);
@@ -360,7 +356,7 @@ TEST_F(ScratchCardBoostTest, TheAutoButtonScratchesTheCardAndTheWinScreenFollows
     EXPECT_EQ(popup->getCollectButton(), nullptr);
     advanceSeconds(0.2);
     ASSERT_NE(popup->getCollectButton(), nullptr);
-    tapNode(popup->getCollectButton());
+    tapCentreOf(popup->getCollectButton());
     EXPECT_EQ(g_rMyGems, kGems + 25);
     EXPECT_EQ(completions(popup), 1u);
 }

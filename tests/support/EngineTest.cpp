@@ -176,6 +176,15 @@ void EngineTest::tap(const qx::Vec2& point, int id) {
     advance();
 }
 
+qx::Vec2 EngineTest::centreOf(const qx::Node* node) {
+    const qx::Size size = node->getContentSize();
+    return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
+}
+
+void EngineTest::tapCentreOf(const qx::Node* node, int id) {
+    tap(centreOf(node), id);
+}
+
 void EngineTest::pressBack() {
     qx::Director::getInstance()->getKeypadDispatcher()->dispatchKey(qx::KeypadDispatcher::Key::BACK);
 }

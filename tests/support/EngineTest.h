@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/Types.h"
+#include "nodes/Node.h"
 #include "platform/AudioEngine.h"
 #include "platform/jni/JniHelper.h"
 
@@ -78,7 +79,23 @@ protected:
     void touchEnded(const qx::Vec2& point, int id = 1);
     // Down, a frame, up, a frame.
     void tap(const qx::Vec2& point, int id = 1);
+    // The design point at the middle of the node's content box, wherever its parents put and scale it (its
+    // anchor point plays no part): where a finger aims at a button or a picture.
+    static qx::Vec2 centreOf(const qx::Node* node);
+    // A tap there.
+    void tapCentreOf(const qx::Node* node, int id = 1);
     void pressBack();
+
+    // ---- scene graph ------------------------------------------------------------------------------
+    // The first direct child of the node that is of that class; nullptr when there is none or no node.
+    template <typename T>
+    static T* firstChildOf(const qx::Node* parent) {
+        if (!parent) return nullptr;
+        for (qx::Node* child : parent->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+        }
+        return nullptr;
+    }
 
     // ---- records ----------------------------------------------------------------------------------
     const std::vector<PostedNotification>& posted() const { return _posted; }

@@ -108,8 +108,7 @@ TEST_F(PopupExitsTest, APopupWithoutItsPicturesIsLeftByATap) {
         for (int round = 0; round < 3 && !c.left(popup.get()); ++round) {
             for (const auto& button : shownButtons(popup.get())) {
                 if (c.left(popup.get())) break;
-                const qx::Size size = button->getContentSize();
-                tap(button->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f)));
+                tapCentreOf(button.get());
                 advanceSeconds(2.0);
             }
         }

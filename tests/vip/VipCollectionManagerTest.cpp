@@ -113,8 +113,7 @@ protected:
 
     void tapButton(qx::MenuItem* button) {
         ASSERT_NE(button, nullptr);
-        const qx::Size size = button->getContentSize();
-        tap(button->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f)));
+        tapCentreOf(button);
     }
 
     // What the hall's back button announces (a hall that could not open has given the spin back already).
@@ -376,8 +375,7 @@ TEST_F(VipCollectionManagerTest, TheFirstVisitIntroductionShowsOnceAndRestoresTh
         ASSERT_NE(play, nullptr);
         ASSERT_FALSE(popup->getChildren().empty());
         const qx::Rect art = popup->getChildren().front()->getBoundingBox();
-        const qx::Size size = play->getContentSize();
-        const qx::Vec2 centre = play->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
+        const qx::Vec2 centre = centreOf(play);
         EXPECT_NEAR(centre.x, art.getMidX(), 0.1f * art.size.width);
         EXPECT_GT(centre.y, art.getMinY() + 0.1f * art.size.height);
         EXPECT_LT(centre.y, art.getMidY());

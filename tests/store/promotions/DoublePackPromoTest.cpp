@@ -97,10 +97,6 @@ protected:
                                                                 qx::String::create(productId));
     }
 
-    static qx::Vec2 centreOf(qx::MenuItem* item) {
-        return item->convertToWorldSpace(
-            qx::Vec2(item->getContentSize().width / 2.f, item->getContentSize().height / 2.f));
-    }
 };
 
 TEST_F(DoublePackPromoTest, TheGroupIsReadLenientlyAndAnOfferMissingAPartOrOutOfRangeIsDropped) {

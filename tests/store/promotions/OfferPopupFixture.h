@@ -65,12 +65,8 @@ protected:
         popup->setImageTexture(picture);
     }
 
-    static qx::Vec2 centreOf(const qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
-    }
     // A tap in the middle of the node, where it is on screen.
-    void tapNode(const qx::Node* node) { this->tap(centreOf(node)); }
+    void tapNode(const qx::Node* node) { this->tapCentreOf(node); }
 
     // The parameters text of each report of the event.
     std::vector<std::string> reports(const std::string& event) const {

@@ -96,10 +96,6 @@ protected:
         advanceSeconds(0.7);
         return popup;
     }
-    static qx::Vec2 centreOf(qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        return node->convertToWorldSpace(qx::Vec2(size.width / 2.f, size.height / 2.f));
-    }
     static size_t soundsOf(const std::string& name) {
         size_t count = 0;
         for (const qx::AudioEvent& event : qx::AudioEngine::getInstance()->getRecord()) {

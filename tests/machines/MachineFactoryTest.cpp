@@ -1,0 +1,173 @@
+// The factory's screen of each machine with a class of its own: the class name the catalogue lists for the
+// tag, and the scene its builder makes holds one stage of that class (a lobby tap opens nothing else).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "events/ValentineBaseStage.h"
+#include "events/WorldCupStage.h"
+#include "machines/BarStage.h"
+#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/BetDependentBarStage.h"
+#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "machines/CascadingSymbolsStage.h"
+#include "machines/ConstantReelsStage.h"
+#include "machines/ExpandingWildsStage.h"
+#include "machines/FirefighterStage.h"
+#include "machines/GameBoardStage.h"
+#include "machines/GameBoardWithoutCollectionStage.h"
+#include "machines/GuaranteedWildColumnStage.h"
+#include "machines/HauntedHouseStage.h"
+#include "machines/InstantJackpotStage.h"
+#include "machines/ReSpinMachine.h"
+#include "machines/RetroStyleSlotMachine.h"
+#include "machines/ShuffleStage.h"
+#include "machines/SuperFastStage.h"
+#include "machines/TallWildsStage.h"
+#include "machines/WeldingSymbolStage.h"
+#include "nodes/Scene.h"
+#include "stage/StageFixture.h"
+#include "tools/StageFactoryTable.h"
+
+namespace {
+
+template <typename Stage>
+bool isA(qx::Node* node) {
+    return dynamic_cast<Stage*>(node) != nullptr;
+}
+
+struct FactoryCase {
+    const char* tag;
+    const char* className;
+    bool (*builtClass)(qx::Node*);
+    // A class the built stage must not be (the plain bar machine is no bet-dependent one); nullptr: none.
+    bool (*notClass)(qx::Node*) = nullptr;
+};
+
+class MachineFactoryTest : public stagetest::StageFixture, public ::testing::WithParamInterface<FactoryCase> {};
+
+TEST_P(MachineFactoryTest, TheTagsScreenBuildsOneStageOfItsClass) {
+    const FactoryCase& c = GetParam();
+    const StageScreen& screen = StageFactoryTable::screenForTheme(c.tag);
+    EXPECT_STREQ(screen.className, c.className);
+    ASSERT_NE(screen.build, nullptr);
+    g_sCurrentTheme = c.tag;
+    qx::Scene* built = screen.build(c.tag);
+    ASSERT_NE(built, nullptr);
+    ASSERT_EQ(built->getChildrenCount(), 1u);
+    qx::Node* stage = built->getChildren()[0];
+    EXPECT_TRUE(c.builtClass(stage));
+    if (c.notClass) {
+        EXPECT_FALSE(c.notClass(stage));
+    }
+}
+
+const FactoryCase kMachines[] = {
+    {"fairytale", "ShuffleStage", isA<ShuffleStage>},
+    {"reel_sweet", "WeldingSymbolStage", isA<WeldingSymbolStage>},
+    {"Africa", "WeldingSymbolStage", isA<WeldingSymbolStage>},
+    {"American", "WeldingSymbolStage", isA<WeldingSymbolStage>},
+    {"medieval", "WeldingSymbolStage", isA<WeldingSymbolStage>},
+    {"treasure", "WeldingSymbolStage", isA<WeldingSymbolStage>},
+    {"firefighter", "FirefighterStage", isA<FirefighterStage>},
+    {"golden_bat", "GameBoardWithoutCollectionStage", isA<GameBoardWithoutCollectionStage>},
+    {"easter", "GameBoardStage", isA<GameBoardStage>},
+    {"mighty_zeus", "ConstantReelsStage", isA<ConstantReelsStage>},
+    {"four_pandas", "ConstantReelsStage", isA<ConstantReelsStage>},
+    {"purple_magic", "ConstantReelsStage", isA<ConstantReelsStage>},
+    {"space_adventures", "ConstantReelsStage", isA<ConstantReelsStage>},
+    {"romance_of_three_kingdoms", "ConstantReelsStage", isA<ConstantReelsStage>},
+    {"lucky_leprechauns", "ConstantReelsStage", isA<ConstantReelsStage>},
+    {"three_dragons", "ConstantReelsStage", isA<ConstantReelsStage>},
+    {"phoenix_synergy", "ConstantReelsStage", isA<ConstantReelsStage>},
+    {"ladybug", "ExpandingWildsStage", isA<ExpandingWildsStage>},
+    {"japan", "ExpandingWildsStage", isA<ExpandingWildsStage>},
+    {"texas", "ExpandingWildsStage", isA<ExpandingWildsStage>},
+    {"dragon", "TallWildsStage", isA<TallWildsStage>},
+    {"mermaid", "TallWildsStage", isA<TallWildsStage>},
+    {"valhalla", "TallWildsStage", isA<TallWildsStage>},
+    {"gladiator", "TallWildsStage", isA<TallWildsStage>},
+    {"ski_style", "TallWildsStage", isA<TallWildsStage>},
+    {"richaliens", "TallWildsStage", isA<TallWildsStage>},
+    {"new_orleans", "TallWildsStage", isA<TallWildsStage>},
+    {"divinebattle", "TallWildsStage", isA<TallWildsStage>},
+    {"glamorous_70", "TallWildsStage", isA<TallWildsStage>},
+    {"royal_garden", "TallWildsStage", isA<TallWildsStage>},
+    {"tsars_wealth", "TallWildsStage", isA<TallWildsStage>},
+    {"circus", "GuaranteedWildColumnStage", isA<GuaranteedWildColumnStage>},
+    {"french", "GuaranteedWildColumnStage", isA<GuaranteedWildColumnStage>},
+    {"arabian", "GuaranteedWildColumnStage", isA<GuaranteedWildColumnStage>},
+    {"saintpatrick", "GuaranteedWildColumnStage", isA<GuaranteedWildColumnStage>},
+    {"haunted", "HauntedHouseStage", isA<HauntedHouseStage>},
+    {"wonderland", "ReSpinMachine", isA<ReSpinMachine>},
+    {"street_racer", "ReSpinMachine", isA<ReSpinMachine>},
+    {"double_dragon", "ReSpinMachine", isA<ReSpinMachine>},
+    {"christmas_star", "ReSpinMachine", isA<ReSpinMachine>},
+    {"atlantis", "CascadingSymbolsStage", isA<CascadingSymbolsStage>},
+    {"lostinca", "CascadingSymbolsStage", isA<CascadingSymbolsStage>},
+    {"dogs", "CascadingSymbolsStage", isA<CascadingSymbolsStage>},
+    {"german", "BarStage", isA<BarStage>, isA<BetDependentBarStage>},
+    {"cats", "BetDependentBarStage", isA<BetDependentBarStage>},
+    {"auction", "BetDependentBarStage", isA<BetDependentBarStage>},
+    {"zombie", "BetDependentBarStage", isA<BetDependentBarStage>},
+    {"jolly_easter", "BetDependentBarStage", isA<BetDependentBarStage>},
+    {"golden_totem", "BetDependentBarStage", isA<BetDependentBarStage>},
+    {"spooky_treats", "BetDependentBarStage", isA<BetDependentBarStage>},
+    {"football_fever", "BetDependentBarStage", isA<BetDependentBarStage>},
+    {"floating_islands", "BetDependentBarStage", isA<BetDependentBarStage>},
+    {"ultras_fantastic", "BetDependentBarStage", isA<BetDependentBarStage>},
+    {"heroes", "SuperFastStage", isA<SuperFastStage>},
+    {"aviator", "SuperFastStage", isA<SuperFastStage>},
+    {"neon_stars", "InstantJackpotStage", isA<InstantJackpotStage>},
+    {"red_yellow_blue", "RetroStyleSlotMachine", isA<RetroStyleSlotMachine>},
+    {"goaltime", "WorldCupStage", isA<WorldCupStage>},
+    {"valentine", "ValentineBaseStage", isA<ValentineBaseStage>},
+};
+
+// The hosts of side experiences: the plain one and the cascading one.
+const FactoryCase kHosts[] = {
+    {"winner", "BaseStageWithSideExperienceEntryPoints", isA<BaseStageWithSideExperienceEntryPoints>},
+    {"dxball", "BaseStageWithSideExperienceEntryPoints", isA<BaseStageWithSideExperienceEntryPoints>},
+    {"medusa", "BaseStageWithSideExperienceEntryPoints", isA<BaseStageWithSideExperienceEntryPoints>},
+    {"latino", "BaseStageWithSideExperienceEntryPoints", isA<BaseStageWithSideExperienceEntryPoints>},
+    {"scrabble", "BaseStageWithSideExperienceEntryPoints", isA<BaseStageWithSideExperienceEntryPoints>},
+    {"mad_scatter", "BaseStageWithSideExperienceEntryPoints", isA<BaseStageWithSideExperienceEntryPoints>},
+    {"mermaids_tale", "BaseStageWithSideExperienceEntryPoints", isA<BaseStageWithSideExperienceEntryPoints>},
+    {"sushi_machine", "BaseStageWithSideExperienceEntryPoints", isA<BaseStageWithSideExperienceEntryPoints>},
+    {"christmas2016", "BaseStageWithSideExperienceEntryPoints", isA<BaseStageWithSideExperienceEntryPoints>},
+    {"spin_of_fortune", "BaseStageWithSideExperienceEntryPoints", isA<BaseStageWithSideExperienceEntryPoints>},
+    {"luxurious_ladies", "BaseStageWithSideExperienceEntryPoints", isA<BaseStageWithSideExperienceEntryPoints>},
+    {"underwater_mystery", "BaseStageWithSideExperienceEntryPoints", isA<BaseStageWithSideExperienceEntryPoints>},
+    {"elemental", "CascadingSymbolStageWithSideExperienceEntryPoints",
+     isA<CascadingSymbolStageWithSideExperienceEntryPoints>},
+    {"mushroom_story", "CascadingSymbolStageWithSideExperienceEntryPoints",
+     isA<CascadingSymbolStageWithSideExperienceEntryPoints>},
+    {"tiger_blizzard_2", "CascadingSymbolStageWithSideExperienceEntryPoints",
+     isA<CascadingSymbolStageWithSideExperienceEntryPoints>},
+    {"cavemen", "CascadingSymbolStageWithSideExperienceEntryPoints",
+     isA<CascadingSymbolStageWithSideExperienceEntryPoints>},
+    {"wolfpack", "CascadingSymbolStageWithSideExperienceEntryPoints",
+     isA<CascadingSymbolStageWithSideExperienceEntryPoints>},
+    {"jungle_fever", "CascadingSymbolStageWithSideExperienceEntryPoints",
+     isA<CascadingSymbolStageWithSideExperienceEntryPoints>},
+    {"arcade", "CascadingSymbolStageWithSideExperienceEntryPoints",
+     isA<CascadingSymbolStageWithSideExperienceEntryPoints>},
+    {"lady_claus", "CascadingSymbolStageWithSideExperienceEntryPoints",
+     isA<CascadingSymbolStageWithSideExperienceEntryPoints>},
+    {"valor_and_glory", "CascadingSymbolStageWithSideExperienceEntryPoints",
+     isA<CascadingSymbolStageWithSideExperienceEntryPoints>},
+    {"tesla_coil", "CascadingSymbolStageWithSideExperienceEntryPoints",
+     isA<CascadingSymbolStageWithSideExperienceEntryPoints>},
+    {"chess", "CascadingSymbolStageWithSideExperienceEntryPoints",
+     isA<CascadingSymbolStageWithSideExperienceEntryPoints>},
+};
+
+std::string tagName(const ::testing::TestParamInfo<FactoryCase>& info) {
+    return info.param.tag;
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, MachineFactoryTest, ::testing::ValuesIn(kMachines), tagName);
+INSTANTIATE_TEST_SUITE_P(SideExperienceHosts, MachineFactoryTest, ::testing::ValuesIn(kHosts), tagName);
+
+}  // namespace
