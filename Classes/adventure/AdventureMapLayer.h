@@ -21,6 +21,19 @@
 // Over the wheel: the top bar (its "+" buttons open the coin, gem and black-diamond stores, its home button
 // goes to the lobby) and the bottom menu (its button, kMenuButtonTag, unfolds the lobby, buy, connect and info
 // buttons); the tags are below. The back key shows the device's exit dialog. Game thread only.
+//
+// The class is split over files:
+//   AdventureMapLayer.cpp                 making and leaving, the dragon lair, the entry events and the tunes
+//   AdventureMapLayerWheel.cpp            the wheel's turn and bounce, the stage slots and the gates
+//   AdventureMapLayerTouches.cpp          touches, taps on the map's elements, and the frame's steps
+//   AdventureMapLayerChapters.cpp         the map's pictures, building, preloading and removing chapters
+//   AdventureMapLayerMenus.cpp            the top bar, the bottom menu, the stores and the sounds
+//   AdventureMapLayerDecorations.cpp      the chapters' decorations and their scheduled effects
+//   AdventureMapLayerAreas.cpp            the special areas and the switches between maps
+//   AdventureMapLayerGates.cpp            gates, unlocks and chapter completion
+//   AdventureMapLayerChallenges.cpp       challenge windows and machine downloads
+//   AdventureMapLayerFriends.cpp          the social network, friends' and NPC markers, the player's picture
+//   AdventureMapLayerFirstExperience.cpp  the first-time experiences
 
 #include <functional>
 #include <map>
@@ -137,7 +150,7 @@ public:
     void setChallengeWindowPending(bool pending) { b_ChallengeWindowPending = pending; }
     AdventureMapStage* getSelectedStage() const { return p_SelectedStage; }
 
-    // ---- the wheel ----
+    // ---- the wheel (AdventureMapLayerWheel.cpp) ----
     qx::Node* getWorld() const { return p_World; }
     int getChapterCount() const { return n_ChapterCount; }
     float getMinWorldRotation() const { return f_MinWorldRotation; }
@@ -158,7 +171,7 @@ public:
     float calculateAngleFromStartOnWorld(const qx::Vec2& point, int chapter);
     virtual void rotateStageToFaceCenter(AdventureMapStage* stage, qx::Sprite* chapterBg);
 
-    // ---- stages and gates ----
+    // ---- stages and gates (AdventureMapLayerWheel.cpp) ----
     virtual AdventureMapStage* createStage();
     // The stage of a slot, the index clamped to the slots; nothing without slots.
     virtual AdventureMapStage* getStage(int index);
@@ -175,7 +188,7 @@ public:
     virtual void showGatePopup(qx::Sprite* gate, int chapter);
     void setGateTouched(bool touched) { b_GateTouched = touched; }
 
-    // ---- touches ----
+    // ---- touches (AdventureMapLayerTouches.cpp) ----
     bool ccTouchBegan(qx::Touch* touch, qx::Event* event) override;
     void ccTouchMoved(qx::Touch* touch, qx::Event* event) override;
     void ccTouchEnded(qx::Touch* touch, qx::Event* event) override;
@@ -195,7 +208,7 @@ public:
 
     void update(float dt) override;
 
-    // ---- chapters ----
+    // ---- chapters (AdventureMapLayerChapters.cpp) ----
     // The chapter picture (the world's child of that tag), or nothing while it is not built.
     qx::Sprite* getChapterBg(int chapter) const;
     void loadChapter(int chapter);
@@ -224,7 +237,7 @@ public:
     virtual void addEffects(qx::Dictionary* effects, int chapter, qx::Sprite* chapterBg);
     virtual void stopAllScheduleEffectsForChapter(int chapter);
 
-    // ---- the top bar, the bottom menu, the stores and the sounds ----
+    // ---- the top bar, the bottom menu, the stores and the sounds (AdventureMapLayerMenus.cpp) ----
     // The buttons the player taps (sprites in getUIElements(), hit by their box, in this order): the menu
     // button, its lobby, buy, connect and info buttons (while the menu is open), the coins, gems and black
     // diamonds "+" of the top bar, its home button.
@@ -330,7 +343,7 @@ public:
     void playUnderConstructionTune();
     void stopUnderConstructionTune();
 
-    // ---- decorations ----
+    // ---- decorations (AdventureMapLayerDecorations.cpp) ----
     // The named decoration of the map's catalogue (AdventureMapDecorations) at the point of the chapter's
     // picture; a name the catalogue lacks for this map and chapter builds nothing.
     virtual void addSpecialEffectForChapter(int chapter, qx::Sprite* chapterBg, const std::string& effectName,
@@ -452,7 +465,7 @@ public:
     bool isLeavingSpaceship() const { return b_IsLeavingSpaceship; }
     bool didEggFlightOpenGallery() const { return b_EggFlightOpenedGallery; }
 
-    // ---- gates, unlocks and chapter completion ----
+    // ---- gates, unlocks and chapter completion (AdventureMapLayerGates.cpp) ----
     // The chapter gem-lock popup (over the map at kGemLockPopupZOrder): BUY (kGemLockBuyTag) or NO
     // (kGemLockNoTag). The stage-complete tooltip's X: kStageCompleteToolTipCloseTag.
     static constexpr int kGemLockBuyTag = 24120005;
@@ -503,7 +516,7 @@ public:
     AdventureMapStage* getUnlockFromStage() const { return p_UnlockFromStage; }
     AdventureMapStage* getUnlockToStage() const { return p_UnlockToStage; }
 
-    // ---- challenge windows and downloads ----
+    // ---- challenge windows and downloads (AdventureMapLayerChallenges.cpp) ----
     // A stage's challenge window (the progress popup) over the map. Its PLAY registers it with the map (held
     // until the machine opens, or while the machine's package downloads) and enters the machine through a
     // transition, or first fetches the machine's package with a bar in the window (kDownloadBarBoxTag). A
@@ -544,7 +557,7 @@ public:
     // The registered window's bar box, or nothing.
     qx::Node* getDownloadBarBox() const;
 
-    // ---- friends and NPC markers ----
+    // ---- friends and NPC markers (AdventureMapLayerFriends.cpp) ----
     // Friends of the social network: while the player is logged in the map asks the server where they stand
     // on this map ("facebook/getfacebookfriendstopchallenges.php") and puts their pictures and first names
     // on those stages. On the main map six NPC friends stand around the player's progress; their stages are
@@ -602,7 +615,7 @@ public:
     qx::Sprite* getPlayerMarkerImage() const { return p_PlayerMarkerImage; }
     qx::Sprite* getAvatarTarget() const { return p_AvatarTarget; }
 
-    // ---- first-time experiences ----
+    // ---- first-time experiences (AdventureMapLayerFirstExperience.cpp) ----
     // The tutorial over the map (z kFirstExperienceZOrder, see AdventureMapFirstExperienceLayer): touches
     // stay off and promotions stay hidden while it runs; it ends with its skip, its play, the back key or the
     // close of the challenge window it opened. It draws over that window (z 100), whose PLAY and SKIP wait for
@@ -875,6 +888,8 @@ protected:
     ModalLayer* p_SkipChaptersPopup = nullptr;
 
 private:
+    // Degrees in one radian, for the wheel's angles and the pictures turned to face its centre.
+    static constexpr float kDegreesPerRadian = 57.29578f;
     // The layout's chapters, read once (held).
     mutable qx::Array* _layoutChapters = nullptr;
     // The map's pictures as found (its own folder, else the main map's) and the decorations' frames, kept for

@@ -9,6 +9,13 @@
 // Medal rule: a stage with 1, 2 or 3 completed challenges gives a bronze medal, with 2 or 3 also a silver one,
 // with 3 also a gold one; chapter c >= 1 opens when chapter c - 1's medals reach chapter c's "unlockInfo".
 // Progress file: "<writable folder>adventureModeProgressData_<map>.plist".
+//
+// The class is split over files (AdventureModeChallengeManagerHelpers.h holds the helpers they share):
+//   AdventureModeChallengeManager.cpp             creation, the map, its progress file, the server's changes, rewards
+//   AdventureModeChallengeManagerQueries.cpp      queries on the current map and the one-shot flags
+//   AdventureModeChallengeManagerProgression.cpp  progression, the challenge screen on the map, skips, testing
+//   AdventureModeChallengeManagerRun.cpp          a run's opening, clock, bar, brief, events and progress popup
+//   AdventureModeChallengeManagerRunEnd.cpp       a run's end: popups, the reward's flight, the way back, bonus icons
 
 #include <string>
 
@@ -62,7 +69,7 @@ public:
     virtual bool getProgressPopUpShown() const { return _progressPopUpShown; }
     virtual void setProgressPopUpShown(bool shown) { _progressPopUpShown = shown; }
 
-    // ---- Map and progress ----
+    // ---- Map and progress (AdventureModeChallengeManager.cpp) ----
     // Makes a map current: the user is in a map; a server sync waiting for this map ("SYNC_EXISTS_FOR_<map>"
     // is 1) reloads it; another map saves the old one's progress and loads the new one's. While a challenge
     // runs the load waits for runDeferredReload.
@@ -95,7 +102,7 @@ public:
     AdventureModeChallengeOddsService* getOddsService() const { return _oddsService; }
     AdventureModeChallengeCollection* getCollection() const { return _collection; }
 
-    // ---- Rewards ----
+    // ---- Rewards (AdventureModeChallengeManager.cpp) ----
     double calculateRewardForChallenge(const AdventureModeChallenge* challenge) const;
     // -1 without an active challenge.
     double calculateRewardForCurrentChallenge() const;
@@ -111,7 +118,8 @@ public:
     // Pays the chapter's owed reward; false when nothing was owed or the commit failed.
     bool payChapterReward(int chapterIndex, const char* source);
 
-    // ---- Queries on the current map (c a chapter index, s a global stage index) ----
+    // ---- Queries on the current map (AdventureModeChallengeManagerQueries.cpp); c a chapter index, s a global
+    // stage index ----
     AdventureModeChallenge* getActiveChallenge() const { return _activeChallenge; }
     // Makes the challenge the active one (retained); nullptr clears it.
     void setActiveChallenge(AdventureModeChallenge* challenge);
@@ -145,7 +153,8 @@ public:
     bool isCurrentlyOpeningChallenge() const { return _openingChallenge; }
     bool isChallengeRunning() const { return _challengeRunning; }
 
-    // ---- One-shot flags for the map; every reset clears the flag and sets its index to 0 ----
+    // ---- One-shot flags for the map (AdventureModeChallengeManagerQueries.cpp); every reset clears the flag and
+    // sets its index to 0 ----
     bool isNewStageUnlocked() const { return _newStageUnlocked; }
     int getUnlockedStageIndex() const { return _unlockedStageIndex; }
     void resetNewStageUnlockedFlag();
@@ -164,7 +173,7 @@ public:
     void resetCollectionItemFoundFlag();
     void resetAllFlag();
 
-    // ---- Progression ----
+    // ---- Progression (AdventureModeChallengeManagerProgression.cpp) ----
     // The completion rules after a challenge reached state 3: the stage's next challenge, the next chapter
     // by the medal rule, the next stage of the chapter, the chapter completed; then the server's sync and
     // the player data's backup.
@@ -174,7 +183,7 @@ public:
     void unlockAllRelevantChapters();
     void unlockNextChapterIfPossible(int chapterIndex);
 
-    // ---- On the map ----
+    // ---- On the map (AdventureModeChallengeManagerProgression.cpp) ----
     void showChallengeScreenOnAdventureMap(AdventureModeChallenge* challenge, const qx::Point& point);
     void skipCurrentChallenge();
     void endChallengeSkippedExperience();
@@ -184,11 +193,12 @@ public:
     void loadAdventureMapEffects();
     void unloadAdventureMapEffects();
 
-    // ---- Testing and debugging ----
+    // ---- Testing and debugging (AdventureModeChallengeManagerProgression.cpp) ----
     void simulateActiveChallengeCompletion();
     void simulateStageCompletion();
 
-    // ---- Running a challenge: opening, clock, events, popups, leaving ----
+    // ---- Running a challenge: opening, clock, events, popups, leaving (AdventureModeChallengeManagerRun.cpp,
+    // AdventureModeChallengeManagerRunEnd.cpp) ----
     // Opens the challenge's machine (or bonus game) and starts it there; false when nothing could open.
     bool openChallenge(AdventureModeChallenge* challenge);
     void startChallenge(AdventureModeChallenge* challenge);

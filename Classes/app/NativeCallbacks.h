@@ -9,6 +9,13 @@
 //
 // The Java half calls from its own threads (main, billing, ad-network threads); every function here may be
 // called from any thread. A callback that arrives before the game has started is logged and dropped.
+//
+// The class is split over files:
+//   NativeCallbacksTools.cpp   the Java tools class: dialogs, package progress, loading bar, notifications, sounds
+//   NativeCallbacksSocial.cpp  the social-network manager and the event report three Java classes share
+//   NativeCallbacksAds.cpp     the ad networks' delegates and listeners, and the ads helper's natives
+//   NativeCallbacksBackup.cpp  the backup manager's scrambler of the player-data backup file
+//   NativeCallbacksDebug.cpp   NativeDebugCallbacks (below): the testers' entries, in their debug and release forms
 
 #include <atomic>
 #include <cstdint>

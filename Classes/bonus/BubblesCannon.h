@@ -26,6 +26,13 @@
 // A landed ball always takes a free cell of the grid (the cell the landing rules name when it is free, else
 // the free neighbour cell of the hit bubble nearest the ball), so a bubble is never overwritten, every bubble
 // on the board is in the grid, and the colour counts are exactly the bubbles on the board.
+//
+// The class is split over files:
+//   BubblesCannon.cpp      creation, the scene and the info screen, the clock, the labels, the cannon and its
+//                          bubble stack, the end of the game and the result
+//   BubblesCannonGrid.cpp  the hex grid, the bubbles' bodies, new bubbles' draws, matches, the bomb, the drop
+//                          of cut-off bubbles and the points and seconds they bring
+//   BubblesCannonShot.cpp  a fired bubble's flight: the walls, the launch, the bounce and where it comes to rest
 
 #include <box2d/box2d.h>
 

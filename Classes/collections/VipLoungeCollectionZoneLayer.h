@@ -22,6 +22,11 @@
 // One thing at a time: the info screen, the popup and a store each turn the hall's buttons and the drawer
 // off while they are up; the info button answers only while the drawer is closed. Instance() is the hall on
 // show, nothing once it is gone. Rendering thread only.
+//
+// The class is split over files:
+//   VipLoungeCollectionZoneLayer.cpp             the hall, its buttons and top bar, the info screen, the gem-lock
+//                                                popup and the stores
+//   VipLoungeCollectionZoneLayerCelebration.cpp  the completed collection's celebration, its prize and snapshot
 
 #include <cstdint>
 #include <string>

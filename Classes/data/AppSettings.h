@@ -12,6 +12,9 @@
 //  - nothing is cached here: the wallet globals below are the only in-memory copies, and they belong to
 //    the callers (the stored value is the authority).
 // Everything runs on the rendering thread; lock() and unlock() are hooks without effect.
+//
+// The class is split over files, each named at its heading below; AppSettings.cpp holds the wallet, the
+// level, the server parameters and address, the post and JSON text of values, the asset versions and folders.
 
 #include <cstdint>
 #include <map>

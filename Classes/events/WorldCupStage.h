@@ -19,6 +19,10 @@
 // totals under "aggregatedTotalBetsDuringSoccerGame_goaltime" and "numberOfSpinsDuringSoccerGame_goaltime"
 // (written together). A stored value out of its range is logged and brought back into it. A difficulty of 0
 // or less never reaches a division: the compiled-in spins of the level stand in.
+//
+// The class is split over files:
+//   WorldCupStage.cpp         entering, the stored totals, the spin and its kicks, the goal, its cup and its prize
+//   WorldCupStageScreens.cpp  the court, the introduction, the info popup, the cup gallery, bet effects, controls
 
 #include <string>
 

@@ -11,6 +11,11 @@
 //
 // Board prizes are reckoned in double precision, the goal prize from the line bet of the moment the bunny
 // reaches the start tile. No move report is sent on this board.
+//
+// The class is split over files:
+//   GameBoardStage.cpp       the BaseStage steps it changes, the bunny and its board
+//   GameBoardStageEggs.cpp   the egg hunt: the egg on the reels, its flight, popups and gallery
+//   GameBoardStageTable.cpp  the Easter board's dealing weights, tile pictures and ring layout
 
 #include <string>
 

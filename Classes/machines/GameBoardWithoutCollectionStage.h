@@ -19,6 +19,13 @@
 //
 // Cells are 0 to 14, 5 x row + reel, row 0 on top; while the strips are laid, row r of reel c is strip
 // position (length - 2 - r), after the stop position (2 - r).
+//
+// The class is split over files:
+//   GameBoardWithoutCollectionStage.cpp       the BaseStage steps it changes and the info screen
+//   GameBoardWithoutCollectionStageBoard.cpp  the board: its deal, tiles, pawn and stored file
+//   GameBoardWithoutCollectionStageRoll.cpp   the die laid on the reels and the roll
+//   GameBoardWithoutCollectionStageMove.cpp   the pawn's move and what its landing tile does
+//   GameBoardWithoutCollectionStageTable.cpp  the bat's board: dealing weights, tile pictures and ring layout
 
 #include <functional>
 #include <string>

@@ -10,6 +10,10 @@
 // range of its kind (kMaxValue, kMaxMultiplier): a segment pays its value times the bet, or that many free
 // spins or bonus symbols, so a negative or huge one would charge the player or overflow the payment. Anything
 // else keeps the values and logs.
+//
+// The class is split over files:
+//   RotatingWheelSideExperienceRatesService.cpp  the instance, the server poll and the checked replacement
+//   RotatingWheelSideExperienceRatesTable.cpp    the built-in table
 
 #include <array>
 

@@ -96,7 +96,7 @@ public:
     static BaseStage* Instance();
     static BaseStage* getpinstance() { return Instance(); }
 
-    // ---- lifecycle ------------------------------------------------------------------------------------
+    // ---- lifecycle (BaseStage.cpp) ----------------------------------------------------------------------
     bool init() override;
     ~BaseStage() override;
     void onEnter() override;
@@ -676,7 +676,7 @@ private:
     int _freeSpinsStarted = 0;
     bool _showingAdminFreeSpins = false;
 
-    // ==== machine definition and symbol table ====
+    // ==== machine definition and symbol table (BaseStageMachineInfo.cpp) ====
 public:
     // Reads the machine definition (Tools::getMachineInfoPlistByStage) into the payline, indicator and symbol
     // tables. False, with a log line naming the file and the key, when the file is missing or malformed (a
@@ -1329,7 +1329,7 @@ protected:
     qx::Node* m_pThemeUnlockedTooltip = nullptr;
     // ==== end of free spins, bonus hand-off and level complete ====
 
-    // ==== server odds and spin results ====
+    // ==== server odds and spin results (BaseStageServerOdds.cpp) ====
 public:
     // The server's spin-result queue and the first-run result sets of this machine; the stage owns it.
     class SpecialSpinResultController* getSpecialSpinResultController() const {

@@ -15,6 +15,10 @@
 // service names its odds set from the theme; "SYMBOL_RATES_LOADED_WITH_DEFAULTS" after every load of the
 // compiled-in weights; "SYMBOL_RATES_LOADED_FROM_SERVER_SUCCESS" / "..._FAILURE" after an odds reply
 // (SymbolRatesServiceServerOdds.cpp, with the feature parameter polls).
+//
+// The class is split over files:
+//   SymbolRatesService.cpp            creation, the compiled-in odds and the symbol rates they answer
+//   SymbolRatesServiceServerOdds.cpp  the server's odds reply, its fallback and the feature parameter polls
 
 #include <cstdint>
 #include <map>

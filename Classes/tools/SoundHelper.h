@@ -14,6 +14,10 @@
 // asset folder (Tools::getAssetsPathByStage), which differs from the sound folder for a packaged machine.
 // Effect plays return the effect id, 0 when the switch is off, AudioEngine::INVALID_EFFECT_ID (-1) when the
 // file cannot be played.
+//
+// The class is split over files:
+//   SoundHelper.cpp       creation, the effects, their preloading and the fixed effects
+//   SoundHelperMusic.cpp  the music channel, the music of machines, features and bonus games, and the fades
 
 #include <mutex>
 #include <string>

@@ -15,6 +15,17 @@
 // nothing), the pay-table panel (VideoPokerLayerPayTable.cpp), the stores, the out-of-coins popup, promotions
 // and the special-event badge (VideoPokerLayerStores.cpp).
 //
+// The class is split over files:
+//   VideoPokerLayer.cpp          the screen's life: entering, the touch lock, the banner, the sweeps, the frame,
+//                                the road back to the lobby
+//   VideoPokerLayerLayout.cpp    the layout: bars, buttons, the table, the sweeps and the labels
+//   VideoPokerLayerBets.cpp      the bets, the level's highest, the saved index and the bet buttons
+//   VideoPokerLayerDeal.cpp      one hand: deal, hold, draw, judgement, take win
+//   VideoPokerLayerDouble.cpp    double or nothing
+//   VideoPokerLayerPayTable.cpp  the pay-table panel
+//   VideoPokerLayerLevel.cpp     the level progress bar and the level-up
+//   VideoPokerLayerStores.cpp    the stores, the out-of-coins popup, promotions and the special-event badge
+//
 // How a player (and the host's scripted player) uses it: the menu button (kMenuButtonTag) leaves while no hand
 // is played, and while a won hand offers take win or double (leaving takes the win); the bet buttons
 // (kBetMinusButtonTag, kBetPlusButtonTag) step the bet within the level's maximum; the deal button

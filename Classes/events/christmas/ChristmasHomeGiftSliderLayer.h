@@ -15,6 +15,10 @@
 // sit at (0, 0), so positions in them are window coordinates. Each ornament has two sprites with the same
 // tag, its index in the bar's order: its icon in the scroll strip, and its moveable picture in the ornament
 // node, hidden while the ornament is not on the tree. Rendering thread only.
+//
+// The class is split over files:
+//   ChristmasHomeGiftSliderLayer.cpp      creation, the bar's ornaments and pages, its arrows, rising and lowering
+//   ChristmasHomeGiftSliderLayerDrag.cpp  dragging an ornament from the bar or the tree and dropping it
 
 #include <string>
 #include <vector>

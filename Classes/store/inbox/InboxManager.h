@@ -7,6 +7,10 @@
 // messages that expire ("EXPIRED" reported) or that the player deletes ("DELETED" reported; a deleted message
 // other than a single pack stays out for the run).
 // Created at launch and kept for the life of the process; never attached to a machine. Game thread only.
+//
+// The class is split over files:
+//   InboxManager.cpp         the polls, the lobby button and count, the badge, the window and the removals
+//   InboxManagerActions.cpp  what a press of a row's action button does
 
 #include <string>
 #include <vector>

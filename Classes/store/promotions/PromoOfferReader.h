@@ -7,6 +7,10 @@
 //
 // Also the duplicate test every listed kind uses: a held popup of the same offer id made 120 s ago or more
 // gives way to the new offer; a younger one keeps it out.
+//
+// The class is split over files:
+//   PromoOfferReader.cpp        the members' reads and their checks (the duplicate test is inline below)
+//   PromotionsManagerReply.cpp  bundleData, the bundle layout of a pack offer, beside the reply that uses it
 
 #include <rapidjson/document.h>
 

@@ -10,6 +10,10 @@
 // itself (queueReadyPromotion) are shown after the kinds, oldest first. Nothing is shown while the display is
 // disabled (it starts disabled), before the lobby's first-run guidance was seen, or while a machine shows its
 // behind-reels view. Game thread only.
+//
+// The class is split over files; besides those named at the headings below:
+//   PromotionsManager.cpp       creation, the placements' requests, the ready lists and their queue, the display
+//   PromotionsManagerPacks.cpp  the pack tags and the store product ids they stand for
 
 #include <rapidjson/fwd.h>
 
