@@ -10,7 +10,7 @@
 
 #include "BenchGame.h"
 #include "SceneQuery.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/TouchDispatcher.h"

@@ -1,6 +1,6 @@
 #include "ScaledLayout.h"
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 
 ScaledLayout::ScaledLayout(float factor) {
     _saved[0] = g_rX;

@@ -22,7 +22,7 @@
 
 #include "MachineBench.h"
 #include "SceneQuery.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/TouchDispatcher.h"

@@ -9,7 +9,7 @@
 #include "Host.h"
 #include "SceneQuery.h"
 #include "adventure/AdventureMapLayer.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/WallClock.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"

@@ -16,7 +16,7 @@
 #include "PlayerStoreFile.h"
 #include "SceneQuery.h"
 #include "app/GameApplication.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "base/TouchDispatcher.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
 #include "menus/Menu.h"

@@ -16,7 +16,7 @@
 #include "adventure/AdventureMapStage.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/WallClock.h"

@@ -8,7 +8,7 @@
 #include "actions/ActionsInterval.h"
 #include "adventure/AdventureMapLayer.h"
 #include "adventure/AdventureModeChallengeManager.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "menus/Menu.h"

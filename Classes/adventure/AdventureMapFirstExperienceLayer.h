@@ -20,7 +20,7 @@
 #include <string>
 
 #include "adventure/AdventureModeChallengeCallback.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Menu;

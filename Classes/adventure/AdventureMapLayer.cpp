@@ -10,7 +10,7 @@
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/AdventureModeChallengeProgressPopup.h"
 #include "adventure/AdventureModeDebugMenu.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/DragonEggsGallery.h"

@@ -7,7 +7,7 @@
 #include "adventure/AdventureMapStage.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/AdventureModeChallengeProgressPopup.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "data/AppSettings.h"
 #include "menus/Menu.h"
 #include "net/SmartLogger.h"

@@ -12,7 +12,7 @@
 #include "adventure/AdventureMapLayer.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/AdventureModeMapInfoScreen.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "collections/DragonEggsGallery.h"
 #include "data/AppSettings.h"

@@ -8,7 +8,7 @@
 //
 // A popup over the machine screen (z-order 27) with its dark cover; it removes itself when closed.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 
 namespace qx {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "adventure/AdventureModeChallengeCallback.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Types.h"
 
 namespace qx {

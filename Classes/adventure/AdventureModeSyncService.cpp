@@ -8,7 +8,7 @@
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/AdventureModeChapter.h"
 #include "adventure/AdventureModeStage.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
 #include "data/AppSettings.h"

@@ -12,13 +12,13 @@
 // Everything here runs on the rendering thread; no member is locked.
 //
 // The application is split over GameApplication*.cpp files; each section below names the file that holds
-// it. The process-wide values (app/ShellGlobals.h) are defined in GameApplicationGlobals.cpp.
+// it. The process-wide values it sets are in data/ShellGlobals.h, at the bottom of the layers.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Ref.h"
 #include "base/Selectors.h"
 #include "platform/Application.h"

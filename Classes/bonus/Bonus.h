@@ -16,7 +16,7 @@
 // anywhere collects it, and without a tap it collects by itself after kSharedPlayAutoCollectTime seconds.
 // A game with its own play clears m_bSharedPlay in its init.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 
 namespace qx {

@@ -8,7 +8,7 @@
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
 #include "bonus/BonusArt.h"

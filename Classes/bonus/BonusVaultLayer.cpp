@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/Touch.h"
 #include "bonus/BonusArt.h"

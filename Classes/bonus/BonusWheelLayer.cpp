@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <new>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "bonus/BonusArt.h"
 #include "bonus/BonusWheel.h"

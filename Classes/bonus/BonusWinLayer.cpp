@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "bonus/BonusArt.h"
 #include "data/AppSettings.h"

@@ -3,7 +3,7 @@
 // the start to the game that holds the popup (its parent, a Bubbles), which removes the popup. The Go menu
 // takes touches at -260, one step ahead of the game's own handler.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class MenuItem;

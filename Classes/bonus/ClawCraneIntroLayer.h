@@ -4,7 +4,7 @@
 // play. A plain popup: the game under it holds the promotion popups back, and the intro leaving must not
 // let them out again.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class MenuItem;

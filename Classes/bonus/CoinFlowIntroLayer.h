@@ -3,7 +3,7 @@
 // (tag CoinFlow::kStartButtonTag, in a menu at -260, ahead of the game's own touches) that removes the popup
 // and starts play on the game under it.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class MenuItem;

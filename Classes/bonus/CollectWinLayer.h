@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LabelBMFont;

@@ -6,7 +6,7 @@
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"

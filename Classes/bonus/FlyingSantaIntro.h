@@ -3,7 +3,7 @@
 // help picture and a go button (tag FlyingSantaBonusLayer::kStartButtonTag, in a menu at -259). The button
 // removes the popup and starts the game under it.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class MenuItem;

@@ -4,7 +4,7 @@
 // asked before the popup's blocker). Go plays the start-up sound and asks the game screen, its parent, to
 // remove it and start.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Menu;

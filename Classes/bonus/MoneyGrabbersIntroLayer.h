@@ -2,7 +2,7 @@
 // The start popup of the money grabbers: its go button (tag MoneyGrabbersLayer::kStartButtonTag, in a menu
 // at -259) removes the popup and starts play on the game under it.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 class MoneyGrabbersIntroLayer : public ModalLayer {
 public:

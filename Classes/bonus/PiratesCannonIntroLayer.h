@@ -4,7 +4,7 @@
 // under it. A plain popup, not a bonus of its own: leaving the screen it must not switch the promotion popups
 // back on while the game still runs.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class MenuItem;

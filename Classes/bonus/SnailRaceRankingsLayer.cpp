@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "bonus/SnailRace.h"
 #include "data/Array.h"

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 // The super spin or the collect win popup that follows it is on screen; the lobby's other popups wait.
 extern bool g_fSuperSpinDisp;

@@ -11,7 +11,7 @@
 //
 //   layer->setM_rNumber(win); layer->startAction(); parent->addChild(layer);
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 
 namespace qx {

@@ -8,7 +8,7 @@
 // at yet (tag kUnseenCardsBadgeTag), counted again whenever an album page of the book is left. Game thread
 // only.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Menu;

@@ -2,7 +2,7 @@
 // The collection lobby's help: one picture that explains the collections over a darkened screen. The player
 // taps its close button (kCloseTag) to return to the collection lobby. Game thread only.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Menu;

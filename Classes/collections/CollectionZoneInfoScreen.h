@@ -2,7 +2,7 @@
 // The collection zone's help: a board over a darkened screen and an OK button (kOKTag) that closes it.
 // The zone makes it, calls init() and adds it. Rendering thread only.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class MenuItem;

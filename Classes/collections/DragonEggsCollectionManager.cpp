@@ -7,7 +7,7 @@
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/AdventureModeChallengeOddsService.h"
 #include "adventure/AdventureModeFindItemChallenge.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/Collection.h"

@@ -16,7 +16,7 @@
 #include <array>
 #include <string>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 #include "base/Types.h"
 

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "collections/CollectionsTable.h"
 #include "collections/SuperCardDisplayLayer.h"
 #include "data/AppSettings.h"

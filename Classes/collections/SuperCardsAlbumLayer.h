@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 class QxEditor;
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "collections/SuperCardsTools.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "actions/Actions.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/SuperCard.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/VipCollectionItemSliderLayer.h"

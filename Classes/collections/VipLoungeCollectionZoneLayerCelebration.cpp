@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "collections/VipCollectionItemSliderLayer.h"

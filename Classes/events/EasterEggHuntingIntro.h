@@ -2,7 +2,7 @@
 // An introduction to the egg hunt: the shadow of the open machine's egg in a box over a darkened screen, with
 // a play button and a close button, both of which close it (no click). Nothing in the game opens it yet.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class MenuItem;

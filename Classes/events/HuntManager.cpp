@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "adventure/AdventureMapLayer.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"

@@ -9,7 +9,7 @@
 // the listener's selector on the listener 0.01 s later; the listener removes the prompt (a prompt without a
 // listener removes itself).
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 
 class SpecialTimedEvent;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/Ref.h"
 #include "data/ResourceManager.h"

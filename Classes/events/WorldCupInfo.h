@@ -2,7 +2,7 @@
 // The information screen of the World Cup gallery: its background over a darkened screen and an OK button
 // (click) that closes it.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class MenuItem;

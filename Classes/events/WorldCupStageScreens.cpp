@@ -7,7 +7,7 @@
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/ResourceManager.h"
 #include "events/WorldCupGallery.h"

@@ -4,7 +4,7 @@
 // it, so it shows once per installation; the popup itself only shows the picture and closes. The close
 // button's menu takes touches at -260, ahead of the popup's own blocker at -259.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class MenuItem;

@@ -8,7 +8,7 @@
 // nor holds the info screen's touches; it darkens what lies below it. Pictures of
 // "Others/MiniJackpot/instructions/".
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Menu;

@@ -12,7 +12,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <new>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"

@@ -4,7 +4,7 @@
 // already the hot one. Its opener (BaseStage::dispDailyHotMachinePopup) marks it seen, so it shows once per
 // installation.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class MenuItem;

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"

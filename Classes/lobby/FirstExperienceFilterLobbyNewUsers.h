@@ -5,7 +5,7 @@
 // removes itself (22.2 s). A tap is taken once per screen: the first one disarms the input until the next
 // screen is built.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 
 namespace qx {

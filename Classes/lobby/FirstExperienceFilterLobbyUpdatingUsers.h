@@ -2,7 +2,7 @@
 // The two screens that show a player who updated from an old version what is new in the lobby: each with a
 // background, a title and a "next" button; the second "next" removes the filter.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class MenuItem;

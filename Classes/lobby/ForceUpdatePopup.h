@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Dictionary;

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 class RateUsLayer : public ModalLayer {
 public:

@@ -7,7 +7,7 @@
 #include "actions/Actions.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "app/GameApplication.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "bonus/CollectWinLayer.h"
 #include "bonus/SuperSpinLayer.h"
 #include "data/AppSettings.h"

@@ -6,7 +6,7 @@
 
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
-#include "app/PopupEntrance.h"
+#include "tools/PopupEntrance.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"

@@ -2,7 +2,7 @@
 
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
-#include "app/PopupEntrance.h"
+#include "tools/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"

@@ -3,8 +3,8 @@
 // promotions of the carousel: their pages, their presses and the coins a purchase flies in.
 
 #include "actions/Actions.h"
-#include "app/PopupEntrance.h"
-#include "app/ShellGlobals.h"
+#include "tools/PopupEntrance.h"
+#include "data/ShellGlobals.h"
 #include "bonus/SuperSpinLayer.h"
 #include "data/AppSettings.h"
 #include "data/DailySale.h"

@@ -2,7 +2,7 @@
 // buttons' highlight and the currency flights into the balances.
 
 #include "actions/Actions.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LabelBMFont;

@@ -3,7 +3,7 @@
 // collect button and a 0.6 s exit. A child of its stage; the collect pays through the stage
 // (BarStage::onPersonalGoalCollect) once, however often the button fires during the exit.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LabelBMFont;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/Array.h"

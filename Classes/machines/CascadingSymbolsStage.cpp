@@ -7,7 +7,7 @@
 #include <cmath>
 #include <new>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"

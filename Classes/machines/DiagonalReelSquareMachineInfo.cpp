@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/ModalLayer.h"
-#include "app/PopupEntrance.h"
+#include "tools/ModalLayer.h"
+#include "tools/PopupEntrance.h"
 #include "machines/DiagonalReelSquareMachine.h"
 #include "machines/GridMachineRewards.h"
 #include "machines/GridMachineScreen.h"

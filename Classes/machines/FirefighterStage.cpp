@@ -27,7 +27,7 @@
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
 #include "stage/WinInfo.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 
 namespace qx {

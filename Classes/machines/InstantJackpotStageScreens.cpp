@@ -1,7 +1,7 @@
 // InstantJackpotStage: the five jackpot labels beside the reels, the mask over the base's jackpot label, the
 // info screen and the paytable.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/ResourceManager.h"

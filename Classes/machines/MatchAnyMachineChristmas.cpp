@@ -9,7 +9,7 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"

@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/ModalLayer.h"
-#include "app/PopupEntrance.h"
+#include "tools/ModalLayer.h"
+#include "tools/PopupEntrance.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "machines/GridMachineRewards.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/PopupEntrance.h"
+#include "tools/PopupEntrance.h"
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"

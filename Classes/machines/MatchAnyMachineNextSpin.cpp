@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "actions/Actions.h"
-#include "app/PopupEntrance.h"
+#include "tools/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
 #include "bonus/DoubleOrNothing.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
 #include "menus/Menu.h"

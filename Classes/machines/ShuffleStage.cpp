@@ -22,7 +22,7 @@
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "stage/OddsType.h"
 #include "stage/StageScene.h"
 #include "stage/SymbolRatesService.h"

@@ -3,7 +3,7 @@
 // of its ValentineBaseStage; the collect pays through the stage (ValentineBaseStage::onPersonalGoalCollect)
 // once, however often the button fires, and takes the popup away.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LabelBMFont;

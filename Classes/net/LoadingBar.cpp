@@ -4,7 +4,7 @@
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "labels/LabelTTF.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"

@@ -20,7 +20,7 @@
 #include "adventure/AdventureModeSyncService.h"
 #include "app/AdsAndSyncGlobals.h"
 #include "app/GameApplication.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"

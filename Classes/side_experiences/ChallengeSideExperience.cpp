@@ -11,7 +11,7 @@
 #include "actions/ActionsProgress.h"
 #include "adventure/SideExperienceChallenge.h"
 #include "adventure/SideExperienceChallengeCollectSymbol.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/ResourceManager.h"

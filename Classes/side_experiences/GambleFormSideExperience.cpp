@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "actions/Actions.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"

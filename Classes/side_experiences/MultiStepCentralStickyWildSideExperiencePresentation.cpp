@@ -12,7 +12,7 @@
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "actions/ActionsProgress.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"

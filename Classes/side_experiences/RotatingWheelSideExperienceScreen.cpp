@@ -10,7 +10,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"

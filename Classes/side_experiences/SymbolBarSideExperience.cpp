@@ -10,7 +10,7 @@
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "actions/ActionsProgress.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"

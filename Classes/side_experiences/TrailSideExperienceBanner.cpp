@@ -9,7 +9,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"

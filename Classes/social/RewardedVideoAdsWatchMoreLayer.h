@@ -5,7 +5,7 @@
 // starts the next video. Whichever button is pressed first is the only one that acts: a second press, or a
 // touch landing together with it, pays, starts and removes nothing more.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Sprite;

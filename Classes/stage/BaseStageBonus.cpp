@@ -9,7 +9,7 @@
 #include <string>
 
 #include "actions/ActionsInterval.h"
-#include "app/PopupEntrance.h"
+#include "tools/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "bonus/BonusBallLayer.h"
 #include "bonus/BonusSelectLayer.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "actions/Actions.h"
-#include "app/PopupEntrance.h"
+#include "tools/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "bonus/VelloraWinLayer.h"
 #include "data/AppSettings.h"

@@ -7,8 +7,8 @@
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
-#include "app/ModalLayer.h"
-#include "app/ShellGlobals.h"
+#include "tools/ModalLayer.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"

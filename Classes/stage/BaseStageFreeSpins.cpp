@@ -8,8 +8,8 @@
 #include <string>
 
 #include "actions/ActionsInterval.h"
-#include "app/ModalLayer.h"
-#include "app/PopupEntrance.h"
+#include "tools/ModalLayer.h"
+#include "tools/PopupEntrance.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"

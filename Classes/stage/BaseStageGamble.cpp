@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "actions/Actions.h"
-#include "app/PopupEntrance.h"
+#include "tools/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "bonus/DoubleOrNothing.h"
 #include "data/CurrencyType.h"

@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "actions/Actions.h"
-#include "app/ModalLayer.h"
-#include "app/PopupEntrance.h"
+#include "tools/ModalLayer.h"
+#include "tools/PopupEntrance.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"

@@ -1,6 +1,6 @@
 // BaseStage: the reel geometry read from the machine's layout (PositionSetting).
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "stage/BaseStage.h"
 #include "stage/PositionSetting.h"
 #include "tools/Tools.h"

@@ -14,7 +14,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "app/PopupEntrance.h"
+#include "tools/PopupEntrance.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"

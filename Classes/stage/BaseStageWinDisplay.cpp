@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"

@@ -7,7 +7,7 @@
 // The stage adds the overlay as its own child at z 0 under kStageChildTag. The overlay credits its rewards
 // itself; the stage only adds the coin reward to its win meter.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 #include "base/Types.h"
 

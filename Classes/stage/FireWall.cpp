@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "platform/FileUtils.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"

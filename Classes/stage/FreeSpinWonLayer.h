@@ -2,7 +2,7 @@
 // The popup that announces the free spins a spin won. A touch anywhere, the start button or close() closes
 // it, once: the registered responder is told, or else the machine it was added to (removeFreeSpinWonLayer).
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 
 namespace qx {

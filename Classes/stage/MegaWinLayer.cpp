@@ -4,8 +4,8 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "app/ModalLayer.h"
-#include "app/ShellGlobals.h"
+#include "tools/ModalLayer.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"

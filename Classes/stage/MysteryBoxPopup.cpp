@@ -1,6 +1,6 @@
 #include "stage/MysteryBoxPopup.h"
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Ref.h"
 #include "data/ResourceManager.h"
 #include "menus/Menu.h"

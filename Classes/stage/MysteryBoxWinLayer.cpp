@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "sprites/Sprite.h"

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"

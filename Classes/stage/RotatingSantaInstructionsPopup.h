@@ -2,7 +2,7 @@
 // The how-to-play card of the rotating Santa: a darkened popup with the card, a close button and a play
 // button; both close it and post "VIP_CLOSE_INFO_SCREEN".
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class MenuItem;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <new>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"

@@ -5,7 +5,7 @@
 #include "actions/ActionEase.h"
 #include "actions/ActionsInterval.h"
 #include "app/GameApplication.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/Array.h"
 #include "data/DailySale.h"

@@ -12,7 +12,7 @@
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"

@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Ref.h"
 #include "menus/Menu.h"
 #include "net/SmartLogger.h"

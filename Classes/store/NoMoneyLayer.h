@@ -13,7 +13,7 @@
 // centre at (456, 321) from the origin; the buy button centred on the background, its own height above
 // the background's bottom edge.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 
 namespace qx {

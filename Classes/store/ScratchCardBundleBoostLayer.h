@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Types.h"
 
 namespace qx {

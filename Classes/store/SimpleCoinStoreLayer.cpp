@@ -12,7 +12,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
 #include "app/GameApplication.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"

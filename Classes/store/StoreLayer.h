@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 #include "base/Types.h"
 

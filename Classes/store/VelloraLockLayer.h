@@ -7,7 +7,7 @@
 // support feedback screen, or the exit button (tag kCloseButtonTag) to end the game (the application's
 // end: the director, then the Java half).
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LabelBMFont;

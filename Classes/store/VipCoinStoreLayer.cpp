@@ -4,7 +4,7 @@
 #include <new>
 
 #include "app/GameApplication.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "data/CoinPackSaleData.h"
 #include "data/DailySale.h"
 #include "labels/LabelBMFont.h"

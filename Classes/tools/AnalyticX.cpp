@@ -12,7 +12,7 @@
 
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/String.h"

@@ -1,6 +1,6 @@
 #include "tools/DebugButtonColumn.h"
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "labels/LabelTTF.h"
 #include "menus/MenuItemImage.h"

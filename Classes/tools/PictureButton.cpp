@@ -1,6 +1,6 @@
 #include "tools/PictureButton.h"
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 

@@ -2,7 +2,7 @@
 // store activity classes provide. The JNI helper logs a missing method ("---JNI METHOD NOT FOUND---") and answers
 // with the neutral value (false, 0, ""), which is the failure answer of every call here.
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "data/AppSettings.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "adventure/AdventureMapLayer.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "adventure/AdventureModeChallengeManager.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "collections/DragonEggsCollectionManager.h"
 #include "collections/PuzzleExperienceManager.h"

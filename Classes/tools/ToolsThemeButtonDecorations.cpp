@@ -10,7 +10,7 @@
 #include "actions/ActionEase.h"
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "collections/PuzzleExperienceManager.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"

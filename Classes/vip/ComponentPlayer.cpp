@@ -4,7 +4,7 @@
 #include <new>
 
 #include "app/GameApplication.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "collections/VipLoungeCollectionZoneLayer.h"

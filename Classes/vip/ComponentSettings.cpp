@@ -5,7 +5,7 @@
 #include <new>
 
 #include "app/GameApplication.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"

@@ -14,7 +14,7 @@
 //
 // The download display follows the lounge's package only: another machine's download moves nothing here.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 
 namespace qx {

@@ -12,7 +12,7 @@
 // Pictures and font are the app package's "Stage/Vip_Lounge/" ones. The level and the progress are read
 // once, when it is built; an unlock level of 0 or less shows a full bar. Game thread only.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LabelBMFont;

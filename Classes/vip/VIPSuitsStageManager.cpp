@@ -10,7 +10,7 @@
 
 #include "actions/ActionEase.h"
 #include "actions/Actions.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"

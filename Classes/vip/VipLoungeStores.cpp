@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"

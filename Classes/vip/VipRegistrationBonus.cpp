@@ -5,7 +5,7 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/String.h"

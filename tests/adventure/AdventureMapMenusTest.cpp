@@ -12,7 +12,7 @@
 #include "AdventureTestMaps.h"
 #include "adventure/AdventureMapLayer.h"
 #include "adventure/AdventureModeChallengeManager.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "collections/DragonEggsFixture.h"
 #include "data/AppSettings.h"

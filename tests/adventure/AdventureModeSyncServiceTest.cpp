@@ -14,7 +14,7 @@
 #include "adventure/AdventureModeEventCountChallenge.h"
 #include "adventure/AdventureModeSyncService.h"
 #include "adventure/AdventureTestMaps.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "data/Plist.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"

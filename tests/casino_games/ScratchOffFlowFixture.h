@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "bonus/FeaturePackage.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"

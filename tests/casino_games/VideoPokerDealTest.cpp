@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "casino_games/VideoPokerFixture.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/WallClock.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"

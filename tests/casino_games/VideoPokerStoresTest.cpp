@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/WallClock.h"
 #include "casino_games/VideoPokerFixture.h"
 #include "casino_games/video_poker/VideoPokerCard.h"

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "collections/CollectionZone.h"
 #include "collections/DragonEggsCollectionDebugMenu.h"

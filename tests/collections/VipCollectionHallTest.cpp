@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "collections/VipCollectionItemSliderLayer.h"
 #include "collections/VipCollectionTools.h"
 #include "collections/VipLoungeCollectionZoneLayer.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "data/AppSettings.h"
 #include "events/ChristmasHomeLayerFixture.h"
 #include "labels/LabelBMFont.h"

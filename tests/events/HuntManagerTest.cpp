@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "bonus/FeaturePackage.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"

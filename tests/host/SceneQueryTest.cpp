@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "SceneQuery.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
 #include "menus/Menu.h"

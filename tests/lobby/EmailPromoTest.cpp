@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "lobby/BannerBandFixture.h"
 #include "lobby/FavoritesLayer.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"

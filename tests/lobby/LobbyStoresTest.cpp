@@ -2,7 +2,7 @@
 // one closes the previous with its shade and opener), the lobby blocked and no offer shown while a store is
 // up, the failure path, the black-diamond store once, the "+" buttons' highlight and the balance positions.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "lobby/LobbyFixture.h"
 #include "menus/MenuItemSprite.h"

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "lobby/RateUsLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"

@@ -13,7 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/String.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "machines/DiagonalReelSquareMachine.h"
 #include "machines/MatchAnyMachine.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "SceneQuery.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"

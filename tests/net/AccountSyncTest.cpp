@@ -10,7 +10,7 @@
 #include "adventure/AdventureModeChallengeManager.h"
 #include "app/AdsAndSyncGlobals.h"
 #include "app/AppServerFixture.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"

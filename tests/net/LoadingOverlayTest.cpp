@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "labels/LabelTTF.h"
 #include "net/LoadingBar.h"

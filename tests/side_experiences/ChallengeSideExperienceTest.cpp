@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "adventure/SideExperienceChallenge.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"

@@ -11,7 +11,7 @@
 
 #include "actions/Action.h"
 #include "actions/ActionsInterval.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"

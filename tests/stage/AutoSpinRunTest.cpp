@@ -7,7 +7,7 @@
 #include <string>
 
 #include "SceneQuery.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "bonus/BonusSelectLayer.h"
 #include "data/Wallet.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "bonus/DoubleOrNothing.h"
 #include "data/OwedPrizes.h"

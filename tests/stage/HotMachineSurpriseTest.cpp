@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "features/DailyLeprechaunPopup.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SceneQuery.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/Array.h"
 #include "labels/LabelTTF.h"

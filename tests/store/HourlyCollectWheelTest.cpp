@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItemImage.h"
 #include "nodes/Scene.h"

@@ -9,7 +9,7 @@
 
 #include "SceneQuery.h"
 #include "app/GameApplication.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/Ref.h"
 #include "collections/SuperCardsMetaDataService.h"

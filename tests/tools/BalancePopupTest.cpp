@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/LayerColor.h"

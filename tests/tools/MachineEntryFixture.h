@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "data/AppSettings.h"
 #include "data/ServerMachineData.h"
 #include "lobby/BannerBandFixture.h"

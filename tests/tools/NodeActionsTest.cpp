@@ -9,7 +9,7 @@
 #include "actions/ActionsColor.h"
 #include "actions/ActionsInterval.h"
 #include "app/GameApplication.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/TZBlock.h"
 #include "labels/LabelBMFont.h"

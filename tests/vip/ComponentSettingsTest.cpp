@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/GameApplication.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
 #include "data/AppSettings.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "menus/MenuItem.h"
 #include "renderer/Texture2D.h"
 #include "vip/LoungeBlocksFixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "bonus/FeaturePackage.h"
 #include "data/AppSettings.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "collections/Collection.h"
 #include "collections/VipCollectionTools.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "menus/MenuItemSprite.h"
 #include "platform/jni/JniHelper.h"
 #include "store/BlackDiamondStoreLayer.h"

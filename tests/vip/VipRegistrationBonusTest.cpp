@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "data/AppSettings.h"
 #include "data/Rewards.h"
 #include "menus/Menu.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Sprite;

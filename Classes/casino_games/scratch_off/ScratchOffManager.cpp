@@ -4,7 +4,7 @@
 
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "casino_games/scratch_off/ScratchOffAwardCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"

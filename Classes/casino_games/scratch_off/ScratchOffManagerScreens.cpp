@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "actions/Actions.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "casino_games/scratch_off/ScratchOffManager.h"

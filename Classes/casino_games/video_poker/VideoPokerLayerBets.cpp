@@ -1,7 +1,7 @@
 // The video-poker bets: eleven coin bets, the highest the level allows, the index saved from one launch to
 // the next, the bet buttons and the bet label's colour.
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"

@@ -6,7 +6,7 @@
 
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "base/NotificationCenter.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/SpecialTimedEvent.h"

@@ -14,7 +14,7 @@
 // pictures, particles and skeletons are the open machine's; a missing one is logged and left out (pictures
 // get a stand-in of their size).
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 
 namespace qx {

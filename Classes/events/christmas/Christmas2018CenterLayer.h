@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 
 namespace qx {

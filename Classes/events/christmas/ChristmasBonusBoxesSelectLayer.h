@@ -8,7 +8,7 @@
 // The lock follows the login: "FACEBOOK_DID_LOGIN" refreshes it while the popup is on screen. The buttons
 // stand in one menu at -259, served before the popup's own blocker. No close button, no time-out.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Menu;

@@ -5,7 +5,7 @@
 // Either way the closing runs once, and the remove call-back registered by the opener is called once as the
 // popup goes. Rendering thread only.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "events/christmas/ChristmasRemoveCallback.h"
 
 namespace qx {

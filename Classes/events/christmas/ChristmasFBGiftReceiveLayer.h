@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 
 namespace qx {

@@ -6,7 +6,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "events/christmas/ChristmasHomeArt.h"
 #include "events/christmas/ChristmasHomeGiftSliderLayer.h"

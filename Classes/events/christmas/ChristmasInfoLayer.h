@@ -3,7 +3,7 @@
 // first experience again) once, however often it is pressed; the close button just closes. Rendering thread
 // only.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "events/christmas/ChristmasRemoveCallback.h"
 
 namespace qx {

@@ -4,7 +4,7 @@
 // popup stands on the lobby; later closes it. It opens in the lobby, so its pictures name the home's
 // theme, "christmas_2014", themselves. Rendering thread only.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Menu;

@@ -2,7 +2,7 @@
 // "No peeking": the Christmas home's answer to a player who tries to open the gifts before Christmas day.
 // One button, wait, closes it. Rendering thread only.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Menu;

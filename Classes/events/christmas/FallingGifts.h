@@ -26,7 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 class b2Body;
 class b2World;

@@ -2,7 +2,7 @@
 // The introduction of Falling Gifts: the "catch" picture over the game and a go button (in its own menu at
 // -260, above the game's touches); the button removes the introduction and starts the game's clock.
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 class FallingGifts;
 

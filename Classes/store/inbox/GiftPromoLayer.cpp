@@ -6,7 +6,7 @@
 #include <new>
 
 #include "actions/ActionsInterval.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"

@@ -7,7 +7,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "extensions/ScrollView.h"

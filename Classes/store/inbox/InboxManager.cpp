@@ -6,7 +6,7 @@
 #include "actions/ActionEase.h"
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"

@@ -6,7 +6,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"

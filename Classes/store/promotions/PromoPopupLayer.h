@@ -25,7 +25,7 @@
 
 #include <string>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "store/promotions/PromotionsManager.h"
 
 namespace qx {

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "data/AppSettings.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "adventure/AdventureMapLayer.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/Dictionary.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/Dictionary.h"

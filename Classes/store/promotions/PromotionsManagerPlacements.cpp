@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/GameApplication.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/String.h"

@@ -8,8 +8,8 @@
 
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
-#include "app/ModalLayer.h"
-#include "app/ShellGlobals.h"
+#include "tools/ModalLayer.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/AppServerFixture.h"
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "adventure/AdventureMapLayer.h"
-#include "app/ModalLayer.h"
-#include "app/ShellGlobals.h"
+#include "tools/ModalLayer.h"
+#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/String.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ModalLayer.h"
-#include "app/ShellGlobals.h"
+#include "tools/ModalLayer.h"
+#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "menus/MenuItem.h"

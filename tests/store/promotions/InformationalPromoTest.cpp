@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "menus/Menu.h"
 #include "nodes/LayerColor.h"
 #include "sprites/Sprite.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "net/HttpResponse.h"
 #include "net/ImageParameters.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "net/ImageParameters.h"
 #include "nodes/Scene.h"

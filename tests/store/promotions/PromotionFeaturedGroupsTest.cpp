@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffCardPromoData.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ModalLayer.h"
-#include "app/ShellGlobals.h"
+#include "tools/ModalLayer.h"
+#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"

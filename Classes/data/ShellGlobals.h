@@ -1,6 +1,7 @@
 #pragma once
-// The application shell's process-wide values that screens, tools and services read: a lower folder includes
-// this, not the application's own header, to reach one of them. Defined with the application.
+// The application shell's process-wide values that screens, tools and services read. They live with the
+// player data, at the bottom of the game's layers, so every folder may read them without reaching up to the
+// application (which sets them); defined in ShellGlobals.cpp.
 
 // The interface scale and offsets; 2.0 each once the launch has finished (g_rX and g_rY hold 1.0 before).
 extern float g_rX;

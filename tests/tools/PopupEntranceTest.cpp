@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/PopupEntrance.h"
+#include "tools/PopupEntrance.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
 #include "support/EngineTest.h"

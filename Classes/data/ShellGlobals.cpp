@@ -1,7 +1,7 @@
 // The application's process-wide values, with the value they hold from library load until the launch
 // (or the screens) set them.
 
-#include "app/ShellGlobals.h"
+#include "data/ShellGlobals.h"
 
 float g_rX = 1.f;
 float g_rY = 1.f;

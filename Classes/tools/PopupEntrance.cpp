@@ -1,4 +1,4 @@
-#include "app/PopupEntrance.h"
+#include "tools/PopupEntrance.h"
 
 #include "actions/Actions.h"
 #include "nodes/Node.h"

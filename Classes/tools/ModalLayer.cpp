@@ -1,4 +1,4 @@
-#include "app/ModalLayer.h"
+#include "tools/ModalLayer.h"
 
 #include <algorithm>
 #include <new>
