@@ -21,9 +21,9 @@
 #include "base/Director.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
+#include "data/AppSettings.h"
 #include "data/BackupManager.h"
 #include "data/Wallet.h"
-#include "data/AppSettings.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
@@ -142,17 +142,17 @@ void registerBackupJavaHalf(const std::string& backupPath) {
     using qx::JniValue;
     const char* tools = "com/kestrova/quorvex/utils/Tools";
     const char* backup = BackupManager::kJavaClass;
-    JniHelper::registerStandIn(tools, "getSharedPreferencesFilePath", "()Ljava/lang/String;",
-                               [](const std::vector<JniValue>&) { return JniValue(FilledStore::store()->getFilePath()); });
+    JniHelper::registerStandIn(
+        tools, "getSharedPreferencesFilePath", "()Ljava/lang/String;",
+        [](const std::vector<JniValue>&) { return JniValue(FilledStore::store()->getFilePath()); });
     JniHelper::registerStandIn(tools, "getExtStorageDefaultsBackupFilePath", "()Ljava/lang/String;",
                                [backupPath](const std::vector<JniValue>&) { return JniValue(backupPath); });
-    JniHelper::registerStandIn(tools, "copyFile", "(Ljava/lang/String;Ljava/lang/String;)Z",
-                               [](const std::vector<JniValue>& args) {
-                                   std::error_code ec;
-                                   fs::copy_file(args.at(0).asString(), args.at(1).asString(),
-                                                 fs::copy_options::overwrite_existing, ec);
-                                   return JniValue(!ec);
-                               });
+    JniHelper::registerStandIn(
+        tools, "copyFile", "(Ljava/lang/String;Ljava/lang/String;)Z", [](const std::vector<JniValue>& args) {
+            std::error_code ec;
+            fs::copy_file(args.at(0).asString(), args.at(1).asString(), fs::copy_options::overwrite_existing, ec);
+            return JniValue(!ec);
+        });
     JniHelper::registerStandIn(backup, "isExternalStorageAccessible", "()Z",
                                [](const std::vector<JniValue>&) { return JniValue(true); });
     JniHelper::registerStandIn(backup, "getLevelFromBackup", "()I",
@@ -180,7 +180,8 @@ void backupUserData(benchmark::State& state, bool onGameThread) {
         state.PauseTiming();
         // Some flushes since the last backup, as a session makes them.
         for (int i = 0; i < 200; ++i) {
-            FilledStore::store()->setStringForKey("session_" + std::to_string(i % 20), text + std::to_string(++counter));
+            FilledStore::store()->setStringForKey("session_" + std::to_string(i % 20),
+                                                  text + std::to_string(++counter));
             FilledStore::store()->flush();
         }
         state.ResumeTiming();

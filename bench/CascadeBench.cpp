@@ -10,8 +10,8 @@
 // reels run. BM_FrameOfCascadeFalling: one frame of the tumbling machine while all 15 window symbols fall
 // and land, again and again. With 0 its landing batch holds what the game puts there: each landing's puff,
 // which emits for a tenth of a second at 23 a second, so a few particles a landing (the counter
-// batch_particles is the particles alive in the batch, mean of the frames). Goal: within 1.5x of the reference. With 1 the batch is kept at
-// its full 1500 particles, every puff alight for ever: a load the game never reaches, kept as the
+// batch_particles is the particles alive in the batch, mean of the frames). Goal: within 1.5x of the reference. With 1
+// the batch is kept at its full 1500 particles, every puff alight for ever: a load the game never reaches, kept as the
 // particles' own worst case.
 //
 // The app package comes from $QX_PACKAGE_DIR, else the repository's "data" folder; the store lives in a
@@ -243,8 +243,7 @@ void BM_FrameOfCascadeFalling(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    state.counters["batch_particles"] =
-        state.iterations() ? particles / static_cast<double>(state.iterations()) : 0.0;
+    state.counters["batch_particles"] = state.iterations() ? particles / static_cast<double>(state.iterations()) : 0.0;
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ void BM_ColdStartToLobby(benchmark::State& state) {
     }
     const std::string script = dir + "/to-lobby.session";
     std::ofstream(script) << "wait-scene StageSelectLayer 8.0\n";
-    const std::vector<std::string> arguments{"--package", BenchGame::packageRoot(), "--data-dir", dir + "/data", "--quiet",
-                                             "--script", script};
+    const std::vector<std::string> arguments{
+        "--package", BenchGame::packageRoot(), "--data-dir", dir + "/data", "--quiet", "--script", script};
     // The first run makes the installation; the timed ones are a returning player's.
     if (runHost(arguments) != 0) {
         state.SkipWithError("the host does not reach the lobby");

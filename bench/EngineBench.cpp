@@ -28,8 +28,8 @@ void BM_FrameOfTreeRunningActions(benchmark::State& state) {
         }
         qx::NodeRGBA* node = qx::NodeRGBA::create();
         node->setContentSize({20.f, 20.f});
-        node->runAction(qx::RepeatForever::create(qx::Sequence::create(
-            {qx::MoveBy::create(1.f, {10.f, 0.f}), qx::MoveBy::create(1.f, {-10.f, 0.f})})));
+        node->runAction(qx::RepeatForever::create(
+            qx::Sequence::create({qx::MoveBy::create(1.f, {10.f, 0.f}), qx::MoveBy::create(1.f, {-10.f, 0.f})})));
         node->runAction(qx::RepeatForever::create(
             qx::Sequence::create({qx::FadeTo::create(0.5f, 64), qx::FadeTo::create(0.5f, 255)})));
         group->addChild(node, i % 7);

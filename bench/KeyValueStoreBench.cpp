@@ -23,9 +23,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -88,10 +88,11 @@ public:
     explicit RawSqlite(const std::string& path) {
         _ok = sqlite3_open(path.c_str(), &_db) == SQLITE_OK && exec("PRAGMA journal_mode=WAL") &&
               exec("PRAGMA synchronous=NORMAL") && exec("PRAGMA journal_size_limit=8388608") &&
-              exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, "
-                   "sum INTEGER) WITHOUT ROWID") &&
-              sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO kv (key, type, value, sum) VALUES (?1, ?2, ?3, ?4)",
-                                 -1, &_upsert, nullptr) == SQLITE_OK &&
+              exec(
+                  "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, "
+                  "sum INTEGER) WITHOUT ROWID") &&
+              sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO kv (key, type, value, sum) VALUES (?1, ?2, ?3, ?4)", -1,
+                                 &_upsert, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(_db, "BEGIN IMMEDIATE", -1, &_begin, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(_db, "COMMIT", -1, &_commit, nullptr) == SQLITE_OK;
     }

@@ -10,7 +10,6 @@
 
 #include "BenchGame.h"
 #include "SceneQuery.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/TouchDispatcher.h"
@@ -20,6 +19,7 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "stage/BaseStage.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 namespace machinebench {

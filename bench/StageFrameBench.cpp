@@ -22,7 +22,6 @@
 
 #include "MachineBench.h"
 #include "SceneQuery.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/TouchDispatcher.h"
@@ -34,6 +33,7 @@
 #include "renderer/Renderer.h"
 #include "stage/BaseStage.h"
 #include "stage/FireWall.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -8,7 +8,6 @@
 
 #include "data/SymbolType.h"
 #include "stage/ReelSymbolGenerator.h"
-#include "tools/RandomSource.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WeightedSymbolDraw.h"
 #include "tools/RandomSource.h"

@@ -58,14 +58,14 @@ bool DemoLayer::init() {
     qx::LayerColor* mover = qx::LayerColor::create({40, 200, 120, 255}, 80.f, 80.f);
     mover->setPosition(win.width * 0.5f - 40.f, win.height * 0.25f - 40.f);
     auto* there = qx::MoveBy::create(1.5f, {win.width * 0.3f, 0.f});
-    mover->runAction(qx::RepeatForever::create(qx::Sequence::create(
-        {qx::EaseSineInOut::create(there), qx::EaseSineInOut::create(there->reverse())})));
+    mover->runAction(qx::RepeatForever::create(
+        qx::Sequence::create({qx::EaseSineInOut::create(there), qx::EaseSineInOut::create(there->reverse())})));
     addChild(mover, 2, 2);
 
     qx::LayerColor* pulse = qx::LayerColor::create({220, 60, 90, 255}, 200.f, 60.f);
     pulse->setPosition(win.width * 0.5f - 100.f, win.height * 0.62f - 30.f);
-    pulse->runAction(qx::RepeatForever::create(
-        qx::Sequence::create({qx::FadeTo::create(0.5f, 64), qx::FadeTo::create(0.5f, 255)})));
+    pulse->runAction(
+        qx::RepeatForever::create(qx::Sequence::create({qx::FadeTo::create(0.5f, 64), qx::FadeTo::create(0.5f, 255)})));
     addChild(pulse, 0, 3);
 
     schedule(schedule_selector(DemoLayer::onTick), 1.f);

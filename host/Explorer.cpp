@@ -9,7 +9,6 @@
 #include "Host.h"
 #include "SceneQuery.h"
 #include "adventure/AdventureMapLayer.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/WallClock.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
@@ -27,6 +26,7 @@
 #include "platform/PackageManifest.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "tools/ModalLayer.h"
 #include "tools/StageFactoryTable.h"
 
 namespace host {
@@ -62,9 +62,9 @@ bool onWindow(const qx::Vec2& at) {
 // The buttons at or under the node that a tap presses: shown, switched on, of a size, on the window.
 std::vector<qx::MenuItem*> pressableButtons(qx::Node* node) {
     std::vector<qx::MenuItem*> buttons = SceneQuery::findButtons(node);
-    buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
-                                 [](qx::MenuItem* item) { return !SceneQuery::takesATap(item); }),
-                  buttons.end());
+    buttons.erase(
+        std::remove_if(buttons.begin(), buttons.end(), [](qx::MenuItem* item) { return !SceneQuery::takesATap(item); }),
+        buttons.end());
     return buttons;
 }
 
@@ -165,12 +165,13 @@ std::vector<ExploreStart> Explorer::starts() {
     list.push_back({"coin-store", false, fromLobby({"tap-node coin-buy-button", "wait 1"})});
     list.push_back({"gem-store", false, fromLobby({"tap-node gem-buy-button", "wait 1"})});
     // The inbox is a feature package from the server; its button takes a tap once the package is in place.
-    list.push_back({"inbox", true,
-                    fromLobby({"download-feature inbox 30", "wait-button inbox-button 10", "tap-node inbox-button",
-                               "wait 1"})});
+    list.push_back(
+        {"inbox", true,
+         fromLobby({"download-feature inbox 30", "wait-button inbox-button 10", "tap-node inbox-button", "wait 1"})});
     list.push_back({"collections", false, fromLobby({"tap-node collections-button", "wait 1"})});
     // The Christmas centre on Christmas Eve: its package comes from the server.
-    list.push_back({"christmas-centre", true,
+    list.push_back({"christmas-centre",
+                    true,
                     {"calendar 2014-12-24", "wait-scene StageSelectLayer 10", "escape",
                      "download-machine christmas_2014 30", "open-machine christmas_2014", "wait 2"}});
     // One machine of every screen the factory opens, by its first tag.
@@ -267,8 +268,9 @@ void Explorer::randomAction() {
             top && chance(0.8) ? pressableButtons(top) : pressableButtons(runningScene());
         if (!buttons.empty()) {
             qx::MenuItem* button = buttons[below(static_cast<int>(buttons.size()))];
-            tap(SceneQuery::worldCentre(button), "a button, " + SceneQuery::className(button) + " of " +
-                                                    SceneQuery::className(button->getParent() ? button->getParent()->getParent() : nullptr));
+            tap(SceneQuery::worldCentre(button),
+                "a button, " + SceneQuery::className(button) + " of " +
+                    SceneQuery::className(button->getParent() ? button->getParent()->getParent() : nullptr));
             return;
         }
     } else if (roll < 55) {
@@ -462,9 +464,8 @@ void Explorer::escapeStep(int step, int& waited) {
             return;
         }
         const qx::Rect box = top->boundingBox();
-        const qx::Vec2 corner = top->getParent()
-                                    ? top->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()})
-                                    : qx::Vec2(window().width, window().height);
+        const qx::Vec2 corner = top->getParent() ? top->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()})
+                                                 : qx::Vec2(window().width, window().height);
         std::stable_sort(buttons.begin(), buttons.end(), [&corner](qx::MenuItem* a, qx::MenuItem* b) {
             return SceneQuery::worldCentre(a).distance(corner) < SceneQuery::worldCentre(b).distance(corner);
         });
@@ -569,8 +570,8 @@ void Explorer::escapeStep(int step, int& waited) {
         wait(60);
         return;
     }
-    std::vector<qx::MenuItem*> buttons = name == "Scene/StageSelectLayer" ? std::vector<qx::MenuItem*>{}
-                                                                           : pressableButtons(runningScene());
+    std::vector<qx::MenuItem*> buttons =
+        name == "Scene/StageSelectLayer" ? std::vector<qx::MenuItem*>{} : pressableButtons(runningScene());
     if (attempt % 3 == 1 || buttons.empty()) {
         std::printf("escape: back  # %s\n", name.c_str());
         _host.back();
@@ -599,11 +600,11 @@ bool Explorer::escape() {
     std::vector<std::string> disabled;
     const std::vector<qx::Node*> windows = shownWindows();
     collectDisabled(windows.empty() ? runningScene() : windows.back(), disabled);
-    std::string account = "explore: stuck after " + std::to_string(_actions) + " actions: no way out to an idle lobby in " +
-                          std::to_string(kEscapeActions) + " actions and " +
-                          std::to_string(static_cast<int>(kEscapeWaitSeconds)) + " s; the screen " +
-                          _host.runningSceneName() + ", " + _host.holdingPopups() + "; buttons switched off: " +
-                          joined(disabled);
+    std::string account = "explore: stuck after " + std::to_string(_actions) +
+                          " actions: no way out to an idle lobby in " + std::to_string(kEscapeActions) +
+                          " actions and " + std::to_string(static_cast<int>(kEscapeWaitSeconds)) + " s; the screen " +
+                          _host.runningSceneName() + ", " + _host.holdingPopups() +
+                          "; buttons switched off: " + joined(disabled);
     BaseStage* stage = BaseStage::Instance();
     if (stage && stage->isRunning()) {
         account += std::string("; the machine ") + (stage->isContinueProcess() ? "waits" : "is busy") +

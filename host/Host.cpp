@@ -16,7 +16,6 @@
 #include "PlayerStoreFile.h"
 #include "SceneQuery.h"
 #include "app/GameApplication.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "base/TouchDispatcher.h"
@@ -43,6 +42,7 @@
 #include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
 #include "stage/SpinOptionsLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
@@ -189,8 +189,7 @@ void Host::frame() {
     const double start = threadMicroseconds();
     director->mainLoop(kFrameSeconds);
     const double spent = threadMicroseconds() - start;
-    const bool loadsScene =
-        switchBefore || director->isSceneSwitchPending() || director->getRunningScene() != before;
+    const bool loadsScene = switchBefore || director->isSceneSwitchPending() || director->getRunningScene() != before;
     if (!loadsScene) _longestFrameUs = std::max(_longestFrameUs, spent);
 }
 

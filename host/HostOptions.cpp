@@ -73,7 +73,7 @@ bool readSize(const std::string& text, int& width, int& height) {
 std::string defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    std::filesystem::path base = xdg && *xdg ? std::filesystem::path(xdg)
+    std::filesystem::path base = xdg && *xdg     ? std::filesystem::path(xdg)
                                  : home && *home ? std::filesystem::path(home) / ".local/share"
                                                  : std::filesystem::temp_directory_path();
     return (base / "quorvex").string();
@@ -105,20 +105,32 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             return false;
         } else if (!std::strcmp(a, "--frames")) {
             long long frames = 0;
-            if (!wholeValue(0, INT_MAX, frames)) { exitCode = 2; return false; }
+            if (!wholeValue(0, INT_MAX, frames)) {
+                exitCode = 2;
+                return false;
+            }
             o.frames = static_cast<int>(frames);
         } else if (!std::strcmp(a, "--max-frames")) {
             long long frames = 0;
-            if (!wholeValue(0, INT_MAX, frames)) { exitCode = 2; return false; }
+            if (!wholeValue(0, INT_MAX, frames)) {
+                exitCode = 2;
+                return false;
+            }
             o.maxFrames = static_cast<int>(frames);
         } else if (!std::strcmp(a, "--kill-at-frame")) {
             long long frame = 0;
-            if (!wholeValue(1, INT_MAX, frame)) { exitCode = 2; return false; }
+            if (!wholeValue(1, INT_MAX, frame)) {
+                exitCode = 2;
+                return false;
+            }
             o.killAtFrame = static_cast<int>(frame);
         } else if (!std::strcmp(a, "--report-owed")) {
             o.reportOwed = true;
         } else if (!std::strcmp(a, "--seconds")) {
-            if (!value(v)) { exitCode = 2; return false; }
+            if (!value(v)) {
+                exitCode = 2;
+                return false;
+            }
             if (!readRealNumber(v, 0.0, kMaxFrameSeconds, o.seconds)) {
                 std::fprintf(stderr, "quorvex_host: --seconds takes seconds from 0 to %.0f, not '%s'\n",
                              kMaxFrameSeconds, v.c_str());
@@ -126,7 +138,10 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
                 return false;
             }
         } else if (!std::strcmp(a, "--size")) {
-            if (!value(v)) { exitCode = 2; return false; }
+            if (!value(v)) {
+                exitCode = 2;
+                return false;
+            }
             if (!readSize(v, o.width, o.height)) {
                 std::fprintf(stderr, "quorvex_host: --size takes WxH (whole numbers of pixels from 1), not '%s'\n",
                              v.c_str());
@@ -134,49 +149,88 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
                 return false;
             }
         } else if (!std::strcmp(a, "--data-dir")) {
-            if (!value(o.dataDir)) { exitCode = 2; return false; }
+            if (!value(o.dataDir)) {
+                exitCode = 2;
+                return false;
+            }
         } else if (!std::strcmp(a, "--package")) {
-            if (!value(o.packageDir)) { exitCode = 2; return false; }
+            if (!value(o.packageDir)) {
+                exitCode = 2;
+                return false;
+            }
         } else if (!std::strcmp(a, "--script")) {
-            if (!value(o.scriptFile)) { exitCode = 2; return false; }
+            if (!value(o.scriptFile)) {
+                exitCode = 2;
+                return false;
+            }
         } else if (!std::strcmp(a, "--snapshots")) {
-            if (!value(o.snapshotDir)) { exitCode = 2; return false; }
+            if (!value(o.snapshotDir)) {
+                exitCode = 2;
+                return false;
+            }
         } else if (!std::strcmp(a, "--no-snapshots")) {
             o.noSnapshots = true;
         } else if (!std::strcmp(a, "--explore")) {
             long long actions = 0;
-            if (!wholeValue(1, INT_MAX, actions)) { exitCode = 2; return false; }
+            if (!wholeValue(1, INT_MAX, actions)) {
+                exitCode = 2;
+                return false;
+            }
             o.exploreActions = static_cast<int>(actions);
         } else if (!std::strcmp(a, "--explore-from")) {
-            if (!value(o.exploreFrom)) { exitCode = 2; return false; }
+            if (!value(o.exploreFrom)) {
+                exitCode = 2;
+                return false;
+            }
         } else if (!std::strcmp(a, "--list-explore-starts")) {
             o.listExploreStarts = true;
         } else if (!std::strcmp(a, "--test-server-options")) {
-            if (!value(o.testServerOptions)) { exitCode = 2; return false; }
+            if (!value(o.testServerOptions)) {
+                exitCode = 2;
+                return false;
+            }
         } else if (!std::strcmp(a, "--snapshot")) {
-            if (!value(o.snapshotFile)) { exitCode = 2; return false; }
+            if (!value(o.snapshotFile)) {
+                exitCode = 2;
+                return false;
+            }
         } else if (!std::strcmp(a, "--seed")) {
             long long seed = 0;
-            if (!wholeValue(0, UINT_MAX, seed)) { exitCode = 2; return false; }
+            if (!wholeValue(0, UINT_MAX, seed)) {
+                exitCode = 2;
+                return false;
+            }
             o.seed = static_cast<unsigned>(seed);
         } else if (!std::strcmp(a, "--math-report")) {
-            if (!value(o.mathReportTag)) { exitCode = 2; return false; }
+            if (!value(o.mathReportTag)) {
+                exitCode = 2;
+                return false;
+            }
         } else if (!std::strcmp(a, "--math-report-line")) {
             o.mathReportLine = true;
         } else if (!std::strcmp(a, "--spins")) {
             long long spins = 0;
-            if (!wholeValue(1, 1000000000, spins)) { exitCode = 2; return false; }
+            if (!wholeValue(1, 1000000000, spins)) {
+                exitCode = 2;
+                return false;
+            }
             o.mathReportSpins = spins;
         } else if (!std::strcmp(a, "--quiet")) {
             o.quiet = true;
         } else if (!std::strcmp(a, "--game-log")) {
-            if (!value(o.gameLogFile)) { exitCode = 2; return false; }
+            if (!value(o.gameLogFile)) {
+                exitCode = 2;
+                return false;
+            }
         } else if (!std::strcmp(a, "--verbose")) {
             o.verbose = true;
         } else if (!std::strcmp(a, "--demo")) {
             o.demo = true;
         } else if (!std::strcmp(a, "--connected")) {
-            if (!value(v)) { exitCode = 2; return false; }
+            if (!value(v)) {
+                exitCode = 2;
+                return false;
+            }
             if (v != "0" && v != "1" && v != "false" && v != "true") {
                 std::fprintf(stderr, "quorvex_host: --connected takes 0 or 1, not '%s'\n", v.c_str());
                 exitCode = 2;
@@ -185,19 +239,40 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             o.connected = v == "1" || v == "true";
             connectedGiven = true;
         } else if (!std::strcmp(a, "--server")) {
-            if (!value(o.server)) { exitCode = 2; return false; }
+            if (!value(o.server)) {
+                exitCode = 2;
+                return false;
+            }
         } else if (!std::strcmp(a, "--ca-bundle")) {
-            if (!value(o.caBundle)) { exitCode = 2; return false; }
+            if (!value(o.caBundle)) {
+                exitCode = 2;
+                return false;
+            }
         } else if (!std::strcmp(a, "--version-name")) {
-            if (!value(o.versionName)) { exitCode = 2; return false; }
+            if (!value(o.versionName)) {
+                exitCode = 2;
+                return false;
+            }
         } else if (!std::strcmp(a, "--platform")) {
-            if (!value(o.platform)) { exitCode = 2; return false; }
+            if (!value(o.platform)) {
+                exitCode = 2;
+                return false;
+            }
         } else if (!std::strcmp(a, "--os-version")) {
-            if (!value(o.osVersion)) { exitCode = 2; return false; }
+            if (!value(o.osVersion)) {
+                exitCode = 2;
+                return false;
+            }
         } else if (!std::strcmp(a, "--device-model")) {
-            if (!value(o.deviceModel)) { exitCode = 2; return false; }
+            if (!value(o.deviceModel)) {
+                exitCode = 2;
+                return false;
+            }
         } else if (!std::strcmp(a, "--device-id")) {
-            if (!value(o.deviceId)) { exitCode = 2; return false; }
+            if (!value(o.deviceId)) {
+                exitCode = 2;
+                return false;
+            }
         } else {
             std::fprintf(stderr, "quorvex_host: unknown option %s\n%s", a, kHelp);
             exitCode = 2;

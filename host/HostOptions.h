@@ -6,21 +6,21 @@
 namespace host {
 
 struct HostOptions {
-    int frames = -1;           // run this many frames after the script (or instead of it)
+    int frames = -1;  // run this many frames after the script (or instead of it)
     // The run's bound: past this many frames the clock stops and the run fails (0: no bound).
     int maxFrames = 0;
-    double seconds = -1.0;     // or this many seconds of frames
+    double seconds = -1.0;  // or this many seconds of frames
     // Ends the process abruptly at this frame, as a device's kill does (0: never): no destructors, no flush,
     // after one line with the wallet and what is owed, so a relaunch on the same store can be checked.
     int killAtFrame = 0;
     // Prints an OWED line at every frame where what is owed changes (the prizes and their sum), so a kill
     // test can aim at the frames where a prize is owed and at their edges.
     bool reportOwed = false;
-    int width = 1920;          // surface size handed to the renderer start, in pixels
+    int width = 1920;  // surface size handed to the renderer start, in pixels
     int height = 1080;
-    std::string dataDir;       // the writable folder
-    std::string packageDir;    // the app package (data/ of the repository)
-    std::string scriptFile;    // a scripted session
+    std::string dataDir;     // the writable folder
+    std::string packageDir;  // the app package (data/ of the repository)
+    std::string scriptFile;  // a scripted session
     // A returning player's store (PlayerStoreFile.h), from the script's "#! store" line: written into the
     // store before the launch. Empty: the store starts as the data folder holds it.
     std::string storeFile;
@@ -35,7 +35,7 @@ struct HostOptions {
     bool listExploreStarts = false;
     // The test game server's options of the run, written into the explorer's replay so it finds the same server.
     std::string testServerOptions;
-    std::string snapshotDir;   // where snapshots go
+    std::string snapshotDir;  // where snapshots go
     // The script's snapshots write nothing: a run that checks only the money (a kill test) saves their
     // drawing and encoding. What the game does, frame by frame, is the same.
     bool noSnapshots = false;
@@ -47,7 +47,7 @@ struct HostOptions {
     bool verbose = false;
     // The game's draws start from this seed, so a session plays the same spins every run; 0: arc4random.
     unsigned seed = 20261226;
-    bool demo = false;         // run the engine's demo scene instead of the game
+    bool demo = false;  // run the engine's demo scene instead of the game
     // --math-report: the machine whose return is measured instead of a session, and its spins.
     std::string mathReportTag;
     long long mathReportSpins = 100000;
@@ -56,7 +56,7 @@ struct HostOptions {
     // The game server's base address ("http://127.0.0.1:8080/mobile/"); empty: offline, the game's requests
     // keep the build's production address and the connectivity check answers false.
     std::string server;
-    std::string caBundle;      // trusted certificate authorities for https (default: the system's bundle)
+    std::string caBundle;  // trusted certificate authorities for https (default: the system's bundle)
 
     // Answers of the Java half's stand-ins. connected follows --server unless --connected is given.
     bool connected = false;

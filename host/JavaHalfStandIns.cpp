@@ -22,9 +22,9 @@
 #include "base/Log.h"
 #include "platform/jni/JniHelper.h"
 #include "social/AdsNativeHelper.h"
+#include "social/Appirater.h"
 #include "social/ChartboostManager.h"
 #include "social/FacebookAudienceManager.h"
-#include "social/Appirater.h"
 #include "social/ImageCapturer.h"
 #include "store/PurchaseResult.h"
 
@@ -476,7 +476,9 @@ bool setDialogAnswer(const std::string& method, const std::string& answer) {
 std::string answerableDialogs() {
     std::string names;
     for (const auto& entry : dialogs()) names += (names.empty() ? "" : ", ") + entry.first;
-    return names + ", purchaseItem verified|cancelled|cancel|twice|amazon, nativePlayVideoAd completed|failed, loginFB LOGIN|CANCELED";
+    return names +
+           ", purchaseItem verified|cancelled|cancel|twice|amazon, nativePlayVideoAd completed|failed, loginFB "
+           "LOGIN|CANCELED";
 }
 
 }  // namespace host

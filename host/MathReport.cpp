@@ -157,8 +157,7 @@ bool playMathReport(const std::string& tag, long long spins, MathReportTally& ta
     return true;
 }
 
-int runMathReport(const std::string& tag, long long spins, unsigned seed, const std::string& packageDir,
-                  bool oneLine) {
+int runMathReport(const std::string& tag, long long spins, unsigned seed, const std::string& packageDir, bool oneLine) {
     std::string pattern = (fs::temp_directory_path() / "qx-math-report-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         std::fprintf(stderr, "quorvex_host: no scratch folder for the math report\n");

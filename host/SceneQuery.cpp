@@ -7,7 +7,6 @@
 #include <memory>
 #include <typeinfo>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
 #include "menus/Menu.h"
@@ -16,6 +15,7 @@
 #include "nodes/Node.h"
 #include "nodes/RGBAProtocol.h"
 #include "tools/CShadowLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 namespace host {

@@ -16,7 +16,6 @@
 #include "adventure/AdventureMapStage.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/WallClock.h"
@@ -54,6 +53,7 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/SpinOptionsLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 #include "vip/ComponentUIStagesManager.h"
@@ -1380,8 +1380,9 @@ void SessionPlayer::startReplay() {
     _explored = true;
     // The explorer's run as a session that plays it again, with the seed, the store and the server it needs.
     const HostOptions& options = _host.options();
-    std::string header = "# The explorer's run as a session: it plays the same frames again with\n#   quorvex_host --seed " +
-                         std::to_string(options.seed) + " --script explore.session\n";
+    std::string header =
+        "# The explorer's run as a session: it plays the same frames again with\n#   quorvex_host --seed " +
+        std::to_string(options.seed) + " --script explore.session\n";
     if (!options.testServerOptions.empty()) header += "#! test-server " + options.testServerOptions + "\n";
     if (!options.storeFile.empty())
         header += "#! store " + std::filesystem::absolute(options.storeFile).string() + "\n";

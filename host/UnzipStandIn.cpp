@@ -89,7 +89,8 @@ bool writeEntry(zip_t* archive, zip_uint64_t index, const fs::path& place, std::
 
 bool unpackArchive(const std::string& archivePath, const std::string& folder, std::string& reason) {
     int openError = 0;
-    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
+    std::unique_ptr<zip_t, ArchiveCloser> archive(
+        zip_open(archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, openError);

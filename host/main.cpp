@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
         if (!options.exploreFrom.empty()) {
             host::ExploreStart start;
             if (!host::Explorer::findStart(options.exploreFrom, start)) {
-                std::fprintf(stderr, "quorvex_host: --explore-from: no starting point '%s' (see --list-explore-starts)\n",
+                std::fprintf(stderr,
+                             "quorvex_host: --explore-from: no starting point '%s' (see --list-explore-starts)\n",
                              options.exploreFrom.c_str());
                 return 2;
             }

@@ -7,16 +7,15 @@
 #include "adventure/AdventureMapStage.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/AdventureModeChallengeProgressPopup.h"
-#include "tools/ModalLayer.h"
 #include "data/AppSettings.h"
 #include "menus/Menu.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 // ---- first-time experiences --------------------------------------------------------------------------
-
 
 void AdventureMapLayer::handleFirstTimeExperiencesOnEntry(bool pending) {
     AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
@@ -41,11 +40,10 @@ void AdventureMapLayer::startFirstTimeExperience() {
     b_IsDuringFirstExperience = true;
     p_FirstExperienceLayer = tutorial;
     addChild(tutorial, kFirstExperienceZOrder);
-    tutorial->registerSelectorsForMap(
-        this, callfunc_selector(AdventureMapLayer::onFBPressed),
-        callfunc_selector(AdventureMapLayer::finishFirstTimeExperience),
-        callfunc_selector(AdventureMapLayer::stagePressedOnFirstExperience),
-        callfunc_selector(AdventureMapLayer::onPlayChallengePressedFromFirstExperience));
+    tutorial->registerSelectorsForMap(this, callfunc_selector(AdventureMapLayer::onFBPressed),
+                                      callfunc_selector(AdventureMapLayer::finishFirstTimeExperience),
+                                      callfunc_selector(AdventureMapLayer::stagePressedOnFirstExperience),
+                                      callfunc_selector(AdventureMapLayer::onPlayChallengePressedFromFirstExperience));
     AdventureMapStage* first = getStage(0);
     if (first && first->getParent()) {
         // The entry's turn to the marker ends now: the hint points where the stage stands.

@@ -19,7 +19,6 @@
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/AdventureModeFindItemChallenge.h"
-#include "tools/ModalLayer.h"
 #include "collections/DragonEggsCollectionManager.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
@@ -43,6 +42,7 @@
 #include "sprites/SpriteFrameCache.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 // ---- gates, unlocks and chapter completion -----------------------------------------------------------

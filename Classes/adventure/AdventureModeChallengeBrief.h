@@ -8,8 +8,8 @@
 //
 // A popup over the machine screen (z-order 27) with its dark cover; it removes itself when closed.
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LabelBMFont;

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "adventure/AdventureModeChallengeCallback.h"
-#include "tools/ModalLayer.h"
 #include "base/Types.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Layer;

@@ -25,9 +25,9 @@
 
 using namespace qx;
 
+using challenge_manager_helpers::addDragonEggForChallenge;
 using challenge_manager_helpers::challengeAt;
 using challenge_manager_helpers::isDragonEggChallenge;
-using challenge_manager_helpers::addDragonEggForChallenge;
 
 namespace {
 std::string syncFlagKey(const std::string& mapTag) {

@@ -15,10 +15,10 @@
 #include "data/GameConstants.h"
 #include "data/PlatformTools.h"
 #include "data/Rewards.h"
-#include "events/christmas/Christmas2018Manager.h"
 #include "events/EasterEgg2018Manager.h"
 #include "events/Halloween2018Manager.h"
 #include "events/WorldCup2018Manager.h"
+#include "events/christmas/Christmas2018Manager.h"
 #include "net/MinimumBetService.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
@@ -149,8 +149,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     if (BackupManager* backup = BackupManager::sharedManager()) {
         backup->checkIfDataReset();
     } else {
-        SmartLogger::log("GameApplication::applicationDidFinishLaunching - no backup manager: "
-                         "BackupManager::checkIfDataReset skipped");
+        SmartLogger::log(
+            "GameApplication::applicationDidFinishLaunching - no backup manager: "
+            "BackupManager::checkIfDataReset skipped");
     }
 
     inBackground = false;

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "data/ShellGlobals.h"
 #include "base/Ref.h"
 #include "base/Selectors.h"
+#include "data/ShellGlobals.h"
 #include "platform/Application.h"
 
 namespace qx {

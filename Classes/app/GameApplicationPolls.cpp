@@ -43,8 +43,7 @@ void post(GameApplication* app, const std::string& endpoint, const std::string& 
     ReplyBlock* block = ReplyBlock::createRetained([app, handler](Ref* reply) { (app->*handler)(reply); });
     if (!block) return;
     TaskManager::getTaskManager()->postURL(g_baseApiUrl + endpoint, body, tag, block,
-                                           callfuncO_selector(ReplyBlock::execute),
-                                           TaskManager::POOL_REQUESTS);
+                                           callfuncO_selector(ReplyBlock::execute), TaskManager::POOL_REQUESTS);
     block->release();
 }
 

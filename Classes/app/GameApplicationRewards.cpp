@@ -156,9 +156,9 @@ void GameApplication::trackShouldDisplayAds() {
     fields["deviceid"] = Tools::getIMEI();
     ReplyBlock* block = ReplyBlock::createRetained([this](Ref* reply) { responseShouldDisplayAds(reply); });
     if (!block) return;
-    TaskManager::getTaskManager()->postURL(
-        g_baseApiUrl + "shoulddisplayads.php", Tools::mapToPOST(fields), "SHOULD_DISPLAY_ADS", block,
-        callfuncO_selector(ReplyBlock::execute), TaskManager::POOL_REQUESTS);
+    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "shoulddisplayads.php", Tools::mapToPOST(fields),
+                                           "SHOULD_DISPLAY_ADS", block, callfuncO_selector(ReplyBlock::execute),
+                                           TaskManager::POOL_REQUESTS);
     block->release();
 }
 

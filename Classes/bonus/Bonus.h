@@ -16,8 +16,8 @@
 // anywhere collects it, and without a tap it collects by itself after kSharedPlayAutoCollectTime seconds.
 // A game with its own play clears m_bSharedPlay in its init.
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LabelBMFont;

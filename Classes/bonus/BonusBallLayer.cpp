@@ -8,12 +8,12 @@
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
 #include "bonus/BonusArt.h"
 #include "bonus/MyContactListener.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "labels/LabelTTF.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"

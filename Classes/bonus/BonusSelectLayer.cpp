@@ -144,10 +144,10 @@ std::string BonusSelectLayer::getThemedBonusChestName(const std::string& tag) {
     static const struct {
         const char* tag;
         const char* chest;
-    } kChests[] = {{"christmas", "ChristmasBonusBox"}, {"candy", "CandyBonusBox"},
-                   {"dragon", "DragonBonusBox"},       {"egytian", "EgyptBonusBox"},
-                   {"haunted", "HauntedBonusBox"},     {"ladybug", "LadybugBonusBox"},
-                   {"flowers", "MatchFlowersBonusBox"}, {"bluestreef", "MatchBluestReefBonusBox"},
+    } kChests[] = {{"christmas", "ChristmasBonusBox"},   {"candy", "CandyBonusBox"},
+                   {"dragon", "DragonBonusBox"},         {"egytian", "EgyptBonusBox"},
+                   {"haunted", "HauntedBonusBox"},       {"ladybug", "LadybugBonusBox"},
+                   {"flowers", "MatchFlowersBonusBox"},  {"bluestreef", "MatchBluestReefBonusBox"},
                    {"pirateslegends", "PiratesBonusBox"}};
     for (const auto& entry : kChests) {
         if (tag == entry.tag) return entry.chest;
@@ -157,24 +157,42 @@ std::string BonusSelectLayer::getThemedBonusChestName(const std::string& tag) {
 
 std::string BonusSelectLayer::getBonusIconNameByBonus(int kind) {
     switch (kind) {
-        case 0: return "BubblesBonusIcon";
-        case 1: return "SpinBonusIcon";
-        case 2: return "BallBonusIcon";
-        case 3: return "VaultBonusIcon";
-        case 4: return "SpaceGemsBonusIcon";
-        case 5: return "MoneyGrabbersBonusIcon";
-        case 6: return "CutTheRopeBonusIcon";
-        case 9: return "MoneyCountIcon";
-        case 10: return "TntIcon";
-        case 11: return "sack_hunt_icon";
-        case 12: return "catch_the_dwarf_icon";
-        case 13: return "vellora_blocks_icon";
-        case 14: return "WishingWellIcon";
-        case 25: return "bubbles_cannon_icon";
-        case 26: return "HiloIcon";
-        case 27: return "DivingIcon";
-        case 28: return "home_world_portal_bonus_icon";
-        default: return "";
+        case 0:
+            return "BubblesBonusIcon";
+        case 1:
+            return "SpinBonusIcon";
+        case 2:
+            return "BallBonusIcon";
+        case 3:
+            return "VaultBonusIcon";
+        case 4:
+            return "SpaceGemsBonusIcon";
+        case 5:
+            return "MoneyGrabbersBonusIcon";
+        case 6:
+            return "CutTheRopeBonusIcon";
+        case 9:
+            return "MoneyCountIcon";
+        case 10:
+            return "TntIcon";
+        case 11:
+            return "sack_hunt_icon";
+        case 12:
+            return "catch_the_dwarf_icon";
+        case 13:
+            return "vellora_blocks_icon";
+        case 14:
+            return "WishingWellIcon";
+        case 25:
+            return "bubbles_cannon_icon";
+        case 26:
+            return "HiloIcon";
+        case 27:
+            return "DivingIcon";
+        case 28:
+            return "home_world_portal_bonus_icon";
+        default:
+            return "";
     }
 }
 
@@ -209,8 +227,8 @@ void BonusSelectLayer::addDownloadedBonuses() {
         int kind;
         const char* feature;
     } kQuick[] = {{10, "bonus_tnt"}, {26, "hilogame"}, {2, "mega_ball"}},
-      kClassic[] = {{11, "sack_hunt_bonus"},       {12, "bonus_catch_the_dwarf"}, {13, "bonus_vellora_blocks"},
-                    {25, "bubbles_cannon_bonus"},  {27, "diving_underwater"},     {28, "home_world_portal"},
+      kClassic[] = {{11, "sack_hunt_bonus"},      {12, "bonus_catch_the_dwarf"}, {13, "bonus_vellora_blocks"},
+                    {25, "bubbles_cannon_bonus"}, {27, "diving_underwater"},     {28, "home_world_portal"},
                     {14, "wishing_well"}};
     for (const auto& entry : kQuick) {
         if (isPackageReady(entry.feature)) m_vQuickList.push_back(entry.kind);
@@ -234,8 +252,8 @@ void BonusSelectLayer::initViewWithHeightFactor(float factor) {
     m_pBackground->setPosition(Vec2(0.5f * W, 0.5f * H));
     addChild(m_pBackground, -1);
     m_pShelf = spriteOrEmpty(image("BonusBoxSelectShelf"));
-    m_pShelf->setPosition(Vec2(0.5f * m_pBackground->getContentSize().width,
-                               0.31f * m_pShelf->getContentSize().height + factor * H));
+    m_pShelf->setPosition(
+        Vec2(0.5f * m_pBackground->getContentSize().width, 0.31f * m_pShelf->getContentSize().height + factor * H));
     m_pBackground->addChild(m_pShelf);
     addParticles(this, "BonusSelectScreenHappyParticles", Vec2(0.5f * W, -0.25f * H));
 
@@ -274,9 +292,10 @@ void BonusSelectLayer::initViewWithHeightFactor(float factor) {
         Sprite* sprite;
         float x;
     };
-    const Chest chests[] = {{m_pQuickChestItem, m_pQuickChest, 0.5f * W - spread * chest.width},
-                            {m_pClassicChestItem, m_pClassicChest, m_bHasThemedChest ? 0.5f * W : 0.5f * W + spread * chest.width},
-                            {m_pThemedChestItem, m_pThemedChest, 0.5f * W + spread * chest.width}};
+    const Chest chests[] = {
+        {m_pQuickChestItem, m_pQuickChest, 0.5f * W - spread * chest.width},
+        {m_pClassicChestItem, m_pClassicChest, m_bHasThemedChest ? 0.5f * W : 0.5f * W + spread * chest.width},
+        {m_pThemedChestItem, m_pThemedChest, 0.5f * W + spread * chest.width}};
     for (const Chest& each : chests) {
         if (!each.item || !each.sprite) continue;
         Size own = each.sprite->getContentSize();

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Menu;
@@ -72,18 +72,40 @@ public:
     virtual void onDebugSkip(qx::Ref* sender = nullptr);
 #endif
 
-    bool hasPicked() const { return m_bPicked; }
-    bool isSelected() const { return m_bSelected; }
-    bool isStopped() const { return m_bStopped; }
-    bool hasThemedChest() const { return m_bHasThemedChest; }
+    bool hasPicked() const {
+        return m_bPicked;
+    }
+    bool isSelected() const {
+        return m_bSelected;
+    }
+    bool isStopped() const {
+        return m_bStopped;
+    }
+    bool hasThemedChest() const {
+        return m_bHasThemedChest;
+    }
     // The kind on show (during the cycle) or chosen.
-    int getBonusNumber() const { return m_nBonusNumber; }
-    const std::vector<int>& getQuickList() const { return m_vQuickList; }
-    const std::vector<int>& getClassicList() const { return m_vClassicList; }
-    qx::MenuItem* getQuickChestItem() const { return m_pQuickChestItem; }
-    qx::MenuItem* getClassicChestItem() const { return m_pClassicChestItem; }
-    qx::MenuItem* getThemedChestItem() const { return m_pThemedChestItem; }
-    qx::MenuItem* getStopButton() const { return m_pStopButton; }
+    int getBonusNumber() const {
+        return m_nBonusNumber;
+    }
+    const std::vector<int>& getQuickList() const {
+        return m_vQuickList;
+    }
+    const std::vector<int>& getClassicList() const {
+        return m_vClassicList;
+    }
+    qx::MenuItem* getQuickChestItem() const {
+        return m_pQuickChestItem;
+    }
+    qx::MenuItem* getClassicChestItem() const {
+        return m_pClassicChestItem;
+    }
+    qx::MenuItem* getThemedChestItem() const {
+        return m_pThemedChestItem;
+    }
+    qx::MenuItem* getStopButton() const {
+        return m_pStopButton;
+    }
 
     // The royal jackpot box.
     static constexpr int kRoyalJackpotBonusKind = 24;
@@ -104,12 +126,24 @@ public:
     void removeRoyalJackpotBonusInfoPopup(qx::Ref* sender = nullptr);
     void onRoyalJackpotBonusSelected(qx::Ref* sender = nullptr);
     void fadeOutRoyalJackpotBonusBox();
-    bool isRoyalChestPresent() const { return m_bRoyalChestPresent; }
-    bool doesRoyalBetQualify() const { return m_bRoyalBetQualifies; }
-    qx::MenuItem* getRoyalChestItem() const { return m_pRoyalChestItem; }
-    qx::Sprite* getRoyalBox() const { return m_pRoyalBox; }
-    ModalLayer* getRoyalInfoPopup() const { return m_pRoyalInfoPopup; }
-    qx::MenuItem* getRoyalInfoPopupButton() const { return m_pRoyalInfoButton; }
+    bool isRoyalChestPresent() const {
+        return m_bRoyalChestPresent;
+    }
+    bool doesRoyalBetQualify() const {
+        return m_bRoyalBetQualifies;
+    }
+    qx::MenuItem* getRoyalChestItem() const {
+        return m_pRoyalChestItem;
+    }
+    qx::Sprite* getRoyalBox() const {
+        return m_pRoyalBox;
+    }
+    ModalLayer* getRoyalInfoPopup() const {
+        return m_pRoyalInfoPopup;
+    }
+    qx::MenuItem* getRoyalInfoPopupButton() const {
+        return m_pRoyalInfoButton;
+    }
 
 protected:
     BonusSelectLayer() = default;

@@ -4,11 +4,11 @@
 #include <new>
 #include <string>
 
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/Touch.h"
 #include "bonus/BonusArt.h"
 #include "bonus/VelloraContactListener.h"
+#include "data/ShellGlobals.h"
 #include "labels/LabelTTF.h"
 #include "menus/Menu.h"
 #include "net/SmartLogger.h"

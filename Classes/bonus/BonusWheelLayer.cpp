@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <new>
 
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "bonus/BonusArt.h"
 #include "bonus/BonusWheel.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "labels/LabelTTF.h"
 #include "menus/Menu.h"
 #include "net/SmartLogger.h"

@@ -3,12 +3,12 @@
 #include <new>
 #include <string>
 
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "bonus/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "net/ContentManager.h"
@@ -141,8 +141,8 @@ void BonusWinLayer::setLabel(double win) {
     if (m_pBackground) {
         const Size bg = m_pBackground->getContentSize();
         if (bg.width > 0.f && bg.height > 0.f) {
-            m_pWinLabel->setScale(Tools::getLabelScaleByContainerMaxWidth(0.47f * bg.width, bg.height, m_pWinLabel,
-                                                                          false));
+            m_pWinLabel->setScale(
+                Tools::getLabelScaleByContainerMaxWidth(0.47f * bg.width, bg.height, m_pWinLabel, false));
         }
     }
 }

@@ -7,8 +7,8 @@
 // Two looks: the royal jackpot one for the royal jackpot bonus (kind 24) when that feature's package is on
 // the device, the default one otherwise (coins or black diamonds by the machine's bet currency).
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LabelBMFont;

@@ -45,7 +45,7 @@ struct KindDraw {
     int kind;
 };
 constexpr KindDraw kKindDraws[] = {
-    {55, Gem::kSmallAsteroid}, {25, Gem::kMediumGem}, {14, Gem::kBigAsteroid}, {9, Gem::kBigGem},
+    {55, Gem::kSmallAsteroid}, {25, Gem::kMediumGem},     {14, Gem::kBigAsteroid}, {9, Gem::kBigGem},
     {4, Gem::kSmallGem},       {2, Gem::kStrengthPotion}, {0, Gem::kTimeFreeze},
 };
 
@@ -264,11 +264,11 @@ void GemMinerLayer::runItemPath(Gem* gem, bool fromRight) {
     const float s = fromRight ? -1.f : 1.f;
     const float beltWidth = belt ? belt->getContentSize().width : winSize.width;
     Sprite* picture = gem->getSprite();
-    picture->runAction(Sequence::create(
-        MoveBy::create(2.f, Vec2(s * beltWidth * 0.45f, 0.f)),
-        MoveBy::create(0.8f, Vec2(s * beltWidth * 0.14f, -winSize.height / 3.4f)),
-        MoveBy::create(2.f, Vec2(s * winSize.width / 1.8f, 0.f)),
-        TZFuncHelper::create([this, gem](Node* sender) { removeGem(sender, gem); }), nullptr));
+    picture->runAction(Sequence::create(MoveBy::create(2.f, Vec2(s * beltWidth * 0.45f, 0.f)),
+                                        MoveBy::create(0.8f, Vec2(s * beltWidth * 0.14f, -winSize.height / 3.4f)),
+                                        MoveBy::create(2.f, Vec2(s * winSize.width / 1.8f, 0.f)),
+                                        TZFuncHelper::create([this, gem](Node* sender) { removeGem(sender, gem); }),
+                                        nullptr));
 }
 
 void GemMinerLayer::tryCreateFlyingSaucer() {
@@ -285,9 +285,9 @@ void GemMinerLayer::tryCreateFlyingSaucer() {
     picture->setPosition(Vec2(Tools::getCenterOfScreen().x + beltWidth / 2, size.height));
     addChild(picture, 20);
     const Vec2 flight(-beltWidth, 0.f);
-    picture->runAction(Sequence::create(
-        MoveBy::create(10.f, flight),
-        TZFuncHelper::create([this, saucer](Node* sender) { removeGem(sender, saucer); }), nullptr));
+    picture->runAction(
+        Sequence::create(MoveBy::create(10.f, flight),
+                         TZFuncHelper::create([this, saucer](Node* sender) { removeGem(sender, saucer); }), nullptr));
 
     const Vec2 at = picture->getPosition();
     ParticleSystemQuad** slots[] = {&trailEmitter, &trailEmitter2};
@@ -380,11 +380,11 @@ void GemMinerLayer::fireBeam(BeamSprite* beam, const Vec2& target, Sprite* gun) 
     beam->setOrigin(start);
 
     const float T = timeFromSource(start, far, kBeamSpeed);
-    beam->runAction(Sequence::create(
-        MoveBy::create(T, far - start),
-        TZFuncHelper::create([this, beam](Node* sender) { stopMonitoringBeam(sender, beam); }),
-        MoveBy::create(T, start - far),
-        TZFuncHelper::create([this, beam](Node* sender) { removeBeam(sender, beam); }), nullptr));
+    beam->runAction(
+        Sequence::create(MoveBy::create(T, far - start),
+                         TZFuncHelper::create([this, beam](Node* sender) { stopMonitoringBeam(sender, beam); }),
+                         MoveBy::create(T, start - far),
+                         TZFuncHelper::create([this, beam](Node* sender) { removeBeam(sender, beam); }), nullptr));
 }
 
 float GemMinerLayer::timeFromSource(const Vec2& from, const Vec2& to, float speed) const {
@@ -410,8 +410,8 @@ void GemMinerLayer::handleCollisionsForBeam(BeamSprite* beam) {
         if (gem->isCaught()) continue;
         Sprite* picture = gem->getSprite();
         const Size size = picture->getContentSize();
-        const Rect area(picture->getPositionX() - size.width / 2, picture->getPositionY() - size.height / 2,
-                        size.width, size.height);
+        const Rect area(picture->getPositionX() - size.width / 2, picture->getPositionY() - size.height / 2, size.width,
+                        size.height);
         if (!area.containsPoint(tip)) continue;
 
         beam->setHit(true);
@@ -436,12 +436,12 @@ void GemMinerLayer::handleCollisionsForBeam(BeamSprite* beam) {
         const float speed = pullSpeedForWeight(gem->getWeight());
         const Vec2 back = beam->getOrigin() - tip;
         const float P = length(back) / 10.f / (speed * heightScale);
-        picture->runAction(Sequence::create(
-            MoveTo::create(kSnapTime, tip), MoveBy::create(P, back),
-            TZFuncHelper::create([this, gem](Node* sender) { removeGem(sender, gem); }), nullptr));
-        beam->runAction(Sequence::create(
-            DelayTime::create(kSnapTime), MoveBy::create(P, back),
-            TZFuncHelper::create([this, beam](Node* sender) { removeBeam(sender, beam); }), nullptr));
+        picture->runAction(Sequence::create(MoveTo::create(kSnapTime, tip), MoveBy::create(P, back),
+                                            TZFuncHelper::create([this, gem](Node* sender) { removeGem(sender, gem); }),
+                                            nullptr));
+        beam->runAction(Sequence::create(DelayTime::create(kSnapTime), MoveBy::create(P, back),
+                                         TZFuncHelper::create([this, beam](Node* sender) { removeBeam(sender, beam); }),
+                                         nullptr));
         return;
     }
 }
@@ -481,8 +481,8 @@ void GemMinerLayer::processGemCollect(Gem* gem) {
     if (kind.collectSound) getSharedSoundHelper()->playEffect(kind.collectSound);
     addScore(gem->getValue());
     if (gem->getValue() > 0) {
-        LabelBMFont* plus = LabelBMFont::create(format("+%d", gem->getValue()),
-                                                Tools::fontNameForName("win label plus digits only"));
+        LabelBMFont* plus =
+            LabelBMFont::create(format("+%d", gem->getValue()), Tools::fontNameForName("win label plus digits only"));
         if (plus) {
             plus->setScale(labelScale);
             plus->setPosition(gem->getSprite()->getPosition());

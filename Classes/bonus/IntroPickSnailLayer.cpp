@@ -2,13 +2,13 @@
 
 #include <new>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "bonus/Snail.h"
 #include "bonus/SnailRace.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"
+#include "tools/ModalLayer.h"
 #include "tools/PictureButton.h"
 
 using namespace qx;

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "bonus/SnailRace.h"
 #include "data/Array.h"
@@ -12,6 +11,7 @@
 #include "net/SmartLogger.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "tools/ModalLayer.h"
 #include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"

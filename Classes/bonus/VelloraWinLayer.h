@@ -11,8 +11,8 @@
 //
 //   layer->setM_rNumber(win); layer->startAction(); parent->addChild(layer);
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LabelBMFont;

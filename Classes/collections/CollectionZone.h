@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Menu;

@@ -20,7 +20,6 @@ void CollectionsService::pollServer() {
     parameters["deviceid"] = Tools::getIMEI();
     parameters["require_quantity"] = "1";
     // The hub reads the reply and announces an update with "COLLECTION_UPDATE_AVAILABLE_EVENT".
-    TaskManager::getTaskManager()->pollCollectionService(g_baseApiUrl + "getcollectionupdate.php",
-                                                         Tools::mapToPOST(parameters),
-                                                         "COLLECTION_UPDATE_AVAILABLE_EVENT");
+    TaskManager::getTaskManager()->pollCollectionService(
+        g_baseApiUrl + "getcollectionupdate.php", Tools::mapToPOST(parameters), "COLLECTION_UPDATE_AVAILABLE_EVENT");
 }

@@ -6,7 +6,6 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/Collection.h"
@@ -17,6 +16,7 @@
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"

@@ -16,9 +16,9 @@
 #include <array>
 #include <string>
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 #include "base/Types.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class ActionInterval;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
@@ -34,6 +33,7 @@
 #include "stage/SymbolSprite.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"

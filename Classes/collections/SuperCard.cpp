@@ -3,7 +3,6 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "collections/CollectionsTable.h"
 #include "collections/SuperCardDisplayLayer.h"
 #include "data/AppSettings.h"
@@ -21,6 +20,7 @@
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteFrameCache.h"
+#include "tools/ModalLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "tools/ModalLayer.h"
 #include "collections/SuperCardsTools.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
@@ -13,6 +12,7 @@
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/SuperCard.h"
@@ -27,6 +26,7 @@
 #include "stage/SymbolSprite.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"

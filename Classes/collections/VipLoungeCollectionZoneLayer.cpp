@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/VipCollectionItemSliderLayer.h"
 #include "collections/VipCollectionTools.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "collections/VipCollectionItemSliderLayer.h"
@@ -17,6 +16,7 @@
 #include "data/Dictionary.h"
 #include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"

@@ -269,7 +269,6 @@ void AppSettings::lock() {}
 
 void AppSettings::unlock() {}
 
-
 // ---- server parameters and base address -------------------------------------------------------------
 
 std::map<std::string, std::string> AppSettings::getDefaultServerParams() {

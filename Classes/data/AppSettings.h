@@ -38,9 +38,9 @@ class String;
 extern const double& g_rMyBalance;         // coins; 10000.0 until the launch loads the stored balance
 extern const int64_t& g_rMyGems;           // 0 until loaded
 extern const int64_t& g_rMyBlackDiamonds;  // 0 until loaded
-extern int g_nLevel;                // 1 until loaded
-extern double g_rSumTotalBet;       // the sum of every bet made: the level's experience (a float stops
-                                    // counting small bets past 2^24)
+extern int g_nLevel;                       // 1 until loaded
+extern double g_rSumTotalBet;              // the sum of every bet made: the level's experience (a float stops
+                                           // counting small bets past 2^24)
 // The progressive jackpot in coins. Counted in a double, where every whole coin of the counter's steps
 // stays; the store keeps it as the float of its key "Jackpot".
 extern double g_rJackpot;
@@ -300,8 +300,8 @@ private:
     static bool storeBalance(double balance);
     static bool storeGems(int64_t gems);
     static bool storeBlackDiamonds(int64_t count);
-    // The three wallet values and the caller's records (text, bool, int or double) in one store commit: all land or none
-    // does (the store then keeps every previous value).
+    // The three wallet values and the caller's records (text, bool, int or double) in one store commit: all land or
+    // none does (the store then keeps every previous value).
     static bool storeWalletWithRecords(
         double balance, int64_t gems, int64_t blackDiamonds,
         const std::vector<std::pair<std::string, std::variant<std::string, bool, int32_t, double>>>& records);
@@ -929,8 +929,7 @@ public:
                                     bool setQuantity);
     static void addItemToCollection(const std::string& tag, const std::string& item);
     static void addItemToCollection(const std::string& tag, const std::string& item, bool report);
-    static void addItemToCollection(const std::string& tag, const std::string& item, int quantity,
-                                    bool setQuantity);
+    static void addItemToCollection(const std::string& tag, const std::string& item, int quantity, bool setQuantity);
     // Without a quantities dictionary a collected item counts 1, any other 0.
     static int getCollectionItemQuantity(const std::string& tag, const std::string& item);
     static void setCollectionItemQuantity(const std::string& tag, const std::string& item, int quantity);

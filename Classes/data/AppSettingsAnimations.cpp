@@ -143,8 +143,7 @@ void AppSettings::pollServerForSpinSpeedVariablesForTheme() {
     Block* block = Block::createRetained([](Ref* reply) { responsePollServerForSpinSpeedVariablesForTheme(reply); });
     const std::string body = Tools::mapToPOST(getDefaultServerParams());
     TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getspinspeedsettings.php", body, "POLL_SERVER_SPIN_SPEED",
-                                           block, callfuncO_selector(Block::execute),
-                                           TaskManager::POOL_REQUESTS);
+                                           block, callfuncO_selector(Block::execute), TaskManager::POOL_REQUESTS);
     block->release();
 }
 

@@ -47,43 +47,70 @@ std::map<std::string, bool> readSeenEvents() {
 
 // ---- adventure map -------------------------------------------------------------------------------------
 
-bool AppSettings::getDidEnterAdventureMap() { return readBool("didEnterAdventureMap", false); }
-void AppSettings::setDidEnterAdventureMap(bool entered) { writeBool("didEnterAdventureMap", entered); }
-bool AppSettings::getSeenSkipAdventureMapChaptersPopup() { return readBool("seenSkipAdventureMapChaptersPopup", false); }
+bool AppSettings::getDidEnterAdventureMap() {
+    return readBool("didEnterAdventureMap", false);
+}
+void AppSettings::setDidEnterAdventureMap(bool entered) {
+    writeBool("didEnterAdventureMap", entered);
+}
+bool AppSettings::getSeenSkipAdventureMapChaptersPopup() {
+    return readBool("seenSkipAdventureMapChaptersPopup", false);
+}
 void AppSettings::setSeenSkipAdventureMapChaptersPopup(bool seen) {
     (void)seen;
     writeBool("seenSkipAdventureMapChaptersPopup", true);
 }
 
-int AppSettings::getMaxChapterSeenOnMap(const std::string& map) { return readInt("maxChapterSeenAtMap_" + map, 0); }
+int AppSettings::getMaxChapterSeenOnMap(const std::string& map) {
+    return readInt("maxChapterSeenAtMap_" + map, 0);
+}
 
 void AppSettings::setMaxChapterSeenOnMap(int chapter, const std::string& map) {
     const std::string key = "maxChapterSeenAtMap_" + map;
-    if (!store()->keyExists(key) || store()->getIntegerForKey(key, 0) < chapter) store()->setIntegerForKey(key, chapter);
+    if (!store()->keyExists(key) || store()->getIntegerForKey(key, 0) < chapter)
+        store()->setIntegerForKey(key, chapter);
     store()->flush();
 }
 
-int AppSettings::getLastSectionLoadedOnMap(const std::string& map) { return readInt("lastSectionLoadedOnMap_" + map, 0); }
+int AppSettings::getLastSectionLoadedOnMap(const std::string& map) {
+    return readInt("lastSectionLoadedOnMap_" + map, 0);
+}
 void AppSettings::setLastSectionLoadedOnMap(int section, const std::string& map) {
     writeInt("lastSectionLoadedOnMap_" + map, section);
 }
-bool AppSettings::getDidEnterAdventureEasterMap() { return readBool("didEnterAdventureEasterMap", false); }
-void AppSettings::setDidEnterAdventureEasterMap(bool entered) { writeBool("didEnterAdventureEasterMap", entered); }
-bool AppSettings::getDidEnterAdventureMapOnEaster() { return readBool("didEnterAdventureMapOnEaster", false); }
-void AppSettings::setDidEnterAdventureMapOnEaster(bool entered) { writeBool("didEnterAdventureMapOnEaster", entered); }
-bool AppSettings::getDidEnterAdventureMapOnHalloween() { return readBool("didEnterAdventureMapOnHalloween", false); }
+bool AppSettings::getDidEnterAdventureEasterMap() {
+    return readBool("didEnterAdventureEasterMap", false);
+}
+void AppSettings::setDidEnterAdventureEasterMap(bool entered) {
+    writeBool("didEnterAdventureEasterMap", entered);
+}
+bool AppSettings::getDidEnterAdventureMapOnEaster() {
+    return readBool("didEnterAdventureMapOnEaster", false);
+}
+void AppSettings::setDidEnterAdventureMapOnEaster(bool entered) {
+    writeBool("didEnterAdventureMapOnEaster", entered);
+}
+bool AppSettings::getDidEnterAdventureMapOnHalloween() {
+    return readBool("didEnterAdventureMapOnHalloween", false);
+}
 void AppSettings::setDidEnterAdventureMapOnHalloween(bool entered) {
     writeBool("didEnterAdventureMapOnHalloween", entered);
 }
-bool AppSettings::getDidEnterMachineOnChallengeMode() { return readBool("didEnterMachineOnChallengeMode", false); }
-void AppSettings::setDidEnterMachineOnChallengeMode(bool entered) { writeBool("didEnterMachineOnChallengeMode", entered); }
+bool AppSettings::getDidEnterMachineOnChallengeMode() {
+    return readBool("didEnterMachineOnChallengeMode", false);
+}
+void AppSettings::setDidEnterMachineOnChallengeMode(bool entered) {
+    writeBool("didEnterMachineOnChallengeMode", entered);
+}
 bool AppSettings::getDidSeeBronzeChallengesForFirstChapterCompletedPopup() {
     return readBool("didSeeBronzeChallengesForFirstChapterCompletedPopup", false);
 }
 void AppSettings::setDidSeeBronzeChallengesForFirstChapterCompletedPopup(bool seen) {
     writeBool("didSeeBronzeChallengesForFirstChapterCompletedPopup", seen);
 }
-Dictionary* AppSettings::getSideExperienceChallengesInfo() { return getDictionaryForKey("sideExperienceChallengesInfo"); }
+Dictionary* AppSettings::getSideExperienceChallengesInfo() {
+    return getDictionaryForKey("sideExperienceChallengesInfo");
+}
 void AppSettings::setSideExperienceChallengesInfo(Dictionary* goals) {
     setDictionaryForKey("sideExperienceChallengesInfo", goals);
 }
@@ -96,8 +123,12 @@ int AppSettings::getWatchVideoForFreeCoinsWinningCoinsAmount() {
 void AppSettings::setWatchVideoForFreeCoinsWinningCoinsAmount(int coins) {
     writeInt("watchVideoForFreeCoinsWinningCoinsAmount", coins);
 }
-int AppSettings::getConsecutiveAdsIncrementCoinsAmount() { return readInt("consecutiveAdsIncrementCoinsAmount", 0); }
-void AppSettings::setConsecutiveAdsIncrementCoinsAmount(int coins) { writeInt("consecutiveAdsIncrementCoinsAmount", coins); }
+int AppSettings::getConsecutiveAdsIncrementCoinsAmount() {
+    return readInt("consecutiveAdsIncrementCoinsAmount", 0);
+}
+void AppSettings::setConsecutiveAdsIncrementCoinsAmount(int coins) {
+    writeInt("consecutiveAdsIncrementCoinsAmount", coins);
+}
 int AppSettings::getAccumulatedConsecutiveAdsCoinsAmount() {
     return readInt(kAccumulatedConsecutiveAdsCoinsKey, 0);
 }
@@ -138,7 +169,9 @@ int AppSettings::getNumberOfCollectedBallInDxballSideExperienceForTheme(const st
 void AppSettings::setNumberOfCollectedBallInDxballSideExperienceForTheme(const std::string& tag, int count) {
     writeInt("DXCBnum" + tag, count);
 }
-int AppSettings::getPatternIdInDxballSideExperienceForTheme(const std::string& tag) { return readInt("DXpid" + tag, 0); }
+int AppSettings::getPatternIdInDxballSideExperienceForTheme(const std::string& tag) {
+    return readInt("DXpid" + tag, 0);
+}
 void AppSettings::setPatternIdInDxballSideExperienceForTheme(const std::string& tag, int id) {
     writeInt("DXpid" + tag, id);
 }
@@ -158,37 +191,69 @@ void AppSettings::setTotalBetsSinceLastGameInDxballSideExperienceForTheme(const 
 
 // ---- scratch cards -------------------------------------------------------------------------------------
 
-int AppSettings::getNumberOfCardsScratched() { return readInt("numberOfCardsScratched", 0); }
-void AppSettings::setNumberOfCardsScratched(int count) { writeInt("numberOfCardsScratched", count); }
-int AppSettings::getNumberOfConsecutiveScratchTooltipShown() { return readInt("numberOfConsecutiveScratchTooltipShown", 0); }
+int AppSettings::getNumberOfCardsScratched() {
+    return readInt("numberOfCardsScratched", 0);
+}
+void AppSettings::setNumberOfCardsScratched(int count) {
+    writeInt("numberOfCardsScratched", count);
+}
+int AppSettings::getNumberOfConsecutiveScratchTooltipShown() {
+    return readInt("numberOfConsecutiveScratchTooltipShown", 0);
+}
 void AppSettings::setNumberOfConsecutiveScratchTooltipShown(int count) {
     writeInt("numberOfConsecutiveScratchTooltipShown", count);
 }
 
 // ---- collections, galleries and event progress ---------------------------------------------------------
 
-bool AppSettings::getHasEnteredToCollectionZone() { return readBool("enteredCollectionZoneForTheFirstTime", false); }
-void AppSettings::setHasEnteredToCollectionZone(bool entered) { writeBool("enteredCollectionZoneForTheFirstTime", entered); }
-bool AppSettings::getDidGetDragonEggsReward() { return readBool("didGetDragonEggsReward", false); }
-void AppSettings::setDidGetDragonEggsReward(bool got) { writeBool("didGetDragonEggsReward", got); }
-bool AppSettings::getDidSeenSuperCardsFirstTimeExperience() { return readBool("didSeenSuperCardsFirstTimeExperience", false); }
+bool AppSettings::getHasEnteredToCollectionZone() {
+    return readBool("enteredCollectionZoneForTheFirstTime", false);
+}
+void AppSettings::setHasEnteredToCollectionZone(bool entered) {
+    writeBool("enteredCollectionZoneForTheFirstTime", entered);
+}
+bool AppSettings::getDidGetDragonEggsReward() {
+    return readBool("didGetDragonEggsReward", false);
+}
+void AppSettings::setDidGetDragonEggsReward(bool got) {
+    writeBool("didGetDragonEggsReward", got);
+}
+bool AppSettings::getDidSeenSuperCardsFirstTimeExperience() {
+    return readBool("didSeenSuperCardsFirstTimeExperience", false);
+}
 void AppSettings::setDidSeenSuperCardsFirstTimeExperience(bool seen) {
     writeBool("didSeenSuperCardsFirstTimeExperience", seen);
 }
-bool AppSettings::getEasterEggHuntingCompleted() { return readBool("eggHuntingCompleted", false); }
-void AppSettings::setEasterEggHuntingCompleted(bool completed) { writeBool("eggHuntingCompleted", completed); }
-bool AppSettings::getDidGetValentineReward() { return readBool("didGetValentineReward", false); }
-void AppSettings::setDidGetValentineReward(bool got) { writeBool("didGetValentineReward", got); }
-bool AppSettings::getDidEnterValentineGallery() { return readBool("didEnterValentineGallery", false); }
-void AppSettings::setDidEnterValentineGallery(bool entered) { writeBool("didEnterValentineGallery", entered); }
+bool AppSettings::getEasterEggHuntingCompleted() {
+    return readBool("eggHuntingCompleted", false);
+}
+void AppSettings::setEasterEggHuntingCompleted(bool completed) {
+    writeBool("eggHuntingCompleted", completed);
+}
+bool AppSettings::getDidGetValentineReward() {
+    return readBool("didGetValentineReward", false);
+}
+void AppSettings::setDidGetValentineReward(bool got) {
+    writeBool("didGetValentineReward", got);
+}
+bool AppSettings::getDidEnterValentineGallery() {
+    return readBool("didEnterValentineGallery", false);
+}
+void AppSettings::setDidEnterValentineGallery(bool entered) {
+    writeBool("didEnterValentineGallery", entered);
+}
 bool AppSettings::getDidTryToCollectValentineItem(const std::string& item) {
     return readBool("didTryToCollectValentineItem" + item, false);
 }
 void AppSettings::setDidTryToCollectValentineItem(const std::string& item, bool tried) {
     writeBool("didTryToCollectValentineItem" + item, tried);
 }
-int AppSettings::getHeartsCollected() { return readInt("heartsCollected", 0); }
-void AppSettings::setHeartsCollected(int hearts) { writeInt("heartsCollected", hearts); }
+int AppSettings::getHeartsCollected() {
+    return readInt("heartsCollected", 0);
+}
+void AppSettings::setHeartsCollected(int hearts) {
+    writeInt("heartsCollected", hearts);
+}
 
 int AppSettings::getHeartsGoal() {
     const int goal = readInt("heartsGoal", 0);
@@ -198,15 +263,27 @@ int AppSettings::getHeartsGoal() {
     return goal <= 0 ? kDefaultHeartsGoal : goal;
 }
 
-void AppSettings::setHeartsGoal(int hearts) { writeInt("heartsGoal", hearts); }
-int AppSettings::getHauntedGhostsCount() { return readInt("hauntedGhostsCount", 0); }
-void AppSettings::setHauntedGhostsCount(int ghosts) { writeInt("hauntedGhostsCount", ghosts); }
+void AppSettings::setHeartsGoal(int hearts) {
+    writeInt("heartsGoal", hearts);
+}
+int AppSettings::getHauntedGhostsCount() {
+    return readInt("hauntedGhostsCount", 0);
+}
+void AppSettings::setHauntedGhostsCount(int ghosts) {
+    writeInt("hauntedGhostsCount", ghosts);
+}
 
 // ---- seasonal machines ---------------------------------------------------------------------------------
 
-int AppSettings::getWorldCupLevel() { return readInt("worldCupLevel", 1); }
-void AppSettings::setWorldCupLevel(int level) { writeInt("worldCupLevel", level); }
-float AppSettings::getWorldCupScore() { return static_cast<float>(readInt("worldCupScore", 50)); }
+int AppSettings::getWorldCupLevel() {
+    return readInt("worldCupLevel", 1);
+}
+void AppSettings::setWorldCupLevel(int level) {
+    writeInt("worldCupLevel", level);
+}
+float AppSettings::getWorldCupScore() {
+    return static_cast<float>(readInt("worldCupScore", 50));
+}
 
 void AppSettings::setWorldCupScore(float score) {
     // The score is kept as a whole number; a value the int cannot hold is logged and changes nothing.
@@ -217,31 +294,61 @@ void AppSettings::setWorldCupScore(float score) {
     writeInt("worldCupScore", static_cast<int>(score));
 }
 
-int AppSettings::getFirefighterLevel() { return readInt("firefighterLevel", 1); }
-void AppSettings::setFirefighterLevel(int level) { writeInt("firefighterLevel", level); }
-int AppSettings::getFirefighterNumOfSpins() { return readInt("firefighterNumofspins", 0); }
-void AppSettings::setFirefighterNumOfSpins(int spins) { writeInt("firefighterNumofspins", spins); }
-int AppSettings::getFirefighterAverage() { return readInt("firefighterAverage", 0); }
-void AppSettings::setFirefighterAverage(int average) { writeInt("firefighterAverage", average); }
-float AppSettings::getFirefighterScore() { return store()->getFloatForKey("firefighterScore", 50.f); }
+int AppSettings::getFirefighterLevel() {
+    return readInt("firefighterLevel", 1);
+}
+void AppSettings::setFirefighterLevel(int level) {
+    writeInt("firefighterLevel", level);
+}
+int AppSettings::getFirefighterNumOfSpins() {
+    return readInt("firefighterNumofspins", 0);
+}
+void AppSettings::setFirefighterNumOfSpins(int spins) {
+    writeInt("firefighterNumofspins", spins);
+}
+int AppSettings::getFirefighterAverage() {
+    return readInt("firefighterAverage", 0);
+}
+void AppSettings::setFirefighterAverage(int average) {
+    writeInt("firefighterAverage", average);
+}
+float AppSettings::getFirefighterScore() {
+    return store()->getFloatForKey("firefighterScore", 50.f);
+}
 void AppSettings::setFirefighterScore(float score) {
     store()->setFloatForKey("firefighterScore", score);
     store()->flush();
 }
-int AppSettings::getChristmasProductionCurrentStage() { return readInt("ChristmasWorkshopCurrentStage", 0); }
-void AppSettings::setChristmasProductionCurrentStage(int stage) { writeInt("ChristmasWorkshopCurrentStage", stage); }
-int AppSettings::getChristmasProductionCurrentGift() { return readInt("ChristmasWorkshopCurrentGift", 0); }
-void AppSettings::setChristmasProductionCurrentGift(int gift) { writeInt("ChristmasWorkshopCurrentGift", gift); }
+int AppSettings::getChristmasProductionCurrentStage() {
+    return readInt("ChristmasWorkshopCurrentStage", 0);
+}
+void AppSettings::setChristmasProductionCurrentStage(int stage) {
+    writeInt("ChristmasWorkshopCurrentStage", stage);
+}
+int AppSettings::getChristmasProductionCurrentGift() {
+    return readInt("ChristmasWorkshopCurrentGift", 0);
+}
+void AppSettings::setChristmasProductionCurrentGift(int gift) {
+    writeInt("ChristmasWorkshopCurrentGift", gift);
+}
 int AppSettings::getChristmasProductionNumberOfSpinsNeededForNextStage() {
     return readInt("ChristmasWorkshopSpinsNeededForNextStage", -1);
 }
 void AppSettings::setChristmasProductionNumberOfSpinsNeededForNextStage(int spins) {
     writeInt("ChristmasWorkshopSpinsNeededForNextStage", spins);
 }
-int AppSettings::getNumberOfChristmasGifts() { return readInt("christmasGiftCount", 5); }
-void AppSettings::setNumberOfChristmasGifts(int gifts) { writeInt("christmasGiftCount", gifts); }
-bool AppSettings::getDidSendChristmasGiftFromstage() { return readBool("DidSendChristmasGiftFromstage", false); }
-void AppSettings::setDidSendChristmasGiftFromstage(bool sent) { writeBool("DidSendChristmasGiftFromstage", sent); }
+int AppSettings::getNumberOfChristmasGifts() {
+    return readInt("christmasGiftCount", 5);
+}
+void AppSettings::setNumberOfChristmasGifts(int gifts) {
+    writeInt("christmasGiftCount", gifts);
+}
+bool AppSettings::getDidSendChristmasGiftFromstage() {
+    return readBool("DidSendChristmasGiftFromstage", false);
+}
+void AppSettings::setDidSendChristmasGiftFromstage(bool sent) {
+    writeBool("DidSendChristmasGiftFromstage", sent);
+}
 
 // ---- special timed events ------------------------------------------------------------------------------
 

@@ -1,8 +1,8 @@
 // The general player flags, counters, bets and date texts.
 
 #include <algorithm>
-#include <cmath>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -165,15 +165,27 @@ void AppSettings::setIsPayingUser(bool paying) {
 
 // ---- sound and notifications -------------------------------------------------------------------------
 
-void AppSettings::setSoundVolume(float volume) { writeFloat("soundVolume", volume); }
-void AppSettings::setMusicVolume(float volume) { writeFloat("musicVolume", volume); }
-bool AppSettings::getNotificationsState() { return readBool("notificationsState", true); }
-void AppSettings::setNotificationsState(bool on) { writeBool("notificationsState", on); }
+void AppSettings::setSoundVolume(float volume) {
+    writeFloat("soundVolume", volume);
+}
+void AppSettings::setMusicVolume(float volume) {
+    writeFloat("musicVolume", volume);
+}
+bool AppSettings::getNotificationsState() {
+    return readBool("notificationsState", true);
+}
+void AppSettings::setNotificationsState(bool on) {
+    writeBool("notificationsState", on);
+}
 
 // ---- bets --------------------------------------------------------------------------------------------
 
-float AppSettings::getLineBet() { return store()->getFloatForKey("lineBet", 1.f); }
-void AppSettings::setLineBet(float bet) { writeFloat("lineBet", bet); }
+float AppSettings::getLineBet() {
+    return store()->getFloatForKey("lineBet", 1.f);
+}
+void AppSettings::setLineBet(float bet) {
+    writeFloat("lineBet", bet);
+}
 
 int64_t AppSettings::getGemBet() {
     const std::string text = store()->getStringForKey("gemBet", "1");
@@ -187,7 +199,9 @@ void AppSettings::setGemBet(int64_t bet) {
     writeText("gemBet", text);
 }
 
-int64_t AppSettings::getBlackDiamondBet() { return store()->getLongForKey("blackDiamondBet", 0); }
+int64_t AppSettings::getBlackDiamondBet() {
+    return store()->getLongForKey("blackDiamondBet", 0);
+}
 
 void AppSettings::setBlackDiamondBet(int64_t bet) {
     store()->setLongForKey("blackDiamondBet", bet);
@@ -221,18 +235,36 @@ double AppSettings::getBetOfCurrency(int currency) {
     }
 }
 
-int AppSettings::getLineBetIndexForVideoPoker() { return readInt("VideoPokerLineBetIndex", 0); }
-void AppSettings::setLineBetIndexForVideoPoker(int index) { writeInt("VideoPokerLineBetIndex", index); }
+int AppSettings::getLineBetIndexForVideoPoker() {
+    return readInt("VideoPokerLineBetIndex", 0);
+}
+void AppSettings::setLineBetIndexForVideoPoker(int index) {
+    writeInt("VideoPokerLineBetIndex", index);
+}
 
 // ---- progress ----------------------------------------------------------------------------------------
 
-float AppSettings::getLevelPercent() { return store()->getFloatForKey("levelPer", 0.f); }
-void AppSettings::setLevelPercent(float percent) { writeFloat("levelPer", percent); }
-int AppSettings::getBonusTime() { return readInt("bonusTime", 0); }
-void AppSettings::setBonusTime(int time) { writeInt("bonusTime", time); }
-bool AppSettings::getAppload() { return readBool("appLoad", false); }
-void AppSettings::setAppload(bool loaded) { writeBool("appLoad", loaded); }
-bool AppSettings::getIsLevelupPopupAlwaysShownMinimized() { return readBool("isLevelupPopupAlwaysShownMinimized", false); }
+float AppSettings::getLevelPercent() {
+    return store()->getFloatForKey("levelPer", 0.f);
+}
+void AppSettings::setLevelPercent(float percent) {
+    writeFloat("levelPer", percent);
+}
+int AppSettings::getBonusTime() {
+    return readInt("bonusTime", 0);
+}
+void AppSettings::setBonusTime(int time) {
+    writeInt("bonusTime", time);
+}
+bool AppSettings::getAppload() {
+    return readBool("appLoad", false);
+}
+void AppSettings::setAppload(bool loaded) {
+    writeBool("appLoad", loaded);
+}
+bool AppSettings::getIsLevelupPopupAlwaysShownMinimized() {
+    return readBool("isLevelupPopupAlwaysShownMinimized", false);
+}
 void AppSettings::setIsLevelupPopupAlwaysShownMinimized(bool minimized) {
     writeBool("isLevelupPopupAlwaysShownMinimized", minimized);
 }
@@ -244,8 +276,12 @@ void AppSettings::setDailyDateInfo(int year, int month, int day) {
     store()->flush();
 }
 
-bool AppSettings::getIsLogMonitoringEnabled() { return readBool("isLogMonitoringEnabled", false); }
-void AppSettings::setLogMonitoringEnabled(bool enabled) { writeBool("isLogMonitoringEnabled", enabled); }
+bool AppSettings::getIsLogMonitoringEnabled() {
+    return readBool("isLogMonitoringEnabled", false);
+}
+void AppSettings::setLogMonitoringEnabled(bool enabled) {
+    writeBool("isLogMonitoringEnabled", enabled);
+}
 
 // ---- social network ----------------------------------------------------------------------------------
 
@@ -254,8 +290,12 @@ void AppSettings::setFBId(const std::string& id) {
     writeText("fbid", id);
 }
 
-int AppSettings::getFBFriendsCount() { return readInt("FBFriendsCount", 0); }
-void AppSettings::setFBFriendsCount(int count) { writeInt("FBFriendsCount", count); }
+int AppSettings::getFBFriendsCount() {
+    return readInt("FBFriendsCount", 0);
+}
+void AppSettings::setFBFriendsCount(int count) {
+    writeInt("FBFriendsCount", count);
+}
 
 float AppSettings::getFBFriendsBonus() {
     const int friends = std::min(std::max(getFBFriendsCount(), 0), kMaxBonusFriends);
@@ -316,10 +356,18 @@ bool AppSettings::getIsCollectTurbo() {
 void AppSettings::setIsCollectTurbo(bool turbo) {
     writeBool(kIsCollectTurboKey, turbo);
 }
-std::string AppSettings::getLastVIPCollectDate() { return store()->getStringForKey("lastVIPCollectDate", ""); }
-void AppSettings::setLastVIPCollectDate(const std::string& date) { writeText("lastVIPCollectDate", date); }
-std::string AppSettings::getNextVIPCollectDate() { return store()->getStringForKey("nextVIPCollectDate", ""); }
-void AppSettings::setNextVIPCollectDate(const std::string& date) { writeText("nextVIPCollectDate", date); }
+std::string AppSettings::getLastVIPCollectDate() {
+    return store()->getStringForKey("lastVIPCollectDate", "");
+}
+void AppSettings::setLastVIPCollectDate(const std::string& date) {
+    writeText("lastVIPCollectDate", date);
+}
+std::string AppSettings::getNextVIPCollectDate() {
+    return store()->getStringForKey("nextVIPCollectDate", "");
+}
+void AppSettings::setNextVIPCollectDate(const std::string& date) {
+    writeText("nextVIPCollectDate", date);
+}
 std::string AppSettings::getLastVIPRegistrationPromptDate() {
     return store()->getStringForKey("lastVIPRegistrationPromptDate", "");
 }
@@ -335,26 +383,66 @@ void AppSettings::setNextVIPRegistrationPromptDate(const std::string& date) {
 
 // ---- one-time instructions and surprises ---------------------------------------------------------------
 
-bool AppSettings::getSeenRotatingJackpotInstructions() { return readBool("seenRotatingJackpot", false); }
-void AppSettings::setSeenRotatingJackpotInstructions(bool seen) { writeBool("seenRotatingJackpot", seen); }
-bool AppSettings::getSeenRotatingSantaInstructions() { return readBool("seenRotatingSanta", false); }
-void AppSettings::setSeenRotatingSantaInstructions(bool seen) { writeBool("seenRotatingSanta", seen); }
-bool AppSettings::getSeenRotatingSantaSurprise() { return readBool("seenSantaSurprise", false); }
-void AppSettings::setSeenRotatingSantaSurprise(bool seen) { writeBool("seenSantaSurprise", seen); }
-bool AppSettings::getSeenFlyingSack() { return readBool("seenFlyingSack", false); }
-void AppSettings::setSeenFlyingSack(bool seen) { writeBool("seenFlyingSack", seen); }
-bool AppSettings::getSeenFlyingDiamond() { return readBool("seenFlyingDiamond", false); }
-void AppSettings::setSeenFlyingDiamond(bool seen) { writeBool("seenFlyingDiamond", seen); }
-bool AppSettings::getSeenDailyLeprechaunPopup() { return readBool("seenDailyLepPop", false); }
-void AppSettings::setSeenDailyLeprechaunPopup(bool seen) { writeBool("seenDailyLepPop", seen); }
-bool AppSettings::getSeenDailyHotMachinePopup() { return readBool("seenDailyHotMachinePop", false); }
-void AppSettings::setSeenDailyHotMachinePopup(bool seen) { writeBool("seenDailyHotMachinePop", seen); }
-bool AppSettings::getSeenLeprechaunSurprise() { return readBool("seenLepSurprise", false); }
-void AppSettings::setSeenLeprechaunSurprise(bool seen) { writeBool("seenLepSurprise", seen); }
-bool AppSettings::getSeenHotMachineSurprise() { return readBool("seenHotMachineSurprise", false); }
-void AppSettings::setSeenHotMachineSurprise(bool seen) { writeBool("seenHotMachineSurprise", seen); }
-bool AppSettings::getSeenPuzzleFirstExperience() { return readBool("puzzleFirstExperience", false); }
-void AppSettings::setSeenPuzzleFirstExperience(bool seen) { writeBool("puzzleFirstExperience", seen); }
+bool AppSettings::getSeenRotatingJackpotInstructions() {
+    return readBool("seenRotatingJackpot", false);
+}
+void AppSettings::setSeenRotatingJackpotInstructions(bool seen) {
+    writeBool("seenRotatingJackpot", seen);
+}
+bool AppSettings::getSeenRotatingSantaInstructions() {
+    return readBool("seenRotatingSanta", false);
+}
+void AppSettings::setSeenRotatingSantaInstructions(bool seen) {
+    writeBool("seenRotatingSanta", seen);
+}
+bool AppSettings::getSeenRotatingSantaSurprise() {
+    return readBool("seenSantaSurprise", false);
+}
+void AppSettings::setSeenRotatingSantaSurprise(bool seen) {
+    writeBool("seenSantaSurprise", seen);
+}
+bool AppSettings::getSeenFlyingSack() {
+    return readBool("seenFlyingSack", false);
+}
+void AppSettings::setSeenFlyingSack(bool seen) {
+    writeBool("seenFlyingSack", seen);
+}
+bool AppSettings::getSeenFlyingDiamond() {
+    return readBool("seenFlyingDiamond", false);
+}
+void AppSettings::setSeenFlyingDiamond(bool seen) {
+    writeBool("seenFlyingDiamond", seen);
+}
+bool AppSettings::getSeenDailyLeprechaunPopup() {
+    return readBool("seenDailyLepPop", false);
+}
+void AppSettings::setSeenDailyLeprechaunPopup(bool seen) {
+    writeBool("seenDailyLepPop", seen);
+}
+bool AppSettings::getSeenDailyHotMachinePopup() {
+    return readBool("seenDailyHotMachinePop", false);
+}
+void AppSettings::setSeenDailyHotMachinePopup(bool seen) {
+    writeBool("seenDailyHotMachinePop", seen);
+}
+bool AppSettings::getSeenLeprechaunSurprise() {
+    return readBool("seenLepSurprise", false);
+}
+void AppSettings::setSeenLeprechaunSurprise(bool seen) {
+    writeBool("seenLepSurprise", seen);
+}
+bool AppSettings::getSeenHotMachineSurprise() {
+    return readBool("seenHotMachineSurprise", false);
+}
+void AppSettings::setSeenHotMachineSurprise(bool seen) {
+    writeBool("seenHotMachineSurprise", seen);
+}
+bool AppSettings::getSeenPuzzleFirstExperience() {
+    return readBool("puzzleFirstExperience", false);
+}
+void AppSettings::setSeenPuzzleFirstExperience(bool seen) {
+    writeBool("puzzleFirstExperience", seen);
+}
 bool AppSettings::getDidUserSawRoyalJackpotBonusInfoPopup() {
     return readBool("didUserSawRoyalJackpotBonusInfoPopup", false);
 }
@@ -376,8 +464,12 @@ bool AppSettings::getDidSeeBetWithGemWinCoinsPopupForStage(const std::string& ta
 void AppSettings::setDidSeeBetWithGemWinCoinsPopupForStage(const std::string& tag, bool seen) {
     writeBool("did_see_bet_with_gems_win_coins_popup_for_stage_" + tag, seen);
 }
-bool AppSettings::getDidSeeAboutToBetWithGemsPopup() { return readBool("did_see_about_to_bet_with_gems_popup", false); }
-void AppSettings::setDidSeeAboutToBetWithGemsPopup(bool seen) { writeBool("did_see_about_to_bet_with_gems_popup", seen); }
+bool AppSettings::getDidSeeAboutToBetWithGemsPopup() {
+    return readBool("did_see_about_to_bet_with_gems_popup", false);
+}
+void AppSettings::setDidSeeAboutToBetWithGemsPopup(bool seen) {
+    writeBool("did_see_about_to_bet_with_gems_popup", seen);
+}
 
 bool AppSettings::getDidSeeAboutToBetWithBlackDiamondsPopupForStage(const std::string& tag) {
     const std::vector<std::string> tags = arrayToVectorString(getArrayForKey(kAboutToBetBlackDiamondsKey));
@@ -397,26 +489,60 @@ void AppSettings::setDidSeeAboutToBetWithBlackDiamondsPopupForStage(const std::s
 
 // ---- first entries into machines ---------------------------------------------------------------------
 
-bool AppSettings::getDidEnterStageForThemeTag(const std::string& tag) { return readBool("didEnterStage_" + tag, false); }
+bool AppSettings::getDidEnterStageForThemeTag(const std::string& tag) {
+    return readBool("didEnterStage_" + tag, false);
+}
 void AppSettings::setDidEnterStageForThemeTag(const std::string& tag, bool entered) {
     writeBool("didEnterStage_" + tag, entered);
 }
-bool AppSettings::getDidEnterEasterStage() { return readBool("didEnterEasterStage", false); }
-void AppSettings::setDidEnterEasterStage(bool entered) { writeBool("didEnterEasterStage", entered); }
-bool AppSettings::getDidEnterHauntedHouseStage() { return readBool("didEnterHauntedHouse", false); }
-void AppSettings::setDidEnterHauntedHouseStage(bool entered) { writeBool("didEnterHauntedHouse", entered); }
-bool AppSettings::getDidEnterChristmas_2014Stage() { return readBool("didEnterChristmas", false); }
-void AppSettings::setDidEnterChristmas_2014Stage(bool entered) { writeBool("didEnterChristmas", entered); }
-bool AppSettings::getDidEnterFirefighterStage() { return readBool("didEnterFirefighter", false); }
-void AppSettings::setDidEnterFirefighterStage(bool entered) { writeBool("didEnterFirefighter", entered); }
-bool AppSettings::getDidEnterZombieHalloweenStage() { return readBool("didEnterZombieHalloween", false); }
-void AppSettings::setDidEnterZombieHalloweenStage(bool entered) { writeBool("didEnterZombieHalloween", entered); }
-bool AppSettings::getDidEnterJollyEasterStage() { return readBool("didEnterjolly_easter", false); }
-void AppSettings::setDidEnterJollyEasterStage(bool entered) { writeBool("didEnterjolly_easter", entered); }
-bool AppSettings::getDidEnterBetDependentStage() { return readBool("didEnter" + g_sCurrentTheme, false); }
-void AppSettings::setDidEnterBetDependentStage(bool entered) { writeBool("didEnter" + g_sCurrentTheme, entered); }
-bool AppSettings::getDidEnterShuffleStage() { return readBool("didEnterShuffle", false); }
-void AppSettings::setDidEnterShuffleStage(bool entered) { writeBool("didEnterShuffle", entered); }
+bool AppSettings::getDidEnterEasterStage() {
+    return readBool("didEnterEasterStage", false);
+}
+void AppSettings::setDidEnterEasterStage(bool entered) {
+    writeBool("didEnterEasterStage", entered);
+}
+bool AppSettings::getDidEnterHauntedHouseStage() {
+    return readBool("didEnterHauntedHouse", false);
+}
+void AppSettings::setDidEnterHauntedHouseStage(bool entered) {
+    writeBool("didEnterHauntedHouse", entered);
+}
+bool AppSettings::getDidEnterChristmas_2014Stage() {
+    return readBool("didEnterChristmas", false);
+}
+void AppSettings::setDidEnterChristmas_2014Stage(bool entered) {
+    writeBool("didEnterChristmas", entered);
+}
+bool AppSettings::getDidEnterFirefighterStage() {
+    return readBool("didEnterFirefighter", false);
+}
+void AppSettings::setDidEnterFirefighterStage(bool entered) {
+    writeBool("didEnterFirefighter", entered);
+}
+bool AppSettings::getDidEnterZombieHalloweenStage() {
+    return readBool("didEnterZombieHalloween", false);
+}
+void AppSettings::setDidEnterZombieHalloweenStage(bool entered) {
+    writeBool("didEnterZombieHalloween", entered);
+}
+bool AppSettings::getDidEnterJollyEasterStage() {
+    return readBool("didEnterjolly_easter", false);
+}
+void AppSettings::setDidEnterJollyEasterStage(bool entered) {
+    writeBool("didEnterjolly_easter", entered);
+}
+bool AppSettings::getDidEnterBetDependentStage() {
+    return readBool("didEnter" + g_sCurrentTheme, false);
+}
+void AppSettings::setDidEnterBetDependentStage(bool entered) {
+    writeBool("didEnter" + g_sCurrentTheme, entered);
+}
+bool AppSettings::getDidEnterShuffleStage() {
+    return readBool("didEnterShuffle", false);
+}
+void AppSettings::setDidEnterShuffleStage(bool entered) {
+    writeBool("didEnterShuffle", entered);
+}
 bool AppSettings::getDidEnterSpecialMatchAnyStage(const std::string& tag) {
     return readBool("didEnterSpecialMatchAnyStage " + tag, false);
 }
@@ -432,23 +558,47 @@ void AppSettings::setDidSeeBombExperienceFirstExperienceOnStage(const std::strin
 
 // ---- VIP lounge and collection -----------------------------------------------------------------------
 
-bool AppSettings::getDidEnterVIPLounge() { return readBool("didEnterVIPLounge", false); }
-void AppSettings::setDidEnterVIPLounge(bool entered) { writeBool("didEnterVIPLounge", entered); }
-bool AppSettings::getShouldDisplayBackToLobbyPopupVIPLounge() { return readBool("shouldDisplayBackToLobbyPopup", false); }
+bool AppSettings::getDidEnterVIPLounge() {
+    return readBool("didEnterVIPLounge", false);
+}
+void AppSettings::setDidEnterVIPLounge(bool entered) {
+    writeBool("didEnterVIPLounge", entered);
+}
+bool AppSettings::getShouldDisplayBackToLobbyPopupVIPLounge() {
+    return readBool("shouldDisplayBackToLobbyPopup", false);
+}
 void AppSettings::setShouldDisplayBackToLobbyPopupVIPLounge(bool display) {
     writeBool("shouldDisplayBackToLobbyPopup", display);
 }
 // The key's "set" prefix is a slip kept for the stored data.
-bool AppSettings::getHasEnteredAVIPLoungeMachine() { return readBool("setHasEnteredAVIPMachine", false); }
-void AppSettings::setHasEnteredAVIPLoungeMachine(bool entered) { writeBool("setHasEnteredAVIPMachine", entered); }
-bool AppSettings::getDidEnterVIPStore() { return readBool("didEnterVIPStore", false); }
-void AppSettings::setDidEnterVIPStore(bool entered) { writeBool("didEnterVIPStore", entered); }
-bool AppSettings::getDidEnterVIPGifts() { return readBool("didEnterVIPGifts", false); }
-void AppSettings::setDidEnterVIPGifts(bool entered) { writeBool("didEnterVIPGifts", entered); }
-int AppSettings::getLastVIPPageVisited() { return readInt("LastVIPPageVisited", 0); }
+bool AppSettings::getHasEnteredAVIPLoungeMachine() {
+    return readBool("setHasEnteredAVIPMachine", false);
+}
+void AppSettings::setHasEnteredAVIPLoungeMachine(bool entered) {
+    writeBool("setHasEnteredAVIPMachine", entered);
+}
+bool AppSettings::getDidEnterVIPStore() {
+    return readBool("didEnterVIPStore", false);
+}
+void AppSettings::setDidEnterVIPStore(bool entered) {
+    writeBool("didEnterVIPStore", entered);
+}
+bool AppSettings::getDidEnterVIPGifts() {
+    return readBool("didEnterVIPGifts", false);
+}
+void AppSettings::setDidEnterVIPGifts(bool entered) {
+    writeBool("didEnterVIPGifts", entered);
+}
+int AppSettings::getLastVIPPageVisited() {
+    return readInt("LastVIPPageVisited", 0);
+}
 
-bool AppSettings::getDidEnterVIPCollectionHall() { return readBool("didEnterVIPCollectionHall", false); }
-void AppSettings::setDidEnterVIPCollectionHall(bool entered) { writeBool("didEnterVIPCollectionHall", entered); }
+bool AppSettings::getDidEnterVIPCollectionHall() {
+    return readBool("didEnterVIPCollectionHall", false);
+}
+void AppSettings::setDidEnterVIPCollectionHall(bool entered) {
+    writeBool("didEnterVIPCollectionHall", entered);
+}
 bool AppSettings::getDidEnterAnyMachineAfterVIPCollectionVersion() {
     return readBool("didEnterAnyMachineAfterVIPCollectionVersion", false);
 }

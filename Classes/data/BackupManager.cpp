@@ -126,7 +126,7 @@ bool BackupManager::hasBackup() {
 }
 
 BackupManager::BackupStep BackupManager::makeBackupFile(bool storeComplete, const std::string& preferences,
-                                                       const std::string& backup, EncryptionManager* scrambler) {
+                                                        const std::string& backup, EncryptionManager* scrambler) {
     // The new backup is made beside the old one and renamed over it only once it is complete and
     // scrambled: a failed copy or scramble leaves the previous backup whole.
     const std::string fresh = backup + ".tmp";

@@ -57,9 +57,8 @@ void BackupService::pollServerForDataRestore() {
     std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
     params["level"] = std::to_string(level);
     SmartLogger::log("BackupService::pollServerForDataRestore - level in backup %d", level);
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "restoreuserdata.php", Tools::mapToPOST(params),
-                                           kRequestTag, this,
-                                           callfuncO_selector(BackupService::responseForDataRestore));
+    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "restoreuserdata.php", Tools::mapToPOST(params), kRequestTag,
+                                           this, callfuncO_selector(BackupService::responseForDataRestore));
 }
 
 void BackupService::responseForDataRestore(qx::Ref* reply) {

@@ -453,8 +453,7 @@ void GameConstants::setFeaturedThemes(const std::vector<std::string>& themes) {
 }
 
 std::string GameConstants::featuredMachinesParameters(double balance, const std::string& deviceId,
-                                                      const std::string& fbId, int level,
-                                                      const std::string& version) {
+                                                      const std::string& fbId, int level, const std::string& version) {
     // nlohmann's object keeps its members sorted by name, which is the order the server's reader expects.
     nlohmann::json parameters = nlohmann::json::object();
     parameters["coins"] = std::isfinite(balance) ? nlohmann::json(balance) : nlohmann::json(nullptr);
@@ -473,8 +472,8 @@ void GameConstants::pollServerForFeaturedMachines() {
         writeFeaturedFile(getDefaultFeaturedThemes());
     }
     std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
-    params["parameters"] =
-        featuredMachinesParameters(g_rMyBalance, Tools::getIMEI(), AppSettings::getFBId(), g_nLevel, Tools::getVersionApp());
+    params["parameters"] = featuredMachinesParameters(g_rMyBalance, Tools::getIMEI(), AppSettings::getFBId(), g_nLevel,
+                                                      Tools::getVersionApp());
     TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getfeaturedthemes.php", Tools::mapToPOST(params),
                                            "POLL_SERVER_FOR_FEATURED_MACHINES", this,
                                            callfuncO_selector(GameConstants::responsePollServerForFeaturedMachines));
@@ -510,8 +509,9 @@ void GameConstants::responsePollServerForFeaturedMachines(qx::Ref* reply) {
                     setFeaturedThemes(themes);
                     SmartLogger::log("get featured themes data okay");
                 } else {
-                    SmartLogger::log("GameConstants::responsePollServerForFeaturedMachines - featuredThemes is not "
-                                     "a list of tags");
+                    SmartLogger::log(
+                        "GameConstants::responsePollServerForFeaturedMachines - featuredThemes is not "
+                        "a list of tags");
                 }
             }
         }

@@ -118,8 +118,8 @@ public:
     void pollServerForFeaturedMachines();
     void responsePollServerForFeaturedMachines(qx::Ref* reply);
     // The "parameters" field of the featured request: compact JSON, members in name order.
-    static std::string featuredMachinesParameters(double balance, const std::string& deviceId,
-                                                  const std::string& fbId, int level, const std::string& version);
+    static std::string featuredMachinesParameters(double balance, const std::string& deviceId, const std::string& fbId,
+                                                  int level, const std::string& version);
     static std::vector<std::string> getDefaultFeaturedThemes();
     // Replaces the featured file only when every tag is a lobby machine whose banner is on the device;
     // the first tag that fails is logged and the stored list stays.

@@ -21,13 +21,13 @@ using namespace qx;
 
 SpecialTimedEvent* SpecialTimedEvent::createWithEventType(int type, float remainingDuration, float updateFrequency,
                                                           const std::string& popupImageUrl,
-                                                          const std::string& iconImageUrl,
-                                                          const std::string& eventName, const std::string& uniqueId,
+                                                          const std::string& iconImageUrl, const std::string& eventName,
+                                                          const std::string& uniqueId,
                                                           const std::vector<int>& indications) {
     auto* event = new (std::nothrow) SpecialTimedEvent();
     if (!event) return nullptr;
-    event->initWithEventType(type, remainingDuration, updateFrequency, popupImageUrl, iconImageUrl, eventName,
-                             uniqueId, indications);
+    event->initWithEventType(type, remainingDuration, updateFrequency, popupImageUrl, iconImageUrl, eventName, uniqueId,
+                             indications);
     event->autorelease();
     return event;
 }
@@ -133,8 +133,8 @@ void SpecialTimedEvent::fetchURLImages() {
             onEventImageFinishedLoading();
         } else {
             m_bPopupPresent = true;
-            TaskManager::getTaskManager()->loadImageFromUrl(m_sPopupImageUrl, kPopupImageTag, this,
-                                                            callfuncO_selector(SpecialTimedEvent::onPopupImageDownloaded));
+            TaskManager::getTaskManager()->loadImageFromUrl(
+                m_sPopupImageUrl, kPopupImageTag, this, callfuncO_selector(SpecialTimedEvent::onPopupImageDownloaded));
         }
     }
     if (!m_bIconPresent) {
@@ -145,15 +145,19 @@ void SpecialTimedEvent::fetchURLImages() {
             onEventImageFinishedLoading();
         } else {
             m_bIconPresent = true;
-            TaskManager::getTaskManager()->loadImageFromUrl(m_sIconImageUrl, kIconImageTag, this,
-                                                            callfuncO_selector(SpecialTimedEvent::onIconImageDownloaded));
+            TaskManager::getTaskManager()->loadImageFromUrl(
+                m_sIconImageUrl, kIconImageTag, this, callfuncO_selector(SpecialTimedEvent::onIconImageDownloaded));
         }
     }
 }
 
-void SpecialTimedEvent::onPopupImageDownloaded(Ref* result) { imageDownloaded(result, true); }
+void SpecialTimedEvent::onPopupImageDownloaded(Ref* result) {
+    imageDownloaded(result, true);
+}
 
-void SpecialTimedEvent::onIconImageDownloaded(Ref* result) { imageDownloaded(result, false); }
+void SpecialTimedEvent::onIconImageDownloaded(Ref* result) {
+    imageDownloaded(result, false);
+}
 
 void SpecialTimedEvent::imageDownloaded(Ref* result, bool popup) {
     // (The download task holds the event until its answer is delivered.)

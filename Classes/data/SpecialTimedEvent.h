@@ -121,8 +121,8 @@ public:
 protected:
     SpecialTimedEvent() = default;
     bool initWithEventType(int type, float remainingDuration, float updateFrequency, const std::string& popupImageUrl,
-                           const std::string& iconImageUrl, const std::string& eventName,
-                           const std::string& uniqueId, const std::vector<int>& indications);
+                           const std::string& iconImageUrl, const std::string& eventName, const std::string& uniqueId,
+                           const std::vector<int>& indications);
     void initAsCalendarEvent(const std::string& name, const std::string& iconImage, std::time_t endTime,
                              const std::vector<int>& indicationPlaces, int type, double multiplier);
 

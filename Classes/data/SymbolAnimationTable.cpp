@@ -125,10 +125,9 @@ const std::map<std::string, SymbolAnimationTable::ExpandingWildFrames>& SymbolAn
 
 const std::map<std::string, std::array<int, 2>>& SymbolAnimationTable::tallWildFrames() {
     static const std::map<std::string, std::array<int, 2>> kFrames = {
-        {"dragon", {31, 35}},       {"mermaid", {10, 10}},      {"valhalla", {19, 19}},
-        {"gladiator", {28, 27}},    {"ski_style", {37, 37}},    {"richaliens", {10, 10}},
-        {"divinebattle", {50, 35}}, {"royal_garden", {30, 30}}, {"glamorous_70", {30, 31}},
-        {"tsars_wealth", {35, 35}},
+        {"dragon", {31, 35}},       {"mermaid", {10, 10}},      {"valhalla", {19, 19}},     {"gladiator", {28, 27}},
+        {"ski_style", {37, 37}},    {"richaliens", {10, 10}},   {"divinebattle", {50, 35}}, {"royal_garden", {30, 30}},
+        {"glamorous_70", {30, 31}}, {"tsars_wealth", {35, 35}},
     };
     return kFrames;
 }

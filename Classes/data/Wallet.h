@@ -35,9 +35,9 @@ public:
     static bool addToBlackDiamonds(int64_t amount, const char* source);
 
     // A credit of all three currencies stored together with the caller's records (text, bool, int or double
-    // values: a purchase's ledger entry, a flag the credit goes with, a collection's reset) in one store commit: all of it lands or none
-    // does. Each sum goes through the put steps' checks (a non-finite coin amount refuses the whole credit).
-    // On a refused credit or a failed commit nothing changes, the globals included, and the answer is false.
+    // values: a purchase's ledger entry, a flag the credit goes with, a collection's reset) in one store commit: all of
+    // it lands or none does. Each sum goes through the put steps' checks (a non-finite coin amount refuses the whole
+    // credit). On a refused credit or a failed commit nothing changes, the globals included, and the answer is false.
     struct Credit {
         double coins = 0.0;
         int64_t gems = 0;

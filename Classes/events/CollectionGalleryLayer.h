@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Menu;

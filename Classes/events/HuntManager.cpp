@@ -4,10 +4,10 @@
 #include <sstream>
 
 #include "adventure/AdventureMapLayer.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
+#include "data/ShellGlobals.h"
 #include "events/EasterEgg2018Manager.h"
 #include "events/EasterEgg2018Service.h"
 #include "events/Halloween2018Manager.h"

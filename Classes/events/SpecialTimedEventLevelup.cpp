@@ -8,8 +8,8 @@ SpecialTimedEventLevelup* SpecialTimedEventLevelup::createWithEventType(
     const std::vector<int>& indications) {
     auto* event = new (std::nothrow) SpecialTimedEventLevelup();
     if (!event) return nullptr;
-    event->initWithEventType(type, remainingDuration, updateFrequency, popupImageUrl, iconImageUrl, eventName,
-                             uniqueId, indications);
+    event->initWithEventType(type, remainingDuration, updateFrequency, popupImageUrl, iconImageUrl, eventName, uniqueId,
+                             indications);
     event->m_nModulo = 1;
     event->autorelease();
     return event;

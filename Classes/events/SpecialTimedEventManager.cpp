@@ -30,9 +30,15 @@ constexpr const char* kEventsEndpoint = "getspecialtimedevents.php";
 constexpr const char* kWhere = "SpecialTimedEventManager::onPollReply";
 constexpr float kPromptListenerDelay = 0.01f;
 // The members every event object must have, not null.
-const char* const kRequiredKeys[] = {"event_name",        "UUID",          "indication_appears_at",
-                                     "event_type",        "remaining_duration", "update_frequency",
-                                     "special_multiplier", "popup_image_url", "icon_image_url"};
+const char* const kRequiredKeys[] = {"event_name",
+                                     "UUID",
+                                     "indication_appears_at",
+                                     "event_type",
+                                     "remaining_duration",
+                                     "update_frequency",
+                                     "special_multiplier",
+                                     "popup_image_url",
+                                     "icon_image_url"};
 
 // The target the request hub hands the reply to; lives for the process.
 class SpecialTimedEventsResponder : public qx::Ref {
@@ -155,7 +161,9 @@ double SpecialTimedEventManager::levelProgressMultiplier(const char* where) cons
     return event ? event->usableMultiplier(where) : 1.0;
 }
 
-std::vector<SpecialTimedEvent*> SpecialTimedEventManager::getActiveSpecialEvents() const { return m_vEvents; }
+std::vector<SpecialTimedEvent*> SpecialTimedEventManager::getActiveSpecialEvents() const {
+    return m_vEvents;
+}
 
 std::vector<SpecialTimedEvent*> SpecialTimedEventManager::getActiveSpecialEventsWithIndicationAppearAt(
     int place) const {
@@ -247,7 +255,8 @@ bool SpecialTimedEventManager::readEvents(const rapidjson::Value& events) {
         double remaining = 0.0, frequency = 0.0, multiplier = 1.0;
         if (!readText(object, "event_name", name, i) || !readText(object, "UUID", uniqueId, i) ||
             !readText(object, "event_type", typeText, i) || !readText(object, "popup_image_url", popupUrl, i) ||
-            !readText(object, "icon_image_url", iconUrl, i) || !readNumber(object, "remaining_duration", remaining, i) ||
+            !readText(object, "icon_image_url", iconUrl, i) ||
+            !readNumber(object, "remaining_duration", remaining, i) ||
             !readNumber(object, "update_frequency", frequency, i) ||
             !readNumber(object, "special_multiplier", multiplier, i)) {
             return false;
@@ -282,8 +291,8 @@ bool SpecialTimedEventManager::readEvents(const rapidjson::Value& events) {
         if (type == EVENT_TYPE_LEVEL_UP_BONUS) {
             double spread = 0.0;
             if (!ReplyReader::readNumber(object, "modulo_for_level_up_spread", -DBL_MAX, DBL_MAX, spread)) {
-                SmartLogger::log("%s - event %u: modulo_for_level_up_spread is no number, the rest is not read",
-                                 kWhere, i);
+                SmartLogger::log("%s - event %u: modulo_for_level_up_spread is no number, the rest is not read", kWhere,
+                                 i);
                 return false;
             }
             const int whole = spread >= 1.0 && spread <= 1.0e9 ? static_cast<int>(spread) : 1;
@@ -294,8 +303,8 @@ bool SpecialTimedEventManager::readEvents(const rapidjson::Value& events) {
         } else {
             // A generic event is an announcement: it has no icon, whatever the reply names.
             event = SpecialTimedEvent::createWithEventType(type, toSeconds(remaining), toSeconds(frequency), popupUrl,
-                                                           type == EVENT_TYPE_GENERIC ? "" : iconUrl, name,
-                                                           uniqueId, indications);
+                                                           type == EVENT_TYPE_GENERIC ? "" : iconUrl, name, uniqueId,
+                                                           indications);
         }
         if (!event) continue;
         ++m_nEventsExpected;
@@ -324,8 +333,9 @@ void SpecialTimedEventManager::onSpecialTimedEventFinisedLoading(SpecialTimedEve
             m_vEvents.push_back(event);  // the loading list's reference moves with it
             event->startTimer();
         } else {
-            SmartLogger::log("SpecialTimedEventManager::onSpecialTimedEventFinisedLoading - %s has no pictures: dropped",
-                             event->getUniqueID().c_str());
+            SmartLogger::log(
+                "SpecialTimedEventManager::onSpecialTimedEventFinisedLoading - %s has no pictures: dropped",
+                event->getUniqueID().c_str());
             dropEvent(event);
         }
     }
@@ -533,8 +543,8 @@ void SpecialTimedEventManager::showNextEventOnMachineIndicationBadge(qx::Node* b
     if (label) fadeIndicationTextTo(label, indicationTimeText(next));
 }
 
-bool SpecialTimedEventManager::tickMachineIndicationBadge(qx::Node* badge, SpecialTimedEvent*& current,
-                                                          double& seconds, float dt, int place) {
+bool SpecialTimedEventManager::tickMachineIndicationBadge(qx::Node* badge, SpecialTimedEvent*& current, double& seconds,
+                                                          float dt, int place) {
     SpecialTimedEventManager* manager = sharedManager();
     if (!manager->areSpecialEventsActive() || !badge || !current) return false;
     seconds += dt;

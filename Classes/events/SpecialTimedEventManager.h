@@ -8,10 +8,10 @@
 // The manager holds one reference to each event of the queue and of the loading list; an event leaving
 // either has its timer stopped first, so no tick ever reaches a released event.
 
+#include <rapidjson/document.h>
+
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 #include "base/Ref.h"
 #include "base/Selectors.h"

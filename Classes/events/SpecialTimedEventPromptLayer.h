@@ -9,8 +9,8 @@
 // the listener's selector on the listener 0.01 s later; the listener removes the prompt (a prompt without a
 // listener removes itself).
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 class SpecialTimedEvent;
 

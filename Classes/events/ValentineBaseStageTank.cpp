@@ -4,10 +4,10 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/Ref.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "events/ValentineBaseStage.h"
 #include "labels/LabelTTF.h"
 #include "machines/BarStage.h"
@@ -17,8 +17,8 @@
 #include "nodes/ProgressTimer.h"
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
-#include "stage/SymbolInfo.h"
 #include "stage/StageTank.h"
+#include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"

@@ -92,7 +92,8 @@ bool ValentineGallery::hasFinishedCollection() {
 
 int ValentineGallery::collectionCompleteWin() {
     // The Valentine machine's manager holds the server's win factor (the shipped one until it arrives).
-    if (ValentineStageManager* manager = ValentineStageManager::sharedManager()) return manager->getCollectionCompleteWin();
+    if (ValentineStageManager* manager = ValentineStageManager::sharedManager())
+        return manager->getCollectionCompleteWin();
     ValentineStageManagerService* service = ValentineStageManagerService::create();
     return service ? service->getWin() : 0;
 }

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/Collection.h"
@@ -25,6 +24,7 @@
 #include "stage/BaseStage.h"
 #include "stage/SymbolSprite.h"
 #include "tools/CShadowLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"

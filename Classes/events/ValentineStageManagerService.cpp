@@ -167,8 +167,7 @@ void ValentineStageManagerService::responsePollServer(Ref* response) {
             logValueError(__LINE__);
             return;
         }
-        fresh->setObject(Integer::create(value),
-                         std::string(member->name.GetString(), member->name.GetStringLength()));
+        fresh->setObject(Integer::create(value), std::string(member->name.GetString(), member->name.GetStringLength()));
     }
     replaceOdds(fresh);
 }

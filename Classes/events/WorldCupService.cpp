@@ -20,7 +20,7 @@ using namespace qx;
 namespace {
 
 constexpr const char* kWhere = "WorldCupService::responseServer";
-constexpr int kDefaultWins[WorldCupService::kEntries] = {1000, 1100, 1200, 1400, 1600, 1800,
+constexpr int kDefaultWins[WorldCupService::kEntries] = {1000, 1100, 1200, 1400,  1600, 1800,
                                                          2000, 2500, 5000, 10000, 100};
 // The entry for other levels has the spins of level 9.
 constexpr int kDefaultSpins[WorldCupService::kEntries] = {200, 240, 288, 348, 420, 504, 608, 732, 880, 1056, 880};

@@ -15,9 +15,9 @@
 
 #include <string>
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 #include "data/Wallet.h"
+#include "tools/ModalLayer.h"
 
 class ClippedFrame;
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -149,9 +149,9 @@ void JackpotWinLayer::initLoadDefaultJackpot() {
     facebookItem =
         MenuItemImage::create(defaultPicture("bt_JackpotFacebook_on"), defaultPicture("bt_JackpotFacebook_off"), this,
                               menu_selector(JackpotWinLayer::onClose));
-    closeItem = PictureButton::create(defaultPicture("bt_JackpotClose"), defaultPicture("bt_JackpotClose"), this,
-                                      menu_selector(JackpotWinLayer::onClose), PictureButton::fingerSize(),
-                                      "JackpotWinLayer");
+    closeItem =
+        PictureButton::create(defaultPicture("bt_JackpotClose"), defaultPicture("bt_JackpotClose"), this,
+                              menu_selector(JackpotWinLayer::onClose), PictureButton::fingerSize(), "JackpotWinLayer");
     if (facebookItem) facebookItem->setPosition(Vec2(145.f * g_rX + o.x, -170.f * g_rY + 640.f - o.y));
     if (closeItem) closeItem->setPosition(Vec2(246.f * g_rX + o.x, -10.f * g_rY + 640.f - o.y));
     if (Menu* menu = Menu::create()) {

@@ -6,13 +6,13 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"

@@ -19,9 +19,9 @@
 
 #include <string>
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 #include "base/Types.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LabelBMFont;

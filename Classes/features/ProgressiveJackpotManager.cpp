@@ -2,12 +2,12 @@
 
 #include <set>
 
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
+#include "data/ShellGlobals.h"
 #include "labels/LabelBMFont.h"
 #include "machines/CascadingSymbolsStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
@@ -184,10 +184,10 @@ void ProgressiveJackpotManager::setJackpotAmounts() {
 void ProgressiveJackpotManager::setJackpotAmountsOfType(int kind) {
     if (!isKnownKind(kind)) return;
     const auto type = static_cast<PROGRESSIVE_JACKPOT_TYPE>(kind);
-    if (!AppSettings::readProgressiveJackpotAmountsOfType(type, amountRef(kind, Tier::Minor),
-                                                          amountRef(kind, Tier::Mega),
-                                                          amountRef(kind, Tier::Vellora))) {
-        SmartLogger::log("ProgressiveJackpotManager::setJackpotAmountsOfType - kind %d: an unreadable amount kept", kind);
+    if (!AppSettings::readProgressiveJackpotAmountsOfType(
+            type, amountRef(kind, Tier::Minor), amountRef(kind, Tier::Mega), amountRef(kind, Tier::Vellora))) {
+        SmartLogger::log("ProgressiveJackpotManager::setJackpotAmountsOfType - kind %d: an unreadable amount kept",
+                         kind);
     }
 }
 

@@ -12,7 +12,6 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "tools/ModalLayer.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
@@ -30,6 +29,7 @@
 #include "stage/BaseStage.h"
 #include "stage/SymbolSprite.h"
 #include "tools/AnalyticX.h"
+#include "tools/ModalLayer.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -118,7 +118,8 @@ const char* tierName(Tier tier) {
 
 // Wait, fade out, hide: a note and each of its children run their own copy.
 void fadeNoteAway(Node* node) {
-    node->runAction(Sequence::create(DelayTime::create(kNoteLife), FadeOut::create(kNoteFade), Hide::create(), nullptr));
+    node->runAction(
+        Sequence::create(DelayTime::create(kNoteLife), FadeOut::create(kNoteFade), Hide::create(), nullptr));
 }
 
 }  // namespace
@@ -188,8 +189,8 @@ void ProgressiveJackpotManager::showJackpotPrizeTable() {
         const double total = jackpotBets[i] * betLines;
         if (LabelBMFont* label = LabelBMFont::create(amountText(total), font())) {
             const Vec2 at = button->getPosition();
-            label->setPosition(Vec2(at.x + 0.07f * button->getContentSize().width,
-                                    at.y + 0.1f * label->getContentSize().height));
+            label->setPosition(
+                Vec2(at.x + 0.07f * button->getContentSize().width, at.y + 0.1f * label->getContentSize().height));
             background->addChild(label, 1);
         }
     }
@@ -208,7 +209,8 @@ void ProgressiveJackpotManager::showJackpotPrizeTable() {
     const struct {
         LabelBMFont* label;
         float x, y;
-    } placed[] = {{minorAmountLabel, 0.335f, 0.34f}, {megaAmountLabel, 0.33f, 0.555f}, {velloraAmountLabel, 0.335f, 0.75f}};
+    } placed[] = {
+        {minorAmountLabel, 0.335f, 0.34f}, {megaAmountLabel, 0.33f, 0.555f}, {velloraAmountLabel, 0.335f, 0.75f}};
     for (const auto& entry : placed) {
         if (!entry.label) continue;
         entry.label->setPosition(fractionOf(background, entry.x, entry.y));
@@ -254,8 +256,9 @@ void ProgressiveJackpotManager::addJackpotToolbar() {
 
     const std::string up = picture("jackpot_toolbar_arrow_up_progressive_jackpot");
     const std::string down = picture("jackpot_toolbar_arrow_down_progressive_jackpot");
-    toolbarToggle = MenuItemToggle::createWithTarget(this, menu_selector(ProgressiveJackpotManager::toggleJackpotToolbar),
-                                                     MenuItemImage::create(up, up), MenuItemImage::create(down, down));
+    toolbarToggle =
+        MenuItemToggle::createWithTarget(this, menu_selector(ProgressiveJackpotManager::toggleJackpotToolbar),
+                                         MenuItemImage::create(up, up), MenuItemImage::create(down, down));
     if (toolbarToggle) {
         const Size toggle = toolbarToggle->getContentSize();
         toolbarToggle->setPosition(Vec2(0.5f * w - 5.68f * toggle.width, h - 1.15f * toggle.height));
@@ -425,9 +428,9 @@ void ProgressiveJackpotManager::showEligibleJackpotPrize() {
                     note->addChild(text);
                 }
                 const auto total = static_cast<int64_t>(jackpotBets[kTierStarts[t]] * betLines);
-                LabelBMFont* amount = makeLabel(
-                    ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(total), 1.f,
-                    Vec2(0.5f, 0.5f));
+                LabelBMFont* amount =
+                    makeLabel(ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(total),
+                              1.f, Vec2(0.5f, 0.5f));
                 if (amount) {
                     amount->setColor(kQualifyingTotal);
                     amount->setPosition(fractionOf(note, 0.61f, 0.18f));

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <new>
 
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "machines/GuaranteedWildColumnStage.h"
 #include "net/SmartLogger.h"
 #include "nodes/Layer.h"

@@ -13,7 +13,6 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/ResourceManager.h"
 #include "features/RainbowJackpotManager.h"
@@ -26,6 +25,7 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/AnalyticX.h"
+#include "tools/ModalLayer.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 

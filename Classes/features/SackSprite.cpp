@@ -50,8 +50,8 @@ void SackSprite::visit() {
     if (Node* parent = getParent()) {
         const Vec2 low = parent->convertToWorldSpace(band.origin);
         const Vec2 high = parent->convertToWorldSpace(Vec2(band.getMaxX(), band.getMaxY()));
-        band = Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
-                    std::abs(high.y - low.y));
+        band =
+            Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x), std::abs(high.y - low.y));
     }
     renderer->pushScissor(band);
     Sprite::visit();

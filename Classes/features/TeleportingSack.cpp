@@ -131,8 +131,8 @@ bool TeleportingSack::init() {
     m_vFreeLocations.clear();
     for (int i = 1; i <= 3; ++i) {
         for (int j = 1; j <= 3; ++j)
-            m_vFreeLocations.push_back(Vec2(0.25f * size.width * static_cast<float>(j),
-                                            0.25f * size.height * static_cast<float>(i)));
+            m_vFreeLocations.push_back(
+                Vec2(0.25f * size.width * static_cast<float>(j), 0.25f * size.height * static_cast<float>(i)));
     }
 
     scheduleUpdate();
@@ -162,8 +162,8 @@ void TeleportingSack::startTeleporingRoutine() {
 
 void TeleportingSack::teleport() {
     if (!m_pSack) return;
-    m_pSack->runAction(Sequence::create(FadeTo::create(1.f, 178),
-                                        TZFuncHelper::create([this]() { TeleportToLocation(); }), nullptr));
+    m_pSack->runAction(
+        Sequence::create(FadeTo::create(1.f, 178), TZFuncHelper::create([this]() { TeleportToLocation(); }), nullptr));
     for (Sprite* wing : {m_pLeftWing, m_pRightWing}) {
         if (wing) wing->runAction(FadeTo::create(1.f, 178));
     }
@@ -192,12 +192,12 @@ void TeleportingSack::TeleportToLocation() {
         m_pWinLabel->runAction(FadeTo::create(1.f, 255));
     }
     if (m_nJumpsLeft == 0) {
-        runAction(Sequence::create(DelayTime::create(kJumpInterval), TZFuncHelper::create([this]() { FlyOut(); }),
-                                   nullptr));
+        runAction(
+            Sequence::create(DelayTime::create(kJumpInterval), TZFuncHelper::create([this]() { FlyOut(); }), nullptr));
     }
     --m_nJumpsLeft;
-    runAction(Sequence::create(DelayTime::create(0.25f), TZFuncHelper::create([this]() { delayedSpeedChange(); }),
-                               nullptr));
+    runAction(
+        Sequence::create(DelayTime::create(0.25f), TZFuncHelper::create([this]() { delayedSpeedChange(); }), nullptr));
 }
 
 void TeleportingSack::delayedSpeedChange() {
@@ -226,22 +226,24 @@ void TeleportingSack::startFlyingAnimation(float period) {
     if (!m_pSack) return;
     m_pSack->stopAllActions();
     const float half = 0.5f * period;
-    m_pSack->runAction(RepeatForever::create(Sequence::create(EaseInOut::create(MoveBy::create(half, Vec2(0.f, 25.f)), 2.f),
-                                                              EaseInOut::create(MoveBy::create(half, Vec2(0.f, -25.f)), 2.f),
-                                                              nullptr)));
+    m_pSack->runAction(RepeatForever::create(
+        Sequence::create(EaseInOut::create(MoveBy::create(half, Vec2(0.f, 25.f)), 2.f),
+                         EaseInOut::create(MoveBy::create(half, Vec2(0.f, -25.f)), 2.f), nullptr)));
 }
 
 void TeleportingSack::setWingMoveSpeed(float period) {
     const float half = 0.5f * period;
     if (m_pRightWing) {
         m_pRightWing->stopAllActions();
-        m_pRightWing->runAction(RepeatForever::create(Sequence::create(
-            EaseIn::create(RotateTo::create(half, 60.f), 2.f), EaseIn::create(RotateTo::create(half, -30.f), 2.f), nullptr)));
+        m_pRightWing->runAction(
+            RepeatForever::create(Sequence::create(EaseIn::create(RotateTo::create(half, 60.f), 2.f),
+                                                   EaseIn::create(RotateTo::create(half, -30.f), 2.f), nullptr)));
     }
     if (m_pLeftWing) {
         m_pLeftWing->stopAllActions();
-        m_pLeftWing->runAction(RepeatForever::create(Sequence::create(
-            EaseIn::create(RotateTo::create(half, -60.f), 2.f), EaseIn::create(RotateTo::create(half, 30.f), 2.f), nullptr)));
+        m_pLeftWing->runAction(
+            RepeatForever::create(Sequence::create(EaseIn::create(RotateTo::create(half, -60.f), 2.f),
+                                                   EaseIn::create(RotateTo::create(half, 30.f), 2.f), nullptr)));
     }
 }
 

@@ -2,11 +2,11 @@
 
 #include <new>
 
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "menus/Menu.h"
 #include "net/HttpResponse.h"

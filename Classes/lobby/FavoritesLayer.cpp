@@ -122,7 +122,8 @@ void FavoritesLayer::loadUi() {
     const bool openedByLobby = _responder && dynamic_cast<StageSelectLayer*>(_responder) != nullptr;
     const float margin = Tools::getLeftMargin();
     _background = Tools::initOpaqueBGEffect(this, 0.2f, 200.f, true);
-    if (_background && _vipLoungeMachine && !openedByLobby) _background->setPositionX(_background->getPositionX() + margin);
+    if (_background && _vipLoungeMachine && !openedByLobby)
+        _background->setPositionX(_background->getPositionX() + margin);
 
     _frame = Sprite::create(imageName("QX_lobby_favorites"));
     if (!_frame) {

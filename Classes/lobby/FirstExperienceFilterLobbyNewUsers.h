@@ -5,8 +5,8 @@
 // removes itself (22.2 s). A tap is taken once per screen: the first one disarms the input until the next
 // screen is built.
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Node;

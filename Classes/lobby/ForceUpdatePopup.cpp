@@ -69,8 +69,7 @@ bool ForceUpdatePopup::initWithRecord(Dictionary* record, const ButtonHandler& o
     if (showButton && hasCaption) {
         ButtonHandler handler = onButton;
         _button = MenuItemImage::create(popupImage("killswitch_popup_btn_ok_static"),
-                                        popupImage("killswitch_popup_btn_ok_pressed"),
-                                        [handler](Ref* sender) {
+                                        popupImage("killswitch_popup_btn_ok_pressed"), [handler](Ref* sender) {
                                             if (handler) handler(sender);
                                         });
         if (_button) {
@@ -78,8 +77,8 @@ bool ForceUpdatePopup::initWithRecord(Dictionary* record, const ButtonHandler& o
             LabelBMFont* caption = LabelBMFont::create(ParseUtils::parseString(record, "btn_text"), font);
             if (caption) {
                 caption->setAnchorPoint(Vec2(0.5f, 0.5f));
-                caption->setPosition(Vec2(_button->getContentSize().width * 0.5f,
-                                          _button->getContentSize().height * 0.5f));
+                caption->setPosition(
+                    Vec2(_button->getContentSize().width * 0.5f, _button->getContentSize().height * 0.5f));
                 _button->addChild(caption);
             }
             Menu* menu = Menu::create(_button, nullptr);

@@ -5,13 +5,13 @@
 #include <new>
 
 #include "app/GameApplication.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/CustomSlider.h"

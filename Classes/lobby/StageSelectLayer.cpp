@@ -7,7 +7,6 @@
 #include "actions/Actions.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "app/GameApplication.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
@@ -34,6 +33,7 @@
 #include "store/inbox/InboxManager.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/DebugDialogs.h"
+#include "tools/ModalLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -105,10 +105,7 @@ const Observation kObservations[] = {
 
 // Observed by the layout step, and two names older screens may still have the lobby observe.
 const char* const kOtherObservedNames[] = {
-    "POPULAR_STAGES_FROM_SERVER_CHANGED",
-    "SCROLLER_FINISHED_MOVING",
-    "VIP_UNLOCKED_BY_SERVER",
-    "FEATURED_LIST_UPDATED",
+    "POPULAR_STAGES_FROM_SERVER_CHANGED", "SCROLLER_FINISHED_MOVING", "VIP_UNLOCKED_BY_SERVER", "FEATURED_LIST_UPDATED",
     "MENUITEM_AUTO_SPIN_PRESSED",
 };
 

@@ -48,7 +48,6 @@ public:
 
     // ---- operations of the lobby that other screens call (each moves into its area below) ----------
 
-
     // ==== lifecycle (StageSelectLayer.cpp) ====
     static constexpr const char* kOpenedEvent = "STAGE_SELECT_LAYER_OPENED";
     static constexpr const char* kFinishedLoadingEvent = "STAGE_SELECT_LAYER_FINISHED_LOADING";
@@ -870,5 +869,4 @@ private:
     std::vector<qx::Sprite*> adminFreeSpinsMarks;
     std::vector<qx::Node*> christmasGiftBadges;
     // ==== end of banner marks and server-granted free spins (state) ====
-
 };

@@ -133,7 +133,8 @@ void StageSelectLayer::addLockOnItemCell(int slot, const std::string& tag, int k
     stageGemLockMarks[slot] = make(gemLock, centre);
     bannerDownloadSpinners[slot] = make("banner_download_in_progress_loader", low);
     bannerNoConnectionMarks[slot] = make("banner_download_no_connection", low);
-    if (Sprite* spinner = bannerDownloadSpinners[slot]) spinner->runAction(RepeatForever::create(RotateBy::create(1.f, 120.f)));
+    if (Sprite* spinner = bannerDownloadSpinners[slot])
+        spinner->runAction(RepeatForever::create(RotateBy::create(1.f, 120.f)));
 }
 
 void StageSelectLayer::clearStageMarkTables() {
@@ -171,7 +172,8 @@ void applyLockState(StageSelectLayer* lobby, int slot, MenuItemSprite* banner, c
         setVisibleIfAny(lobby->getGemLockMark(slot), false);
         banner->setColor(kUnlockedColour);
         if (readyToDownloadMarker) Tools::addReadytoDownloadMarkerIfNeededOnTheme(tag, banner);
-        const bool openForAWhile = AppSettings::getIsStageServerUnlocked(tag) || AppSettings::getIsPromoUnlockedMachine(tag);
+        const bool openForAWhile =
+            AppSettings::getIsStageServerUnlocked(tag) || AppSettings::getIsPromoUnlockedMachine(tag);
         if (!AppSettings::getIsStageProgressUnlocked(tag) && openForAWhile &&
             !banner->getChildByTag(StageSelectLayer::kTimerBadgeTag))
             lobby->addUnlockedIndicationOnStageBanner(slot, tag);
@@ -526,11 +528,16 @@ void StageSelectLayer::openStageWithTransitionLayer(Node*, void* data) {
 
 std::string StageSelectLayer::getLobbyTagByType() {
     switch (static_cast<int>(scrollerType)) {
-        case 0: return "popular";
-        case 1: return "favorites";
-        case 2: return "recent";
-        case 3: return "all";
-        default: return std::string();
+        case 0:
+            return "popular";
+        case 1:
+            return "favorites";
+        case 2:
+            return "recent";
+        case 3:
+            return "all";
+        default:
+            return std::string();
     }
 }
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "data/ShellGlobals.h"
 #include "bonus/CollectWinLayer.h"
 #include "bonus/SuperSpinLayer.h"
 #include "data/AppSettings.h"
@@ -21,6 +20,7 @@
 #include "data/GameConstants.h"
 #include "data/OwedPrizes.h"
 #include "data/Rewards.h"
+#include "data/ShellGlobals.h"
 #include "data/SpecialTimedEvent.h"
 #include "data/String.h"
 #include "data/Wallet.h"

@@ -1,14 +1,13 @@
 // The progress box a banner shows while its machine's package downloads, kept per banner slot and driven by
 // the theme downloader's notifications.
 
-#include "lobby/StageSelectLayer.h"
-
 #include <algorithm>
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
+#include "lobby/StageSelectLayer.h"
 #include "menus/MenuItemSprite.h"
 #include "net/ContentManager.h"
 #include "net/SmartLogger.h"
@@ -60,9 +59,8 @@ bool hasAssetFolder(const std::string& tag) {
 void StageSelectLayer::registerToDownloadEvent() {
     NotificationCenter* center = NotificationCenter::getInstance();
     unregisterToDownloadEvent();
-    center->addObserver(this, kProgressEvent, [this](Ref* object) {
-        downloadProgressChanged(dynamic_cast<Dictionary*>(object));
-    });
+    center->addObserver(this, kProgressEvent,
+                        [this](Ref* object) { downloadProgressChanged(dynamic_cast<Dictionary*>(object)); });
     center->addObserver(this, kThemeFinishedEvent, [this](Ref* object) { themeDownloadFinished(object); });
     center->addObserver(this, kBannerFinishedEvent, [this](Ref* object) { bannerDownloadFinished(object); });
 }
@@ -96,8 +94,10 @@ void StageSelectLayer::loadDownloadProgressBars() {
 
 void StageSelectLayer::loadDownloadProgressBarForStageIndex(int slot) {
     if (slot < 0 || slot >= kMarkSlotCount) {
-        SmartLogger::log("StageSelectLayer::loadDownloadProgressBarForStageIndex - slot %d is outside the banner "
-                         "tables: dropped", slot);
+        SmartLogger::log(
+            "StageSelectLayer::loadDownloadProgressBarForStageIndex - slot %d is outside the banner "
+            "tables: dropped",
+            slot);
         return;
     }
     // The arrays are filled by initProgressBars; a slot past them has nowhere to go.

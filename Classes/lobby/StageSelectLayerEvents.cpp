@@ -69,8 +69,8 @@ void StageSelectLayer::manageSpecialEvents(Ref* object) {
             _specialEventStrip = container;
             if (strip) container->addChild(strip);
             const Vec2 at = strip ? strip->getPosition() : Vec2();
-            LabelBMFont* label =
-                LabelBMFont::create(SpecialTimedEventManager::indicationTimeText(event), Tools::fontNameNameForUniAssetSizeName("qx_events_timer_font"));
+            LabelBMFont* label = LabelBMFont::create(SpecialTimedEventManager::indicationTimeText(event),
+                                                     Tools::fontNameNameForUniAssetSizeName("qx_events_timer_font"));
             if (label) {
                 label->setAnchorPoint(Vec2(1.f, 0.5f));
                 label->setPosition(Vec2(at.x + 0.48f * size.width, at.y));
@@ -153,7 +153,8 @@ void StageSelectLayer::moveSpecialEventStripTo(SpecialTimedEvent* next) {
     } else if (newIcon) {
         strip->addChild(newIcon.get(), 1, kSpecialEventIconTag);
     }
-    if (label) SpecialTimedEventManager::fadeIndicationTextTo(label, SpecialTimedEventManager::indicationTimeText(next));
+    if (label)
+        SpecialTimedEventManager::fadeIndicationTextTo(label, SpecialTimedEventManager::indicationTimeText(next));
     _currentSpecialEvent = next;
 }
 

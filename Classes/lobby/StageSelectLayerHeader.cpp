@@ -6,7 +6,6 @@
 
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
-#include "tools/PopupEntrance.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -27,6 +26,7 @@
 #include "social/FacebookManager.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
+#include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -258,10 +258,12 @@ void StageSelectLayer::addHeaderItems(Menu* menu) {
     (void)menu;
     const Vec2 header = _headerSprite ? _headerSprite->getPosition() : Vec2(_centerPoint.x, kDesignHeight);
 
-    coinPlusButton = MenuItemImage::create(genericImage("generic_ui_btn_more_01"), genericImage("generic_ui_btn_more_02"),
-                                           [this](Ref* sender) { onCoinsBalanceButtonClicked(sender); });
-    gemPlusButton = MenuItemImage::create(genericImage("generic_ui_btn_more_01"), genericImage("generic_ui_btn_more_02"),
-                                          [this](Ref* sender) { onGemsBalanceButtonClicked(sender); });
+    coinPlusButton =
+        MenuItemImage::create(genericImage("generic_ui_btn_more_01"), genericImage("generic_ui_btn_more_02"),
+                              [this](Ref* sender) { onCoinsBalanceButtonClicked(sender); });
+    gemPlusButton =
+        MenuItemImage::create(genericImage("generic_ui_btn_more_01"), genericImage("generic_ui_btn_more_02"),
+                              [this](Ref* sender) { onGemsBalanceButtonClicked(sender); });
     blackDiamondPlusButton =
         MenuItemImage::create(genericImage("generic_ui_btn_more_01"), genericImage("generic_ui_btn_more_02"),
                               [this](Ref* sender) { onBuyBlackDiamonds(sender); });
@@ -283,11 +285,12 @@ void StageSelectLayer::addHeaderItems(Menu* menu) {
     if (balanceBackground) {
         const Size size = sizeOf(balanceBackground);
         balanceBackground->setAnchorPoint(Vec2(1.f, 1.f));
-        balanceBackground->setPosition(Vec2(_centerPoint.x - g_rY - 55.f * g_rX - 0.4f * size.width,
-                                            kDesignHeight - 6.f * g_rY + 5.f * g_rY));
+        balanceBackground->setPosition(
+            Vec2(_centerPoint.x - g_rY - 55.f * g_rX - 0.4f * size.width, kDesignHeight - 6.f * g_rY + 5.f * g_rY));
         balanceBackground->setVisible(false);
         addChild(balanceBackground, kHeaderZOrder);
-        _coinTapArea = tapArea(Size(size.width * 0.8f, size.height), this, &StageSelectLayer::onCoinsBalanceButtonClicked);
+        _coinTapArea =
+            tapArea(Size(size.width * 0.8f, size.height), this, &StageSelectLayer::onCoinsBalanceButtonClicked);
         if (_coinTapArea) {
             _coinTapArea->setAnchorPoint(balanceBackground->getAnchorPoint());
             _coinTapArea->setPosition(balanceBackground->getPosition());
@@ -308,8 +311,8 @@ void StageSelectLayer::addHeaderItems(Menu* menu) {
         blackDiamondPlusButton->setPosition(Vec2(header.x + 4.25f * gemSize.width, buttonsY));
     }
 
-    const Size tapBox = balanceBackground ? Size(sizeOf(balanceBackground).width * 0.5f, sizeOf(balanceBackground).height)
-                                          : Size();
+    const Size tapBox =
+        balanceBackground ? Size(sizeOf(balanceBackground).width * 0.5f, sizeOf(balanceBackground).height) : Size();
     if (gemPlusButton) {
         gemBalanceLabel =
             lobbyLabel(String::createWithFormat("%ld", static_cast<long>(g_rMyGems))->getString(), "LobbyFontBig");
@@ -317,7 +320,8 @@ void StageSelectLayer::addHeaderItems(Menu* menu) {
             gemBalanceLabel->setPosition(Vec2(-0.6f * gemSize.width, 0.45f * gemSize.height));
             gemPlusButton->addChild(gemBalanceLabel);
             _gemTapArea = tapArea(tapBox, this, &StageSelectLayer::onGemsBalanceButtonClicked);
-            if (_gemTapArea) _gemTapArea->setPosition(gemPlusButton->convertToWorldSpace(gemBalanceLabel->getPosition()));
+            if (_gemTapArea)
+                _gemTapArea->setPosition(gemPlusButton->convertToWorldSpace(gemBalanceLabel->getPosition()));
         }
     }
     if (blackDiamondPlusButton) {
@@ -358,8 +362,8 @@ void StageSelectLayer::addHeaderItems(Menu* menu) {
 
 // ---- header labels --------------------------------------------------------------------------------
 
-void StageSelectLayer::fitHeaderLabel(LabelBMFont* label, const std::string& text, float widthShare,
-                                      float heightShare, bool enlarge) {
+void StageSelectLayer::fitHeaderLabel(LabelBMFont* label, const std::string& text, float widthShare, float heightShare,
+                                      bool enlarge) {
     if (!label) return;
     label->setString(text);
     if (!_headerSprite) return;
@@ -371,23 +375,26 @@ void StageSelectLayer::fitHeaderLabel(LabelBMFont* label, const std::string& tex
 
 void StageSelectLayer::dispBalanceLabel() {
     fitHeaderLabel(coinBalanceLabel,
-                   ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(_shownBalance), 0.087f,
-                   0.45f, false);
+                   ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(_shownBalance),
+                   0.087f, 0.45f, false);
 }
 
 void StageSelectLayer::dispGemsLabel() {
-    fitHeaderLabel(gemBalanceLabel, ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(_shownGems),
+    fitHeaderLabel(gemBalanceLabel,
+                   ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(_shownGems),
                    0.055f * kGemLabelBoxFactor, 0.42f, false);
 }
 
 void StageSelectLayer::dispBlackDiamondLabel() {
-    fitHeaderLabel(blackDiamondBalanceLabel,
-                   ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(_shownBlackDiamonds),
-                   0.056f * kGemLabelBoxFactor, 0.43f, false);
+    fitHeaderLabel(
+        blackDiamondBalanceLabel,
+        ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(_shownBlackDiamonds),
+        0.056f * kGemLabelBoxFactor, 0.43f, false);
 }
 
 void StageSelectLayer::dispLevelLabel() {
-    fitHeaderLabel(_levelLabel, ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(_shownLevel),
+    fitHeaderLabel(_levelLabel,
+                   ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(_shownLevel),
                    0.051f * kGemLabelBoxFactor, 0.43f, true);
 }
 
@@ -419,8 +426,8 @@ void StageSelectLayer::loadBottomLayer() {
         _facebookConnectedButton->setPosition(connectAt);
     }
 
-    _watchVideoArea = tapArea(Size(connectSize.width, connectSize.height * 2.3f), this,
-                              &StageSelectLayer::onWatchVideoForFreeCoins);
+    _watchVideoArea =
+        tapArea(Size(connectSize.width, connectSize.height * 2.3f), this, &StageSelectLayer::onWatchVideoForFreeCoins);
     if (_watchVideoArea) {
         _watchVideoArea->setAnchorPoint(Vec2::ZERO);
         _watchVideoArea->setPosition(

@@ -2,7 +2,6 @@
 
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
-#include "tools/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
@@ -14,6 +13,7 @@
 #include "platform/jni/JniHelper.h"
 #include "store/VelloraLockLayer.h"
 #include "store/inbox/InboxManager.h"
+#include "tools/PopupEntrance.h"
 
 using namespace qx;
 

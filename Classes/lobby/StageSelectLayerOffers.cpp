@@ -3,12 +3,11 @@
 // promotions of the carousel: their pages, their presses and the coins a purchase flies in.
 
 #include "actions/Actions.h"
-#include "tools/PopupEntrance.h"
-#include "data/ShellGlobals.h"
 #include "bonus/SuperSpinLayer.h"
 #include "data/AppSettings.h"
 #include "data/DailySale.h"
 #include "data/Dictionary.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "events/christmas/ChristmasMorningLayer.h"
@@ -25,6 +24,7 @@
 #include "store/SalePromoLayer.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
+#include "tools/PopupEntrance.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -53,16 +53,15 @@ void StageSelectLayer::checkDisplaySalePromo() {
     DailySale* sale = DailySale::getInstance();
     const char* currency = sale->getIsSalePromoOpensGemStore() ? "gems" : "coins";
     // A VIP player is only offered the VIP sale.
-    const bool due = AppSettings::getIsVIPUnlocked()
-                         ? sale->isVipSaleBackgroundImageSaved() &&
-                               sale->shouldDisplaySalePromo(sale->getVipSalePromoImageName())
-                         : sale->isSaleBackgroundImageSaved() && sale->shouldDisplaySalePromo(sale->getSalePromoImageName());
+    const bool due =
+        AppSettings::getIsVIPUnlocked()
+            ? sale->isVipSaleBackgroundImageSaved() && sale->shouldDisplaySalePromo(sale->getVipSalePromoImageName())
+            : sale->isSaleBackgroundImageSaved() && sale->shouldDisplaySalePromo(sale->getSalePromoImageName());
     if (due) onSalePromo(String::create(currency));
 }
 
 void StageSelectLayer::onSalePromo(Ref* object) {
-    if (saleDisplayed || storeOpen || blackDiamondStoreOpen || settingsOpen || g_fSuperSpinDisp ||
-        g_fSpecialGiftDisp) {
+    if (saleDisplayed || storeOpen || blackDiamondStoreOpen || settingsOpen || g_fSuperSpinDisp || g_fSpecialGiftDisp) {
         return;
     }
     auto* currency = dynamic_cast<String*>(object);
@@ -194,7 +193,8 @@ void StageSelectLayer::displayChristmasMorningLayer() {
 
 void StageSelectLayer::manageFacebookLoginGift(float dt) {
     (void)dt;
-    SmartLogger::log("StageSelectLayer::manageFacebookLoginGift - prize %lld", static_cast<long long>(_facebookLoginPrize));
+    SmartLogger::log("StageSelectLayer::manageFacebookLoginGift - prize %lld",
+                     static_cast<long long>(_facebookLoginPrize));
     FacebookLoginGift* gift = FacebookLoginGift::createWithGift(_facebookLoginPrize);
     if (!gift) return;
     const Size size = _background ? _background->getContentSize() : _winSize;

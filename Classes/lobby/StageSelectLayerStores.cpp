@@ -2,10 +2,10 @@
 // buttons' highlight and the currency flights into the balances.
 
 #include "actions/Actions.h"
-#include "data/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"

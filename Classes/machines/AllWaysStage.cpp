@@ -48,7 +48,9 @@ SymbolSprite* lastOf(Array* way) {
 
 }  // namespace
 
-Scene* AllWaysStage::scene() { return sceneHoldingStage<AllWaysStage>("AllWaysStage"); }
+Scene* AllWaysStage::scene() {
+    return sceneHoldingStage<AllWaysStage>("AllWaysStage");
+}
 
 AllWaysStage* AllWaysStage::create() {
     auto* stage = new (std::nothrow) AllWaysStage();

@@ -40,7 +40,9 @@ bool isSpecialWinType(int type) {
 
 }  // namespace
 
-Scene* BarStage::scene() { return sceneHoldingStage<BarStage>("BarStage"); }
+Scene* BarStage::scene() {
+    return sceneHoldingStage<BarStage>("BarStage");
+}
 
 BarStage* BarStage::create() {
     auto* stage = new (std::nothrow) BarStage();

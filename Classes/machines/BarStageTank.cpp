@@ -262,13 +262,12 @@ void BarStage::drainTankBy(int n) {
     schedule(schedule_selector(BarStage::updateDrainBarSymbolsTankLabels), StageTank::kLabelTick);
     if (!m_pTankProgressHead) return;
     m_pTankProgressHead->runAction(MoveTo::create(duration, levelPoint()));
-    ParticleSystemQuad* stream = StageTank::addDrainStream(m_pTankProgressHead, "shootingBarParticles_" + m_sThemeTag,
-                                                           m_balanceLabelPosition);
+    ParticleSystemQuad* stream =
+        StageTank::addDrainStream(m_pTankProgressHead, "shootingBarParticles_" + m_sThemeTag, m_balanceLabelPosition);
     if (!stream) return;
     RefPtr<ParticleSystemQuad> aimed(stream);
     StageTank::keepAiming(
-        m_pTankProgressHead, [this, aimed] { adjustEmitterAngle(m_pTankProgressHead, aimed.get()); },
-        m_pDrainAction);
+        m_pTankProgressHead, [this, aimed] { adjustEmitterAngle(m_pTankProgressHead, aimed.get()); }, m_pDrainAction);
 }
 
 void BarStage::updateDrainBarSymbolsTankLabels(float) {

@@ -105,7 +105,9 @@ bool fitsPrizeToHead(const std::string& theme) {
 
 }  // namespace
 
-Scene* BetDependentBarStage::scene() { return sceneHoldingStage<BetDependentBarStage>("BetDependentBarStage"); }
+Scene* BetDependentBarStage::scene() {
+    return sceneHoldingStage<BetDependentBarStage>("BetDependentBarStage");
+}
 
 BetDependentBarStage* BetDependentBarStage::create() {
     auto* stage = new (std::nothrow) BetDependentBarStage();

@@ -1,4 +1,3 @@
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -9,6 +8,7 @@
 #include "net/SmartLogger.h"
 #include "nodes/ProgressTimer.h"
 #include "sprites/Sprite.h"
+#include "tools/ModalLayer.h"
 #include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
@@ -36,6 +35,7 @@
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
+#include "tools/ModalLayer.h"
 #include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -100,7 +100,8 @@ bool isHostPoint(SIDE_EXPERIENCE_ENTRY_POINTS point) {
 // ---- creation and registration -----------------------------------------------------------------------------
 
 Scene* CascadingSymbolStageWithSideExperienceEntryPoints::scene() {
-    return sceneHoldingStage<CascadingSymbolStageWithSideExperienceEntryPoints>("CascadingSymbolStageWithSideExperienceEntryPoints");
+    return sceneHoldingStage<CascadingSymbolStageWithSideExperienceEntryPoints>(
+        "CascadingSymbolStageWithSideExperienceEntryPoints");
 }
 
 CascadingSymbolStageWithSideExperienceEntryPoints* CascadingSymbolStageWithSideExperienceEntryPoints::create() {

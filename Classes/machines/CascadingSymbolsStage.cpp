@@ -7,12 +7,12 @@
 #include <cmath>
 #include <new>
 
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Plist.h"
+#include "data/ShellGlobals.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "particles/ParticleBatchNode.h"
@@ -50,7 +50,9 @@ bool hasOnePagePaytable(const std::string& tag) {
 
 }  // namespace
 
-Scene* CascadingSymbolsStage::scene() { return sceneHoldingStage<CascadingSymbolsStage>("CascadingSymbolsStage"); }
+Scene* CascadingSymbolsStage::scene() {
+    return sceneHoldingStage<CascadingSymbolsStage>("CascadingSymbolsStage");
+}
 
 Scene* CascadingSymbolsStage::innerScene() {
     return scene();

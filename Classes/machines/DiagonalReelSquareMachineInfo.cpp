@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "tools/ModalLayer.h"
-#include "tools/PopupEntrance.h"
 #include "machines/DiagonalReelSquareMachine.h"
 #include "machines/GridMachineRewards.h"
 #include "machines/GridMachineScreen.h"
@@ -11,6 +9,8 @@
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
+#include "tools/ModalLayer.h"
+#include "tools/PopupEntrance.h"
 #include "tools/StandInPicture.h"
 #include "tools/Tools.h"
 

@@ -233,4 +233,3 @@ void DiagonalReelSquareMachine::initUI() {
 
 // Least form: the gamble button does nothing on this machine yet.
 void DiagonalReelSquareMachine::dispDoubleOrNothingLayer(Ref*) {}
-

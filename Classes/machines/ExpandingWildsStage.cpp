@@ -83,7 +83,9 @@ Animation* frameAnimation(Array* frames, float delay, float duration) {
 
 }  // namespace
 
-Scene* ExpandingWildsStage::scene() { return sceneHoldingStage<ExpandingWildsStage>("ExpandingWildsStage"); }
+Scene* ExpandingWildsStage::scene() {
+    return sceneHoldingStage<ExpandingWildsStage>("ExpandingWildsStage");
+}
 
 ExpandingWildsStage* ExpandingWildsStage::create() {
     auto* stage = new (std::nothrow) ExpandingWildsStage();

@@ -23,9 +23,9 @@ using namespace qx;
 namespace {
 
 constexpr std::array<int, FirefighterService::kLevelCount> kDefaultWins = {100, 100, 100, 100, 100, 100,
-                                                                          100, 100, 100, 100, 100};
+                                                                           100, 100, 100, 100, 100};
 constexpr std::array<int, FirefighterService::kLevelCount> kDefaultSpinsPerLevel = {200, 240, 288, 348, 420, 450,
-                                                                                   450, 450, 450, 450, 450};
+                                                                                    450, 450, 450, 450, 450};
 
 int entryForLevel(int level) {
     return level >= 1 && level <= 10 ? level - 1 : 10;
@@ -38,15 +38,16 @@ bool readElement(const rapidjson::Value& value, int& out) {
     if (value.IsString()) {
         // The leading digits, as atoi reads them, held to the int range instead of overflowing.
         const long long number = std::strtoll(value.GetString(), nullptr, 10);
-        out = static_cast<int>(std::clamp<long long>(number, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+        out = static_cast<int>(
+            std::clamp<long long>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         return true;
     }
     return false;
 }
 
 // Reads the member into the table; false when it is of the wrong kind (the caller puts the defaults back).
-bool readTable(const rapidjson::Value& document, const char* key, std::array<int, FirefighterService::kLevelCount>& table) {
+bool readTable(const rapidjson::Value& document, const char* key,
+               std::array<int, FirefighterService::kLevelCount>& table) {
     auto member = document.FindMember(key);
     if (member == document.MemberEnd() || member->value.IsNull()) return true;
     if (!member->value.IsArray()) return false;
@@ -95,8 +96,7 @@ void FirefighterService::responsePollServer(Ref* reply) {
         return;
     }
     rapidjson::Document document;
-    if (!ReplyReader::readBody(response->getBody(), document, "FirefighterService::responsePollServer"))
-        return;
+    if (!ReplyReader::readBody(response->getBody(), document, "FirefighterService::responsePollServer")) return;
     if (!readTable(document, "wins", m_nWins) || !readTable(document, "difficulty", m_nSpinsPerLevel)) {
         SmartLogger::log("FirefighterService::responsePollServer - a table of the wrong kind, defaults in force");
         loadDefaults();

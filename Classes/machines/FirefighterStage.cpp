@@ -55,7 +55,9 @@ Sprite* pictureOrEmpty(const char* name) {
 
 }  // namespace
 
-Scene* FirefighterStage::scene() { return sceneHoldingStage<FirefighterStage>("FirefighterStage"); }
+Scene* FirefighterStage::scene() {
+    return sceneHoldingStage<FirefighterStage>("FirefighterStage");
+}
 
 FirefighterStage* FirefighterStage::create() {
     auto* stage = new (std::nothrow) FirefighterStage();
@@ -304,7 +306,8 @@ void FirefighterStage::shootWaterAtFire() {
         onFireChangeAnimationEnd();
         return;
     }
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect("water_splash_firefighter.mp3", m_sThemeTag);
+    if (SoundHelper* sound = getSharedSoundHelper())
+        sound->playStageEffect("water_splash_firefighter.mp3", m_sThemeTag);
     processMatchingSymbols();
     scheduleOnce(schedule_selector(FirefighterStage::onFireChangeAnimationEndDelayed), 0.2f);
 }
@@ -447,24 +450,21 @@ void FirefighterStage::displayFirefighterInfo() {
 
     std::vector<MenuItem*> items;
     if (AppSettings::getDidEnterFirefighterStage()) {
-        MenuItem* close = PictureButton::create(Tools::imageNameByStage("info_x_static"),
-                                                Tools::imageNameByStage("info_x_pressed"), this,
-                                                menu_selector(FirefighterStage::onInfoPlayNow),
-                                                PictureButton::fingerSize(), "FirefighterStage");
+        MenuItem* close = PictureButton::create(
+            Tools::imageNameByStage("info_x_static"), Tools::imageNameByStage("info_x_pressed"), this,
+            menu_selector(FirefighterStage::onInfoPlayNow), PictureButton::fingerSize(), "FirefighterStage");
         const Size size = close->getContentSize();
         close->setPosition(Vec2(window.width - 0.6f * size.width, window.height - 0.6f * size.height));
         items.push_back(close);
-        MenuItem* paytable = PictureButton::create(Tools::imageNameByStage("pay_table_button_1"),
-                                                   Tools::imageNameByStage("pay_table_button_2"), this,
-                                                   menu_selector(FirefighterStage::displayPayTable),
-                                                   PictureButton::fingerSize(), "FirefighterStage");
+        MenuItem* paytable = PictureButton::create(
+            Tools::imageNameByStage("pay_table_button_1"), Tools::imageNameByStage("pay_table_button_2"), this,
+            menu_selector(FirefighterStage::displayPayTable), PictureButton::fingerSize(), "FirefighterStage");
         paytable->setPosition(below);
         items.push_back(paytable);
     } else {
-        MenuItem* play = PictureButton::create(Tools::imageNameByStage("info_play_btn"),
-                                               Tools::imageNameByStage("info_play_btn_on"), this,
-                                               menu_selector(FirefighterStage::onInfoPlayNow),
-                                               PictureButton::fingerSize(), "FirefighterStage");
+        MenuItem* play = PictureButton::create(
+            Tools::imageNameByStage("info_play_btn"), Tools::imageNameByStage("info_play_btn_on"), this,
+            menu_selector(FirefighterStage::onInfoPlayNow), PictureButton::fingerSize(), "FirefighterStage");
         play->setPosition(below);
         items.push_back(play);
     }

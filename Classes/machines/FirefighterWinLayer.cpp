@@ -86,7 +86,8 @@ void FirefighterWinLayer::Display(int64_t amount, Ref* target, SEL_CallFunc sele
     m_pResponderTarget = target;
     m_pResponderSelector = selector;
     m_nWinAmount = amount;
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect("win_sound_firefighter.mp3", g_sCurrentTheme);
+    if (SoundHelper* sound = getSharedSoundHelper())
+        sound->playStageEffect("win_sound_firefighter.mp3", g_sCurrentTheme);
 
     const Size window = Director::getInstance()->getWinSize();
     const float w = window.width;
@@ -140,8 +141,8 @@ void FirefighterWinLayer::Display(int64_t amount, Ref* target, SEL_CallFunc sele
 
 void FirefighterWinLayer::winBtnCallBlock() {
     if (!m_pCollectButton) return;
-    m_pCollectButton->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.6f, 1.05f), ScaleTo::create(1.0f, 0.95f), nullptr)));
+    m_pCollectButton->runAction(
+        RepeatForever::create(Sequence::create(ScaleTo::create(0.6f, 1.05f), ScaleTo::create(1.0f, 0.95f), nullptr)));
 }
 
 void FirefighterWinLayer::enableCollect() {
@@ -163,8 +164,8 @@ void FirefighterWinLayer::onClose(Ref*) {
     }
     m_pCollectButton->stopAllActions();
     m_pCollectButton->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 0.1f),
-                                                 FadeOut::create(0.1f),
-                                                 TZFuncHelper::create([this] { doClose(); }), nullptr));
+                                                 FadeOut::create(0.1f), TZFuncHelper::create([this] { doClose(); }),
+                                                 nullptr));
 }
 
 void FirefighterWinLayer::doClose() {
@@ -193,14 +194,16 @@ void FirefighterWinLayer::doClose() {
         }
         stage->addToCurrentWin(static_cast<double>(m_nWinAmount));
     } else {
-        SmartLogger::log("FirefighterWinLayer::doClose - no stage to credit %lld", static_cast<long long>(m_nWinAmount));
+        SmartLogger::log("FirefighterWinLayer::doClose - no stage to credit %lld",
+                         static_cast<long long>(m_nWinAmount));
     }
     Tools::shootCoins(from, m_balancePosition, coinCountFor(m_nWinAmount, g_nLevel), this);
 }
 
 void FirefighterWinLayer::displayFlyingWinAtPosition(const Vec2& point, int64_t amount) {
     const std::string text =
-        "+" + ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(static_cast<double>(amount)) +
+        "+" +
+        ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(static_cast<double>(amount)) +
         " COINS";
     m_pFlyingWinLabel = winFontLabel(text);
     if (!m_pFlyingWinLabel) {
@@ -215,8 +218,8 @@ void FirefighterWinLayer::displayFlyingWinAtPosition(const Vec2& point, int64_t 
     if (position.x + half > width) position.x -= position.x + half - width;
     m_pFlyingWinLabel->setPosition(position);
     addChild(m_pFlyingWinLabel, kFlyingWinZOrder);
-    m_pFlyingWinLabel->runAction(Sequence::create(MoveBy::create(4.f, Vec2(0.f, 100.f)),
-                                                  TZFuncHelper::create([this] { onRemove(); }), nullptr));
+    m_pFlyingWinLabel->runAction(
+        Sequence::create(MoveBy::create(4.f, Vec2(0.f, 100.f)), TZFuncHelper::create([this] { onRemove(); }), nullptr));
     m_pFlyingWinLabel->runAction(FadeTo::create(4.f, 0));
 }
 

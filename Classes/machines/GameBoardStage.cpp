@@ -21,7 +21,9 @@
 
 using namespace qx;
 
-Scene* GameBoardStage::scene() { return sceneHoldingStage<GameBoardStage>("GameBoardStage"); }
+Scene* GameBoardStage::scene() {
+    return sceneHoldingStage<GameBoardStage>("GameBoardStage");
+}
 
 GameBoardStage* GameBoardStage::create() {
     auto* stage = new (std::nothrow) GameBoardStage();

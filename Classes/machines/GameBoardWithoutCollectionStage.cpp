@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
@@ -19,6 +18,7 @@
 #include "stage/RemaininFreeSpinLayer.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/StageScene.h"
+#include "tools/ModalLayer.h"
 #include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"

@@ -2,12 +2,13 @@
 // and the tooltips' switches; the shown gem and black-diamond counts and the wallet's steps; the out-of-coins
 // popup's close and the store's close.
 
+#include "machines/GridMachine.h"
+
 #include <string>
 
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
-#include "machines/GridMachine.h"
 #include "machines/GridMachineBets.h"
 #include "machines/GridMachineRewards.h"
 #include "machines/GridMachineScreen.h"

@@ -9,8 +9,8 @@
 // takes a second per curve and crosses the design widths (1136 and 1664 points) in eight curves or more,
 // so the time-out comes no later than the path's end. Game thread only.
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LabelBMFont;

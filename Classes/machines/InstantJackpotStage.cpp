@@ -48,7 +48,9 @@ bool isJackpotCount(int count) {
 
 }  // namespace
 
-Scene* InstantJackpotStage::scene() { return sceneHoldingStage<InstantJackpotStage>("InstantJackpotStage"); }
+Scene* InstantJackpotStage::scene() {
+    return sceneHoldingStage<InstantJackpotStage>("InstantJackpotStage");
+}
 
 InstantJackpotStage* InstantJackpotStage::create() {
     auto* stage = new (std::nothrow) InstantJackpotStage();

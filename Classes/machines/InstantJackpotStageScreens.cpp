@@ -1,7 +1,6 @@
 // InstantJackpotStage: the five jackpot labels beside the reels, the mask over the base's jackpot label, the
 // info screen and the paytable.
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/ResourceManager.h"
@@ -13,6 +12,7 @@
 #include "nodes/Layer.h"
 #include "sprites/Sprite.h"
 #include "stage/DrawLine.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
@@ -28,6 +27,7 @@
 #include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"

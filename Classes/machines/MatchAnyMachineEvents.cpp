@@ -49,13 +49,13 @@ void MatchAnyMachine::manageSpecialEvents() {
 
 void MatchAnyMachine::onSpecialEventLabelUpdate(float dt) {
     SpecialTimedEvent* current = getActiveSpecialTimedEvent();
-    if (SpecialTimedEventManager::sharedManager()->areSpecialEventsActive() && (!m_pSpecialEventIndication || !current)) {
+    if (SpecialTimedEventManager::sharedManager()->areSpecialEventsActive() &&
+        (!m_pSpecialEventIndication || !current)) {
         unschedule(schedule_selector(MatchAnyMachine::onSpecialEventLabelUpdate));
         return;
     }
-    if (!SpecialTimedEventManager::tickMachineIndicationBadge(m_pSpecialEventIndication, current,
-                                                              m_dSpecialEventIndicationSeconds, dt,
-                                                              kSpecialEventsPlace)) {
+    if (!SpecialTimedEventManager::tickMachineIndicationBadge(
+            m_pSpecialEventIndication, current, m_dSpecialEventIndicationSeconds, dt, kSpecialEventsPlace)) {
         endSpecialEventUpdate();
         return;
     }

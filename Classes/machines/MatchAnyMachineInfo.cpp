@@ -3,8 +3,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "tools/ModalLayer.h"
-#include "tools/PopupEntrance.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "machines/GridMachineRewards.h"
@@ -15,6 +13,8 @@
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
+#include "tools/ModalLayer.h"
+#include "tools/PopupEntrance.h"
 #include "tools/StandInPicture.h"
 #include "tools/Tools.h"
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "tools/PopupEntrance.h"
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
@@ -22,6 +21,7 @@
 #include "stage/SurpriseCounters.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/AnalyticX.h"
+#include "tools/PopupEntrance.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "actions/Actions.h"
-#include "tools/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
 #include "bonus/DoubleOrNothing.h"
@@ -19,6 +18,7 @@
 #include "net/TaskManager.h"
 #include "platform/KeyValueStore.h"
 #include "stage/SymbolRatesService.h"
+#include "tools/PopupEntrance.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 

@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "tools/ModalLayer.h"
-#include "tools/PopupEntrance.h"
 #include "data/AppSettings.h"
 #include "machines/GridMachineRewards.h"
 #include "machines/GridMachineScreen.h"
@@ -13,6 +11,8 @@
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
+#include "tools/ModalLayer.h"
+#include "tools/PopupEntrance.h"
 #include "tools/StandInPicture.h"
 #include "tools/Tools.h"
 

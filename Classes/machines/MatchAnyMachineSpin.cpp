@@ -323,7 +323,8 @@ void MatchAnyMachine::simulateSpin() {
     openRound();
     addTotalBetToChristmasCollection(m_dTotalBet);
     g_rSumTotalBet +=
-        SpecialTimedEventManager::sharedManager()->levelProgressMultiplier("MatchAnyMachine::simulateSpin") * m_dTotalBet;
+        SpecialTimedEventManager::sharedManager()->levelProgressMultiplier("MatchAnyMachine::simulateSpin") *
+        m_dTotalBet;
     updateLevelProgress();
     if (m_bVisualMode) loadExperienceFactorFromServer();
     ++m_nSessionSpins;

@@ -2,13 +2,13 @@
 
 #include <new>
 
-#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/PictureButton.h"
 #include "tools/Tools.h"
 

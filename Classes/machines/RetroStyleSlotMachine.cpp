@@ -32,7 +32,9 @@ constexpr int kPatternCount = 4;
 
 RetroStyleSlotMachine* RetroStyleSlotMachine::s_retroInstance = nullptr;
 
-Scene* RetroStyleSlotMachine::scene() { return sceneHoldingStage<RetroStyleSlotMachine>("RetroStyleSlotMachine"); }
+Scene* RetroStyleSlotMachine::scene() {
+    return sceneHoldingStage<RetroStyleSlotMachine>("RetroStyleSlotMachine");
+}
 
 RetroStyleSlotMachine* RetroStyleSlotMachine::create() {
     return createWith(new (std::nothrow) RetroStyleSlotMachine());

@@ -172,8 +172,12 @@ public:
     void reportLastSpin() override;
     void dispLevelComplete() override;
     void processNonSpin() override;
-    int getSimulationSpinsLeft() const { return m_nSimulationSpinsLeft; }
-    const RetroSessionCounters& getSessionCounters() const { return m_counters; }
+    int getSimulationSpinsLeft() const {
+        return m_nSimulationSpinsLeft;
+    }
+    const RetroSessionCounters& getSessionCounters() const {
+        return m_counters;
+    }
     qx::LabelBMFont* getSimulationLabel(int index) const;
 
     void processBehindReels() override {}
@@ -203,7 +207,9 @@ public:
     // The pattern of a line's symbols of reels 1 to 3 (array indices); 4 on another theme or when any reel
     // stopped on a blank.
     int isLineHasSpecialWinPattern(const int* symbols) const;
-    static int getSymbolMatchNumFromSpecialPattern(int pattern) { return pattern >= 0 && pattern < 4 ? 3 : 0; }
+    static int getSymbolMatchNumFromSpecialPattern(int pattern) {
+        return pattern >= 0 && pattern < 4 ? 3 : 0;
+    }
     double getScoreFromSpecialWinInfo(RetroStyleMachineWinInfo* win) const;
     // The evaluation of a result grid (cell = row * 5 + reel, array indices, -1 none) on the played lines:
     // the normal wins into the win array, the special ones into the special wins.
@@ -211,16 +217,26 @@ public:
     // The same walk without records: the wins of the grid's played lines by line number (`wins` emptied
     // first; nothing allocated once it has grown).
     void evaluateLineWins(const int* grid, std::vector<RetroLineWin>& wins);
-    const std::vector<RetroStyleMachineWinInfo*>& getSpecialWins() const { return m_vSpecialWins; }
+    const std::vector<RetroStyleMachineWinInfo*>& getSpecialWins() const {
+        return m_vSpecialWins;
+    }
 
     void dispBigWinLayer(double amount) override;
     void resetSessionCounters();
-    bool isSimulating() const { return m_bSimulating; }
+    bool isSimulating() const {
+        return m_bSimulating;
+    }
 
     // Statistics counters (moved on every spin the base accepts and every recorded win).
-    int getSpinsCount() const { return m_counters.spins; }
-    double getTotalBetSum() const { return m_counters.totalBet; }
-    int getLineWinsCount() const { return m_counters.lineWins; }
+    int getSpinsCount() const {
+        return m_counters.spins;
+    }
+    double getTotalBetSum() const {
+        return m_counters.totalBet;
+    }
+    int getLineWinsCount() const {
+        return m_counters.lineWins;
+    }
     int getSymbolWinsCount(int symbol) const;
     int getPatternWinsCount(int pattern) const;
 

@@ -22,13 +22,13 @@
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
-#include "tools/ModalLayer.h"
 #include "stage/OddsType.h"
 #include "stage/StageScene.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
@@ -80,7 +80,9 @@ std::string symbolCode(int type) {
 
 }  // namespace
 
-Scene* ShuffleStage::scene() { return sceneHoldingStage<ShuffleStage>("ShuffleStage"); }
+Scene* ShuffleStage::scene() {
+    return sceneHoldingStage<ShuffleStage>("ShuffleStage");
+}
 
 ShuffleStage* ShuffleStage::create() {
     auto* stage = new (std::nothrow) ShuffleStage();
@@ -390,24 +392,22 @@ void ShuffleStage::displayInfo() {
     std::vector<MenuItem*> items;
     const Vec2 lower(0.5f * m_winSize.width, 0.15f * m_winSize.height);
     if (AppSettings::getDidEnterShuffleStage()) {
-        MenuItem* paytable = PictureButton::create(Tools::imageNameByStage("pay_table_button_static"),
-                                                   Tools::imageNameByStage("pay_table_button_pressed"), this,
-                                                   menu_selector(ShuffleStage::displayPayTable),
-                                                   PictureButton::fingerSize(), "ShuffleStage");
+        MenuItem* paytable = PictureButton::create(
+            Tools::imageNameByStage("pay_table_button_static"), Tools::imageNameByStage("pay_table_button_pressed"),
+            this, menu_selector(ShuffleStage::displayPayTable), PictureButton::fingerSize(), "ShuffleStage");
         paytable->setPosition(lower);
         items.push_back(paytable);
     } else {
         MenuItem* play = PictureButton::create(Tools::imageNameByStage("play_machine_button_static"),
                                                Tools::imageNameByStage("play_machine_button_pressed"), this,
-                                               menu_selector(ShuffleStage::onInfoPlayNow),
-                                               PictureButton::fingerSize(), "ShuffleStage");
+                                               menu_selector(ShuffleStage::onInfoPlayNow), PictureButton::fingerSize(),
+                                               "ShuffleStage");
         play->setPosition(lower);
         items.push_back(play);
     }
-    MenuItem* close = PictureButton::create(Tools::imageNameByStage("close_button_static"),
-                                            Tools::imageNameByStage("close_button_pressed"), this,
-                                            menu_selector(ShuffleStage::onInfoPlayNow), PictureButton::fingerSize(),
-                                            "ShuffleStage");
+    MenuItem* close = PictureButton::create(
+        Tools::imageNameByStage("close_button_static"), Tools::imageNameByStage("close_button_pressed"), this,
+        menu_selector(ShuffleStage::onInfoPlayNow), PictureButton::fingerSize(), "ShuffleStage");
     close->setPosition(Vec2(picture->getPositionX() + 0.4f * picture->getContentSize().width, 0.9f * m_winSize.height));
     items.push_back(close);
     if (Menu* menu = Menu::createWithItems(items)) {

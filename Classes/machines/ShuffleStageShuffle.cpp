@@ -178,8 +178,9 @@ void ShuffleStage::presentShuffleButton() {
     darkenScreen(true);
 
     const std::string picture = Tools::imageNameByStage("btn_shuffle_static");
-    m_pShuffleButton = PictureButton::create(picture, picture, this, menu_selector(ShuffleStage::onButtonShufflePressed),
-                                             PictureButton::fingerSize(), "ShuffleStage");
+    m_pShuffleButton =
+        PictureButton::create(picture, picture, this, menu_selector(ShuffleStage::onButtonShufflePressed),
+                              PictureButton::fingerSize(), "ShuffleStage");
     if (m_pSpinButton) m_pSpinButton->setAnchorPoint(Vec2(0.5f, 0.5f));
 
     Sprite* background = Sprite::create(Tools::imageNameByStage("btn_shuffle_bg"));
@@ -193,8 +194,9 @@ void ShuffleStage::presentShuffleButton() {
 
     // The shuffle button stands where the spin button does, in a menu of its own in the same frame.
     Node* spinMenu = m_pSpinButton ? m_pSpinButton->getParent() : nullptr;
-    Node* frame = spinMenu && spinMenu->getParent() ? spinMenu->getParent()
-                  : (m_pDownBar ? static_cast<Node*>(m_pDownBar) : static_cast<Node*>(this));
+    Node* frame = spinMenu && spinMenu->getParent()
+                      ? spinMenu->getParent()
+                      : (m_pDownBar ? static_cast<Node*>(m_pDownBar) : static_cast<Node*>(this));
     if (m_pSpinButton) m_pShuffleButton->setPosition(m_pSpinButton->getPosition());
     Menu* menu = Menu::create(m_pShuffleButton, nullptr);
     menu->setTag(kShuffleMenuTag);
@@ -244,12 +246,14 @@ void ShuffleStage::animateShuffleButton() {
     m_pShuffleButton->setVisible(true);
     if (Node* background = m_pShuffleButton->getChildByTag(kShuffleButtonBackgroundTag)) {
         background->setVisible(true);
-        background->runAction(Sequence::create(DelayTime::create(0.6f), EaseOut::create(ScaleTo::create(0.3f, 1.2f), 3.f),
+        background->runAction(Sequence::create(DelayTime::create(0.6f),
+                                               EaseOut::create(ScaleTo::create(0.3f, 1.2f), 3.f),
                                                EaseIn::create(ScaleTo::create(0.1f, 1.f), 2.f), nullptr));
         background->runAction(Sequence::create(EaseOut::create(RotateBy::create(4.f, 172800.f), 60.f),
                                                TZFuncHelper::create([this] { enterConstantRotation(); }), nullptr));
     }
-    m_pShuffleButton->runAction(Sequence::create(DelayTime::create(0.6f), EaseOut::create(ScaleTo::create(0.3f, 1.2f), 3.f),
+    m_pShuffleButton->runAction(Sequence::create(DelayTime::create(0.6f),
+                                                 EaseOut::create(ScaleTo::create(0.3f, 1.2f), 3.f),
                                                  EaseIn::create(ScaleTo::create(0.1f, 1.f), 2.f),
                                                  TZFuncHelper::create([this] { enableShuffleBtn(); }), nullptr));
 }
@@ -277,8 +281,9 @@ void ShuffleStage::onButtonShufflePressed(Ref*) {
     m_pShuffleButton->runAction(Sequence::create(
         DelayTime::create(0.1f), TZFuncHelper::create([this] { playShuffleButtonDisappears(); }),
         easeInOut(ScaleTo::create(0.3f, 1.2f), 2.f), TZFuncHelper::create([this] { stopShuffleButtonRotationLoop(); }),
-        easeInOut(ScaleTo::create(0.3f, 0.f), 2.f), TZFuncHelper::create([this] { playSpecialShuffleIndicatorEffect(); }),
-        DelayTime::create(0.5f), TZFuncHelper::create([this] { popSomeWildsOnTheReel(); }), nullptr));
+        easeInOut(ScaleTo::create(0.3f, 0.f), 2.f),
+        TZFuncHelper::create([this] { playSpecialShuffleIndicatorEffect(); }), DelayTime::create(0.5f),
+        TZFuncHelper::create([this] { popSomeWildsOnTheReel(); }), nullptr));
 }
 
 // ---- the wilds ------------------------------------------------------------------------------------------
@@ -311,7 +316,8 @@ void ShuffleStage::popSomeWildsOnTheReel() {
     const std::vector<int> cells = choosenWhereToPopWilds(count);
     std::vector<SymbolSprite*> chosen;
     for (int cell : cells) {
-        if (static_cast<size_t>(cell) < m_vVisibleSymbols.size()) chosen.push_back(m_vVisibleSymbols[static_cast<size_t>(cell)]);
+        if (static_cast<size_t>(cell) < m_vVisibleSymbols.size())
+            chosen.push_back(m_vVisibleSymbols[static_cast<size_t>(cell)]);
     }
     if (chosen.empty()) {
         onAllWildsHaveBeenPoped();
@@ -379,8 +385,8 @@ void ShuffleStage::shuffleCurrentReelResult() {
     initIndexesArray();
     copyVisibleSprites(m_vVisibleSymbols);
     scaleShuffledSymbols(true);
-    runAction(Sequence::create(DelayTime::create(0.7f), TZFuncHelper::create([this] { shuffleVisibleSymbols(); }),
-                               nullptr));
+    runAction(
+        Sequence::create(DelayTime::create(0.7f), TZFuncHelper::create([this] { shuffleVisibleSymbols(); }), nullptr));
 }
 
 void ShuffleStage::copyVisibleSprites(const std::vector<SymbolSprite*>& cells) {
@@ -567,12 +573,11 @@ void ShuffleStage::addSpecialShuffleIndicator() {
 
 void ShuffleStage::playSpecialShuffleIndicatorEffect() {
     if (!m_pWand) return;
-    m_pWand->runAction(Sequence::create(
-        TZFuncHelper::create([this] { bringWandToView(); }), DelayTime::create(2.8f),
-        TZFuncHelper::create([this] { tiltMagicWand(); }), DelayTime::create(0.7f),
-        TZFuncHelper::create([this] { tiltMagicWand(); }), DelayTime::create(0.7f),
-        TZFuncHelper::create([this] { tiltMagicWand(); }), DelayTime::create(2.f),
-        TZFuncHelper::create([this] { bringWandFromView(); }), nullptr));
+    m_pWand->runAction(Sequence::create(TZFuncHelper::create([this] { bringWandToView(); }), DelayTime::create(2.8f),
+                                        TZFuncHelper::create([this] { tiltMagicWand(); }), DelayTime::create(0.7f),
+                                        TZFuncHelper::create([this] { tiltMagicWand(); }), DelayTime::create(0.7f),
+                                        TZFuncHelper::create([this] { tiltMagicWand(); }), DelayTime::create(2.f),
+                                        TZFuncHelper::create([this] { bringWandFromView(); }), nullptr));
 }
 
 void ShuffleStage::bringWandToView() {

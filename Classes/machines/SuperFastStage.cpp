@@ -66,7 +66,9 @@ Animation* boltAnimation(const std::string& name, int first, int last) {
 
 }  // namespace
 
-Scene* SuperFastStage::scene() { return sceneHoldingStage<SuperFastStage>("SuperFastStage"); }
+Scene* SuperFastStage::scene() {
+    return sceneHoldingStage<SuperFastStage>("SuperFastStage");
+}
 
 SuperFastStage* SuperFastStage::create() {
     auto* stage = new (std::nothrow) SuperFastStage();

@@ -58,7 +58,9 @@ const char* const kWheelStopSound = "Sound/AllSound/wheel_stop.mp3";
 
 }  // namespace
 
-Scene* TallWildsStage::scene() { return sceneHoldingStage<TallWildsStage>("TallWildsStage"); }
+Scene* TallWildsStage::scene() {
+    return sceneHoldingStage<TallWildsStage>("TallWildsStage");
+}
 
 TallWildsStage* TallWildsStage::create() {
     auto* stage = new (std::nothrow) TallWildsStage();

@@ -8,7 +8,6 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
@@ -31,6 +30,7 @@
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
 #include "stage/WinInfo.h"
+#include "tools/ModalLayer.h"
 #include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
@@ -54,7 +54,9 @@ int typeOfSymbol(SymbolSprite* symbol) {
 
 }  // namespace
 
-Scene* WeldingSymbolStage::scene() { return sceneHoldingStage<WeldingSymbolStage>("WeldingSymbolStage"); }
+Scene* WeldingSymbolStage::scene() {
+    return sceneHoldingStage<WeldingSymbolStage>("WeldingSymbolStage");
+}
 
 WeldingSymbolStage* WeldingSymbolStage::create() {
     auto* stage = new (std::nothrow) WeldingSymbolStage();

@@ -13,7 +13,10 @@ void CheckHostTask::onExecute() {
     std::string body = HttpRequestTask::kInitError;
     try {
         // Any answer at all means the host is reachable.
-        if (CurlTransfer::probeInto(_url, _caBundle, 5L, [this](curl_off_t, curl_off_t) { return isExecutorStopping(); }, status, body, 200)) status = 200;
+        if (CurlTransfer::probeInto(
+                _url, _caBundle, 5L, [this](curl_off_t, curl_off_t) { return isExecutorStopping(); }, status, body,
+                200))
+            status = 200;
     } catch (...) {
         status = -1;
         body = HttpRequestTask::kInitError;

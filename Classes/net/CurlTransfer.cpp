@@ -99,8 +99,8 @@ bool CurlTransfer::probeInto(const std::string& url, const std::string& caBundle
     return transfer.performInto(status, body, fallbackCode);
 }
 
-bool CurlTransfer::fetchInto(const std::string& url, const std::string& caBundle, std::string* data,
-                             ProgressCheck stop, long* status) {
+bool CurlTransfer::fetchInto(const std::string& url, const std::string& caBundle, std::string* data, ProgressCheck stop,
+                             long* status) {
     CurlTransfer transfer;
     if (!transfer.valid()) return false;
     transfer.setCommonOptions(url, caBundle);

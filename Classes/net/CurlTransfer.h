@@ -60,8 +60,8 @@ public:
 
     // A picture fetch of the image tasks: connect time-out 3 s, total 15 s, the whole body (at most
     // kMaxPictureBytes) into *data and the HTTP status into *status. True when the transfer went through.
-    static bool fetchInto(const std::string& url, const std::string& caBundle, std::string* data,
-                          ProgressCheck stop, long* status);
+    static bool fetchInto(const std::string& url, const std::string& caBundle, std::string* data, ProgressCheck stop,
+                          long* status);
     // The HTTP status of the last transfer, or fallback when there is none.
     long responseCode(long fallback) const;
 

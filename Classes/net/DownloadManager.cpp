@@ -114,8 +114,7 @@ void DownloadManager::sendLinkRequest(const std::string& tag) {
     fields[requestKey + "[" + tag + "]"] = AppSettings::getRequiredVersionOfPackageAssets(packageKind, tag);
     fields["version"] = Tools::getVersionApp();
     fields["assettype"] = Tools::getAssetType();
-    TaskManager::getTaskManager()->getDownloablePackage(g_baseApiUrl + updatesEndpoint, Tools::mapToPOST(fields),
-                                                        tag);
+    TaskManager::getTaskManager()->getDownloablePackage(g_baseApiUrl + updatesEndpoint, Tools::mapToPOST(fields), tag);
 }
 
 bool DownloadManager::isQueueEmpty() {
@@ -278,7 +277,8 @@ void DownloadManager::updateProgressBar(const std::string& tag, int percent) {
         }
         if (finishedEvent != "FEATURE_DOWNLOAD_FINISHED_EVENT") hub->postOnUIThreadNotification(finishedEvent, tag);
     }
-    if (changed && !Tools::isDownloadableFeature(tag)) hub->postOnUIThreadNotification(progressChangedEvent, tag, percent);
+    if (changed && !Tools::isDownloadableFeature(tag))
+        hub->postOnUIThreadNotification(progressChangedEvent, tag, percent);
     updateAttachedLayer(tag, percent);
 }
 

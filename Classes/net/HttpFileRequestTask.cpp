@@ -1,9 +1,8 @@
 #include "net/HttpFileRequestTask.h"
 
-#include "data/AppSettings.h"
-
 #include <memory>
 
+#include "data/AppSettings.h"
 #include "net/CurlTransfer.h"
 #include "net/HttpFileResponse.h"
 #include "net/HttpRequestTask.h"

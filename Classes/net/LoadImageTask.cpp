@@ -25,8 +25,8 @@ bool LoadImageTask::hasPictureSignature(const std::string& data) {
 bool LoadImageTask::fetchPicture(const std::string& url, const std::string& caBundle, std::string* data,
                                  const std::function<bool()>& stopping) {
     long status = 0;
-    if (!CurlTransfer::fetchInto(url, caBundle, data, [&stopping](curl_off_t, curl_off_t) { return stopping(); },
-                                 &status)) {
+    if (!CurlTransfer::fetchInto(
+            url, caBundle, data, [&stopping](curl_off_t, curl_off_t) { return stopping(); }, &status)) {
         return false;
     }
     // Only the file name goes into the log: never the query, which may carry a signature.

@@ -132,8 +132,8 @@ void PackageDownloadTask::onExecute() {
         status = 1;
     }
     if (status != 200) std::remove(part.c_str());
-    auto* response = new HttpResponse(status, status == 200 ? std::string() : std::string(kDownloadError), getName(),
-                                      target);
+    auto* response =
+        new HttpResponse(status, status == 200 ? std::string() : std::string(kDownloadError), getName(), target);
     notifyCompletionOnMainThread(response);
     response->release();
 }

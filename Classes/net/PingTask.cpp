@@ -12,7 +12,8 @@ void PingTask::onExecute() {
     int64_t status = -1;
     std::string body = HttpRequestTask::kInitError;
     try {
-        CurlTransfer::probeInto(_url, _caBundle, 3L, [this](curl_off_t, curl_off_t) { return isExecutorStopping(); }, status, body, -1);
+        CurlTransfer::probeInto(
+            _url, _caBundle, 3L, [this](curl_off_t, curl_off_t) { return isExecutorStopping(); }, status, body, -1);
     } catch (...) {
         status = -1;
         body = HttpRequestTask::kInitError;

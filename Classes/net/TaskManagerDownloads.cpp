@@ -61,7 +61,8 @@ void TaskManager::getZipUrl(qx::Ref* reply) {
         SmartLogger::log("TaskManager::getZipUrl - %s: link request failed (%lld)", package.tag.c_str(),
                          static_cast<long long>(response->getStatus()));
         if (!package.feature) {
-            Tools::displayMessage("Please reconnect to the internet and try again later", "Connection to server failed");
+            Tools::displayMessage("Please reconnect to the internet and try again later",
+                                  "Connection to server failed");
             Tools::reportThemeDownloadStopped(package.tag);
         }
         AnalyticX::reportError("Error getting package asset update link for " + package.tag +

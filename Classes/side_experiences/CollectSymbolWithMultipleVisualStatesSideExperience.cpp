@@ -54,7 +54,8 @@ constexpr const char* kShards =
     "count_symbol_with_multiple_visual_states_side_experience_bar_symbol_collection_complete_shards_anim";
 constexpr int kAuraFrames = 15;
 constexpr int kShardsFrames = 31;
-constexpr const char* kMarkParticle = "count_symbol_with_multiple_visual_states_side_experience_bar_symbol_mark_particle";
+constexpr const char* kMarkParticle =
+    "count_symbol_with_multiple_visual_states_side_experience_bar_symbol_mark_particle";
 constexpr int kLooks = 8;
 
 struct Layout {
@@ -69,10 +70,22 @@ struct Layout {
 };
 
 const Layout kLayouts[] = {
-    {"latino", 0.865f, 8.8f, 0.34f, 0, 1, Size(60.f, 600.f),
+    {"latino",
+     0.865f,
+     8.8f,
+     0.34f,
+     0,
+     1,
+     Size(60.f, 600.f),
      {Vec2(28, 530), Vec2(81, 475), Vec2(24, 423), Vec2(58, 354), Vec2(25, 290), Vec2(87, 234), Vec2(26, 160),
       Vec2(86, 107)}},
-    {"christmas2016", 1.f, 4.25f, 0.473f, -2, -1, Size(120.f, 640.f),
+    {"christmas2016",
+     1.f,
+     4.25f,
+     0.473f,
+     -2,
+     -1,
+     Size(120.f, 640.f),
      {Vec2(35, 500), Vec2(91, 455), Vec2(34, 403), Vec2(81, 334), Vec2(35, 276), Vec2(87, 224), Vec2(36, 155),
       Vec2(86, 107)}},
 };
@@ -99,7 +112,9 @@ int typeOf(SymbolSprite* symbol) {
 Vec2 pictureCentre(SymbolSprite* symbol) {
     Sprite* picture = symbol ? symbol->getM_sprite() : nullptr;
     Node* parent = picture ? picture->getParent() : nullptr;
-    if (!parent) return symbol && symbol->getParent() ? symbol->getParent()->convertToWorldSpace(symbol->getPosition()) : Vec2::ZERO;
+    if (!parent)
+        return symbol && symbol->getParent() ? symbol->getParent()->convertToWorldSpace(symbol->getPosition())
+                                             : Vec2::ZERO;
     return parent->convertToWorldSpace(picture->getPosition());
 }
 
@@ -294,8 +309,8 @@ void CollectSymbolWithMultipleVisualStatesSideExperience::initBarComponents() {
         m_pBarBase->setAnchorPoint(Vec2::ZERO);
         m_pBarBase->setTag(kBarBaseTag);
         m_pBarBase->setScale(layout->scale);
-        m_pBarBase->setPosition(
-            Vec2(0.5f * window.width - layout->xFactor * base.width, 0.5f * window.height - layout->yFactor * base.height));
+        m_pBarBase->setPosition(Vec2(0.5f * window.width - layout->xFactor * base.width,
+                                     0.5f * window.height - layout->yFactor * base.height));
         if (m_pBarNode) m_pBarNode->addChild(m_pBarBase);
         for (int slot = 0; slot < kLooks; ++slot) {
             Sprite* silhouette = picture(formatted(kSilhouette, slot));
@@ -328,9 +343,10 @@ void CollectSymbolWithMultipleVisualStatesSideExperience::updateBarOnEntry() {
     std::vector<int> states;
     for (int state : AppSettings::getCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress(m_sTheme)) {
         if (state < 0 || state >= m_nSlotCount || std::find(states.begin(), states.end(), state) != states.end()) {
-            SmartLogger::log("CollectSymbolWithMultipleVisualStatesSideExperience::updateBarOnEntry - dropped the "
-                             "stored state %d of %s",
-                             state, m_sTheme.c_str());
+            SmartLogger::log(
+                "CollectSymbolWithMultipleVisualStatesSideExperience::updateBarOnEntry - dropped the "
+                "stored state %d of %s",
+                state, m_sTheme.c_str());
             continue;
         }
         states.push_back(state);
@@ -339,9 +355,10 @@ void CollectSymbolWithMultipleVisualStatesSideExperience::updateBarOnEntry() {
     for (int state : m_vCollectedStates) addFilledSlot(state, true);
     // A full bar in the store was never paid (a payment empties it): its prize is paid now.
     if (m_bOnSpinMachine && areAllSymbolsCollected()) {
-        SmartLogger::log("CollectSymbolWithMultipleVisualStatesSideExperience::updateBarOnEntry - the full bar of %s "
-                         "was not paid, its prize opens",
-                         m_sTheme.c_str());
+        SmartLogger::log(
+            "CollectSymbolWithMultipleVisualStatesSideExperience::updateBarOnEntry - the full bar of %s "
+            "was not paid, its prize opens",
+            m_sTheme.c_str());
         showCollectPrizeScreen();
     }
 }
@@ -367,8 +384,8 @@ void CollectSymbolWithMultipleVisualStatesSideExperience::resetBar() {
         if (!filled) continue;
         // The tag goes at once, so a slot filled again before the shrink ends is not taken for this one.
         filled->setTag(-1);
-        filled->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.2f, 0.f),
-                                           RemoveSelf::create(), nullptr));
+        filled->runAction(
+            Sequence::create(ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.2f, 0.f), RemoveSelf::create(), nullptr));
     }
 }
 
@@ -502,7 +519,8 @@ void CollectSymbolWithMultipleVisualStatesSideExperience::fireExperience(SIDE_EX
                                    playSound("item_mark_for_collection_sound.mp3");
                                    for (const Vec2& centre : marks) drawParticleSquareAround(centre);
                                }),
-                               DelayTime::create(1.0f), TZFuncHelper::create([this, start] { animateCollectionFrom(start); }),
+                               DelayTime::create(1.0f),
+                               TZFuncHelper::create([this, start] { animateCollectionFrom(start); }),
                                DelayTime::create(1.5f), TZFuncHelper::create([this, full] {
                                    if (full) runCollectionCompleteExperience();
                                }),
@@ -517,7 +535,8 @@ void CollectSymbolWithMultipleVisualStatesSideExperience::drawParticleSquareArou
     const float a = stage ? 0.5f * static_cast<float>(stage->getHDSymbolSize()) : 80.f;
     const Vec2 topLeft(c.x - a, c.y + a), topRight(c.x + a, c.y + a), bottomRight(c.x + a, c.y - a),
         bottomLeft(c.x - a, c.y - a);
-    const Vec2 routes[2][4] = {{topLeft, topRight, bottomRight, bottomLeft}, {bottomRight, bottomLeft, topLeft, topRight}};
+    const Vec2 routes[2][4] = {{topLeft, topRight, bottomRight, bottomLeft},
+                               {bottomRight, bottomLeft, topLeft, topRight}};
     for (const auto& route : routes) {
         ParticleSystemQuad* mark = Tools::emitterByStageWithStage(kMarkParticle, m_sTheme);
         if (!mark || !m_pBackNode) continue;
@@ -551,16 +570,16 @@ void CollectSymbolWithMultipleVisualStatesSideExperience::animateCollectionFrom(
             aura->setVisible(true);
             playSound(formatted("item_%d_collected_reached_target.mp3", state + 1));
             Animate* arrival = getSymbolCollectedAuraAnimation();
-            FiniteTimeAction* play = arrival ? static_cast<FiniteTimeAction*>(arrival)
-                                             : DelayTime::create(isQuickSpinOn() ? 0.5f : 0.75f);
+            FiniteTimeAction* play =
+                arrival ? static_cast<FiniteTimeAction*>(arrival) : DelayTime::create(isQuickSpinOn() ? 0.5f : 0.75f);
             aura->runAction(Sequence::create(play, RemoveSelf::create(), nullptr));
             if (filled) {
                 filled->setVisible(true);
-                filled->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), TZFuncHelper::create([this, state] {
-                                                       playSound(formatted("item_%d_collected_appeared_target.mp3",
-                                                                           state + 1));
-                                                   }),
-                                                   ScaleTo::create(0.1f, 1.0f), nullptr));
+                filled->runAction(
+                    Sequence::create(ScaleTo::create(0.2f, 1.1f), TZFuncHelper::create([this, state] {
+                                         playSound(formatted("item_%d_collected_appeared_target.mp3", state + 1));
+                                     }),
+                                     ScaleTo::create(0.1f, 1.0f), nullptr));
             }
         }),
         RemoveSelf::create(), nullptr));
@@ -584,20 +603,23 @@ void CollectSymbolWithMultipleVisualStatesSideExperience::runCollectionCompleteE
                                                shards->runAction(RepeatForever::create(burst));
                                            }
                                        }),
-                                       DelayTime::create(2.0f), TZFuncHelper::create([this] { showCollectPrizeScreen(); }),
+                                       DelayTime::create(2.0f),
+                                       TZFuncHelper::create([this] { showCollectPrizeScreen(); }),
                                        DelayTime::create(4.0f), FadeOut::create(1.0f), RemoveSelf::create(), nullptr));
 }
 
 // ---- the prize ------------------------------------------------------------------------------------------------
 
 double CollectSymbolWithMultipleVisualStatesSideExperience::calculateWinAmount() const {
-    const double factor = m_pRatesService ? m_pRatesService->getPrizeFactor()
-                                          : static_cast<double>(
-                                                CollectSymbolWithMultipleVisualStatesSideExperienceRatesService::kDefaultPrizeFactor);
+    const double factor =
+        m_pRatesService
+            ? m_pRatesService->getPrizeFactor()
+            : static_cast<double>(CollectSymbolWithMultipleVisualStatesSideExperienceRatesService::kDefaultPrizeFactor);
     const double x = m_dTotalBetSum * factor;
     if (!(x >= kMinimumPrize && x <= kMaximumPrize)) {
         std::ostringstream text;
-        text << "CollectSymbolWithMultipleVisualStatesSideExperience::showCollectPrizeScreen - winAmount is out of range: "
+        text << "CollectSymbolWithMultipleVisualStatesSideExperience::showCollectPrizeScreen - winAmount is out of "
+                "range: "
              << x;
         SmartLogger::log("%s", text.str().c_str());
         AnalyticX::reportError(text.str());
@@ -618,10 +640,12 @@ Christmas2016WinLayer* CollectSymbolWithMultipleVisualStatesSideExperience::getP
 void CollectSymbolWithMultipleVisualStatesSideExperience::showCollectPrizeScreen() {
     if (!m_pFrontNode || getPrizeScreen()) return;
     Christmas2016WinLayer* popup = Christmas2016WinLayer::createWithPrize(
-        calculateWinAmount(), this, callfunc_selector(CollectSymbolWithMultipleVisualStatesSideExperience::onPrizeScreenClosed));
+        calculateWinAmount(), this,
+        callfunc_selector(CollectSymbolWithMultipleVisualStatesSideExperience::onPrizeScreenClosed));
     if (!popup) {
-        SmartLogger::log("CollectSymbolWithMultipleVisualStatesSideExperience::showCollectPrizeScreen - no popup, "
-                         "the prize is paid at once");
+        SmartLogger::log(
+            "CollectSymbolWithMultipleVisualStatesSideExperience::showCollectPrizeScreen - no popup, "
+            "the prize is paid at once");
         onPrizeScreenClosed();
         return;
     }
@@ -633,8 +657,9 @@ void CollectSymbolWithMultipleVisualStatesSideExperience::onPrizeScreenClosed() 
     BaseStageWithSideExperienceEntryPoints* stage = host();
     if (!stage) {
         // The machine has gone: the bar stays stored full and is paid at the next entry.
-        SmartLogger::log("CollectSymbolWithMultipleVisualStatesSideExperience::onPrizeScreenClosed - no machine, the "
-                         "prize waits for the next entry");
+        SmartLogger::log(
+            "CollectSymbolWithMultipleVisualStatesSideExperience::onPrizeScreenClosed - no machine, the "
+            "prize waits for the next entry");
         return;
     }
     const double win = calculateWinAmount();

@@ -52,9 +52,10 @@ void CollectSymbolWithMultipleVisualStatesSideExperienceRatesService::responsePo
     }
     auto member = document.FindMember(kFactorKey);
     if (member == document.MemberEnd() || member->value.IsNull()) {
-        SmartLogger::log("CollectSymbolWithMultipleVisualStatesSideExperienceRatesService::responsePollServer - "
-                         "no prize factor, %f kept",
-                         m_dPrizeFactor);
+        SmartLogger::log(
+            "CollectSymbolWithMultipleVisualStatesSideExperienceRatesService::responsePollServer - "
+            "no prize factor, %f kept",
+            m_dPrizeFactor);
         return;
     }
     double factor = 0.0;

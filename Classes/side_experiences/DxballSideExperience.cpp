@@ -10,7 +10,6 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -36,6 +35,7 @@
 #include "stage/SymbolSprite.h"
 #include "stage/WinInfo.h"
 #include "tools/AnalyticX.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/StandInPicture.h"
@@ -76,7 +76,9 @@ Size standInSize(const std::string& name) {
     return it == kSizes.end() ? Size(40.f, 40.f) : it->second;
 }
 
-std::string themed(const std::string& name) { return Tools::imageNameByStageWithStage(name, kTheme); }
+std::string themed(const std::string& name) {
+    return Tools::imageNameByStageWithStage(name, kTheme);
+}
 
 int typeOf(SymbolSprite* symbol) {
     SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
@@ -101,7 +103,9 @@ bool readScore(Ref* value, double& score) {
 
 // ---- themes and lifecycle -----------------------------------------------------------------------------------
 
-bool DxballSideExperience::doesSideExperienceAppearsOnTheme(const std::string& tag) { return tag == kTheme; }
+bool DxballSideExperience::doesSideExperienceAppearsOnTheme(const std::string& tag) {
+    return tag == kTheme;
+}
 
 std::vector<int> DxballSideExperience::getTriggeringSymbolsTypeForStage(const std::string& tag) {
     if (tag == kTheme) return {0};
@@ -389,7 +393,8 @@ void DxballSideExperience::fireExperience(SIDE_EXPERIENCE_ENTRY_POINTS) {
         endSideExperience(0.f);
         return;
     }
-    SmartLogger::log("DxballSideExperience::fireExperience - %d ball symbols fly to the bar", static_cast<int>(symbols.size()));
+    SmartLogger::log("DxballSideExperience::fireExperience - %d ball symbols fly to the bar",
+                     static_cast<int>(symbols.size()));
     const bool fewSymbols = symbols.size() <= 3;
     for (size_t i = 0; i < symbols.size(); ++i) {
         const bool playSound = fewSymbols || RandomSource::next() % 2 == 0;
@@ -398,7 +403,7 @@ void DxballSideExperience::fireExperience(SIDE_EXPERIENCE_ENTRY_POINTS) {
 }
 
 void DxballSideExperience::shootMarkFromSymbolToCounterAndIncreaseCount(SymbolSprite* symbol, bool playSound,
-                                                                          bool isLast) {
+                                                                        bool isLast) {
     if (!host()) return;
     const Vec2 start = pictureCentre(symbol);
     const Vec2 stack = m_pStackSprite ? m_pStackSprite->getPosition() : Vec2::ZERO;
@@ -566,10 +571,10 @@ void DxballSideExperience::showWinningPopup(double prize) {
         label->setScale(Tools::getLabelScaleByContainerMaxWidth(0.37f * size.width, 0.09f * size.height, label, false));
         popup->addChild(label, 7);
     }
-    MenuItem* collect = BarStage::themeButton(
-        themed("game_popup_you_won_collect_btn_static"), themed("game_popup_you_won_collect_btn_pressed"), this,
-        menu_selector(DxballSideExperience::removeWinningPopupAndFinishGame),
-        standInSize("game_popup_you_won_collect_btn_static"), kOwner);
+    MenuItem* collect = BarStage::themeButton(themed("game_popup_you_won_collect_btn_static"),
+                                              themed("game_popup_you_won_collect_btn_pressed"), this,
+                                              menu_selector(DxballSideExperience::removeWinningPopupAndFinishGame),
+                                              standInSize("game_popup_you_won_collect_btn_static"), kOwner);
     if (collect) {
         collect->setPosition(Vec2(0.505f * size.width, 0.11f * size.height));
         collect->setTag(kPrizeCollectButtonTag);

@@ -90,7 +90,8 @@ void DxballSideExperienceRatesService::responsePollServer(Ref* reply) {
     float factor = 0.f;
     if (!readCount(document, kBlockHitPointsKey, hitPoints) ||
         !readCount(document, kFinishAllBlocksPointsKey, finishPoints) ||
-        !readCount(document, kGameLimitSecondsKey, limitSeconds) || !readFactor(document, kGamePrizeFactorKey, factor)) {
+        !readCount(document, kGameLimitSecondsKey, limitSeconds) ||
+        !readFactor(document, kGamePrizeFactorKey, factor)) {
         return;
     }
     blockHitPoints = hitPoints;

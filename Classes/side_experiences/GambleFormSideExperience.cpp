@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -30,6 +29,7 @@
 #include "sprites/Sprite.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
+#include "tools/ModalLayer.h"
 #include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"

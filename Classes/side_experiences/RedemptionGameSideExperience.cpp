@@ -9,7 +9,6 @@
 #include <set>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -29,6 +28,7 @@
 #include "stage/SymbolSprite.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"

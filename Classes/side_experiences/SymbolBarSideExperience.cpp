@@ -10,7 +10,6 @@
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "actions/ActionsProgress.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -35,6 +34,7 @@
 #include "stage/SymbolSprite.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
 #include "tools/AnalyticX.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -89,7 +89,8 @@ std::vector<int> SymbolBarSideExperience::getTriggeringSymbolsTypeForStage(const
 }
 
 std::string SymbolBarSideExperience::prizeText(double pool) {
-    if (pool < 10000000.0) return ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(pool);
+    if (pool < 10000000.0)
+        return ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(pool);
     char text[32];
     std::snprintf(text, sizeof text, "%dM", static_cast<int>(pool / 1000000.0));
     return text;
@@ -187,9 +188,10 @@ void SymbolBarSideExperience::getBarValuesToDefaults() {
     const double pool = store->getDoubleForKey(storeKey("%s/BarPrizePool"), 0.0);
     // A count outside the bar or a pool below 0 is no bar this game made: it starts again.
     if (counted < 0 || counted > kCapacity || !(pool >= 0.0)) {
-        SmartLogger::log("SymbolBarSideExperience::getBarValuesToDefaults - stored %d and %f refused, the bar starts "
-                         "empty",
-                         counted, pool);
+        SmartLogger::log(
+            "SymbolBarSideExperience::getBarValuesToDefaults - stored %d and %f refused, the bar starts "
+            "empty",
+            counted, pool);
         m_nCountedSymbols = 0;
         m_dPrizePool = 0.0;
         return;
@@ -282,8 +284,8 @@ void SymbolBarSideExperience::updateSymbolCountAndPrize() {
         m_pPrizeLabel->setPosition(Vec2(0.5f * bar.width + 0.4f * coinWidth, 0.78f * bar.height));
         if (m_pCoin) {
             const Size label = m_pPrizeLabel->getContentSize() * m_pPrizeLabel->getScale();
-            m_pCoin->setPosition(Vec2(0.5f * bar.width - 0.5f * label.width,
-                                      m_pPrizeLabel->getPositionY() + 0.05f * label.height));
+            m_pCoin->setPosition(
+                Vec2(0.5f * bar.width - 0.5f * label.width, m_pPrizeLabel->getPositionY() + 0.05f * label.height));
         }
     }
 }
@@ -349,8 +351,9 @@ void SymbolBarSideExperience::shootMarkFromSymbolToCounterAndIncreaseCount(Symbo
         playSound("bar_filled_effect.mp3");
     }
     const float flight = getSpinSpeedState() == 1 || getSpinSpeedState() == 2 ? 0.425f : 0.5f;
-    mark->runAction(Sequence::create(MoveTo::create(flight, target), TZFuncHelper::create([this] { incrementCounter(); }),
-                                     DelayTime::create(0.1f), TZFuncHelper::create([this, mark, isLast] {
+    mark->runAction(Sequence::create(MoveTo::create(flight, target),
+                                     TZFuncHelper::create([this] { incrementCounter(); }), DelayTime::create(0.1f),
+                                     TZFuncHelper::create([this, mark, isLast] {
                                          if (auto* particles = dynamic_cast<ParticleSystemQuad*>(mark)) {
                                              particles->stopSystem();
                                          }
@@ -403,10 +406,10 @@ void SymbolBarSideExperience::showInfoScreen(Ref*) {
     Sprite* info = picture("jackpot_potion_info_popup", Size(760.f, 520.f));
     info->setPosition(Vec2(0.5f * window.width, 0.5f * window.height));
     popup->addChild(info, 1);
-    m_pPlayButton = BarStage::themeButton(Tools::imageNameByStageWithStage("btn_play_static", m_sTheme),
-                                          Tools::imageNameByStageWithStage("btn_play_pressed", m_sTheme), this,
-                                          menu_selector(SymbolBarSideExperience::onPlayButtonPressed),
-                                          Size(220.f, 80.f), kOwner);
+    m_pPlayButton =
+        BarStage::themeButton(Tools::imageNameByStageWithStage("btn_play_static", m_sTheme),
+                              Tools::imageNameByStageWithStage("btn_play_pressed", m_sTheme), this,
+                              menu_selector(SymbolBarSideExperience::onPlayButtonPressed), Size(220.f, 80.f), kOwner);
     if (m_pPlayButton) {
         const Size button = m_pPlayButton->getContentSize();
         m_pPlayButton->setPosition(
@@ -454,25 +457,26 @@ void SymbolBarSideExperience::displayWinLayer() {
                                     EaseBackOut::create(ScaleTo::create(0.3f, 1.f)), nullptr));
     // The coin fountain: a coin every 0.05 s from the box's centre along a curve to one side, as long as the
     // screen is up. The draws come in the order scale, side, r1, r2, r3.
-    box->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(0.05f), TZFuncHelper::create([this, box, boxSize] {
-            const float w = boxSize.width, h = boxSize.height;
-            Sprite* coin = picture("jackpot_win_coin", Size(60.f, 60.f));
-            coin->setScale(0.4f + 0.15f * static_cast<float>(RandomSource::nextModulo(3)));
-            const bool left = (RandomSource::next() & 1u) == 0;
-            const float r1 = static_cast<float>(RandomSource::nextModulo(50));
-            const float r2 = static_cast<float>(RandomSource::nextModulo(70));
-            const float r3 = static_cast<float>(RandomSource::nextModulo(25));
-            Vec2 first(0.01f * w * r1, 0.5f * h + 0.01f * h * r2);
-            Vec2 second(first.x + 0.1f * w + 0.01f * w * r3, first.y - 0.2f * h);
-            Vec2 end(second.x + 0.05f * w, second.y - 0.9f * h);
-            for (Vec2* point : {&first, &second, &end}) point->x = (left ? -point->x : point->x) + 0.5f * w;
-            coin->setPosition(Vec2(0.5f * w, 0.5f * h));
-            box->addChild(coin, -2);
-            coin->runAction(Sequence::create(BezierTo::create(1.3f, BezierConfig{first, second, end}),
-                                             RemoveSelf::create(), nullptr));
-        }),
-        nullptr)));
+    box->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.05f), TZFuncHelper::create([this, box, boxSize] {
+                             const float w = boxSize.width, h = boxSize.height;
+                             Sprite* coin = picture("jackpot_win_coin", Size(60.f, 60.f));
+                             coin->setScale(0.4f + 0.15f * static_cast<float>(RandomSource::nextModulo(3)));
+                             const bool left = (RandomSource::next() & 1u) == 0;
+                             const float r1 = static_cast<float>(RandomSource::nextModulo(50));
+                             const float r2 = static_cast<float>(RandomSource::nextModulo(70));
+                             const float r3 = static_cast<float>(RandomSource::nextModulo(25));
+                             Vec2 first(0.01f * w * r1, 0.5f * h + 0.01f * h * r2);
+                             Vec2 second(first.x + 0.1f * w + 0.01f * w * r3, first.y - 0.2f * h);
+                             Vec2 end(second.x + 0.05f * w, second.y - 0.9f * h);
+                             for (Vec2* point : {&first, &second, &end})
+                                 point->x = (left ? -point->x : point->x) + 0.5f * w;
+                             coin->setPosition(Vec2(0.5f * w, 0.5f * h));
+                             box->addChild(coin, -2);
+                             coin->runAction(Sequence::create(BezierTo::create(1.3f, BezierConfig{first, second, end}),
+                                                              RemoveSelf::create(), nullptr));
+                         }),
+                         nullptr)));
     Sprite* title = picture("jackpot_win_title", Size(520.f, 120.f));
     title->setPosition(Vec2(0.5f * window.width, 0.5f * window.height + 0.8f * title->getContentSize().height));
     title->setScale(0.f);
@@ -506,7 +510,8 @@ void SymbolBarSideExperience::displayWinLayer() {
     LabelBMFont* label = m_pAmountLabel;
     auto show = [this, label, boxSize](double amount) {
         label->setString(ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(amount));
-        label->setScale(Tools::getLabelScaleByContainerMaxWidth(0.51f * boxSize.width, 0.12f * boxSize.height, label, true));
+        label->setScale(
+            Tools::getLabelScaleByContainerMaxWidth(0.51f * boxSize.width, 0.12f * boxSize.height, label, true));
     };
     const double pool = m_dPrizePool;
     label->runAction(Sequence::create(
@@ -554,7 +559,8 @@ void SymbolBarSideExperience::onCollectButtonPressed(Ref* button) {
         endSideExperience(0.1f);
         return;
     }
-    layer->runAction(Sequence::create(DelayTime::create(2.0f), EaseBackIn::create(ScaleTo::create(0.5f, 0.f)), nullptr));
+    layer->runAction(
+        Sequence::create(DelayTime::create(2.0f), EaseBackIn::create(ScaleTo::create(0.5f, 0.f)), nullptr));
     // Run on this, not on the layer the step removes.
     runAction(Sequence::create(DelayTime::create(2.5f), TZFuncHelper::create([this] { removeWinLayer(); }), nullptr));
 }

@@ -51,8 +51,8 @@ protected:
                                 qx::SEL_CallFuncO cachedResponder, qx::SEL_CallFuncO playResponder,
                                 qx::SEL_CallFuncO completedResponder, qx::SEL_CallFuncO closeResponder) {
         if (!network) return nullptr;
-        if (!network->initWithTarget(target, name, successResponder, failureResponder, cachedResponder,
-                                     playResponder, completedResponder, closeResponder)) {
+        if (!network->initWithTarget(target, name, successResponder, failureResponder, cachedResponder, playResponder,
+                                     completedResponder, closeResponder)) {
             network->release();
             return nullptr;
         }

@@ -44,7 +44,9 @@ void logStop(int line) {
 
 }  // namespace
 
-FacebookGift* FacebookGift::create() { return qx::createWith(new (std::nothrow) FacebookGift()); }
+FacebookGift* FacebookGift::create() {
+    return qx::createWith(new (std::nothrow) FacebookGift());
+}
 
 FacebookGift* FacebookGift::createWithParameters(const std::string& jsonText) {
     return qx::createWith(new (std::nothrow) FacebookGift(), jsonText);

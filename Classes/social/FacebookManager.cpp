@@ -82,8 +82,8 @@ FacebookGift* giftFromReply(const rapidjson::Value& element) {
     auto& allocator = text.GetAllocator();
     for (const char* name : kGiftTexts) {
         const rapidjson::Value& value = element.FindMember(name)->value;
-        text.AddMember(rapidjson::StringRef(name), rapidjson::Value(value.GetString(), value.GetStringLength(), allocator),
-                       allocator);
+        text.AddMember(rapidjson::StringRef(name),
+                       rapidjson::Value(value.GetString(), value.GetStringLength(), allocator), allocator);
     }
     text.AddMember("coins", coins, allocator);
     rapidjson::StringBuffer buffer;
@@ -112,9 +112,15 @@ std::string FacebookManager::getFBId() const {
     return m_User ? m_User->uid : "0";
 }
 
-std::string FacebookManager::getPicBig() const { return m_User ? m_User->pic_big : std::string(); }
-std::string FacebookManager::getFirstName() const { return m_User ? m_User->first_name : std::string(); }
-std::string FacebookManager::getLastName() const { return m_User ? m_User->last_name : std::string(); }
+std::string FacebookManager::getPicBig() const {
+    return m_User ? m_User->pic_big : std::string();
+}
+std::string FacebookManager::getFirstName() const {
+    return m_User ? m_User->first_name : std::string();
+}
+std::string FacebookManager::getLastName() const {
+    return m_User ? m_User->last_name : std::string();
+}
 
 std::string FacebookManager::getNameWithFirstLetterOfSurname() const {
     std::string shown = getFirstName() + " ";
@@ -138,7 +144,8 @@ void FacebookManager::saveUserData(FacebookUser* user) {
         m_User = user;
     }
     AppSettings::setFBId(m_User->uid);
-    AppSettings::setFBFriendsCount(m_User->friends_installed.empty() ? 0 : std::atoi(m_User->friends_installed.c_str()));
+    AppSettings::setFBFriendsCount(m_User->friends_installed.empty() ? 0
+                                                                     : std::atoi(m_User->friends_installed.c_str()));
     SmartLogger::log("FacebookManager::saveUserData - the connected player's details are held");
     if (TaskManager* tasks = TaskManager::getTaskManager()) {
         tasks->loadFacebookImageFromUrl(m_User->pic_big, "facebookAvatar", this,

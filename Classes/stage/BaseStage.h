@@ -372,12 +372,12 @@ protected:
     void layoutMovedJackpotHeader();
     void layoutForBetCurrency();
     void layoutLevelProgressBar();
-    void replaceSpeedButton(qx::MenuItem*& button, const std::string& image, const std::function<void(qx::Ref*)>& handler);
+    void replaceSpeedButton(qx::MenuItem*& button, const std::string& image,
+                            const std::function<void(qx::Ref*)>& handler);
     // The speed step of the quick (true) or turbo button, saved for the next machine.
     virtual void changeSpinSpeed(bool quick);
 
 public:
-
     // Operations of the screen's other parts that the frame calls while it is built; least forms here until
     // their owners define them.
     virtual void onBuyPressed(qx::Ref* = nullptr);
@@ -1251,12 +1251,24 @@ public:
     virtual qx::Node* createBonusGame(int kind);
     // The "bonusName" of the "BONUS_RESULT" report.
     virtual std::string getBonusReportName(int kind);
-    virtual qx::Node* returnBubblesLayer() { return m_pBonusGames[0]; }
-    int getBonusKind() const { return m_nBonusKind; }
-    bool isBonusDisplayed() const { return m_bBonusIsDisplayed; }
-    bool isBonusPending() const { return m_bBonusPending; }
-    qx::Node* getBonusChooser() const { return m_pBonusChooser; }
-    qx::Node* getBonusWinLayer() const { return m_pBonusWinLayer; }
+    virtual qx::Node* returnBubblesLayer() {
+        return m_pBonusGames[0];
+    }
+    int getBonusKind() const {
+        return m_nBonusKind;
+    }
+    bool isBonusDisplayed() const {
+        return m_bBonusIsDisplayed;
+    }
+    bool isBonusPending() const {
+        return m_bBonusPending;
+    }
+    qx::Node* getBonusChooser() const {
+        return m_pBonusChooser;
+    }
+    qx::Node* getBonusWinLayer() const {
+        return m_pBonusWinLayer;
+    }
     qx::Node* getBonusGame(int kind) const;
 
     // ---- level complete (BaseStageLevelComplete.cpp) ----
@@ -1270,18 +1282,30 @@ public:
     // Closes the popup and pays the level-up bonus, once per popup: a second call (a layer inside the
     // popup closing without a responder after the popup itself) pays nothing.
     virtual void removeLevelComplete();
-    virtual bool isLevelCompletePopupDisplayed() { return m_bLevelCompleteDisplayed; }
-    virtual bool shouldCheckForNewBetUnlock() { return m_bShouldCheckForNewBetUnlock; }
-    virtual void setShouldCheckForNewBetUnlock(bool check) { m_bShouldCheckForNewBetUnlock = check; }
+    virtual bool isLevelCompletePopupDisplayed() {
+        return m_bLevelCompleteDisplayed;
+    }
+    virtual bool shouldCheckForNewBetUnlock() {
+        return m_bShouldCheckForNewBetUnlock;
+    }
+    virtual void setShouldCheckForNewBetUnlock(bool check) {
+        m_bShouldCheckForNewBetUnlock = check;
+    }
     // The world point the tooltip hangs from: just below the level label of the top bar.
     virtual qx::Vec2 getLevelupTooltipWorldPosition();
     virtual void onLevelupTooltipEnded();
     // The level label of the top bar (nullptr without one).
     virtual qx::Node* levelLabelForTooltip();
     // nullptr also while the popup of a spin's level-up waits for its frame (see m_levelCompletePopup).
-    class LevelComplete* getLevelComplete() const { return m_pLevelComplete; }
-    qx::Sprite* getLevelupTooltip() const { return m_pLevelupTooltip; }
-    bool isLevelUpShownMinimized() const { return m_bLevelUpShownMinimized; }
+    class LevelComplete* getLevelComplete() const {
+        return m_pLevelComplete;
+    }
+    qx::Sprite* getLevelupTooltip() const {
+        return m_pLevelupTooltip;
+    }
+    bool isLevelUpShownMinimized() const {
+        return m_bLevelUpShownMinimized;
+    }
 
 protected:
     int m_nFreeSpinsInWinSum = 0;
@@ -1367,13 +1391,19 @@ public:
     void dispTeleportingSack();
     virtual void dispFlyingDiamondLayer();
     // The sack while it is on the machine, else nullptr (what a tap must catch: its getFlyingObject()).
-    class FlyingSack* getFlyingSack() const { return m_pFlyingSack; }
+    class FlyingSack* getFlyingSack() const {
+        return m_pFlyingSack;
+    }
     // Called by the flying item once it has left the screen (collected or flown off).
     virtual void removeFlyingSackLayer();
     virtual void removeFlyingDiamondLayer();
     // The coins the spin's surprises paid into the balance (the flying sack's); cleared when a spin starts.
-    virtual void addToSurpriseWinsOfSpin(double amount) { m_dSurpriseWinsOfSpin += amount; }
-    double getSurpriseWinsOfSpin() const { return m_dSurpriseWinsOfSpin; }
+    virtual void addToSurpriseWinsOfSpin(double amount) {
+        m_dSurpriseWinsOfSpin += amount;
+    }
+    double getSurpriseWinsOfSpin() const {
+        return m_dSurpriseWinsOfSpin;
+    }
     // The reply of "getflyinggemmachines.php": the two machine lists, stored only when both are arrays
     // of strings.
     virtual void responsePollServerForFlyingGemMachines(qx::Ref* response);
@@ -1391,7 +1421,9 @@ public:
     virtual void removeBackgroundEmitter(qx::Ref* sender, qx::Ref* emitter);
     virtual void pauseBackgroundEmitter(qx::Ref* sender, qx::Ref* emitter);
     virtual void resumeBackgroundEmitter(qx::Ref* sender, qx::Ref* emitter);
-    bool isGenieDisplayed() const { return m_bGenieDisplayed; }
+    bool isGenieDisplayed() const {
+        return m_bGenieDisplayed;
+    }
     // The prize factor of a flying item: an integer from min to max inclusive (min when max < min).
     static int drawSurprisePrizeFactor(int minWin, int maxWin);
 
@@ -1453,10 +1485,14 @@ public:
     virtual void removeHotMachineSurprise(qx::Ref* sender = nullptr);
     virtual void dispRotatingSantaSurprise();
     virtual void onRotatingSantaClosed();
-    qx::Sprite* getHotMachineLobbySprite() const { return m_pHotMachineLobbySprite; }
+    qx::Sprite* getHotMachineLobbySprite() const {
+        return m_pHotMachineLobbySprite;
+    }
     // From the start of the hot-machine surprise until its own big-win check: the caller of the surprise
     // test skips its big-win check then (m_bHotMachineDisplayed is already clear when the test returns).
-    bool isHotMachineSurpriseRunning() const { return m_bHotMachineSurpriseRunning; }
+    bool isHotMachineSurpriseRunning() const {
+        return m_bHotMachineSurpriseRunning;
+    }
 
     // ---- behind-reels experience (BaseStageBehindReels.cpp) ----
     // After a losing spin the reels slide off to the left over a feature standing behind them (the money
@@ -1469,8 +1505,12 @@ public:
     virtual void onBehindReelsClosed(qx::Ref* sender);
     virtual void onBehindReelsCollected(qx::Ref* sender);
     virtual void dispBehindReels();
-    virtual bool isBehindReelsDisplayed() { return m_bBehindReelsDisplayed; }
-    bool isBehindReelsDue() const { return m_bBehindReelsDue; }
+    virtual bool isBehindReelsDisplayed() {
+        return m_bBehindReelsDisplayed;
+    }
+    bool isBehindReelsDue() const {
+        return m_bBehindReelsDue;
+    }
 
 protected:
     // The spin-options panel's buttons on or off (nothing before the screen has the panel).
@@ -1501,7 +1541,9 @@ public:
     // Features outside the reels name themselves (a qx::String) as the source of the wins they simulate.
     virtual void setCurrentlyReportedWinSource(qx::Ref* source);
     virtual void resetCurrentlyReportedWinSource();
-    const std::string& getCurrentlyReportedWinSource() const { return m_sCurrentlyReportedWinSource; }
+    const std::string& getCurrentlyReportedWinSource() const {
+        return m_sCurrentlyReportedWinSource;
+    }
     // A mystery prize of total bet x the odds' mystery value x 1 to 3, shown by the box popup.
     virtual void simulateMysteryBoxWin();
     virtual void simulateBonusWin();
@@ -1524,9 +1566,15 @@ public:
     virtual void cancelDelayExitMachine();
     virtual void continueToExitMachine();
     virtual void stageCleanup();
-    const std::string& getExitTo() const { return m_sExitTo; }
-    bool isExitDelayed() const { return m_bDelayExitMachine; }
-    bool isExiting() const { return m_bIsExiting; }
+    const std::string& getExitTo() const {
+        return m_sExitTo;
+    }
+    bool isExitDelayed() const {
+        return m_bDelayExitMachine;
+    }
+    bool isExiting() const {
+        return m_bIsExiting;
+    }
 
     // ---- double or nothing, no money, mystery box (BaseStageGamble.cpp) ----
     // False (nothing opens) while the machine is busy.
@@ -1540,28 +1588,44 @@ public:
     virtual void scaleInDoubleOrNothingBtn();
     virtual void scaleOutDoubleOrNothingBtn();
     virtual void removeNoMoneyLayer();
-    virtual qx::Node* returnNoMoneyLayer() { return m_pNoMoneyLayer; }
+    virtual qx::Node* returnNoMoneyLayer() {
+        return m_pNoMoneyLayer;
+    }
     virtual void dispMysteryLayer();
     virtual void removeMysteryLayer();
     virtual void dispMysteryWinLayer();
     // Pays the mystery prize (black diamonds in whole units).
     virtual void removeMysteryWinLayer();
     virtual void onMysteryBoxDelay(float dt = 0.f);
-    bool isDoubleOrNothingDisplayed() const { return m_bDoubleOrNothingDisplayed; }
-    qx::Node* getDoubleOrNothingLayer() const { return m_pDoubleOrNothing; }
-    qx::Node* getMysteryBoxLayer() const { return m_pMysteryBoxLayer; }
-    qx::Node* getMysteryBoxWinLayer() const { return m_pMysteryBoxWinLayer; }
+    bool isDoubleOrNothingDisplayed() const {
+        return m_bDoubleOrNothingDisplayed;
+    }
+    qx::Node* getDoubleOrNothingLayer() const {
+        return m_pDoubleOrNothing;
+    }
+    qx::Node* getMysteryBoxLayer() const {
+        return m_pMysteryBoxLayer;
+    }
+    qx::Node* getMysteryBoxWinLayer() const {
+        return m_pMysteryBoxWinLayer;
+    }
 
     // ---- info and paytable screens (BaseStageInfo.cpp) ----
     virtual void dispSymbolLayer();
     virtual void openInfoScreen();
-    virtual qx::Node* returnSymbolLayer() { return m_pInfoScreenLayer; }
+    virtual qx::Node* returnSymbolLayer() {
+        return m_pInfoScreenLayer;
+    }
     virtual void dispSpecialPaytableScreen();
     virtual void onSpecialPaytableClosed(qx::Ref* sender = nullptr);
     virtual void addInfoScreenPage(qx::Node* page);
     virtual void removeEditableInfoScreen();
-    qx::Node* getEditableInfoScreen() const { return m_pEditableInfoScreen; }
-    virtual bool getIsInfoScreenDisp() { return m_bIsInfoScreenDisp; }
+    qx::Node* getEditableInfoScreen() const {
+        return m_pEditableInfoScreen;
+    }
+    virtual bool getIsInfoScreenDisp() {
+        return m_bIsInfoScreenDisp;
+    }
     // The machines that show one paytable picture of their own instead of the paged info screen.
     static bool hasSinglePicturePaytable(const std::string& theme);
 

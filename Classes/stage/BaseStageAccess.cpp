@@ -47,8 +47,8 @@ bool BaseStage::ccTouchBegan(Touch*, Event*) {
 void BaseStage::ccTouchEnded(Touch* touch, Event*) {
     if (!m_bTouchBegan || isExiting()) return;
     if (isDuringAutoSpin()) return;
-    const bool spinEnabled = (m_pSpinButton && m_pSpinButton->isEnabled()) ||
-                             (m_pSpinButtonInactive && m_pSpinButtonInactive->isEnabled());
+    const bool spinEnabled =
+        (m_pSpinButton && m_pSpinButton->isEnabled()) || (m_pSpinButtonInactive && m_pSpinButtonInactive->isEnabled());
     if (!spinEnabled) return;
     const Vec2 location = touch ? touch->getLocation() : Vec2::ZERO;
     Rect area;

@@ -114,7 +114,8 @@ BehindReels* BaseStage::GetBehindReelsExperience() {
 
 void BaseStage::addBehindReelsSmoke(Node* smoke[2]) {
     const Size size = getContentSize();
-    const Vec2 points[2] = {Vec2(0.5f * size.width, 0.95f * size.height), Vec2(0.55f * size.width, 0.05f * size.height)};
+    const Vec2 points[2] = {Vec2(0.5f * size.width, 0.95f * size.height),
+                            Vec2(0.55f * size.width, 0.05f * size.height)};
     const float angles[2] = {0.f, 180.f};
     for (int i = 0; i < 2; ++i) {
         smoke[i] = nullptr;
@@ -145,11 +146,9 @@ void BaseStage::moveBehindReels(bool away) {
     const float shift = kSlideFactor * boardWidth;
     if (away) {
         if (m_pBoardSprite) {
-            m_pBoardSprite->runAction(
-                Sequence::create(DelayTime::create(1.0f), ScaleTo::create(0.5f, 0.99f), nullptr));
-            m_pBoardSprite->runAction(Sequence::create(DelayTime::create(1.8f), CallFunc::create([]() {
-                                                           playEffect("Sound/mechanical.mp3");
-                                                       }),
+            m_pBoardSprite->runAction(Sequence::create(DelayTime::create(1.0f), ScaleTo::create(0.5f, 0.99f), nullptr));
+            m_pBoardSprite->runAction(Sequence::create(DelayTime::create(1.8f),
+                                                       CallFunc::create([]() { playEffect("Sound/mechanical.mp3"); }),
                                                        MoveBy::create(2.5f, Vec2(-shift, 0.f)), nullptr));
         }
         runAction(Sequence::create(DelayTime::create(1.3f), CallFunc::create([startBoth]() {
@@ -159,12 +158,10 @@ void BaseStage::moveBehindReels(bool away) {
                                    nullptr));
     } else {
         if (m_pBoardSprite) {
-            m_pBoardSprite->runAction(Sequence::create(DelayTime::create(1.8f), CallFunc::create([]() {
-                                                           playEffect("Sound/mechanical.mp3");
-                                                       }),
+            m_pBoardSprite->runAction(Sequence::create(DelayTime::create(1.8f),
+                                                       CallFunc::create([]() { playEffect("Sound/mechanical.mp3"); }),
                                                        MoveBy::create(2.0f, Vec2(shift, 0.f)), nullptr));
-            m_pBoardSprite->runAction(
-                Sequence::create(DelayTime::create(3.8f), ScaleTo::create(0.5f, 1.0f), nullptr));
+            m_pBoardSprite->runAction(Sequence::create(DelayTime::create(3.8f), ScaleTo::create(0.5f, 1.0f), nullptr));
         }
         runAction(Sequence::create(DelayTime::create(4.3f), CallFunc::create([startBoth]() {
                                        playEffect("Sound/steam.mp3");
@@ -189,8 +186,7 @@ void BaseStage::moveBehindReels(bool away) {
                 if (picture) {
                     picture->runAction(
                         Sequence::create(DelayTime::create(1.8f), MoveBy::create(2.0f, Vec2(shift, 0.f)), nullptr));
-                    picture->runAction(
-                        Sequence::create(DelayTime::create(3.8f), ScaleTo::create(0.5f, 1.0f), nullptr));
+                    picture->runAction(Sequence::create(DelayTime::create(3.8f), ScaleTo::create(0.5f, 1.0f), nullptr));
                 }
             }
         }
@@ -202,12 +198,15 @@ void BaseStage::moveBehindReels(bool away) {
     for (int suit = 0; suit < VIPSuitsStageManager::kSuitCount; ++suit) {
         Node* marker = suits->isSuitMarkerShown(suit) ? suits->getSuitMarker(suit) : nullptr;
         if (!marker) continue;
-        if (m_pBoardSprite && marker->getParent()) marker->getParent()->reorderChild(marker, m_pBoardSprite->getZOrder() + 1);
+        if (m_pBoardSprite && marker->getParent())
+            marker->getParent()->reorderChild(marker, m_pBoardSprite->getZOrder() + 1);
         if (away) {
             marker->runAction(Sequence::create(DelayTime::create(1.0f), ScaleTo::create(0.5f, 0.983f), nullptr));
-            marker->runAction(Sequence::create(DelayTime::create(1.8f), MoveBy::create(2.5f, Vec2(-shift, 0.f)), nullptr));
+            marker->runAction(
+                Sequence::create(DelayTime::create(1.8f), MoveBy::create(2.5f, Vec2(-shift, 0.f)), nullptr));
         } else {
-            marker->runAction(Sequence::create(DelayTime::create(1.8f), MoveBy::create(2.0f, Vec2(shift, 0.f)), nullptr));
+            marker->runAction(
+                Sequence::create(DelayTime::create(1.8f), MoveBy::create(2.0f, Vec2(shift, 0.f)), nullptr));
             marker->runAction(Sequence::create(DelayTime::create(3.8f), ScaleTo::create(0.5f, 1.0f), nullptr));
         }
     }

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "actions/ActionsInterval.h"
-#include "tools/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "bonus/BonusBallLayer.h"
 #include "bonus/BonusSelectLayer.h"
@@ -51,6 +50,7 @@
 #include "stage/BaseStage.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
+#include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "actions/Actions.h"
-#include "tools/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "bonus/VelloraWinLayer.h"
 #include "data/AppSettings.h"
@@ -30,6 +29,7 @@
 #include "store/RotatingEventsService.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
+#include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

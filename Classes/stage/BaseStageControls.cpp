@@ -7,12 +7,11 @@
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
-#include "tools/ModalLayer.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
@@ -29,6 +28,7 @@
 #include "store/CoinStoreLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

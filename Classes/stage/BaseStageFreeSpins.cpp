@@ -8,8 +8,6 @@
 #include <string>
 
 #include "actions/ActionsInterval.h"
-#include "tools/ModalLayer.h"
-#include "tools/PopupEntrance.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -33,6 +31,8 @@
 #include "stage/WinInfo.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
+#include "tools/ModalLayer.h"
+#include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -177,7 +177,8 @@ void BaseStage::displayFreeSpinsWinSumLayer() {
     if (m_pSurpriseDarkLayer) {
         m_pSurpriseDarkLayer->setZOrder(1);
     }
-    Sprite* popup = Sprite::create(Tools::imageNameByStageWithStage("rotating_santa_total_win_screen_popup", "vip_lounge"));
+    Sprite* popup =
+        Sprite::create(Tools::imageNameByStageWithStage("rotating_santa_total_win_screen_popup", "vip_lounge"));
     if (popup) {
         popup->setPosition(Vec2(window.width * 0.5f, window.height * 0.5f));
         layer->addChild(popup, 2);
@@ -188,7 +189,8 @@ void BaseStage::displayFreeSpinsWinSumLayer() {
         sum->setPosition(Vec2(0.485f * size.width, 0.65f * size.height));
         if (popup) {
             const Size image = popup->getContentSize();
-            sum->setScale(Tools::getLabelScaleByContainerMaxWidth(0.39f * image.width, 0.1f * image.height, sum, false));
+            sum->setScale(
+                Tools::getLabelScaleByContainerMaxWidth(0.39f * image.width, 0.1f * image.height, sum, false));
         }
         layer->addChild(sum, 3);
     }
@@ -197,9 +199,10 @@ void BaseStage::displayFreeSpinsWinSumLayer() {
         spins->setPosition(Vec2(0.485f * size.width, 0.38f * size.height));
         layer->addChild(spins, 3);
     }
-    MenuItemImage* ok = MenuItemImage::create(Tools::imageNameForUniAssetSizeName("btn_unlock_machine_with_gems_ok_static"),
-                                              Tools::imageNameForUniAssetSizeName("btn_unlock_machine_with_gems_ok_pressed"),
-                                              this, menu_selector(BaseStage::closeFreeSpinsWinSumLayer));
+    MenuItemImage* ok =
+        MenuItemImage::create(Tools::imageNameForUniAssetSizeName("btn_unlock_machine_with_gems_ok_static"),
+                              Tools::imageNameForUniAssetSizeName("btn_unlock_machine_with_gems_ok_pressed"), this,
+                              menu_selector(BaseStage::closeFreeSpinsWinSumLayer));
     if (ok) {
         ok->setPosition(Vec2(0.5f * size.width, 0.1f * size.height));
         if (Menu* menu = Menu::create(ok, nullptr)) {

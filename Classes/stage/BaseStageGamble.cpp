@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "actions/Actions.h"
-#include "tools/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "bonus/DoubleOrNothing.h"
 #include "data/CurrencyType.h"
@@ -26,6 +25,7 @@
 #include "store/NoMoneyLayer.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
+#include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"

@@ -91,7 +91,8 @@ int BaseStage::drawGenieWildCount() {
     const int minWilds = m_pSymbolRatesService ? m_pSymbolRatesService->returnGenieMinWilds() : 0;
     const int maxWilds = m_pSymbolRatesService ? m_pSymbolRatesService->returnGenieMaxWilds() : 0;
     if (maxWilds <= minWilds) {
-        SmartLogger::log("BaseStage::drawGenieWildCount - max %d not above min %d, %d wilds", maxWilds, minWilds, minWilds);
+        SmartLogger::log("BaseStage::drawGenieWildCount - max %d not above min %d, %d wilds", maxWilds, minWilds,
+                         minWilds);
         return minWilds;
     }
     const auto span = static_cast<uint32_t>(static_cast<int64_t>(maxWilds) - minWilds);
@@ -151,7 +152,8 @@ void BaseStage::dispGenie() {
     }
     const Size genieSize = genie->getContentSize();
     genie->setAnchorPoint(Vec2(0.f, 0.7f));
-    const Vec2 restingPoint(win.width * 0.5f - genieSize.width * 0.5f - left, win.height * 0.5f + genieSize.height * 0.3f);
+    const Vec2 restingPoint(win.width * 0.5f - genieSize.width * 0.5f - left,
+                            win.height * 0.5f + genieSize.height * 0.3f);
     genie->setPosition(restingPoint);
     addChild(genie, kGenieZOrder);
     m_pGenie = genie;
@@ -198,14 +200,14 @@ void BaseStage::dispGenie() {
         for (int reel = 0; reel < kReelCount; ++reel) {
             SymbolSprite* symbol = getSymbolAtRow(row, reel);
             SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
-            if (info && !genieNeverChanges(info->getNType()) && m_pSurpriseSymbols) m_pSurpriseSymbols->addObject(symbol);
+            if (info && !genieNeverChanges(info->getNType()) && m_pSurpriseSymbols)
+                m_pSurpriseSymbols->addObject(symbol);
         }
     }
 
     lamp->setOpacity(0);
-    lamp->runAction(Sequence::create(DelayTime::create(2.f * t), FadeIn::create(t), CallFunc::create([this]() {
-                                         startBackgroundEmitter(this, m_pGenieSmoke);
-                                     }),
+    lamp->runAction(Sequence::create(DelayTime::create(2.f * t), FadeIn::create(t),
+                                     CallFunc::create([this]() { startBackgroundEmitter(this, m_pGenieSmoke); }),
                                      nullptr));
     lamp->runAction(Sequence::create(DelayTime::create(8.f * t), FadeOut::create(t), nullptr));
 
@@ -217,10 +219,8 @@ void BaseStage::dispGenie() {
     genie->runAction(Sequence::create(DelayTime::create(3.f * t), CallFunc::create([this]() {
                                           for (Node* wall : m_pGenieFireWalls) startBackgroundEmitter(this, wall);
                                       }),
-                                      MoveTo::create(5.f * t, restingPoint), CallFunc::create([this]() {
-                                          finishEmitter(this, m_pGenieSmoke);
-                                      }),
-                                      nullptr));
+                                      MoveTo::create(5.f * t, restingPoint),
+                                      CallFunc::create([this]() { finishEmitter(this, m_pGenieSmoke); }), nullptr));
 
     // The flights run on the stage's timeline node: it lives as long as the show.
     for (int k = 1; k <= wilds; ++k) {
@@ -231,13 +231,14 @@ void BaseStage::dispGenie() {
 
     const float a = wilds < 1 ? 10.f : 5.f * static_cast<float>(wilds + 2);
     const Vec2 leavingPoint(win.width * 0.5f - genieSize.width * 0.5f, win.height * 0.5f + genieSize.height * 0.3f);
-    genie->runAction(Sequence::create(DelayTime::create(t * a), DelayTime::create(t), MoveTo::create(2.f * t, leavingPoint),
-                                      DelayTime::create(t), FadeOut::create(3.f * t), nullptr));
-    timeline->runAction(Sequence::create(DelayTime::create(t * a), DelayTime::create(3.f * t), CallFunc::create([this]() {
-                                             for (Node*& wall : m_pGenieFireWalls) finishEmitter(this, wall);
-                                         }),
-                                         DelayTime::create(4.f * t),
-                                         CallFunc::create([this]() { removeGenie(this, m_pGenie); }), nullptr));
+    genie->runAction(Sequence::create(DelayTime::create(t * a), DelayTime::create(t),
+                                      MoveTo::create(2.f * t, leavingPoint), DelayTime::create(t),
+                                      FadeOut::create(3.f * t), nullptr));
+    timeline->runAction(Sequence::create(
+        DelayTime::create(t * a), DelayTime::create(3.f * t), CallFunc::create([this]() {
+            for (Node*& wall : m_pGenieFireWalls) finishEmitter(this, wall);
+        }),
+        DelayTime::create(4.f * t), CallFunc::create([this]() { removeGenie(this, m_pGenie); }), nullptr));
 }
 
 void BaseStage::genieRandomSymbolChange(Ref* sender, Ref* genieRef) {
@@ -262,11 +263,10 @@ void BaseStage::genieRandomSymbolChange(Ref* sender, Ref* genieRef) {
                                       MoveBy::create(0.2f * t, Vec2(20.f, 0.f)), DelayTime::create(0.3f * t), nullptr));
     // On the timeline, not on the picture: changing the symbol replaces its picture.
     Node* timeline = m_pGenieTimeline ? m_pGenieTimeline : this;
-    timeline->runAction(Sequence::create(DelayTime::create(1.5f * t),
-                                         CallFunc::create([this, held]() { addFireOverSymbol(this, held.get()); }),
-                                         DelayTime::create(0.5f * t),
-                                         CallFunc::create([this, held]() { changeSymbolToWild(this, held.get()); }),
-                                         nullptr));
+    timeline->runAction(Sequence::create(
+        DelayTime::create(1.5f * t), CallFunc::create([this, held]() { addFireOverSymbol(this, held.get()); }),
+        DelayTime::create(0.5f * t), CallFunc::create([this, held]() { changeSymbolToWild(this, held.get()); }),
+        nullptr));
 }
 
 void BaseStage::changeSymbolToWild(Ref* sender, SymbolSprite* symbol) {

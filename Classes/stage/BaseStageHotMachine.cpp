@@ -72,11 +72,11 @@ void BaseStage::dispBurningWinBar() {
     first->addChild(badge, 1);
     m_pHotMachineLobbySprite = badge;
 
-    m_pDownBar->runAction(RepeatForever::create(Sequence::create(
-        CallFunc::create([first]() { first->setOpacity(0); }), DelayTime::create(0.3f),
-        CallFunc::create([first]() { first->setOpacity(255); }), DelayTime::create(0.3f),
-        CallFunc::create([second]() { second->setOpacity(0); }), DelayTime::create(0.3f),
-        CallFunc::create([second]() { second->setOpacity(255); }), DelayTime::create(0.3f), nullptr)));
+    m_pDownBar->runAction(RepeatForever::create(
+        Sequence::create(CallFunc::create([first]() { first->setOpacity(0); }), DelayTime::create(0.3f),
+                         CallFunc::create([first]() { first->setOpacity(255); }), DelayTime::create(0.3f),
+                         CallFunc::create([second]() { second->setOpacity(0); }), DelayTime::create(0.3f),
+                         CallFunc::create([second]() { second->setOpacity(255); }), DelayTime::create(0.3f), nullptr)));
 }
 
 void BaseStage::dispDailyHotMachinePopup() {
@@ -131,19 +131,18 @@ void BaseStage::dispHotMachineSurprise() {
         // Without the art the fire's timeline still runs, on an empty node.
         emitter = Node::create();
     }
-    emitter->setPosition(
-        Vec2(barPos.x - barWidth * 0.5f + labelPos.x, labelPos.y - labelSize.height * 0.5f));
+    emitter->setPosition(Vec2(barPos.x - barWidth * 0.5f + labelPos.x, labelPos.y - labelSize.height * 0.5f));
     addChild(emitter, 10);
 
     startWaiting();
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect("Sound/Others/crackling_fire.mp3");
 
-    const std::string text = "+" + ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(bonus);
+    const std::string text =
+        "+" + ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(bonus);
     LabelBMFont* bonusLabel = LabelBMFont::create(text, Tools::fontNameForName("LobbyFontBig"));
     if (bonusLabel) {
         bonusLabel->setColor(Color3B(255, 255, 0));
-        bonusLabel->setPosition(
-            Vec2(barPos.x - barWidth * 0.5f + labelPos.x - labelSize.width * 0.1f, labelPos.y));
+        bonusLabel->setPosition(Vec2(barPos.x - barWidth * 0.5f + labelPos.x - labelSize.width * 0.1f, labelPos.y));
         // On the stage from now, shown by the payment.
         bonusLabel->setVisible(false);
         addChild(bonusLabel, 10);
@@ -152,14 +151,14 @@ void BaseStage::dispHotMachineSurprise() {
     emitter->runAction(Sequence::create(MoveBy::create(kHotFireRise, Vec2(0.f, rise)),
                                         MoveBy::create(kHotFireRise, Vec2(0.f, -rise)), nullptr));
     // The timeline runs on the stage, so the end of the surprise comes whatever happens to the fire.
-    runAction(Sequence::create(
-        DelayTime::create(kHotFireRise),
-        CallFunc::create([this, bonus, bonusLabel, rise]() { payHotMachineBonus(bonus, bonusLabel, rise); }),
-        DelayTime::create(kHotFireRise), CallFunc::create([emitter]() {
-            if (auto* fire = dynamic_cast<ParticleSystemQuad*>(emitter)) fire->stopSystem();
-        }),
-        DelayTime::create(particleLife), CallFunc::create([this, emitter]() { finishHotMachineSurprise(emitter); }),
-        nullptr));
+    runAction(Sequence::create(DelayTime::create(kHotFireRise), CallFunc::create([this, bonus, bonusLabel, rise]() {
+                                   payHotMachineBonus(bonus, bonusLabel, rise);
+                               }),
+                               DelayTime::create(kHotFireRise), CallFunc::create([emitter]() {
+                                   if (auto* fire = dynamic_cast<ParticleSystemQuad*>(emitter)) fire->stopSystem();
+                               }),
+                               DelayTime::create(particleLife),
+                               CallFunc::create([this, emitter]() { finishHotMachineSurprise(emitter); }), nullptr));
 
     if (label) {
         label->runAction(Sequence::create(DelayTime::create(0.5f), TintTo::create(1.5f, 200, 192, 0),
@@ -227,8 +226,8 @@ void BaseStage::dispRotatingSantaSurprise() {
     int low = m_pSymbolRatesService ? m_pSymbolRatesService->returnRotatingSantaMinFreeSpins() : 20;
     int high = m_pSymbolRatesService ? m_pSymbolRatesService->returnRotatingSantaMaxFreeSpins() : 40;
     if (low < 0 || high < low) {
-        SmartLogger::log("BaseStage::dispRotatingSantaSurprise - free spins %d to %d out of order, using 20 to 40",
-                         low, high);
+        SmartLogger::log("BaseStage::dispRotatingSantaSurprise - free spins %d to %d out of order, using 20 to 40", low,
+                         high);
         low = 20;
         high = 40;
     }

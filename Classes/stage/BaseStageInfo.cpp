@@ -5,8 +5,6 @@
 #include <iterator>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
-#include "tools/PopupEntrance.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -19,7 +17,9 @@
 #include "stage/InfoScreenLayer.h"
 #include "store/RotatingEventsService.h"
 #include "tools/CShadowLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/PictureButton.h"
+#include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

@@ -164,11 +164,9 @@ void BaseStage::dispLeprechaunSurprise() {
         trail->setAutoRemoveOnFinish(false);
         trail->setPosVar(Vec2(lepSize.width / 10.f, 0.f));
         addChild(trail, 102);
-        trail->runAction(Sequence::create(DelayTime::create(kLeprechaunCrossDelay),
-                                          MoveBy::create(kLeprechaunCrossTime, move), CallFunc::create([this, trail]() {
-                                              removeBackgroundEmitter(this, trail);
-                                          }),
-                                          nullptr));
+        trail->runAction(
+            Sequence::create(DelayTime::create(kLeprechaunCrossDelay), MoveBy::create(kLeprechaunCrossTime, move),
+                             CallFunc::create([this, trail]() { removeBackgroundEmitter(this, trail); }), nullptr));
     }
     rainbow->runAction(Sequence::create(DelayTime::create(kLeprechaunCrossDelay),
                                         MoveBy::create(kLeprechaunCrossTime, move), RemoveSelf::create(), nullptr));
@@ -301,11 +299,12 @@ void BaseStage::loadFirstExperienceLeprechaun(Ref* item) {
         const Size itemSize = node->getContentSize();
         const Size handSize = hand->getContentSize();
         const Vec2 world = node->convertToWorldSpace(Vec2::ZERO);
-        hand->setPosition(Vec2(world.x + itemSize.width * 0.5f + handSize.width / 5.f, world.y - handSize.height / 5.f));
+        hand->setPosition(
+            Vec2(world.x + itemSize.width * 0.5f + handSize.width / 5.f, world.y - handSize.height / 5.f));
         hand->setRotation(310.f);
-        hand->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.5f, Vec2(-handSize.width / 5.f, 0.f)),
-                                                               MoveBy::create(0.5f, Vec2(handSize.width / 5.f, 0.f)),
-                                                               nullptr)));
+        hand->runAction(
+            RepeatForever::create(Sequence::create(MoveBy::create(0.5f, Vec2(-handSize.width / 5.f, 0.f)),
+                                                   MoveBy::create(0.5f, Vec2(handSize.width / 5.f, 0.f)), nullptr)));
     }
     Sprite* text = Sprite::create(leprechaunImage("first-leprechaun-text"));
     if (text) {
@@ -349,14 +348,15 @@ void BaseStage::onDiamondTouch(Ref* sender) {
     const double prize = m_dTotalBet * 0.5;
     SmartLogger::log("user collected flying diamond, and won %f coins", prize);
     Sprite* coin = symbol->getM_sprite();
-    const std::string text = "+" + ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(prize);
+    const std::string text =
+        "+" + ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(prize);
     if (LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameForName("win label plus digits only"))) {
         label->setScale(m_fLabelScale);
         if (coin) label->setPosition(coin->getPosition());
         addChild(label, 100);
-        label->runAction(Sequence::create(Spawn::create(MoveBy::create(2.f, Vec2(0.f, 100.f)), FadeTo::create(2.f, 0),
-                                                        nullptr),
-                                          RemoveSelf::create(), nullptr));
+        label->runAction(
+            Sequence::create(Spawn::create(MoveBy::create(2.f, Vec2(0.f, 100.f)), FadeTo::create(2.f, 0), nullptr),
+                             RemoveSelf::create(), nullptr));
     }
 
     if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {

@@ -14,7 +14,6 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "tools/PopupEntrance.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
@@ -30,6 +29,7 @@
 #include "stage/BaseStage.h"
 #include "stage/LevelComplete.h"
 #include "stage/SpinOptionsLayer.h"
+#include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 #if __has_include("stage/ThemeUnlockedLayer.h")

@@ -5,13 +5,13 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/CurrencyType.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
@@ -139,9 +139,7 @@ void BaseStage::loadBoardSprite() {
 void BaseStage::loadGenericUI() {
     m_sizeWindow = Director::getInstance()->getWinSize();
     const std::string s = m_bIsVipLoungeTheme ? "_vip" : "";
-    auto handler = [this](void (BaseStage::*op)(Ref*)) {
-        return [this, op](Ref* sender) { (this->*op)(sender); };
-    };
+    auto handler = [this](void (BaseStage::*op)(Ref*)) { return [this, op](Ref* sender) { (this->*op)(sender); }; };
 
     // Top bar and its store buttons.
     m_pUpBar = genericSprite("generic_ui_up_bar" + s);
@@ -190,13 +188,14 @@ void BaseStage::loadGenericUI() {
     m_pMessageStrip = genericSprite("generic_ui_message_strip");
     if (m_pMessageStrip) {
         m_pMessageStrip->setPosition(m_sizeWindow.width * 0.5f, m_pDownBar->getContentSize().height -
-                                                                     0.9f * m_pMessageStrip->getContentSize().height);
+                                                                    0.9f * m_pMessageStrip->getContentSize().height);
         addChild(m_pMessageStrip, 8, kMessageStripTag);
     }
     addChild(m_pDownBar, 9);
 
     // Bottom bar buttons.
-    m_pInfoButton = genericButton("generic_ui_bt_info_01" + s, "generic_ui_bt_info_02" + s, handler(&BaseStage::onInfo));
+    m_pInfoButton =
+        genericButton("generic_ui_bt_info_01" + s, "generic_ui_bt_info_02" + s, handler(&BaseStage::onInfo));
     m_pInfoButtonInactive =
         genericButton("generic_ui_bt_info_00" + s, "generic_ui_bt_info_00" + s, handler(&BaseStage::onInfo));
     MenuItem* betPlus =
@@ -212,10 +211,10 @@ void BaseStage::loadGenericUI() {
         genericButton("generic_ui_minus_01" + s, "generic_ui_minus_02" + s, handler(&BaseStage::onBetMinus));
     MenuItem* betMinusInactive =
         genericButton("generic_ui_minus_00" + s, "generic_ui_minus_00" + s, handler(&BaseStage::onBetMinus));
-    m_pMaxBetButton = genericButton("generic_ui_btn_maxbet_01" + s, "generic_ui_btn_maxbet_02" + s,
-                                    [this](Ref*) { onMaxBet(); });
-    m_pMaxBetButtonInactive = genericButton("generic_ui_btn_maxbet_00" + s, "generic_ui_btn_maxbet_00" + s,
-                                            [this](Ref*) { onMaxBet(); });
+    m_pMaxBetButton =
+        genericButton("generic_ui_btn_maxbet_01" + s, "generic_ui_btn_maxbet_02" + s, [this](Ref*) { onMaxBet(); });
+    m_pMaxBetButtonInactive =
+        genericButton("generic_ui_btn_maxbet_00" + s, "generic_ui_btn_maxbet_00" + s, [this](Ref*) { onMaxBet(); });
 
     m_pSpinButton =
         genericButton("generic_ui_btn_spin_01" + s, "generic_ui_btn_spin_02" + s, handler(&BaseStage::onSpinPressed));
@@ -234,11 +233,11 @@ void BaseStage::loadGenericUI() {
     loadScreenLabels();
 
     // Jackpot header.
-    m_pJackpotHeaderButton =
-        MenuItemImage::create(genericImage("generic_ui_header_jackpot_btn"), genericImage("generic_ui_header_jackpot_btn"),
-                              genericImage("generic_ui_header_jackpot_btn_disabled"),
-                              [this](Ref* sender) { toggleJackpotHeader(sender); });
-    if (!m_pJackpotHeaderButton) m_pJackpotHeaderButton = MenuItem::create([this](Ref* sender) { toggleJackpotHeader(sender); });
+    m_pJackpotHeaderButton = MenuItemImage::create(
+        genericImage("generic_ui_header_jackpot_btn"), genericImage("generic_ui_header_jackpot_btn"),
+        genericImage("generic_ui_header_jackpot_btn_disabled"), [this](Ref* sender) { toggleJackpotHeader(sender); });
+    if (!m_pJackpotHeaderButton)
+        m_pJackpotHeaderButton = MenuItem::create([this](Ref* sender) { toggleJackpotHeader(sender); });
     m_pJackpotHeaderArrow = genericSprite("generic_ui_header_jackpot_btn_arrow");
     if (m_pJackpotHeaderArrow) {
         const Size button = m_pJackpotHeaderButton->getContentSize();
@@ -259,11 +258,10 @@ void BaseStage::loadGenericUI() {
         m_pDownBar->addChild(menu, 9);
     }
 
-    m_pTopMenu = Menu::createWithItems({m_pBuyCoinsButton, m_pBuyCoinsButtonInactive, m_pBuyGemsButton,
-                                        m_pBuyGemsButtonInactive, m_pBuyBlackDiamondsButton,
-                                        m_pBuyBlackDiamondsButtonInactive, m_pMenuButton, m_pMenuButtonInactive,
-                                        m_pBalanceTouchArea, m_pGemsTouchArea, m_pBlackDiamondsTouchArea,
-                                        m_pJackpotHeaderButton});
+    m_pTopMenu = Menu::createWithItems(
+        {m_pBuyCoinsButton, m_pBuyCoinsButtonInactive, m_pBuyGemsButton, m_pBuyGemsButtonInactive,
+         m_pBuyBlackDiamondsButton, m_pBuyBlackDiamondsButtonInactive, m_pMenuButton, m_pMenuButtonInactive,
+         m_pBalanceTouchArea, m_pGemsTouchArea, m_pBlackDiamondsTouchArea, m_pJackpotHeaderButton});
     m_pTopMenu->setPosition(Vec2::ZERO);
     m_pUpBar->addChild(m_pTopMenu, 0);
     m_pBottomMenu = Menu::createWithItems({m_pInfoButton, m_pInfoButtonInactive, betMinus, betMinusInactive, betPlus,
@@ -290,8 +288,8 @@ void BaseStage::loadGenericUI() {
     initLevelProgress();
     layoutLevelProgressBar();
     processJackpotEligiblity();
-    m_pJackpotHeaderButton->runAction(Sequence::create(
-        {DelayTime::create(7.f), CallFunc::create([this] { hideJackpotBarAfterSpinOrTimout(); })}));
+    m_pJackpotHeaderButton->runAction(
+        Sequence::create({DelayTime::create(7.f), CallFunc::create([this] { hideJackpotBarAfterSpinOrTimout(); })}));
 }
 
 // ---- payline markers ------------------------------------------------------------------------------------
@@ -306,16 +304,16 @@ void BaseStage::loadLineBtns() {
         MenuItem** off;
         bool left;
     };
-    const Side sides[2] = {
-        {"btSide1", m_nSideLeftLineCount, m_pLeftLineIdxs, m_pLeftLineInfos, m_pLeftLineMarkers, m_pLeftLineMarkersOff,
-         true},
-        {"btSide2", m_nSideRightLineCount, m_pRightLineIdxs, m_pRightLineInfos, m_pRightLineMarkers,
-         m_pRightLineMarkersOff, false}};
+    const Side sides[2] = {{"btSide1", m_nSideLeftLineCount, m_pLeftLineIdxs, m_pLeftLineInfos, m_pLeftLineMarkers,
+                            m_pLeftLineMarkersOff, true},
+                           {"btSide2", m_nSideRightLineCount, m_pRightLineIdxs, m_pRightLineInfos, m_pRightLineMarkers,
+                            m_pRightLineMarkersOff, false}};
     for (const Side& side : sides) {
         const int n = std::min(side.count, 100);
         if (n <= 0 || !side.infos) continue;
         const Vec2 p = PositionSetting::returnPosition(side.key);
-        const float x = static_cast<float>(static_cast<int>(Tools::getLeftMargin() + static_cast<float>(static_cast<int>(p.x))));
+        const float x =
+            static_cast<float>(static_cast<int>(Tools::getLeftMargin() + static_cast<float>(static_cast<int>(p.x))));
         const int y0 = static_cast<int>(p.y);
         const int dy = static_cast<int>(PositionSetting::returnDiffY(side.key));
         const int records = std::min(n, static_cast<int>(side.infos->count()));

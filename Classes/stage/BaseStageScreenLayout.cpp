@@ -44,8 +44,8 @@ void BaseStage::layoutGenericUI() {
               Vec2(0.5f * m_sizeWindow.width, heightOf(m_pDownBar) - 0.9f * heightOf(m_pMessageStrip)));
     }
     if (vip && m_pLinesMessageLabel) {
-        place(m_pLinesMessageLabel, Vec2(0.5f * m_sizeWindow.width + 3.07f * widthOf(m_pBetPlusButton),
-                                         0.63f * heightOf(m_pDownBar)));
+        place(m_pLinesMessageLabel,
+              Vec2(0.5f * m_sizeWindow.width + 3.07f * widthOf(m_pBetPlusButton), 0.63f * heightOf(m_pDownBar)));
     }
 
     // Top bar.
@@ -131,8 +131,8 @@ void BaseStage::layoutTwinsAndTouchAreas() {
 void BaseStage::layoutMovedJackpotHeader() {
     if (!AppSettings::shouldMoveJackpotHeader(m_sThemeTag)) return;
     const float coin = widthOf(m_pBuyCoinsButton);
-    place(m_pJackpotHeaderButton, Vec2(0.5f * widthOf(m_pUpBar) - 6.7f * coin,
-                                       (m_bIsVipLoungeTheme ? -0.455f : -0.36f) * heightOf(m_pUpBar)));
+    place(m_pJackpotHeaderButton,
+          Vec2(0.5f * widthOf(m_pUpBar) - 6.7f * coin, (m_bIsVipLoungeTheme ? -0.455f : -0.36f) * heightOf(m_pUpBar)));
 }
 
 void BaseStage::layoutForBetCurrency() {
@@ -184,8 +184,9 @@ void BaseStage::layoutForBetCurrency() {
             placeLabel(m_pTotalBetLabel, 1.25f, -3.95f, 0.29f);
             placeLabel(m_pWinLabel, m_pWinLabel ? m_pWinLabel->getScale() : 1.f, 0.21f, 0.3f);
             if (Sprite* diamond = icon("generic_ui_black_diamond", kBlackDiamondIconTag)) {
-                diamond->setPosition(m_pBetPlusButton ? m_pBetPlusButton->getPositionX() : 0.f,
-                                     (m_pTotalBetLabel ? m_pTotalBetLabel->getPositionY() : labelY) + heightOf(diamond));
+                diamond->setPosition(
+                    m_pBetPlusButton ? m_pBetPlusButton->getPositionX() : 0.f,
+                    (m_pTotalBetLabel ? m_pTotalBetLabel->getPositionY() : labelY) + heightOf(diamond));
             }
             break;
         default:
@@ -201,7 +202,6 @@ void BaseStage::layoutForBetCurrency() {
 
 void BaseStage::layoutLevelProgressBar() {
     if (!m_pLevelProgressBar || !m_pUpBar) return;
-    m_pLevelProgressBar->setPosition(
-        Vec2(0.5f * widthOf(m_pUpBar) + 5.4f * widthOf(m_pBuyCoinsButton),
-             (m_bIsVipLoungeTheme ? 0.765f : 0.82f) * heightOf(m_pUpBar)));
+    m_pLevelProgressBar->setPosition(Vec2(0.5f * widthOf(m_pUpBar) + 5.4f * widthOf(m_pBuyCoinsButton),
+                                          (m_bIsVipLoungeTheme ? 0.765f : 0.82f) * heightOf(m_pUpBar)));
 }

@@ -1,8 +1,7 @@
 // BaseStage: the server's spin-result queue and the first-run result sets around the fill of the reels.
 
-#include "stage/BaseStage.h"
-
 #include "data/String.h"
+#include "stage/BaseStage.h"
 #include "stage/SpecialSpinResultController.h"
 
 void BaseStage::initSpecialSpinResultController() {

@@ -15,7 +15,6 @@
 #include "data/Values.h"
 #include "events/SpecialTimedEventManager.h"
 #include "menus/MenuItem.h"
-#include "stage/GameStats.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "stage/BaseStage.h"

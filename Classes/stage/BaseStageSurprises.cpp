@@ -109,8 +109,8 @@ void BaseStage::processFlyingDiamond() {
     if (!AppSettings::isClassicEventsSupported(m_sThemeTag) || !m_pSymbolRatesService) return;
     if (!m_bFlyingDiamondDue) {
         const bool rolled = RandomSource::oneChanceIn(m_pSymbolRatesService->returnFlyingDiamondProbability());
-        m_bFlyingDiamondDue =
-            rolled && enoughSpinsSince(g_nSpinsCountOnFlyingDiamond, m_pSymbolRatesService->returnSpinsWithoutFlyingDiamond());
+        m_bFlyingDiamondDue = rolled && enoughSpinsSince(g_nSpinsCountOnFlyingDiamond,
+                                                         m_pSymbolRatesService->returnSpinsWithoutFlyingDiamond());
     } else if (!m_bFlyingDiamondDisplayed) {
         dispFlyingDiamondLayer();
     }
@@ -124,8 +124,8 @@ void BaseStage::processFlyingSack() {
     if (!AppSettings::isClassicEventsSupported(m_sThemeTag) || !m_pSymbolRatesService) return;
     if (!m_bFlyingSackDue) {
         const bool rolled = RandomSource::oneChanceIn(m_pSymbolRatesService->returnFlyingSackProbability());
-        m_bFlyingSackDue =
-            rolled && enoughSpinsSince(g_nSpinsCountOnFlyingSack, m_pSymbolRatesService->returnSpinsWithoutFlyingSack());
+        m_bFlyingSackDue = rolled && enoughSpinsSince(g_nSpinsCountOnFlyingSack,
+                                                      m_pSymbolRatesService->returnSpinsWithoutFlyingSack());
     } else if (!m_bFlyingSackDisplayed) {
         dispFlyingSackLayer();
     }
@@ -158,8 +158,8 @@ void BaseStage::processLeprechaunSurprise() {
     if (!AppSettings::isClassicEventsSupported(m_sThemeTag) || !m_pSymbolRatesService) return;
     if (wildsOnScreen() == 0 && !m_bWinningSpin) {
         const bool rolled = RandomSource::oneChanceIn(m_pSymbolRatesService->returnLeprechaunProbability());
-        m_bLeprechaunDue =
-            rolled && enoughSpinsSince(g_nSpinsCountOnLeprechaun, m_pSymbolRatesService->returnSpinsWithoutLeprechaun());
+        m_bLeprechaunDue = rolled && enoughSpinsSince(g_nSpinsCountOnLeprechaun,
+                                                      m_pSymbolRatesService->returnSpinsWithoutLeprechaun());
         // A player who never met the leprechaun meets it after 85 spins of a visit, whatever the roll.
         if (!AppSettings::getSeenLeprechaunSurprise() && !rolled) m_bLeprechaunDue = m_nSessionSpins > 85;
     }
@@ -179,7 +179,8 @@ void BaseStage::onDispLeprechaunDelay(float dt) {
 void BaseStage::processHotMachineSurprise() {
     if (m_bHotMachineTested) return;
     m_bHotMachineTested = true;
-    const bool rolled = m_pSymbolRatesService && RandomSource::oneChanceIn(m_pSymbolRatesService->returnHotMachineProbability());
+    const bool rolled =
+        m_pSymbolRatesService && RandomSource::oneChanceIn(m_pSymbolRatesService->returnHotMachineProbability());
     m_bHotMachineDue = rolled;
     if (!AppSettings::getSeenHotMachineSurprise() && !rolled) m_bHotMachineDue = m_nSessionSpins > 6;
     if (!m_bHotMachineDue) return;
@@ -366,9 +367,9 @@ void BaseStage::pollServerForFlyingGemMachines() {
     std::map<std::string, std::string> fields = AppSettings::getDefaultServerParams();
     fields["version"] = Tools::getVersionApp();
     fields["coins"] = sixDecimals(g_rMyBalance);
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getflyinggemmachines.php", Tools::mapToPOST(fields),
-                                           "POLL_SERVER_FOR_FLYING_GEM_MACHINES", FlyingGemMachinesReplyTarget::shared(),
-                                           callfuncO_selector(FlyingGemMachinesReplyTarget::onReply));
+    TaskManager::getTaskManager()->postURL(
+        g_baseApiUrl + "getflyinggemmachines.php", Tools::mapToPOST(fields), "POLL_SERVER_FOR_FLYING_GEM_MACHINES",
+        FlyingGemMachinesReplyTarget::shared(), callfuncO_selector(FlyingGemMachinesReplyTarget::onReply));
 }
 
 void BaseStage::responsePollServerForFlyingGemMachines(Ref* reply) {

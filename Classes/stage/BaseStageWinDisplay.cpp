@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
@@ -36,6 +35,7 @@
 #include "stage/SymbolSprite.h"
 #include "stage/WinInfo.h"
 #include "store/RotatingEventsService.h"
+#include "tools/ModalLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"

@@ -7,9 +7,9 @@
 // The stage adds the overlay as its own child at z 0 under kStageChildTag. The overlay credits its rewards
 // itself; the stage only adds the coin reward to its win meter.
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 #include "base/Types.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Ref;

@@ -77,7 +77,8 @@ void FreeSpinWonLayer::initLoad() {
         }
         addChild(m_pCountLabel, 2);
     }
-    MenuItemImage* start = MenuItemImage::create(normal, pressed, pressed, this, menu_selector(FreeSpinWonLayer::onClose));
+    MenuItemImage* start =
+        MenuItemImage::create(normal, pressed, pressed, this, menu_selector(FreeSpinWonLayer::onClose));
     m_pStartButton = start;
     if (start) {
         if (ownArt) {

@@ -2,8 +2,8 @@
 // The popup that announces the free spins a spin won. A touch anywhere, the start button or close() closes
 // it, once: the registered responder is told, or else the machine it was added to (removeFreeSpinWonLayer).
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LabelBMFont;

@@ -6,11 +6,11 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "data/SymbolType.h"
 #include "features/ProgressiveJackpotManager.h"
 #include "features/RainbowJackpotManager.h"

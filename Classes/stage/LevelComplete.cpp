@@ -109,8 +109,7 @@ void LevelComplete::initLoad() {
     m_pBackground = Sprite::create(image("levelup_popup_bg"));
     if (m_pBackground) {
         m_pBackground->setAnchorPoint(Vec2(0.5f, 0.5f));
-        m_pBackground->setPosition(
-            Vec2(m_sizeWindow.width / 2.f - Tools::getLeftMargin(), m_sizeWindow.height / 2.f));
+        m_pBackground->setPosition(Vec2(m_sizeWindow.width / 2.f - Tools::getLeftMargin(), m_sizeWindow.height / 2.f));
         if (m_pInnerLayer) {
             m_pInnerLayer->addChild(m_pBackground, 2, kBackgroundTag);
         } else {
@@ -149,13 +148,12 @@ void LevelComplete::initLoad() {
     m_pRewardLabel = amountOnPanel(m_pRewardSprite, 0.605f, 0.33f, 6, kRewardLabelTag);
     m_pMaxBetSprite = panelOnCard("levelup_popup_maxbet", 0.18f, 0.247f, 7, kMaxBetSpriteTag);
     m_pMaxBetLabel = amountOnPanel(m_pMaxBetSprite, 0.5f, 0.33f, 8, kMaxBetLabelTag);
-    m_pCloseButton = PictureButton::create(image("levelup_popup_x_button_static"), image("levelup_popup_x_button_pressed"),
-                                           this, menu_selector(LevelComplete::onClose), PictureButton::fingerSize(),
-                                           "LevelComplete");
-    m_pCollectButton = PictureButton::create(image("levelup_popup_collect_button_static"),
-                                             image("levelup_popup_collect_button_pressed"), this,
-                                             menu_selector(LevelComplete::onClose), PictureButton::fingerSize(),
-                                             "LevelComplete");
+    m_pCloseButton =
+        PictureButton::create(image("levelup_popup_x_button_static"), image("levelup_popup_x_button_pressed"), this,
+                              menu_selector(LevelComplete::onClose), PictureButton::fingerSize(), "LevelComplete");
+    m_pCollectButton = PictureButton::create(
+        image("levelup_popup_collect_button_static"), image("levelup_popup_collect_button_pressed"), this,
+        menu_selector(LevelComplete::onClose), PictureButton::fingerSize(), "LevelComplete");
     m_pMinimizedCheckbox = MenuItemImage::create(image("levelup_popup_check_box_v"), image("levelup_popup_check_box_v"),
                                                  this, menu_selector(LevelComplete::toggleShowMinimizedLevelup));
     if (m_pCloseButton) {

@@ -4,12 +4,11 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "labels/LabelBMFont.h"
 #include "net/SmartLogger.h"
 #include "nodes/LayerColor.h"
@@ -17,6 +16,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "tools/ModalLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

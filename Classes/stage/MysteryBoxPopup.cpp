@@ -1,8 +1,8 @@
 #include "stage/MysteryBoxPopup.h"
 
-#include "data/ShellGlobals.h"
 #include "base/Ref.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "menus/Menu.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "data/ShellGlobals.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "labels/LabelBMFont.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"

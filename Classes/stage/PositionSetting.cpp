@@ -6,11 +6,11 @@
 #include <initializer_list>
 #include <string>
 
-#include "data/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Plist.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"

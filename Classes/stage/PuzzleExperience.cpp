@@ -23,12 +23,36 @@ constexpr float kNeonFade = 0.75f;
 
 // Piece positions on the picture, by kind and piece.
 const float kPiecePositions[kPuzzleKinds][kPuzzleItemsPerPuzzle][2] = {
-    {{324, 240}, {228, 292}, {322, 277}, {372, 250}, {452, 265},
-     {193, 166}, {326, 170}, {451, 175}, {141, 289}, {530, 240}},
-    {{324, 249}, {281, 305}, {316, 297}, {327, 216}, {222, 199},
-     {415, 240}, {284, 147}, {384, 165}, {190, 178}, {461, 179}},
-    {{324, 249}, {322, 331}, {316, 262}, {340, 243}, {232, 192},
-     {400, 198}, {302, 169}, {373, 152}, {283, 207}, {369, 200}},
+    {{324, 240},
+     {228, 292},
+     {322, 277},
+     {372, 250},
+     {452, 265},
+     {193, 166},
+     {326, 170},
+     {451, 175},
+     {141, 289},
+     {530, 240}},
+    {{324, 249},
+     {281, 305},
+     {316, 297},
+     {327, 216},
+     {222, 199},
+     {415, 240},
+     {284, 147},
+     {384, 165},
+     {190, 178},
+     {461, 179}},
+    {{324, 249},
+     {322, 331},
+     {316, 262},
+     {340, 243},
+     {232, 192},
+     {400, 198},
+     {302, 169},
+     {373, 152},
+     {283, 207},
+     {369, 200}},
 };
 
 bool isKnownKind(PUZZLE kind) {
@@ -127,8 +151,8 @@ void PuzzleExperience::loadPuzzleBG() {
     m_ptLabelClosedPosition = Vec2(tab.x, tab.y - 0.15f * m_pHideButton->getContentSize().height);
     m_ptLabelOpenedPosition = Vec2(0.5f * picture.width, 0.15f * picture.height);
 
-    const std::string text = std::to_string(m_nNextCollectedPuzzleItemIndex) + " / " +
-                             std::to_string(getPuzzleItemsCount(m_ePuzzleType));
+    const std::string text =
+        std::to_string(m_nNextCollectedPuzzleItemIndex) + " / " + std::to_string(getPuzzleItemsCount(m_ePuzzleType));
     m_pProgressLabel = LabelBMFont::create(
         text, Tools::fontNameByFeatureWithFeatureWithNoCache("puzzle_font_progress_counter", kFeature));
     if (!m_pProgressLabel) {

@@ -34,8 +34,8 @@ bool RemaininFreeSpinLayer::init() {
 
 void RemaininFreeSpinLayer::initLoad() {
     const bool multiplied = Tools::getFreeSpinMultiply(g_sCurrentTheme) > 1;
-    m_pBackground =
-        Sprite::create(Tools::imageNameForUniAssetSizeName(multiplied ? "bg_remainingFreeSpin" : "bg_remainingFreeSpinx1"));
+    m_pBackground = Sprite::create(
+        Tools::imageNameForUniAssetSizeName(multiplied ? "bg_remainingFreeSpin" : "bg_remainingFreeSpinx1"));
     LabelBMFont* label = LabelBMFont::create("11", Tools::fontNameForName("LobbyFontBig"));
     if (label) {
         label->setScale(0.5f);
@@ -74,7 +74,8 @@ void RemaininFreeSpinLayer::setOpacity(unsigned char opacity) {
 
 void RemaininFreeSpinLayer::showAdminFreeSpins() {
     if (!m_pBackground) return;
-    if (Sprite* banner = Sprite::create(Tools::imageNameForUniAssetSizeName("Others/FreeSpins/freespins_admin_banner"))) {
+    if (Sprite* banner =
+            Sprite::create(Tools::imageNameForUniAssetSizeName("Others/FreeSpins/freespins_admin_banner"))) {
         if (banner->getSpriteFrame()) m_pBackground->setDisplayFrame(banner->getSpriteFrame());
     }
     const Size size = m_pBackground->getContentSize();
@@ -87,7 +88,8 @@ void RemaininFreeSpinLayer::showAdminFreeSpins() {
             m_pTotalBetLabel->setColor(Color3B(255, 255, 255));
             m_pTotalBetLabel->setPosition(Vec2(0.49f * size.width, 0.185f * size.height));
             m_pBackground->addChild(m_pTotalBetLabel);
-            m_pTotalBetLabel->setScale(Tools::getLabelScaleByContainerMaxWidth(0.33f * size.width, m_pTotalBetLabel, false));
+            m_pTotalBetLabel->setScale(
+                Tools::getLabelScaleByContainerMaxWidth(0.33f * size.width, m_pTotalBetLabel, false));
         }
     }
 }

@@ -16,8 +16,8 @@
 #include "particles/ParticleSystemQuad.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "sprites/Sprite.h"
-#include "tools/SoundHelper.h"
 #include "tools/CShadowLayer.h"
+#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -179,13 +179,11 @@ void RotatingSantaLayer::initSpineCharacter() {
 void RotatingSantaLayer::runSantaThrowGifts() {
     const Size& w = m_sizeWindow;
     if (m_pSantaSkeleton) m_pSantaSkeleton->setAnimation(0, "throw_gifts", true);
-    runAction(Sequence::create(CallFunc::create(this, callfunc_selector(RotatingSantaLayer::giftBlue)),
-                               DelayTime::create(1.f),
-                               CallFunc::create(this, callfunc_selector(RotatingSantaLayer::giftOrange)),
-                               DelayTime::create(1.f),
-                               CallFunc::create(this, callfunc_selector(RotatingSantaLayer::giftYellow)),
-                               DelayTime::create(1.f),
-                               CallFunc::create(this, callfunc_selector(RotatingSantaLayer::pickYourGift)), nullptr));
+    runAction(Sequence::create(
+        CallFunc::create(this, callfunc_selector(RotatingSantaLayer::giftBlue)), DelayTime::create(1.f),
+        CallFunc::create(this, callfunc_selector(RotatingSantaLayer::giftOrange)), DelayTime::create(1.f),
+        CallFunc::create(this, callfunc_selector(RotatingSantaLayer::giftYellow)), DelayTime::create(1.f),
+        CallFunc::create(this, callfunc_selector(RotatingSantaLayer::pickYourGift)), nullptr));
     if (m_pSantaNode) {
         m_pSantaNode->runAction(Sequence::create(MoveBy::create(1.5f, Vec2(0.05f * w.width, 0.f)),
                                                  MoveBy::create(1.5f, Vec2(-0.1f * w.width, 0.f)), nullptr));
@@ -263,8 +261,8 @@ void RotatingSantaLayer::pickYourGift() {
     if (m_pSantaNode) {
         const float width = m_pSantaNode->getContentSize().width;
         m_pSantaNode->runAction(ScaleTo::create(3.f, 0.25f));
-        m_pSantaNode->runAction(Sequence::create(
-            MoveTo::create(5.f, Vec2(2.f * w.width + width, 0.85f * w.height)), RemoveSelf::create(), nullptr));
+        m_pSantaNode->runAction(Sequence::create(MoveTo::create(5.f, Vec2(2.f * w.width + width, 0.85f * w.height)),
+                                                 RemoveSelf::create(), nullptr));
         m_pSantaNode = nullptr;
         m_pSantaSkeleton = nullptr;
     }
@@ -281,8 +279,7 @@ void RotatingSantaLayer::pickYourGift() {
 
 void RotatingSantaLayer::scalePickGiftsText(float) {
     if (!m_pPickGiftText) return;
-    m_pPickGiftText->runAction(
-        Sequence::create(ScaleTo::create(0.75f, 0.97f), ScaleTo::create(0.75f, 1.f), nullptr));
+    m_pPickGiftText->runAction(Sequence::create(ScaleTo::create(0.75f, 0.97f), ScaleTo::create(0.75f, 1.f), nullptr));
 }
 
 void RotatingSantaLayer::pickAGiftButtons() {
@@ -341,21 +338,20 @@ void RotatingSantaLayer::onGiftPicked(Ref* sender) {
         }
     }
 
-    runAction(Sequence::create(DelayTime::create(3.55f), CallFunc::create([this]() {
-                                   for (int i = 0; i < 3; ++i) {
-                                       Sprite* gift = getGift(kButtonTags[i]);
-                                       if (gift) gift->runAction(FadeOut::create(1.f));
-                                       if (gift && gift->getChildByTag(kLidTags[i])) {
-                                           gift->getChildByTag(kLidTags[i])->runAction(FadeOut::create(1.f));
-                                       }
-                                       if (m_pRevealCoins[i]) m_pRevealCoins[i]->runAction(FadeOut::create(1.f));
-                                   }
-                                   if (m_pPickGiftText) m_pPickGiftText->runAction(FadeOut::create(1.f));
-                               }),
-                               CallFunc::create(this, callfunc_selector(RotatingSantaLayer::hideBoxesAndContinue)),
-                               DelayTime::create(1.01f),
-                               CallFunc::create(this, callfunc_selector(RotatingSantaLayer::removeRevealCoins)),
-                               nullptr));
+    runAction(Sequence::create(
+        DelayTime::create(3.55f), CallFunc::create([this]() {
+            for (int i = 0; i < 3; ++i) {
+                Sprite* gift = getGift(kButtonTags[i]);
+                if (gift) gift->runAction(FadeOut::create(1.f));
+                if (gift && gift->getChildByTag(kLidTags[i])) {
+                    gift->getChildByTag(kLidTags[i])->runAction(FadeOut::create(1.f));
+                }
+                if (m_pRevealCoins[i]) m_pRevealCoins[i]->runAction(FadeOut::create(1.f));
+            }
+            if (m_pPickGiftText) m_pPickGiftText->runAction(FadeOut::create(1.f));
+        }),
+        CallFunc::create(this, callfunc_selector(RotatingSantaLayer::hideBoxesAndContinue)), DelayTime::create(1.01f),
+        CallFunc::create(this, callfunc_selector(RotatingSantaLayer::removeRevealCoins)), nullptr));
 }
 
 void RotatingSantaLayer::removeRevealCoins() {
@@ -406,10 +402,9 @@ void RotatingSantaLayer::showYouWonScreen() {
         label->setPosition(Vec2(coin->getContentSize().width * 0.5f, coin->getContentSize().height * 0.5f));
         coin->addChild(label);
     }
-    MenuItemImage* play = MenuItemImage::create(
-        Tools::imageNameByStageWithStage("rotating_santa_play_btn_00", kStage),
-        Tools::imageNameByStageWithStage("rotating_santa_play_btn_01", kStage), this,
-        menu_selector(RotatingSantaLayer::endRotatingSantaDisplay));
+    MenuItemImage* play = MenuItemImage::create(Tools::imageNameByStageWithStage("rotating_santa_play_btn_00", kStage),
+                                                Tools::imageNameByStageWithStage("rotating_santa_play_btn_01", kStage),
+                                                this, menu_selector(RotatingSantaLayer::endRotatingSantaDisplay));
     MenuItem* button = play;
     if (!button) button = MenuItem::create(this, menu_selector(RotatingSantaLayer::endRotatingSantaDisplay));
     button->setPosition(Vec2(0.5f * size.width, 0.0945f * size.height));

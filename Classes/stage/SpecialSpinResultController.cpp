@@ -83,8 +83,8 @@ Dictionary* readChosenSet() {
     Dictionary* set = nullptr;
     if (stamp.exists) {
         Dictionary* file = Plist::readDictionary(stamp.path);
-        set = file ? dynamic_cast<Dictionary*>(file->objectForKey(SpecialSpinResultController::kChosenSetKey))
-                   : nullptr;
+        set =
+            file ? dynamic_cast<Dictionary*>(file->objectForKey(SpecialSpinResultController::kChosenSetKey)) : nullptr;
     }
     if (set) set->retain();
     if (g_chosenSet) g_chosenSet->release();
@@ -101,7 +101,8 @@ void storeResultSetAndSpinNumber(Dictionary* set, int spinNumber) {
     Dictionary* file = Dictionary::create();
     file->setObject(set ? set : Dictionary::create(), SpecialSpinResultController::kChosenSetKey);
     if (!Plist::writeDictionaryInBackground(file, chosenSetPath())) {
-        SmartLogger::log("SpecialSpinResultController - could not write %s", SpecialSpinResultController::kChosenSetFile);
+        SmartLogger::log("SpecialSpinResultController - could not write %s",
+                         SpecialSpinResultController::kChosenSetFile);
     }
     g_chosenSetRead = false;
     store->flush();
@@ -136,8 +137,7 @@ std::string resultsPollBody() {
 }  // namespace
 
 bool shouldCreateResultSetAndSpinNumber() {
-    if (KeyValueStore::getInstance()->getTypeForKey(SpecialSpinResultController::kSpinNumberKey) ==
-        KeyValueType::NONE)
+    if (KeyValueStore::getInstance()->getTypeForKey(SpecialSpinResultController::kSpinNumberKey) == KeyValueType::NONE)
         return true;
     return readChosenSet() == nullptr;
 }

@@ -100,13 +100,13 @@ ParticleSystemQuad* StageTank::addDrainStream(Node* head, const std::string& emi
 
 void StageTank::keepAiming(Node* head, std::function<void()> aim, Action*& kept) {
     runKept(head,
-            RepeatForever::create(Sequence::create(DelayTime::create(kLabelTick),
-                                                   TZFuncHelper::create(std::move(aim)), nullptr)),
+            RepeatForever::create(
+                Sequence::create(DelayTime::create(kLabelTick), TZFuncHelper::create(std::move(aim)), nullptr)),
             kept);
 }
 
-void StageTank::shootFromSymbol(BaseStage* stage, SymbolSprite* symbol, const std::string& emitter,
-                                const Vec2& target, int wonPerSymbol) {
+void StageTank::shootFromSymbol(BaseStage* stage, SymbolSprite* symbol, const std::string& emitter, const Vec2& target,
+                                int wonPerSymbol) {
     Sprite* picture = symbol ? symbol->getM_sprite() : nullptr;
     if (!stage || !picture) return;
     ParticleSystemQuad* shot = Tools::emitterForName(emitter);
@@ -123,10 +123,9 @@ void StageTank::shootFromSymbol(BaseStage* stage, SymbolSprite* symbol, const st
     shot->setAutoRemoveOnFinish(true);
     stage->addChild(shot, 21);
     RefPtr<ParticleSystemQuad> held(shot);
-    stage->runAction(
-        Sequence::create(DelayTime::create(kShotLife),
-                         TZFuncHelper::create([stage, held] { stage->removeBackgroundEmitter(stage, held.get()); }),
-                         nullptr));
+    stage->runAction(Sequence::create(
+        DelayTime::create(kShotLife),
+        TZFuncHelper::create([stage, held] { stage->removeBackgroundEmitter(stage, held.get()); }), nullptr));
 }
 
 void StageTank::shootCoinsAtBalance(BaseStage* stage, Node* from, int count, const std::string& sound,

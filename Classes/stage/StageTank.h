@@ -51,8 +51,7 @@ public:
 
     // The endless stream `emitter` from the head toward `target` (where the head's parent places it) while the
     // tank drains; nullptr when the particle file is missing.
-    static qx::ParticleSystemQuad* addDrainStream(qx::Node* head, const std::string& emitter,
-                                                  const qx::Vec2& target);
+    static qx::ParticleSystemQuad* addDrainStream(qx::Node* head, const std::string& emitter, const qx::Vec2& target);
     // Calls `aim` every label tick through an endless action on `head`, kept in `kept`.
     static void keepAiming(qx::Node* head, std::function<void()> aim, qx::Action*& kept);
 

@@ -1,7 +1,5 @@
 #include "stage/SymbolRatesService.h"
 
-#include "stage/PayValueTable.h"
-
 #include <new>
 
 #include "base/NotificationCenter.h"
@@ -17,6 +15,7 @@
 #include "side_experiences/DxballSideExperience.h"
 #include "side_experiences/RedemptionGameSideExperience.h"
 #include "side_experiences/TrailSideExperience.h"
+#include "stage/PayValueTable.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -64,7 +64,8 @@ bool VipCollectionRatesService::init() {
 
 void VipCollectionRatesService::loadDefaultRates() {
     m_dCompletedWinningCoins = kDefaultCompletedWinningCoins;
-    initVipCollectionItemsRequiredSpinsListArrayToDictionary(std::vector<int>(kDefaultRates, kDefaultRates + kItemCount));
+    initVipCollectionItemsRequiredSpinsListArrayToDictionary(
+        std::vector<int>(kDefaultRates, kDefaultRates + kItemCount));
 }
 
 void VipCollectionRatesService::loadPrizeForCompletingVipCollectionFromSharedPreferences() {
@@ -73,11 +74,12 @@ void VipCollectionRatesService::loadPrizeForCompletingVipCollectionFromSharedPre
 }
 
 void VipCollectionRatesService::savePrizeForCompletingVipCollectionToSharedPreferences() {
-    AppSettings::setVipCollectionCompletedWinningCoinsAmount(m_dCompletedWinningCoins > 0.0 ? m_dCompletedWinningCoins
-                                                                                            : kDefaultCompletedWinningCoins);
+    AppSettings::setVipCollectionCompletedWinningCoinsAmount(
+        m_dCompletedWinningCoins > 0.0 ? m_dCompletedWinningCoins : kDefaultCompletedWinningCoins);
 }
 
-void VipCollectionRatesService::initVipCollectionItemsRequiredSpinsListArrayToDictionary(const std::vector<int>& rates) {
+void VipCollectionRatesService::initVipCollectionItemsRequiredSpinsListArrayToDictionary(
+    const std::vector<int>& rates) {
     if (rates.size() != static_cast<size_t>(kItemCount)) return;
     for (int rate : rates) {
         if (rate < 1) {

@@ -35,7 +35,6 @@ protected:
     WinInfo() = default;
 
 private:
-
     int nMatchNum = 0;
     int nLineIdx = 0;
     SymbolInfo* symInfo = nullptr;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 #include "base/Types.h"
+#include "tools/ModalLayer.h"
 
 class AdminFreeSpins;
 

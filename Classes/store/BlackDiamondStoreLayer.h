@@ -23,8 +23,8 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LabelBMFont;

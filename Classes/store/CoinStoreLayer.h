@@ -22,8 +22,8 @@
 
 #include <string>
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 class StoreLayer;
 

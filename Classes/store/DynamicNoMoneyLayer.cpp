@@ -6,7 +6,6 @@
 
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -14,6 +13,7 @@
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"

@@ -12,7 +12,6 @@
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
@@ -43,6 +42,7 @@
 #include "store/VipCoinStoreLayer.h"
 #include "store/VipGemStoreLayer.h"
 #include "tools/AnalyticX.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 #include "tools/VelloraShaderShine.h"
 

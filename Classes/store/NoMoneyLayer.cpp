@@ -3,8 +3,8 @@
 #include <new>
 #include <string>
 
-#include "data/ShellGlobals.h"
 #include "base/Ref.h"
+#include "data/ShellGlobals.h"
 #include "menus/Menu.h"
 #include "net/SmartLogger.h"
 #include "renderer/TextureCache.h"

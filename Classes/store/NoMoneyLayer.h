@@ -13,8 +13,8 @@
 // centre at (456, 321) from the origin; the buy button centred on the background, its own height above
 // the background's bottom edge.
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class MenuItem;

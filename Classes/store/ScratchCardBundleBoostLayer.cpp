@@ -319,7 +319,8 @@ void ScratchCardBundleBoostLayer::collectWonPrize() {
                          prize, currency.c_str());
     } else if (owedPrizeId.empty() || !OwedPrizes::pay(owedPrizeId, kSource)) {
         // Paid at a launch already, or its owing was never saved: nothing is paid twice.
-        SmartLogger::log("ScratchCardBundleBoostLayer::collectWonPrize - prize %" PRId64 " in \"%s\" is not owed: "
+        SmartLogger::log("ScratchCardBundleBoostLayer::collectWonPrize - prize %" PRId64
+                         " in \"%s\" is not owed: "
                          "nothing credited",
                          prize, currency.c_str());
     } else {

@@ -21,8 +21,8 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/ModalLayer.h"
 #include "base/Types.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Dictionary;

@@ -12,9 +12,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 #include "base/Types.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Menu;

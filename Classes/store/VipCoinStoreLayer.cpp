@@ -4,9 +4,9 @@
 #include <new>
 
 #include "app/GameApplication.h"
-#include "data/ShellGlobals.h"
 #include "data/CoinPackSaleData.h"
 #include "data/DailySale.h"
+#include "data/ShellGlobals.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"

@@ -12,9 +12,9 @@
 
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
-#include "data/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"

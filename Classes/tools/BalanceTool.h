@@ -13,9 +13,9 @@
 // The popup holds its parent and its callback target while it is up; leaving the scene with clean-up (its
 // own removal, or its screen's) ends both holds and cancels a call not yet made. Game thread only.
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
 #include "base/Types.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LabelBMFont;

@@ -1,10 +1,10 @@
 #include "tools/DebugButtonColumn.h"
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "labels/LabelTTF.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 using namespace qx;

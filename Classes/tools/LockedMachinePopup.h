@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/Ref.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Menu;

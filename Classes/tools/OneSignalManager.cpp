@@ -34,8 +34,8 @@ void OneSignalManager::getDeviceSegmentFromServerAndSendOneSignalTag() {
     Block* block = Block::createRetained([](Ref* response) { responseForOneSignalSegment(response); });
     const std::string body = Tools::mapToPOST(AppSettings::getDefaultServerParams());
     TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getonesignalusersegment.php", body,
-                                           "OneSignalSegmentRequest", block,
-                                           callfuncO_selector(Block::execute), TaskManager::POOL_REQUESTS);
+                                           "OneSignalSegmentRequest", block, callfuncO_selector(Block::execute),
+                                           TaskManager::POOL_REQUESTS);
     block->release();
 }
 

@@ -543,8 +543,8 @@ public:
     // name_first .. name_last, shared by resolution.
     static qx::Animate* createFrameAnimation(std::string name, int first, int last, float duration,
                                              bool restoreOriginalFrame);
-    static qx::Animate* createFrameAnimationFromFeatureAnimationFrames(std::string feature, std::string name,
-                                                                       int first, int last, float duration,
+    static qx::Animate* createFrameAnimationFromFeatureAnimationFrames(std::string feature, std::string name, int first,
+                                                                       int last, float duration,
                                                                        bool restoreOriginalFrame);
     // ==== end of screen geometry, overlays, actions, shaders, particles and menus ====
 
@@ -554,23 +554,26 @@ public:
     // Each effect builds its own nodes and actions and cleans up after itself. A flight keeps its parent
     // and its callback target alive until its last step has run, so a screen that closes mid-flight is
     // never called after it is gone; removing the parent with clean-up stops the flight and its calls.
-    enum ProgressBarType { PROGRESS_BAR_HORIZONTAL = 0, PROGRESS_BAR_TYPE_1 = 1, PROGRESS_BAR_TYPE_2 = 2,
-                           PROGRESS_BAR_VERTICAL = 3 };
+    enum ProgressBarType {
+        PROGRESS_BAR_HORIZONTAL = 0,
+        PROGRESS_BAR_TYPE_1 = 1,
+        PROGRESS_BAR_TYPE_2 = 2,
+        PROGRESS_BAR_VERTICAL = 3
+    };
     // Type 0 fills from the left edge, type 3 from the bottom edge; the others stay as the engine makes them.
     static qx::ProgressTimer* createProgressBar(ProgressBarType type, qx::Sprite* sprite);
     // Coins fly from start to end in the parent's space, 0.1 s apart, each landing with the coin sound.
     // A count below 1 flies nothing.
     static void shootCoins(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent);
     // The end point is first moved left by the design window's margin beside the 960-wide content area.
-    static void shootCoins(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent, int zOrder,
-                           std::string image);
+    static void shootCoins(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent, int zOrder, std::string image);
     // The selector is called on the parent once per landed coin.
-    static void shootCoins(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent, int zOrder,
-                           std::string image, qx::SEL_CallFunc selector);
+    static void shootCoins(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent, int zOrder, std::string image,
+                           qx::SEL_CallFunc selector);
     // The selector is called on the target once, when the coin launched last lands (flight times differ, so
     // it need not be the last to arrive). Nothing without a parent.
-    static void shootCoins(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent, int zOrder,
-                           std::string image, qx::Ref* target, qx::SEL_CallFunc selector);
+    static void shootCoins(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent, int zOrder, std::string image,
+                           qx::Ref* target, qx::SEL_CallFunc selector);
     // 0.15 s apart, each with the purchase sound at launch.
     static void shootGems(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent, int zOrder);
     static void shootBlackDiamonds(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent, int zOrder);

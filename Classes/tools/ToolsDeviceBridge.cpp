@@ -2,10 +2,10 @@
 // store activity classes provide. The JNI helper logs a missing method ("---JNI METHOD NOT FOUND---") and answers
 // with the neutral value (false, 0, ""), which is the failure answer of every call here.
 
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "net/SmartLogger.h"
 #include "platform/jni/JniHelper.h"
 #include "tools/DebugDialogs.h"

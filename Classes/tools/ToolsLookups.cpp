@@ -9,8 +9,8 @@
 #include "labels/LabelBMFont.h"
 #include "platform/FileUtils.h"
 #include "platform/jni/JniHelper.h"
-#include "sprites/Sprite.h"
 #include "social/FacebookManager.h"
+#include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "tools/Tools.h"
 

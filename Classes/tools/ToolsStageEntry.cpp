@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "adventure/AdventureMapLayer.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/Rewards.h"
+#include "data/ShellGlobals.h"
 #include "data/StoredDatedTags.h"
 #include "data/String.h"
 #include "data/Values.h"

@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "adventure/AdventureModeChallengeManager.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "collections/DragonEggsCollectionManager.h"
 #include "collections/PuzzleExperienceManager.h"
 #include "collections/SuperCardsManager.h"
 #include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "events/ValentineStageManager.h"
 #include "features/LotteryDudeManager.h"
 #include "features/ProgressiveJackpotManager.h"

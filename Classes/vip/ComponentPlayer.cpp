@@ -4,12 +4,12 @@
 #include <new>
 
 #include "app/GameApplication.h"
-#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "collections/VipLoungeCollectionZoneLayer.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"

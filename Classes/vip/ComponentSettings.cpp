@@ -5,10 +5,10 @@
 #include <new>
 
 #include "app/GameApplication.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "extensions/Control.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/CustomSlider.h"

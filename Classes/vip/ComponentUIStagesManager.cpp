@@ -7,7 +7,6 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Touch.h"
@@ -31,6 +30,7 @@
 #include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/MenuItemImageWithHold.h"
+#include "tools/ModalLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 #include "vip/VipLounge.h"

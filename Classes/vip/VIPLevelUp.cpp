@@ -116,8 +116,9 @@ void VIPLevelUp::initLoad() {
     const Size popup = m_popup->getContentSize();
     m_enterButton = MenuItemImage::create(picture("btn_enter_static"), picture("btn_enter_pressed"), this,
                                           menu_selector(VIPLevelUp::onEnterVIPLoungePressed));
-    m_closeButton = PictureButton::create(picture("btn_x_static"), picture("btn_x_pressed"), this,
-                                          menu_selector(VIPLevelUp::onClose), PictureButton::fingerSize(), "VIPLevelUp");
+    m_closeButton =
+        PictureButton::create(picture("btn_x_static"), picture("btn_x_pressed"), this,
+                              menu_selector(VIPLevelUp::onClose), PictureButton::fingerSize(), "VIPLevelUp");
     m_menu = Menu::create();
     m_menu->setPosition(Vec2::ZERO);
     m_menu->setTouchPriority(kTouchPriority);

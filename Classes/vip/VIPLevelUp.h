@@ -14,8 +14,8 @@
 //
 // The download display follows the lounge's package only: another machine's download moves nothing here.
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Menu;

@@ -10,7 +10,6 @@
 
 #include "actions/ActionEase.h"
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
@@ -29,6 +28,7 @@
 #include "stage/BaseStage.h"
 #include "stage/SymbolSprite.h"
 #include "store/RotatingEventsService.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"

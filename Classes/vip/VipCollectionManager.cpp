@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/VipCollectionTools.h"
@@ -25,6 +24,7 @@
 #include "stage/SymbolSprite.h"
 #include "stage/VipCollectionRatesService.h"
 #include "tools/AnalyticX.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"

@@ -4,7 +4,6 @@
 
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/VipLoungeCollectionZoneLayer.h"
@@ -12,6 +11,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "data/TZBlock.h"
 #include "labels/LabelBMFont.h"

@@ -3,7 +3,6 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
@@ -12,6 +11,7 @@
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 #include "vip/VipLounge.h"
 

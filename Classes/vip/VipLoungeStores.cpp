@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "data/Wallet.h"
 #include "menus/MenuItemSprite.h"

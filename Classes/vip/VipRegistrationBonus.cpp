@@ -5,7 +5,6 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/String.h"
@@ -18,6 +17,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"
+#include "tools/ModalLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/TimeMonitoredEventsManager.h"
 #include "tools/Tools.h"

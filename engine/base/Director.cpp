@@ -1,8 +1,5 @@
 #include "base/Director.h"
 
-#include "renderer/TextureCache.h"
-#include "sprites/SpriteFrameCache.h"
-
 #include <algorithm>
 
 #include "actions/ActionManager.h"
@@ -14,6 +11,8 @@
 #include "base/WallClock.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
+#include "renderer/TextureCache.h"
+#include "sprites/SpriteFrameCache.h"
 
 namespace qx {
 

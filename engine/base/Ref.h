@@ -65,18 +65,37 @@ template <typename T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : _p(p) { if (_p) _p->retain(); }
+    RefPtr(T* p) : _p(p) {
+        if (_p) _p->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o._p) {}
     RefPtr(RefPtr&& o) noexcept : _p(o._p) { o._p = nullptr; }
-    ~RefPtr() { if (_p) _p->release(); }
-    RefPtr& operator=(T* p) { if (p) p->retain(); if (_p) _p->release(); _p = p; return *this; }
+    ~RefPtr() {
+        if (_p) _p->release();
+    }
+    RefPtr& operator=(T* p) {
+        if (p) p->retain();
+        if (_p) _p->release();
+        _p = p;
+        return *this;
+    }
     RefPtr& operator=(const RefPtr& o) { return *this = o._p; }
-    RefPtr& operator=(RefPtr&& o) noexcept { if (this != &o) { if (_p) _p->release(); _p = o._p; o._p = nullptr; } return *this; }
+    RefPtr& operator=(RefPtr&& o) noexcept {
+        if (this != &o) {
+            if (_p) _p->release();
+            _p = o._p;
+            o._p = nullptr;
+        }
+        return *this;
+    }
     T* get() const { return _p; }
     T* operator->() const { return _p; }
     T& operator*() const { return *_p; }
     explicit operator bool() const { return _p != nullptr; }
-    void reset() { if (_p) _p->release(); _p = nullptr; }
+    void reset() {
+        if (_p) _p->release();
+        _p = nullptr;
+    }
 
 private:
     T* _p = nullptr;
@@ -93,20 +112,36 @@ T* createWith(T* obj, Args&&... args) {
     return nullptr;
 }
 
-#define QX_CREATE_FUNC(T)                         \
-    static T* create() {                          \
-        T* obj = new (std::nothrow) T();          \
-        if (obj && obj->init()) {                 \
-            obj->autorelease();                   \
-            return obj;                           \
-        }                                         \
-        delete obj;                               \
-        return nullptr;                           \
+#define QX_CREATE_FUNC(T)                \
+    static T* create() {                 \
+        T* obj = new (std::nothrow) T(); \
+        if (obj && obj->init()) {        \
+            obj->autorelease();          \
+            return obj;                  \
+        }                                \
+        delete obj;                      \
+        return nullptr;                  \
     }
 
-#define QX_SAFE_RELEASE(p) do { if (p) { (p)->release(); } } while (0)
-#define QX_SAFE_RELEASE_NULL(p) do { if (p) { (p)->release(); (p) = nullptr; } } while (0)
-#define QX_SAFE_RETAIN(p) do { if (p) { (p)->retain(); } } while (0)
+#define QX_SAFE_RELEASE(p)  \
+    do {                    \
+        if (p) {            \
+            (p)->release(); \
+        }                   \
+    } while (0)
+#define QX_SAFE_RELEASE_NULL(p) \
+    do {                        \
+        if (p) {                \
+            (p)->release();     \
+            (p) = nullptr;      \
+        }                       \
+    } while (0)
+#define QX_SAFE_RETAIN(p)  \
+    do {                   \
+        if (p) {           \
+            (p)->retain(); \
+        }                  \
+    } while (0)
 
 }  // namespace qx
 

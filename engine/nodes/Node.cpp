@@ -25,10 +25,26 @@ unsigned long long nextOrderOfArrival() {
 void clockwiseSinCos(float degrees, double& s, double& c) {
     double d = std::fmod(static_cast<double>(degrees), 360.0);
     if (d < 0) d += 360.0;
-    if (d == 0.0) { s = 0; c = 1; return; }
-    if (d == 90.0) { s = -1; c = 0; return; }
-    if (d == 180.0) { s = 0; c = -1; return; }
-    if (d == 270.0) { s = 1; c = 0; return; }
+    if (d == 0.0) {
+        s = 0;
+        c = 1;
+        return;
+    }
+    if (d == 90.0) {
+        s = -1;
+        c = 0;
+        return;
+    }
+    if (d == 180.0) {
+        s = 0;
+        c = -1;
+        return;
+    }
+    if (d == 270.0) {
+        s = 1;
+        c = 0;
+        return;
+    }
     double rad = -d * M_PI / 180.0;
     s = std::sin(rad);
     c = std::cos(rad);
@@ -329,10 +345,10 @@ AffineTransform Node::nodeToParentTransform() const {
 
     // Linear part L = R * K * S, with K = [[1, kx], [ky, 1]].
     double sx = _scaleX, sy = _scaleY;
-    double m00 = (c + -s * ky) * sx;   // x' from x
-    double m01 = (c * kx + -s) * sy;   // x' from y
-    double m10 = (s + c * ky) * sx;    // y' from x
-    double m11 = (s * kx + c) * sy;    // y' from y
+    double m00 = (c + -s * ky) * sx;  // x' from x
+    double m01 = (c * kx + -s) * sy;  // x' from y
+    double m10 = (s + c * ky) * sx;   // y' from x
+    double m11 = (s * kx + c) * sy;   // y' from y
     double ax = -anchor.x, ay = -anchor.y;
 
     AffineTransform t;

@@ -11,9 +11,6 @@ public:
     static NodeRGBA* create();
     bool init() override;
 
-
-
-
 protected:
     NodeRGBA() = default;
 };

@@ -1,8 +1,5 @@
 #include "platform/EngineEntries.h"
 
-#include "renderer/ShaderCache.h"
-#include "renderer/TextureCache.h"
-
 #include <chrono>
 #include <mutex>
 #include <utility>
@@ -16,6 +13,8 @@
 #include "base/TouchDispatcher.h"
 #include "platform/Application.h"
 #include "platform/BackgroundFileWriter.h"
+#include "renderer/ShaderCache.h"
+#include "renderer/TextureCache.h"
 
 namespace qx {
 namespace engine {

@@ -173,7 +173,8 @@ bool KeyValueStore::prepareLocked(int& rc) {
     bool ok = execLocked(kSchema);
     if (ok) {
         sqlite3_stmt* probe = nullptr;
-        const bool hasChecksum = sqlite3_prepare_v2(_db, "SELECT sum FROM kv LIMIT 0", -1, &probe, nullptr) == SQLITE_OK;
+        const bool hasChecksum =
+            sqlite3_prepare_v2(_db, "SELECT sum FROM kv LIMIT 0", -1, &probe, nullptr) == SQLITE_OK;
         sqlite3_finalize(probe);
         if (!hasChecksum) ok = execLocked(kAddChecksum);
     }
@@ -200,9 +201,8 @@ void KeyValueStore::closeLocked(bool keepWal) {
         } else if (hadWriter) {
             // The logs may go only once the main file holds what they hold.
             std::lock_guard<std::mutex> writer(_writerMutex);
-            const bool complete =
-                _queued.empty() && sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                                             nullptr) == SQLITE_OK;
+            const bool complete = _queued.empty() && sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                                                               nullptr, nullptr) == SQLITE_OK;
             SyncCounters::countCheckpoint();
             if (complete) trimRedoLogs(_committedSeq, true);
         }

@@ -143,8 +143,8 @@ bool KeyValueStore::walWasLost(const std::string& path) {
     std::memcpy(&pageSize, index + 14, 2);
     std::memcpy(&mxFrame, index + 16, 4);
     std::memcpy(&nBackfill, index + 96, 4);
-    const bool settled = read == sizeof index && version == 3007000 && index[12] == 1 &&
-                         std::memcmp(index, index + 48, 48) == 0;
+    const bool settled =
+        read == sizeof index && version == 3007000 && index[12] == 1 && std::memcmp(index, index + 48, 48) == 0;
     if (!settled || mxFrame <= nBackfill) return false;
     // A WAL header of 32 bytes, then frames of a 24-byte header and a page (65536 is written as 1).
     const uint64_t page = pageSize == 1 ? 65536u : pageSize;
@@ -328,8 +328,8 @@ bool KeyValueStore::recoverLocked(const std::string& reason, std::vector<std::st
     int rc = SQLITE_OK;
     const char* step = "open";
     if (!connectLocked(rc, step) || !prepareLocked(rc)) {
-        log("KeyValueStore::open - cannot use the fresh file %s (%s: %s); running from memory", _filePath.c_str(),
-            step, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
+        log("KeyValueStore::open - cannot use the fresh file %s (%s: %s); running from memory", _filePath.c_str(), step,
+            _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
         closeLocked(true);
         return false;
     }

@@ -46,7 +46,8 @@ public:
     bool number(uint64_t& value, int bytes) {
         if (_size - _at < static_cast<size_t>(bytes)) return false;
         value = 0;
-        for (int i = 0; i < bytes; ++i) value |= static_cast<uint64_t>(static_cast<unsigned char>(_data[_at + i])) << (8 * i);
+        for (int i = 0; i < bytes; ++i)
+            value |= static_cast<uint64_t>(static_cast<unsigned char>(_data[_at + i])) << (8 * i);
         _at += static_cast<size_t>(bytes);
         return true;
     }
@@ -66,7 +67,8 @@ private:
 };
 
 uint32_t crcOf(const char* data, size_t size) {
-    return static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size)));
+    return static_cast<uint32_t>(
+        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size)));
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -282,8 +284,8 @@ bool KeyValueStore::appendRedoLocked(uint64_t seq) {
         const int error = errno;
         // A part of a record would end the log for the replay: every later record would be lost.
         if (::ftruncate(redo->fd, static_cast<off_t>(redo->size)) != 0) {
-            log("KeyValueStore::flush - cannot cut a partial record off %s: %s", redoLogPath(_filePath, _currentLog).c_str(),
-                std::strerror(errno));
+            log("KeyValueStore::flush - cannot cut a partial record off %s: %s",
+                redoLogPath(_filePath, _currentLog).c_str(), std::strerror(errno));
         }
         errno = error;
         return false;

@@ -71,7 +71,7 @@ std::unordered_map<std::string, TextureCache::Entry>::iterator TextureCache::fre
 }
 
 std::unordered_map<std::string, TextureCache::Entry>::iterator TextureCache::freshEntry(const std::string& fullPath,
-                                                                                         const FileStamp& stamp) {
+                                                                                        const FileStamp& stamp) {
     auto it = _textures.find(fullPath);
     if (it == _textures.end()) return it;
     Entry& entry = it->second;

@@ -234,7 +234,7 @@ TEST_F(AdventureMapWheelTest, DragsTurnTheWheelAndShortTouchesTapTheirTarget) {
         EXPECT_EQ(logCount(std::string(kGatePopupLog) + "0"), popups + (c.opens ? 1 : 0));
         EXPECT_FALSE(map->isTouching());
         if (AdventureMapGatePopup* popup = map->getGatePopup()) popup->onClose();  // it gives the touches back
-        advanceSeconds(1.0);  // the wheel comes to rest
+        advanceSeconds(1.0);                                                       // the wheel comes to rest
     }
     EXPECT_TRUE(logged("stage pressed 2")) << "the locked stage let the tap through to the gate";
 

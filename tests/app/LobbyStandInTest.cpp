@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/GameApplication.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
@@ -21,6 +20,7 @@
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
 #include "support/EngineTest.h"
+#include "tools/ModalLayer.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include "data/BackupStandIns.h"
 #include "data/DailySale.h"
 #include "net/NetFixture.h"
-#include "support/GameTest.h"
 #include "net/TaskExecutor.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "store/BundleBoostsService.h"
 #include "store/GiftInStoreService.h"
 #include "store/RotatingEventsService.h"
+#include "support/GameTest.h"
 #include "tools/SoundHelper.h"
 
 using qxtest::LocalGameServer;

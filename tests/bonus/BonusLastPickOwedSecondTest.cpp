@@ -3,9 +3,8 @@
 // that score at once. A stop then pays it once at the next launch; without a stop the same prize stays owed
 // until the close, whose win popup shows it and whose OK pays it once, nothing left owed.
 
-#include <gtest/gtest.h>
-
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -459,8 +458,7 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
                         : -1.0;
          },
          nullptr},
-        {"crane blocks: the clock's end",
-         [this] { return openCraneBlocks(); },
+        {"crane blocks: the clock's end", [this] { return openCraneBlocks(); },
          [this](qx::Node* node) -> double {
              auto* game = static_cast<VelloraBlocksBonus*>(node);
              if (!startCraneBlocks(game)) return -1.0;
@@ -469,8 +467,7 @@ TEST_F(BonusLastPickOwedSecondTest, EachGameOwesItsWinFromItsLastPickAndPaysItOn
                         : -1.0;
          },
          nullptr},
-        {"crane blocks: the tenth block, its low score raised",
-         [this] { return openCraneBlocks(); },
+        {"crane blocks: the tenth block, its low score raised", [this] { return openCraneBlocks(); },
          [this](qx::Node* node) -> double {
              auto* game = static_cast<VelloraBlocksBonus*>(node);
              if (!startCraneBlocks(game)) return -1.0;

@@ -81,7 +81,6 @@ protected:
             if (event.kind == kind && event.path.find(name) != std::string::npos) ++count;
         return count;
     }
-
 };
 
 TEST_F(GemMinerLayerTest, TheFactoryOpensItForBonusFourWaitingForGo) {
@@ -134,12 +133,11 @@ TEST_F(GemMinerLayerTest, ItemKindsComeByTheirOddsWithTheirPictures) {
         int value;
         float weight;
     };
-    for (const Case& c : {Case{0, 1, "Others/SpaceGems/diamonds2", 35, 5.f}, Case{1, 0, "Others/SpaceGems/gem1", 10, 15.f},
-                          Case{2, 3, "Others/SpaceGems/gem4", 25, 40.f},
-                          Case{3, 11, "Others/SpaceGems/asteroids9", 1, 15.f},
-                          Case{4, 5, "Others/SpaceGems/asteroids3", 5, 40.f},
-                          Case{5, 0, "Others/SpaceGems/potion", 0, 10.f}, Case{6, 0, "Others/SpaceGems/clock", 0, 10.f},
-                          Case{7, 0, "Others/SpaceGems/flying-spaceship", 40, 30.f}}) {
+    for (const Case& c :
+         {Case{0, 1, "Others/SpaceGems/diamonds2", 35, 5.f}, Case{1, 0, "Others/SpaceGems/gem1", 10, 15.f},
+          Case{2, 3, "Others/SpaceGems/gem4", 25, 40.f}, Case{3, 11, "Others/SpaceGems/asteroids9", 1, 15.f},
+          Case{4, 5, "Others/SpaceGems/asteroids3", 5, 40.f}, Case{5, 0, "Others/SpaceGems/potion", 0, 10.f},
+          Case{6, 0, "Others/SpaceGems/clock", 0, 10.f}, Case{7, 0, "Others/SpaceGems/flying-spaceship", 40, 30.f}}) {
         SCOPED_TRACE(c.kind);
         RandomSource::setScriptedSequence({c.draw});
         Gem* gem = Gem::create(c.kind);

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "bonus/FeaturePackage.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
@@ -19,6 +18,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "support/GameTest.h"
+#include "tools/ModalLayer.h"
 
 namespace scratchofftest {
 

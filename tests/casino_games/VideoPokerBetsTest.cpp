@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/ShellGlobals.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
@@ -36,7 +36,7 @@ TEST_F(VideoPokerBetsTest, TheLevelAllowsItsBets) {
     const struct {
         int level;
         int max;
-    } cases[] = {{1, 0}, {15, 0}, {16, 1}, {29, 1}, {30, 2}, {40, 3}, {50, 4}, {70, 5},
+    } cases[] = {{1, 0},   {15, 0},  {16, 1},  {29, 1},  {30, 2},  {40, 3},  {50, 4},   {70, 5},
                  {100, 6}, {150, 7}, {200, 8}, {249, 8}, {250, 9}, {299, 9}, {300, 10}, {1000, 10}};
     for (const auto& c : cases) {
         EXPECT_EQ(VideoPokerLayer::maxBetIndexForLevel(c.level), c.max) << "level " << c.level;
@@ -50,8 +50,8 @@ TEST_F(VideoPokerBetsTest, TheBetButtonsStayWithinTheLevelsMaximum) {
         int level;
         int top;
         bool lock;
-    } cases[] = {{15, 5000, true}, {16, 10000, true}, {30, 20000, true}, {250, 50000000, true},
-                 {299, 50000000, true}, {300, 500000000, false}};
+    } cases[] = {{15, 5000, true},      {16, 10000, true},     {30, 20000, true},
+                 {250, 50000000, true}, {299, 50000000, true}, {300, 500000000, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         g_nLevel = c.level;

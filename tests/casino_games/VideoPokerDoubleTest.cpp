@@ -5,15 +5,15 @@
 
 #include <vector>
 
-#include "data/ShellGlobals.h"
+#include "casino_games/VideoPokerFixture.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
 #include "data/OwedPrizes.h"
+#include "data/ShellGlobals.h"
 #include "menus/MenuItemSprite.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
-#include "casino_games/VideoPokerFixture.h"
 #include "stage/BaseStage.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -64,7 +64,8 @@ TEST_F(VideoPokerDoubleTest, TheGuessCompares) {
     const struct {
         int dealer, picked;
         bool won;
-    } cases[] = {{7, 7, true}, {7, 6, false}, {1, 13, false}, {1, 1, true}, {13, 1, true}, {2, 3, true}, {12, 11, false}};
+    } cases[] = {{7, 7, true},  {7, 6, false}, {1, 13, false}, {1, 1, true},
+                 {13, 1, true}, {2, 3, true},  {12, 11, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(VideoPokerLayer::isDoubleGuessWon(c.dealer, c.picked), c.won) << c.dealer << " vs " << c.picked;
     }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "data/ShellGlobals.h"
 #include "base/WallClock.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "data/SpecialTimedEvent.h"
 #include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "data/ShellGlobals.h"
 #include "casino_games/VideoPokerFixture.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
 #include "data/OwedPrizes.h"
+#include "data/ShellGlobals.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
 #include "nodes/Scene.h"

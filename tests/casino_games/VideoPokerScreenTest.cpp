@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/VideoPokerFixture.h"
@@ -15,6 +14,7 @@
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/ShellGlobals.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
@@ -131,7 +131,8 @@ TEST_F(VideoPokerScreenTest, TheDealSweepShowsItsFramesOnceEach) {
             EXPECT_EQ(shown[static_cast<size_t>(i)], touches ? 1 : 0) << "frame " << i + 1;
         }
         EXPECT_EQ(poker->getDealFrameIndex(), 0);
-        for (int i = 0; i < VideoPokerLayer::kDealFrameCount; ++i) EXPECT_FALSE(poker->getDealButtonFrame(i)->isVisible());
+        for (int i = 0; i < VideoPokerLayer::kDealFrameCount; ++i)
+            EXPECT_FALSE(poker->getDealButtonFrame(i)->isVisible());
     }
 }
 

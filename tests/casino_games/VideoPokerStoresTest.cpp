@@ -8,22 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "data/ShellGlobals.h"
 #include "base/WallClock.h"
 #include "casino_games/VideoPokerFixture.h"
 #include "casino_games/video_poker/VideoPokerCard.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "casino_games/video_poker/VideoPokerPayTable.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "data/SpecialTimedEvent.h"
 #include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
-#include "sprites/Sprite.h"
-#include "platform/jni/JniHelper.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
+#include "platform/jni/JniHelper.h"
+#include "sprites/Sprite.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
 #include "support/GameTest.h"
@@ -35,7 +35,9 @@ namespace {
 using qxtest::StoreProbe;
 using Page = StoreProbe::Page;
 
-std::string event(const std::string& tag) { return "AnalyticX::sendToAnalytic - [eventTag: " + tag + "]"; }
+std::string event(const std::string& tag) {
+    return "AnalyticX::sendToAnalytic - [eventTag: " + tag + "]";
+}
 
 class VideoPokerStoresTest : public videopokertest::TableTest {
 protected:
@@ -247,7 +249,8 @@ TEST_F(VideoPokerEventsTest, TheIndicationShowsTimeThenNameThenTimeAndRestartsAf
         for (int round = 0; round < 2; ++round) {
             SpecialTimedEvent* shown = events[c.events == 1 ? 0 : round % 2];
             EXPECT_EQ(table->getCurrentSpecialEvent(), shown);
-            qx::Node* icon = table->getSpecialEventHolder()->getChildByTag(SpecialTimedEventManager::kIndicationIconTag);
+            qx::Node* icon =
+                table->getSpecialEventHolder()->getChildByTag(SpecialTimedEventManager::kIndicationIconTag);
             for (int t = 1; t <= 16; ++t) {
                 tick();
                 ASSERT_NE(label(), nullptr);
@@ -261,7 +264,8 @@ TEST_F(VideoPokerEventsTest, TheIndicationShowsTimeThenNameThenTimeAndRestartsAf
             tick();
             EXPECT_DOUBLE_EQ(table->getSpecialEventElapsed(), 0.0);
             advanceSeconds(2.0);
-            qx::Node* after = table->getSpecialEventHolder()->getChildByTag(SpecialTimedEventManager::kIndicationIconTag);
+            qx::Node* after =
+                table->getSpecialEventHolder()->getChildByTag(SpecialTimedEventManager::kIndicationIconTag);
             if (c.events == 1) {
                 EXPECT_EQ(table->getCurrentSpecialEvent(), shown) << "the same event again";
                 EXPECT_EQ(after, icon) << "no icon swap for a single event";

@@ -8,13 +8,13 @@
 #include <limits>
 #include <string>
 
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "collections/CollectionZone.h"
 #include "collections/DragonEggsCollectionDebugMenu.h"
 #include "collections/DragonEggsFixture.h"
 #include "collections/DragonEggsGallery.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "labels/LabelBMFont.h"
 #include "labels/LabelTTF.h"
 #include "menus/Menu.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "data/ShellGlobals.h"
 #include "collections/VipCollectionItemSliderLayer.h"
 #include "collections/VipCollectionTools.h"
 #include "collections/VipLoungeCollectionZoneLayer.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"

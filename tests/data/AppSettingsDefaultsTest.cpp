@@ -77,7 +77,9 @@ protected:
     // The support message and the error event, and nothing restored.
     void expectSupportMessage(size_t times) {
         EXPECT_EQ(JniHelper::countCalls(kTools, "displayMessage"), times);
-        EXPECT_EQ(logCount("AnalyticX::sendToAnalytic - [eventTag: ERROR]  [parameters: parameters={\"message\":\"User's data is corrupted\"}]"), times);
+        EXPECT_EQ(logCount("AnalyticX::sendToAnalytic - [eventTag: ERROR]  [parameters: "
+                           "parameters={\"message\":\"User's data is corrupted\"}]"),
+                  times);
         if (times == 0) return;
         bool titled = false;
         for (const qx::JniCall& call : jniCalls()) {
@@ -358,10 +360,14 @@ TEST_F(AppSettingsDefaultsTest, AStoreThatLostItsBalanceOrLevelIsRestoredFromThe
         for (const char* key : c.lost) store()->removeKey(key);
         store()->flush();
         writeBackup(c.backup);
-        const size_t restores = logCount("AnalyticX::sendToAnalytic - [eventTag: LOAD_DEFAULTS_FROM_BACKUP]  [parameters: parameters={}]");
+        const size_t restores =
+            logCount("AnalyticX::sendToAnalytic - [eventTag: LOAD_DEFAULTS_FROM_BACKUP]  [parameters: parameters={}]");
 
         AppSettings::verifyUserDefaultsCorrectness();
-        EXPECT_EQ(logCount("AnalyticX::sendToAnalytic - [eventTag: LOAD_DEFAULTS_FROM_BACKUP]  [parameters: parameters={}]") - restores, 1u);
+        EXPECT_EQ(
+            logCount("AnalyticX::sendToAnalytic - [eventTag: LOAD_DEFAULTS_FROM_BACKUP]  [parameters: parameters={}]") -
+                restores,
+            1u);
         EXPECT_DOUBLE_EQ(store()->getDoubleForKey("balance", -1.0), c.balance);
         EXPECT_EQ(AppSettings::getGems(), c.gems);
         EXPECT_EQ(store()->getIntegerForKey("level", -1), c.level);

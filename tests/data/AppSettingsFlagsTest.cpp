@@ -32,12 +32,13 @@ struct BoolFlag {
     std::function<void(bool)> set;
 };
 
-#define QX_FLAG(key, fallback, name) \
-    { key, fallback, [] { return AppSettings::get##name(); }, [](bool v) { AppSettings::set##name(v); } }
-#define QX_TAG_FLAG(key, fallback, name, tag)                                              \
-    {                                                                                     \
-        key, fallback, [] { return AppSettings::get##name(tag); },                         \
-            [](bool v) { AppSettings::set##name(tag, v); }                                 \
+#define QX_FLAG(key, fallback, name)                                                                      \
+    {                                                                                                     \
+        key, fallback, [] { return AppSettings::get##name(); }, [](bool v) { AppSettings::set##name(v); } \
+    }
+#define QX_TAG_FLAG(key, fallback, name, tag)                                                                     \
+    {                                                                                                             \
+        key, fallback, [] { return AppSettings::get##name(tag); }, [](bool v) { AppSettings::set##name(tag, v); } \
     }
 
 const std::vector<BoolFlag>& boolFlags() {
@@ -131,12 +132,13 @@ struct IntValue {
     std::function<void(int)> set;
 };
 
-#define QX_INT(key, fallback, name) \
-    { key, fallback, [] { return AppSettings::get##name(); }, [](int v) { AppSettings::set##name(v); } }
-#define QX_TAG_INT(key, fallback, name, tag)                                                    \
-    {                                                                                          \
-        key, fallback, [] { return AppSettings::get##name(tag); },                              \
-            [](int v) { AppSettings::set##name(tag, v); }                                       \
+#define QX_INT(key, fallback, name)                                                                      \
+    {                                                                                                    \
+        key, fallback, [] { return AppSettings::get##name(); }, [](int v) { AppSettings::set##name(v); } \
+    }
+#define QX_TAG_INT(key, fallback, name, tag)                                                                     \
+    {                                                                                                            \
+        key, fallback, [] { return AppSettings::get##name(tag); }, [](int v) { AppSettings::set##name(tag, v); } \
     }
 
 TEST_F(AppSettingsFlagsTest, IntValuesReadTheirDefaultAndStoreUnderTheirKey) {
@@ -268,7 +270,8 @@ TEST_F(AppSettingsFlagsTest, GemBetIsDecimalText) {
 }
 
 TEST_F(AppSettingsFlagsTest, FriendsBonusIsClampedToTwentyFriends) {
-    const std::vector<std::pair<int, float>> cases = {{0, 1.f}, {10, 2.5f}, {20, 4.f}, {35, 4.f}, {-4, 1.f}, {1, 1.15f}};
+    const std::vector<std::pair<int, float>> cases = {{0, 1.f},  {10, 2.5f}, {20, 4.f},
+                                                      {35, 4.f}, {-4, 1.f},  {1, 1.15f}};
     for (const auto& c : cases) {
         AppSettings::setFBFriendsCount(c.first);
         EXPECT_NEAR(AppSettings::getFBFriendsBonus(), c.second, 1e-5f) << c.first;

@@ -92,8 +92,8 @@ TEST_F(AppSettingsJsonTest, StoreCopyWinsOverTheFileButNeedsTheFile) {
 TEST_F(AppSettingsJsonTest, FileContentsReadAsTheirFirstObjectOrAsEmpty) {
     struct Case {
         const char* contents;
-        const char* text;      // what readJsonFile gives
-        Texts list;            // member "a"
+        const char* text;  // what readJsonFile gives
+        Texts list;        // member "a"
         bool parseErrorLogged;
     };
     const std::vector<Case> cases = {
@@ -227,7 +227,8 @@ TEST_F(AppSettingsJsonTest, Conversions) {
 
     const std::vector<std::pair<std::string, Texts>> splits = {
         {",a,,b,", {"a", "b"}}, {"", {}}, {",,,", {}}, {"one", {"one"}}, {"a;b, c", {"a", "b", " c"}}};
-    for (const auto& s : splits) EXPECT_EQ(AppSettings::split(s.first, s.first == "a;b, c" ? ";," : ","), s.second) << s.first;
+    for (const auto& s : splits)
+        EXPECT_EQ(AppSettings::split(s.first, s.first == "a;b, c" ? ";," : ","), s.second) << s.first;
 
     Texts sixty;
     for (int i = 0; i < 60; ++i) sixty.push_back(std::to_string(i));

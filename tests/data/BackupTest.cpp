@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/BackupManager.h"
 #include "data/BackupService.h"
 #include "data/Dictionary.h"
 #include "data/EncryptionManager.h"
 #include "data/JsonConverter.h"
-#include "base/NotificationCenter.h"
 #include "data/Wallet.h"
 #include "net/HttpResponse.h"
 #include "net/NetFixture.h"
-#include "support/GameTest.h"
 #include "net/TaskManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -83,23 +83,19 @@ protected:
 
     // The Java half as the native side relies on it; the flags change its answers.
     void registerJavaHalf() {
-        auto answer = [](const bool* flag) {
-            return [flag](const std::vector<JniValue>&) { return JniValue(*flag); };
-        };
-        JniHelper::registerStandIn(kTools, "getSharedPreferencesFilePath", "()Ljava/lang/String;",
-                                   [](const std::vector<JniValue>&) {
-                                       return JniValue(qx::KeyValueStore::getInstance()->getFilePath());
-                                   });
+        auto answer = [](const bool* flag) { return [flag](const std::vector<JniValue>&) { return JniValue(*flag); }; };
+        JniHelper::registerStandIn(
+            kTools, "getSharedPreferencesFilePath", "()Ljava/lang/String;",
+            [](const std::vector<JniValue>&) { return JniValue(qx::KeyValueStore::getInstance()->getFilePath()); });
         JniHelper::registerStandIn(kTools, "getExtStorageDefaultsBackupFilePath", "()Ljava/lang/String;",
                                    [this](const std::vector<JniValue>&) { return JniValue(backupPath); });
-        JniHelper::registerStandIn(kTools, "copyFile", "(Ljava/lang/String;Ljava/lang/String;)Z",
-                                   [this](const std::vector<JniValue>& args) {
-                                       if (!copyWorks) return JniValue(false);
-                                       std::error_code ec;
-                                       fs::copy_file(args.at(0).asString(), args.at(1).asString(),
-                                                     fs::copy_options::overwrite_existing, ec);
-                                       return JniValue(!ec);
-                                   });
+        JniHelper::registerStandIn(
+            kTools, "copyFile", "(Ljava/lang/String;Ljava/lang/String;)Z", [this](const std::vector<JniValue>& args) {
+                if (!copyWorks) return JniValue(false);
+                std::error_code ec;
+                fs::copy_file(args.at(0).asString(), args.at(1).asString(), fs::copy_options::overwrite_existing, ec);
+                return JniValue(!ec);
+            });
         JniHelper::registerStandIn(kTools, "restoreUserPrefs", "()Z", [this](const std::vector<JniValue>&) {
             if (!restoreWorks) return JniValue(false);
             backupSeenByRestore = readFile(backupPath);
@@ -371,10 +367,8 @@ TEST_F(BackupTest, OnlyAResetLowLevelPlayerWithABackupAsksTheServer) {
         bool asks;
     };
     const std::vector<Case> cases = {
-        {"level 21 never asks", 21, 30, true, false},
-        {"no backup file", 1, 30, false, false},
-        {"not below the backup", 5, 5, true, false},
-        {"reset player", 1, 30, true, true},
+        {"level 21 never asks", 21, 30, true, false}, {"no backup file", 1, 30, false, false},
+        {"not below the backup", 5, 5, true, false},  {"reset player", 1, 30, true, true},
         {"level 20 still asks", 20, 30, true, true},
     };
     for (const Case& c : cases) {
@@ -431,8 +425,9 @@ TEST_F(BackupTest, RepliesAreStoredOnlyWhenTheyHoldTheWholeWallet) {
     };
     const std::vector<Case> cases = {
         {"valid", LocalGameServer::Reply::json(kValidReply), true, false},
-        {"values as text", LocalGameServer::Reply::json(R"({"level":"7","balance":"5000.5","gems":"40",)"
-                                                        R"("black_diamonds":"3","is_restore_active":1})"),
+        {"values as text",
+         LocalGameServer::Reply::json(R"({"level":"7","balance":"5000.5","gems":"40",)"
+                                      R"("black_diamonds":"3","is_restore_active":1})"),
          true, false},
         {"no gems", LocalGameServer::Reply::json(R"({"level":7,"balance":5000.5,"black_diamonds":3})"), false, true},
         {"no level", LocalGameServer::Reply::json(R"({"balance":5000.5,"gems":40,"black_diamonds":3})"), false, true},
@@ -581,11 +576,10 @@ TEST_F(BackupTest, MissingJavaMethodsCountAsFailures) {
 
 TEST_F(BackupTest, PrintingTheBackupShowsItPlainAndLeavesItScrambled) {
     std::string printed;
-    JniHelper::registerStandIn(kTools, "printFile", "(Ljava/lang/String;)V",
-                               [&](const std::vector<JniValue>& args) {
-                                   printed = readFile(args.at(0).asString());
-                                   return JniValue();
-                               });
+    JniHelper::registerStandIn(kTools, "printFile", "(Ljava/lang/String;)V", [&](const std::vector<JniValue>& args) {
+        printed = readFile(args.at(0).asString());
+        return JniValue();
+    });
     writeBytes(backupPath, scrambled("<map><int name=\"level\" value=\"7\"/></map>"));
     const std::string before = readFile(backupPath);
     manager()->printDefaultsBackupFile();

@@ -19,7 +19,6 @@
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "social/FacebookGift.h"
-#include "data/AdminFreeSpins.h"
 #include "support/EngineTest.h"
 #include "support/GameTest.h"
 

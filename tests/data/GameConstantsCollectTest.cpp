@@ -6,10 +6,9 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "base/WallClock.h"
 #include "data/AppSettings.h"
@@ -19,10 +18,10 @@
 #include "events/SpecialTimedEventManager.h"
 #include "net/HttpResponse.h"
 #include "net/NetFixture.h"
-#include "support/GameTest.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -107,9 +106,7 @@ TEST_F(CollectTest, AnIndexOutsideATableAnswersTheNeutralValueAndLogs) {
 }
 
 TEST_F(CollectTest, CollectValuesFollowTheLevel) {
-    const struct {
-        int level, coins, vipCoins;
-    } cases[] = {{0, 480, 960}, {1, 500, 1000}, {100, 2480, 4960}};
+    const struct { int level, coins, vipCoins; } cases[] = {{0, 480, 960}, {1, 500, 1000}, {100, 2480, 4960}};
     for (const auto& row : cases) {
         g_nLevel = row.level;
         EXPECT_EQ(constants()->returnBonusCollectionValue(), row.coins) << row.level;
@@ -124,8 +121,8 @@ TEST_F(CollectTest, AnEventMultiplierScalesTheIntervalAndAnUnusableOneIsIgnored)
         int interval;
         double multiplier;
         int expected;
-    } cases[] = {{7200, 0.5, 3600}, {7199, 1.25, 8998}, {7200, 1.0, 7200}, {7200, 0.0, 7200},
-                 {7200, -2.0, 7200}, {7200, nan, 7200},  {7200, inf, 7200},  {7200, 1e12, INT_MAX}};
+    } cases[] = {{7200, 0.5, 3600},  {7199, 1.25, 8998}, {7200, 1.0, 7200}, {7200, 0.0, 7200},
+                 {7200, -2.0, 7200}, {7200, nan, 7200},  {7200, inf, 7200}, {7200, 1e12, INT_MAX}};
     for (const auto& row : cases) {
         EXPECT_EQ(GameConstants::scaleCollectInterval(row.interval, row.multiplier), row.expected)
             << row.interval << " x " << row.multiplier;
@@ -199,8 +196,8 @@ TEST_F(CollectTest, TheCollectReplySetsIntervalAndTurboByItsTable) {
         EXPECT_EQ(c->returnBonusInitSec(), row.interval) << row.body;
     }
     EXPECT_TRUE(logged("GameConstants::pollServerResponse - Parse Error"));
-    EXPECT_TRUE(logged(std::string("GameConstants::pollServerResponse - ") +
-                       R"({"isturbo": true, "collecttime": 3600}: 500)"));
+    EXPECT_TRUE(
+        logged(std::string("GameConstants::pollServerResponse - ") + R"({"isturbo": true, "collecttime": 3600}: 500)"));
 }
 
 TEST_F(CollectTest, TheCollectRequestQuotesTheDeviceIdAndItsReplyArrivesLater) {
@@ -353,16 +350,18 @@ TEST_F(FeaturedTest, RepliesReplaceTheListOnlyWhenEveryTagIsAShownMachine) {
         constants()->setFeaturedThemes({"retro", "casino"});
         qx::KeyValueStore::getInstance()->setBoolForKey("all_data_ready", false);
         replyFeatured(row.status, row.body);
-        const std::vector<std::string> expected =
-            row.keep ? std::vector<std::string>{"retro", "casino"} : row.expected;
+        const std::vector<std::string> expected = row.keep ? std::vector<std::string>{"retro", "casino"} : row.expected;
         EXPECT_EQ(constants()->getFeaturedThemes(), expected) << row.status << " " << row.body;
         EXPECT_TRUE(qx::KeyValueStore::getInstance()->getBoolForKey("all_data_ready", false)) << row.body;
     }
-    EXPECT_TRUE(logged("Error: Featured Theme 'no_such_machine' doesn't exist. Aborting updating featured themes "
-                       "from server."));
-    EXPECT_TRUE(logged("Error: Featured Theme 'medusa' doesn't exist. Aborting updating featured themes from "
-                       "server."));
-    EXPECT_TRUE(logged(R"(GameConstants::responsePollServerForFeaturedMachines - {"featuredThemes": ["casino"]}: 404)"));
+    EXPECT_TRUE(
+        logged("Error: Featured Theme 'no_such_machine' doesn't exist. Aborting updating featured themes "
+               "from server."));
+    EXPECT_TRUE(
+        logged("Error: Featured Theme 'medusa' doesn't exist. Aborting updating featured themes from "
+               "server."));
+    EXPECT_TRUE(
+        logged(R"(GameConstants::responsePollServerForFeaturedMachines - {"featuredThemes": ["casino"]}: 404)"));
 }
 
 TEST_F(FeaturedTest, ALaterPollKeepsAServerListWhileTheVersionStaysTheSame) {

@@ -20,9 +20,18 @@ protected:
 
 TEST_F(ResourceManagerTest, IntegersGetThousandsSeparators) {
     const std::vector<std::pair<int64_t, const char*>> cases = {
-        {1234567, "1,234,567"},          {999, "999"}, {1000, "1,000"}, {-1234, "-1,234"}, {0, "0"}, {-999, "-999"},
-        {9000000000LL, "9,000,000,000"}, {100000, "100,000"}, {-100000, "-100,000"}, {12, "12"},
-        {INT64_MAX, "9,223,372,036,854,775,807"},   {INT64_MIN, "-9,223,372,036,854,775,808"},
+        {1234567, "1,234,567"},
+        {999, "999"},
+        {1000, "1,000"},
+        {-1234, "-1,234"},
+        {0, "0"},
+        {-999, "-999"},
+        {9000000000LL, "9,000,000,000"},
+        {100000, "100,000"},
+        {-100000, "-100,000"},
+        {12, "12"},
+        {INT64_MAX, "9,223,372,036,854,775,807"},
+        {INT64_MIN, "-9,223,372,036,854,775,808"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(resources()->returnLongThousandCommaStringBy(value, 5), text);
@@ -97,7 +106,7 @@ TEST_F(ResourceManagerTest, DoubleDecimalsAreDecidedInSinglePrecision) {
         {123456789.75, 2, "123,456,790"},  // beyond a float's integer precision: whole, rounded by the stream
         {1e20, 2, "100,000,000,000,000,000,000"},
         {1e300, 2, nullptr},  // beyond the float range: no undefined narrowing, and a grouped whole number
-        {9007199254740992.0, 2, "9,007,199,254,740,992"},     // 2^53, every digit exact
+        {9007199254740992.0, 2, "9,007,199,254,740,992"},  // 2^53, every digit exact
         {-9007199254740991.0, 0, "-9,007,199,254,740,991"},
         {999.999, 2, "1,000.00"},  // the rounding carries into a new group
         {-999999.5, 1, "-999,999.5"},

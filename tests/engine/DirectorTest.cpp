@@ -24,9 +24,9 @@
 #include "platform/Application.h"
 #include "platform/BackgroundFileWriter.h"
 #include "platform/EngineEntries.h"
+#include "platform/SyncCounters.h"
 #include "renderer/Image.h"
 #include "renderer/Renderer.h"
-#include "platform/SyncCounters.h"
 
 namespace qx {
 namespace {

@@ -409,13 +409,17 @@ TEST_F(KeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshOneHoldsWhatStil
              const std::string bytes = readBytes(path);
              writeBytes(path, bytes.substr(0, bytes.size() / 2 / kPageSize * kPageSize));
          },
-         1, kFilledRows - 1, {}},
+         1,
+         kFilledRows - 1,
+         {}},
         {"random bytes",
          [&](const std::string& path) {
              filled(path);
              writeBytes(path, randomBytes(fs::file_size(path), 7));
          },
-         0, 0, {}},
+         0,
+         0,
+         {}},
         {"one bad page",
          [&](const std::string& path) {
              filled(path);
@@ -427,7 +431,9 @@ TEST_F(KeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshOneHoldsWhatStil
              writeBytes(path, bytes);
          },
          // A 4 KB leaf holds about 40 of these rows.
-         kFilledRows - 60, kFilledRows - 1, {}},
+         kFilledRows - 60,
+         kFilledRows - 1,
+         {}},
         {"value damaged in place",
          [&](const std::string& path) {
              filled(path);
@@ -438,7 +444,9 @@ TEST_F(KeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshOneHoldsWhatStil
              for (; at != std::string::npos; at = bytes.find(value, at + 1)) bytes[at + 4] = 'E';
              writeBytes(path, bytes);
          },
-         kFilledRows - 1, kFilledRows - 1, {"k123"}},
+         kFilledRows - 1,
+         kFilledRows - 1,
+         {"k123"}},
         {"missing WAL",
          [&](const std::string& path) {
              // A process killed with commits that only its WAL holds; then the WAL goes.
@@ -462,7 +470,9 @@ TEST_F(KeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshOneHoldsWhatStil
              // The redo logs held the same commits; they go with the WAL.
              for (const char* suffix : {"-wal", "-redo0", "-redo1"}) fs::remove(path + suffix);
          },
-         kFilledRows, kFilledRows, {}},
+         kFilledRows,
+         kFilledRows,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

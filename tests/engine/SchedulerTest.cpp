@@ -380,7 +380,7 @@ TEST_F(SchedulerTest, TargetsAreNotRetainedForTheirCallsYetOutliveAWorkersLastRe
     auto* target = new SelfCleaning(scheduler, &alive);
     target->retain();  // the worker's reference
     target->onTick = [&] {
-        target->release();  // the game thread lets go ...
+        target->release();                                    // the game thread lets go ...
         std::thread([target] { target->release(); }).join();  // ... and the worker drops the last one
         EXPECT_TRUE(alive) << "freed only after its call";
     };

@@ -140,16 +140,14 @@ TEST_F(TouchDispatcherTest, AHandlerAtTheLowestPriorityFollowsTheTouchAheadOfThe
     add("menu", -259, true, true);
     add("square", kScratch, false, true);
     stroke();
-    EXPECT_EQ(log, (CallLog{"square:began", "menu:began", "square:moved", "menu:moved", "square:ended",
-                            "menu:ended"}));
+    EXPECT_EQ(log, (CallLog{"square:began", "menu:began", "square:moved", "menu:moved", "square:ended", "menu:ended"}));
 
     log.clear();
     dispatcher->touchBeganGL(0, Vec2(100.f, 100.f));
     Handler* late = add("late", kScratch, false, true);
     dispatcher->touchMovedGL(0, Vec2(110.f, 100.f));
     dispatcher->touchEndedGL(0, Vec2(110.f, 100.f));
-    EXPECT_EQ(log, (CallLog{"square:began", "menu:began", "square:moved", "menu:moved", "square:ended",
-                            "menu:ended"}));
+    EXPECT_EQ(log, (CallLog{"square:began", "menu:began", "square:moved", "menu:moved", "square:ended", "menu:ended"}));
     int priority = 0;
     ASSERT_TRUE(dispatcher->getPriority(late, priority));
     EXPECT_EQ(priority, kScratch);

@@ -84,15 +84,16 @@ TEST_P(TreeWalkRemovalTest, TheRemovedNodeOutlivesTheWalkAndIsFreedAfterTheFrame
     EXPECT_EQ(scene->getChildrenCount(), c.removed == Removed::Parent ? 0u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Walks, TreeWalkRemovalTest,
-    ::testing::Values(RemovalCase{"StepRemovesItself", Removed::Self, false, true},
-                      RemovalCase{"StepRemovesItselfWithoutCleanup", Removed::Self, false, false},
-                      RemovalCase{"StepRemovesTheNextSibling", Removed::NextSibling, false, true},
-                      RemovalCase{"StepRemovesItsParent", Removed::Parent, false, false},
-                      RemovalCase{"DrawRemovesItself", Removed::Self, true, true},
-                      RemovalCase{"DrawRemovesTheNextSibling", Removed::NextSibling, true, false},
-                      RemovalCase{"DrawRemovesItsParent", Removed::Parent, true, true}),
-    [](const ::testing::TestParamInfo<RemovalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Walks, TreeWalkRemovalTest,
+                         ::testing::Values(RemovalCase{"StepRemovesItself", Removed::Self, false, true},
+                                           RemovalCase{"StepRemovesItselfWithoutCleanup", Removed::Self, false, false},
+                                           RemovalCase{"StepRemovesTheNextSibling", Removed::NextSibling, false, true},
+                                           RemovalCase{"StepRemovesItsParent", Removed::Parent, false, false},
+                                           RemovalCase{"DrawRemovesItself", Removed::Self, true, true},
+                                           RemovalCase{"DrawRemovesTheNextSibling", Removed::NextSibling, true, false},
+                                           RemovalCase{"DrawRemovesItsParent", Removed::Parent, true, true}),
+                         [](const ::testing::TestParamInfo<RemovalCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -23,10 +23,10 @@
 #include "sprites/Sprite.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/StageFixture.h"
+#include "stage/SurpriseCounters.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
-#include "stage/SurpriseCounters.h"
 #include "tools/RandomSource.h"
 
 namespace {
@@ -263,7 +263,7 @@ TEST_F(ChristmasBaseStageTest, GenieTimetableWithTwoWilds) {
         int newWilds;
         bool restored;
     };
-    const Step steps[] = {{9.9, 0, false}, {10.1, 1, false}, {14.9, 1, false}, {15.1, 2, false},
+    const Step steps[] = {{9.9, 0, false},  {10.1, 1, false}, {14.9, 1, false}, {15.1, 2, false},
                           {22.9, 2, false}, {26.9, 2, false}, {27.1, 2, true}};
     double now = 0.0;
     for (const Step& s : steps) {

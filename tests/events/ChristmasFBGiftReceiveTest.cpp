@@ -40,8 +40,8 @@ struct Gift {
 std::string giftJson(const Gift& g) {
     return R"({"facebook_receiver_id":"me","facebook_request_id":")" + g.request +
            R"(","facebook_sender_id":"s","facebook_gift_id":"g","first_name":")" + g.first +
-           R"(","last_name":"Frost","facebook_picture_url":"","collection_item":")" + g.item +
-           R"(","coins":)" + std::to_string(g.coins) + "}";
+           R"(","last_name":"Frost","facebook_picture_url":"","collection_item":")" + g.item + R"(","coins":)" +
+           std::to_string(g.coins) + "}";
 }
 
 void storeGifts(const std::vector<Gift>& gifts) {

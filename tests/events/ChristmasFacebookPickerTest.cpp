@@ -50,8 +50,8 @@ struct Friend {
 };
 
 std::string friendJson(const Friend& f, const std::string& picture = "") {
-    return R"({"id":")" + f.id + R"(","first_name":")" + f.first + R"(","last_name":")" + f.last +
-           R"(","installed":)" + (f.installed ? "true" : "false") + R"(,"picture":")" + picture + R"("})";
+    return R"({"id":")" + f.id + R"(","first_name":")" + f.first + R"(","last_name":")" + f.last + R"(","installed":)" +
+           (f.installed ? "true" : "false") + R"(,"picture":")" + picture + R"("})";
 }
 
 std::string replyOf(const std::vector<Friend>& friends) {
@@ -291,8 +291,8 @@ TEST_F(ChristmasFacebookPickerTest, AFriendsMembersOfTheWrongTypeReadEmptyAndOnl
     }
     // A list cut short still gives the friends it holds, playing friends first.
     qx::Array* friends = qx::Array::create();
-    ASSERT_TRUE(Picker::readFriends(R"({"facebookfriends":[{"id":"a"},{"id":"b","installed":true},{"id":"c"}]})",
-                                    friends));
+    ASSERT_TRUE(
+        Picker::readFriends(R"({"facebookfriends":[{"id":"a"},{"id":"b","installed":true},{"id":"c"}]})", friends));
     std::vector<std::string> order;
     for (qx::Ref* record : *friends) order.push_back(static_cast<FacebookFriendData*>(record)->getId());
     EXPECT_EQ(order, (std::vector<std::string>{"b", "a", "c"}));
@@ -304,8 +304,8 @@ TEST_F(ChristmasFacebookPickerTest, NoNameIdOrTokenIsLoggedAndPlainAddressesAreN
     const std::string plain = server.baseUrl() + "pictures/plain_n.jpg";
     server.on("pictures/plain_n.jpg", LocalGameServer::Reply::json(pngBytes()));
     server.on("pictures/control_n.jpg", LocalGameServer::Reply::json(pngBytes()));
-    Picker* picker = open(R"({"facebookfriends":[)" + friendJson({"99887766", "Zelda", "Quarrington", true}, plain) +
-                          "]}");
+    Picker* picker =
+        open(R"({"facebookfriends":[)" + friendJson({"99887766", "Zelda", "Quarrington", true}, plain) + "]}");
     ASSERT_EQ(picker->getFriendToggles()->count(), 1u);
     for (const std::string& line : logLines()) {
         for (const char* secret : {"99887766", "Zelda", "Quarrington", kToken}) {
@@ -324,8 +324,8 @@ TEST_F(ChristmasFacebookPickerTest, NoNameIdOrTokenIsLoggedAndPlainAddressesAreN
 
 TEST_F(ChristmasFacebookPickerTest, TickingByHandAndTheTopTogglesKeepEveryIdOnceInItsList) {
     // Display order: the playing friends p1, p2, then n1, n2.
-    Picker* picker = open(replyOf({{"n1", "A", "A", false}, {"p1", "B", "B", true}, {"n2", "C", "C", false},
-                                   {"p2", "D", "D", true}}));
+    Picker* picker = open(
+        replyOf({{"n1", "A", "A", false}, {"p1", "B", "B", true}, {"n2", "C", "C", false}, {"p2", "D", "D", true}}));
     ASSERT_EQ(ids(picker), (std::vector<std::string>{"p1", "p2", "n1", "n2"}));
     auto byHand = [picker](size_t i) {
         static_cast<qx::MenuItemToggle*>(picker->getFriendToggles()->objectAtIndex(i))->activate();

@@ -114,16 +114,11 @@ TEST_F(ChristmasGiftSendTest, TheCoinsArriveOnceWithTheirPileAndTheOpenerIsCalle
         int completions;
     };
     const Moment moments[] = {
-        {1.9, false, false, false, false, 0, 0},
-        {2.1, true, false, false, false, 0, 0},
-        {4.1, true, true, false, false, 0, 0},
-        {4.3, false, true, false, false, 0, 0},
-        {6.1, false, true, true, false, 1, 0},
-        {6.3, false, false, true, false, 1, 0},
-        {8.1, false, false, true, false, 1, 0},
-        {8.3, false, false, false, true, 1, 0},
-        {10.9, false, false, false, true, -1, 0},
-        {11.1, false, false, false, true, -1, 1},
+        {1.9, false, false, false, false, 0, 0},  {2.1, true, false, false, false, 0, 0},
+        {4.1, true, true, false, false, 0, 0},    {4.3, false, true, false, false, 0, 0},
+        {6.1, false, true, true, false, 1, 0},    {6.3, false, false, true, false, 1, 0},
+        {8.1, false, false, true, false, 1, 0},   {8.3, false, false, false, true, 1, 0},
+        {10.9, false, false, false, true, -1, 0}, {11.1, false, false, false, true, -1, 1},
         {20.0, false, false, false, true, -1, 1},
     };
     double clock = 0.0;
@@ -144,9 +139,9 @@ TEST_F(ChristmasGiftSendTest, TheCoinsArriveOnceWithTheirPileAndTheOpenerIsCalle
     EXPECT_EQ(opener->popup, nullptr);
     EXPECT_TRUE(AppSettings::getDidSendChristmasGiftFromstage()) << "although nothing was sent to anyone";
     qxtest::expectWalletStored();
-    EXPECT_EQ(appearanceSounds(),
-              (std::vector<std::string>{"cm_send_gift_screen_item_appears_1.mp3", "cm_send_gift_screen_item_appears_2.mp3",
-                                        "cm_send_gift_screen_item_appears_3.mp3"}));
+    EXPECT_EQ(appearanceSounds(), (std::vector<std::string>{"cm_send_gift_screen_item_appears_1.mp3",
+                                                            "cm_send_gift_screen_item_appears_2.mp3",
+                                                            "cm_send_gift_screen_item_appears_3.mp3"}));
 }
 
 TEST_F(ChristmasGiftSendTest, EachItemCarriesItsCaptionAndTheCoinsAreWrittenWithCommas) {

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/ModalLayer.h"
 #include "data/AppSettings.h"
 #include "events/ChristmasHomeLayerFixture.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "sprites/Sprite.h"
+#include "tools/ModalLayer.h"
 
 #if __has_include("events/christmas/ChristmasNoPeekingLayer.h")
 #include "events/christmas/ChristmasNoPeekingLayer.h"

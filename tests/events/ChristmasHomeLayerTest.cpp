@@ -183,8 +183,7 @@ TEST_F(ChristmasHomeLayerTest, TheBackKeyEndsTheTourAndGivesTheLobbyButtonBack) 
             // The first ornament dragged off the bar: screen 5 would follow 0.7 s later.
             qx::Sprite* icon = slider->getStaticOrnament(0);
             // Its lower half: the screen's blocker begins at its middle.
-            const qx::Vec2 from =
-                icon->getParent()->convertToWorldSpace(icon->getPosition()) - qx::Vec2(0.f, 10.f);
+            const qx::Vec2 from = icon->getParent()->convertToWorldSpace(icon->getPosition()) - qx::Vec2(0.f, 10.f);
             const qx::Vec2 to(800.f, 300.f);
             touchBegan(from);
             for (int step = 1; step <= 4; ++step) {

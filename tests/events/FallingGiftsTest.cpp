@@ -2,9 +2,8 @@
 // (values, labels, the parachute's ten, the dynamite's reach and its chain counted once), one touch a frame,
 // the plain gifts that fall out at the bottom, and the score handed to the Christmas machine at the end.
 
-#include <gtest/gtest.h>
-
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
@@ -55,7 +54,8 @@ protected:
         std::vector<std::string> texts;
         for (qx::Node* child : game->getChildren()) {
             auto* label = dynamic_cast<qx::LabelTTF*>(child);
-            if (label && label != game->getScoreLabel() && label != game->getTimeLabel()) texts.push_back(label->getString());
+            if (label && label != game->getScoreLabel() && label != game->getTimeLabel())
+                texts.push_back(label->getString());
         }
         return texts;
     }
@@ -76,7 +76,8 @@ TEST_F(FallingGiftsTest, EachDrawFallsInItsKindsBand) {
     }
     RandomSource::clearScriptedSequence();
     const int values[FallingGifts::kKindCount] = {1, 2, 3, 0, 0, 20};
-    for (int kind = 0; kind < FallingGifts::kKindCount; ++kind) EXPECT_EQ(FallingGifts::giftKind(kind).value, values[kind]);
+    for (int kind = 0; kind < FallingGifts::kKindCount; ++kind)
+        EXPECT_EQ(FallingGifts::giftKind(kind).value, values[kind]);
 }
 
 TEST_F(FallingGiftsTest, TheClockStartsWithTheButtonAndItsLabelCountsDown) {
@@ -94,7 +95,7 @@ TEST_F(FallingGiftsTest, TheClockStartsWithTheButtonAndItsLabelCountsDown) {
         int counter;
         const char* label;
     };
-    const Step steps[] = {{0.25, 60, "00:30"}, {0.75, 59, "00:29"}, {19.75, 21, "00:10"},
+    const Step steps[] = {{0.25, 60, "00:30"},  {0.75, 59, "00:29"},  {19.75, 21, "00:10"},
                           {20.25, 20, "00:10"}, {20.75, 19, "00:09"}, {21.25, 18, "00:09"}};
     double now = 0.0;
     for (const Step& s : steps) {
@@ -123,7 +124,7 @@ TEST_F(FallingGiftsTest, TouchingEachKindOfGift) {
         const char* label;  // nullptr: none
         int purples;        // purple gifts left afterwards
     };
-    const Case cases[] = {{0, 1, "+1", 0}, {1, 2, "+2", 0}, {2, 3, "+3", 0},
+    const Case cases[] = {{0, 1, "+1", 0},     {1, 2, "+2", 0},    {2, 3, "+3", 0},
                           {3, 0, nullptr, 10}, {4, 0, nullptr, 0}, {5, 20, "+20", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "data/ShellGlobals.h"
-#include "bonus/FeaturePackage.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "bonus/FeaturePackage.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/ShellGlobals.h"
 #include "events/EasterEgg2018Manager.h"
 #include "events/EasterEgg2018Service.h"
 #include "events/Halloween2018Manager.h"

@@ -87,8 +87,8 @@ protected:
         ImageParameters* params = nullptr;
         if (picture != Picture::Failed) {
             const std::string bytes = picture == Picture::Good ? pngBytes() : std::string("not a picture");
-            params = new ImageParameters(writablePath() + (popup ? "pop_" : "icon_") + event->getUniqueID() + ".png",
-                                         1, "", bytes);
+            params = new ImageParameters(writablePath() + (popup ? "pop_" : "icon_") + event->getUniqueID() + ".png", 1,
+                                         "", bytes);
         }
         if (popup)
             event->onPopupImageDownloaded(params);

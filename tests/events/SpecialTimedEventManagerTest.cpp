@@ -61,38 +61,69 @@ TEST_F(SpecialTimedEventManagerTest, RepliesKeepReplaceOrSkipAsTheyShould) {
         {"a body nested very deep keeps them", 200, std::string(150000, '['), {"prev"}, {}, "Parse Error"},
         {"a list at the top keeps them", 200, "[" + eventJson("a") + "]", {"prev"}, {}, "Parse Error"},
         {"a failed status keeps them", 500, reply({eventJson("a")}), {"prev"}, {}, nullptr},
-        {"a list that is no list keeps them", 200, R"({"active_events":{"UUID":"a"}})", {"prev"}, {},
+        {"a list that is no list keeps them",
+         200,
+         R"({"active_events":{"UUID":"a"}})",
+         {"prev"},
+         {},
          "active_events is no list"},
-        {"the only event lacking UUID empties the queue", 200,
+        {"the only event lacking UUID empties the queue",
+         200,
          reply({EventJson("a").without("UUID")}),
-         {}, {}, "lacks UUID"},
-        {"a null member skips its event", 200,
+         {},
+         {},
+         "lacks UUID"},
+        {"a null member skips its event",
+         200,
          reply({EventJson("a").with("remaining_duration", "null"), eventJson("b")}),
-         {}, {"b"}, "lacks remaining_duration"},
-        {"an unknown kind is skipped, the others used", 200,
-         reply({eventJson("a", "EVENT_TYPE_MEGA"), eventJson("b", "EVENT_TYPE_TURBO_COLLECT")}), {}, {"b"},
+         {},
+         {"b"},
+         "lacks remaining_duration"},
+        {"an unknown kind is skipped, the others used",
+         200,
+         reply({eventJson("a", "EVENT_TYPE_MEGA"), eventJson("b", "EVENT_TYPE_TURBO_COLLECT")}),
+         {},
+         {"b"},
          "unknown kind"},
-        {"a non-object is skipped", 200, R"({"active_events":[7,)" + eventJson("b") + "]}", {}, {"b"},
-         "is no object"},
-        {"a duration as text ends the reading, the queue unchanged", 200,
+        {"a non-object is skipped", 200, R"({"active_events":[7,)" + eventJson("b") + "]}", {}, {"b"}, "is no object"},
+        {"a duration as text ends the reading, the queue unchanged",
+         200,
          reply({eventJson("a"), EventJson("c").with("remaining_duration", "\"5\""), eventJson("d")}),
-         {"prev"}, {"a"}, "remaining_duration is no number"},
-        {"an indication that is no text ends the reading", 200,
-         reply({eventJson("a", "EVENT_TYPE_DOUBLE_XP", R"(["INDICATION_APPEARS_AT_MACHINE",3])")}), {"prev"},
-         {}, "indication 1 is no text"},
-        {"a level-up event without its spread ends the reading", 200,
-         reply({eventJson("a", "EVENT_TYPE_LEVEL_UP_BONUS")}), {"prev"}, {}, "modulo_for_level_up_spread"},
-        {"a spread as text ends it too", 200,
-         reply({EventJson("a").type("EVENT_TYPE_LEVEL_UP_BONUS").with("modulo_for_level_up_spread", "\"5\"")}),
-         {"prev"}, {},
+         {"prev"},
+         {"a"},
+         "remaining_duration is no number"},
+        {"an indication that is no text ends the reading",
+         200,
+         reply({eventJson("a", "EVENT_TYPE_DOUBLE_XP", R"(["INDICATION_APPEARS_AT_MACHINE",3])")}),
+         {"prev"},
+         {},
+         "indication 1 is no text"},
+        {"a level-up event without its spread ends the reading",
+         200,
+         reply({eventJson("a", "EVENT_TYPE_LEVEL_UP_BONUS")}),
+         {"prev"},
+         {},
          "modulo_for_level_up_spread"},
-        {"a name that is no text ends it", 200,
+        {"a spread as text ends it too",
+         200,
+         reply({EventJson("a").type("EVENT_TYPE_LEVEL_UP_BONUS").with("modulo_for_level_up_spread", "\"5\"")}),
+         {"prev"},
+         {},
+         "modulo_for_level_up_spread"},
+        {"a name that is no text ends it",
+         200,
          reply({EventJson("a").with("event_name", "5")}),
-         {"prev"}, {}, "event_name is no text"},
-        {"every kind with its members", 200,
-         reply({eventJson("a"), EventJson("b").type("EVENT_TYPE_LEVEL_UP_BONUS").with("modulo_for_level_up_spread", "5"),
+         {"prev"},
+         {},
+         "event_name is no text"},
+        {"every kind with its members",
+         200,
+         reply({eventJson("a"),
+                EventJson("b").type("EVENT_TYPE_LEVEL_UP_BONUS").with("modulo_for_level_up_spread", "5"),
                 eventJson("c", "EVENT_TYPE_TURBO_COLLECT"), eventJson("d", "EVENT_TYPE_GENERIC")}),
-         {}, {"a", "b", "c", "d"}, nullptr},
+         {},
+         {"a", "b", "c", "d"},
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,11 +138,12 @@ TEST_F(SpecialTimedEventManagerTest, RepliesKeepReplaceOrSkipAsTheyShould) {
 }
 
 TEST_F(SpecialTimedEventManagerTest, TheRecordsTakeTheReplysValues) {
-    answer(reply({EventJson("lv").type("EVENT_TYPE_LEVEL_UP_BONUS").with("modulo_for_level_up_spread", "0"),
-                  eventJson("gen", "EVENT_TYPE_GENERIC", R"("INDICATION_APPEARS_AT_STAGE_SELECT_LAYER")"),
-                  EventJson("bad").with("special_multiplier", "-3"), EventJson("zero").with("special_multiplier", "0"),
-                  eventJson("all", "EVENT_TYPE_TURBO_COLLECT",
-                            R"(["INDICATION_APPEARS_AT_ADVENTURE_MAP","INDICATION_APPEARS_AT_MACHINE","ELSEWHERE"])")}));
+    answer(
+        reply({EventJson("lv").type("EVENT_TYPE_LEVEL_UP_BONUS").with("modulo_for_level_up_spread", "0"),
+               eventJson("gen", "EVENT_TYPE_GENERIC", R"("INDICATION_APPEARS_AT_STAGE_SELECT_LAYER")"),
+               EventJson("bad").with("special_multiplier", "-3"), EventJson("zero").with("special_multiplier", "0"),
+               eventJson("all", "EVENT_TYPE_TURBO_COLLECT",
+                         R"(["INDICATION_APPEARS_AT_ADVENTURE_MAP","INDICATION_APPEARS_AT_MACHINE","ELSEWHERE"])")}));
     const std::vector<SpecialTimedEvent*> events = manager()->getLoadingEvents();
     ASSERT_EQ(ids(events), (std::vector<std::string>{"lv", "gen", "bad", "zero", "all"}));
 
@@ -132,9 +164,9 @@ TEST_F(SpecialTimedEventManagerTest, TheRecordsTakeTheReplysValues) {
         EXPECT_DOUBLE_EQ(events[i]->getSpecialMultiplier(), 1.0) << "a multiplier at most 0 keeps 1";
     }
     EXPECT_TRUE(logged("unusable multiplier"));
-    EXPECT_EQ(events[4]->getIndications(), (std::vector<int>{INDICATION_APPEARS_AT_ADVENTURE_MAP,
-                                                             INDICATION_APPEARS_AT_MACHINE,
-                                                             INDICATION_APPEARS_AT_UNKNOWN}));
+    EXPECT_EQ(events[4]->getIndications(),
+              (std::vector<int>{INDICATION_APPEARS_AT_ADVENTURE_MAP, INDICATION_APPEARS_AT_MACHINE,
+                                INDICATION_APPEARS_AT_UNKNOWN}));
 }
 
 // Which pictures make an event active: both, or a generic event's popup alone.
@@ -153,8 +185,8 @@ TEST_F(SpecialTimedEventManagerTest, AnEventIsActiveOnceItsPicturesAreIn) {
         {"the popup is no picture", eventJson("a"), P::Broken, P::Good, false},
         {"a generic event with its popup", eventJson("a", "EVENT_TYPE_GENERIC"), P::Good, P::Failed, true},
         {"a generic event without its popup", eventJson("a", "EVENT_TYPE_GENERIC"), P::Failed, P::Failed, false},
-        {"a double-XP event without an icon address", EventJson("a").with("icon_image_url", "\"\""), P::Good,
-         P::Good, false},
+        {"a double-XP event without an icon address", EventJson("a").with("icon_image_url", "\"\""), P::Good, P::Good,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,7 +206,7 @@ TEST_F(SpecialTimedEventManagerTest, TwoEventsOfOneIdActivateTheFirstToFinish) {
                                                        SpecialTimedEventManager::kDisplayTimerNotification);
     answer(reply({eventJson("same"), eventJson("same", "EVENT_TYPE_TURBO_COLLECT")}));
     std::vector<qx::RefPtr<SpecialTimedEvent>> made(manager()->getLoadingEvents().begin(),
-                                                   manager()->getLoadingEvents().end());
+                                                    manager()->getLoadingEvents().end());
     ASSERT_EQ(made.size(), 2u);
     deliver(made[1].get(), true, Picture::Good);
     deliver(made[1].get(), false, Picture::Good);
@@ -236,7 +268,8 @@ TEST_F(SpecialTimedEventManagerTest, RunningKindsChangeWhatTheyShould) {
 TEST_F(SpecialTimedEventManagerTest, TheFollowingEventGoesRoundThePlace) {
     const std::string lobby = R"(["INDICATION_APPEARS_AT_STAGE_SELECT_LAYER"])";
     const std::string machine = R"(["INDICATION_APPEARS_AT_MACHINE"])";
-    answer(reply({eventJson("first", "EVENT_TYPE_DOUBLE_XP", lobby), eventJson("second", "EVENT_TYPE_TURBO_COLLECT", machine),
+    answer(reply({eventJson("first", "EVENT_TYPE_DOUBLE_XP", lobby),
+                  eventJson("second", "EVENT_TYPE_TURBO_COLLECT", machine),
                   eventJson("third", "EVENT_TYPE_GENERIC", lobby)}));
     deliverAll();
     const std::vector<SpecialTimedEvent*> q = manager()->getActiveSpecialEvents();

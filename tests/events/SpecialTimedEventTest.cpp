@@ -102,8 +102,8 @@ TEST_F(SpecialTimedEventTest, TheLevelSpreadIsAtLeastOne) {
     };
     const Case cases[] = {{0, 1}, {-5, 1}, {1, 1}, {2, 2}, {5, 5}};
     for (const Case& c : cases) {
-        qx::RefPtr<SpecialTimedEventLevelup> event(SpecialTimedEventLevelup::createWithEventType(
-            EVENT_TYPE_LEVEL_UP_BONUS, 60.f, 1.f, "", "", "n", "id", {}));
+        qx::RefPtr<SpecialTimedEventLevelup> event(
+            SpecialTimedEventLevelup::createWithEventType(EVENT_TYPE_LEVEL_UP_BONUS, 60.f, 1.f, "", "", "n", "id", {}));
         EXPECT_EQ(event->getModuloForLevelupBonusLevelSpread(), 1) << "1 when made";
         event->setModuloForLevelupBonusLevelSpread(c.given);
         EXPECT_EQ(event->getModuloForLevelupBonusLevelSpread(), c.stored) << c.given;
@@ -116,7 +116,7 @@ TEST_F(SpecialTimedEventTest, AMultiplierMustBePositiveAndFinite) {
         double kept;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    const Case cases[] = {{2.5, 2.5}, {0.5, 0.5}, {0.0, 1.0}, {-2.0, 1.0},
+    const Case cases[] = {{2.5, 2.5},          {0.5, 0.5}, {0.0, 1.0}, {-2.0, 1.0},
                           {std::nan(""), 1.0}, {inf, 1.0}, {-inf, 1.0}};
     for (const Case& c : cases) {
         qx::RefPtr<SpecialTimedEvent> event = make(60.f, 1.f);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/Collection.h"
@@ -26,6 +25,7 @@
 #include "net/HttpResponse.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 

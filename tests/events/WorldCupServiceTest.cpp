@@ -113,10 +113,8 @@ TEST_F(WorldCupServiceTest, RepliesReplaceTheTablesUpToTheirFirstFault) {
         {"ten wins", reply(list(ramp(7, 1, 10)), list(newSpins)), 200, splice(ramp(7, 1), 10, prevWins), prevSpins,
          "JSON Value Exception in: "},
         {"no difficulty", R"({"wins":)" + list(newWins) + "}", 200, newWins, prevSpins, "JSON Value Exception in: "},
-        {"no wins", R"({"difficulty":)" + list(newSpins) + "}", 200, prevWins, prevSpins,
-         "JSON Value Exception in: "},
-        {"wins that are no array", reply("{}", list(newSpins)), 200, prevWins, prevSpins,
-         "JSON Value Exception in: "},
+        {"no wins", R"({"difficulty":)" + list(newSpins) + "}", 200, prevWins, prevSpins, "JSON Value Exception in: "},
+        {"wins that are no array", reply("{}", list(newSpins)), 200, prevWins, prevSpins, "JSON Value Exception in: "},
         {"a text among the spins", reply(list(newWins), "[1,2,\"3\",4,5,6,7,8,9,10,11]"), 200, newWins,
          splice({1, 2}, 2, prevSpins), "JSON Value Exception in: "},
         {"a fraction among the wins", reply("[5,6.5,7,8,9,10,11,12,13,14,15]", list(newSpins)), 200,
@@ -179,8 +177,8 @@ TEST_F(WorldCupServiceTest, AReplyReachesAServiceTheMachineAlreadyLetGo) {
     // The machine closes while the request is in flight: the request keeps the service alive.
     service->release();
     service = nullptr;
-    ASSERT_TRUE(qxtest::advanceUntilHandedOver([&] { return logged(R"(WorldCupService::responseServer - {"late":1})"); },
-                                               [this] { advance(); }));
+    ASSERT_TRUE(qxtest::advanceUntilHandedOver(
+        [&] { return logged(R"(WorldCupService::responseServer - {"late":1})"); }, [this] { advance(); }));
 }
 
 }  // namespace

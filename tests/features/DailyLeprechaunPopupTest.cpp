@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "features/DailyLeprechaunPopup.h"
@@ -15,6 +14,7 @@
 #include "sprites/Sprite.h"
 #include "stage/SurpriseShowStage.h"
 #include "store/RotatingEventsService.h"
+#include "tools/ModalLayer.h"
 
 namespace {
 

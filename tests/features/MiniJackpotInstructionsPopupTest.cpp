@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "features/MiniJackpotInstructionsPopup.h"
@@ -12,6 +11,7 @@
 #include "sprites/Sprite.h"
 #include "stage/EditableInfoScreen.h"
 #include "stage/StageFixture.h"
+#include "tools/ModalLayer.h"
 
 namespace {
 

@@ -63,7 +63,8 @@ std::string pictureOf(const Sprite* sprite) {
     name = name.substr(name.find_last_of('/') + 1);
     name = name.substr(0, name.rfind(".png"));
     const std::string hd = "-hd";
-    if (name.size() > hd.size() && name.compare(name.size() - hd.size(), hd.size(), hd) == 0) name.resize(name.size() - hd.size());
+    if (name.size() > hd.size() && name.compare(name.size() - hd.size(), hd.size(), hd) == 0)
+        name.resize(name.size() - hd.size());
     return name;
 }
 
@@ -133,9 +134,14 @@ TEST_F(ProgressiveJackpotManagerTest, SixMachinesInTwoKinds) {
         bool handled;
         int kind;
     } cases[] = {
-        {"birds", true, 0},         {"lucky_ladies", true, 0},     {"howlingwolves", true, 0},
-        {"monster_trucks", true, 0}, {"jungle_adventure", true, 0}, {"alien_spinvasion", true, 1},
-        {"casino", false, 1},       {"", false, 1},
+        {"birds", true, 0},
+        {"lucky_ladies", true, 0},
+        {"howlingwolves", true, 0},
+        {"monster_trucks", true, 0},
+        {"jungle_adventure", true, 0},
+        {"alien_spinvasion", true, 1},
+        {"casino", false, 1},
+        {"", false, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ProgressiveJackpotManager::doesStageManagerHandleTheme(c.tag), c.handled) << c.tag;
@@ -153,13 +159,13 @@ TEST_F(ProgressiveJackpotManagerTest, TheTierRuleAroundEveryThreshold) {
         float bet;
         Tier tier;
     } cases[] = {
-        {0, 2000.f, Tier::None},      {0, 49999.f, Tier::None},     {0, 50000.f, Tier::Minor},
-        {0, 100000.f, Tier::Minor},   {0, 499999.f, Tier::Minor},   {0, 500000.f, Tier::Mega},
-        {0, 1000000.f, Tier::Mega},   {0, 4999999.f, Tier::Mega},   {0, 5000000.f, Tier::Vellora},
-        {0, 5e9f, Tier::Vellora},     {1, 200.f, Tier::None},       {1, 999.f, Tier::None},
-        {1, 1000.f, Tier::Minor},     {1, 2000.f, Tier::Minor},     {1, 9999.f, Tier::Minor},
-        {1, 10000.f, Tier::Mega},     {1, 50000.f, Tier::Mega},     {1, 99999.f, Tier::Mega},
-        {1, 100000.f, Tier::Vellora}, {1, 5e6f, Tier::Vellora},     {2, 5e9f, Tier::None},
+        {0, 2000.f, Tier::None},      {0, 49999.f, Tier::None},   {0, 50000.f, Tier::Minor},
+        {0, 100000.f, Tier::Minor},   {0, 499999.f, Tier::Minor}, {0, 500000.f, Tier::Mega},
+        {0, 1000000.f, Tier::Mega},   {0, 4999999.f, Tier::Mega}, {0, 5000000.f, Tier::Vellora},
+        {0, 5e9f, Tier::Vellora},     {1, 200.f, Tier::None},     {1, 999.f, Tier::None},
+        {1, 1000.f, Tier::Minor},     {1, 2000.f, Tier::Minor},   {1, 9999.f, Tier::Minor},
+        {1, 10000.f, Tier::Mega},     {1, 50000.f, Tier::Mega},   {1, 99999.f, Tier::Mega},
+        {1, 100000.f, Tier::Vellora}, {1, 5e6f, Tier::Vellora},   {2, 5e9f, Tier::None},
         {-1, 5e9f, Tier::None},
     };
     for (const auto& c : cases) {
@@ -270,8 +276,8 @@ TEST_F(ProgressiveJackpotManagerTest, AttachingOpensTheJackpotBetsAndTheOddsAndK
 
 // Nothing saved before: ten seconds of growth, in frames of every length, and the save once a second.
 TEST_F(ProgressiveJackpotManagerTest, GrowthAfterTenSecondsInFramesOfAnyLength) {
-    const std::vector<double> grown = {kHighSeeds[0] + 50,       kHighSeeds[1] + 100 * 6, 12540610780.0,
-                                       kLowSeeds[0] + 6,        kLowSeeds[1] + 33,      kLowSeeds[2] + 83 * 2};
+    const std::vector<double> grown = {kHighSeeds[0] + 50, kHighSeeds[1] + 100 * 6, 12540610780.0,
+                                       kLowSeeds[0] + 6,   kLowSeeds[1] + 33,       kLowSeeds[2] + 83 * 2};
     for (float frame : {1.f / 60, 0.5f, 2.5f}) {
         SCOPED_TRACE(frame);
         emptyStoreAndPurge();
@@ -369,7 +375,8 @@ TEST_F(ProgressiveJackpotManagerTest, StoredAmountsAreReadBackAndBadOnesLoggedAn
     EXPECT_EQ(amounts(m), now);
     // The next save writes what the manager holds, readable again.
     advanceSeconds(1.0);
-    EXPECT_EQ(AppSettings::getProgressiveJackpotMinorOfType(PROGRESSIVE_JACKPOT_LOW_ROLLER), m->getLowRollerMinorAmount());
+    EXPECT_EQ(AppSettings::getProgressiveJackpotMinorOfType(PROGRESSIVE_JACKPOT_LOW_ROLLER),
+              m->getLowRollerMinorAmount());
 }
 
 TEST_F(ProgressiveJackpotManagerTest, ThePrizeTableShowsTheTotalsOfTwentyLinesAndStartsTheMachineAtTheChosenBet) {
@@ -381,8 +388,7 @@ TEST_F(ProgressiveJackpotManagerTest, ThePrizeTableShowsTheTotalsOfTwentyLinesAn
     EXPECT_FALSE(stage->areButtonsEnabled());
     EXPECT_EQ(stage->getChildByTag(ProgressiveJackpotManager::kToolbarTag), nullptr) << "the toolbar comes later";
 
-    const char* totals[7] = {"40,000",     "200,000",    "1,000,000",  "2,000,000",
-                             "10,000,000", "20,000,000", "100,000,000"};
+    const char* totals[7] = {"40,000", "200,000", "1,000,000", "2,000,000", "10,000,000", "20,000,000", "100,000,000"};
     Node* background = manager()->getBetButton(0)->getParent()->getParent();
     auto* menu = dynamic_cast<Menu*>(manager()->getBetButton(0)->getParent());
     ASSERT_NE(menu, nullptr);
@@ -448,11 +454,10 @@ TEST_F(ProgressiveJackpotManagerTest, TheNotesSayWhichTotalBetPlaysForEachTier) 
             EXPECT_EQ(textsUnder(c.note), c.texts);
         }
     };
-    expectNotes({{m->getMinorNote(), "non_qualifying_note_progressive_jackpot", {"FOR THE MINOR JACKPOT", "1,000,000"}},
-                 {m->getMegaNote(), "non_qualifying_note_progressive_jackpot", {"FOR THE MEGA JACKPOT", "10,000,000"}},
-                 {m->getVelloraNote(),
-                  "non_qualifying_note_progressive_jackpot",
-                  {"FOR THE VELLORA JACKPOT", "100,000,000"}}});
+    expectNotes(
+        {{m->getMinorNote(), "non_qualifying_note_progressive_jackpot", {"FOR THE MINOR JACKPOT", "1,000,000"}},
+         {m->getMegaNote(), "non_qualifying_note_progressive_jackpot", {"FOR THE MEGA JACKPOT", "10,000,000"}},
+         {m->getVelloraNote(), "non_qualifying_note_progressive_jackpot", {"FOR THE VELLORA JACKPOT", "100,000,000"}}});
     LabelBMFont* total = labelWithText(m->getMinorNote(), "1,000,000");
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->getColor(), Color3B(0, 255, 0));
@@ -463,11 +468,10 @@ TEST_F(ProgressiveJackpotManagerTest, TheNotesSayWhichTotalBetPlaysForEachTier) 
     EXPECT_FALSE(m->getSpinButtonFrame()->isVisible()) << "no tier, no frame";
 
     stage->setBet(50000.f);
-    expectNotes({{m->getMinorNote(), "qualifying_note_progressive_jackpot", {"THE MINOR JACKPOT!"}},
-                 {m->getMegaNote(), "non_qualifying_note_progressive_jackpot", {"FOR THE MEGA JACKPOT", "10,000,000"}},
-                 {m->getVelloraNote(),
-                  "non_qualifying_note_progressive_jackpot",
-                  {"FOR THE VELLORA JACKPOT", "100,000,000"}}});
+    expectNotes(
+        {{m->getMinorNote(), "qualifying_note_progressive_jackpot", {"THE MINOR JACKPOT!"}},
+         {m->getMegaNote(), "non_qualifying_note_progressive_jackpot", {"FOR THE MEGA JACKPOT", "10,000,000"}},
+         {m->getVelloraNote(), "non_qualifying_note_progressive_jackpot", {"FOR THE VELLORA JACKPOT", "100,000,000"}}});
     EXPECT_EQ(pictureOf(m->getMinorBanner()), "minor_jackpot_banner_enabled_progressive_jackpot");
     EXPECT_EQ(m->getMinorAmountLabel()->getColor(), Color3B(255, 255, 255));
     EXPECT_EQ(pictureOf(m->getSpinButtonFrame()), "minor_jackpot_spin_btn_frame_progressive_jackpot");
@@ -476,11 +480,10 @@ TEST_F(ProgressiveJackpotManagerTest, TheNotesSayWhichTotalBetPlaysForEachTier) 
               ProgressiveJackpotManager::kSpinButtonFrameDrawnZOrder);
 
     stage->setBet(500000.f);
-    expectNotes({{m->getMinorNote(), "", {}},
-                 {m->getMegaNote(), "qualifying_note_progressive_jackpot", {"THE MEGA JACKPOT!"}},
-                 {m->getVelloraNote(),
-                  "non_qualifying_note_progressive_jackpot",
-                  {"FOR THE VELLORA JACKPOT", "100,000,000"}}});
+    expectNotes(
+        {{m->getMinorNote(), "", {}},
+         {m->getMegaNote(), "qualifying_note_progressive_jackpot", {"THE MEGA JACKPOT!"}},
+         {m->getVelloraNote(), "non_qualifying_note_progressive_jackpot", {"FOR THE VELLORA JACKPOT", "100,000,000"}}});
     EXPECT_EQ(pictureOf(m->getMegaBanner()), "mega_jackpot_banner_enabled_progressive_jackpot");
     EXPECT_EQ(pictureOf(m->getMinorBanner()), "minor_jackpot_banner_disabled_progressive_jackpot");
     EXPECT_EQ(pictureOf(m->getSpinButtonFrame()), "mega_jackpot_spin_btn_frame_progressive_jackpot");

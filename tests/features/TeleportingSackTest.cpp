@@ -101,10 +101,10 @@ TEST_F(TeleportingSackTest, ThePrizeLiesInTheRangeAndABadRangePaysMin) {
         size_t draws;
     };
     const Case cases[] = {
-        {100, 200, 0, 100, 1},     {100, 200, 99, 199, 1},   {100, 200, 100, 100, 1},
-        {100.9, 101.5, 5, 100, 1},  // whole bounds 100 and 101
-        {5, 5, 3, 5, 0},            {7, 3, 3, 7, 0},          {100.2, 100.8, 3, 100, 0},
-        {0, 1e12, 7, 7, 1},          // wider than a draw: drawn within what a draw reaches
+        {100, 200, 0, 100, 1},     {100, 200, 99, 199, 1},
+        {100, 200, 100, 100, 1},   {100.9, 101.5, 5, 100, 1},  // whole bounds 100 and 101
+        {5, 5, 3, 5, 0},           {7, 3, 3, 7, 0},
+        {100.2, 100.8, 3, 100, 0}, {0, 1e12, 7, 7, 1},  // wider than a draw: drawn within what a draw reaches
     };
     TeleportingSack* sack = openSack(0, 0);
     ASSERT_NE(sack, nullptr);

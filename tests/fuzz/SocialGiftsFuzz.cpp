@@ -60,7 +60,8 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
              AppSettings::addToFacebookGifts(reply->getBody());
              qx::Array* gifts = FacebookManager::getInstance()->getFacebookGiftsArray();
              if (!gifts) __builtin_trap();
-             if (gifts->count() > 0) AppSettings::removeFacebookGift(static_cast<FacebookGift*>(gifts->objectAtIndex(0)));
+             if (gifts->count() > 0)
+                 AppSettings::removeFacebookGift(static_cast<FacebookGift*>(gifts->objectAtIndex(0)));
              AppSettings::getFacebookGifts();
          }},
         {"FacebookManager::reportFacebookSendGift", FacebookManager::kSendGiftTag,

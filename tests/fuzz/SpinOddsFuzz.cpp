@@ -17,12 +17,12 @@
 #include "data/String.h"
 #include "features/LotteryDudeManagerService.h"
 #include "features/MoneyTrain.h"
+#include "fuzz/FuzzEnvironment.h"
 #include "machines/FirefighterService.h"
 #include "machines/HauntedHouseOddsService.h"
 #include "machines/PurchaseDependantManager.h"
 #include "machines/ReSpinMachine.h"
 #include "machines/ShuffleStage.h"
-#include "fuzz/FuzzEnvironment.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
@@ -130,7 +130,8 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
              // Held: taking the train off takes its pieces with it.
              const std::vector<qx::RefPtr<qx::Node>> after(stage->getChildren().begin(), stage->getChildren().end());
              for (const qx::RefPtr<qx::Node>& child : after) {
-                 if (child->getParent() == stage && std::find(before.begin(), before.end(), child.get()) == before.end())
+                 if (child->getParent() == stage &&
+                     std::find(before.begin(), before.end(), child.get()) == before.end())
                      child->removeFromParent();
              }
          }},
@@ -179,10 +180,9 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) {
              withFresh(FirefighterService::create(), true,
                        [reply](FirefighterService* s) { s->responsePollServer(reply); });
-          }},
+         }},
         // Attached to the open machine, so the reply is read past the attachment check.
-        {"PurchaseDependantManager::responseServerForPurchaseBarProgress",
-         PurchaseDependantManager::kProgressReplyTag,
+        {"PurchaseDependantManager::responseServerForPurchaseBarProgress", PurchaseDependantManager::kProgressReplyTag,
          [](HttpResponse* reply) {
              PurchaseDependantManager* manager = PurchaseDependantManager::sharedManager();
              if (!manager->isAttached()) manager->registerStageManager();
@@ -219,8 +219,9 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          }},
         {"MultiStepCentralStickyWildSideExperienceRatesService::responsePollServer", "underwater_mystery",
          [](HttpResponse* reply) {
-             withFresh(MultiStepCentralStickyWildSideExperienceRatesService::createWithoutPoll(), false,
-                       [reply](MultiStepCentralStickyWildSideExperienceRatesService* s) { s->responsePollServer(reply); });
+             withFresh(
+                 MultiStepCentralStickyWildSideExperienceRatesService::createWithoutPoll(), false,
+                 [reply](MultiStepCentralStickyWildSideExperienceRatesService* s) { s->responsePollServer(reply); });
          }},
         {"DxballSideExperienceRatesService::responsePollServer", "dxball",
          [](HttpResponse* reply) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "SceneQuery.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
 #include "menus/Menu.h"
@@ -20,6 +19,7 @@
 #include "nodes/Scene.h"
 #include "support/GameTest.h"
 #include "tools/CShadowLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 namespace {

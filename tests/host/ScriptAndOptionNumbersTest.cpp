@@ -202,8 +202,8 @@ TEST(OptionNumbersTest, GoodNumbersAreTaken) {
 
 // scripts/run.sh names the default session first and hands the player's arguments on after it.
 TEST(OptionNumbersTest, ALaterScriptWinsOverTheDefaultOne) {
-    const OptionsRun run = runOptions({"--script", "data/sessions/default.session", "--data-dir", "/tmp/qx-options-test",
-                                       "--script", "data/sessions/lobby-popups.session"});
+    const OptionsRun run = runOptions({"--script", "data/sessions/default.session", "--data-dir",
+                                       "/tmp/qx-options-test", "--script", "data/sessions/lobby-popups.session"});
     ASSERT_TRUE(run.carryOn) << run.printed;
     EXPECT_EQ(run.options.scriptFile, "data/sessions/lobby-popups.session");
 }

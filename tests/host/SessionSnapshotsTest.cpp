@@ -49,9 +49,9 @@ TEST(SessionSnapshots, TheLobbyAWinAndAPopupLookAsExpected) {
         const std::string actual = std::string(folder) + "/" + screen.snapshot + ".png";
         qx::Image* image = new qx::Image();
         ASSERT_TRUE(image->initWithImageFile(actual)) << "no snapshot " << actual;
-        EXPECT_TRUE(qxtest::compareWithExpected(
-            image, qxtest::sourceDir() + "/tests/host/expected/" + screen.expected + ".png", kTolerancePerChannel,
-            kMaxBadPixelFraction));
+        EXPECT_TRUE(
+            qxtest::compareWithExpected(image, qxtest::sourceDir() + "/tests/host/expected/" + screen.expected + ".png",
+                                        kTolerancePerChannel, kMaxBadPixelFraction));
         image->release();
     }
 }
@@ -226,9 +226,10 @@ TEST(SessionSnapshots, TheTeleportingSackLooksAsExpected) {
 }
 
 // The VIP lounge's welcome page and registration bonus, the lounge opened from the lobby once its package is in
-// (its top bar and first page of machines), its hourly collect paid, on peking_opera the first VIP item flying, the hall, a super-card pack, the suits' first set and
-// their prize show landed on the prize; the lounge's settings panel; from the lobby's collection lobby, the
-// super-card book with an album open; and on ladybug the puzzle's welcome popup and a first piece on the board.
+// (its top bar and first page of machines), its hourly collect paid, on peking_opera the first VIP item flying, the
+// hall, a super-card pack, the suits' first set and their prize show landed on the prize; the lounge's settings panel;
+// from the lobby's collection lobby, the super-card book with an album open; and on ladybug the puzzle's welcome popup
+// and a first piece on the board.
 TEST(SessionSnapshots, TheVipLoungeLooksAsExpected) {
     expectFolderLooksAsExpected("QX_VIP_SESSION_SNAPSHOTS", "vip");
 }

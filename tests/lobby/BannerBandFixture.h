@@ -20,20 +20,30 @@ class BannerBandFixture : public LobbyFixture {
 protected:
     void SetUp() override {
         LobbyFixture::SetUp();
-        const char* pictures[] = {
-            "Others/SelectThemeScreen/ThemeLock", "Others/SelectThemeScreen/ThemeGemLock",
-            "Others/SelectThemeScreen/vip_small_lock", "Others/SelectThemeScreen/vip",
-            "Others/SelectThemeScreen/vipGem", "Others/SelectThemeScreen/banner_download_in_progress_loader",
-            "Others/SelectThemeScreen/banner_download_no_connection", "Others/SelectThemeScreen/timer_badge",
-            "Others/SelectThemeScreen/box", "Others/SelectThemeScreen/bar1", "Others/SelectThemeScreen/bar2",
-            "Others/SelectThemeScreen/text1", "Others/SelectThemeScreen/text2",
-            "Others/SelectThemeScreen/banner_download_in_progress_small",
-            "Others/SelectThemeScreen/banner_download_in_progress_tall",
-            "Others/LobbyComponents/QX_lobby_favorites", "Others/LobbyComponents/Favorite_add_label",
-            "Others/LobbyComponents/Favorite_remove_label", "Others/LobbyComponents/Favorite_star_btn_00",
-            "Others/LobbyComponents/Favorite_star_btn_01", "Others/LobbyComponents/Favorite_x_btn_00",
-            "Others/LobbyComponents/Favorite_x_btn_01", "Others/LobbyComponents/Favorite_ok_btn_00",
-            "Others/LobbyComponents/Favorite_ok_btn_01"};
+        const char* pictures[] = {"Others/SelectThemeScreen/ThemeLock",
+                                  "Others/SelectThemeScreen/ThemeGemLock",
+                                  "Others/SelectThemeScreen/vip_small_lock",
+                                  "Others/SelectThemeScreen/vip",
+                                  "Others/SelectThemeScreen/vipGem",
+                                  "Others/SelectThemeScreen/banner_download_in_progress_loader",
+                                  "Others/SelectThemeScreen/banner_download_no_connection",
+                                  "Others/SelectThemeScreen/timer_badge",
+                                  "Others/SelectThemeScreen/box",
+                                  "Others/SelectThemeScreen/bar1",
+                                  "Others/SelectThemeScreen/bar2",
+                                  "Others/SelectThemeScreen/text1",
+                                  "Others/SelectThemeScreen/text2",
+                                  "Others/SelectThemeScreen/banner_download_in_progress_small",
+                                  "Others/SelectThemeScreen/banner_download_in_progress_tall",
+                                  "Others/LobbyComponents/QX_lobby_favorites",
+                                  "Others/LobbyComponents/Favorite_add_label",
+                                  "Others/LobbyComponents/Favorite_remove_label",
+                                  "Others/LobbyComponents/Favorite_star_btn_00",
+                                  "Others/LobbyComponents/Favorite_star_btn_01",
+                                  "Others/LobbyComponents/Favorite_x_btn_00",
+                                  "Others/LobbyComponents/Favorite_x_btn_01",
+                                  "Others/LobbyComponents/Favorite_ok_btn_00",
+                                  "Others/LobbyComponents/Favorite_ok_btn_01"};
         for (const char* picture : pictures) addPicture(Tools::imageNameForName(picture), 120, 80);
     }
 
@@ -79,7 +89,8 @@ protected:
 
 private:
     void writeBelowWritable(const std::string& path, const std::string& contents) {
-        if (path.compare(0, writablePath().size(), writablePath()) == 0) writeFile(path.substr(writablePath().size()), contents);
+        if (path.compare(0, writablePath().size(), writablePath()) == 0)
+            writeFile(path.substr(writablePath().size()), contents);
     }
 };
 

@@ -147,13 +147,13 @@ TEST_F(BannerStatesTest, AFinishedBannerDownloadTakesThePictureAndTheState) {
 
     bannerOnDevice("themepark");
     qx::NotificationCenter::getInstance()->postNotification("BANNER_DOWNLOAD_FINISHED_EVENT",
-                                                           qx::String::create("themepark"));
+                                                            qx::String::create("themepark"));
     EXPECT_TRUE(logged("loaded banner image for themepark"));
     EXPECT_FALSE(visible(lobby->getDownloadSpinner(slot)));
     EXPECT_TRUE(visible(lobby->getLockMark(slot))) << "themepark opens at level 13";
 
     qx::NotificationCenter::getInstance()->postNotification("BANNER_DOWNLOAD_FINISHED_EVENT",
-                                                           qx::String::create("no_such_machine"));
+                                                            qx::String::create("no_such_machine"));
     EXPECT_TRUE(logged("the theme: no_such_machine is not found!"));
 }
 

@@ -57,7 +57,8 @@ TEST_F(DownloadProgressTest, EveryBannerOfTheMachineFollowsTheReportsUntilTheFin
     ASSERT_NE(lobby, nullptr);
     std::vector<int> casinoSlots;
     for (int slot = 0; slot < StageSelectLayer::kMarkPassSlots; ++slot) {
-        if (lobby->getStageBanner(slot) && lobby->getStageBanner(slot)->getTag() == AppSettings::getStageIndex("casino"))
+        if (lobby->getStageBanner(slot) &&
+            lobby->getStageBanner(slot)->getTag() == AppSettings::getStageIndex("casino"))
             casinoSlots.push_back(slot);
     }
     ASSERT_EQ(casinoSlots.size(), 2u);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
+#include "data/ShellGlobals.h"
 #include "lobby/EmailPromoLayer.h"
 #include "menus/Menu.h"
 #include "net/HttpResponse.h"

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "lobby/BannerBandFixture.h"
 #include "lobby/FavoritesLayer.h"
@@ -13,6 +12,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/PackageManifest.h"
 #include "support/PackageWithoutPictures.h"
+#include "tools/ModalLayer.h"
 
 using lobbytest::BannerBandFixture;
 

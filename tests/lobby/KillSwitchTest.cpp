@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "base/NotificationCenter.h"
 #include "labels/LabelBMFont.h"
@@ -35,10 +34,14 @@ protected:
     }
 
     static nlohmann::json record(bool button, bool store, bool contact) {
-        return {{"should_kill_app", true},       {"offline_enforcement", false},
-                {"should_display_btn", button},  {"should_redirect_to_app_store", store},
-                {"should_redirect_to_contact_us_page", contact}, {"app_version", "2.20"},
-                {"message", "Please update"},    {"btn_text", "UPDATE"}};
+        return {{"should_kill_app", true},
+                {"offline_enforcement", false},
+                {"should_display_btn", button},
+                {"should_redirect_to_app_store", store},
+                {"should_redirect_to_contact_us_page", contact},
+                {"app_version", "2.20"},
+                {"message", "Please update"},
+                {"btn_text", "UPDATE"}};
     }
 
     ForceUpdatePopup* popupOf(StageSelectLayer* lobby) const {

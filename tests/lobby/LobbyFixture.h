@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
@@ -40,6 +39,7 @@
 #include "support/GameTest.h"
 #include "support/VideoAdStandIn.h"
 #include "support/WorkerWait.h"
+#include "tools/ModalLayer.h"
 
 namespace lobbytest {
 

@@ -2,7 +2,6 @@
 // one closes the previous with its shade and opener), the lobby blocked and no offer shown while a store is
 // up, the failure path, the black-diamond store once, the "+" buttons' highlight and the balance positions.
 
-#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "lobby/LobbyFixture.h"
 #include "menus/MenuItemSprite.h"
@@ -11,6 +10,7 @@
 #include "store/CoinStoreLayer.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/StoreProbe.h"
+#include "tools/ModalLayer.h"
 
 namespace {
 

@@ -17,9 +17,7 @@ using lobbytest::BannerBandFixture;
 
 class OpenMachineTest : public BannerBandFixture {
 protected:
-    size_t stageEnterReports() const {
-        return logCount("[eventTag: STAGE_ENTER]");
-    }
+    size_t stageEnterReports() const { return logCount("[eventTag: STAGE_ENTER]"); }
     std::string stageEnterLine() const {
         for (const std::string& line : logLines()) {
             if (line.find("[eventTag: STAGE_ENTER]") != std::string::npos) return line;

@@ -6,16 +6,16 @@
 
 #include <functional>
 
-#include "tools/ModalLayer.h"
+#include "app/GameApplication.h"
+#include "base/Director.h"
+#include "data/AppSettings.h"
 #include "lobby/RateUsLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
-#include "app/GameApplication.h"
-#include "base/Director.h"
-#include "data/AppSettings.h"
 #include "support/GameTest.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -101,8 +101,9 @@ TEST_F(RateUsTest, TheChainByEachButton) {
         layer->retain();
         EXPECT_EQ(g_nNumOfOpenPopups, 1);
         for (const auto& [popup, index] : c.presses) {
-            ModalLayer* shown = popup == 0 ? layer->getLoveUsPopup()
-                                           : popup == 1 ? layer->getRateNowPopup() : layer->getSorryPopup();
+            ModalLayer* shown = popup == 0   ? layer->getLoveUsPopup()
+                                : popup == 1 ? layer->getRateNowPopup()
+                                             : layer->getSorryPopup();
             ASSERT_NE(shown, nullptr);
             qx::Node* expectedParent = layer;
             if (popup == 1) expectedParent = qx::Director::getInstance()->getRunningScene();

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "data/GameConstants.h"
+#include "data/ShellGlobals.h"
 #include "extensions/Control.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/CustomSlider.h"

@@ -42,18 +42,37 @@ protected:
 };
 
 const char* const kInitObserved[] = {
-    "REFRESH_HOURLY_COLLECT_LAYER", "SYNC_INFORMATION_CHANGED", "ADMIN_FREE_SPINS_AVAILABLE",
-    "FACEBOOK_GIFTS_AVAILABLE_EVENT", "GIFT_AVAILABLE_EVENT", "SALE_PROMO_AVAILABLE_EVENT", "APP_BECOME_ACTIVE_EVENT",
-    "GOT_SERVER_MACHINES_EVENT", "COLLECTION_UPDATE_AVAILABLE_EVENT", "FACEBOOK_DID_LOGIN", "FACEBOOK_DID_LOGOUT",
-    "GIFT_ADDED_EVENT", "GOT_ROTATING_EVENTS_DATA_EVENT", "MENUITEM_HOLD_ACTIVATED", "INTERNET_OFF_EVENT",
-    "INTERNET_ON_EVENT", "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_TOGGLE_BUTTON",
+    "REFRESH_HOURLY_COLLECT_LAYER",
+    "SYNC_INFORMATION_CHANGED",
+    "ADMIN_FREE_SPINS_AVAILABLE",
+    "FACEBOOK_GIFTS_AVAILABLE_EVENT",
+    "GIFT_AVAILABLE_EVENT",
+    "SALE_PROMO_AVAILABLE_EVENT",
+    "APP_BECOME_ACTIVE_EVENT",
+    "GOT_SERVER_MACHINES_EVENT",
+    "COLLECTION_UPDATE_AVAILABLE_EVENT",
+    "FACEBOOK_DID_LOGIN",
+    "FACEBOOK_DID_LOGOUT",
+    "GIFT_ADDED_EVENT",
+    "GOT_ROTATING_EVENTS_DATA_EVENT",
+    "MENUITEM_HOLD_ACTIVATED",
+    "INTERNET_OFF_EVENT",
+    "INTERNET_ON_EVENT",
+    "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_TOGGLE_BUTTON",
     "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_SHOOT_COINS",
-    "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_SUMMARY_POPUP", "VIDEO_FOR_COINS_SHOOT_COINS",
-    "SPECIAL_TIMED_EVENTS_DISPLAY_EVENT_TIMER_IN_STAGE_SELECT_NOTIFICATION", "SUPER_CARDS_ALBUM_CLOSE_EVENT",
-    "SUPER_CARDS_ALBUM_BACK_EVENT", "FEATURE_DOWNLOAD_FINISHED_EVENT", "GOT_VELLORA_GAME_LOCK_EVENT",
-    "HOURLY_COLLECT_BTN_COLLECT_PRESSED", "kill_switch_response_ready",
+    "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_SUMMARY_POPUP",
+    "VIDEO_FOR_COINS_SHOOT_COINS",
+    "SPECIAL_TIMED_EVENTS_DISPLAY_EVENT_TIMER_IN_STAGE_SELECT_NOTIFICATION",
+    "SUPER_CARDS_ALBUM_CLOSE_EVENT",
+    "SUPER_CARDS_ALBUM_BACK_EVENT",
+    "FEATURE_DOWNLOAD_FINISHED_EVENT",
+    "GOT_VELLORA_GAME_LOCK_EVENT",
+    "HOURLY_COLLECT_BTN_COLLECT_PRESSED",
+    "kill_switch_response_ready",
     // the layout step's
-    "POPULAR_STAGES_FROM_SERVER_CHANGED", "SCROLLER_FINISHED_MOVING", "VIP_UNLOCKED_BY_SERVER",
+    "POPULAR_STAGES_FROM_SERVER_CHANGED",
+    "SCROLLER_FINISHED_MOVING",
+    "VIP_UNLOCKED_BY_SERVER",
 };
 
 TEST_F(StageSelectLayerTest, InitRunsInOrderAndTheLobbyAnnouncesItsOpeningLoadingAndClosing) {
@@ -74,9 +93,10 @@ TEST_F(StageSelectLayerTest, InitRunsInOrderAndTheLobbyAnnouncesItsOpeningLoadin
     EXPECT_FLOAT_EQ(lobby->getPositionX(), (width - 960.f) * 0.5f) << "the 960-point design is centred";
 
     // The steps log in their order.
-    const std::vector<std::string> steps = {"StageSelectLayer::init - 1", "StageSelectLayer::init - 2",
-                                            "StageSelectLayer init time:", "PromotionsManager::getPromoByPlacement - inbox",
-                                            "StageSelectLayer::init - END"};
+    const std::vector<std::string> steps = {
+        "StageSelectLayer::init - 1", "StageSelectLayer::init - 2",
+        "StageSelectLayer init time:", "PromotionsManager::getPromoByPlacement - inbox",
+        "StageSelectLayer::init - END"};
     int previous = -1;
     for (const std::string& step : steps) {
         const int at = logIndex(step);
@@ -389,10 +409,13 @@ TEST_F(StageSelectLayerTest, TheSpecialEventsPollIsNotRepeatedWhileOneIsUnderWay
     EXPECT_TRUE(events->isPolling());
     events->pollServerForEvents();
     EXPECT_TRUE(logged("SpecialTimedEventManager::pollServerForEvents - a poll is under way"));
-    EXPECT_TRUE(runUntil([&] {
-        drainRequests();
-        return !events->isPolling();
-    }, 600)) << "the reply, a failure here, ends the poll";
+    EXPECT_TRUE(runUntil(
+        [&] {
+            drainRequests();
+            return !events->isPolling();
+        },
+        600))
+        << "the reply, a failure here, ends the poll";
 }
 
 TEST_F(StageSelectLayerTest, TheBackKeyAsksThePlatformsLeaveDialog) {
@@ -441,8 +464,8 @@ TEST_F(StageSelectLayerTest, TheMachineSearchKeepsTheCatalogueOrderAndTheTagsHol
 
 TEST_F(StageSelectLayerTest, TheSearchDialogIsATesterToolOnly) {
     size_t opened = 0;
-    qx::JniHelper::registerStandIn(kToolsClass, "showEditTextSearchStageDialog", "(Ljava/lang/String;Ljava/lang/String;)V",
-                                   [&](const std::vector<qx::JniValue>&) {
+    qx::JniHelper::registerStandIn(kToolsClass, "showEditTextSearchStageDialog",
+                                   "(Ljava/lang/String;Ljava/lang/String;)V", [&](const std::vector<qx::JniValue>&) {
                                        ++opened;
                                        return qx::JniValue();
                                    });

@@ -86,8 +86,7 @@ TEST_F(TimedMachinesFetcherTest, OpenMachinesReplies) {
         {"end date missing", 200, R"({"openMachines":[{"machine_name":"irish"}]})", false, false, 0},
         {"is_permanent not a bool", 200,
          R"({"openMachines":[{"machine_name":"irish","endDate":"d","is_permanent":"yes"}]})", false, false, 0},
-        {"server error", 500, R"({"openMachines":[{"machine_name":"irish","endDate":"2030-01-01"}]})", false, false,
-         0},
+        {"server error", 500, R"({"openMachines":[{"machine_name":"irish","endDate":"2030-01-01"}]})", false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,7 +13,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
@@ -27,6 +26,7 @@
 #include "stage/SpinOptionsLayer.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 
 namespace {
@@ -437,7 +437,10 @@ TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, AskedCellsWithoutA
 TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, TheSpinResultTextOfTheWindow) {
     HostProbe* host = openHost();
     ASSERT_NE(host, nullptr);
-    host->setWindow("SBJMW" "01234" "56789");
+    host->setWindow(
+        "SBJMW"
+        "01234"
+        "56789");
     EXPECT_EQ(host->getSpinResuls(),
               "\n-------------------------\n"
               "  6  7  8  9  10\n"

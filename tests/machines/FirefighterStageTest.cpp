@@ -20,8 +20,8 @@
 #include "net/HttpResponse.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
-#include "platform/KeyValueStore.h"
 #include "particles/ParticleSystemQuad.h"
+#include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "stage/PositionSetting.h"
 #include "stage/StageFixture.h"
@@ -67,17 +67,28 @@ TEST_F(FirefighterServiceTest, RepliesFillTheTablesOrPutTheDefaultsBack) {
         Table spins;
     };
     const Case cases[] = {
-        {"the example", 200, R"({"wins":[100,120,150],"difficulty":[200,240]})",
-         {100, 120, 150, 7, 7, 7, 7, 7, 7, 7, 7}, {200, 240, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
-        {"texts as numbers", 200, R"({"wins":["100","120x","abc"],"difficulty":["200","240"]})",
-         {100, 120, 0, 7, 7, 7, 7, 7, 7, 7, 7}, {200, 240, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
-        {"capped at 100000", 200, R"({"wins":[250000,"999999999999"],"difficulty":[250000,10001]})",
-         {100000, 100000, 7, 7, 7, 7, 7, 7, 7, 7, 7}, {100000, 10001, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
-        {"only eleven taken", 200, R"({"wins":[1,2,3,4,5,6,7,8,9,10,11,12,13]})",
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, sevens},
+        {"the example",
+         200,
+         R"({"wins":[100,120,150],"difficulty":[200,240]})",
+         {100, 120, 150, 7, 7, 7, 7, 7, 7, 7, 7},
+         {200, 240, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
+        {"texts as numbers",
+         200,
+         R"({"wins":["100","120x","abc"],"difficulty":["200","240"]})",
+         {100, 120, 0, 7, 7, 7, 7, 7, 7, 7, 7},
+         {200, 240, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
+        {"capped at 100000",
+         200,
+         R"({"wins":[250000,"999999999999"],"difficulty":[250000,10001]})",
+         {100000, 100000, 7, 7, 7, 7, 7, 7, 7, 7, 7},
+         {100000, 10001, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
+        {"only eleven taken",
+         200,
+         R"({"wins":[1,2,3,4,5,6,7,8,9,10,11,12,13]})",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         sevens},
         {"empty object", 200, "{}", sevens, sevens},
-        {"null members skipped", 200, R"({"wins":null,"difficulty":[1]})", sevens,
-         {1, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
+        {"null members skipped", 200, R"({"wins":null,"difficulty":[1]})", sevens, {1, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
         {"a fraction", 200, R"({"wins":[1,1.5]})", kDefaultWins, kDefaultSpins},
         {"a boolean", 200, R"({"wins":[true]})", kDefaultWins, kDefaultSpins},
         {"beyond 32 bits", 200, R"({"difficulty":[5000000000]})", kDefaultWins, kDefaultSpins},
@@ -108,7 +119,8 @@ TEST_F(FirefighterServiceTest, LevelsOutsideOneToTenUseTheLastEntry) {
     FirefighterService* service = FirefighterService::create();
     ASSERT_NE(service, nullptr);
     service->responsePollServer(HttpResponse::create(200, R"({"wins":[1,2,3,4,5,6,7,8,9,10,11],
-        "difficulty":[21,22,23,24,25,26,27,28,29,30,31]})", FirefighterService::kReplyNotification));
+        "difficulty":[21,22,23,24,25,26,27,28,29,30,31]})",
+                                                     FirefighterService::kReplyNotification));
     const struct {
         int level;
         float win;
@@ -175,8 +187,8 @@ TEST_F(FirefighterWinLayerTest, TheCoinCountNeverDividesByLevelZero) {
         int64_t amount;
         int level;
         int coins;
-    } cases[] = {{0, 10, 10},      {5000, 2, 20},   {5000, 100, 10}, {5000, 0, 10},
-                 {5000, -4, 10},   {150000, 100, 15}, {110000, 100, 11}, {100000, 100, 10}};
+    } cases[] = {{0, 10, 10},    {5000, 2, 20},     {5000, 100, 10},   {5000, 0, 10},
+                 {5000, -4, 10}, {150000, 100, 15}, {110000, 100, 11}, {100000, 100, 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.amount) + " at level " + std::to_string(c.level));
         EXPECT_EQ(FirefighterWinLayer::coinCountFor(c.amount, c.level), c.coins);
@@ -509,8 +521,8 @@ TEST_F(FirefighterStageTest, TheFirstVisitShowsThePlayButtonAndLaterOpeningsTheP
 
     // Arriving with free spins granted for the machine: no popup, and the flag stays unset for a later visit.
     AppSettings::setDidEnterFirefighterStage(false);
-    qx::KeyValueStore::getInstance()->setStringForKey("admin_free_spins",
-        R"({"message":"Enjoy","themetags":"firefighter","free_spins":5,"bet":100,"is_vip":false})");
+    qx::KeyValueStore::getInstance()->setStringForKey(
+        "admin_free_spins", R"({"message":"Enjoy","themetags":"firefighter","free_spins":5,"bet":100,"is_vip":false})");
     ASSERT_TRUE(AppSettings::hasFreeSpinsForThemeTag("firefighter"));
     FirefighterStage* granted = openWith(50.f, 1);
     ASSERT_NE(granted, nullptr);

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
@@ -29,6 +28,7 @@
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
 #include "stage/WinInfo.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 
 namespace {

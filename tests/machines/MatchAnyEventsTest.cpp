@@ -39,8 +39,9 @@ protected:
     }
     qx::LabelBMFont* label() const {
         qx::Node* badge = machine ? machine->getSpecialEventIndication() : nullptr;
-        return badge ? dynamic_cast<qx::LabelBMFont*>(badge->getChildByTag(SpecialTimedEventManager::kIndicationLabelTag))
-                     : nullptr;
+        return badge
+                   ? dynamic_cast<qx::LabelBMFont*>(badge->getChildByTag(SpecialTimedEventManager::kIndicationLabelTag))
+                   : nullptr;
     }
     // The label shows the event's remaining time (taken up to a second before).
     bool showsTimeOf(SpecialTimedEvent* event) const {
@@ -82,7 +83,8 @@ TEST_F(MatchAnyEventsTest, TheBadgeCyclesEveryEventInSeventeenTicks) {
         for (int cycle = 0; cycle < 3; ++cycle) {
             SpecialTimedEvent* shown = events[static_cast<size_t>(cycle % c.events)];
             ASSERT_EQ(machine->getActiveSpecialTimedEvent(), shown) << "cycle " << cycle;
-            qx::Node* icon = machine->getSpecialEventIndication()->getChildByTag(SpecialTimedEventManager::kIndicationIconTag);
+            qx::Node* icon =
+                machine->getSpecialEventIndication()->getChildByTag(SpecialTimedEventManager::kIndicationIconTag);
             ASSERT_NE(icon, nullptr);
             for (int t = 1; t <= 16; ++t) {
                 tick();

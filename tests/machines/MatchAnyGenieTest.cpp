@@ -181,8 +181,7 @@ TEST_F(MatchAnyGenieTest, TheWildsComeAtOnceAndTheSpinEndsAgain) {
         machine->checkIfPostEndOfSpinEventShouldfire();
         RandomSource::clearScriptedSequence();
         // The dragon's show: its groups from 8 s, 4.5 s each, then the closing search.
-        for (int frame = 0; frame < 60 * 60 && machine->getActionByTag(MatchAnyMachine::kGenieShowActionTag);
-             ++frame) {
+        for (int frame = 0; frame < 60 * 60 && machine->getActionByTag(MatchAnyMachine::kGenieShowActionTag); ++frame) {
             advance();
         }
         // The cascades' outlines, explosions and falls take their time: until the hand-over or a celebration.

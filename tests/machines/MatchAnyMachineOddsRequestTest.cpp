@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ShellGlobals.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "machines/DiagonalReelSquareMachine.h"
 #include "machines/MatchAnyMachine.h"
 #include "net/NetFixture.h"

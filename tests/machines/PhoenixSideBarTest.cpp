@@ -20,9 +20,9 @@
 #include "data/ParseUtils.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
+#include "machines/ConstantReelsStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "machines/ConstantReelsStage.h"
 #include "platform/FileUtils.h"
 #include "side_experiences/PackageHostFixture.h"
 #include "side_experiences/SymbolCollectionBar.h"
@@ -244,7 +244,8 @@ TEST_F(PhoenixSideBarTest, TheTwentiethStepOpensTheBonusWhichPaysOnceAndEmptiesT
     ASSERT_TRUE(runUntil([bar] { return bar->getCount() == 20; }));
     // The step's own half second, then the bonus kBonusDelay later.
     advanceSeconds(0.55);
-    EXPECT_DOUBLE_EQ(bar->getPrize(), std::floor(std::round(52.0 * bet) / 10.0) + 1.0) << "5.2 b + 1 for a constant whole bet";
+    EXPECT_DOUBLE_EQ(bar->getPrize(), std::floor(std::round(52.0 * bet) / 10.0) + 1.0)
+        << "5.2 b + 1 for a constant whole bet";
     EXPECT_DOUBLE_EQ(bar->getPrize(), SymbolCollectionBar::basePrize(bet * 20, 20, step * 20));
     advanceSeconds(SymbolCollectionBar::kBonusDelay - 0.15);
     EXPECT_EQ(openBonus(stage), nullptr);

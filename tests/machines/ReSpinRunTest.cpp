@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "SceneQuery.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -32,6 +31,7 @@
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -321,4 +321,3 @@ TEST_F(ShuffleStageServerTest, TheOddsAreAskedForTheMachineAndTaken) {
 }
 
 }  // namespace
-

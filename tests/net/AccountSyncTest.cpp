@@ -10,10 +10,10 @@
 #include "adventure/AdventureModeChallengeManager.h"
 #include "app/AdsAndSyncGlobals.h"
 #include "app/AppServerFixture.h"
-#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "net/AccountSyncGlobals.h"
@@ -60,7 +60,8 @@ protected:
     }
 
     void sync(const std::string& body, int status = 200) {
-        ask(kSync, body, [] { TaskManager::getTaskManager()->getSyncInformation(); }, status);
+        ask(
+            kSync, body, [] { TaskManager::getTaskManager()->getSyncInformation(); }, status);
     }
 
     std::string listPath(const std::string& collection) const {
@@ -108,7 +109,7 @@ TEST_F(AccountSyncTest, MemberFormsDecideWhetherTheReplyIsComplete) {
         bool complete;
     };
     const Case cases[] = {
-        {R"("1200")", "5", true}, {"1200", R"("5")", true}, {"12.5", "5", false},
+        {R"("1200")", "5", true},     {"1200", R"("5")", true},      {"12.5", "5", false},
         {R"("12 gems")", "5", false}, {"1200", "4294967296", false}, {"1200", "null", false},
     };
     for (const Case& c : cases) {
@@ -151,8 +152,8 @@ TEST_F(AccountSyncTest, AFailedOrUnreadableReplyEndsTheSyncAndChangesNothing) {
 }
 
 TEST_F(AccountSyncTest, CollectedItemsMergeWithThoseCollectedOnTheDevice) {
-    AppSettings::createJsonFileWithParams(listPath("gems"),
-                                          {AppSettings::convertStringVectorToArrayJsonString({"ruby", "opal"}, "gems")});
+    AppSettings::createJsonFileWithParams(
+        listPath("gems"), {AppSettings::convertStringVectorToArrayJsonString({"ruby", "opal"}, "gems")});
     AppSettings::setCollectionItemQuantity("gems", "ruby", 3);
     AppSettings::setCollectionItemQuantity("gems", "opal", 1);
     AppSettings::createJsonFileWithParams(listPath("cards"),
@@ -227,10 +228,13 @@ TEST_F(AccountSyncTest, CollectionUpdatesAndOddsBecomeNotifications) {
     observer->release();
 
     TaskManager* hub = TaskManager::getTaskManager();
-    ask("haunted/gethauntedodds.php", "busy", [&] {
-        hub->postURL(g_baseApiUrl + "haunted/gethauntedodds.php", "", "HAUNTED_HOUSE_SERVICE", hub,
-                     callfuncO_selector(TaskManager::responseHauntedHouseService));
-    }, 500);
+    ask(
+        "haunted/gethauntedodds.php", "busy",
+        [&] {
+            hub->postURL(g_baseApiUrl + "haunted/gethauntedodds.php", "", "HAUNTED_HOUSE_SERVICE", hub,
+                         callfuncO_selector(TaskManager::responseHauntedHouseService));
+        },
+        500);
     EXPECT_EQ(postCount("HAUNTED_HOUSE_POLL_SERVICE_FAILURE"), 1u);
     ask("christmas/getchristmasworkshopodds.php", "{}", [&] {
         hub->postURL(g_baseApiUrl + "christmas/getchristmasworkshopodds.php", "", "CHRISTMAS_WORKSHOP_SERVICE", hub,
@@ -253,9 +257,8 @@ TEST_F(AccountSyncTest, DetailsAfterAConnectPressStartTheSyncOnce) {
     server.on(kSync, LocalGameServer::Reply::json(R"({"sync":false})"));
     TaskManager* hub = TaskManager::getTaskManager();
     auto details = [&](const std::string& body) {
-        ask("getfacebookdetails.php", body, [&] {
-            hub->getParamettersFromFacebook(g_baseApiUrl + "getfacebookdetails.php", "fbtoken=t");
-        });
+        ask("getfacebookdetails.php", body,
+            [&] { hub->getParamettersFromFacebook(g_baseApiUrl + "getfacebookdetails.php", "fbtoken=t"); });
         settle();
     };
     details(R"({"fbid":"1"})");
@@ -336,7 +339,6 @@ TEST_F(AccountSyncTest, TheUserRecordReadsItsMembersUntilOneHasTheWrongType) {
         EXPECT_EQ(user->friends_installed, c.friends);
     }
 }
-
 
 TEST_F(AccountSyncTest, ChallengeRecordsRestoreEveryMapOnlyWhenOneIsReadable) {
     struct Case {

@@ -183,7 +183,8 @@ TEST_F(BannerDownloadTest, NoLinkRequestWithoutRoom) {
     bool told = false;
     for (const qx::JniCall& call : jniCalls())
         if (call.methodName == "displayMessage")
-            for (const qx::JniValue& arg : call.args) told |= arg.asString() == "Free some space on your device to download";
+            for (const qx::JniValue& arg : call.args)
+                told |= arg.asString() == "Free some space on your device to download";
     EXPECT_TRUE(told);
     runFrames(5);
     EXPECT_TRUE(server.requests().empty());

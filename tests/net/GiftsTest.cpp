@@ -36,11 +36,14 @@ protected:
     }
     void deepLinkGift(const std::string& body, int status = 200) {
         qx::KeyValueStore::getInstance()->setStringForKey("DEEP_LINK_URL", "quorvex://gift/params?gift_id=1");
-        ask("deeplinkgift.php", body, [] {
-            TaskManager* hub = TaskManager::getTaskManager();
-            hub->postURL(g_baseApiUrl + "deeplinkgift.php", "a=1", "DEEP_LINK_GIFT", hub,
-                         callfuncO_selector(TaskManager::validateDeepLinkGiftResponse));
-        }, status);
+        ask(
+            "deeplinkgift.php", body,
+            [] {
+                TaskManager* hub = TaskManager::getTaskManager();
+                hub->postURL(g_baseApiUrl + "deeplinkgift.php", "a=1", "DEEP_LINK_GIFT", hub,
+                             callfuncO_selector(TaskManager::validateDeepLinkGiftResponse));
+            },
+            status);
     }
 };
 
@@ -51,8 +54,14 @@ TEST_F(GiftsTest, AmountFormsAndThePopup) {
     };
     // The earlier amount is 7; a form that cannot be read leaves it.
     const Case cases[] = {
-        {R"("250")", 250},   {R"(" 40 coins")", 40}, {R"("coins")", 0},     {"9007199254740992", 9007199254740992},
-        {"18446744073709551615", 7}, {"2.5", 7},   {"true", 7},           {"null", 7},
+        {R"("250")", 250},
+        {R"(" 40 coins")", 40},
+        {R"("coins")", 0},
+        {"9007199254740992", 9007199254740992},
+        {"18446744073709551615", 7},
+        {"2.5", 7},
+        {"true", 7},
+        {"null", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member);

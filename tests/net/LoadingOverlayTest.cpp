@@ -4,7 +4,6 @@
 
 #include <thread>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "labels/LabelTTF.h"
 #include "net/LoadingBar.h"
@@ -13,6 +12,7 @@
 #include "nodes/Scene.h"
 #include "platform/PackageManifest.h"
 #include "sprites/Sprite.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -27,9 +27,7 @@ protected:
         loading->stopLoading();
     }
 
-    LoadingBar* shown() const {
-        return dynamic_cast<LoadingBar*>(scene->getChildByTag(LoadingManager::kOverlayTag));
-    }
+    LoadingBar* shown() const { return dynamic_cast<LoadingBar*>(scene->getChildByTag(LoadingManager::kOverlayTag)); }
     int overlays() const {
         int count = 0;
         for (qx::Node* child : scene->getChildren())

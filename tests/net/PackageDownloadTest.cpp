@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "MachinePackages.h"
+#include "UnzipStandIn.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
 #include "features/JackpotWinLayer.h"
 #include "features/LotteryDudeManager.h"
-#include "MachinePackages.h"
-#include "UnzipStandIn.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/NetFixture.h"
@@ -78,14 +78,12 @@ protected:
         host::registerUnzipStandIn();
         themes = ContentManager::sharedContentManager()->getThemeDownloadManager();
         features = ContentManager::sharedContentManager()->getFeatureDownloadManager();
-        qx::NotificationCenter::getInstance()->addObserver(&_observer, "THEME_DOWNLOAD_PROGRESS_CHANGED",
-                                                           [this](qx::Ref* object) {
-                                                               auto* info = dynamic_cast<qx::Dictionary*>(object);
-                                                               auto* percent = info ? dynamic_cast<qx::Integer*>(
-                                                                                          info->objectForKey("percent"))
-                                                                                    : nullptr;
-                                                               if (percent) percents.push_back(percent->getValue());
-                                                           });
+        qx::NotificationCenter::getInstance()->addObserver(
+            &_observer, "THEME_DOWNLOAD_PROGRESS_CHANGED", [this](qx::Ref* object) {
+                auto* info = dynamic_cast<qx::Dictionary*>(object);
+                auto* percent = info ? dynamic_cast<qx::Integer*>(info->objectForKey("percent")) : nullptr;
+                if (percent) percents.push_back(percent->getValue());
+            });
     }
 
     void TearDown() override {
@@ -94,7 +92,8 @@ protected:
         // (a package given up without a retry is forgotten), requesting nothing.
         freeSpace = 0;
         PackageDownloadTask::setByteCeiling(0);
-        for (DownloadManager* manager : {static_cast<DownloadManager*>(themes), static_cast<DownloadManager*>(features)}) {
+        for (DownloadManager* manager :
+             {static_cast<DownloadManager*>(themes), static_cast<DownloadManager*>(features)}) {
             for (const auto& entry : manager->getCurrentDownloads()) manager->onPackageStepFailed(entry.first, false);
             while (!manager->isQueueEmpty()) manager->downloadNextPackage();
         }
@@ -109,8 +108,7 @@ protected:
     void serve(const std::string& tag, LocalGameServer::Reply archive) {
         const std::string link = R"({"updates":{")" + tag + R"(":")" + archiveLink(tag) + R"("}})";
         server.on("getupdates.php", [tag, link](const LocalGameServer::Request& request) {
-            return LocalGameServer::Reply::json(request.fieldCount("themes[" + tag + "]") ? link
-                                                                                          : R"({"updates":{}})");
+            return LocalGameServer::Reply::json(request.fieldCount("themes[" + tag + "]") ? link : R"({"updates":{}})");
         });
         archive.contentType = "application/zip";
         server.on("/files/" + tag + ".zip", archive);
@@ -214,8 +212,10 @@ TEST_F(PackageDownloadTest, TheTestServersMachinePackageBringsTheAppPackagesPict
     ASSERT_TRUE(advanceUntil([&] { return postCount(kFinished) > 0 || postCount(kFailed) > 0; }));
     ASSERT_EQ(postCount(kFailed), 0u);
     EXPECT_FALSE(themes->shouldDownloadPackage(tag));
-    const std::string asked = Tools::isHighRes() ? "item_big_01_0_street_racer-hd.png" : "item_big_01_0_street_racer.png";
-    const std::string other = Tools::isHighRes() ? "item_big_01_0_street_racer.png" : "item_big_01_0_street_racer-hd.png";
+    const std::string asked =
+        Tools::isHighRes() ? "item_big_01_0_street_racer-hd.png" : "item_big_01_0_street_racer.png";
+    const std::string other =
+        Tools::isHighRes() ? "item_big_01_0_street_racer.png" : "item_big_01_0_street_racer-hd.png";
     const fs::path folder = Tools::getAssetsPathByStage(tag);
     const std::string picture = readFile(package + "/Images/Big/Stage/Street_racer/" + asked);
     ASSERT_FALSE(picture.empty());

@@ -819,7 +819,7 @@ TEST_F(TestServerRepliesTest, TheSpecialEventIsReadWithItsTwoPictures) {
             << entry.path;
         picture->release();
     }
-    EXPECT_EQ(served, (std::set<std::string>{testserver::kSpecialEventPopupPicture,
-                                             testserver::kSpecialEventIconPicture}));
+    EXPECT_EQ(served,
+              (std::set<std::string>{testserver::kSpecialEventPopupPicture, testserver::kSpecialEventIconPicture}));
     manager->removeAllEvents();
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "adventure/SideExperienceChallenge.h"
-#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
@@ -24,6 +23,7 @@
 #include "side_experiences/ChallengeSideExperience.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 

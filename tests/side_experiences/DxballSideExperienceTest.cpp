@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -26,6 +25,7 @@
 #include "stage/SymbolSprite.h"
 #include "support/LocalGameServer.h"
 #include "support/WorkerWait.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 
 namespace {
@@ -242,7 +242,8 @@ TEST_F(DxballSideExperienceTest, TheThirdBallPlaysTheGameAndItsPrizeIsPaidOnce) 
     const int spins = bar->getSpinsSinceLastGame();
     const double bets = bar->getTotalBetsSinceLastGame();
     ASSERT_EQ(spins, 30);
-    const int64_t expected = static_cast<int64_t>(40.0 * (bets / spins) * static_cast<double>(Rates::kDefaultGamePrizeFactor));
+    const int64_t expected =
+        static_cast<int64_t>(40.0 * (bets / spins) * static_cast<double>(Rates::kDefaultGamePrizeFactor));
     qx::Dictionary* result = qx::Dictionary::create();
     result->setObject(qx::Number::create(40.0), DxballGameLayer::kWinAmountKey);
     qx::NotificationCenter::getInstance()->postNotification(DxballGameLayer::kGameCompletedEvent, result);
@@ -278,8 +279,8 @@ TEST_F(DxballSideExperienceTest, APlayedGameAdvancesThePatternOnceAndEmptiesTheB
     advanceSeconds(0.7);
     game->removeInfoPopupAndStartGame(nullptr);
     // The game ends by its clock or its third lost ball, whichever comes first.
-    ASSERT_TRUE(runUntil([this] { return bar->getChildByTag(DxballSideExperience::kPrizePopupTag) != nullptr; },
-                         60 * 120));
+    ASSERT_TRUE(
+        runUntil([this] { return bar->getChildByTag(DxballSideExperience::kPrizePopupTag) != nullptr; }, 60 * 120));
     EXPECT_EQ(bar->getSpinsSinceLastGame(), 0);
     bar->removeWinningPopupAndFinishGame(nullptr);
     ASSERT_TRUE(settle());
@@ -409,15 +410,17 @@ TEST_F(DxballSideExperienceTest, TheRatesReplyIsTakenAllOrNothing) {
 TEST_F(DxballSideExperienceTest, ThePollAsksTheServerWithTheCommonParametersOnly) {
     qxtest::LocalGameServer server;
     ASSERT_TRUE(server.start());
-    server.on(Rates::kEndpoint,
-              qxtest::LocalGameServer::Reply::json(
-                  R"({"dxball_side_experience_block_hit_points": 3, "dxball_side_experience_finish_all_blocks_points": 9,)"
-                  R"( "dxball_side_experience_game_limit_seconds": 30, "dxball_side_experience_game_prize_factor": 0.5})"));
+    server.on(
+        Rates::kEndpoint,
+        qxtest::LocalGameServer::Reply::json(
+            R"({"dxball_side_experience_block_hit_points": 3, "dxball_side_experience_finish_all_blocks_points": 9,)"
+            R"( "dxball_side_experience_game_limit_seconds": 30, "dxball_side_experience_game_prize_factor": 0.5})"));
     g_baseApiUrl = server.baseUrl();
     g_sCurrentTheme = "dxball";
     Rates* rates = Rates::create();
     rates->retain();
-    EXPECT_TRUE(qxtest::advanceUntilHandedOver([rates] { return rates->gameLimitSeconds == 30; }, [this] { advance(); }));
+    EXPECT_TRUE(
+        qxtest::advanceUntilHandedOver([rates] { return rates->gameLimitSeconds == 30; }, [this] { advance(); }));
     EXPECT_EQ(rates->blockHitPoints, 3);
     EXPECT_EQ(rates->gamePrizeFactor, 0.5f);
     ASSERT_EQ(server.requestCount(Rates::kEndpoint), 1u);

@@ -11,7 +11,6 @@
 
 #include "actions/Action.h"
 #include "actions/ActionsInterval.h"
-#include "tools/ModalLayer.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
@@ -31,6 +30,7 @@
 #include "stage/SymbolSprite.h"
 #include "support/LocalGameServer.h"
 #include "support/WorkerWait.h"
+#include "tools/ModalLayer.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -31,6 +30,7 @@
 #include "sprites/SpriteFrame.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolSprite.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/OwedPrizes.h"
@@ -26,6 +25,7 @@
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 
 namespace {

@@ -35,8 +35,9 @@ class FacebookManagerTest : public qxtest::GameTest {
 protected:
     static FacebookManager* manager() { return FacebookManager::getInstance(); }
     static void javaSays(bool connected) {
-        qx::JniHelper::registerStandIn(FacebookManager::kJavaClass, "isUserConnected", "()Z",
-                                       [connected](const std::vector<qx::JniValue>&) { return qx::JniValue(connected); });
+        qx::JniHelper::registerStandIn(
+            FacebookManager::kJavaClass, "isUserConnected", "()Z",
+            [connected](const std::vector<qx::JniValue>&) { return qx::JniValue(connected); });
     }
     static void report(const std::string& status) { manager()->onConnectStatus(qx::String::create(status)); }
 };
@@ -49,13 +50,12 @@ TEST_F(FacebookManagerTest, LoggedInFromAReportedLoginToAReportedLogout) {
         bool postsDidLogin;
     };
     const Step steps[] = {
-        {nullptr, -1, false, false},       // no Java half, no report
-        {nullptr, 1, true, false},         // before any report the Java half answers
-        {"LOGIN", 0, true, true},          // the report wins over the Java half
-        {"OPENING", 0, false, false},      // another status leaves it to the Java half
-        {"LOGIN", -1, true, true},
-        {"LOGOUT", 1, false, false},
-        {nullptr, 1, false, false},        // still logged out until the next login
+        {nullptr, -1, false, false},   // no Java half, no report
+        {nullptr, 1, true, false},     // before any report the Java half answers
+        {"LOGIN", 0, true, true},      // the report wins over the Java half
+        {"OPENING", 0, false, false},  // another status leaves it to the Java half
+        {"LOGIN", -1, true, true},    {"LOGOUT", 1, false, false},
+        {nullptr, 1, false, false},  // still logged out until the next login
         {"LOGIN", 1, true, true},
     };
     for (const Step& s : steps) {
@@ -146,7 +146,8 @@ std::string replyGift(const std::string& request, const std::string& coins = "5"
 
 std::vector<std::string> storedRequests() {
     std::vector<std::string> requests;
-    for (qx::Ref* gift : *AppSettings::getFacebookGifts()) requests.push_back(static_cast<FacebookGift*>(gift)->getRequestId());
+    for (qx::Ref* gift : *AppSettings::getFacebookGifts())
+        requests.push_back(static_cast<FacebookGift*>(gift)->getRequestId());
     return requests;
 }
 
@@ -285,8 +286,11 @@ TEST_F(FacebookManagerTest, TheGiftsReplyJoinsTheStoredListOnceEach) {
         bool announced;
     };
     const Case cases[] = {
-        {"two gifts after the stored one", 200, R"({"fbgifts":[)" + replyGift("q1") + "," + replyGift("q2") + "]}",
-         {"old", "q1", "q2"}, true},
+        {"two gifts after the stored one",
+         200,
+         R"({"fbgifts":[)" + replyGift("q1") + "," + replyGift("q2") + "]}",
+         {"old", "q1", "q2"},
+         true},
         {"no fbgifts", 200, "{}", {"old"}, true},
         {"null fbgifts", 200, R"({"fbgifts":null})", {"old"}, true},
         {"empty fbgifts", 200, R"({"fbgifts":[]})", {"old"}, true},
@@ -294,17 +298,30 @@ TEST_F(FacebookManagerTest, TheGiftsReplyJoinsTheStoredListOnceEach) {
         {"not an object", 200, R"([1,2])", {"old"}, false},
         {"not JSON", 200, "<html>", {"old"}, false},
         {"server error", 500, R"({"fbgifts":[)" + replyGift("q1") + "]}", {"old"}, false},
-        {"a repeated gift is not paid twice", 200,
-         R"({"fbgifts":[)" + replyGift("old") + "," + replyGift("q1") + "," + replyGift("q1") + "]}", {"old", "q1"},
+        {"a repeated gift is not paid twice",
+         200,
+         R"({"fbgifts":[)" + replyGift("old") + "," + replyGift("q1") + "," + replyGift("q1") + "]}",
+         {"old", "q1"},
          true},
-        {"negative coins are dropped", 200,
-         R"({"fbgifts":[)" + replyGift("q1", "-5") + "," + replyGift("q2", "0") + "]}", {"old", "q2"}, true},
-        {"coins as a text end the taking", 200,
+        {"negative coins are dropped",
+         200,
+         R"({"fbgifts":[)" + replyGift("q1", "-5") + "," + replyGift("q2", "0") + "]}",
+         {"old", "q2"},
+         true},
+        {"coins as a text end the taking",
+         200,
          R"({"fbgifts":[)" + replyGift("q1") + "," + replyGift("q2", "\"7\"") + "," + replyGift("q3") + "]}",
-         {"old", "q1"}, false},
-        {"coins beyond 32 bits end the taking", 200, R"({"fbgifts":[)" + replyGift("q1", "3000000000") + "]}",
-         {"old"}, false},
-        {"a short gift ends the taking", 200, R"({"fbgifts":[{"facebook_request_id":"q1","coins":5}]})", {"old"},
+         {"old", "q1"},
+         false},
+        {"coins beyond 32 bits end the taking",
+         200,
+         R"({"fbgifts":[)" + replyGift("q1", "3000000000") + "]}",
+         {"old"},
+         false},
+        {"a short gift ends the taking",
+         200,
+         R"({"fbgifts":[{"facebook_request_id":"q1","coins":5}]})",
+         {"old"},
          false},
         {"an element not an object", 200, R"({"fbgifts":["q1"]})", {"old"}, false},
     };
@@ -405,11 +422,14 @@ TEST_F(FacebookManagerServerTest, ASentGiftIsReportedWithTheSendersDetails) {
         std::vector<std::string> members;  // in the body; empty: nothing sent
     };
     const Case cases[] = {
-        {"with a record", R"({"uid":"11","first_name":"Ann","last_name":"Lee","pic_big":"https://p.example/a"})",
+        {"with a record",
+         R"({"uid":"11","first_name":"Ann","last_name":"Lee","pic_big":"https://p.example/a"})",
          R"({"to":"f9","request":"r1","collection_item":"bell"})",
          {R"("facebook_receiver_id":"f9")", R"("facebook_request_id":"r1")", R"("collection_item":"bell")",
           R"("first_name":"Ann")", R"("last_name":"Lee")", R"("facebook_picture_url":"https://p.example/a")"}},
-        {"without a record", nullptr, R"({"to":"f9","request":"r2","collection_item":""})",
+        {"without a record",
+         nullptr,
+         R"({"to":"f9","request":"r2","collection_item":""})",
          {R"("facebook_request_id":"r2")", R"("first_name":"")", R"("last_name":"")", R"("facebook_picture_url":"")"}},
         {"missing request", nullptr, R"({"to":"f9","collection_item":"bell"})", {}},
         {"a number for to", nullptr, R"({"to":9,"request":"r3","collection_item":"bell"})", {}},

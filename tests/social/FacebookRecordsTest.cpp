@@ -40,15 +40,23 @@ TEST_F(FacebookRecordsTest, TheUserRecordStopsAtTheFirstMemberOfAnotherType) {
          R"("sex":"female","current_location":"Lyon","friends_installed":12,"extra":[1]})",
          {"77", "Ann Lee", "Ann", "Lee", "ann@mail.example", "female", "Lyon", "12"},
          false},
-        {"no e-mail, null name", R"({"uid":"77","name":null,"sex":"male","friends_installed":-3})",
-         {"77", "", "", "", "", "male", "", "-3"}, false},
-        {"first name a number", R"({"uid":"77","name":"Ann L.","first_name":5,"last_name":"Lee"})",
-         {"77", "Ann L.", "", "", "", "", "", ""}, true},
-        {"friends as a text", R"({"uid":"77","current_location":"Lyon","friends_installed":"12"})",
-         {"77", "", "", "", "", "", "Lyon", ""}, true},
+        {"no e-mail, null name",
+         R"({"uid":"77","name":null,"sex":"male","friends_installed":-3})",
+         {"77", "", "", "", "", "male", "", "-3"},
+         false},
+        {"first name a number",
+         R"({"uid":"77","name":"Ann L.","first_name":5,"last_name":"Lee"})",
+         {"77", "Ann L.", "", "", "", "", "", ""},
+         true},
+        {"friends as a text",
+         R"({"uid":"77","current_location":"Lyon","friends_installed":"12"})",
+         {"77", "", "", "", "", "", "Lyon", ""},
+         true},
         {"friends a fraction", R"({"uid":"77","friends_installed":12.5})", {"77", "", "", "", "", "", "", ""}, true},
-        {"friends beyond 32 bits", R"({"uid":"77","friends_installed":3000000000})",
-         {"77", "", "", "", "", "", "", ""}, true},
+        {"friends beyond 32 bits",
+         R"({"uid":"77","friends_installed":3000000000})",
+         {"77", "", "", "", "", "", "", ""},
+         true},
         {"first occurrence counts", R"({"uid":"1","uid":"2"})", {"1", "", "", "", "", "", "", ""}, false},
         {"not JSON", "{uid", {"", "", "", "", "", "", "", ""}, true},
         {"an array", R"([{"uid":"77"}])", {"", "", "", "", "", "", "", ""}, true},
@@ -57,8 +65,9 @@ TEST_F(FacebookRecordsTest, TheUserRecordStopsAtTheFirstMemberOfAnotherType) {
         SCOPED_TRACE(c.name);
         const size_t stops = logCount("JSON Value Exception in: ");
         FacebookUser* user = new FacebookUser(c.reply);
-        const std::vector<std::string> fields = {user->uid,   user->name, user->first_name,       user->last_name,
-                                                 user->email, user->sex,  user->current_location, user->friends_installed};
+        const std::vector<std::string> fields = {
+            user->uid,   user->name, user->first_name,       user->last_name,
+            user->email, user->sex,  user->current_location, user->friends_installed};
         user->release();
         EXPECT_EQ(fields, c.fields);
         EXPECT_EQ(logCount("JSON Value Exception in: "), stops + (c.stops ? 1u : 0u));
@@ -66,9 +75,9 @@ TEST_F(FacebookRecordsTest, TheUserRecordStopsAtTheFirstMemberOfAnotherType) {
 }
 
 TEST_F(FacebookRecordsTest, TheUserRecordLogsItsMembersNotThePlayersData) {
-    FacebookUser* user = new FacebookUser(
-        R"({"uid":"5550123","name":"Zelda Quimby","first_name":"Zelda","last_name":"Quimby",)"
-        R"("email":"zq@mail.example","current_location":"Reykjavik","friends_installed":4})");
+    FacebookUser* user =
+        new FacebookUser(R"({"uid":"5550123","name":"Zelda Quimby","first_name":"Zelda","last_name":"Quimby",)"
+                         R"("email":"zq@mail.example","current_location":"Reykjavik","friends_installed":4})");
     EXPECT_EQ(user->email, "zq@mail.example");
     user->release();
     EXPECT_TRUE(logged("FacebookUser: email"));
@@ -177,10 +186,11 @@ TEST_F(FacebookRecordsTest, TheGiftTextIsCompactEscapedAndReadsBackUnchanged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text = std::string(R"({"facebook_receiver_id":"r","facebook_request_id":"q","facebook_sender_id":"s",)") +
-                                 R"("facebook_gift_id":"g","first_name":")" + c.escaped +
-                                 R"(","last_name":"L","facebook_picture_url":"https://p.example/a.jpg",)" +
-                                 R"("collection_item":"bell","coins":)" + std::to_string(c.coins) + "}";
+        const std::string text =
+            std::string(R"({"facebook_receiver_id":"r","facebook_request_id":"q","facebook_sender_id":"s",)") +
+            R"("facebook_gift_id":"g","first_name":")" + c.escaped +
+            R"(","last_name":"L","facebook_picture_url":"https://p.example/a.jpg",)" +
+            R"("collection_item":"bell","coins":)" + std::to_string(c.coins) + "}";
         FacebookGift* gift = FacebookGift::createWithParameters(text);
         ASSERT_NE(gift, nullptr);
         EXPECT_EQ(gift->getFirstName(), c.firstName);

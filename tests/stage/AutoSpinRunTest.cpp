@@ -7,15 +7,14 @@
 #include <string>
 
 #include "SceneQuery.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "bonus/BonusSelectLayer.h"
-#include "data/Wallet.h"
-#include "menus/MenuItem.h"
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "menus/MenuItem.h"
 #include "stage/ControlsFixture.h"
 #include "stage/SpinOptionsLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 
 namespace {
@@ -80,8 +79,8 @@ TEST_F(AutoSpinRunTest, AutomaticSpinsGoOnAcrossWinsPopupsAndBonuses) {
             if (!options->areAutoSpinsLeft() && stage->isContinueProcess() && stage->getBtnState()) {
                 options->onAutoSpin();
             }
-            ASSERT_LT(framesWithoutSpin, 60 * 60) << "no automatic spin for a minute after " << spins
-                                                  << " spins: " << describe(stage);
+            ASSERT_LT(framesWithoutSpin, 60 * 60)
+                << "no automatic spin for a minute after " << spins << " spins: " << describe(stage);
         }
         close();
     }

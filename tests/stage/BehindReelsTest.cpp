@@ -56,9 +56,7 @@ protected:
         }
     }
 
-    MoneyTrain* overlay() {
-        return dynamic_cast<MoneyTrain*>(stage->getChildByTag(BehindReels::kStageChildTag));
-    }
+    MoneyTrain* overlay() { return dynamic_cast<MoneyTrain*>(stage->getChildByTag(BehindReels::kStageChildTag)); }
 
     qx::Sprite* middlePicture() { return stage->getSymbolAtRow(1, 2)->getM_sprite(); }
 };

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "bonus/DoubleOrNothing.h"
 #include "data/OwedPrizes.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
-#include "stage/MysteryBoxWinLayer.h"
 #include "menus/MenuItem.h"
 #include "stage/MysteryBoxLayer.h"
+#include "stage/MysteryBoxWinLayer.h"
 #include "stage/PopupStage.h"
 #include "store/NoMoneyLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 
 namespace {

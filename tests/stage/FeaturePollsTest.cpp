@@ -14,11 +14,11 @@
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
 #include "net/HttpResponse.h"
+#include "net/NetFixture.h"
 #include "net/TaskManager.h"
 #include "stage/PuzzleRatesService.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/VipCollectionRatesService.h"
-#include "net/NetFixture.h"
 #include "support/LocalGameServer.h"
 #include "tools/Tools.h"
 
@@ -198,9 +198,10 @@ TEST_F(FeaturePollsTest, MoneyTrainBlockTable) {
 
 TEST_F(FeaturePollsTest, CardDrawNeedsEveryPiece) {
     const int before = service->returnCardDrawProbability();
-    for (const char* body : {R"({"behindreels":{"prob":30}})", R"({"carddraw":null,"behindreels":{"prob":30}})",
-                             R"({"carddraw":true})", R"({"carddraw":true,"behindreels":{"prob":0}})",
-                             R"({"carddraw":true,"behindreels":{"prob":"30"}})", R"({"carddraw":true,"behindreels":30})"}) {
+    for (const char* body :
+         {R"({"behindreels":{"prob":30}})", R"({"carddraw":null,"behindreels":{"prob":30}})", R"({"carddraw":true})",
+          R"({"carddraw":true,"behindreels":{"prob":0}})", R"({"carddraw":true,"behindreels":{"prob":"30"}})",
+          R"({"carddraw":true,"behindreels":30})"}) {
         SCOPED_TRACE(body);
         service->responsePollServerForCardDrawProbability(reply(body));
         EXPECT_EQ(service->returnCardDrawProbability(), before);
@@ -243,7 +244,8 @@ TEST_F(FeaturePollsTest, MagicalChestKeepsWhatABadMemberWouldBreak) {
         EXPECT_EQ(service->returnMagicalChestAppearanceOdds(), c.appearance);
         EXPECT_EQ(service->returnMagicalChestIsEnabled(), c.enabled);
     }
-    EXPECT_TRUE(logged("SymbolRatesService::responsePollServerForMagicalChestParams - coins_chest_odds refused, kept 7"));
+    EXPECT_TRUE(
+        logged("SymbolRatesService::responsePollServerForMagicalChestParams - coins_chest_odds refused, kept 7"));
     EXPECT_TRUE(logged("SymbolRatesService::responsePollServerForMagicalChestParams - Parse Error"));
     // Not 200: nothing changes.
     service->responsePollServerForMagicalChestParams(reply(R"({"is_enabled":false,"coin_factor":2})", 503));
@@ -301,8 +303,8 @@ TEST_F(FeaturePollsTest, VipReplyAgainstTheServer) {
     withZero.replace(1, 2, "0");
     for (const std::string& list : {twentyNine, withZero, std::string("[1,2,\"3\"]"), std::string("\"all\"")}) {
         SCOPED_TRACE(list);
-        vip->pollServerResponse(HttpResponse::create(
-            200, R"({"vip_collection_required_spins_per_item_array":)" + list + "}", "x"));
+        vip->pollServerResponse(
+            HttpResponse::create(200, R"({"vip_collection_required_spins_per_item_array":)" + list + "}", "x"));
         EXPECT_EQ(vip->getRequiredSpinsForItem("VipItem22"), 220);
         EXPECT_EQ(vip->getRequiredSpinsForItem("VipItem01"), 10);
     }
@@ -352,7 +354,8 @@ TEST_F(FeaturePollsTest, PuzzleReplyAgainstTheServerAndItsTable) {
     PuzzleRatesService* rates = PuzzleRatesService::create();
     rates->retain();
     rates->pollServer();
-    ASSERT_TRUE(advanceUntil([rates] { return rates->getPuzzleItemRateForAppearanceForPuzzle(PUZZLE_VELLORA, 0) == 5.f; }));
+    ASSERT_TRUE(
+        advanceUntil([rates] { return rates->getPuzzleItemRateForAppearanceForPuzzle(PUZZLE_VELLORA, 0) == 5.f; }));
     EXPECT_FLOAT_EQ(rates->getPuzzleItemRateForAppearanceForPuzzle(PUZZLE_VELLORA, 1), 6.f);
     EXPECT_FLOAT_EQ(rates->getPuzzleItemRateForAppearanceForPuzzle(PUZZLE_VELLORA, 2), 2147483647.f);
     EXPECT_FLOAT_EQ(rates->getPuzzleItemRateForAppearanceForPuzzle(PUZZLE_TEXASDRILL, 0), 2147483647.f);
@@ -400,7 +403,10 @@ TEST_F(FeaturePollsTest, PuzzleReplyAgainstTheServerAndItsTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         rates->init();
-        rates->responseServer(HttpResponse::create(200, R"({"puzzle_vellora_rate_array":[5],"puzzle_lady_bug_rate_array":[5],"puzzle_texas_drill_rate_array":[5],"total_bet_factor_for_completion_prize":0.25})", "x"));
+        rates->responseServer(HttpResponse::create(
+            200,
+            R"({"puzzle_vellora_rate_array":[5],"puzzle_lady_bug_rate_array":[5],"puzzle_texas_drill_rate_array":[5],"total_bet_factor_for_completion_prize":0.25})",
+            "x"));
         rates->responseServer(HttpResponse::create(200, c.body, "x"));
         EXPECT_FLOAT_EQ(rates->getPuzzleItemRateForAppearanceForPuzzle(PUZZLE_VELLORA, 0), c.rate);
         EXPECT_FLOAT_EQ(rates->getStoredTotalBetFactor(), c.factor);

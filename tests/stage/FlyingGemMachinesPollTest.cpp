@@ -6,10 +6,10 @@
 
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
-#include "platform/FileUtils.h"
-#include "tools/Tools.h"
 #include "net/HttpResponse.h"
+#include "platform/FileUtils.h"
 #include "stage/SurpriseStage.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ const ReplyCase kReplies[] = {
     {"an empty list empties that list", 200,
      R"({"flying_gem_machine_list":["casino"],"flying_gem_sack_machine_list":[]})", true, true, false},
     {"only one list", 200, R"({"flying_gem_machine_list":["casino"]})", false, false, false},
-    {"a null list", 200, R"({"flying_gem_machine_list":["casino"],"flying_gem_sack_machine_list":null})", false,
-     false, false},
+    {"a null list", 200, R"({"flying_gem_machine_list":["casino"],"flying_gem_sack_machine_list":null})", false, false,
+     false},
     {"a list that is no array", 200,
      R"({"flying_gem_machine_list":"casino","flying_gem_sack_machine_list":["casino"]})", false, false, false},
     {"an entry that is no string", 200,

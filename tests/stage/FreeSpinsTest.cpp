@@ -29,11 +29,16 @@ struct AwardCase {
 
 TEST_F(FreeSpinsTest, PopupCountByScattersMachineAndAddition) {
     const AwardCase cases[] = {
-        {"casino", 3, 0, 5},           {"casino", 4, 0, 10},          {"casino", 5, 0, 15},
-        {"leopards_secret", 3, 0, 20}, {"leopards_secret", 4, 0, 40}, {"frozen_christmas", 5, 0, 60},
+        {"casino", 3, 0, 5},
+        {"casino", 4, 0, 10},
+        {"casino", 5, 0, 15},
+        {"leopards_secret", 3, 0, 20},
+        {"leopards_secret", 4, 0, 40},
+        {"frozen_christmas", 5, 0, 60},
         {"casino", 3, 2, 7},
         // An unexpected count shows itself plus the addition.
-        {"casino", 6, 0, 6},           {"casino", 6, 2, 8},
+        {"casino", 6, 0, 6},
+        {"casino", 6, 2, 8},
     };
     for (const AwardCase& c : cases) {
         SCOPED_TRACE(std::string(c.theme) + " " + std::to_string(c.scatters));

@@ -38,8 +38,8 @@ TEST_F(GenieTest, WildCountRunsFromMinToBelowMax) {
     };
     const Case cases[] = {
         {2, 5, 0, 2}, {2, 5, 1, 3}, {2, 5, 2, 4}, {2, 5, 3, 2},  // never 5
-        {3, 3, 9, 3},                                             // no range: the minimum
-        {4, 1, 9, 4},                                             // upside down: the minimum
+        {3, 3, 9, 3},                                            // no range: the minimum
+        {4, 1, 9, 4},                                            // upside down: the minimum
     };
     for (const Case& c : cases) {
         stage->setParam(FP_GENIE_MIN_WILDS, c.minWilds);

@@ -54,9 +54,7 @@ protected:
 // An open machine with a hand-off stage; the requests it sends are answered before the case ends.
 class HandOffTest : public MachineTest<HandOffStage> {
 protected:
-    void beforeOpening() override {
-        AppSettings::setIsLevelupPopupAlwaysShownMinimized(false);
-    }
+    void beforeOpening() override { AppSettings::setIsLevelupPopupAlwaysShownMinimized(false); }
 
     // The state a stopped, evaluated spin leaves: the grid on the reels and its win list.
     void evaluate(const std::string& grid) {

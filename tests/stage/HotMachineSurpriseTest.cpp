@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "features/DailyLeprechaunPopup.h"
@@ -14,6 +13,7 @@
 #include "stage/RotatingSantaLayer.h"
 #include "stage/SurpriseShowStage.h"
 #include "store/RotatingEventsService.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "SceneQuery.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/Array.h"
+#include "data/ShellGlobals.h"
 #include "labels/LabelTTF.h"
 #include "menus/MenuItem.h"
 #include "nodes/Layer.h"

@@ -84,8 +84,9 @@ TEST_F(LevelCompleteTest, MachineEntryPreloadsThePopupsPictures) {
         cache->loadedImage(Tools::imageNameForName("Others/LevelCompleteScreen/levelup_popup_bg"));
     ASSERT_NE(background, nullptr);
     EXPECT_NE(cache->loadedImage(Tools::imageNameForName("Others/NoMoneyScreen/Bg_06")), nullptr);
-    EXPECT_NE(cache->loadedImage(Tools::imageNameForName("Others/LevelCompleteScreen/levelup_popup_collect_button_static")),
-              nullptr);
+    EXPECT_NE(
+        cache->loadedImage(Tools::imageNameForName("Others/LevelCompleteScreen/levelup_popup_collect_button_static")),
+        nullptr);
     g_nLevel = 10;
     AppSettings::setIsLevelupPopupAlwaysShownMinimized(false);
     stage->dispLevelComplete();

@@ -13,7 +13,6 @@
 #include "data/Dictionary.h"
 #include "data/SpecialTimedEvent.h"
 #include "data/Values.h"
-#include "data/SpecialTimedEvent.h"
 #include "data/Wallet.h"
 #include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
@@ -146,8 +145,8 @@ TEST_F(LevelProgressTest, EverySpinAddsItsBetTimesTheExperienceEvent) {
         ASSERT_NE(stage, nullptr);
         events->removeAllEvents();
         if (c.type >= 0) {
-            events->addEvent(SpecialTimedEvent::create(c.name, "", qx::WallClock::now() + c.endsIn, {}, c.type,
-                                                       c.multiplier));
+            events->addEvent(
+                SpecialTimedEvent::create(c.name, "", qx::WallClock::now() + c.endsIn, {}, c.type, c.multiplier));
         }
         g_rSumTotalBet = 0.f;
         stage->m_fLevelPointTh = 1000000.f;

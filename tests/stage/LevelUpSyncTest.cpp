@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "data/AppSettings.h"
-#include "data/Wallet.h"
 #include "data/BackupManager.h"
 #include "data/EncryptionManager.h"
+#include "data/Wallet.h"
 #include "platform/BackgroundFileWriter.h"
 #include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
@@ -39,19 +39,17 @@ protected:
         HandOffTest::SetUp();
         backupPath = writablePath() + "external/user.backup";
         fs::create_directories(writablePath() + "external");
-        JniHelper::registerStandIn(kTools, "getSharedPreferencesFilePath", "()Ljava/lang/String;",
-                                   [](const std::vector<JniValue>&) {
-                                       return JniValue(qx::KeyValueStore::getInstance()->getFilePath());
-                                   });
+        JniHelper::registerStandIn(
+            kTools, "getSharedPreferencesFilePath", "()Ljava/lang/String;",
+            [](const std::vector<JniValue>&) { return JniValue(qx::KeyValueStore::getInstance()->getFilePath()); });
         JniHelper::registerStandIn(kTools, "getExtStorageDefaultsBackupFilePath", "()Ljava/lang/String;",
                                    [this](const std::vector<JniValue>&) { return JniValue(backupPath); });
-        JniHelper::registerStandIn(kTools, "copyFile", "(Ljava/lang/String;Ljava/lang/String;)Z",
-                                   [](const std::vector<JniValue>& args) {
-                                       std::error_code ec;
-                                       fs::copy_file(args.at(0).asString(), args.at(1).asString(),
-                                                     fs::copy_options::overwrite_existing, ec);
-                                       return JniValue(!ec);
-                                   });
+        JniHelper::registerStandIn(
+            kTools, "copyFile", "(Ljava/lang/String;Ljava/lang/String;)Z", [](const std::vector<JniValue>& args) {
+                std::error_code ec;
+                fs::copy_file(args.at(0).asString(), args.at(1).asString(), fs::copy_options::overwrite_existing, ec);
+                return JniValue(!ec);
+            });
         JniHelper::registerStandIn(kBackupClass, "isExternalStorageAccessible", "()Z",
                                    [](const std::vector<JniValue>&) { return JniValue(true); });
         JniHelper::registerStandIn(kBackupClass, "getLevelFromBackup", "()I",

@@ -28,6 +28,8 @@ public:
     static ScreenProbe* create() { return qx::createWith(new (std::nothrow) ScreenProbe()); }
 
     using BaseStage::barPosition;
+    using BaseStage::m_nSideLeftLineCount;
+    using BaseStage::m_nSideRightLineCount;
     using BaseStage::m_pBetPlusButton;
     using BaseStage::m_pBetPlusButtonLocked;
     using BaseStage::m_pBuyCoinsButton;
@@ -41,8 +43,6 @@ public:
     using BaseStage::m_pMenuButtonInactive;
     using BaseStage::m_pSpinMenu;
     using BaseStage::m_pSpinMenuInactive;
-    using BaseStage::m_nSideLeftLineCount;
-    using BaseStage::m_nSideRightLineCount;
 
     bool isDuringAutoSpin() override { return autoSpinsLeft; }
 

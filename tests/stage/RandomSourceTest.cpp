@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "tools/RandomSource.h"
 #include "support/EngineTest.h"
+#include "tools/RandomSource.h"
 
 namespace {
 

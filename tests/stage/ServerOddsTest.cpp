@@ -165,7 +165,8 @@ TEST_F(ServerOddsTest, ProbabilitiesAndOddsIdReplaceWeightsAndAnnounceIt) {
         service->setOddsID("KEPT");
         service->overrideSpecificOddsWithOddsDictionary({{0, 77}});
         markPosted();
-        service->responseTryLoadingOddsFromServer(200, std::string("{") + id + R"("probabilities":)" + kProbabilities + "}");
+        service->responseTryLoadingOddsFromServer(200,
+                                                  std::string("{") + id + R"("probabilities":)" + kProbabilities + "}");
         EXPECT_EQ(service->getOddsID(), "KEPT");
         EXPECT_EQ(service->returnNormalSymbolRate(0), 1);
         EXPECT_EQ(postedSinceMark(SymbolRatesService::kSetSymbolOddsEvent), 0u);
@@ -174,12 +175,12 @@ TEST_F(ServerOddsTest, ProbabilitiesAndOddsIdReplaceWeightsAndAnnounceIt) {
 
 TEST_F(ServerOddsTest, WeightsThatWouldBreakTheDrawAreRefused) {
     const std::vector<std::string> bad = {
-        "[1,2,3,4,5,6,7,8,9,10,0,0,0,0,0,0,0,0,0,0,21,22,23,24]",              // 24 elements
-        "[1,2,3]",                                                            // short
-        "[1,2,3,4,5,6,7,8,9,\"10\",0,0,0,0,0,0,0,0,0,0,21,22,23,24,25]",      // a text
-        "[1,2,3,4,5,6,7,8,9,1.5,0,0,0,0,0,0,0,0,0,0,21,22,23,24,25]",         // a fraction
-        "[1,2,3,4,5,6,7,8,9,10,0,0,0,0,0,0,0,0,0,0,21,22,23,24,-25]",         // negative
-        "[0,0,0,0,0,0,0,0,0,0,5,5,5,5,5,5,5,5,5,5,0,0,0,0,0]",                // nothing to draw
+        "[1,2,3,4,5,6,7,8,9,10,0,0,0,0,0,0,0,0,0,0,21,22,23,24]",                 // 24 elements
+        "[1,2,3]",                                                                // short
+        "[1,2,3,4,5,6,7,8,9,\"10\",0,0,0,0,0,0,0,0,0,0,21,22,23,24,25]",          // a text
+        "[1,2,3,4,5,6,7,8,9,1.5,0,0,0,0,0,0,0,0,0,0,21,22,23,24,25]",             // a fraction
+        "[1,2,3,4,5,6,7,8,9,10,0,0,0,0,0,0,0,0,0,0,21,22,23,24,-25]",             // negative
+        "[0,0,0,0,0,0,0,0,0,0,5,5,5,5,5,5,5,5,5,5,0,0,0,0,0]",                    // nothing to draw
         "[2147483647,2147483647,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]",  // total beyond an int
         "[1,2,3,4,5,6,7,8,9,10,0,0,0,0,0,0,0,0,0,0,21,22,null,24,25]",
     };
@@ -262,8 +263,8 @@ TEST_F(ServerOddsTest, GuaranteedWildColumnsNeedTheirRatios) {
         SymbolRatesService* service = make(1, "arabian");
         const std::vector<int> before = weights(service);
         markPosted();
-        service->responseTryLoadingOddsFromServer(200, std::string("{") + wilds + R"("probabilities":)" +
-                                                           kProbabilities + R"(,"odds_id":"W"})");
+        service->responseTryLoadingOddsFromServer(
+            200, std::string("{") + wilds + R"("probabilities":)" + kProbabilities + R"(,"odds_id":"W"})");
         EXPECT_EQ(weights(service), before);
         EXPECT_EQ(postedSinceMark(SymbolRatesService::kLoadedFromServerSuccessEvent), 0u);
     }

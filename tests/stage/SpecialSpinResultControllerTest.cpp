@@ -78,10 +78,9 @@ protected:
     Controller* controller = nullptr;
 };
 
-const char* kThreeResults =
-    R"([{"symbols":[0,1,2,3,4,5,6,7,8,9,11,12,13,14,15],"id":"R1"},)"
-    R"({"symbols":[15,15,15,15,15,17,17,17,17,17,1,1,1,1,1],"id":"R2"},)"
-    R"({"symbols":[2,2,2,2,2,2,2,2,2,2,2,2,2,2,2],"id":"R3"}])";
+const char* kThreeResults = R"([{"symbols":[0,1,2,3,4,5,6,7,8,9,11,12,13,14,15],"id":"R1"},)"
+                            R"({"symbols":[15,15,15,15,15,17,17,17,17,17,1,1,1,1,1],"id":"R2"},)"
+                            R"({"symbols":[2,2,2,2,2,2,2,2,2,2,2,2,2,2,2],"id":"R3"}])";
 
 TEST_F(SpecialSpinResultControllerTest, FrequencyPollAsksForTheOpenMachineAndEnablesTheQueue) {
     server.on(Controller::kFrequenciesEndpoint, LocalGameServer::Reply::json(R"({"enabled":true,"frequency":3})"));

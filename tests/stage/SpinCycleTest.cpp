@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "data/Wallet.h"
-#include "platform/AudioEngine.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/LastSpinResultData.h"
+#include "data/Wallet.h"
 #include "platform/AudioEngine.h"
 #include "stage/GameStats.h"
 #include "stage/SpinOptionsLayer.h"
@@ -429,7 +428,7 @@ TEST_F(SpinCycleTest, ASpinPlaysTheMachinesOwnMusic) {
 TEST_F(SpinCycleTest, BigWinDuringFreeSpinsGrantsNoExtraFreeSpin) {
     ProbeStage* stage = openAs<ProbeStage>("casino");
     ASSERT_NE(stage, nullptr);
-    stage->simulateFreeSpinsWin(2);  // the run's first spin and one more
+    stage->simulateFreeSpinsWin(2);         // the run's first spin and one more
     stage->m_bFreeSpinReelsStarted = true;  // the run's first spin has been played
     stage->m_bBigWinPending = true;
     EXPECT_FALSE(stage->shouldCancelFreeSpinProcessing());

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -21,6 +20,7 @@
 #include "store/FacebookLoginGift.h"
 #include "store/FacebookLoginLayer.h"
 #include "support/GameTest.h"
+#include "tools/ModalLayer.h"
 
 namespace {
 

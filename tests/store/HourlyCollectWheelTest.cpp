@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItemImage.h"
 #include "nodes/Scene.h"
@@ -16,6 +15,7 @@
 #include "store/HourlyCollectBundleBoost.h"
 #include "store/HourlyCollectLayer.h"
 #include "support/GameTest.h"
+#include "tools/ModalLayer.h"
 
 namespace {
 

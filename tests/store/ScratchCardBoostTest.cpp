@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "bonus/FeaturePackage.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
@@ -18,6 +17,7 @@
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/OwedPrizes.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItemImage.h"
@@ -175,7 +175,7 @@ TEST_F(ScratchCardBoostTest, TheCardHoldsThreeJackpotsWithOneChanceInTheRate) {
     };
     const std::vector<Case> cases = {
         {1, {5}, true},  // every boost card carries the jackpot at rate 1
-        {4, {0}, true}, {4, {1}, false}, {4, {7}, false},
+        {4, {0}, true},  {4, {1}, false}, {4, {7}, false},
         {0, {3}, false}, {0, {0}, true},  // rate 0: only a draw of 0 itself
     };
     const std::string jackpot = Card::imagePath(Card::kJackpotSymbol);

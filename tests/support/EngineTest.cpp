@@ -98,8 +98,9 @@ void EngineTest::SetUp() {
     qx::AudioEngine::getInstance()->clearRecord();
     qx::JniHelper::clearStandIns();
     qx::JniHelper::clearCallRecord();
-    qx::NotificationCenter::getInstance()->setPostListener(
-        [this](const std::string& name, qx::Ref* object) { _posted.push_back({name, object}); });
+    qx::NotificationCenter::getInstance()->setPostListener([this](const std::string& name, qx::Ref* object) {
+        _posted.push_back({name, object});
+    });
 }
 
 void EngineTest::TearDown() {

@@ -57,7 +57,6 @@ public:
     static void addStateReset(void (*reset)());
 
 protected:
-
     // ---- clock ------------------------------------------------------------------------------------
     // One frame with that dt.
     void advance(float dt = kFrame);

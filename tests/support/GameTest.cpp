@@ -9,7 +9,6 @@
 
 #include "SceneQuery.h"
 #include "app/GameApplication.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/Ref.h"
 #include "collections/SuperCardsMetaDataService.h"
@@ -35,6 +34,7 @@
 #include "stage/SpecialSpinResultController.h"
 #include "store/CoinStoreService.h"
 #include "support/StoreProbe.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 

@@ -44,7 +44,8 @@ std::string buildZip(const std::vector<ZipEntry>& entries) {
     if (zip_source_open(buffer) == 0) {
         char chunk[4096];
         zip_int64_t read = 0;
-        while ((read = zip_source_read(buffer, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<size_t>(read));
+        while ((read = zip_source_read(buffer, chunk, sizeof chunk)) > 0)
+            bytes.append(chunk, static_cast<size_t>(read));
         zip_source_close(buffer);
     }
     zip_source_free(buffer);

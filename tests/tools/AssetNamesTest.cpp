@@ -18,9 +18,7 @@ namespace {
 
 class AssetNamesTest : public qxtest::GameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-    }
+    void SetUp() override { GameTest::SetUp(); }
 
     void setHighRes(bool on) { app()->highResolutionAssets = on; }
 

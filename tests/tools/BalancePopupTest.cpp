@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/LayerColor.h"
@@ -13,6 +12,7 @@
 #include "stage/BaseStage.h"
 #include "support/GameTest.h"
 #include "tools/BalanceTool.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"

@@ -177,7 +177,9 @@ TEST_F(DeviceBridgeTest, AnswersAndArgumentsCrossTheBridge) {
         {kTools, "decrementBadgeNumber", "()V", [] { Tools::decrementBadgeNumber(); }, {}},
     };
     if (Tools::hasDebugDialogs()) {
-        cases.push_back({kTools, "showEditTextSearchStageDialog", two,
+        cases.push_back({kTools,
+                         "showEditTextSearchStageDialog",
+                         two,
                          [] { Tools::showEditTextSearchStageDialog("Search stage", ""); },
                          {qx::JniValue("Search stage"), qx::JniValue("")}});
     }

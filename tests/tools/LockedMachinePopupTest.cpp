@@ -13,8 +13,8 @@
 #include "menus/MenuItem.h"
 #include "tools/CShadowLayer.h"
 #include "tools/MachineEntryFixture.h"
-#include "vip/VIPLockedMessageLayer.h"
 #include "vip/LoungePackage.h"
+#include "vip/VIPLockedMessageLayer.h"
 #include "vip/VipLounge.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "data/AppSettings.h"
 #include "data/ServerMachineData.h"
 #include "lobby/BannerBandFixture.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "tools/LockedMachinePopup.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 namespace tooltest {

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Ref.h"
@@ -19,6 +18,7 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "support/GameTest.h"
+#include "tools/ModalLayer.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "actions/ActionsColor.h"
 #include "actions/ActionsInterval.h"
 #include "app/GameApplication.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/TZBlock.h"
 #include "labels/LabelBMFont.h"
@@ -21,9 +20,9 @@
 #include "renderer/Image.h"
 #include "sprites/Sprite.h"
 #include "store/FacebookLoginLayer.h"
-#include "data/TZBlock.h"
 #include "support/EngineTest.h"
 #include "support/GameTest.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 

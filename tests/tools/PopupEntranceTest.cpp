@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/PopupEntrance.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
 #include "support/EngineTest.h"
+#include "tools/PopupEntrance.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ class PopupEntranceTest : public qxtest::EngineTest {};
 TEST_F(PopupEntranceTest, GrowsFromSevenTenthsToFullSizeInFifteenHundredths) {
     qx::Scene* scene = runScene();
     qx::Node* early = qx::Node::create();
-    early->retain();  // kept by the test until it is added
+    early->retain();            // kept by the test until it is added
     PopupEntrance::run(early);  // before it is on screen: the growth waits for it to enter
     qx::Node* late = qx::Node::create();
     scene->addChild(late);

@@ -10,11 +10,11 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "net/NetFixture.h"
 #include "net/TaskExecutor.h"
 #include "net/TaskManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
-#include "net/NetFixture.h"
 #include "support/LocalGameServer.h"
 #include "tools/OneSignalManager.h"
 #include "tools/PayingUserStatusService.h"

@@ -7,8 +7,8 @@
 #include "base/Director.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "nodes/Scene.h"
 #include "nodes/LayerColor.h"
+#include "nodes/Scene.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Image.h"
 #include "renderer/ScreenCapture.h"
@@ -215,9 +215,7 @@ TEST_F(SpotlightTest, CaptureShowsTheHoleUndimmedWithASoftRim) {
 
     qx::Image* image = qx::ScreenCapture::captureRunningScene();
     ASSERT_NE(image, nullptr);
-    auto red = [&image](float x, float y) {
-        return int(image->getPixel(int(x), image->getHeight() - 1 - int(y)).r);
-    };
+    auto red = [&image](float x, float y) { return int(image->getPixel(int(x), image->getHeight() - 1 - int(y)).r); };
     // 180 of 255 black over 187.
     constexpr int kDimmed = 55;
     EXPECT_NEAR(red(500.f, 300.f), 187, 2);

@@ -22,7 +22,6 @@
 #include "platform/jni/JniHelper.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
-#include "data/CoinPackSaleData.h"
 #include "support/EngineTest.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"

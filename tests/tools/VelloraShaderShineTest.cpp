@@ -136,9 +136,9 @@ TEST_F(VelloraShaderShineTest, TimeScaleAndRepeatDelayPaceThePasses) {
     qx::Scene* scene = runScene();
     // Delay 0 at scale 2: a pass each second. Delay 1 at scale 1: a 2 s pass, 1 s of rest below -1, and so on.
     const SweepCase cases[] = {
-        {2.f, 0.f, 4, 0.f},     {2.f, 0.f, 7, 0.75f},  {2.f, 0.f, 8, -1.f},    {2.f, 0.f, 16, -1.f},
-        {1.f, 1.f, 15, 0.875f}, {1.f, 1.f, 16, -2.f},  {1.f, 1.f, 20, -1.5f},  {1.f, 1.f, 24, -1.f},
-        {1.f, 1.f, 39, 0.875f}, {1.f, 1.f, 40, -2.f},  {0.5f, 0.f, 16, 0.f},   {1.f, 0.5f, 20, -1.f},
+        {2.f, 0.f, 4, 0.f},     {2.f, 0.f, 7, 0.75f}, {2.f, 0.f, 8, -1.f},   {2.f, 0.f, 16, -1.f},
+        {1.f, 1.f, 15, 0.875f}, {1.f, 1.f, 16, -2.f}, {1.f, 1.f, 20, -1.5f}, {1.f, 1.f, 24, -1.f},
+        {1.f, 1.f, 39, 0.875f}, {1.f, 1.f, 40, -2.f}, {0.5f, 0.f, 16, 0.f},  {1.f, 0.5f, 20, -1.f},
     };
     for (const SweepCase& c : cases) {
         qx::RefPtr<VelloraShaderShine> shine = VelloraShaderShine::create("Buttons/buy-hd.png");

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/GameApplication.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/CustomSlider.h"
 #include "menus/MenuItemToggle.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
 #include "data/AppSettings.h"
@@ -16,6 +15,7 @@
 #include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "tools/ModalLayer.h"
 #include "vip/ComponentUIStagesManager.h"
 #include "vip/LoungeFixture.h"
 #include "vip/VipLounge.h"

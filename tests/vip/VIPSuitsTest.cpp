@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -32,6 +31,7 @@
 #include "stage/StageFixture.h"
 #include "stage/SymbolSprite.h"
 #include "store/RotatingEventsService.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 #include "vip/VIPSuitsStageManager.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "collections/Collection.h"
 #include "collections/VipCollectionTools.h"
@@ -29,6 +28,7 @@
 #include "stage/SymbolSprite.h"
 #include "stage/VipCollectionRatesService.h"
 #include "support/GameTest.h"
+#include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 #include "vip/VIPSuitsStageManager.h"

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "tools/ModalLayer.h"
 #include "data/AppSettings.h"
 #include "data/Rewards.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "support/FileSizeLimit.h"
+#include "tools/ModalLayer.h"
 #include "vip/LoungeBlocksFixture.h"
 #include "vip/VipRegistrationBonus.h"
 

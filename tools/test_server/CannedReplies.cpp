@@ -154,11 +154,16 @@ const std::vector<CannedReply>& cannedReplies() {
             {"facebook/getfacebookfriendstopchallenges.php", {{"facebookfriends", json::array()}}},
             // Two friends a Christmas gift can go to, one of them playing (desktop players have no real friends).
             {"facebook/getgiftablefacebookfriends.php",
-             {{"facebookfriends",
-               json::array({{{"id", "1001"}, {"first_name", "Holly"}, {"last_name", "Winters"}, {"installed", true},
-                             {"picture", ""}},
-                            {{"id", "1002"}, {"first_name", "Nick"}, {"last_name", "Frost"}, {"installed", false},
-                             {"picture", ""}}})}}},
+             {{"facebookfriends", json::array({{{"id", "1001"},
+                                                {"first_name", "Holly"},
+                                                {"last_name", "Winters"},
+                                                {"installed", true},
+                                                {"picture", ""}},
+                                               {{"id", "1002"},
+                                                {"first_name", "Nick"},
+                                                {"last_name", "Frost"},
+                                                {"installed", false},
+                                                {"picture", ""}}})}}},
             // The adventure mode: its built-in reward values and no changes, nothing from support, every
             // progress upload taken.
             {"adventuremode/getadventuremodeodds.php",
@@ -203,11 +208,16 @@ const std::vector<CannedReply>& cannedReplies() {
             {"valentine/getvalentineoddsandwinfactor.php",
              {{"winFactor", 10000},
               {"oddsDictionary",
-               {{"valentineCollectionItem01", 40}, {"valentineCollectionItem02", 50},
-                {"valentineCollectionItem03", 100}, {"valentineCollectionItem04", 100},
-                {"valentineCollectionItem05", 150}, {"valentineCollectionItem06", 200},
-                {"valentineCollectionItem07", 200}, {"valentineCollectionItem08", 200},
-                {"valentineCollectionItem09", 200}, {"valentineCollectionItem10", 100}}}}},
+               {{"valentineCollectionItem01", 40},
+                {"valentineCollectionItem02", 50},
+                {"valentineCollectionItem03", 100},
+                {"valentineCollectionItem04", 100},
+                {"valentineCollectionItem05", 150},
+                {"valentineCollectionItem06", 200},
+                {"valentineCollectionItem07", 200},
+                {"valentineCollectionItem08", 200},
+                {"valentineCollectionItem09", 200},
+                {"valentineCollectionItem10", 100}}}}},
             // The match-any machine's odds: the compiled-in ones.
             {"MatchAnyMachine/getmachineodds.php",
              {{"non_win_drop_rate", 52},
@@ -260,7 +270,8 @@ const std::vector<CannedReply>& cannedReplies() {
             // The bomb experience of "casino_match": its built-in factor, written as a floating-point number.
             {"getbombprizefactor.php", {{"bomb_price_factor", 3.0}}},
             // The three hunts out of season: switched off, no items; a collection report taken.
-            {"geteastereggsdata.php", {{"is_enabled", false}, {"easter_eggs_schedule_id", ""}, {"eggs", json::array()}}},
+            {"geteastereggsdata.php",
+             {{"is_enabled", false}, {"easter_eggs_schedule_id", ""}, {"eggs", json::array()}}},
             {"gethalloweenpumpkinsdata.php",
              {{"is_enabled", false}, {"halloween_pumpkins_schedule_id", ""}, {"pumpkins", json::array()}}},
             {"getworldcupballsdata.php",
@@ -354,8 +365,8 @@ const std::vector<CannedReply>& christmas2018Replies() {
 
 const std::vector<CannedReply>& easter2018Replies() {
     static const std::vector<CannedReply> replies = [] {
-        const json egg = {{"placement", "lobby"}, {"type", 1},          {"direction", "left"},
-                          {"reward_type", "coins"}, {"reward_value", 5000}, {"is_claimed", false}};
+        const json egg = {{"placement", "lobby"}, {"type", 1},          {"direction", "left"}, {"reward_type", "coins"},
+                          {"reward_value", 5000}, {"is_claimed", false}};
         const json poll = {{"is_enabled", true}, {"easter_eggs_schedule_id", "easter-2018-1"}, {"eggs", {egg}}};
         return std::vector<CannedReply>{{"geteastereggsdata.php", poll.dump()},
                                         {"reporteastereggcollected.php", json::object().dump()}};

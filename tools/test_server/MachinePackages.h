@@ -5,7 +5,8 @@
 // "getupdates.php" answers each "themes[tag]" asked for with a link to the package's archive, whatever
 // version is asked; the archive holds the folder's pictures, particle lists and fonts of the resolution the
 // request names ("assettype" "android-hd": the "-hd" ones, else the others) and its data files at its top, as
-// the game looks them up in the package's folder. A machine without such a folder gets no link (the game gives its download up).
+// the game looks them up in the package's folder. A machine without such a folder gets no link (the game gives its
+// download up).
 
 #include <string>
 #include <vector>

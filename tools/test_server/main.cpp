@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
             bodies[reply.endpoint] = reply.body;
     }
     if (easter2018) {
-        for (const testserver::CannedReply& reply : testserver::easter2018Replies()) bodies[reply.endpoint] = reply.body;
+        for (const testserver::CannedReply& reply : testserver::easter2018Replies())
+            bodies[reply.endpoint] = reply.body;
     }
     if (frequentFeatures) {
         for (const testserver::CannedReply& reply : testserver::frequentFeatureReplies())

@@ -4,7 +4,6 @@
 
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
@@ -21,6 +20,7 @@
 #include "store/CoinStoreService.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 using namespace qx;

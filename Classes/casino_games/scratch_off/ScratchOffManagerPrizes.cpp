@@ -10,7 +10,6 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "casino_games/scratch_off/ScratchOffAwardCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
@@ -23,15 +22,16 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
-#include "platform/KeyValueStore.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "nodes/LayerColor.h"
+#include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreService.h"
 #include "tools/AnalyticX.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -386,8 +386,7 @@ void ScratchOffManager::displayAwardYouWonScreenForSymbol(const std::string& sym
     // The award is given once: the commit that gives it ends it, and an award no longer due gives nothing.
     const bool due = isAwardDue();
     if (!due) {
-        SmartLogger::log("ScratchOffManager - no award is due: the award card's %s gives nothing",
-                         symbolType.c_str());
+        SmartLogger::log("ScratchOffManager - no award is due: the award card's %s gives nothing", symbolType.c_str());
     }
     const Wallet::Records ended = {{kAwardDueKey, std::string()}};
     if (symbolType == kAwardCoins) {

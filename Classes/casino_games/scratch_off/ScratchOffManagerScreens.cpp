@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "casino_games/scratch_off/ScratchOffManager.h"
@@ -16,6 +15,7 @@
 #include "net/SmartLogger.h"
 #include "nodes/LayerColor.h"
 #include "sprites/Sprite.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -7,20 +7,20 @@
 
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/video_poker/VideoPokerDeck.h"
 #include "data/Dictionary.h"
+#include "data/ShellGlobals.h"
 #include "data/TZBlock.h"
 #include "data/Values.h"
-#include "machines/GridMachineScreen.h"
 #include "labels/LabelBMFont.h"
+#include "lobby/StageSelectLayer.h"
+#include "machines/GridMachineScreen.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
 #include "net/SmartLogger.h"
-#include "lobby/StageSelectLayer.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "sprites/Animate.h"
@@ -288,8 +288,8 @@ void VideoPokerLayer::animateBuyBtns(float) {
         const Size size = normal->getContentSize();
         glow->setPosition(Vec2(0.5f * size.width, 0.5f * size.height));
         normal->addChild(glow, 1);
-        if (Animate* shine = Tools::getAnimationForImage("Others/buyBtnAnimation/generic_ui_btn_more_currency_01",
-                                                         "", 34, 1.f, true)) {
+        if (Animate* shine = Tools::getAnimationForImage("Others/buyBtnAnimation/generic_ui_btn_more_currency_01", "",
+                                                         34, 1.f, true)) {
             glow->runAction(RepeatForever::create(Sequence::create({shine, DelayTime::create(5.f)})));
         }
     }

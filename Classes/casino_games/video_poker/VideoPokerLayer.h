@@ -231,7 +231,6 @@ protected:
     int nextPayTableHand = 1;
 
 public:
-
     void displayBanner(const std::string& text);
     void runDealButtonAnimation();
     void runNextDealButtonFrame(float dt = 0.f);
@@ -294,7 +293,9 @@ public:
     bool getCanUserWinDouble();
     // Ace highest, suits do not count, a tie wins.
     static bool isDoubleGuessWon(int dealerValue, int pickedValue);
-    VideoPokerCard* getHandCard(int i) const { return i >= 0 && i < 5 ? handCards[static_cast<size_t>(i)].get() : nullptr; }
+    VideoPokerCard* getHandCard(int i) const {
+        return i >= 0 && i < 5 ? handCards[static_cast<size_t>(i)].get() : nullptr;
+    }
     bool getCanWinHand() const { return canWinHand; }
     bool getHandIsFinal() const { return handIsFinal; }
     bool getIsDoubling() const { return isDoubling; }

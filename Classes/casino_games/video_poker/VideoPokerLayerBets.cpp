@@ -1,10 +1,10 @@
 // The video-poker bets: eleven coin bets, the highest the level allows, the index saved from one launch to
 // the next, the bet buttons and the bet label's colour.
 
-#include "data/ShellGlobals.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
@@ -15,7 +15,7 @@
 
 using namespace qx;
 
-const int pokerBetArray[kPokerBetCount] = {5000,    10000,    20000,    50000,    100000,   500000,
+const int pokerBetArray[kPokerBetCount] = {5000,    10000,   20000,    50000,    100000,   500000,
                                            1000000, 5000000, 10000000, 50000000, 500000000};
 const int pokerLevelRaiseBetArray[kPokerBetCount] = {13, 16, 30, 40, 50, 70, 100, 150, 200, 250, 300};
 

@@ -54,11 +54,16 @@ void playEffect(const std::string& name) {
 
 std::string cardText(int value) {
     switch (value) {
-    case 10: return "T";
-    case 11: return "J";
-    case 12: return "Q";
-    case 13: return "K";
-    default: return std::to_string(value);
+        case 10:
+            return "T";
+        case 11:
+            return "J";
+        case 12:
+            return "Q";
+        case 13:
+            return "K";
+        default:
+            return std::to_string(value);
     }
 }
 
@@ -115,8 +120,8 @@ void VideoPokerLayer::updateWinSumLabel(const std::string& text) {
     winLabel->setString(text);
     float scale = 0.7f;
     if (winBar) {
-        scale = std::min(0.7f, Tools::getLabelScaleByContainerMaxWidth(0.49f * winBar->getContentSize().width,
-                                                                        winLabel, false));
+        scale = std::min(
+            0.7f, Tools::getLabelScaleByContainerMaxWidth(0.49f * winBar->getContentSize().width, winLabel, false));
     }
     winLabel->setScale(scale);
 }
@@ -214,8 +219,8 @@ void VideoPokerLayer::startDealing() {
         const float t = 0.2f * static_cast<float>(i);
         Sprite* cover = cardCovers[static_cast<size_t>(i)];
         if (cover) {
-            cover->runAction(Sequence::create(
-                {DelayTime::create(t), ScaleTo::create(0.05f, 0.f, 1.f), Hide::create()}));
+            cover->runAction(
+                Sequence::create({DelayTime::create(t), ScaleTo::create(0.05f, 0.f, 1.f), Hide::create()}));
         }
         VideoPokerCard* card = handCards[static_cast<size_t>(i)].get();
         MenuItemSprite* item = card ? card->getMenuItem() : nullptr;
@@ -225,12 +230,12 @@ void VideoPokerLayer::startDealing() {
         item->setScaleX(0.f);
         if (cardsMenu) cardsMenu->addChild(item);
         const std::string sound = "card_flip" + std::to_string(i + 1) + ".mp3";
-        item->runAction(Sequence::create({DelayTime::create(t + 0.06f),
-                                          TZFuncHelper::create([sound] { playEffect(sound); }),
-                                          ScaleTo::create(0.1f, 1.f, 1.f)}));
+        item->runAction(
+            Sequence::create({DelayTime::create(t + 0.06f), TZFuncHelper::create([sound] { playEffect(sound); }),
+                              ScaleTo::create(0.1f, 1.f, 1.f)}));
     }
-    runAction(Sequence::create(
-        {DelayTime::create(kHoldPhaseSeconds), TZFuncHelper::create([this] { setDrawState(); })}));
+    runAction(
+        Sequence::create({DelayTime::create(kHoldPhaseSeconds), TZFuncHelper::create([this] { setDrawState(); })}));
 }
 
 void VideoPokerLayer::prepareDealCardsLogic() {
@@ -356,19 +361,19 @@ void VideoPokerLayer::onDraw(Ref*) {
         }
         if (Sprite* cover = cardCovers[static_cast<size_t>(i)]) {
             cover->setVisible(true);
-            cover->runAction(Sequence::create({DelayTime::create(0.085f), ScaleTo::create(0.075f, 1.f, 1.f),
-                                               DelayTime::create(t + 0.15f), ScaleTo::create(0.075f, 0.f, 1.f),
-                                               Hide::create()}));
+            cover->runAction(
+                Sequence::create({DelayTime::create(0.085f), ScaleTo::create(0.075f, 1.f, 1.f),
+                                  DelayTime::create(t + 0.15f), ScaleTo::create(0.075f, 0.f, 1.f), Hide::create()}));
         }
         if (item) {
             const std::string sound = "card_flip" + std::to_string(i + 1) + ".mp3";
-            item->runAction(Sequence::create({DelayTime::create(t + 0.32f),
-                                              TZFuncHelper::create([sound] { playEffect(sound); }),
-                                              ScaleTo::create(0.075f, 1.f, 1.f)}));
+            item->runAction(
+                Sequence::create({DelayTime::create(t + 0.32f), TZFuncHelper::create([sound] { playEffect(sound); }),
+                                  ScaleTo::create(0.075f, 1.f, 1.f)}));
         }
     }
-    runAction(Sequence::create(
-        {DelayTime::create(kResultSeconds), TZFuncHelper::create([this] { playGameResult(); })}));
+    runAction(
+        Sequence::create({DelayTime::create(kResultSeconds), TZFuncHelper::create([this] { playGameResult(); })}));
 }
 
 void VideoPokerLayer::playGameResult() {
@@ -405,7 +410,8 @@ void VideoPokerLayer::calcGameResult() {
 }
 
 void VideoPokerLayer::displayYouWinLabels() {
-    const std::string text = ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(currentWin);
+    const std::string text =
+        ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(currentWin);
     if (resultBox) {
         resultBox->setVisible(true);
         resultBox->setOpacity(255);
@@ -425,9 +431,10 @@ void VideoPokerLayer::displayYouWinLabels() {
         if (!glow) continue;
         const float t = 0.2f * static_cast<float>(i) + 0.1f;
         glow->setScale(1.f);
-        glow->runAction(Sequence::create({DelayTime::create(t), FadeTo::create(0.f, 255),
-                                          ScaleTo::create(0.6f, 1.1f, 1.5f)}));
-        glow->runAction(Sequence::create({DelayTime::create(t), FadeOut::create(0.2f - 0.02f * static_cast<float>(i))}));
+        glow->runAction(
+            Sequence::create({DelayTime::create(t), FadeTo::create(0.f, 255), ScaleTo::create(0.6f, 1.1f, 1.5f)}));
+        glow->runAction(
+            Sequence::create({DelayTime::create(t), FadeOut::create(0.2f - 0.02f * static_cast<float>(i))}));
     }
 }
 

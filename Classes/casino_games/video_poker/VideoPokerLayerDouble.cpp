@@ -80,7 +80,8 @@ void VideoPokerLayer::generateDoubleOrNothingCards() {
         replaceFirstCardToHighest();
     }
     if (Sprite* cover = cardCovers[0]) {
-        cover->runAction(Sequence::create({DelayTime::create(0.5f), ScaleTo::create(0.075f, 0.f, 1.f), Hide::create()}));
+        cover->runAction(
+            Sequence::create({DelayTime::create(0.5f), ScaleTo::create(0.075f, 0.f, 1.f), Hide::create()}));
     }
     VideoPokerCard* dealer = getHandCard(0);
     MenuItemSprite* dealerItem = dealer ? dealer->getMenuItem() : nullptr;
@@ -136,21 +137,21 @@ void VideoPokerLayer::onDoubleCardSelected(Ref* sender) {
     item->setOpacity(255);
     const float lift = 0.02f * winSize.height;
     RefPtr<VideoPokerCard> dealerRef(dealer), pickedRef(picked);
-    item->runAction(Sequence::create(
-        {DelayTime::create(0.085f), ScaleTo::create(0.075f, 1.f, 1.f), MoveBy::create(0.2f, Vec2(0.f, lift)),
-         DelayTime::create(0.5f), TZFuncHelper::create([this, dealerRef, pickedRef, won] {
-             grayOutAllCards();
-             if (dealerRef->getMenuItem()) glowCard(dealerRef->getMenuItem());
-             MenuItemSprite* pickedItem = pickedRef->getMenuItem();
-             glowCard(pickedItem);
-             Sprite* mark = won ? doubleWinMark : doubleLoseMark;
-             if (mark) {
-                 mark->setPosition(pickedItem->getPosition());
-                 mark->setVisible(true);
-             }
-             playEffect(won ? "win_double.mp3" : "lose_double.mp3");
-             handleDoubleOrNothingResult(won);
-         })}));
+    item->runAction(Sequence::create({DelayTime::create(0.085f), ScaleTo::create(0.075f, 1.f, 1.f),
+                                      MoveBy::create(0.2f, Vec2(0.f, lift)), DelayTime::create(0.5f),
+                                      TZFuncHelper::create([this, dealerRef, pickedRef, won] {
+                                          grayOutAllCards();
+                                          if (dealerRef->getMenuItem()) glowCard(dealerRef->getMenuItem());
+                                          MenuItemSprite* pickedItem = pickedRef->getMenuItem();
+                                          glowCard(pickedItem);
+                                          Sprite* mark = won ? doubleWinMark : doubleLoseMark;
+                                          if (mark) {
+                                              mark->setPosition(pickedItem->getPosition());
+                                              mark->setVisible(true);
+                                          }
+                                          playEffect(won ? "win_double.mp3" : "lose_double.mp3");
+                                          handleDoubleOrNothingResult(won);
+                                      })}));
 }
 
 void VideoPokerLayer::handleDoubleOrNothingResult(bool won) {
@@ -158,7 +159,8 @@ void VideoPokerLayer::handleDoubleOrNothingResult(bool won) {
     isDoubling = false;
     if (won) {
         // The pick doubled the win and owes it.
-        updateWinSumLabel(ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(currentWin));
+        updateWinSumLabel(
+            ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(currentWin));
         if (bannerBg) bannerBg->setVisible(false);
         displayBanner("TAKE WIN OR DOUBLE AGAIN");
         if (takeWinDisabled) takeWinDisabled->setVisible(false);
@@ -222,7 +224,8 @@ void VideoPokerLayer::replaceFirstCardToHighest() {
 
 void VideoPokerLayer::setOtherCardToBeHighest(int picked) {
     int b = 0;
-    for (int tries = 0; tries < 1000 && (b == 0 || b == picked); ++tries) b = static_cast<int>(RandomSource::nextModulo(5));
+    for (int tries = 0; tries < 1000 && (b == 0 || b == picked); ++tries)
+        b = static_cast<int>(RandomSource::nextModulo(5));
     if (b == 0 || b == picked) b = picked == 1 ? 2 : 1;
     VideoPokerCard* dealer = getHandCard(0);
     VideoPokerCard* old = getHandCard(b);

@@ -100,10 +100,11 @@ void VideoPokerLayer::initView() {
     buyCoinsButton = buyButton(&VideoPokerLayer::onBuyMoreCoins, kBuyCoinsButtonTag);
     buyGemsButton = buyButton(&VideoPokerLayer::onBuyGems, kBuyGemsButtonTag);
     buyBlackDiamondsButton = buyButton(&VideoPokerLayer::onBuyBlackDiamonds, kBuyBlackDiamondsButtonTag);
-    menuButton = GridMachineScreen::button(Tools::imageNameForUniAssetSizeName("Others/GenericUI/generic_ui_btn_menu_01"),
-                                           Tools::imageNameForUniAssetSizeName("Others/GenericUI/generic_ui_btn_menu_02"),
-                                           Tools::imageNameForUniAssetSizeName("Others/GenericUI/generic_ui_btn_menu_00"),
-                                           GridMachineScreen::call(this, &VideoPokerLayer::onBackHome), kOwner);
+    menuButton =
+        GridMachineScreen::button(Tools::imageNameForUniAssetSizeName("Others/GenericUI/generic_ui_btn_menu_01"),
+                                  Tools::imageNameForUniAssetSizeName("Others/GenericUI/generic_ui_btn_menu_02"),
+                                  Tools::imageNameForUniAssetSizeName("Others/GenericUI/generic_ui_btn_menu_00"),
+                                  GridMachineScreen::call(this, &VideoPokerLayer::onBackHome), kOwner);
     menuButton->setTag(kMenuButtonTag);
     const float buyWidth = buyCoinsButton->getContentSize().width;
     const float topY = H - 0.425f * topBarHeight;
@@ -148,16 +149,15 @@ void VideoPokerLayer::initView() {
 
     winBar = createPokerSpriteWithName("bottombar_win");
     antiAlias(winBar);
-    winBar->setPosition(Vec2(W - 0.8f * dealWidth, 0.88f * bottomBar->getContentSize().height +
-                                                       0.5f * winBar->getContentSize().height));
+    winBar->setPosition(Vec2(W - 0.8f * dealWidth,
+                             0.88f * bottomBar->getContentSize().height + 0.5f * winBar->getContentSize().height));
     addChild(winBar, 3);
     // The buy buttons glow now and then.
     schedule(schedule_selector(VideoPokerLayer::animateBuyBtns), 5.f);
 
     for (int i = 0; i < 5; ++i) {
         Sprite* cover = createPokerSpriteWithName("card_cover");
-        cover->setPosition(
-            Vec2(W / 2.f + static_cast<float>(i - 2) * cover->getContentSize().width, 0.575f * H));
+        cover->setPosition(Vec2(W / 2.f + static_cast<float>(i - 2) * cover->getContentSize().width, 0.575f * H));
         addChild(cover, 1);
         cardCovers[static_cast<size_t>(i)] = cover;
     }
@@ -188,8 +188,7 @@ void VideoPokerLayer::initView() {
     bannerDealItem->setPosition(bannerBg->getPosition());
     bannerDealItem->setVisible(false);
     doubleButton = stageButton("bt_double_01", "bt_double_02", &VideoPokerLayer::onDouble, kDoubleButtonTag);
-    doubleButton->setPosition(
-        Vec2(W / 2.f + 0.5f * bannerBg->getContentSize().width - 0.15f * dealWidth, 0.33f * H));
+    doubleButton->setPosition(Vec2(W / 2.f + 0.5f * bannerBg->getContentSize().width - 0.15f * dealWidth, 0.33f * H));
     doubleButton->setVisible(false);
     doubleMenu = Menu::create(doubleButton, bannerDealItem, nullptr);
     doubleMenu->setPosition(Vec2(0.f, 0.f));
@@ -202,7 +201,8 @@ void VideoPokerLayer::initView() {
     setPreviousBet();
     initLevelProgress();
     manageSpecialEvents();
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageBackgroundMusic("poker_music.mp3", kThemeTag, true);
+    if (SoundHelper* sound = getSharedSoundHelper())
+        sound->playStageBackgroundMusic("poker_music.mp3", kThemeTag, true);
     enableTouches();
 }
 
@@ -360,7 +360,7 @@ void VideoPokerLayer::setLabels() {
     } else {
         SmartLogger::log("VideoPokerLayer::setLabels - the top bar has no balance or level label: no counters");
     }
-    NotificationCenter::getInstance()->addObserver(
-        this, notification_selector(VideoPokerLayer::onFinishedUpdatingBalance),
-        ComponentPlayer::kFinishedBalanceUpdateEvent);
+    NotificationCenter::getInstance()->addObserver(this,
+                                                   notification_selector(VideoPokerLayer::onFinishedUpdatingBalance),
+                                                   ComponentPlayer::kFinishedBalanceUpdateEvent);
 }

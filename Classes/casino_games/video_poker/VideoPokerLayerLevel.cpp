@@ -7,13 +7,13 @@
 
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
 #include "events/SpecialTimedEventManager.h"
@@ -214,8 +214,7 @@ void VideoPokerLayer::dispLevelCompleteWithTooltipAndLevelCompleteBonus(double b
     look.coins = true;
     look.zOrder = kLevelUpTooltipZOrder;
     levelDisplay.showTooltip(this, g_nLevel, bonus, look, this,
-                             menu_selector(VideoPokerLayer::toggleIsLevelupShownMinimized),
-                             [this](const Vec2& point) {
+                             menu_selector(VideoPokerLayer::toggleIsLevelupShownMinimized), [this](const Vec2& point) {
                                  if (LevelComplete::didUnlockedThemes()) {
                                      dispThemeUnlockedLayerAsTooltipWithPosition(point);
                                  }

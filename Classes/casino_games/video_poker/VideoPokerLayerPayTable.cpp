@@ -4,11 +4,11 @@
 // the hand at full opacity, the others dimmed. The highlight steps every 2.0 s through the rows until the
 // player taps one; the close button or the back key gives the table back.
 
+#include "actions/Actions.h"
+#include "base/Director.h"
 #include "casino_games/video_poker/VideoPokerCard.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "casino_games/video_poker/VideoPokerPayTable.h"
-#include "actions/Actions.h"
-#include "base/Director.h"
 #include "labels/LabelBMFont.h"
 #include "machines/GridMachineScreen.h"
 #include "menus/Menu.h"
@@ -121,7 +121,7 @@ void VideoPokerLayer::preparePayTable() {
     payTableMenu = Menu::create();
     payTableMenu->setPosition(Vec2(0.189f * bw, 0.12f * bh));
     const char* const corners[VideoPokerPayTable::kRowCount] = {
-        "paytable_bt_on_lefttop", nullptr, "paytable_bt_on_righttop", nullptr, nullptr, nullptr,
+        "paytable_bt_on_lefttop",    nullptr, "paytable_bt_on_righttop",   nullptr, nullptr, nullptr,
         "paytable_bt_on_leftbottom", nullptr, "paytable_bt_on_rightbottom"};
     for (int i = 0; i < VideoPokerPayTable::kRowCount; ++i) {
         const int c = i % 3;
@@ -135,13 +135,15 @@ void VideoPokerLayer::preparePayTable() {
 
         const int result = VideoPokerPayTable::resultAtRow(i);
         const float y = k * 0.106f * bh + 0.125f * bh;
-        if (LabelBMFont* name = GridMachineScreen::label(VideoPokerPayTable::GetWinResultName(result), "LobbyFont", true)) {
+        if (LabelBMFont* name =
+                GridMachineScreen::label(VideoPokerPayTable::GetWinResultName(result), "LobbyFont", true)) {
             name->setAnchorPoint(Vec2(0.f, 0.5f));
             name->setPosition(Vec2(c * 0.31f * bw + 0.05f * bw, y));
             name->setScale(fontScale);
             payTableLayer->addChild(name, 2);
         }
-        if (LabelBMFont* payout = GridMachineScreen::label(VideoPokerPayTable::getPayoutText(result), "LobbyFont", true)) {
+        if (LabelBMFont* payout =
+                GridMachineScreen::label(VideoPokerPayTable::getPayoutText(result), "LobbyFont", true)) {
             payout->setAnchorPoint(Vec2(1.f, 0.5f));
             payout->setPosition(Vec2(c * 0.31f * bw + 0.33f * bw, y));
             payout->setColor(Color3B(255, 255, 0));
@@ -153,8 +155,8 @@ void VideoPokerLayer::preparePayTable() {
 
     // The close button takes its touch ahead of the rows: stand-ins of finger size for missing pictures
     // overlap it, and the menu added last and drawn on top (also when the table enters again) is asked first.
-    if (MenuItem* close = stageButton("paytable_bt_close_02", "paytable_bt_close_01", &VideoPokerLayer::onClosePayTable,
-                                      0)) {
+    if (MenuItem* close =
+            stageButton("paytable_bt_close_02", "paytable_bt_close_01", &VideoPokerLayer::onClosePayTable, 0)) {
         close->setPosition(Vec2(0.97f * bw, 0.97f * bh));
         Menu* closeMenu = Menu::create(close, nullptr);
         closeMenu->setPosition(Vec2(0.f, 0.f));

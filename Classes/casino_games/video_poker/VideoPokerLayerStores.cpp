@@ -4,11 +4,11 @@
 // answer opens the coin store although the deal locked the touches. Ready offers are shown as children of the
 // table at z-order 99. Under the level label the special timed events meant for machines take turns.
 
-#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "base/NotificationCenter.h"
-#include "data/ShellGlobals.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/ShellGlobals.h"
 #include "data/SpecialTimedEvent.h"
 #include "data/Values.h"
 #include "events/SpecialTimedEventManager.h"
@@ -132,8 +132,7 @@ void VideoPokerLayer::onFailedToOpenStore(Ref*) {
     std::string source = kCoinStoreSource;
     if (auto* opener = dynamic_cast<CoinStoreLayer*>(coinStore.get())) source = opener->getOpenedFromSource();
     // The gem store's failure is reported as the coin store's too.
-    AnalyticX::reportQXEvent("COIN_STORE_FAILED_TO_OPEN", "parameters",
-                             AnalyticX::locationParameters(source, "coins"));
+    AnalyticX::reportQXEvent("COIN_STORE_FAILED_TO_OPEN", "parameters", AnalyticX::locationParameters(source, "coins"));
     dropNode(coinStoreShadow);
     enableTouches();
     postButtonStates(true);

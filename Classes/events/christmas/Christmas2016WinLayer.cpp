@@ -105,7 +105,8 @@ void Christmas2016WinLayer::initLoad() {
             flight.controlPoint_1 = Vec2(0.f, 0.4f * w);
             flight.controlPoint_2 = Vec2(w - 300.f, 0.4f * w);
             flight.endPosition = Vec2(w + 300.f, 0.4f * h);
-            m_pSledge->runAction(Sequence::create(BezierTo::create(kSledgeSeconds, flight), TZFuncHelper::create([this] {
+            m_pSledge->runAction(Sequence::create(BezierTo::create(kSledgeSeconds, flight),
+                                                  TZFuncHelper::create([this] {
                                                       for (ParticleSystemQuad* gift : m_pGiftEmitters) {
                                                           if (gift) gift->stopSystem();
                                                       }
@@ -195,9 +196,10 @@ void Christmas2016WinLayer::buildWinScreen() {
         m_pSantaSprite->setVisible(false);
         addChild(m_pSantaSprite, 4);
     }
-    m_pCollectItem = PictureButton::create(Tools::imageNameByStageWithStage("winscreen_collect_btn", g_sCurrentTheme),
-                                           Tools::imageNameByStageWithStage("winscreen_collect_btn_pressed", g_sCurrentTheme),
-                                           this, menu_selector(Christmas2016WinLayer::onCollect), Size(260.f, 90.f), kOwner);
+    m_pCollectItem =
+        PictureButton::create(Tools::imageNameByStageWithStage("winscreen_collect_btn", g_sCurrentTheme),
+                              Tools::imageNameByStageWithStage("winscreen_collect_btn_pressed", g_sCurrentTheme), this,
+                              menu_selector(Christmas2016WinLayer::onCollect), Size(260.f, 90.f), kOwner);
     if (m_pCollectItem) {
         m_pCollectItem->setTag(kCollectButtonTag);
         m_pCollectItem->setPosition(Vec2(w / 2.f, h / 2.f - 0.85f * m_pCollectItem->getContentSize().width));
@@ -232,9 +234,11 @@ void Christmas2016WinLayer::showWinScreen() {
         const float th = m_pHohohoSprite->getContentSize().height;
         if (latino) {
             m_pHohohoSprite->runAction(MoveTo::create(0.5f, Vec2(w / 2.f, h / 2.f + 0.1f * th)));
-            m_pHohohoSprite->runAction(Sequence::create(ScaleTo::create(0.5f, 0.95f), ScaleTo::create(0.05f, 0.9f), nullptr));
+            m_pHohohoSprite->runAction(
+                Sequence::create(ScaleTo::create(0.5f, 0.95f), ScaleTo::create(0.05f, 0.9f), nullptr));
         } else if (sledge) {
-            m_pHohohoSprite->runAction(Sequence::create(ScaleTo::create(0.5f, 1.05f), ScaleTo::create(0.05f, 1.f), nullptr));
+            m_pHohohoSprite->runAction(
+                Sequence::create(ScaleTo::create(0.5f, 1.05f), ScaleTo::create(0.05f, 1.f), nullptr));
         }
     }
     if (m_pGiftsSprite) {
@@ -243,11 +247,10 @@ void Christmas2016WinLayer::showWinScreen() {
     }
     if (m_pPrizeBoxSprite) {
         m_pPrizeBoxSprite->setVisible(true);
-        m_pPrizeBoxSprite->runAction(Sequence::create(ScaleTo::create(0.6f, 1.05f), ScaleTo::create(0.07f, 1.f),
-                                                      TZFuncHelper::create([this] {
-                                                          startWinCoinCountToValue(m_dPrize, m_pPrizeLabel, kCountUpSeconds);
-                                                      }),
-                                                      nullptr));
+        m_pPrizeBoxSprite->runAction(Sequence::create(
+            ScaleTo::create(0.6f, 1.05f), ScaleTo::create(0.07f, 1.f),
+            TZFuncHelper::create([this] { startWinCoinCountToValue(m_dPrize, m_pPrizeLabel, kCountUpSeconds); }),
+            nullptr));
     }
     if (m_pSantaSprite) {
         const Size santa = m_pSantaSprite->getContentSize();
@@ -255,22 +258,23 @@ void Christmas2016WinLayer::showWinScreen() {
             m_pSantaSprite->setVisible(true);
             if (m_pHohohoSprite) m_pSantaSprite->setPosition(m_pHohohoSprite->getPosition());
             m_pSantaSprite->setScale(4.f);
-            m_pSantaSprite->runAction(Sequence::create(ScaleTo::create(0.5f, 0.9f), ScaleTo::create(0.05f, 0.95f), nullptr));
+            m_pSantaSprite->runAction(
+                Sequence::create(ScaleTo::create(0.5f, 0.9f), ScaleTo::create(0.05f, 0.95f), nullptr));
             m_pSantaSprite->runAction(RepeatForever::create(RotateBy::create(5.f, 180.f)));
         } else if (sledge && m_pSledge) {
             m_pSledge->stopAllActions();
             m_pSledge->setScale(kSkeletonScale);
             m_pSledge->setPosition(Vec2(-santa.width, h / 2.f - 0.75f * santa.height));
-            m_pSledge->runAction(Sequence::create(DelayTime::create(0.85f), TZFuncHelper::create([this] {
-                                                      for (ParticleSystemQuad*& gift : m_pGiftEmitters) {
-                                                          if (gift) gift->removeFromParentAndCleanup(true);
-                                                          gift = nullptr;
-                                                      }
-                                                  }),
-                                                  EaseOut::create(MoveTo::create(1.f, Vec2(w / 2.f - 0.15f * santa.width,
-                                                                                           h / 2.f - 0.75f * santa.height)),
-                                                                  2.f),
-                                                  nullptr));
+            m_pSledge->runAction(Sequence::create(
+                DelayTime::create(0.85f), TZFuncHelper::create([this] {
+                    for (ParticleSystemQuad*& gift : m_pGiftEmitters) {
+                        if (gift) gift->removeFromParentAndCleanup(true);
+                        gift = nullptr;
+                    }
+                }),
+                EaseOut::create(
+                    MoveTo::create(1.f, Vec2(w / 2.f - 0.15f * santa.width, h / 2.f - 0.75f * santa.height)), 2.f),
+                nullptr));
         }
     }
     if (m_pCollectItem) {

@@ -14,8 +14,8 @@
 // pictures, particles and skeletons are the open machine's; a missing one is logged and left out (pictures
 // get a stand-in of their size).
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LabelBMFont;

@@ -222,14 +222,14 @@ void ChristmasBaseStage::dispGenie() {
         for (int reel = 0; reel < kReelCount; ++reel) {
             SymbolSprite* symbol = getSymbolAtRow(row, reel);
             SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
-            if (info && !genieNeverChanges(info->getNType()) && m_pSurpriseSymbols) m_pSurpriseSymbols->addObject(symbol);
+            if (info && !genieNeverChanges(info->getNType()) && m_pSurpriseSymbols)
+                m_pSurpriseSymbols->addObject(symbol);
         }
     }
 
     genie->setPosition(Vec2(win.width + size.width * 0.5f, genie->getPositionY()));
-    genie->runAction(Sequence::create(DelayTime::create(3.f), CallFunc::create([this]() {
-                                          startBackgroundEmitter(this, m_pGenieSmoke);
-                                      }),
+    genie->runAction(Sequence::create(DelayTime::create(3.f),
+                                      CallFunc::create([this]() { startBackgroundEmitter(this, m_pGenieSmoke); }),
                                       MoveTo::create(5.f, restingPoint), nullptr));
 
     for (int i = 2; i <= wilds + 1; ++i) {
@@ -241,9 +241,8 @@ void ChristmasBaseStage::dispGenie() {
     const float end = wilds < 1 ? 10.f : kGenieStep * static_cast<float>(wilds + 2);
     genie->runAction(Sequence::create(DelayTime::create(end), DelayTime::create(1.f), MoveTo::create(2.f, restingPoint),
                                       DelayTime::create(1.f), FadeOut::create(3.f), nullptr));
-    timeline->runAction(Sequence::create(DelayTime::create(end), DelayTime::create(3.f), CallFunc::create([this]() {
-                                             removeBackgroundEmitter(this, m_pGenieSmoke);
-                                         }),
+    timeline->runAction(Sequence::create(DelayTime::create(end), DelayTime::create(3.f),
+                                         CallFunc::create([this]() { removeBackgroundEmitter(this, m_pGenieSmoke); }),
                                          DelayTime::create(4.f),
                                          CallFunc::create([this]() { removeGenie(this, m_pGenie); }), nullptr));
 }

@@ -84,9 +84,9 @@ void ChristmasBonusBoxesSelectLayer::initLoad() {
         m_pSantaButton->setTag(kSantaButtonTag);
     }
 
-    m_pFallingGiftsButton = button("falling_gifts_bonus_btn_select", "falling_gifts_bonus_btn_select_pressed", this,
-                                   menu_selector(ChristmasBonusBoxesSelectLayer::onFallingGiftsSelect),
-                                   Size(300.f, 300.f));
+    m_pFallingGiftsButton =
+        button("falling_gifts_bonus_btn_select", "falling_gifts_bonus_btn_select_pressed", this,
+               menu_selector(ChristmasBonusBoxesSelectLayer::onFallingGiftsSelect), Size(300.f, 300.f));
     Vec2 gifts(w / 2.f + 0.5f * s, h / 1.85f);
     Size giftsSize(300.f, 300.f);
     if (m_pFallingGiftsButton) {

@@ -5,8 +5,8 @@
 // Either way the closing runs once, and the remove call-back registered by the opener is called once as the
 // popup goes. Rendering thread only.
 
-#include "tools/ModalLayer.h"
 #include "events/christmas/ChristmasRemoveCallback.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class LayerColor;

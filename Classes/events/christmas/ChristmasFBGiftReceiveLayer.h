@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Array;

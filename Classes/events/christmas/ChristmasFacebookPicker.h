@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/Selectors.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Array;

@@ -6,7 +6,6 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "events/christmas/ChristmasHomeArt.h"
 #include "events/christmas/ChristmasHomeGiftSliderLayer.h"
@@ -16,6 +15,7 @@
 #include "net/SmartLogger.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
+#include "tools/ModalLayer.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 

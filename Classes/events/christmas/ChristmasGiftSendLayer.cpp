@@ -121,8 +121,8 @@ void ChristmasGiftSendLayer::initLayer() {
     Sprite* buttonNormal = stagePicture("cm_sendgift_collect_button_static");
     Sprite* buttonPressed = stagePicture("cm_sendgift_collect_button_pressed");
     if (buttonNormal && buttonPressed) {
-        collectButton = MenuItemSprite::create(buttonNormal, buttonPressed, this,
-                                               menu_selector(ChristmasGiftSendLayer::onCollect));
+        collectButton =
+            MenuItemSprite::create(buttonNormal, buttonPressed, this, menu_selector(ChristmasGiftSendLayer::onCollect));
     }
     if (collectButton) {
         collectButton->setPosition(Vec2(0.5f * win.width, 0.1f * win.height));
@@ -195,8 +195,8 @@ void ChristmasGiftSendLayer::animateBoxShake() {
     playStageSound(kShakeSound);
     if (!giftBox) return;
     const float step = 0.06f * giftBox->getBoundingBox().size.width;
-    giftBox->runAction(RepeatForever::create(Sequence::create(
-        MoveBy::create(0.03f, Vec2(step, 0.f)), MoveBy::create(0.03f, Vec2(-step, 0.f)), nullptr)));
+    giftBox->runAction(RepeatForever::create(
+        Sequence::create(MoveBy::create(0.03f, Vec2(step, 0.f)), MoveBy::create(0.03f, Vec2(-step, 0.f)), nullptr)));
 }
 
 void ChristmasGiftSendLayer::animateBoxOpens() {
@@ -217,11 +217,17 @@ void ChristmasGiftSendLayer::shootStarsFromBoxCover() {
     addParticles("cm_stars_on_gift_opens", Vec2(0.5f * box.width, 0.55f * box.height), 1);
 }
 
-void ChristmasGiftSendLayer::playScreenAppearsEffect() { playStageSound(kScreenOpensSound); }
+void ChristmasGiftSendLayer::playScreenAppearsEffect() {
+    playStageSound(kScreenOpensSound);
+}
 
-void ChristmasGiftSendLayer::playBoxOpensEffect() { playStageSound(kOpensSound); }
+void ChristmasGiftSendLayer::playBoxOpensEffect() {
+    playStageSound(kOpensSound);
+}
 
-void ChristmasGiftSendLayer::playPresentWowEffect() { playStageSound(kWowSound); }
+void ChristmasGiftSendLayer::playPresentWowEffect() {
+    playStageSound(kWowSound);
+}
 
 void ChristmasGiftSendLayer::playItemAppearsEffect() {
     char name[64];
@@ -251,8 +257,7 @@ void ChristmasGiftSendLayer::animateCoinPileShootsToBalance() {
         // Without its pile the coins still arrive when the pile would have.
         SmartLogger::log("ChristmasGiftSendLayer - no coin pile: the coins arrive without it");
         runAction(Sequence::create(DelayTime::create(kShotSeconds),
-                                   TZFuncHelper::create([this] { onItemReachesDestination(this, nullptr); }),
-                                   nullptr));
+                                   TZFuncHelper::create([this] { onItemReachesDestination(this, nullptr); }), nullptr));
     }
     animateItemShot(coinPileItem, balancePoint, text);
     // The count shows at once; the balance itself changes when the pile arrives.
@@ -295,10 +300,9 @@ void ChristmasGiftSendLayer::animateItemShot(Sprite* item, const Vec2& destinati
         ScaleTo::create(0.499f, 1.0f), TZFuncHelper::create([this] { playItemAppearsEffect(); }),
         DelayTime::create(0.5f), ScaleTo::create(1.2f, 0.1f), nullptr));
     item->runAction(Sequence::create(DelayTime::create(1.2f), FadeOut::create(1.0f), nullptr));
-    item->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(0.f, size.height)), DelayTime::create(0.5f),
-                                     BezierTo::create(1.2f, curve),
-                                     TZFuncHelper::create([this, item] { onItemReachesDestination(item, item); }),
-                                     nullptr));
+    item->runAction(Sequence::create(
+        MoveBy::create(0.5f, Vec2(0.f, size.height)), DelayTime::create(0.5f), BezierTo::create(1.2f, curve),
+        TZFuncHelper::create([this, item] { onItemReachesDestination(item, item); }), nullptr));
 }
 
 LabelBMFont* ChristmasGiftSendLayer::getLabelFromString(const std::string& text) {
@@ -338,9 +342,13 @@ void ChristmasGiftSendLayer::onItemReachesDestination(Node*, Sprite* item) {
 
 // ---- closing ------------------------------------------------------------------------------------------------
 
-void ChristmasGiftSendLayer::sendGiftToFriends() { closeScreen(); }
+void ChristmasGiftSendLayer::sendGiftToFriends() {
+    closeScreen();
+}
 
-void ChristmasGiftSendLayer::facebookGiftSent() { closeScreen(); }
+void ChristmasGiftSendLayer::facebookGiftSent() {
+    closeScreen();
+}
 
 void ChristmasGiftSendLayer::onConnectedToFB() {
     if (!FacebookManager::getInstance()->isConnectedToFacebook()) {
@@ -362,12 +370,12 @@ void ChristmasGiftSendLayer::closeScreen() {
     if (closing) return;
     closing = true;
     if (!giftBox) {
-        runAction(Sequence::create(DelayTime::create(kFadeOutSeconds), TZFuncHelper::create([this] { close(); }),
-                                   nullptr));
+        runAction(
+            Sequence::create(DelayTime::create(kFadeOutSeconds), TZFuncHelper::create([this] { close(); }), nullptr));
     } else {
         giftBox->stopAllActions();
-        giftBox->runAction(Sequence::create(FadeOut::create(kFadeOutSeconds),
-                                            TZFuncHelper::create([this] { close(); }), nullptr));
+        giftBox->runAction(
+            Sequence::create(FadeOut::create(kFadeOutSeconds), TZFuncHelper::create([this] { close(); }), nullptr));
     }
     for (Node* node : {static_cast<Node*>(boxFront), static_cast<Node*>(collectButton), static_cast<Node*>(window),
                        static_cast<Node*>(disabledCollect)}) {

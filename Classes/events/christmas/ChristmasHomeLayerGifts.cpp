@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "tools/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
@@ -23,6 +22,7 @@
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "tools/BalanceTool.h"
+#include "tools/ModalLayer.h"
 #include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/StandInPicture.h"

@@ -3,8 +3,8 @@
 // first experience again) once, however often it is pressed; the close button just closes. Rendering thread
 // only.
 
-#include "tools/ModalLayer.h"
 #include "events/christmas/ChristmasRemoveCallback.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Menu;

@@ -123,8 +123,8 @@ void FallingGifts::initVariables() {
     m_nShownScore = 0;
     m_bTouchLock = false;
     if (SoundHelper* sound = getSharedSoundHelper()) {
-        for (const char* name :
-             {"bomb_explosion.mp3", "gem_bonus.mp3", "para-gift-pop.mp3", "gift-hit-dull.mp3", "falling-gifts-bg.mp3"}) {
+        for (const char* name : {"bomb_explosion.mp3", "gem_bonus.mp3", "para-gift-pop.mp3", "gift-hit-dull.mp3",
+                                 "falling-gifts-bg.mp3"}) {
             sound->preloadStageEffect(name, kStage);
         }
     }
@@ -146,7 +146,8 @@ void FallingGifts::initImages() {
         m_pScoreLabel = LabelTTF::create("0", "Arial", 40.f);
         if (m_pScoreLabel) {
             m_pScoreLabel->setAnchorPoint(Vec2(0.5f, 0.35f));
-            m_pScoreLabel->setPosition(Vec2(m_pScorePlate->getPositionX() + plate.width / 10.f, m_pScorePlate->getPositionY()));
+            m_pScoreLabel->setPosition(
+                Vec2(m_pScorePlate->getPositionX() + plate.width / 10.f, m_pScorePlate->getPositionY()));
             addChild(m_pScoreLabel, kPlateZOrder);
         }
     }
@@ -158,7 +159,8 @@ void FallingGifts::initImages() {
         m_pTimeLabel = LabelTTF::create(timeText(m_nTimeCounter), "Arial", 40.f);
         if (m_pTimeLabel) {
             m_pTimeLabel->setAnchorPoint(Vec2(0.5f, 0.35f));
-            m_pTimeLabel->setPosition(Vec2(m_pTimePlate->getPositionX() + plate.width / 5.f, m_pTimePlate->getPositionY()));
+            m_pTimeLabel->setPosition(
+                Vec2(m_pTimePlate->getPositionX() + plate.width / 5.f, m_pTimePlate->getPositionY()));
             addChild(m_pTimeLabel, kPlateZOrder);
         }
     }
@@ -408,9 +410,9 @@ void FallingGifts::giftTouched(b2Body* body) {
             points->setColor(Color3B(255, 255, 0));
             points->setPosition(at);
             addChild(points, kPointsLabelZOrder);
-            points->runAction(Sequence::create(
-                Spawn::create(MoveBy::create(2.f, Vec2(0.f, 200.f)), FadeTo::create(2.f, 0), nullptr),
-                RemoveSelf::create(), nullptr));
+            points->runAction(
+                Sequence::create(Spawn::create(MoveBy::create(2.f, Vec2(0.f, 200.f)), FadeTo::create(2.f, 0), nullptr),
+                                 RemoveSelf::create(), nullptr));
         }
     }
     const int special = record->special;

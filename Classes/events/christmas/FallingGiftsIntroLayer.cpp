@@ -26,7 +26,8 @@ FallingGiftsIntroLayer::~FallingGiftsIntroLayer() = default;
 bool FallingGiftsIntroLayer::init() {
     if (!ModalLayer::init()) return false;
     const Size size = getContentSize();
-    m_pPicture = StandInPicture::create(Tools::imageBonusNameByStage("falling_gifts_catch"), Size(600.f, 260.f), kOwner);
+    m_pPicture =
+        StandInPicture::create(Tools::imageBonusNameByStage("falling_gifts_catch"), Size(600.f, 260.f), kOwner);
     if (m_pPicture) {
         m_pPicture->setPosition(Vec2(size.width / 2.f, size.height / 2.f + m_pPicture->getContentSize().height / 2.f));
         addChild(m_pPicture);

@@ -6,10 +6,10 @@
 #include <new>
 
 #include "actions/ActionsInterval.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "data/Wallet.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"

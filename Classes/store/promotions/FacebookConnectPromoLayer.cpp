@@ -3,9 +3,9 @@
 #include <new>
 
 #include "app/GameApplication.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/ShellGlobals.h"
 #include "data/Wallet.h"
 #include "menus/MenuItem.h"
 #include "net/AccountSyncGlobals.h"

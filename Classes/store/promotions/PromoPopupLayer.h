@@ -25,8 +25,8 @@
 
 #include <string>
 
-#include "tools/ModalLayer.h"
 #include "store/promotions/PromotionsManager.h"
+#include "tools/ModalLayer.h"
 
 namespace qx {
 class Node;

@@ -2,10 +2,10 @@
 
 #include <new>
 
-#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "lobby/EmailPromoLayer.h"
 #include "lobby/LobbyFeaturedPromoData.h"
 #include "net/SmartLogger.h"

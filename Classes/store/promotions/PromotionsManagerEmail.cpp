@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "lobby/EmailPromoLayer.h"
 #include "net/SmartLogger.h"

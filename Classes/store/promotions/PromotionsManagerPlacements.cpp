@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/GameApplication.h"
-#include "data/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"

@@ -8,8 +8,6 @@
 
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
-#include "tools/ModalLayer.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
@@ -19,6 +17,7 @@
 #include "data/ParseUtils.h"
 #include "data/ResourceManager.h"
 #include "data/Rewards.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
@@ -38,6 +37,7 @@
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/SinglePackPromoPurchaseTools.h"
 #include "tools/AnalyticX.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/AppServerFixture.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ObjectWrapper.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "net/HttpResponse.h"
 #include "store/inbox/InboxFixture.h"

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "adventure/AdventureMapLayer.h"
-#include "tools/ModalLayer.h"
-#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
@@ -25,6 +24,7 @@
 #include "store/inbox/DoublePackPromoData.h"
 #include "store/inbox/DoublePackPromoLayer.h"
 #include "store/promotions/PromotionsManager.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -96,7 +96,6 @@ protected:
         qx::NotificationCenter::getInstance()->postNotification(DoublePackPromoLayer::kCompletedEvent,
                                                                 qx::String::create(productId));
     }
-
 };
 
 TEST_F(DoublePackPromoTest, TheGroupIsReadLenientlyAndAnOfferMissingAPartOrOutOfRangeIsDropped) {

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
-#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "menus/MenuItem.h"
 #include "net/AccountSyncGlobals.h"
 #include "net/HttpResponse.h"
@@ -27,6 +26,7 @@
 #include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/ImageParameters.h"

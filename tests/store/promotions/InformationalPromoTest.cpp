@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "menus/Menu.h"
 #include "nodes/LayerColor.h"
 #include "sprites/Sprite.h"
 #include "store/inbox/InformationalPromoData.h"
 #include "store/promotions/InformationalPromoLayer.h"
 #include "store/promotions/OfferPopupFixture.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 namespace {

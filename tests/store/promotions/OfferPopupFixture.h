@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ShellGlobals.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "net/HttpResponse.h"
 #include "net/ImageParameters.h"
 #include "nodes/Node.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "net/ImageParameters.h"
 #include "nodes/Scene.h"
@@ -15,6 +14,7 @@
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
 #include "tools/LinkedFileNames.h"
+#include "tools/ModalLayer.h"
 
 namespace {
 

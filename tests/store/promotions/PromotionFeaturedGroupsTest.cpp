@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffCardPromoData.h"
@@ -22,6 +21,7 @@
 #include "store/inbox/InboxMessageData.h"
 #include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/Number.h"
 #include "data/ParseUtils.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "net/HttpResponse.h"

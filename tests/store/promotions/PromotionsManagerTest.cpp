@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "net/ImageParameters.h"
 #include "net/NetFixture.h"

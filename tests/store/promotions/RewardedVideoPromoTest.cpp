@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ShellGlobals.h"
 #include "data/AppSettings.h"
+#include "data/ShellGlobals.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
 #include "net/ImageParameters.h"

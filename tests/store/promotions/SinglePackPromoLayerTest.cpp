@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
-#include "data/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/LobbyFixture.h"
@@ -26,6 +25,7 @@
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/SinglePackPromoLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace {
 

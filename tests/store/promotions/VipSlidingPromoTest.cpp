@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/ModalLayer.h"
-#include "data/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/Dictionary.h"
+#include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
@@ -28,6 +27,7 @@
 #include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
+#include "tools/ModalLayer.h"
 
 namespace {
 
