@@ -48,6 +48,9 @@ phase_done "check the reads of reply numbers"
 # Every include points down the layer order of docs/architecture.md, or is a listed exception (a second).
 python3 "$QX_ROOT/scripts/check_layers.py"
 phase_done "check the layer order of the includes"
+# Every C++ file is as clang-format writes it (a few seconds).
+"$QX_ROOT/scripts/check_format.sh"
+phase_done "check the format"
 
 ASAN_DIR="$QX_ROOT/build/asan"
 PLAIN_DIR="$QX_ROOT/build/release"
