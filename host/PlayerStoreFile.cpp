@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "NumberText.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 
 namespace host {

@@ -10,7 +10,7 @@
 #include "adventure/AdventureModeChallengeManager.h"
 #include "base/Touch.h"
 #include "data/Array.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"

@@ -7,9 +7,9 @@
 #include "adventure/AdventureModeFindItemChallenge.h"
 #include "adventure/AdventureModeSymbolCountChallenge.h"
 #include "data/Dictionary.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "net/SmartLogger.h"
 
 using namespace qx;
 

@@ -7,7 +7,7 @@
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Plist.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "platform/FileUtils.h"
 
 using namespace qx;

@@ -4,8 +4,8 @@
 #include "adventure/AdventureModeStage.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/SmartLogger.h"
 #include "data/Values.h"
-#include "net/SmartLogger.h"
 
 using namespace qx;
 

@@ -1,7 +1,7 @@
 #include "adventure/AdventureModeEventCountChallenge.h"
 
 #include "data/Dictionary.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 
 using namespace qx;
 using namespace AdventureModeChallengeText;

@@ -5,7 +5,7 @@
 #include "adventure/AdventureModeChallenge.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 
 using namespace qx;
 

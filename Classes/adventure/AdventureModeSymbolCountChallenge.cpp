@@ -5,8 +5,8 @@
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
+#include "data/SmartLogger.h"
 #include "data/Values.h"
-#include "net/SmartLogger.h"
 
 using namespace qx;
 using namespace AdventureModeChallengeText;

@@ -11,7 +11,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 
 using namespace qx;
 

@@ -6,10 +6,10 @@
 
 #include "app/GameApplication.h"
 #include "data/GameConstants.h"
+#include "data/SmartLogger.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
-#include "net/SmartLogger.h"
 #include "tools/Tools.h"
 
 namespace {

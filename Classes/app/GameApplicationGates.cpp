@@ -7,9 +7,9 @@
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "tools/Tools.h"
 

@@ -7,8 +7,8 @@
 
 #include "app/GameApplication.h"
 #include "base/Director.h"
+#include "data/SmartLogger.h"
 #include "lobby/StageSelectLayer.h"
-#include "net/SmartLogger.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
 #include "platform/jni/JniHelper.h"

@@ -12,7 +12,7 @@
 
 #include "app/NativeCallbacks.h"
 #include "data/OutsideNumber.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/jni/JniHelper.h"
 #include "social/AdManager.h"

@@ -5,7 +5,7 @@
 
 #include "app/NativeCallbacks.h"
 #include "data/EncryptionManager.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/jni/JniHelper.h"
 

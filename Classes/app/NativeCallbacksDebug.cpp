@@ -3,9 +3,9 @@
 
 #include "app/NativeCallbacks.h"
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "data/Wallet.h"
 #include "lobby/SettingLayer.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 
 namespace {

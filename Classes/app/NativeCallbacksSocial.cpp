@@ -5,8 +5,8 @@
 
 #include "app/NativeCallbacks.h"
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/jni/JniHelper.h"
 #include "social/FacebookManager.h"

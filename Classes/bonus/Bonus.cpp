@@ -6,11 +6,11 @@
 #include <string>
 
 #include "base/Director.h"
+#include "data/SmartLogger.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "stage/BonusHost.h"
 #include "store/promotions/PromotionsManager.h"

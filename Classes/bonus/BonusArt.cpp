@@ -1,6 +1,6 @@
 #include "bonus/BonusArt.h"
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 

@@ -11,7 +11,7 @@
 #include "base/Director.h"
 #include "bonus/BonusArt.h"
 #include "data/Array.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"

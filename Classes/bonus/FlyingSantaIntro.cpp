@@ -5,9 +5,9 @@
 #include "base/Director.h"
 #include "bonus/FlyingSantaBonusLayer.h"
 #include "data/ResourceManager.h"
+#include "data/SmartLogger.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 

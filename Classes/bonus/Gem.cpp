@@ -3,7 +3,7 @@
 #include <new>
 
 #include "bonus/BonusArt.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"

@@ -9,7 +9,7 @@
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "bonus/SnailRace.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"

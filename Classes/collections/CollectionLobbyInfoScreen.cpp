@@ -3,9 +3,9 @@
 #include <new>
 
 #include "base/Director.h"
+#include "data/SmartLogger.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"

@@ -1,9 +1,9 @@
 #include "collections/CollectionZoneInfoScreen.h"
 
 #include "base/Director.h"
+#include "data/SmartLogger.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/AppSettings.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "social/FacebookManager.h"
 #include "tools/Tools.h"

@@ -5,9 +5,9 @@
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "collections/SuperCard.h"
+#include "data/SmartLogger.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "tools/CShadowLayer.h"
 #include "tools/Tools.h"
 

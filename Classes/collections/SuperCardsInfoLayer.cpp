@@ -5,10 +5,10 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
 #include "tools/SoundHelper.h"

@@ -16,11 +16,11 @@
 #include "data/Number.h"
 #include "data/OutsideNumber.h"
 #include "data/ParseUtils.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "tools/Tools.h"
 

@@ -13,10 +13,10 @@
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
+#include "data/SmartLogger.h"
 #include "data/Values.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "tools/Tools.h"
 

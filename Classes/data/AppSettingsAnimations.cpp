@@ -11,11 +11,11 @@
 #include "data/AppSettings.h"
 #include "data/AppSettingsStore.h"
 #include "data/GameConstants.h"
+#include "data/SmartLogger.h"
 #include "data/SymbolAnimationTable.h"
 #include "data/TZBlock.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "tools/Tools.h"
 

@@ -20,10 +20,10 @@
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/ParseUtils.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 
 using namespace qx;

@@ -7,7 +7,7 @@
 #include "data/GameConstants.h"
 #include "data/MachineKindTable.h"
 #include "data/MachineLockTable.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 
 // Filled while the library loads and read-only afterwards; a machine list from the server changes neither.
 const std::vector<std::string> AppSettings::tagsVector = GameConstants::getStageTags();

@@ -15,9 +15,9 @@
 #include "data/FeatureMachineListTable.h"
 #include "data/GameConstants.h"
 #include "data/MachineKindTable.h"
+#include "data/SmartLogger.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
-#include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 
 using namespace qx;

@@ -10,8 +10,8 @@
 #include "data/AppSettingsStore.h"
 #include "data/Array.h"
 #include "data/CurrencyType.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
-#include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 #include "tools/Tools.h"
 

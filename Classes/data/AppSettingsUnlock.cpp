@@ -13,8 +13,8 @@
 #include "data/GameConstants.h"
 #include "data/MachineLockTable.h"
 #include "data/ServerMachineData.h"
+#include "data/SmartLogger.h"
 #include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "tools/Tools.h"
 

@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "base/WallClock.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 
 namespace {
 

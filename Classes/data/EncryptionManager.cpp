@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "platform/SyncCounters.h"
 #include "tools/AnalyticX.h"

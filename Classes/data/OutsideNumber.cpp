@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 
 namespace {
 

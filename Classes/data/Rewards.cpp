@@ -4,7 +4,7 @@
 
 #include "base/Log.h"
 #include "base/WallClock.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 
 namespace {

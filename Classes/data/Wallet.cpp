@@ -7,7 +7,7 @@
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/OutsideNumber.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "renderer/Renderer.h"
 
 using namespace qx;

@@ -1,9 +1,9 @@
 #include "events/CollectionGalleryLayer.h"
 
 #include "data/ResourceManager.h"
+#include "data/SmartLogger.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"

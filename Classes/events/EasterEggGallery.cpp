@@ -5,12 +5,12 @@
 #include <string>
 
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "events/EasterEggGalleryInfo.h"
 #include "events/EasterEggScreens.h"
 #include "machines/GameBoardStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 

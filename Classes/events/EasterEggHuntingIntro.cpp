@@ -5,10 +5,10 @@
 
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
+#include "data/SmartLogger.h"
 #include "events/EasterEggScreens.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 

@@ -1,8 +1,8 @@
 #include "events/EasterEggScreens.h"
 
+#include "data/SmartLogger.h"
 #include "lobby/StageSelectLayer.h"
 #include "machines/GameBoardStage.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 

@@ -9,6 +9,7 @@
 
 #include "actions/Actions.h"
 #include "base/Director.h"
+#include "data/SmartLogger.h"
 #include "events/EasterEgg2018Manager.h"
 #include "events/EasterEgg2018Service.h"
 #include "events/Halloween2018Manager.h"
@@ -18,7 +19,6 @@
 #include "events/WorldCup2018Service.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "base/Director.h"
+#include "data/SmartLogger.h"
 #include "data/SpecialTimedEvent.h"
 #include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 

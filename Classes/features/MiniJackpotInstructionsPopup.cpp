@@ -5,9 +5,9 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/SmartLogger.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "renderer/GLProgram.h"
 #include "renderer/ShaderCache.h"
 #include "sprites/Sprite.h"

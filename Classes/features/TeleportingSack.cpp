@@ -8,11 +8,11 @@
 
 #include "actions/Actions.h"
 #include "base/Director.h"
+#include "data/SmartLogger.h"
 #include "features/SackSprite.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "nodes/LayerColor.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"

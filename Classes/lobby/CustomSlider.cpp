@@ -3,7 +3,7 @@
 #include <new>
 
 #include "actions/ActionsInstant.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "sprites/Sprite.h"
 
 using namespace qx;

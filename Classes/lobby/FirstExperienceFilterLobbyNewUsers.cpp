@@ -6,9 +6,9 @@
 
 #include "actions/Actions.h"
 #include "base/Director.h"
+#include "data/SmartLogger.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"

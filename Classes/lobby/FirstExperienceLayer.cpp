@@ -2,9 +2,9 @@
 
 #include <new>
 
+#include "data/SmartLogger.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"

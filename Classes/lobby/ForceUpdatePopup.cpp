@@ -5,11 +5,11 @@
 #include "base/Director.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 

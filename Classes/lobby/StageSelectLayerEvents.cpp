@@ -7,11 +7,11 @@
 
 #include "actions/Actions.h"
 #include "data/Array.h"
+#include "data/SmartLogger.h"
 #include "data/SpecialTimedEvent.h"
 #include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
-#include "net/SmartLogger.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"

@@ -2,11 +2,11 @@
 
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "lobby/FirstExperienceFilterLobbyNewUsers.h"
 #include "lobby/FirstExperienceFilterLobbyUpdatingUsers.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/MenuItemSprite.h"
-#include "net/SmartLogger.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "data/Array.h"
+#include "data/SmartLogger.h"
 #include "data/SymbolType.h"
-#include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "stage/DrawLine.h"

@@ -4,11 +4,11 @@
 
 #include "base/Director.h"
 #include "data/ResourceManager.h"
+#include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
 #include "machines/BarStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "nodes/LayerColor.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"

@@ -13,7 +13,7 @@
 #include "data/Dictionary.h"
 #include "data/Plist.h"
 #include "data/ShellGlobals.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "particles/ParticleBatchNode.h"
 #include "particles/ParticleSystemQuad.h"

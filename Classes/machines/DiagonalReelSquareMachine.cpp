@@ -5,7 +5,7 @@
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"

@@ -4,10 +4,10 @@
 #include "actions/Actions.h"
 #include "base/NotificationCenter.h"
 #include "data/Dictionary.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "machines/DiagonalReelSquareMachine.h"
 #include "machines/GridMachineRewards.h"
-#include "net/SmartLogger.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
 

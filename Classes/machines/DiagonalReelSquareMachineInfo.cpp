@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "data/SmartLogger.h"
 #include "machines/DiagonalReelSquareMachine.h"
 #include "machines/GridMachineRewards.h"
 #include "machines/GridMachineScreen.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/ModalLayer.h"
 #include "tools/PopupEntrance.h"

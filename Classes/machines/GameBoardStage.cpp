@@ -7,10 +7,10 @@
 
 #include "actions/Actions.h"
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "events/EasterEggCollectedScreen.h"
 #include "events/EasterEggGallery.h"
 #include "labels/LabelBMFont.h"
-#include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "stage/DrawLine.h"

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "machines/GridMachineBets.h"
 #include "machines/GridMachineRewards.h"
 #include "machines/GridMachineScreen.h"
-#include "net/SmartLogger.h"
 #include "store/CoinStoreLayer.h"
 #include "store/DynamicNoMoneyLayer.h"
 #include "tools/Tools.h"

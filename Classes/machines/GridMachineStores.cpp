@@ -2,7 +2,7 @@
 
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "nodes/Node.h"
 #include "store/BlackDiamondStoreLayer.h"

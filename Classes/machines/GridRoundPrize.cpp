@@ -1,7 +1,7 @@
 #include "machines/GridRoundPrize.h"
 
 #include "data/OwedPrizes.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 
 void GridRoundPrize::open(const std::string& theme) {
     m_sId = OwedPrizes::freshId("gridRound." + theme);

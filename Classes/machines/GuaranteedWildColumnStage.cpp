@@ -5,7 +5,7 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/TextureCache.h"

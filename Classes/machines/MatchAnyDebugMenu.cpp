@@ -10,12 +10,12 @@
 #include "base/Log.h"
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "labels/LabelTTF.h"
 #include "machines/MatchAnyMachine.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "menus/MenuItemToggle.h"
-#include "net/SmartLogger.h"
 #include "tools/Tools.h"
 
 using namespace qx;

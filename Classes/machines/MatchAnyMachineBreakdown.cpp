@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "data/SmartLogger.h"
 #include "machines/MatchAnyMachine.h"
-#include "net/SmartLogger.h"
 #include "tools/RandomSource.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "actions/Actions.h"
+#include "data/SmartLogger.h"
 #include "machines/MatchAnyMachine.h"
-#include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"

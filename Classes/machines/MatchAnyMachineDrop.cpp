@@ -10,9 +10,9 @@
 
 #include "actions/Actions.h"
 #include "data/Array.h"
+#include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
 #include "machines/MatchAnyMachine.h"
-#include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Animate.h"

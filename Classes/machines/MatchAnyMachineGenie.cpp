@@ -8,9 +8,9 @@
 
 #include "actions/Actions.h"
 #include "data/Dictionary.h"
+#include "data/SmartLogger.h"
 #include "data/Values.h"
 #include "machines/MatchAnyMachine.h"
-#include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
 #include "skeleton/SkeletonAnimation.h"

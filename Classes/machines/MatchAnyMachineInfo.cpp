@@ -5,12 +5,12 @@
 
 #include "base/Director.h"
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "machines/GridMachineRewards.h"
 #include "machines/GridMachineScreen.h"
 #include "machines/MatchAnyMachine.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
 #include "tools/ModalLayer.h"

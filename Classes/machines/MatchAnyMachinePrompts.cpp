@@ -4,12 +4,12 @@
 #include <string>
 
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "machines/GridMachineRewards.h"
 #include "machines/GridMachineScreen.h"
 #include "machines/MatchAnyMachine.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/ModalLayer.h"
 #include "tools/PopupEntrance.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "base/Director.h"
+#include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
 #include "machines/MatchAnyMachine.h"
-#include "net/SmartLogger.h"
 #include "renderer/Texture2D.h"
 #include "tools/Tools.h"
 

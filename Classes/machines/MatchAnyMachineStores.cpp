@@ -1,7 +1,7 @@
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "machines/GridMachineStores.h"
 #include "machines/MatchAnyMachine.h"
-#include "net/SmartLogger.h"
 #include "nodes/Node.h"
 #include "store/CoinStoreLayer.h"
 #include "store/DynamicNoMoneyLayer.h"

@@ -10,8 +10,8 @@
 
 #include "actions/Actions.h"
 #include "data/Array.h"
+#include "data/SmartLogger.h"
 #include "machines/MatchAnyMachine.h"
-#include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
 #include "skeleton/SkeletonAnimation.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "machines/ReSpinMachine.h"
 #include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "stage/SymbolSprite.h"
 #include "tools/RandomSource.h"

@@ -5,10 +5,10 @@
 
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Wallet.h"
 #include "machines/RetroStyleMachineWinInfo.h"
-#include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "stage/LineSystemInfo.h"
 #include "stage/PaylineEvaluator.h"

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "data/Array.h"
+#include "data/SmartLogger.h"
 #include "data/SymbolType.h"
-#include "net/SmartLogger.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/RandomSource.h"

@@ -4,8 +4,8 @@
 
 #include "actions/Actions.h"
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "data/Values.h"
-#include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"

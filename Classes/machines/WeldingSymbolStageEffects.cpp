@@ -6,9 +6,9 @@
 
 #include "actions/Actions.h"
 #include "data/Array.h"
+#include "data/SmartLogger.h"
 #include "machines/WeldingSymbolStage.h"
 #include "machines/WeldingThemeSettings.h"
-#include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"

@@ -6,10 +6,10 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "tools/Tools.h"

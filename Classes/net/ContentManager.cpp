@@ -1,8 +1,8 @@
 #include "net/ContentManager.h"
 
+#include "data/SmartLogger.h"
 #include "net/BannerDownloadManager.h"
 #include "net/FeatureDownloadManager.h"
-#include "net/SmartLogger.h"
 #include "net/ThemeDownloadManager.h"
 
 ContentManager::ContentManager()

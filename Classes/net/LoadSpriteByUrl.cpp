@@ -1,8 +1,8 @@
 #include "net/LoadSpriteByUrl.h"
 
+#include "data/SmartLogger.h"
 #include "net/ImageParameters.h"
 #include "net/LoadImageTask.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 

@@ -4,8 +4,8 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/SmartLogger.h"
 #include "net/LoadingBar.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 

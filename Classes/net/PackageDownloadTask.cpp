@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "data/SmartLogger.h"
 #include "net/ContentManager.h"
 #include "net/CurlTransfer.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/HttpResponse.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "tools/Tools.h"

@@ -2,8 +2,8 @@
 
 #include "data/AppSettings.h"
 #include "data/OutsideNumber.h"
+#include "data/SmartLogger.h"
 #include "net/HttpResponse.h"
-#include "net/SmartLogger.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <utility>
 
+#include "data/SmartLogger.h"
 #include "net/GameThreadTask.h"
-#include "net/SmartLogger.h"
 #include "net/TaskExecutor.h"
 #include "net/TaskManager.h"
 

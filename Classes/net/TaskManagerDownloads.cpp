@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/HttpRequestTask.h"
 #include "net/HttpResponse.h"
 #include "net/PackageDownloadTask.h"
 #include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
 #include "net/TaskExecutor.h"
 #include "net/TaskManager.h"
 #include "net/ThemeDownloadManager.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/Dictionary.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
@@ -15,7 +16,6 @@
 #include "net/ImageParameters.h"
 #include "net/LoadImageTask.h"
 #include "net/LoadSpriteByUrl.h"
-#include "net/SmartLogger.h"
 #include "net/TaskExecutor.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"

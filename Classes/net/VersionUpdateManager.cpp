@@ -5,9 +5,9 @@
 #include <string>
 
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "tools/Tools.h"
 

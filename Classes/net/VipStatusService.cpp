@@ -9,9 +9,9 @@
 #include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "tools/Tools.h"
 

@@ -2,8 +2,8 @@
 
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
-#include "net/SmartLogger.h"
 #include "side_experiences/BombExperienceLayer.h"
 #include "store/CoinStoreLayer.h"
 #include "tools/AnalyticX.h"

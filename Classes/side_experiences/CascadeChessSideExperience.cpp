@@ -5,8 +5,8 @@
 
 #include "actions/Actions.h"
 #include "base/Ref.h"
+#include "data/SmartLogger.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
-#include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
 #include "side_experiences/SymbolEffectTools.h"
 #include "sprites/Sprite.h"

@@ -10,7 +10,7 @@
 #include "data/Number.h"
 #include "data/ParseUtils.h"
 #include "data/ResourceManager.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
 #include "side_experiences/DxballGameLayer.h"
 #include "side_experiences/DxballSideExperienceRatesService.h"

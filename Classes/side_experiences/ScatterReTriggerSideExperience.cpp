@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "actions/Actions.h"
+#include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
 #include "machines/BarStage.h"
 #include "machines/BarStageWinLayer.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"

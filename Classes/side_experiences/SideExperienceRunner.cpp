@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "stage/BaseStage.h"
 
 SideExperienceRunner::SideExperienceRunner(BaseStage* host, const char* hostName,

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "actions/Actions.h"
+#include "data/SmartLogger.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
-#include "net/SmartLogger.h"
 #include "side_experiences/SymbolEffectTools.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"

@@ -4,8 +4,8 @@
 
 #include "actions/Actions.h"
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
-#include "net/SmartLogger.h"
 #include "side_experiences/SymbolEffectTools.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"

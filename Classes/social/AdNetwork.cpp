@@ -1,8 +1,8 @@
 #include "social/AdNetwork.h"
 
 #include "data/Dictionary.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
-#include "net/SmartLogger.h"
 #include "social/AdManager.h"
 #include "tools/AnalyticX.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/Director.h"
 #include "base/Scheduler.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "social/AdListener.h"
 #include "social/AdsNativeHelper.h"
 #include "social/IAdsManagerDelegate.h"

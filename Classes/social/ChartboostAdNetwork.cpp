@@ -4,7 +4,7 @@
 
 #include "base/NotificationCenter.h"
 #include "data/Dictionary.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "social/AdManager.h"
 #include "social/ChartboostManager.h"
 #include "tools/AnalyticX.h"

@@ -1,6 +1,6 @@
 #include "social/FacebookAudienceManager.h"
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "platform/jni/JniHelper.h"
 #include "social/FBAudienceAdNetwork.h"
 

@@ -10,8 +10,8 @@
 #include <limits>
 #include <new>
 
+#include "data/SmartLogger.h"
 #include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <climits>
 
+#include "data/SmartLogger.h"
 #include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "base/Director.h"
 #include "base/Scheduler.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "platform/BackgroundFileWriter.h"
 #include "platform/FileUtils.h"

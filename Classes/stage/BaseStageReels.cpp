@@ -4,8 +4,8 @@
 
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/SmartLogger.h"
 #include "data/SymbolType.h"
-#include "net/SmartLogger.h"
 #include "stage/BaseStage.h"
 #include "stage/ReelSymbolGenerator.h"
 #include "stage/SpecialSpinResultController.h"

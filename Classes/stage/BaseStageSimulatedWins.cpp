@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "base/NotificationCenter.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "stage/BaseStage.h"
 #include "stage/RemaininFreeSpinLayer.h"
 #include "stage/SymbolRatesService.h"

@@ -6,10 +6,10 @@
 
 #include "actions/Actions.h"
 #include "data/Array.h"
+#include "data/SmartLogger.h"
 #include "data/SpecialTimedEvent.h"
 #include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
-#include "net/SmartLogger.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "base/Director.h"
+#include "data/SmartLogger.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "stage/BaseStage.h"
 #include "tools/Tools.h"
 

@@ -1,6 +1,6 @@
 #include "stage/LineSystemInfo.h"
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 
 LineSystemInfo* LineSystemInfo::create() {
     return qx::createWith(new (std::nothrow) LineSystemInfo());

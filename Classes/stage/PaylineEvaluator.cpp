@@ -1,7 +1,7 @@
 #include "stage/PaylineEvaluator.h"
 
+#include "data/SmartLogger.h"
 #include "data/SymbolType.h"
-#include "net/SmartLogger.h"
 
 void PaylineEvaluator::setPaylines(const std::vector<std::array<int, kReels>>& paylines) {
     _paylineValid.assign(paylines.size(), 1);

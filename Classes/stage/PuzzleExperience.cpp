@@ -5,10 +5,10 @@
 
 #include "actions/Actions.h"
 #include "base/Selectors.h"
+#include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"

@@ -1,7 +1,7 @@
 #include "stage/ReelSymbolGenerator.h"
 
+#include "data/SmartLogger.h"
 #include "data/SymbolType.h"
-#include "net/SmartLogger.h"
 #include "stage/WeightedSymbolDraw.h"
 #include "tools/RandomSource.h"
 

@@ -5,8 +5,8 @@
 
 #include "base/Director.h"
 #include "data/ResourceManager.h"
+#include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "tools/Tools.h"

@@ -2,7 +2,7 @@
 // The scene a machine opens in: one stage of the class. A stage that cannot be made leaves the caller where it
 // is (nothing to run) instead of an empty screen, and says so once.
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "tools/Tools.h"
 

@@ -6,7 +6,7 @@
 
 #include "actions/Actions.h"
 #include "base/Ref.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"

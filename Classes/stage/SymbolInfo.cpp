@@ -1,6 +1,6 @@
 #include "stage/SymbolInfo.h"
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 
 SymbolInfo* SymbolInfo::create() {
     return qx::createWith(new (std::nothrow) SymbolInfo());

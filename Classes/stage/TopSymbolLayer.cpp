@@ -4,7 +4,7 @@
 #include <new>
 
 #include "data/ShellGlobals.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "data/SmartLogger.h"
 #include "data/SymbolType.h"
-#include "net/SmartLogger.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/RandomSource.h"
 

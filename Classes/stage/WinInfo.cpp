@@ -1,6 +1,6 @@
 #include "stage/WinInfo.h"
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "stage/SymbolInfo.h"
 
 WinInfo* WinInfo::create() {

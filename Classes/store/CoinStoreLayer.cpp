@@ -4,8 +4,8 @@
 
 #include "base/Ref.h"
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "data/Values.h"
-#include "net/SmartLogger.h"
 #include "store/CoinStoreService.h"
 #include "store/GemCoinStoreLayer.h"
 #include "store/SimpleCoinStoreLayer.h"

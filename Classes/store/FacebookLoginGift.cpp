@@ -6,10 +6,10 @@
 
 #include "actions/Actions.h"
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "data/Wallet.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"

@@ -4,11 +4,11 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/AccountSyncGlobals.h"
-#include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"

@@ -7,9 +7,9 @@
 #include "data/Number.h"
 #include "data/OutsideNumber.h"
 #include "data/ParseUtils.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "net/SmartLogger.h"
 
 bool g_fIsHourlyCollectBoosted = false;
 

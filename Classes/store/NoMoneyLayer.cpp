@@ -5,8 +5,8 @@
 
 #include "base/Ref.h"
 #include "data/ShellGlobals.h"
+#include "data/SmartLogger.h"
 #include "menus/Menu.h"
-#include "net/SmartLogger.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "data/SmartLogger.h"
 #include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 #include "tools/Tools.h"
 

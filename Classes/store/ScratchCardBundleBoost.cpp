@@ -4,7 +4,7 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "store/ScratchCardBundleBoostLayer.h"
 

@@ -4,10 +4,10 @@
 
 #include "app/GameApplication.h"
 #include "base/Director.h"
+#include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 #include "tools/PictureButton.h"
 #include "tools/Tools.h"

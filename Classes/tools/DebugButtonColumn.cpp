@@ -1,9 +1,9 @@
 #include "tools/DebugButtonColumn.h"
 
 #include "base/Director.h"
+#include "data/SmartLogger.h"
 #include "labels/LabelTTF.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 

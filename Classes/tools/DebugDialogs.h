@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "platform/jni/JniHelper.h"
 #include "tools/SoundHelper.h"
 

@@ -1,6 +1,6 @@
 #include "tools/IVelloraShader.h"
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLProgram.h"
 #include "renderer/MissingPictureLog.h"

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "actions/Actions.h"
+#include "data/SmartLogger.h"
 #include "data/TZBlock.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 
 using namespace qx;
 

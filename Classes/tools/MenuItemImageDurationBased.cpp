@@ -6,7 +6,7 @@
 #include "base/NotificationCenter.h"
 #include "base/TouchDispatcher.h"
 #include "data/Array.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 
 using namespace qx;
 

@@ -9,10 +9,10 @@
 #include "base/NotificationCenter.h"
 #include "base/TouchDispatcher.h"
 #include "data/Dictionary.h"
+#include "data/SmartLogger.h"
 #include "data/Values.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 
 using namespace qx;
 

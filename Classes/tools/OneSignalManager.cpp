@@ -4,10 +4,10 @@
 
 #include "data/AppSettings.h"
 #include "data/ParseUtils.h"
+#include "data/SmartLogger.h"
 #include "data/TZBlock.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/jni/JniHelper.h"
 #include "tools/Tools.h"

@@ -1,8 +1,8 @@
 #include "tools/PictureButton.h"
 
 #include "data/ShellGlobals.h"
+#include "data/SmartLogger.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 
 using namespace qx;
 

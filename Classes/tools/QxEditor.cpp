@@ -6,11 +6,11 @@
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Plist.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 

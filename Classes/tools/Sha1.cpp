@@ -2,7 +2,7 @@
 
 #include <openssl/sha.h>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 
 namespace sha1 {
 

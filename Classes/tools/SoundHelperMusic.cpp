@@ -4,7 +4,7 @@
 #include "actions/ActionTween.h"
 #include "actions/Actions.h"
 #include "data/AppSettings.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "platform/AudioEngine.h"
 #include "tools/MusicFader.h"
 #include "tools/SoundFader.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "renderer/Image.h"
 #include "renderer/MissingPictureLog.h"

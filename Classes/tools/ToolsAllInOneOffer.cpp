@@ -9,8 +9,8 @@
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
 #include "data/ResourceManager.h"
+#include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 

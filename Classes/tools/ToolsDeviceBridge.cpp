@@ -6,7 +6,7 @@
 #include "base/Log.h"
 #include "data/AppSettings.h"
 #include "data/ShellGlobals.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "platform/jni/JniHelper.h"
 #include "tools/DebugDialogs.h"
 #include "tools/SoundHelper.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/Array.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "particles/ParticleSystem.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Animate.h"

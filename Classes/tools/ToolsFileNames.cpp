@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
+#include "data/SmartLogger.h"
 #include "events/SpecialTimedEventLevelup.h"
 #include "events/SpecialTimedEventManager.h"
-#include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 #include "tools/Tools.h"
 

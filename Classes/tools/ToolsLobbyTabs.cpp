@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 #include "tools/Tools.h"
 

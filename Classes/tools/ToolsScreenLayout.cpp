@@ -7,7 +7,7 @@
 #include "actions/ActionsColor.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "nodes/LayerColor.h"
 #include "tools/CShadowLayer.h"
 #include "tools/Tools.h"

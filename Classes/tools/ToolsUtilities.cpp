@@ -22,9 +22,9 @@
 #include "data/CoinPackSaleData.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "net/SmartLogger.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <new>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "renderer/GLProgram.h"
 #include "tools/IVelloraShader.h"
 #include "tools/Tools.h"

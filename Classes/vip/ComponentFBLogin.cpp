@@ -3,9 +3,9 @@
 #include <new>
 
 #include "base/NotificationCenter.h"
+#include "data/SmartLogger.h"
 #include "net/AccountSyncGlobals.h"
 #include "net/LoadingManager.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "social/FacebookManager.h"
 #include "tools/Tools.h"

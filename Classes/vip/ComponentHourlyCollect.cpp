@@ -5,11 +5,11 @@
 
 #include "actions/Actions.h"
 #include "data/ResourceManager.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"

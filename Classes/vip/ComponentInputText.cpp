@@ -2,8 +2,8 @@
 
 #include <new>
 
+#include "data/SmartLogger.h"
 #include "extensions/EditBox.h"
-#include "net/SmartLogger.h"
 
 using namespace qx;
 

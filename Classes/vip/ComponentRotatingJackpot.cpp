@@ -4,8 +4,8 @@
 
 #include "actions/Actions.h"
 #include "data/Array.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
-#include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Animate.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"

@@ -7,11 +7,11 @@
 
 #include "base/Director.h"
 #include "data/AppSettings.h"
+#include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "nodes/ProgressTimer.h"
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"

@@ -10,9 +10,9 @@
 
 #include "app/GameApplication.h"
 #include "base/Director.h"
+#include "data/SmartLogger.h"
 #include "lobby/StageSelectLayer.h"
 #include "net/NetFixture.h"
-#include "net/SmartLogger.h"
 #include "net/TaskExecutor.h"
 #include "nodes/Scene.h"
 #include "platform/jni/JniHelper.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "base/WallClock.h"
+#include "data/SmartLogger.h"
 #include "net/HttpFileResponse.h"
 #include "net/HttpResponse.h"
 #include "net/LoadingManager.h"
 #include "net/NetFixture.h"
-#include "net/SmartLogger.h"
 #include "net/TaskExecutor.h"
 #include "platform/jni/JniHelper.h"
 #include "tools/Tools.h"

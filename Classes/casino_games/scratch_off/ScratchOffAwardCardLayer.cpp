@@ -6,7 +6,7 @@
 #include "base/NotificationCenter.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "casino_games/scratch_off/ScratchSquare.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "sprites/Sprite.h"
 
 using namespace qx;

@@ -7,7 +7,7 @@
 #include "actions/ActionsInterval.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/scratch_off/ScratchSquare.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/RandomSource.h"
 #include "tools/TZFuncHelper.h"

@@ -10,8 +10,8 @@
 #include <new>
 
 #include "data/Rewards.h"
+#include "data/SmartLogger.h"
 #include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "base/TouchDispatcher.h"
 #include "casino_games/scratch_off/ScratchOffAwardCardLayer.h"
 #include "data/Array.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "renderer/RenderTexture.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"

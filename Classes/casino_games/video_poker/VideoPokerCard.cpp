@@ -2,9 +2,9 @@
 
 #include <new>
 
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
 #include "tools/StandInPicture.h"

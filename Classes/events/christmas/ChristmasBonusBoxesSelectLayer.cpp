@@ -4,12 +4,12 @@
 
 #include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
+#include "data/SmartLogger.h"
 #include "events/christmas/ChristmasBaseStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/AccountSyncGlobals.h"
 #include "net/LoadingManager.h"
-#include "net/SmartLogger.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "tools/PictureButton.h"

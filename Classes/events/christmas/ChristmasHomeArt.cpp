@@ -1,7 +1,7 @@
 #include "events/christmas/ChristmasHomeArt.h"
 
+#include "data/SmartLogger.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/PictureButton.h"
 #include "tools/Tools.h"

@@ -9,10 +9,10 @@
 #include "base/Director.h"
 #include "base/Touch.h"
 #include "data/Array.h"
+#include "data/SmartLogger.h"
 #include "events/christmas/ChristmasHomeGiftSliderLayer.h"
 #include "events/christmas/ChristmasTools.h"
 #include "menus/Menu.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/TZFuncHelper.h"
 

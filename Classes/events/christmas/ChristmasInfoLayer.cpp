@@ -4,10 +4,10 @@
 #include <string>
 
 #include "base/Director.h"
+#include "data/SmartLogger.h"
 #include "events/christmas/ChristmasHomeArt.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"

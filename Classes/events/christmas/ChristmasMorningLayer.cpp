@@ -4,11 +4,11 @@
 #include <string>
 
 #include "base/Director.h"
+#include "data/SmartLogger.h"
 #include "events/christmas/ChristmasHomeArt.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"

@@ -9,8 +9,8 @@
 #include "data/DateTools.h"
 #include "data/Dictionary.h"
 #include "data/Plist.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
-#include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 

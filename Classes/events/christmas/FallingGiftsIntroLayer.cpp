@@ -2,10 +2,10 @@
 
 #include <new>
 
+#include "data/SmartLogger.h"
 #include "events/christmas/FallingGifts.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/PictureButton.h"
 #include "tools/StandInPicture.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 
 bool ConversionPromoData::isKnownCurrency(const std::string& currency) {
     return currency == "coins" || currency == "gems" || currency == "diamonds";

@@ -10,8 +10,8 @@
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
 #include "data/Dictionary.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
-#include "net/SmartLogger.h"
 #include "store/inbox/SinglePackPromoData.h"
 
 namespace {

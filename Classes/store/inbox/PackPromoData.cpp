@@ -6,8 +6,8 @@
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/ParseUtils.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
-#include "net/SmartLogger.h"
 
 using qx::Dictionary;
 

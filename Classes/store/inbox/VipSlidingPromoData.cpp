@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 
 VipSlidingPromoData* VipSlidingPromoData::createWithCoinPack(const PackOfferTerms& terms, bool animateSlider) {
     auto* record = new (std::nothrow) VipSlidingPromoData();

@@ -2,9 +2,9 @@
 
 #include <new>
 
+#include "data/SmartLogger.h"
 #include "lobby/LobbyFeaturedPromoData.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "platform/jni/JniHelper.h"
 #include "store/inbox/OpenUrlPromoData.h"
 

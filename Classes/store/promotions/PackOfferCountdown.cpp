@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "store/inbox/PackPromoData.h"
 #include "store/promotions/PackOfferElements.h"

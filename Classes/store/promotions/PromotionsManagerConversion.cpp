@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "nodes/Node.h"
 #include "store/inbox/ConversionPromoData.h"
 #include "store/promotions/ConversionPromoLayer.h"

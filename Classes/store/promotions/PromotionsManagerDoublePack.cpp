@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "store/inbox/DoublePackPromoData.h"
 #include "store/inbox/DoublePackPromoLayer.h"
 #include "store/promotions/PromoOfferReader.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "social/FacebookManager.h"
 #include "store/inbox/FacebookConnectPromoData.h"
 #include "store/promotions/FacebookConnectPromoLayer.h"

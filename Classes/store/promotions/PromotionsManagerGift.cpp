@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "store/ClaimedGifts.h"
 #include "store/inbox/GiftPromoData.h"
 #include "store/inbox/GiftPromoLayer.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "store/inbox/InformationalPromoData.h"
 #include "store/promotions/InformationalPromoLayer.h"
 #include "store/promotions/PromoOfferReader.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "store/inbox/OpenUrlPromoData.h"
 #include "store/promotions/OpenUrlPromoLayer.h"
 #include "store/promotions/PromoOfferReader.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "store/inbox/RewardedVideoAdPromoData.h"
 #include "store/inbox/RewardedVideoAdPromoLayer.h"
 #include "store/promotions/PromoOfferReader.h"

@@ -6,7 +6,7 @@
 #include "app/GameApplication.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
-#include "net/SmartLogger.h"
+#include "data/SmartLogger.h"
 #include "store/PurchaseLedger.h"
 #include "store/StoreLayer.h"
 #include "store/inbox/SinglePackPromoData.h"

@@ -10,10 +10,10 @@
 
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "data/SmartLogger.h"
 #include "data/String.h"
 #include "net/HttpFileResponse.h"
 #include "net/NetFixture.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 
 class SmartLoggerTest : public nettest::NetTest {

@@ -14,6 +14,12 @@
 //
 // Thread-safe: log runs on the game thread, the workers and the Java half's threads. One recursive lock
 // guards the pools, flags, counters and files; it is never held during a network transfer.
+//
+// Two files, one class: data/SmartLogger.cpp holds the logging (log, logMessage, the pools, the log files,
+// the flags and counters, the time stamps and the file helpers below), which needs only the engine; the
+// server's part, net/SmartLoggerServer.cpp, holds the switch request and its answer, the tracking batches'
+// send, the joined log file and its upload, and hands the logging part its batch sender (setBatchSender)
+// when the library loads.
 
 #include <cstdint>
 #include <deque>
@@ -67,7 +73,12 @@ public:
     uint64_t getTransmissionNumber();
     const std::string& getTimeStamp() const { return _timeStamp; }
 
-    // ---- server side (game thread) ----------------------------------------------------------------
+    // How a full tracking pool's batch reaches the game thread (the server half's "SEND_LOG"
+    // notification); called outside the lock, from the thread that logged. None set: the batch is dropped.
+    using BatchSender = void (*)(const std::string& batch);
+    static void setBatchSender(BatchSender sender);
+
+    // ---- server side (game thread; net/SmartLoggerServer.cpp) ----------------------------------------
     // Asks the game server ("getsmartlogginginformation.php") whether lines are to be kept and tracked;
     // sent each time the game becomes active.
     void getSmartLoggingInformation();
