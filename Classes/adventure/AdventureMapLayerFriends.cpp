@@ -16,8 +16,8 @@
 #include "adventure/AdventureMapNpc.h"
 #include "adventure/AdventureMapStage.h"
 #include "adventure/AdventureModeChallenge.h"
-#include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
@@ -198,7 +198,7 @@ void AdventureMapLayer::replaceConnectButton(const std::string& picture, float s
 void AdventureMapLayer::connectToFB() {
     SmartLogger::log("Facebook connect pressed");
     if (FacebookManager::getInstance()->isConnectedToFacebook()) return;
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (!app || !app->isConnectedToInternet()) {
         Tools::displayMessage("Please Check your internet connection and try again later", "Connection Failed");
         return;

@@ -78,6 +78,7 @@ std::string timerKey(SEL_SCHEDULE selector) {
 
 GameApplication::GameApplication() {
     actionNode = this;
+    AppServices::set(this);
     // The application outlives every autorelease pool drain: it is released only by its destructor.
     retain();
 }
@@ -88,6 +89,7 @@ GameApplication::~GameApplication() {
     scheduler()->unscheduleAllForTarget(this);
     NotificationCenter::getInstance()->removeAllObservers(this);
     if (actionNode == this) actionNode = nullptr;
+    AppServices::clear(this);
     QX_SAFE_RELEASE_NULL(noMoreCoinsPacks);
     QX_SAFE_RELEASE_NULL(promoPurchaseOffer);
     QX_SAFE_RELEASE_NULL(promoPurchaseItem);

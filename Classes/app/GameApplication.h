@@ -20,21 +20,17 @@
 
 #include "base/Ref.h"
 #include "base/Selectors.h"
+#include "data/AppServices.h"
 #include "data/ShellGlobals.h"
 #include "platform/Application.h"
 
 namespace qx {
-class Array;
 class String;
 }  // namespace qx
-class ScratchOffCardPromoData;
-class SinglePackPromoData;
-class VipSlidingPromoData;
 
-// The lobby tab shown last.
-using ScrollerMainType = int32_t;
-
-class GameApplication : public qx::Application, public qx::Ref {
+// The folders below reach the application through AppServices (data/AppServices.h), which it registers
+// when made; the services and shared state declared there are part of it.
+class GameApplication : public qx::Application, public qx::Ref, public AppServices {
 public:
     // The single instance, set by the constructor.
     static GameApplication* actionNode;
@@ -49,14 +45,10 @@ public:
     // Last settings, then the first scene.
     bool finishLaunch();
     void setFirstRunParameters();
-    bool getIsFirstRunEver() const { return isFirstRunEver; }
-    bool isFirstRunAfterUpdate() const { return isFirstRunAfterUpdateFlag; }
     bool getIsFirstRunWithTabsInLobby() const { return isFirstRunWithTabsInLobby; }
-    void setShouldFireFirstExperienceInMachine(bool fire) { shouldFireFirstExperienceInMachine = fire; }
-    bool getShouldFireFirstExperieceInMachine() const { return shouldFireFirstExperienceInMachine; }
 
     // The Java half's connectivity answer; true when it cannot be asked.
-    bool isConnectedToInternet();
+    bool isConnectedToInternet() override;
     // The connection check (every 5 s): posts on a change of the answer.
     void periodicReportInternetOn(float dt);
     void setInternetOnNotificationService();
@@ -78,29 +70,19 @@ public:
     void applicationDidBecomeActive();
     void onSessionStart();
     bool shouldStartNewSession();
-    std::string getSessionId() const { return sessionId; }
-    void setSpinId(const std::string& id);
-    std::string getSpinId() const;
-    bool checkVersionChanged();
+    std::string getSessionId() const override { return sessionId; }
+    void setSpinId(const std::string& id) override;
+    std::string getSpinId() const override;
+    bool checkVersionChanged() override;
     // The experience that the current level spans: 200 x (L^3 - (L-1)^3).
-    float getNeededScoreForNextLevel() const;
-    double getCurrentExperience() const;
+    float getNeededScoreForNextLevel() const override;
+    double getCurrentExperience() const override;
     // Persists the wallet globals.
-    void saveHistoryVariables();
+    void saveHistoryVariables() override;
     void reportAppClose();
     // The close entry's work, before the director ends: logs, reports the close and stops the request
     // workers, so no reply reaches a target after the game has closed.
     static void onClose();
-    ScrollerMainType getScrollerMainType() const { return scrollerMainType; }
-    void setScrollerMainType(ScrollerMainType type) { scrollerMainType = type; }
-    float getMainLobbyScrollerPositionFavorites() const { return mainLobbyScrollerPositionFavorites; }
-    float getMainLobbyScrollerPositionRecent() const { return mainLobbyScrollerPositionRecent; }
-    float getMainLobbyScrollerPositionPopular() const { return mainLobbyScrollerPositionPopular; }
-    float getMainLobbyScrollerPositionAll() const { return mainLobbyScrollerPositionAll; }
-    void setMainLobbyScrollerPositionFavorites(float p) { mainLobbyScrollerPositionFavorites = p; }
-    void setMainLobbyScrollerPositionRecent(float p) { mainLobbyScrollerPositionRecent = p; }
-    void setMainLobbyScrollerPositionPopular(float p) { mainLobbyScrollerPositionPopular = p; }
-    void setMainLobbyScrollerPositionAll(float p) { mainLobbyScrollerPositionAll = p; }
 
     // ---- server gates at launch (GameApplicationGates.cpp) ------------------------------------------
     static void checkIsVelloraGameLock();
@@ -112,35 +94,15 @@ public:
     void reportPurchaseWithItemId(const std::string& itemId, const std::string& saleId,
                                   const std::string& purchaseSource, int64_t coins, int gems, int64_t blackDiamonds,
                                   const std::string& receiptText, const std::string& placement,
-                                  const std::string& purchaseIdentity = std::string());
+                                  const std::string& purchaseIdentity = std::string()) override;
 
     // ---- members other subsystems read and write ----------------------------------------------------
     bool versionChanged = false;
-    bool coinStoreRefreshPending = false;
-    bool vipStoreRefreshPending = false;
-    bool blackDiamondStoreRefreshPending = false;
-    bool coinStoreImageReady = false;
-    bool vipCoinStoreImageReady = false;
-    bool gemStoreImageReady = false;
-    bool blackDiamondStoreImageReady = false;
-    bool vipGemStoreImageReady = false;
-    bool storeOpen = false;
     bool becameActive = false;
-    std::string saleId;
-    std::string vipSaleId;
     bool fakeFriendsEnabled = false;
     bool fakeFriendsOverridePosition = false;
     int32_t npcPositions[6] = {0, 0, 0, 0, 0, 0};
-    ScrollerMainType scrollerMainType = 0;
-    // The smallest positive normal float stands for "no position remembered".
-    float mainLobbyScrollerPositionFavorites = 1.17549435e-38f;
-    float mainLobbyScrollerPositionRecent = 1.17549435e-38f;
-    float mainLobbyScrollerPositionPopular = 1.17549435e-38f;
-    float mainLobbyScrollerPositionAll = 1.17549435e-38f;
-    bool isFirstRunEver = false;
-    bool isFirstRunAfterUpdateFlag = false;
     bool isFirstRunWithTabsInLobby = false;
-    bool shouldFireFirstExperienceInMachine = false;
     std::string sessionId;
     std::string spinId;
     std::string backgroundDate;
@@ -151,32 +113,11 @@ public:
     qx::Ref* promoPurchaseItem = nullptr;
     qx::Ref* promoPurchaseResponder = nullptr;
     int promoPurchaseItemNumber = -1;
-    // The purchase from an offer under way, kept from its start to its result (PromotionsManager settles it
-    // from these): the single-pack offer being bought and its id (the id is emptied by the result), the VIP
-    // tab's offer being bought, the latest scratch-off card offer (a ScratchOffCardPromoData, with its promo
-    // and product ids) and the out-of-coins pack being bought (-1 for none). The records are held; the
-    // setters take one reference and let go of the one held before.
-    std::string pendingSinglePackPromoId;
-    SinglePackPromoData* pendingSinglePackPromo = nullptr;
-    VipSlidingPromoData* pendingVipSlidingPromo = nullptr;
-    ScratchOffCardPromoData* currentScratchOffCardPromo = nullptr;
-    std::string currentScratchOffCardPromoId;
-    std::string currentScratchOffCardProductId;
-    int noMoneyPackIndex = -1;
-    void setPendingSinglePackPromo(SinglePackPromoData* record);
-    void setPendingVipSlidingPromo(VipSlidingPromoData* record);
+    void setPendingSinglePackPromo(SinglePackPromoData* record) override;
+    void setPendingVipSlidingPromo(VipSlidingPromoData* record) override;
     void setCurrentScratchOffCardPromo(ScratchOffCardPromoData* record, const std::string& promoId,
-                                       const std::string& productId);
-    // The out-of-coins offer from the server; the pack list is retained.
-    std::string noMoreCoinsBackgroundImage;
-    bool noMoreCoinsReady = false;
-    qx::Array* noMoreCoinsPacks = nullptr;
-    std::string noMoreCoinsSaleId;
-    bool noMoreCoinsDynamicText = false;
-    bool killApp = false;
+                                       const std::string& productId) override;
     std::string feedbackKind;
-    // Set by the launch and never cleared: asset names take their high-resolution ("-hd") form.
-    bool highResolutionAssets = false;
     bool inBackground = false;
     bool wideScreen = false;
     bool lastConnectionState = false;
@@ -223,7 +164,7 @@ public:
 
     // ==== feature and banner downloads ====
     // ---- feature and banner downloads (GameApplicationDownloads.cpp) --------------------------------
-    bool haveAllBannersBeenDownloaded();
+    bool haveAllBannersBeenDownloaded() override;
     void downloadAllBanners();
     void tryToDownloadFeatures();
     // The "inbox" package alone; the first step of every feature pass.
@@ -253,9 +194,9 @@ public:
     void trackSpecialGift();
     void validateDeepLinkGift();
     void getDynamicNoMoreCoins();
-    void receiveSyncInformation();
-    // The stored advertising id, "" when none.
-    static std::string getAdvertiserIdentifier();
+    void receiveSyncInformation() override;
+    // The stored advertising id, "" when none (AppServices::advertiserId).
+    static std::string getAdvertiserIdentifier() { return advertiserId(); }
     // The hourly collect countdown (g_nBonusTimeSec) from the stored collect dates.
     void updateCollectTime();
     // Next collect = now plus the current interval; stores and keeps the turbo state.
@@ -271,17 +212,18 @@ public:
 
     // ==== feedback and store shortcuts ====
     // ---- feedback and store shortcuts (GameApplicationShortcuts.cpp) --------------------------------
-    void showFeedbackScreenCallBack(const std::string& address);
+    void showFeedbackScreenCallBack(const std::string& address) override;
     // The contact screen of the Java half, after the log file is uploaded for support; the sender is
     // ignored. The standard kind needs a connection before the upload, the VIP kind uploads at once.
-    void showFeedbackScreen(qx::Ref* sender);
-    void showVipFeedbackScreen(qx::Ref* sender);
+    void showFeedbackScreen(qx::Ref* sender) override;
+    void showVipFeedbackScreen(qx::Ref* sender) override;
     void onFeedback(const std::string& logAddress);
     void onVIPFeedback(const std::string& logAddress);
     // The lobby's coin or gem store, only while the lobby is the running scene's first child.
     static void openCoinStore();
     static void openGemStore();
     static void openCoinsStore(bool coins);
+    void openStore(bool coins) override { openCoinsStore(coins); }
     // ==== end of feedback and store shortcuts ====
 
 private:

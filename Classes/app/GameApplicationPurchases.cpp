@@ -3,7 +3,6 @@
 // The server's answer to a report only chooses the analytics event that describes the purchase; the
 // report never credits or takes back anything (see TaskManager's purchase handlers).
 
-#include <cctype>
 #include <set>
 
 #include "app/GameApplication.h"
@@ -16,6 +15,7 @@
 #include "data/String.h"
 #include "net/TaskManager.h"
 #include "platform/jni/JniHelper.h"
+#include "store/ProductValues.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
 #include "tools/Tools.h"
@@ -24,33 +24,9 @@ using namespace qx;
 
 namespace {
 
-constexpr const char* kCoinPackPrefix = "com.kestrova.quorvex.coinpack";
-constexpr const char* kGemPackPrefix = "com.kestrova.quorvex.gempack";
-constexpr int kGemPackCount = 15;
-// The price text of coin pack n at index n - 1; gem pack n costs what coin pack n costs.
-const char* const kPackValues[] = {
-    "USD99.99", "USD49.99", "USD19.99", "USD4.99",  "USD0.99",  "USD79.99", "USD74.99", "USD69.99", "USD59.99",
-    "USD39.99", "USD29.99", "USD24.99", "USD14.99", "USD9.99",  "USD2.99",  "USD89.99", "USD84.99", "USD74.99",
-    "USD64.99", "USD54.99", "USD44.99", "USD34.99", "USD21.99", "USD7.99",  "USD5.99",  "USD1.99",
-};
-constexpr int kCoinPackCount = static_cast<int>(sizeof kPackValues / sizeof kPackValues[0]);
-
 constexpr const char* kAmazonActivity = "com/kestrova/quorvex/QuorvexAmazonActivity";
 constexpr const char* kFetchedCoinStore = "FETCHED_COIN_STORE";
 constexpr const char* kFetchedVipCoinStore = "FETCHED_VIP_COIN_STORE";
-
-// The pack number of "<prefix><n>" written exactly (no sign, no leading zero, no trailing text), else 0.
-int packNumber(const std::string& productId, const std::string& prefix, int count) {
-    if (productId.compare(0, prefix.size(), prefix) != 0) return 0;
-    const std::string digits = productId.substr(prefix.size());
-    if (digits.empty() || digits.size() > 2 || digits[0] == '0') return 0;
-    int number = 0;
-    for (char c : digits) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
-        number = number * 10 + (c - '0');
-    }
-    return number <= count ? number : 0;
-}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -87,9 +63,7 @@ const std::set<std::string>& reportOwnFields() {
 }  // namespace
 
 String* GameApplication::getProductValue(const std::string& productId) {
-    int number = packNumber(productId, kCoinPackPrefix, kCoinPackCount);
-    if (number == 0) number = packNumber(productId, kGemPackPrefix, kGemPackCount);
-    return String::create(number > 0 ? kPackValues[number - 1] : "");
+    return String::create(ProductValues::priceText(productId));
 }
 
 std::string GameApplication::sanitizedReceiptFields(const std::string& receiptText) {

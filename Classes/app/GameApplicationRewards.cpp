@@ -328,10 +328,6 @@ void GameApplication::receiveSyncInformation() {
     AppSettings::setLevel(g_nLevel);
 }
 
-std::string GameApplication::getAdvertiserIdentifier() {
-    return KeyValueStore::getInstance()->getStringForKey("advertiseID", "");
-}
-
 namespace {
 
 // The records a prize paid at the launch goes with: the flags its own popup would have stored on payment.

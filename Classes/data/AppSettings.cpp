@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/GameApplication.h"
 #include "data/AdminFreeSpins.h"
+#include "data/AppServices.h"
 #include "data/AppSettingsStore.h"
 #include "data/Array.h"
 #include "data/AssetVersionTable.h"
@@ -272,7 +272,7 @@ void AppSettings::unlock() {}
 // ---- server parameters and base address -------------------------------------------------------------
 
 std::map<std::string, std::string> AppSettings::getDefaultServerParams() {
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     std::map<std::string, std::string> params;
     params["platform"] = PlatformTools::getPlatform();
     params["osversion"] = Tools::getOsVersion();
@@ -285,7 +285,7 @@ std::map<std::string, std::string> AppSettings::getDefaultServerParams() {
     params["gems"] = format("%" PRId64, g_rMyGems);
     params["black_diamonds"] = format("%" PRId64, g_rMyBlackDiamonds);
     params["session_id"] = app ? app->getSessionId() : std::string();
-    params["advertising_id"] = GameApplication::getAdvertiserIdentifier();
+    params["advertising_id"] = AppServices::advertiserId();
     params["spin_id"] = app ? app->getSpinId() : std::string("EMPTY_SPIN_ID");
     return params;
 }

@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstantsTable.h"
@@ -318,7 +318,7 @@ std::vector<std::string> GameConstants::getPopularStageTags() {
     const std::vector<std::string> candidate =
         readable ? AppSettings::getRelevantStagesForPopularTabForUserFromStageArray(stored) : defaults;
 
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     const bool firstLobbyVisit =
         app && app->getIsFirstRunEver() && !AppSettings::getSeenFirstExperienceOnStageSelectLobby();
     // A stored list that the filter had to change is replaced whole, so the tab never shows a list with gaps.
@@ -466,7 +466,7 @@ std::string GameConstants::featuredMachinesParameters(double balance, const std:
 
 void GameConstants::pollServerForFeaturedMachines() {
     const std::string path = featuredFilePath();
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     const bool versionChanged = app && app->checkVersionChanged();
     if (!qx::FileUtils::getInstance()->isFileExist(path) || versionChanged) {
         writeFeaturedFile(getDefaultFeaturedThemes());

@@ -9,8 +9,8 @@
 
 #include "actions/Actions.h"
 #include "adventure/AdventureMapLayer.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
@@ -43,7 +43,7 @@ constexpr float kPanelX = 0.17f;
 constexpr float kPanelY = 0.93f;
 
 bool isOnline() {
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     return app ? app->isConnectedToInternet() : Tools::isConnectedToInternet();
 }
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <new>
 
-#include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
@@ -109,10 +109,9 @@ void LobbyFeaturedPromoData::purchaseItemFromPromo() {
         (target.get()->*_buySelector)(result);
     }
 
-    if (GameApplication::actionNode) {
-        GameApplication::actionNode->reportPurchaseWithItemId(_terms.coinPack, _terms.promoId, source, _terms.coins,
-                                                              _terms.gems, _terms.blackDiamonds, std::string(),
-                                                              _terms.placement);
+    if (AppServices* app = AppServices::get()) {
+        app->reportPurchaseWithItemId(_terms.coinPack, _terms.promoId, source, _terms.coins, _terms.gems,
+                                      _terms.blackDiamonds, std::string(), _terms.placement);
     } else {
         SmartLogger::log("LobbyFeaturedPromoData::purchaseItemFromPromo - no application: %s not reported",
                          _terms.coinPack.c_str());

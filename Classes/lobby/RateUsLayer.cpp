@@ -3,8 +3,8 @@
 #include <new>
 #include <string>
 
-#include "app/GameApplication.h"
 #include "base/Director.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
 #include "menus/Menu.h"
@@ -192,7 +192,7 @@ void RateUsLayer::onContactUs(Ref*) {
     const bool vip = g_sCurrentTheme == "vip_lounge" && AppSettings::getIsVIPRegistered();
     Scene* scene = Director::getInstance()->getRunningScene();
     hideSorryToHearPopup();
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (!app) return;
     if (vip) {
         app->showVipFeedbackScreen(scene);

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <new>
 
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
@@ -374,7 +374,7 @@ void SettingLayer::onFaceBookConnect(Ref* sender) {
     SmartLogger::log("user clicked on FB connect");
     if (FacebookManager::getInstance()->isConnectedToFacebook()) return;
     g_fHasUserClickedFacebookConnect = true;
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (!app || !app->isConnectedToInternet()) {
         Tools::displayMessage("Please Check your internet connection and try again later", "Connection Failed");
         return;
@@ -445,14 +445,14 @@ void SettingLayer::onPrivacyPolicy(Ref* sender) {
 void SettingLayer::onFeedback(Ref* sender) {
     if (_feedbackGuard) return;
     _feedbackGuard = true;
-    if (GameApplication* app = GameApplication::actionNode) app->showFeedbackScreen(sender);
+    if (AppServices* app = AppServices::get()) app->showFeedbackScreen(sender);
     _feedbackGuard = false;
 }
 
 void SettingLayer::onVIPFeedback(Ref* sender) {
     if (_feedbackGuard) return;
     _feedbackGuard = true;
-    if (GameApplication* app = GameApplication::actionNode) app->showVipFeedbackScreen(sender);
+    if (AppServices* app = AppServices::get()) app->showVipFeedbackScreen(sender);
     _feedbackGuard = false;
 }
 

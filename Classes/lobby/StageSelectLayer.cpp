@@ -6,15 +6,16 @@
 
 #include "actions/Actions.h"
 #include "adventure/AdventureModeChallengeManager.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
 #include "base/WallClock.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/ParseUtils.h"
+#include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "events/SpecialTimedEventManager.h"
 #include "lobby/PanZoomScrollLayer.h"
@@ -128,7 +129,7 @@ StartValues readStartValues(Dictionary* parameters) {
 }
 
 bool killSwitchSet() {
-    return GameApplication::actionNode && GameApplication::actionNode->killApp;
+    return AppServices::get() && AppServices::get()->killApp;
 }
 
 // Per banner with both marks: a shown `from` mark gives its place to the `to` mark.
@@ -383,7 +384,7 @@ StageSelectLayer::~StageSelectLayer() {
     NotificationCenter::getInstance()->postNotification(kClosedEvent);
     unscheduleAllSelectors();
     removeSceneCache();
-    if (GameApplication::actionNode) saveScrollPositionWithType(GameApplication::actionNode->getScrollerMainType());
+    if (AppServices::get()) saveScrollPositionWithType(AppServices::get()->getScrollerMainType());
     cleanCurrentScroller();
     removeAdminFreeSpinsMarks();
     removeChristmasGiftBadges();
@@ -544,7 +545,7 @@ void StageSelectLayer::runDebugLobbySearchStage(const std::string& text) {
     SmartLogger::log("StageSelectLayer::onDebugLobbySearchStage - %s", text.c_str());
     saveScrollPositionWithType(scrollerType);
     scrollerType = SCROLLER_ALL;
-    if (GameApplication::actionNode) GameApplication::actionNode->setScrollerMainType(kAllMachinesTab);
+    if (AppServices* app = AppServices::get()) app->setScrollerMainType(kAllMachinesTab);
     const std::vector<std::string> tags =
         stageTagsMatching(cleanStagesFromUndefinedStages(GameConstants::getStageTags()), text);
     cleanCurrentScroller();

@@ -9,7 +9,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "app/GameApplication.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
@@ -65,7 +65,7 @@ BannerDownloadManager* bannerDownloads() {
 }
 
 bool isOnline() {
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     return app ? app->isConnectedToInternet() : Tools::isConnectedToInternet();
 }
 
@@ -585,7 +585,7 @@ MenuItemSprite* StageSelectLayer::getButtonByTag(int tag) {
 
 void StageSelectLayer::reportLobbyRefreshedEvent() {
     Dictionary* parameters = Dictionary::create();
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     parameters->setObject(String::create(app ? app->getSessionId() : std::string()), "session_id");
     parameters->setObject(String::create(tabListText("StagesOnPopularTab")), "stages_on_popular_tab");
     parameters->setObject(String::create(tabListText("StagesOnFavoriteTab")), "stages_on_favorites_tab");

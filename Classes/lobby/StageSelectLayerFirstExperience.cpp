@@ -1,6 +1,6 @@
 // The lobby's first-run guidance: which guidance runs, and the lobby's side of each.
 
-#include "app/GameApplication.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
 #include "lobby/FirstExperienceFilterLobbyNewUsers.h"
@@ -13,7 +13,7 @@ using namespace qx;
 
 void StageSelectLayer::manageFirstExperience() {
     if (AppSettings::getSeenFirstExperienceOnStageSelectLobby()) return;
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (!app) return;
     if (app->getIsFirstRunEver()) {
         runFirstExperienceOnfirstRunEver();

@@ -5,11 +5,12 @@
 #include <cmath>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
+#include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
@@ -577,7 +578,7 @@ Sprite* StageSelectLayer::dispLevelSprite() {
     if (!bar) return nullptr;
     float experience = 0.f;
     float needed = 200.f;
-    if (GameApplication* app = GameApplication::actionNode) {
+    if (AppServices* app = AppServices::get()) {
         experience = app->getCurrentExperience();
         needed = app->getNeededScoreForNextLevel();
     }

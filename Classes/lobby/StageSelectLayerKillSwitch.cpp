@@ -1,8 +1,8 @@
 // The server's two stops: the kill switch (the forced-update popup) and the lock of one player's game.
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
@@ -53,7 +53,7 @@ void StageSelectLayer::handleKillSwitchAction(Ref* sender) {
         if (JniHelper::lastCallFailed()) SmartLogger::log("---JNI METHOD NOT FOUND---");
     } else if (ParseUtils::parseBool(record, "should_redirect_to_contact_us_page")) {
         SmartLogger::log("StageSelectLayer::handleKillSwitchAction - feedback screen");
-        if (GameApplication::actionNode) GameApplication::actionNode->showFeedbackScreen(this);
+        if (AppServices* app = AppServices::get()) app->showFeedbackScreen(this);
     }
 }
 

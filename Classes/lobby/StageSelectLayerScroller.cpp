@@ -13,8 +13,8 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/BackupManager.h"
 #include "data/GameConstants.h"
@@ -597,7 +597,7 @@ void StageSelectLayer::cleanCurrentScroller() {
 // ---- frame, tab strip and back button -------------------------------------------------------------
 
 float StageSelectLayer::rememberedOffsetForTab(int tab) const {
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (!app) return kUnsetScrollOffset;
     switch (tab) {
         case SCROLLER_POPULAR:

@@ -10,7 +10,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "app/GameApplication.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "lobby/PanZoomScrollLayer.h"
@@ -65,7 +65,7 @@ void StageSelectLayer::buildTab(scrollerMainType tab, bool clearIndicators) {
     }
     saveScrollPositionWithType(scrollerType);
     scrollerType = tab;
-    if (GameApplication* app = GameApplication::actionNode) app->setScrollerMainType(tab);
+    if (AppServices* app = AppServices::get()) app->setScrollerMainType(tab);
     const std::vector<std::string> tags = stageTagsForTab(tab);
     if (tab != SCROLLER_ALL) Tools::AddStagesFromTabToDefaults(tab, tags);
     initScrollerMain(tags);
@@ -91,7 +91,7 @@ void StageSelectLayer::refreshScroller() {
 
 void StageSelectLayer::buildRememberedTab() {
     scrollerType = SCROLLER_NONE;
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     switch (app ? app->getScrollerMainType() : SCROLLER_POPULAR) {
         case SCROLLER_POPULAR:
             onPopularPressed();
@@ -117,7 +117,7 @@ void StageSelectLayer::loadFeaturedPromos() {}
 namespace {
 
 bool firstMachineGuidancePending() {
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     return app && app->getShouldFireFirstExperieceInMachine();
 }
 
@@ -166,7 +166,7 @@ void StageSelectLayer::onBlocker(Ref* sender) {
 // ---- remembered offsets ---------------------------------------------------------------------------
 
 void StageSelectLayer::saveScrollPositionWithType(int type) {
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (!scrollerOverlay || !scroller || !app) return;
     const float x = scroller->getContentOffset().x;
     switch (type) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
@@ -172,7 +172,7 @@ void DiagonalReelSquareMachine::initUI() {
         m_pTopBar->addChild(m_pLevelProgressBar, 0);
     }
     updateBetLabel();
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     m_dNeededScoreForNextLevel = app ? app->getNeededScoreForNextLevel() : 0.0;
     if (!(m_dNeededScoreForNextLevel > 0.0)) m_dNeededScoreForNextLevel = 200.0;
     const double experience = app ? app->getCurrentExperience() : 0.0;

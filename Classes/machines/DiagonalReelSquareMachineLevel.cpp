@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
@@ -65,7 +65,7 @@ void DiagonalReelSquareMachine::onLevelUp() {
     GridMachineRewards::payLevelUpBonus(
         bonus,
         [] {
-            if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
+            if (AppServices* app = AppServices::get()) app->saveHistoryVariables();
         },
         "DiagonalReelSquareMachine::onLevelUp bonus");
     m_bLevelUpDue = false;

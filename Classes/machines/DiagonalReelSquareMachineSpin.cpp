@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/SmartLogger.h"
@@ -129,7 +129,7 @@ void DiagonalReelSquareMachine::simulateSpin() {
         if (owing) KeyValueStore::getInstance()->flush();
     }
     g_rSumTotalBet += m_dTotalBet;
-    if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
+    if (AppServices* app = AppServices::get()) app->saveHistoryVariables();
     updateLevelProgress();
     startReelMovement();
 }

@@ -5,13 +5,13 @@
 #include <limits>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "bonus/Bonus.h"
 #include "bonus/BonusFactory.h"
 #include "bonus/BonusSelectLayer.h"
 #include "bonus/BonusWinLayer.h"
 #include "bonus/VelloraWinLayer.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/OwedPrizes.h"
@@ -277,11 +277,11 @@ std::string GridMachineRewards::bonusName(int number) {
 }
 
 float GridMachineRewards::neededScore() {
-    return GameApplication::actionNode ? GameApplication::actionNode->getNeededScoreForNextLevel() : 0.f;
+    return AppServices::get() ? AppServices::get()->getNeededScoreForNextLevel() : 0.f;
 }
 
 float GridMachineRewards::currentExperience() {
-    return GameApplication::actionNode ? GameApplication::actionNode->getCurrentExperience() : g_rSumTotalBet;
+    return AppServices::get() ? AppServices::get()->getCurrentExperience() : g_rSumTotalBet;
 }
 
 double GridMachineRewards::levelPointsNeeded(float needed) {

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
@@ -312,11 +312,11 @@ void GridMachineScreen::stopMusic() {
 }
 
 void GridMachineScreen::saveWallet() {
-    if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
+    if (AppServices* app = AppServices::get()) app->saveHistoryVariables();
 }
 
 void GridMachineScreen::startSpinId() {
-    if (GameApplication::actionNode) GameApplication::actionNode->setSpinId(Tools::generateUUID());
+    if (AppServices* app = AppServices::get()) app->setSpinId(Tools::generateUUID());
 }
 
 bool GridMachineScreen::mayLeave(bool& leaving, bool spinInProgress, const char* owner) {
@@ -326,7 +326,7 @@ bool GridMachineScreen::mayLeave(bool& leaving, bool spinInProgress, const char*
         return false;
     }
     leaving = true;
-    if (GameApplication::actionNode) GameApplication::actionNode->setSpinId("EMPTY_SPIN_ID");
+    if (AppServices* app = AppServices::get()) app->setSpinId("EMPTY_SPIN_ID");
     return true;
 }
 

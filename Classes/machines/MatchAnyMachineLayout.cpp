@@ -5,7 +5,7 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
@@ -232,7 +232,7 @@ void MatchAnyMachine::loadUI() {
     }
     calculateLevelPointNeededForNextLevel();
     const double needed = m_dLevelPointsNeeded;
-    const double experience = GameApplication::actionNode ? GameApplication::actionNode->getCurrentExperience() : 0.0;
+    const double experience = AppServices::get() ? AppServices::get()->getCurrentExperience() : 0.0;
     const int factor = m_pExperienceFactorService ? m_pExperienceFactorService->getExperienceFactor() : 1;
     scaleLabelWin();
     bool full = false;

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <map>
 
-#include "app/GameApplication.h"
+#include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "base/WallClock.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
@@ -175,5 +177,5 @@ void SmartLogger::uploadLogFileToServerResponse(qx::Ref* reply) {
     // The server holds the file now; the joined copy would only pile up in the writable folder. A second
     // upload of the same file (two presses in a row) still has to read it.
     if (!url.empty() && !uploaded.empty() && !stillQueued) qx::FileUtils::getInstance()->removeFile(uploaded);
-    if (GameApplication::actionNode) GameApplication::actionNode->showFeedbackScreenCallBack(url);
+    if (AppServices* app = AppServices::get()) app->showFeedbackScreenCallBack(url);
 }

@@ -8,11 +8,11 @@
 
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
-#include "app/GameApplication.h"
 #include "app/VerifyParams.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
@@ -28,6 +28,7 @@
 #include "net/ProgressNotificationTask.h"
 #include "net/ReplyReader.h"
 #include "net/TaskExecutor.h"
+#include "platform/Application.h"
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
 #include "tools/Tools.h"
@@ -266,7 +267,7 @@ void TaskManager::reportLastSpinResult(const std::string& theme, LastSpinResultD
     std::string challengeId = "NO-CHALLENGE";
     AdventureModeChallenge* challenge = AdventureModeChallengeManager::sharedManager()->getActiveChallenge();
     if (g_isInChallenge && challenge) challengeId = challenge->getUUID();
-    auto* app = dynamic_cast<GameApplication*>(qx::Application::getInstance());
+    auto* app = dynamic_cast<AppServices*>(qx::Application::getInstance());
 
     std::map<std::string, std::string> fields;
     fields["winamount"] = std::to_string(win);

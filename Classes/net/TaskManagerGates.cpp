@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/SmartLogger.h"
@@ -109,7 +109,7 @@ void TaskManager::responseKillSwitch(qx::Ref* reply) {
         return;
     }
     const bool kill = flags[0];
-    if (GameApplication::actionNode) GameApplication::actionNode->killApp = kill;
+    if (AppServices* app = AppServices::get()) app->killApp = kill;
 
     qx::Dictionary* answer = qx::Dictionary::create();
     for (int i = 0; i < kFlagCount; ++i) answer->setObject(qx::Bool::create(flags[i]), kFlags[i]);

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <memory>
 
-#include "app/GameApplication.h"
 #include "app/VerifyParams.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/BackupManager.h"
 #include "data/CurrencyType.h"
@@ -206,7 +206,7 @@ bool TaskManager::purchaseReportOf(const std::string& itemId, int64_t amount, co
                                    const std::string& receiptText, const std::string& placement,
                                    PurchaseReport& report) {
     const SaleRow* row = saleRowOf(saleType);
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (!row || !app) return false;
     report.itemId = itemId;
     report.saleId = row->vip ? app->vipSaleId : app->saleId;
@@ -223,7 +223,7 @@ void TaskManager::resultOfPurchaseOperation(const std::string& itemId, int64_t a
                                             const std::string& receiptText, const std::string& placement,
                                             const std::string& purchaseIdentity) {
     PurchaseReport report;
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (purchaseReportOf(itemId, amount, saleType, receiptText, placement, report)) {
         const SaleRow* row = saleRowOf(saleType);
         app->reportPurchaseWithItemId(report.itemId, report.saleId, report.purchaseSource, report.coins, report.gems,

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/GameApplication.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/BlackDiamondPackSaleData.h"
@@ -76,7 +76,7 @@ const SaleImageRow& rowOf(SaleImage image) {
 
 void setReady(SaleImage image, bool ready) {
     DailySale* sale = DailySale::getInstance();
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     switch (image) {
         case SaleImage::SalePromo:
             sale->setSaleBackgroundImageSaved(ready);
@@ -330,7 +330,7 @@ void TaskManager::responseCoinStore(qx::Ref* reply) {
         const bool opensGemStore = flag(document, "isSalePromoOpensGemStore");
         if (isSale) {
             DailySale::getInstance()->setIsSalePromoOpensGemStore(opensGemStore);
-            if (GameApplication* app = GameApplication::actionNode) app->saleId = text(document, "saleid");
+            if (AppServices* app = AppServices::get()) app->saleId = text(document, "saleid");
             if (document.HasMember("coinsStoreSaleImage"))
                 handleSaleImage(this, SaleImage::Coin, text(document, "coinsStoreSaleImage"));
             if (document.HasMember("gemStoreSaleImage"))
@@ -371,7 +371,7 @@ void TaskManager::responseVipCoinStore(qx::Ref* reply) {
         const bool opensGemStore = flag(document, "isSalePromoOpensGemStore");
         if (isSale) {
             DailySale::getInstance()->setIsSalePromoOpensGemStore(opensGemStore);
-            if (GameApplication* app = GameApplication::actionNode) app->vipSaleId = text(document, "saleid");
+            if (AppServices* app = AppServices::get()) app->vipSaleId = text(document, "saleid");
             if (document.HasMember("coinsStoreSaleImage"))
                 handleSaleImage(this, SaleImage::VipCoin, text(document, "coinsStoreSaleImage"));
             if (document.HasMember("gemStoreSaleImage"))

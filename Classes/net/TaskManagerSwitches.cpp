@@ -7,14 +7,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
 #include "data/AdminFreeSpins.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/ParseUtils.h"
+#include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -159,7 +160,7 @@ void TaskManager::MinimumBetService_responsePollServerForData(qx::Ref* reply) {
 void TaskManager::responseDynamicNoMoreCoins(qx::Ref* reply) {
     rapidjson::Document document;
     if (!ReplyReader::read(reply, document, "TaskManager::responseDynamicNoMoreCoins")) return;
-    GameApplication* application = GameApplication::actionNode;
+    AppServices* application = AppServices::get();
     if (!application) return;
     auto malformed = [](const char* member) {
         SmartLogger::log("TaskManager::responseDynamicNoMoreCoins - Parse Error (%s)", member);

@@ -19,10 +19,10 @@
 
 #include "adventure/AdventureModeSyncService.h"
 #include "app/AdsAndSyncGlobals.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/BackupManager.h"
@@ -237,7 +237,7 @@ void TaskManager::responseSyncInformation(qx::Ref* reply) {
         endSyncUnread("no answer");
         return;
     }
-    if (GameApplication::actionNode && GameApplication::actionNode->killApp) {
+    if (AppServices::get() && AppServices::get()->killApp) {
         endSyncUnread("the game is closing");
         return;
     }
@@ -302,7 +302,7 @@ void TaskManager::responseSyncInformation(qx::Ref* reply) {
     }
 
     if (complete) {
-        if (GameApplication::actionNode) GameApplication::actionNode->receiveSyncInformation();
+        if (AppServices* app = AppServices::get()) app->receiveSyncInformation();
         qx::NotificationCenter::getInstance()->postNotification("ADVENTURE_MODE_CHALLENGE_MANAGER_COMPLETE_CHALLENGES");
         AppSettings::verifyUserDefaultsCorrectness();
     } else {

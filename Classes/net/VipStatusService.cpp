@@ -6,8 +6,8 @@
 #include <new>
 #include <string>
 
-#include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
 #include "net/HttpResponse.h"
@@ -79,7 +79,7 @@ void VipStatusService::responseFetchIsVipUnlockedByServer(qx::Ref* reply) {
 void VipStatusService::fetchVipStatus() {
     std::map<std::string, std::string> fields = deviceFields();
     double experience = 0.0;
-    if (GameApplication* app = GameApplication::actionNode) experience = app->getCurrentExperience();
+    if (AppServices* app = AppServices::get()) experience = app->getCurrentExperience();
     // A whole, finite count: the experience is a float the player data may hold out of range.
     if (!std::isfinite(experience) || experience < 0.0) experience = 0.0;
     if (experience > 9.0e15) experience = 9.0e15;

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/BackupManager.h"
 #include "data/Dictionary.h"
@@ -52,8 +52,7 @@ const std::string* textOf(qx::Ref* object) {
 }
 
 bool online() {
-    return GameApplication::actionNode ? GameApplication::actionNode->isConnectedToInternet()
-                                       : Tools::canDownloadThemes();
+    return AppServices::get() ? AppServices::get()->isConnectedToInternet() : Tools::canDownloadThemes();
 }
 
 }  // namespace

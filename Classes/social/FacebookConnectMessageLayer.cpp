@@ -5,9 +5,9 @@
 #include "actions/ActionEase.h"
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/SmartLogger.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -131,7 +131,7 @@ void FacebookConnectMessageLayer::onConnect(Ref*) {
     if (!m_Container || isAnimating()) return;
     if (FacebookManager::getInstance()->isConnectedToFacebook()) return;
     g_fHasUserClickedFacebookConnect = true;
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (!app || !app->isConnectedToInternet()) {
         Tools::displayMessage("Please Check your internet connection and try again later", "Connection Failed");
         return;

@@ -7,14 +7,15 @@
 #include <map>
 #include <new>
 
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/LastSpinResultData.h"
 #include "data/OwedPrizes.h"
+#include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Wallet.h"
@@ -196,7 +197,7 @@ bool BaseStage::init() {
     addEditableInfoScreen();
 
     // First-run guidance on the first machine: shown once, the flag is spent at once.
-    GameApplication* application = GameApplication::actionNode;
+    AppServices* application = AppServices::get();
     if (m_sThemeTag == "retro" && application && application->getShouldFireFirstExperieceInMachine()) {
         application->setShouldFireFirstExperienceInMachine(false);
         if (FirstExperienceFilterLobbyNewUsers* guidance = FirstExperienceFilterLobbyNewUsers::create()) {

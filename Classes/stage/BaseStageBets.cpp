@@ -8,8 +8,8 @@
 #include "actions/Actions.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
-#include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
@@ -230,7 +230,7 @@ void BaseStage::calcMaxBetIdx() {
 }
 
 void BaseStage::calcLevelPointTh() {
-    GameApplication* application = GameApplication::actionNode;
+    AppServices* application = AppServices::get();
     const float needed = application ? application->getNeededScoreForNextLevel() : 0.f;
     m_fLevelPointTh = needed > 0.f ? needed : 200.f;
 }

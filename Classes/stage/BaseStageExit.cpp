@@ -1,9 +1,9 @@
 // Leaving a machine: the one road out (a destination, the observers' hold, the clean-up, the exit offer and
 // the destination behind the transition layer).
 
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "data/SmartLogger.h"
@@ -77,7 +77,7 @@ void BaseStage::exitTo(const std::string& destination) {
         return;
     }
 
-    if (GameApplication::actionNode) GameApplication::actionNode->setSpinId("EMPTY_SPIN_ID");
+    if (AppServices* app = AppServices::get()) app->setSpinId("EMPTY_SPIN_ID");
     stageCleanup();
     if (GameConstants* constants = GameConstants::sharedGameConstants()) constants->pollServerForCollectInfo();
 

@@ -9,10 +9,10 @@
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "actions/ActionsProgress.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/BackupManager.h"
 #include "data/CurrencyType.h"
@@ -160,7 +160,7 @@ void BaseStage::stopAutoSpinOnLevelUp() {
 }
 
 void BaseStage::saveHistoryVariables() {
-    if (GameApplication* application = GameApplication::actionNode) application->saveHistoryVariables();
+    if (AppServices* application = AppServices::get()) application->saveHistoryVariables();
 }
 
 void BaseStage::processlevelComplete() {

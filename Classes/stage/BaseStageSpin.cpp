@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/LastSpinResultData.h"
+#include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/SpecialTimedEvent.h"
 #include "data/String.h"
@@ -114,7 +115,7 @@ void BaseStage::processSpin() {
     post("BASESTAGE_PROCESS_SPIN_START_EVENT");
     m_nDelayStopSpinCount = 0;
 
-    if (GameApplication::actionNode) GameApplication::actionNode->setSpinId(Tools::generateUUID());
+    if (AppServices* app = AppServices::get()) app->setSpinId(Tools::generateUUID());
 
     m_bBigWinBalanceHold = false;
     hideJackpotBarAfterSpinOrTimout();

@@ -6,9 +6,9 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/BlackDiamondPackSaleData.h"
@@ -240,7 +240,7 @@ void BlackDiamondStoreLayer::loadLabelsAndButtons() {
 }
 
 void BlackDiamondStoreLayer::loadBackgroundFromSavedImage() {
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     const bool saved = app && app->blackDiamondStoreImageReady;
     SmartLogger::log("restoreImage");
     SmartLogger::log("BlackDiamondStoreLayer::loadBackgroundFromSavedImage - BlackDiamondStoreBackgroundReady? %d",
@@ -314,7 +314,7 @@ void BlackDiamondStoreLayer::onPurchaseCancelled(Ref*) {
 }
 
 void BlackDiamondStoreLayer::update(float) {
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (app && app->blackDiamondStoreRefreshPending) {
         loadBackgroundFromSavedImage();
         app->blackDiamondStoreRefreshPending = false;
@@ -347,7 +347,7 @@ void BlackDiamondStoreLayer::onClose(Ref*) {
     }
     Tools::logEvent("black diamond store closed");
     answer(closedCallback);
-    if (GameApplication* app = GameApplication::actionNode) app->storeOpen = false;
+    if (AppServices* app = AppServices::get()) app->storeOpen = false;
 }
 
 void BlackDiamondStoreLayer::failToOpen() {

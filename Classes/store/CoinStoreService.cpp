@@ -1,6 +1,5 @@
 #include "store/CoinStoreService.h"
 
-#include "app/GameApplication.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/BlackDiamondPackSaleData.h"
@@ -11,6 +10,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "net/TaskManager.h"
+#include "store/ProductValues.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/Tools.h"
 
@@ -116,7 +116,7 @@ void CoinStoreService::replace(qx::Array*& held, qx::Array* packs) {
 
 std::string CoinStoreService::getPriceForCoinPack(const std::string& productId) {
     // The product table keeps the currency in front of the amount ("USD4.99").
-    const std::string value = GameApplication::getProductValue(productId)->getString();
+    const std::string value = ProductValues::priceText(productId);
     const std::string currency = "USD";
     return value.compare(0, currency.size(), currency) == 0 ? value.substr(currency.size()) : value;
 }

@@ -5,9 +5,9 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
@@ -56,7 +56,7 @@ constexpr DealLabels kDealLabels[DynamicNoMoneyLayer::kMaxDeals] = {
 };
 
 const Dictionary* packAt(int index) {
-    const GameApplication* app = GameApplication::actionNode;
+    const AppServices* app = AppServices::get();
     const Array* packs = app ? app->noMoreCoinsPacks : nullptr;
     if (!packs || index < 0 || static_cast<size_t>(index) >= packs->count()) return nullptr;
     return dynamic_cast<const Dictionary*>(packs->objectAtIndex(static_cast<size_t>(index)));
@@ -70,7 +70,7 @@ bool coinsOf(const Dictionary* pack, int64_t& coins) {
 }
 
 int packCount() {
-    const GameApplication* app = GameApplication::actionNode;
+    const AppServices* app = AppServices::get();
     return app && app->noMoreCoinsPacks ? static_cast<int>(app->noMoreCoinsPacks->count()) : 0;
 }
 
@@ -119,7 +119,7 @@ bool DynamicNoMoneyLayer::loadOfferImage(const std::string& path) {
 
 bool DynamicNoMoneyLayer::initLoad() {
     SmartLogger::log("No more coins popup opened to user");
-    const GameApplication* app = GameApplication::actionNode;
+    const AppServices* app = AppServices::get();
     if (!app || app->noMoreCoinsBackgroundImage.empty()) return false;
     TaskManager* hub = TaskManager::getExistingTaskManager();
     auto* image = hub ? dynamic_cast<ImageParameters*>(hub->getDynamicNoMoreCoinsImageParams()) : nullptr;
@@ -314,7 +314,7 @@ void DynamicNoMoneyLayer::enableDeals(float) {
 }
 
 bool DynamicNoMoneyLayer::purchaseItemNumber(int index) {
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     const Dictionary* pack = packAt(index);
     int64_t coins = 0;
     const std::string packName = ParseUtils::parseString(pack, "packname");

@@ -4,8 +4,8 @@
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsInterval.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
+#include "data/AppServices.h"
 #include "data/Array.h"
 #include "data/DailySale.h"
 #include "data/GemPackSaleData.h"
@@ -180,7 +180,7 @@ void GemCoinStoreLayer::initLoad() {
     askPlacement("store_open");
     scheduleUpdate();
     observePurchases();
-    if (GameApplication* app = GameApplication::actionNode) app->storeOpen = true;
+    if (AppServices* app = AppServices::get()) app->storeOpen = true;
 }
 
 void GemCoinStoreLayer::loadLabelsAndButtons() {
@@ -260,7 +260,7 @@ void GemCoinStoreLayer::loadLabelsAndButtons() {
 
 void GemCoinStoreLayer::loadBackgroundFromSavedImage() {
     const Look& own = look();
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     const bool ready = app && (own.vip ? app->vipGemStoreImageReady : app->gemStoreImageReady);
     SmartLogger::log("restoreImage");
     SmartLogger::log("%s::loadBackgroundFromSavedImage - %sBackgroundReady? %d", own.name,
@@ -327,7 +327,7 @@ void GemCoinStoreLayer::onPurchaseCancelled(Ref*) {
 }
 
 void GemCoinStoreLayer::update(float) {
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     bool* refreshed = app ? &(look().vip ? app->vipStoreRefreshPending : app->coinStoreRefreshPending) : nullptr;
     if (refreshed && *refreshed) {
         loadBackgroundFromSavedImage();

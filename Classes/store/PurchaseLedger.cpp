@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameApplication.h"
+#include "data/AppServices.h"
 #include "data/SmartLogger.h"
 #include "net/ReplyReader.h"
 #include "platform/KeyValueStore.h"
@@ -181,7 +181,7 @@ bool PurchaseLedger::creditNew(const std::string& identity, const Wallet::Credit
 
 void PurchaseLedger::resendReport(const std::string& identity) {
     if (!isReportPending(identity)) return;
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (!app) return;
     rapidjson::Document entry;
     PurchaseReport report;

@@ -5,9 +5,9 @@
 #include <cinttypes>
 #include <new>
 
-#include "app/GameApplication.h"
 #include "app/NativeCallbacks.h"
 #include "base/Selectors.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/CoinPackSaleData.h"
@@ -233,7 +233,7 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
         getSharedSoundHelper()->threadPlayEffect(row.sound);
         TaskManager::getTaskManager()->resultOfPurchaseOperation(itemId, amount, _call.saleType, body, _call.placement,
                                                                  identity);
-    } else if (GameApplication* app = GameApplication::actionNode) {
+    } else if (AppServices* app = AppServices::get()) {
         // A restored purchase is reported too, without sound or completion notice.
         app->reportPurchaseWithItemId(report.itemId, report.saleId, report.purchaseSource, report.coins, report.gems,
                                       report.blackDiamonds, report.body, report.placement, identity);

@@ -7,8 +7,8 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
+#include "data/AppServices.h"
 #include "data/DailySale.h"
 #include "data/SmartLogger.h"
 #include "lobby/StageSelectLayer.h"
@@ -148,9 +148,5 @@ void SalePromoLayer::openStore() {
     const bool gems = opensGemStore;
     removePromo();
     AnalyticX::reportQXEvent(gems ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN", storeOpenParameters());
-    if (gems) {
-        GameApplication::openGemStore();
-    } else {
-        GameApplication::openCoinStore();
-    }
+    if (AppServices* app = AppServices::get()) app->openStore(!gems);
 }

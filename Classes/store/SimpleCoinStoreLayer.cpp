@@ -11,8 +11,8 @@
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/CoinPackSaleData.h"
@@ -213,7 +213,7 @@ void SimpleCoinStoreLayer::initLoad() {
     askPlacement("store_open");
     scheduleUpdate();
     observePurchases();
-    if (GameApplication* app = GameApplication::actionNode) app->storeOpen = true;
+    if (AppServices* app = AppServices::get()) app->storeOpen = true;
 }
 
 LabelBMFont* SimpleCoinStoreLayer::addRowLabel(const char* font, const Vec2& position) {
@@ -267,7 +267,7 @@ void SimpleCoinStoreLayer::loadLabels() {
 }
 
 void SimpleCoinStoreLayer::loadBackgroundFromSavedImage() {
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (app && app->coinStoreImageReady)
         showSavedPicture(background, DailySale::getInstance()->getCoinStoreSaleImageName());
 }
@@ -289,7 +289,7 @@ int SimpleCoinStoreLayer::getIndexByConsumableId(const std::string& productId) {
 void SimpleCoinStoreLayer::onCoinPack(Ref* rowItem) {
     MenuItem* item = dynamic_cast<MenuItem*>(rowItem);
     if (!item) return;
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (app && app->storeOpen) {
         if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(kSelectSound);
     }

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
@@ -181,7 +181,7 @@ void StoreLayer::finishClose(bool postClosed) {
     if (postClosed) NotificationCenter::getInstance()->postNotification(kClosedEvent);
     stopObservingPurchases();
     unscheduleUpdate();
-    if (GameApplication* app = GameApplication::actionNode) app->storeOpen = false;
+    if (AppServices* app = AppServices::get()) app->storeOpen = false;
     release();
 }
 

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "app/GameApplication.h"
 #include "base/Director.h"
+#include "data/AppServices.h"
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
@@ -87,5 +87,5 @@ void VelloraLockLayer::onClose(Ref*) {
 }
 
 void VelloraLockLayer::onFeedback(Ref* sender) {
-    if (GameApplication* app = GameApplication::actionNode) app->showFeedbackScreen(sender);
+    if (AppServices* app = AppServices::get()) app->showFeedbackScreen(sender);
 }

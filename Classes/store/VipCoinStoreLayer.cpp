@@ -3,7 +3,7 @@
 #include <cmath>
 #include <new>
 
-#include "app/GameApplication.h"
+#include "data/AppServices.h"
 #include "data/CoinPackSaleData.h"
 #include "data/DailySale.h"
 #include "data/ShellGlobals.h"
@@ -77,7 +77,7 @@ void VipCoinStoreLayer::initLoad() {
 
 void VipCoinStoreLayer::loadBackgroundFromSavedImage() {
     SmartLogger::log("restoreImage");
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     const bool ready = app && app->vipCoinStoreImageReady;
     SmartLogger::log("VipCoinStoreLayer::loadBackgroundFromSavedImage - VipCoinStoreBackgroundReady? %d", ready);
     if (!ready) return;

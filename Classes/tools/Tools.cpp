@@ -6,11 +6,12 @@
 #include <array>
 #include <cctype>
 
-#include "app/GameApplication.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/String.h"
 #include "data/SymbolType.h"
 #include "particles/ParticleSystemQuad.h"
+#include "platform/Application.h"
 #include "platform/FileUtils.h"
 #include "skeleton/SkeletonAnimation.h"
 
@@ -68,7 +69,7 @@ std::string readText(const String* text) {
 // ---- resolution and package folders ----------------------------------------------------------------
 
 bool Tools::isHighRes() {
-    auto* app = dynamic_cast<GameApplication*>(Application::getInstance());
+    auto* app = dynamic_cast<AppServices*>(Application::getInstance());
     return app && app->highResolutionAssets;
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/GameApplication.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
@@ -55,7 +55,7 @@ double Tools::getLevelUpBonusAmount() {
     const int level = g_nLevel;
     double amount = levelUpEventMultiplier(level) * (50.0 * level + 300.0);
     if (isUserInMinimumBetABTest()) {
-        const GameApplication* application = GameApplication::actionNode;
+        const AppServices* application = AppServices::get();
         const float needed = application ? application->getNeededScoreForNextLevel() : 0.f;
         const float factor = level <= 100 ? 0.0001f : 0.001f;
         amount += static_cast<double>(factor * needed);

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <new>
 
-#include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "collections/VipLoungeCollectionZoneLayer.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
 #include "data/ShellGlobals.h"
@@ -123,8 +123,8 @@ void ComponentPlayer::update(float) {
         ++m_shownLevel;
         dispLevelLabel();
     }
-    if (m_scoreLabel && GameApplication::actionNode &&
-        static_cast<int>(std::lround(GameApplication::actionNode->getCurrentExperience())) != m_lastWholeExperience) {
+    if (m_scoreLabel && AppServices::get() &&
+        static_cast<int>(std::lround(AppServices::get()->getCurrentExperience())) != m_lastWholeExperience) {
         dispScoreLabel();
     }
 }
@@ -132,7 +132,7 @@ void ComponentPlayer::update(float) {
 float ComponentPlayer::computeProgress() {
     float experience = 0.f;
     float needed = 0.f;
-    if (GameApplication* app = GameApplication::actionNode) {
+    if (AppServices* app = AppServices::get()) {
         experience = app->getCurrentExperience();
         needed = app->getNeededScoreForNextLevel();
     }

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <new>
 
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
@@ -337,7 +337,7 @@ void ComponentSettings::onEffectMax(Ref*) {
 void ComponentSettings::onFaceBookConnect(Ref*) {
     FacebookManager* facebook = FacebookManager::getInstance();
     if (facebook->isConnectedToFacebook()) return;
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (!app || !app->isConnectedToInternet()) {
         Tools::displayMessage("Please Check your internet connection and try again later", "Connection Failed");
         return;
@@ -387,7 +387,7 @@ void ComponentSettings::onPrivacyPolicy(Ref*) {
 }
 
 void ComponentSettings::onFeedback(Ref*) {
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (!app) return;
     if (m_stageTag == kLoungeStage && VipStatusService::sharedVipStatusService()->isVip()) {
         app->showVipFeedbackScreen(this);

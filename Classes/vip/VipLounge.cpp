@@ -3,11 +3,11 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/VipLoungeCollectionZoneLayer.h"
 #include "data/AdminFreeSpins.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
@@ -862,7 +862,7 @@ void VipLounge::initRotatingJackpot(Ref*) {
 }
 
 void VipLounge::onVipServicePressed(Ref*) {
-    if (GameApplication* app = GameApplication::actionNode) app->showVipFeedbackScreen(this);
+    if (AppServices* app = AppServices::get()) app->showVipFeedbackScreen(this);
     Tools::logEvent("VIP Service button pressed");
     getSharedSoundHelper()->playButtonClickSound();
 }

@@ -138,6 +138,8 @@ TEST_F(GameApplicationTest, LaunchRunsItsStepsInOrderAndEndsWithARunningScene) {
     EXPECT_NE(dynamic_cast<LoadingLayer*>(scene->getChildByTag(LoadingLayer::kLayerTag)), nullptr);
     EXPECT_EQ(GameApplication::actionNode, app);
     EXPECT_EQ(qx::Application::getInstance(), app);
+    // The folders below reach the same object through the services it registered.
+    EXPECT_EQ(AppServices::get(), static_cast<AppServices*>(app));
 }
 
 TEST_F(GameApplicationTest, OnlineLaunchPollsTheKillSwitchInsteadOfTheOfflineRule) {
@@ -440,6 +442,7 @@ TEST_F(GameApplicationTest, DestroyedApplicationLeavesNoTimerOrObserverBehind) {
     app = nullptr;
     EXPECT_EQ(GameApplication::actionNode, nullptr);
     EXPECT_EQ(qx::Application::getInstance(), nullptr);
+    EXPECT_EQ(AppServices::get(), nullptr);
     EXPECT_FALSE(qx::NotificationCenter::getInstance()->isObserving(identity, "INTERNET_ON_EVENT"));
     // Under the sanitizers a timer or observer left behind would call into the freed object here.
     qx::NotificationCenter::getInstance()->postNotification("INTERNET_ON_EVENT");

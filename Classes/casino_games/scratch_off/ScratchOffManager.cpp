@@ -3,11 +3,11 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffCardPromoData.h"
+#include "data/AppServices.h"
 #include "data/Dictionary.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
@@ -230,7 +230,7 @@ void ScratchOffManager::purchaseAScratchOffCard(Ref*) {
     Tools::logEvent("Scratch off card-BuyPressed");
     // The store's settlement finds the offer through the app: it reports the sale under the promo id and
     // answers with the promo id as the completion's text.
-    if (GameApplication* app = GameApplication::actionNode)
+    if (AppServices* app = AppServices::get())
         app->setCurrentScratchOffCardPromo(promoData.get(), promoData->promoId, promoData->productId);
     purchasePending = true;
     // The card is owed from the moment the store may take the money: kept before the store is asked, so a

@@ -6,10 +6,10 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/video_poker/VideoPokerDeck.h"
+#include "data/AppServices.h"
 #include "data/Dictionary.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
@@ -66,7 +66,7 @@ VideoPokerLayer* VideoPokerLayer::Instance() {
 }
 
 void VideoPokerLayer::saveHistoryVariables() {
-    if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
+    if (AppServices* app = AppServices::get()) app->saveHistoryVariables();
 }
 
 bool VideoPokerLayer::init() {
@@ -303,7 +303,7 @@ void VideoPokerLayer::onFinishedUpdatingBalance(Ref*) {
 void VideoPokerLayer::onBackHome(Ref*) {
     if (!touchesEnabled || (!menuAndBetButtonsEnabled && !winOffered) || isExiting) return;
     touchesEnabled = false;
-    if (GameApplication::actionNode) GameApplication::actionNode->setSpinId("EMPTY_SPIN_ID");
+    if (AppServices* app = AppServices::get()) app->setSpinId("EMPTY_SPIN_ID");
     isExiting = true;
     if (winOffered) {
         // Leaving with a win offered takes it, as take win does; the wallet is stored below.

@@ -12,11 +12,11 @@
 #include <cstdio>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/video_poker/VideoPokerDeck.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "casino_games/video_poker/VideoPokerPayTable.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/LastSpinResultData.h"
@@ -129,7 +129,7 @@ void VideoPokerLayer::updateWinSumLabel(const std::string& text) {
 void VideoPokerLayer::onDeal(Ref*) {
     if (!touchesEnabled) return;
     NotificationCenter::getInstance()->postNotification("VIDEO_POKER_ON_DEAL_PRESSED");
-    if (GameApplication::actionNode) GameApplication::actionNode->setSpinId(Tools::generateUUID());
+    if (AppServices* app = AppServices::get()) app->setSpinId(Tools::generateUUID());
     currentWin = 0;
     refreshWinLabelWithWinSum(false);
     g_eSpinType = 0;

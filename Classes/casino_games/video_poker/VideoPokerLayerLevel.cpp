@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"

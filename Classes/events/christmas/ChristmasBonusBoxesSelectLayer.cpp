@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/SmartLogger.h"
 #include "events/christmas/ChristmasBaseStage.h"
 #include "menus/Menu.h"
@@ -34,7 +34,7 @@ MenuItem* button(const char* normal, const char* pressed, Ref* target, SEL_MenuH
 }
 
 bool online() {
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     return app ? app->isConnectedToInternet() : Tools::canDownloadThemes();
 }
 

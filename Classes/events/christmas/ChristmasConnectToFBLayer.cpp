@@ -6,9 +6,9 @@
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/SmartLogger.h"
 #include "events/christmas/ChristmasHomeArt.h"
 #include "menus/Menu.h"
@@ -105,7 +105,7 @@ void ChristmasConnectToFBLayer::animateScreenClose() {
 void ChristmasConnectToFBLayer::onConnect(Ref*) {
     if (FacebookManager::getInstance()->isConnectedToFacebook()) return;
     g_fHasUserClickedFacebookConnect = true;
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (!app || !app->isConnectedToInternet()) {
         Tools::displayMessage("Please Check your internet connection and try again later", "Connection Failed");
         return;

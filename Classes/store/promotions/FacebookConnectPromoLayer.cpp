@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/AppServices.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/Wallet.h"
@@ -73,7 +73,7 @@ void FacebookConnectPromoLayer::facebookConnectFromPromo(FacebookConnectPromoDat
     FacebookManager* facebook = FacebookManager::getInstance();
     if (facebook->isConnectedToFacebook()) return;
     g_fHasUserClickedFacebookConnect = true;
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     const bool online = app ? app->isConnectedToInternet() : Tools::isConnectedToInternet();
     if (!online) {
         Tools::displayMessage("Please Check your internet connection and try again later", "Connection Failed");

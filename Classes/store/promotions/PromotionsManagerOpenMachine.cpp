@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApplication.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "data/SmartLogger.h"
@@ -34,7 +34,7 @@ bool PromotionsManager::isKnownMachineTag(const std::string& themeTag) {
 }
 
 bool PromotionsManager::shouldDisplayOpenMachinePromo(const std::string& themeTag) {
-    GameApplication* application = GameApplication::actionNode;
+    AppServices* application = AppServices::get();
     const bool guidanceDue = application && application->getShouldFireFirstExperieceInMachine();
     BannerDownloadManager* banners = ContentManager::sharedContentManager()->getBannerDownloadManager();
     if (guidanceDue || (banners && banners->shouldDownloadBanner(themeTag))) {

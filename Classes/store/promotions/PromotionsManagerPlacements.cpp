@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "app/GameApplication.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ShellGlobals.h"
@@ -18,7 +18,7 @@ using namespace qx;
 
 void PromotionsManager::getPromoByPlacement(const std::string& placement, Dictionary* fields) {
     // Offers point at machines by their banners: none are asked for before every banner is in.
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (app && !app->haveAllBannersBeenDownloaded()) {
         SmartLogger::log("PromotionsManager::getPromoByPlacement - %s: banners not downloaded", placement.c_str());
         return;

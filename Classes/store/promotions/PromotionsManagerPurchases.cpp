@@ -13,7 +13,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/GameApplication.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/BackupManager.h"
@@ -53,7 +53,7 @@ Sale saleOf(const std::string& saleType) {
 
 // The coins of the out-of-coins pack being bought; false when the index names no pack of the list, the pack
 // is another product's, or its "coins" text is no whole count.
-bool noMoneyPackCoins(const GameApplication* app, const std::string& productId, int64_t& coins) {
+bool noMoneyPackCoins(const AppServices* app, const std::string& productId, int64_t& coins) {
     const qx::Array* packs = app->noMoreCoinsPacks;
     const int index = app->noMoneyPackIndex;
     if (!packs || index < 0 || static_cast<size_t>(index) >= packs->count()) return false;
@@ -74,7 +74,7 @@ PromotionsManager::Settlement PromotionsManager::settlementOf(const std::string&
                                                               int64_t coins, int gems, int64_t blackDiamonds) {
     Settlement s;
     s.report.purchaseSource = saleType + "-";
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     const std::string source = "PromotionsManager::settlementOf " + saleType;
     auto settleFrom = [&s, &source](int64_t c, int64_t g, int64_t b) {
         s.credit = {static_cast<double>(OutsideNumber::nonNegative(c, source.c_str())),
@@ -188,7 +188,7 @@ bool PromotionsManager::resultOfPurchaseOperation(const std::string& productId, 
         return false;
     }
 
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (app) {
         // The kept offer is let go by its own result.
         if (s.context == Settlement::Context::SinglePack) {

@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <limits>
 
-#include "app/GameApplication.h"
+#include "data/AppServices.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
 #include "data/SmartLogger.h"
@@ -82,7 +82,7 @@ bool SinglePackPromoPurchaseTools::purchaseItemFromPromo(SinglePackPromoData* re
         SmartLogger::log("SinglePackPromoLayer::purchaseItemFromPromo - no offer: nothing bought");
         return false;
     }
-    if (GameApplication* app = GameApplication::actionNode) {
+    if (AppServices* app = AppServices::get()) {
         app->pendingSinglePackPromoId = record->promoId;
         app->setPendingSinglePackPromo(record);
     }
@@ -90,7 +90,7 @@ bool SinglePackPromoPurchaseTools::purchaseItemFromPromo(SinglePackPromoData* re
     const Amounts start = purchaseAmountsOf(record);
     const bool started = startOfferPurchase(record, kSaleType);
     if (!started) {
-        if (GameApplication* app = GameApplication::actionNode) {
+        if (AppServices* app = AppServices::get()) {
             app->pendingSinglePackPromoId.clear();
             app->setPendingSinglePackPromo(nullptr);
         }

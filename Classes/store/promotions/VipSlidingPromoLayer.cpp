@@ -7,11 +7,11 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
@@ -453,7 +453,7 @@ void VipSlidingPromoLayer::purchaseItemFromPromo(VipSlidingPromoData* record) {
                      ", Amount of gems: %d, Amount of black diamonds: %" PRId64,
                      start.coins, start.gems, start.blackDiamonds);
     // The result settles the record kept here (PromotionsManager::resultOfPurchaseOperation) and lets it go.
-    GameApplication* app = GameApplication::actionNode;
+    AppServices* app = AppServices::get();
     if (app) app->setPendingVipSlidingPromo(record);
     if (!SinglePackPromoPurchaseTools::startOfferPurchase(record, kSaleType)) {
         if (app) app->setPendingVipSlidingPromo(nullptr);

@@ -1,0 +1,14 @@
+#pragma once
+// The fixed price text of the store's products: coin packs "com.kestrova.quorvex.coinpack<n>" (1 to 26) and
+// gem packs "com.kestrova.quorvex.gempack<n>" (1 to 15), gem pack n costing what coin pack n costs. The text
+// keeps the currency in front of the amount ("USD4.99"); the purchase report sends it as the purchase value
+// and the coin store shows it.
+
+#include <string>
+
+class ProductValues {
+public:
+    // The price text of a product id written exactly (no sign, no leading zero, no trailing text); "" for
+    // any other id.
+    static std::string priceText(const std::string& productId);
+};
