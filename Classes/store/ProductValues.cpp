@@ -15,11 +15,12 @@ const char* const kPackValues[] = {
 };
 constexpr int kCoinPackCount = static_cast<int>(sizeof kPackValues / sizeof kPackValues[0]);
 
-// The pack number of "<prefix><n>" written exactly (no sign, no leading zero, no trailing text), else 0.
-int packNumber(const std::string& productId, const std::string& prefix, int count) {
-    if (productId.compare(0, prefix.size(), prefix) != 0) return 0;
-    const std::string digits = productId.substr(prefix.size());
-    if (digits.empty() || digits.size() > 2 || digits[0] == '0') return 0;
+}  // namespace
+
+int ProductValues::packNumber(const std::string& id, const std::string& prefix, int count) {
+    if (id.size() <= prefix.size() || id.compare(0, prefix.size(), prefix) != 0) return 0;
+    const std::string digits = id.substr(prefix.size());
+    if (digits.size() > 2 || digits[0] == '0') return 0;
     int number = 0;
     for (char c : digits) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
@@ -27,8 +28,6 @@ int packNumber(const std::string& productId, const std::string& prefix, int coun
     }
     return number <= count ? number : 0;
 }
-
-}  // namespace
 
 std::string ProductValues::priceText(const std::string& productId) {
     int number = packNumber(productId, kCoinPackPrefix, kCoinPackCount);

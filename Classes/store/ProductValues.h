@@ -11,4 +11,7 @@ public:
     // The price text of a product id written exactly (no sign, no leading zero, no trailing text); "" for
     // any other id.
     static std::string priceText(const std::string& productId);
+    // The number n of "<prefix><n>" with 1 <= n <= count written plainly (no sign, no leading zero, no
+    // trailing text), else 0.
+    static int packNumber(const std::string& id, const std::string& prefix, int count);
 };
