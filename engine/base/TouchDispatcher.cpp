@@ -151,6 +151,8 @@ void TouchDispatcher::dispatch(Phase phase, int id, float x, float y) {
         Touch* touch = new Touch();
         touch->setTouchInfo(id, x, y);
         _touches[id] = touch;
+        // Held for the dispatch: a handler may cancel the touch (a popup it opens cancels every touch down).
+        RefPtr<Touch> held(touch);
         dispatchBegan(touch);
     } else {
         auto it = _touches.find(id);
@@ -179,6 +181,9 @@ void TouchDispatcher::dispatchBegan(Touch* touch) {
         if (h->removed) continue;
         RefPtr<Ref> keep(h->ref);
         bool claimed = h->delegate->ccTouchBegan(touch, &event);
+        // Cancelled from inside the handler: the touch has ended, nobody else is asked and nobody keeps it.
+        auto active = _touches.find(touch->getID());
+        if (active == _touches.end() || active->second != touch) break;
         if (!claimed) continue;
         if (!h->removed) h->claimed.push_back(touch->getID());
         if (h->swallows) break;

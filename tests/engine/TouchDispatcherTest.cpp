@@ -219,6 +219,25 @@ TEST_F(TouchDispatcherTest, HandlerRemovedDuringATouchIsNeverCalledAgain) {
     EXPECT_FALSE(dispatcher->isDelegateRegistered(c));
 }
 
+// A handler whose began cancels every touch (it opens a popup): that touch ends there, nobody after it is asked
+// and nobody keeps it, so the next touch with the same pointer id reaches only those that claim it.
+TEST_F(TouchDispatcherTest, ATouchCancelledInsideABeganEndsThereAndLeavesNoClaim) {
+    Handler* below = add("below", 0, true, true);
+    Handler* opener = add("opener", -259, false, true);
+    opener->onBegan = [this](Touch*) { dispatcher->cancelAllTouches(); };
+    dispatcher->touchBeganGL(0, Vec2(10.f, 10.f));
+    dispatcher->touchEndedGL(0, Vec2(10.f, 10.f));
+    EXPECT_EQ(log, (CallLog{"opener:began"}));
+    EXPECT_EQ(dispatcher->getActiveTouchCount(), 0u);
+
+    log.clear();
+    opener->onBegan = nullptr;
+    opener->claims = false;
+    dispatcher->tapGL(Vec2(10.f, 10.f), 0);
+    EXPECT_EQ(log, (CallLog{"opener:began", "below:began", "below:ended"}));
+    (void)below;
+}
+
 TEST_F(TouchDispatcherTest, DelegateMayRemoveAndFreeItselfInsideItsOwnCallback) {
     bool destroyed = false;
     auto* h = new Handler("self", &log, true);
