@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "StripBench.h"
-#include "machines/BarStage.h"
+#include "machines/reels/BarStage.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 

@@ -18,7 +18,7 @@
 #include "BenchGame.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
-#include "bonus/Bubbles.h"
+#include "bonus/common/Bubbles.h"
 #include "nodes/Scene.h"
 #include "tools/RandomSource.h"
 

@@ -26,7 +26,7 @@
 #include "BenchGame.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
-#include "bonus/ClawCrane.h"
+#include "bonus/arcade/ClawCrane.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "tools/RandomSource.h"

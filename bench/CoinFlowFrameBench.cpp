@@ -24,8 +24,8 @@
 #include "ScaledLayout.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
-#include "bonus/BonusPhysics.h"
-#include "bonus/CoinFlow.h"
+#include "bonus/arcade/CoinFlow.h"
+#include "bonus/common/BonusPhysics.h"
 #include "nodes/Scene.h"
 #include "tools/RandomSource.h"
 

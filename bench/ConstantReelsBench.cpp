@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "StripBench.h"
-#include "machines/ConstantReelsStage.h"
+#include "machines/reels/ConstantReelsStage.h"
 #include "stage/SymbolSprite.h"
 
 namespace {

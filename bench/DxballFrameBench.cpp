@@ -18,7 +18,7 @@
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "nodes/Scene.h"
 #include "side_experiences/DxballGameLayer.h"
 #include "side_experiences/DxballSideExperience.h"

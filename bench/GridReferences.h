@@ -19,11 +19,11 @@
 
 #include "actions/Action.h"
 #include "base/Ref.h"
-#include "machines/DiagonalReelSquareMachine.h"
-#include "machines/DiagonalReelSymbol.h"
-#include "machines/DiagonalReelsPatternWin.h"
-#include "machines/MatchAnyMachine.h"
-#include "machines/MatchGridCell.h"
+#include "machines/grid/DiagonalReelSquareMachine.h"
+#include "machines/grid/DiagonalReelSymbol.h"
+#include "machines/grid/DiagonalReelsPatternWin.h"
+#include "machines/grid/MatchAnyMachine.h"
+#include "machines/grid/MatchGridCell.h"
 #include "tools/RandomSource.h"
 
 // ---- match-any -------------------------------------------------------------------------------------------------

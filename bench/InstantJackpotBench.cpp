@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "StripBench.h"
-#include "machines/InstantJackpotStage.h"
+#include "machines/reels/InstantJackpotStage.h"
 #include "stage/SymbolSprite.h"
 
 namespace {

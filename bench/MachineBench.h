@@ -13,7 +13,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/TouchDispatcher.h"
-#include "bonus/Bonus.h"
+#include "bonus/common/Bonus.h"
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
 #include "menus/MenuItem.h"

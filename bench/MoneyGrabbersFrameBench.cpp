@@ -21,8 +21,8 @@
 #include "FieldFrames.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
-#include "bonus/BonusPhysics.h"
-#include "bonus/MoneyGrabbersLayer.h"
+#include "bonus/action/MoneyGrabbersLayer.h"
+#include "bonus/common/BonusPhysics.h"
 #include "nodes/Scene.h"
 #include "tools/RandomSource.h"
 

@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "StripBench.h"
-#include "machines/ReSpinMachine.h"
+#include "machines/reels/ReSpinMachine.h"
 
 namespace {
 

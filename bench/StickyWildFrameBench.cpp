@@ -21,7 +21,7 @@
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "side_experiences/MultiStepCentralStickyWildSideExperience.h"

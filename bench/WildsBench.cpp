@@ -13,8 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include "StripBench.h"
-#include "machines/GuaranteedWildColumnStage.h"
-#include "machines/TallWildsStage.h"
+#include "machines/reels/GuaranteedWildColumnStage.h"
+#include "machines/reels/TallWildsStage.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "SceneQuery.h"
 #include "base/Director.h"
-#include "machines/DiagonalReelSquareMachine.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/DiagonalReelSquareMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 

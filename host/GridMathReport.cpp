@@ -11,8 +11,8 @@
 #include "base/Log.h"
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
-#include "machines/DiagonalReelSquareMachine.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/DiagonalReelSquareMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "tools/Tools.h"
 
 namespace host {

@@ -15,7 +15,7 @@
 #include "base/Director.h"
 #include "base/Log.h"
 #include "data/AppSettings.h"
-#include "machines/RetroStyleMachineWinInfo.h"
+#include "machines/reels/RetroStyleMachineWinInfo.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "base/Log.h"
-#include "machines/RetroStyleMachineWinInfo.h"
+#include "machines/reels/RetroStyleMachineWinInfo.h"
 
 namespace host {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "machines/RetroStyleSlotMachine.h"
+#include "machines/reels/RetroStyleSlotMachine.h"
 
 namespace host {
 

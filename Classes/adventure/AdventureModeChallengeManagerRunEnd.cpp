@@ -19,7 +19,7 @@
 #include "adventure/AdventureModeEventCountChallenge.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "bonus/Bonus.h"
+#include "bonus/common/Bonus.h"
 #include "data/AppSettings.h"
 #include "data/OwedPrizes.h"
 #include "data/SmartLogger.h"

@@ -21,7 +21,7 @@
 #include "data/Values.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
-#include "machines/CascadingSymbolsStage.h"
+#include "machines/hosts/CascadingSymbolsStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "nodes/Layer.h"

@@ -13,7 +13,7 @@
 #include "data/SmartLogger.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "renderer/Texture2D.h"

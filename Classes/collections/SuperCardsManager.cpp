@@ -16,7 +16,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/SymbolType.h"
-#include "machines/CascadingSymbolsStage.h"
+#include "machines/hosts/CascadingSymbolsStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"

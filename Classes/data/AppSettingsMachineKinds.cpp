@@ -10,7 +10,7 @@
 #include "data/MachineKindTable.h"
 #include "features/ProgressiveJackpotManager.h"
 #include "features/RainbowJackpotManager.h"
-#include "machines/PurchaseDependantManager.h"
+#include "machines/reels/PurchaseDependantManager.h"
 #include "side_experiences/CascadeCountBarSideExperience.h"
 #include "side_experiences/DxballSideExperience.h"
 #include "side_experiences/FactionCombatSideExperience.h"

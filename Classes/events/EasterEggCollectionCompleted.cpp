@@ -11,7 +11,7 @@
 #include "data/Wallet.h"
 #include "events/EasterEggScreens.h"
 #include "labels/LabelBMFont.h"
-#include "machines/GameBoardStage.h"
+#include "machines/hosts/GameBoardStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "particles/ParticleSystemQuad.h"

@@ -8,7 +8,7 @@
 #include "data/SmartLogger.h"
 #include "events/EasterEggGalleryInfo.h"
 #include "events/EasterEggScreens.h"
-#include "machines/GameBoardStage.h"
+#include "machines/hosts/GameBoardStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"

@@ -2,7 +2,7 @@
 
 #include "data/SmartLogger.h"
 #include "lobby/StageSelectLayer.h"
-#include "machines/GameBoardStage.h"
+#include "machines/hosts/GameBoardStage.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 

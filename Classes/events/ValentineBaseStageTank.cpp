@@ -11,7 +11,7 @@
 #include "data/SmartLogger.h"
 #include "events/ValentineBaseStage.h"
 #include "labels/LabelTTF.h"
-#include "machines/BarStage.h"
+#include "machines/reels/BarStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "nodes/ProgressTimer.h"

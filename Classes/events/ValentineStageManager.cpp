@@ -12,7 +12,7 @@
 #include "data/SmartLogger.h"
 #include "events/ValentineGallery.h"
 #include "events/ValentineStageManagerService.h"
-#include "machines/BarStage.h"
+#include "machines/reels/BarStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "nodes/Layer.h"

@@ -18,7 +18,7 @@
 #include "data/Values.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"

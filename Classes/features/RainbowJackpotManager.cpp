@@ -10,7 +10,7 @@
 #include "data/AppSettings.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
-#include "machines/GuaranteedWildColumnStage.h"
+#include "machines/reels/GuaranteedWildColumnStage.h"
 #include "nodes/Layer.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"

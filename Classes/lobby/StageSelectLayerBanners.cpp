@@ -19,7 +19,7 @@
 #include "lobby/FavoritesLayer.h"
 #include "lobby/PanZoomScrollLayer.h"
 #include "lobby/StageSelectLayer.h"
-#include "machines/PurchaseDependantManager.h"
+#include "machines/reels/PurchaseDependantManager.h"
 #include "menus/MenuItemSprite.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "bonus/CollectWinLayer.h"
-#include "bonus/SuperSpinLayer.h"
+#include "bonus/common/CollectWinLayer.h"
+#include "bonus/common/SuperSpinLayer.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/GameConstants.h"

@@ -3,7 +3,7 @@
 // promotions of the carousel: their pages, their presses and the coins a purchase flies in.
 
 #include "actions/Actions.h"
-#include "bonus/SuperSpinLayer.h"
+#include "bonus/common/SuperSpinLayer.h"
 #include "data/AppSettings.h"
 #include "data/DailySale.h"
 #include "data/Dictionary.h"

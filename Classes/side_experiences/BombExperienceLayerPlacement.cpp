@@ -3,8 +3,8 @@
 
 #include "actions/Actions.h"
 #include "base/Touch.h"
-#include "machines/MatchAnyMachine.h"
-#include "machines/MatchGridCell.h"
+#include "machines/grid/MatchAnyMachine.h"
+#include "machines/grid/MatchGridCell.h"
 #include "particles/ParticleSystemQuad.h"
 #include "side_experiences/BombExperienceLayer.h"
 #include "sprites/Sprite.h"

@@ -16,7 +16,7 @@
 #include "data/Values.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"

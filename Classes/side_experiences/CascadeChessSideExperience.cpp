@@ -6,7 +6,7 @@
 #include "actions/Actions.h"
 #include "base/Ref.h"
 #include "data/SmartLogger.h"
-#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "particles/ParticleSystemQuad.h"
 #include "side_experiences/SymbolEffectTools.h"
 #include "sprites/Sprite.h"

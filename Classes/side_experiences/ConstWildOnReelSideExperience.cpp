@@ -5,7 +5,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
-#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"

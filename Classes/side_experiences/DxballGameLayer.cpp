@@ -23,7 +23,7 @@
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
-#include "machines/BarStage.h"
+#include "machines/reels/BarStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "particles/ParticleSystemQuad.h"

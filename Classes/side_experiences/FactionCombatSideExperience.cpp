@@ -11,7 +11,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "menus/MenuItemImage.h"
 #include "particles/ParticleSystemQuad.h"
 #include "stage/OddsType.h"

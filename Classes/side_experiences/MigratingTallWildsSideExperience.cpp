@@ -9,7 +9,7 @@
 #include "data/Dictionary.h"
 #include "data/SmartLogger.h"
 #include "data/Values.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "side_experiences/MigratingTallWildsSideExperienceRatesService.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "sprites/Sprite.h"

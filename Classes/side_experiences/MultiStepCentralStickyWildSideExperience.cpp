@@ -16,7 +16,7 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "nodes/Layer.h"
 #include "side_experiences/MultiStepCentralStickyWildSideExperienceRatesService.h"
 #include "sprites/Sprite.h"

@@ -18,7 +18,7 @@
 #include "data/SmartLogger.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
-#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "particles/ParticleSystemQuad.h"

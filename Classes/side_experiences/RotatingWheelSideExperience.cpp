@@ -19,7 +19,7 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "nodes/LayerColor.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/KeyValueStore.h"

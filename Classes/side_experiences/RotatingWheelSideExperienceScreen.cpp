@@ -15,7 +15,7 @@
 #include "data/Array.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
-#include "machines/BarStage.h"
+#include "machines/reels/BarStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"

@@ -1,7 +1,7 @@
 #include "side_experiences/SideExperience.h"
 
 #include "actions/Actions.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "particles/ParticleSystemQuad.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"

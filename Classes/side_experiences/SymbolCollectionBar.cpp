@@ -14,7 +14,7 @@
 #include "actions/ActionsProgress.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "bonus/PhoenixSynergyBonus.h"
+#include "bonus/common/PhoenixSynergyBonus.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"

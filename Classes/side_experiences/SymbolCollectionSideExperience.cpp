@@ -12,7 +12,7 @@
 #include "data/SmartLogger.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
-#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "nodes/ProgressTimer.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"

@@ -20,7 +20,7 @@
 #include "data/Values.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
-#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "particles/ParticleSystemQuad.h"

@@ -5,7 +5,7 @@
 #include "actions/Actions.h"
 #include "base/Ref.h"
 #include "data/Array.h"
-#include "machines/BarStage.h"
+#include "machines/reels/BarStage.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"

@@ -7,7 +7,7 @@
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
 #include "data/Values.h"
-#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "side_experiences/SymbolEffectTools.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"

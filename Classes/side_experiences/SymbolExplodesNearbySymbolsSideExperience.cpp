@@ -4,7 +4,7 @@
 
 #include "actions/Actions.h"
 #include "data/SmartLogger.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "side_experiences/SymbolEffectTools.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"

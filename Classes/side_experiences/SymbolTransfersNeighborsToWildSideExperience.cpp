@@ -5,7 +5,7 @@
 #include "actions/Actions.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
-#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "side_experiences/SymbolEffectTools.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"

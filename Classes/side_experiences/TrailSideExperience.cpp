@@ -14,7 +14,7 @@
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"

@@ -17,7 +17,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
-#include "machines/BarStage.h"
+#include "machines/reels/BarStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/ImageParameters.h"

@@ -9,7 +9,7 @@
 
 #include "actions/Actions.h"
 #include "base/NotificationCenter.h"
-#include "bonus/VelloraWinLayer.h"
+#include "bonus/common/VelloraWinLayer.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"

@@ -8,7 +8,7 @@
 
 #include "actions/Actions.h"
 #include "base/NotificationCenter.h"
-#include "bonus/DoubleOrNothing.h"
+#include "bonus/common/DoubleOrNothing.h"
 #include "data/CurrencyType.h"
 #include "data/LastSpinResultData.h"
 #include "data/OwedPrizes.h"

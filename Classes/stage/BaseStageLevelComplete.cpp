@@ -22,7 +22,7 @@
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
-#include "machines/GridLevelDisplay.h"
+#include "machines/grid/GridLevelDisplay.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "sprites/Sprite.h"

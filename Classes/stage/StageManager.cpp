@@ -1,8 +1,8 @@
 #include "stage/StageManager.h"
 
 #include "data/SmartLogger.h"
-#include "machines/CascadingSymbolsStage.h"
-#include "machines/ExpandingWildsStage.h"
+#include "machines/hosts/CascadingSymbolsStage.h"
+#include "machines/reels/ExpandingWildsStage.h"
 #include "stage/BaseStage.h"
 #include "tools/Tools.h"
 

@@ -16,7 +16,7 @@
 #include "features/LotteryDudeManager.h"
 #include "features/ProgressiveJackpotManager.h"
 #include "features/RainbowJackpotManager.h"
-#include "machines/PurchaseDependantManager.h"
+#include "machines/reels/PurchaseDependantManager.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "stage/BaseStage.h"

@@ -17,7 +17,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
-#include "machines/CascadingSymbolsStage.h"
+#include "machines/hosts/CascadingSymbolsStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "nodes/Layer.h"

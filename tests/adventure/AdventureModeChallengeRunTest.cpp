@@ -25,7 +25,7 @@
 #include "adventure/AdventureModeChallengeProgressPopup.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "bonus/Bonus.h"
+#include "bonus/common/Bonus.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "bonus/BonusArt.h"
+#include "bonus/common/BonusArt.h"
 #include "sprites/Sprite.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/Director.h"
-#include "bonus/BonusBallLayer.h"
 #include "bonus/BonusGameFixture.h"
 #include "bonus/FeaturePackage.h"
-#include "bonus/MyContactListener.h"
+#include "bonus/common/BonusBallLayer.h"
+#include "bonus/common/MyContactListener.h"
 #include "data/Values.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"

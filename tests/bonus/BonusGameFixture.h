@@ -16,8 +16,8 @@
 
 #include "base/Ref.h"
 #include "base/Selectors.h"
-#include "bonus/Bonus.h"
-#include "bonus/BonusFactory.h"
+#include "bonus/common/Bonus.h"
+#include "bonus/common/BonusFactory.h"
 #include "data/Values.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "bonus/BonusPhysics.h"
+#include "bonus/common/BonusPhysics.h"
 #include "nodes/Node.h"
 #include "sprites/Sprite.h"
 #include "support/GameTest.h"

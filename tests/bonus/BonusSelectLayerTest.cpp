@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "base/Director.h"
-#include "bonus/BonusSelectLayer.h"
-#include "bonus/BonusWinLayer.h"
-#include "bonus/FlyingSantaBonusLayer.h"
-#include "bonus/RoyalJackpotBonusTools.h"
 #include "bonus/RoyalStage.h"
+#include "bonus/action/FlyingSantaBonusLayer.h"
+#include "bonus/common/BonusSelectLayer.h"
+#include "bonus/common/BonusWinLayer.h"
+#include "bonus/common/RoyalJackpotBonusTools.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/Values.h"

@@ -10,8 +10,8 @@
 
 #include "base/Director.h"
 #include "bonus/BonusGameFixture.h"
-#include "bonus/BonusVaultLayer.h"
-#include "bonus/VelloraContactListener.h"
+#include "bonus/common/BonusVaultLayer.h"
+#include "bonus/common/VelloraContactListener.h"
 #include "data/Values.h"
 #include "labels/LabelTTF.h"
 #include "menus/MenuItem.h"

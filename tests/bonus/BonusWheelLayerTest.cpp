@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
-#include "bonus/BonusWheel.h"
-#include "bonus/BonusWheelLayer.h"
+#include "bonus/common/BonusFactory.h"
+#include "bonus/common/BonusWheel.h"
+#include "bonus/common/BonusWheelLayer.h"
 #include "data/Values.h"
 #include "labels/LabelTTF.h"
 #include "menus/MenuItem.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/Ref.h"
-#include "bonus/BubblesCannonBubble.h"
+#include "bonus/arcade/BubblesCannonBubble.h"
 #include "support/GameTest.h"
 
 namespace {

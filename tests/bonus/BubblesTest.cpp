@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "base/Director.h"
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
-#include "bonus/BubbleIntroLayer.h"
-#include "bonus/Bubbles.h"
+#include "bonus/common/BonusFactory.h"
+#include "bonus/common/BubbleIntroLayer.h"
+#include "bonus/common/Bubbles.h"
 #include "data/Values.h"
 #include "labels/LabelTTF.h"
 #include "menus/MenuItem.h"

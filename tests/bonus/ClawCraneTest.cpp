@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bonus/BonusGameFixture.h"
-#include "bonus/ClawCrane.h"
-#include "bonus/ClawCraneIntroLayer.h"
+#include "bonus/arcade/ClawCrane.h"
+#include "bonus/arcade/ClawCraneIntroLayer.h"
 #include "labels/LabelTTF.h"
 #include "menus/MenuItem.h"
 #include "side_experiences/PackageHostFixture.h"

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <vector>
 
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
-#include "bonus/CutTheRopeLayer.h"
+#include "bonus/action/CutTheRopeLayer.h"
+#include "bonus/common/BonusFactory.h"
 #include "data/Values.h"
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"

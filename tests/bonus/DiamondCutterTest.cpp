@@ -12,10 +12,10 @@
 
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
-#include "bonus/DiamondCutter.h"
 #include "bonus/FeaturePackage.h"
+#include "bonus/common/BonusFactory.h"
+#include "bonus/common/DiamondCutter.h"
 #include "data/Values.h"
 #include "labels/LabelTTF.h"
 #include "menus/Menu.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bonus/DoubleOrNothing.h"
+#include "bonus/common/DoubleOrNothing.h"
 #include "data/Array.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"

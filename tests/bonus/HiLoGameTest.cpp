@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "base/Director.h"
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
-#include "bonus/DeckCard.h"
 #include "bonus/FeaturePackage.h"
-#include "bonus/HiLoGame.h"
+#include "bonus/common/BonusFactory.h"
+#include "bonus/common/DeckCard.h"
+#include "bonus/common/HiLoGame.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/String.h"

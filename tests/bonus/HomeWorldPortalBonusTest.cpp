@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
 #include "bonus/FeaturePackage.h"
-#include "bonus/HomeWorldPortalBonus.h"
+#include "bonus/common/BonusFactory.h"
+#include "bonus/common/HomeWorldPortalBonus.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"

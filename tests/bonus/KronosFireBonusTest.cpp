@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
-#include "bonus/KronosFireBonus.h"
+#include "bonus/arcade/KronosFireBonus.h"
+#include "bonus/common/BonusFactory.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"

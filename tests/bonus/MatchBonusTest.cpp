@@ -11,7 +11,7 @@
 
 #include "bonus/BonusGameFixture.h"
 #include "bonus/FeaturePackage.h"
-#include "bonus/MatchBonus.h"
+#include "bonus/common/MatchBonus.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"

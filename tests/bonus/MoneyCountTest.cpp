@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
-#include "bonus/MoneyCount.h"
+#include "bonus/common/BonusFactory.h"
+#include "bonus/common/MoneyCount.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"

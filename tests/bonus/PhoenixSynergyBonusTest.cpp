@@ -12,7 +12,7 @@
 
 #include "SceneQuery.h"
 #include "base/NotificationCenter.h"
-#include "bonus/PhoenixSynergyBonus.h"
+#include "bonus/common/PhoenixSynergyBonus.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
 #include "labels/LabelBMFont.h"

@@ -12,8 +12,8 @@
 
 #include "bonus/BonusGameFixture.h"
 #include "bonus/FeaturePackage.h"
-#include "bonus/PiratesCannon.h"
-#include "bonus/PiratesCannonIntroLayer.h"
+#include "bonus/arcade/PiratesCannon.h"
+#include "bonus/arcade/PiratesCannonIntroLayer.h"
 #include "labels/LabelBMFont.h"
 #include "labels/LabelTTF.h"
 #include "menus/MenuItem.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
 #include "bonus/FeaturePackage.h"
-#include "bonus/RoyalJackpotBonus.h"
-#include "bonus/RoyalJackpotBonusTools.h"
 #include "bonus/RoyalStage.h"
+#include "bonus/common/BonusFactory.h"
+#include "bonus/common/RoyalJackpotBonus.h"
+#include "bonus/common/RoyalJackpotBonusTools.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "bonus/RoyalJackpotBonusTools.h"
 #include "bonus/RoyalStage.h"
+#include "bonus/common/RoyalJackpotBonusTools.h"
 
 namespace {
 

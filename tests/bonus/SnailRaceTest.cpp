@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "base/Director.h"
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
-#include "bonus/IntroPickSnailLayer.h"
-#include "bonus/Snail.h"
-#include "bonus/SnailRace.h"
-#include "bonus/SnailRaceRankingsLayer.h"
+#include "bonus/arcade/IntroPickSnailLayer.h"
+#include "bonus/arcade/Snail.h"
+#include "bonus/arcade/SnailRace.h"
+#include "bonus/arcade/SnailRaceRankingsLayer.h"
+#include "bonus/common/BonusFactory.h"
 #include "data/Array.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"

@@ -9,9 +9,9 @@
 #include <functional>
 #include <map>
 
-#include "bonus/CollectWinLayer.h"
-#include "bonus/SuperSpinLayer.h"
-#include "bonus/SuperSpinWheel.h"
+#include "bonus/common/CollectWinLayer.h"
+#include "bonus/common/SuperSpinLayer.h"
+#include "bonus/common/SuperSpinWheel.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "labels/LabelBMFont.h"

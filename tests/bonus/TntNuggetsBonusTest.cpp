@@ -11,9 +11,9 @@
 
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
-#include "bonus/TntNuggetsBonus.h"
+#include "bonus/action/TntNuggetsBonus.h"
+#include "bonus/common/BonusFactory.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"

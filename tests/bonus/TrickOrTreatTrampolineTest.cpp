@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
-#include "bonus/TrickOrTreatTrampoline.h"
-#include "bonus/TrickOrTreatTrampolineIntroLayer.h"
+#include "bonus/arcade/TrickOrTreatTrampoline.h"
+#include "bonus/arcade/TrickOrTreatTrampolineIntroLayer.h"
+#include "bonus/common/BonusFactory.h"
 #include "labels/LabelTTF.h"
 #include "menus/MenuItem.h"
 #include "platform/AudioEngine.h"

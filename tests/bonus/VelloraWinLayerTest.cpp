@@ -7,7 +7,7 @@
 #include <new>
 
 #include "base/Director.h"
-#include "bonus/VelloraWinLayer.h"
+#include "bonus/common/VelloraWinLayer.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/Scene.h"
 #include "renderer/Texture2D.h"

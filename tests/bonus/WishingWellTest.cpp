@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "SceneQuery.h"
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
 #include "bonus/FeaturePackage.h"
-#include "bonus/WishingWell.h"
+#include "bonus/common/BonusFactory.h"
+#include "bonus/common/WishingWell.h"
 #include "data/Array.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"

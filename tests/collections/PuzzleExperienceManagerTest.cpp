@@ -19,7 +19,7 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
-#include "machines/CascadingSymbolsStage.h"
+#include "machines/hosts/CascadingSymbolsStage.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
 #include "platform/FileUtils.h"

@@ -27,7 +27,7 @@
 #include "data/OwedPrizes.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "machines/CascadingSymbolsStage.h"
+#include "machines/hosts/CascadingSymbolsStage.h"
 #include "menus/MenuItem.h"
 #include "stage/BaseStage.h"
 #include "stage/EvaluationStage.h"

@@ -11,7 +11,7 @@
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "data/MachineKindTable.h"
-#include "machines/PurchaseDependantManager.h"
+#include "machines/reels/PurchaseDependantManager.h"
 #include "support/GameTest.h"
 
 namespace {

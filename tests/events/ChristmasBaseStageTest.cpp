@@ -8,10 +8,10 @@
 #include <new>
 #include <string>
 
-#include "bonus/BonusSelectLayer.h"
-#include "bonus/BonusWinLayer.h"
 #include "bonus/FeaturePackage.h"
-#include "bonus/FlyingSantaBonusLayer.h"
+#include "bonus/action/FlyingSantaBonusLayer.h"
+#include "bonus/common/BonusSelectLayer.h"
+#include "bonus/common/BonusWinLayer.h"
 #include "data/Array.h"
 #include "data/SymbolType.h"
 #include "events/christmas/ChristmasBaseStage.h"

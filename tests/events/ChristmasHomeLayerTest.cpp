@@ -17,7 +17,7 @@
 #include "events/christmas/ChristmasInfoLayer.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
-#include "machines/ChristmasWorkShopCascadingStage.h"
+#include "machines/hosts/ChristmasWorkShopCascadingStage.h"
 #include "nodes/TransitionScene.h"
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "bonus/BonusWinLayer.h"
 #include "bonus/FeaturePackage.h"
+#include "bonus/common/BonusWinLayer.h"
 #include "events/christmas/ChristmasBaseStage.h"
 #include "events/christmas/FallingGifts.h"
 #include "events/christmas/FallingGiftsIntroLayer.h"

@@ -14,7 +14,7 @@
 #include "data/OwedPrizes.h"
 #include "events/ValentineBaseStage.h"
 #include "labels/LabelTTF.h"
-#include "machines/ValentinePersonalWinLayer.h"
+#include "machines/reels/ValentinePersonalWinLayer.h"
 #include "menus/MenuItem.h"
 #include "nodes/ProgressTimer.h"
 #include "platform/AudioEngine.h"

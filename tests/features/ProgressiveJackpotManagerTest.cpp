@@ -16,7 +16,7 @@
 #include "features/ProgressiveJackpotManager.h"
 #include "features/RainbowJackpotManager.h"
 #include "labels/LabelBMFont.h"
-#include "machines/CascadingSymbolsStage.h"
+#include "machines/hosts/CascadingSymbolsStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "menus/MenuItemToggle.h"

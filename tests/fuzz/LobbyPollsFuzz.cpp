@@ -10,7 +10,7 @@
 #include "app/GameApplication.h"
 #include "data/GameConstants.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "machines/ChristmasWorkShopOddsService.h"
+#include "machines/hosts/ChristmasWorkShopOddsService.h"
 #include "net/BannerDownloadManager.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz/FuzzEnvironment.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "net/HttpResponse.h"
 #include "tools/Tools.h"
 

@@ -3,8 +3,8 @@
 // every fifth collect, paid through its win popup, and paid once whenever the app stops on the way.
 
 #include "base/NotificationCenter.h"
-#include "bonus/CollectWinLayer.h"
-#include "bonus/SuperSpinWheel.h"
+#include "bonus/common/CollectWinLayer.h"
+#include "bonus/common/SuperSpinWheel.h"
 #include "data/OwedPrizes.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/CollectFixture.h"

@@ -2,7 +2,7 @@
 // The lobby opened with the hourly collect in a known state: no super spin counted, no boost bought, the
 // countdown given by the case (0 = ready).
 
-#include "bonus/SuperSpinLayer.h"
+#include "bonus/common/SuperSpinLayer.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "lobby/LobbyFixture.h"

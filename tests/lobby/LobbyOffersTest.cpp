@@ -10,7 +10,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/WallClock.h"
-#include "bonus/SuperSpinLayer.h"
+#include "bonus/common/SuperSpinLayer.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "events/christmas/ChristmasMorningLayer.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/Array.h"
-#include "machines/AllWaysStage.h"
+#include "machines/reels/AllWaysStage.h"
 #include "stage/DrawLine.h"
 #include "stage/PaylineEvaluator.h"
 #include "stage/StageFixture.h"

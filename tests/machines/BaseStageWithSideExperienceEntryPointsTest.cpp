@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "data/AppSettings.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/SideExperienceProbe.h"
 #include "machines/WildMachineProbe.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "sprites/Sprite.h"
 #include "stage/OddsType.h"
 #include "stage/StageFixture.h"

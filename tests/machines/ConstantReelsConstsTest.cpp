@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "machines/ConstantReelsConsts.h"
-#include "machines/ConstantReelsTable.h"
+#include "machines/reels/ConstantReelsConsts.h"
+#include "machines/reels/ConstantReelsTable.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"
 

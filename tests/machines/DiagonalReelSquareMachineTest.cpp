@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "base/Director.h"
-#include "bonus/BonusSelectLayer.h"
+#include "bonus/common/BonusSelectLayer.h"
 #include "data/AppSettings.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
-#include "machines/DiagonalReelSquareMachine.h"
-#include "machines/DiagonalReelSymbol.h"
+#include "machines/grid/DiagonalReelSquareMachine.h"
+#include "machines/grid/DiagonalReelSymbol.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "data/AppSettings.h"
-#include "machines/ExpandingWildsStage.h"
 #include "machines/WildMachineProbe.h"
+#include "machines/reels/ExpandingWildsStage.h"
 #include "sprites/Sprite.h"
 #include "stage/PositionSetting.h"
 #include "stage/StageFixture.h"

@@ -9,8 +9,8 @@
 
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
-#include "machines/GridMachineBets.h"
 #include "machines/GridMachineFixture.h"
+#include "machines/grid/GridMachineBets.h"
 #include "renderer/Texture2D.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
-#include "machines/DiagonalReelSquareMachine.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/DiagonalReelSquareMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemSprite.h"
 #include "nodes/Scene.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "data/AppSettings.h"
-#include "machines/GuaranteedWildColumnStage.h"
 #include "machines/WildMachineProbe.h"
+#include "machines/reels/GuaranteedWildColumnStage.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"

@@ -10,7 +10,7 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/String.h"
-#include "machines/HauntedHouseOddsService.h"
+#include "machines/hosts/HauntedHouseOddsService.h"
 #include "net/NetFixture.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"

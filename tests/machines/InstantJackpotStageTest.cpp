@@ -15,7 +15,7 @@
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
-#include "machines/InstantJackpotStage.h"
+#include "machines/reels/InstantJackpotStage.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"

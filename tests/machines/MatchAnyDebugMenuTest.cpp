@@ -11,7 +11,7 @@
 
 #include "labels/LabelTTF.h"
 #include "machines/GridMachineFixture.h"
-#include "machines/MatchAnyDebugMenu.h"
+#include "machines/grid/MatchAnyDebugMenu.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 

@@ -14,7 +14,7 @@
 #include "labels/LabelBMFont.h"
 #include "machines/GridMachineFixture.h"
 #include "machines/MatchAnyFixture.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/AppSettings.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "tools/Tools.h"

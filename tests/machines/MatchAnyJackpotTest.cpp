@@ -14,7 +14,7 @@
 #include "features/JackpotWinLayer.h"
 #include "labels/LabelBMFont.h"
 #include "machines/MatchAnyFixture.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "net/NetFixture.h"
 #include "nodes/Node.h"
 #include "renderer/Texture2D.h"

@@ -8,8 +8,8 @@
 
 #include "data/AppSettings.h"
 #include "data/ShellGlobals.h"
-#include "machines/DiagonalReelSquareMachine.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/DiagonalReelSquareMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "stage/BaseStage.h"

@@ -11,7 +11,7 @@
 
 #include "data/AppSettings.h"
 #include "machines/MatchAnyFixture.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "net/HttpResponse.h"
 #include "nodes/Scene.h"
 #include "support/GameTest.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "data/AppSettings.h"
-#include "machines/MatchAnyMachine.h"
 #include "machines/SideExperienceProbe.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "nodes/Scene.h"
 #include "side_experiences/BombExperienceLayer.h"
 #include "side_experiences/CascadeBarExperience.h"

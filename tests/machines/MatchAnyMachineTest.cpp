@@ -11,7 +11,7 @@
 #include "features/FlyingDiamond.h"
 #include "features/JackpotWinLayer.h"
 #include "labels/LabelBMFont.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "menus/MenuItem.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bonus/DoubleOrNothing.h"
+#include "bonus/common/DoubleOrNothing.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/OwedPrizes.h"

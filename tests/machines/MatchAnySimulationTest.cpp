@@ -10,7 +10,7 @@
 
 #include "base/Director.h"
 #include "labels/LabelBMFont.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "nodes/Scene.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"

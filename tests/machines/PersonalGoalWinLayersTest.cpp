@@ -13,9 +13,9 @@
 #include "events/ClippedFrame.h"
 #include "events/ValentineBaseStage.h"
 #include "labels/LabelBMFont.h"
-#include "machines/BarStageWinLayer.h"
-#include "machines/BetDependentBarStageWinLayer.h"
-#include "machines/ValentinePersonalWinLayer.h"
+#include "machines/reels/BarStageWinLayer.h"
+#include "machines/reels/BetDependentBarStageWinLayer.h"
+#include "machines/reels/ValentinePersonalWinLayer.h"
 #include "stage/StageFixture.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "base/NotificationCenter.h"
-#include "bonus/PhoenixSynergyBonus.h"
+#include "bonus/common/PhoenixSynergyBonus.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
-#include "machines/ConstantReelsStage.h"
+#include "machines/reels/ConstantReelsStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "platform/FileUtils.h"

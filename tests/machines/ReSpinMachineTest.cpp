@@ -14,7 +14,7 @@
 #include "data/Array.h"
 #include "data/Number.h"
 #include "features/MagicalChest.h"
-#include "machines/ReSpinMachine.h"
+#include "machines/reels/ReSpinMachine.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
 #include "platform/FileUtils.h"

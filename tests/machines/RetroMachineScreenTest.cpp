@@ -13,7 +13,7 @@
 
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
-#include "machines/RetroStyleSlotMachine.h"
+#include "machines/reels/RetroStyleSlotMachine.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"

@@ -9,9 +9,9 @@
 
 #include "data/AppSettings.h"
 #include "data/Array.h"
-#include "machines/DiagonalReelsPatternWin.h"
-#include "machines/RetroStyleMachineWinInfo.h"
-#include "machines/RetroStyleSlotMachine.h"
+#include "machines/grid/DiagonalReelsPatternWin.h"
+#include "machines/reels/RetroStyleMachineWinInfo.h"
+#include "machines/reels/RetroStyleSlotMachine.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"

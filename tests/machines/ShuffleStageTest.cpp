@@ -9,7 +9,7 @@
 
 #include "data/AppSettings.h"
 #include "data/LastSpinResultData.h"
-#include "machines/ShuffleStage.h"
+#include "machines/reels/ShuffleStage.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
 #include "net/NetFixture.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/AppSettings.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "nodes/Layer.h"
 #include "side_experiences/SideExperience.h"
 #include "stage/StageFixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/Array.h"
-#include "machines/SpinResultGenerator.h"
+#include "machines/reels/SpinResultGenerator.h"
 #include "stage/OddsType.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "data/AppSettings.h"
-#include "machines/InstantJackpotStage.h"
-#include "machines/SuperFastStage.h"
+#include "machines/reels/InstantJackpotStage.h"
+#include "machines/reels/SuperFastStage.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "stage/SpinOptionsLayer.h"

@@ -13,10 +13,10 @@
 
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
-#include "machines/CascadingSymbolSprite.h"
 #include "machines/ScriptedCascadeProbe.h"
-#include "machines/WeldingSymbolStage.h"
-#include "machines/WeldingThemeSettings.h"
+#include "machines/hosts/CascadingSymbolSprite.h"
+#include "machines/hosts/WeldingSymbolStage.h"
+#include "machines/hosts/WeldingThemeSettings.h"
 #include "platform/AudioEngine.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"

@@ -12,8 +12,8 @@
 
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
-#include "machines/MatchAnyMachine.h"
-#include "machines/MatchGridCell.h"
+#include "machines/grid/MatchAnyMachine.h"
+#include "machines/grid/MatchGridCell.h"
 #include "menus/MenuItemSprite.h"
 #include "net/HttpResponse.h"
 #include "nodes/Scene.h"

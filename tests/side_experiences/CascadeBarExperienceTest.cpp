@@ -18,7 +18,7 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "side_experiences/BombExperienceLayer.h"

@@ -15,7 +15,7 @@
 #include "data/ResourceManager.h"
 #include "data/TimedEvent.h"
 #include "labels/LabelBMFont.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "menus/MenuItem.h"
 #include "nodes/Layer.h"
 #include "nodes/ProgressTimer.h"

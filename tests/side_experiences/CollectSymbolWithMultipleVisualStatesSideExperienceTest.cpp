@@ -14,8 +14,8 @@
 
 #include "data/AppSettings.h"
 #include "events/christmas/Christmas2016WinLayer.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/SideExperienceProbe.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
 #include "nodes/Layer.h"

@@ -14,8 +14,8 @@
 
 #include "base/NotificationCenter.h"
 #include "data/Values.h"
-#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "machines/ScriptedCascadeProbe.h"
+#include "machines/hosts/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "nodes/ProgressTimer.h"
 #include "platform/AudioEngine.h"
 #include "side_experiences/ElectrifiedSymbolsSideExperience.h"

@@ -16,7 +16,7 @@
 #include "data/Array.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemToggle.h"
 #include "nodes/Layer.h"

@@ -19,7 +19,7 @@
 #include "data/OwedPrizes.h"
 #include "data/TimedEvent.h"
 #include "labels/LabelBMFont.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "menus/MenuItem.h"
 #include "platform/FileUtils.h"
 #include "side_experiences/PackageHostFixture.h"

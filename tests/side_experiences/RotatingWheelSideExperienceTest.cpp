@@ -18,7 +18,7 @@
 #include "data/OwedPrizes.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "net/HttpResponse.h"
 #include "nodes/LayerColor.h"
 #include "nodes/ProgressTimer.h"

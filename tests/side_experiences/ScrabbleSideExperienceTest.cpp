@@ -14,7 +14,7 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "nodes/Node.h"
 #include "platform/FileUtils.h"
 #include "side_experiences/PackageHostFixture.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "data/AppSettings.h"
-#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "machines/ScriptedCascadeProbe.h"
 #include "machines/SideExperienceProbe.h"
+#include "machines/hosts/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "platform/AudioEngine.h"
 #include "side_experiences/SideExperience.h"
 #include "stage/StageFixture.h"

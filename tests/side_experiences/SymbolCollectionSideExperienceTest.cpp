@@ -16,7 +16,7 @@
 #include "data/ResourceManager.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
-#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "machines/hosts/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "menus/MenuItem.h"
 #include "nodes/Layer.h"
 #include "nodes/ProgressTimer.h"

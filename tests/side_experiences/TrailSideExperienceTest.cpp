@@ -14,9 +14,9 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
-#include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/SideExperienceProbe.h"
 #include "machines/WildMachineProbe.h"
+#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "nodes/Node.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"

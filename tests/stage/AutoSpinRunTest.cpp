@@ -8,7 +8,7 @@
 
 #include "SceneQuery.h"
 #include "base/Director.h"
-#include "bonus/BonusSelectLayer.h"
+#include "bonus/common/BonusSelectLayer.h"
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
 #include "menus/MenuItem.h"

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "bonus/Bonus.h"
-#include "bonus/BonusSelectLayer.h"
-#include "bonus/BonusWinLayer.h"
-#include "bonus/MatchBonus.h"
+#include "bonus/common/Bonus.h"
+#include "bonus/common/BonusSelectLayer.h"
+#include "bonus/common/BonusWinLayer.h"
+#include "bonus/common/MatchBonus.h"
 #include "data/AppSettings.h"
 #include "data/OwedPrizes.h"
 #include "stage/FreeSpinWonLayer.h"

@@ -9,7 +9,7 @@
 
 #include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
-#include "bonus/DoubleOrNothing.h"
+#include "bonus/common/DoubleOrNothing.h"
 #include "data/OwedPrizes.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"

@@ -11,7 +11,7 @@
 #include "collections/PuzzleExperienceManager.h"
 #include "features/LotteryDudeManager.h"
 #include "features/RainbowJackpotManager.h"
-#include "machines/PurchaseDependantManager.h"
+#include "machines/reels/PurchaseDependantManager.h"
 #include "stage/StageFixture.h"
 #include "stage/StageManager.h"
 #include "vip/VIPSuitsStageManager.h"

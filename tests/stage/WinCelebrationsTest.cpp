@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bonus/VelloraWinLayer.h"
+#include "bonus/common/VelloraWinLayer.h"
 #include "features/JackpotWinLayer.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"

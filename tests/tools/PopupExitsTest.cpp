@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/Director.h"
-#include "bonus/CollectWinLayer.h"
+#include "bonus/common/CollectWinLayer.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "events/christmas/ChristmasConnectToFBLayer.h"

@@ -18,7 +18,7 @@
 #include "data/Dictionary.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
-#include "machines/CascadingSymbolsStage.h"
+#include "machines/hosts/CascadingSymbolsStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"

@@ -17,7 +17,7 @@
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
-#include "machines/GridMachineScreen.h"
+#include "machines/grid/GridMachineScreen.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"

@@ -43,7 +43,7 @@
 #include "base/Ref.h"
 #include "base/Selectors.h"
 #include "casino_games/video_poker/VideoPokerCard.h"
-#include "machines/GridLevelDisplay.h"
+#include "machines/grid/GridLevelDisplay.h"
 #include "nodes/Layer.h"
 
 class ComponentPlayer;

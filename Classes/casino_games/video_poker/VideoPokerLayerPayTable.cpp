@@ -11,7 +11,7 @@
 #include "casino_games/video_poker/VideoPokerPayTable.h"
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
-#include "machines/GridMachineScreen.h"
+#include "machines/grid/GridMachineScreen.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"

@@ -10,7 +10,7 @@
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
-#include "machines/BarStageWinLayer.h"
+#include "machines/reels/BarStageWinLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "particles/ParticleSystemQuad.h"

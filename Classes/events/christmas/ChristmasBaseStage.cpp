@@ -4,7 +4,7 @@
 
 #include "actions/Actions.h"
 #include "base/Director.h"
-#include "bonus/FlyingSantaBonusLayer.h"
+#include "bonus/action/FlyingSantaBonusLayer.h"
 #include "data/Array.h"
 #include "data/SmartLogger.h"
 #include "events/christmas/ChristmasBonusBoxesSelectLayer.h"

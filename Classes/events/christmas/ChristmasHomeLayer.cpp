@@ -21,7 +21,7 @@
 #include "events/christmas/ChristmasTools.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
-#include "machines/ChristmasWorkShopCascadingStage.h"
+#include "machines/hosts/ChristmasWorkShopCascadingStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/TaskManager.h"

@@ -11,7 +11,7 @@
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"

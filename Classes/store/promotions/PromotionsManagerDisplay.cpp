@@ -8,7 +8,7 @@
 #include "data/Dictionary.h"
 #include "data/ShellGlobals.h"
 #include "data/String.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "nodes/TransitionScene.h"
 #include "social/AdManager.h"
 #include "social/FacebookManager.h"

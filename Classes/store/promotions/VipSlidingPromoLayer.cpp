@@ -22,7 +22,7 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/grid/MatchAnyMachine.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/TaskManager.h"

@@ -1,7 +1,0 @@
-#include "machines/DiagonalReelsPatternWin.h"
-
-#include <utility>
-
-void DiagonalReelsPatternWin::setSymbols(std::vector<DiagonalReelSymbol*> symbols) {
-    m_vSymbols = std::move(symbols);
-}

@@ -1,0 +1,226 @@
+#pragma once
+// What the two grid machines (MatchAnyMachine, DiagonalReelSquareMachine) are alike in: a layer of its own,
+// not a BaseStage, with the same screen (bars, one menu of buttons, balance, bet, level and win labels), the
+// same bet and wallet state, the same level display, stores and round prize, and the steps both take the same
+// way. Each machine derives from it and keeps its board, its odds, its tags and z-orders and whatever it does
+// its own way; the building blocks both use are the Grid* helpers (GridMachineScreen, GridMachineBets,
+// GridMachineRewards, GridMachineStores, GridLevelDisplay, GridRoundPrize). Game thread only.
+//
+// Files:
+//   GridMachine.cpp   the shared steps: hint, music and save; level progress text and tooltips; the shown
+//                     gem and black-diamond counts and the wallet's steps; the out-of-coins popup's close
+//                     and the store's close.
+
+#include <cstdint>
+#include <string>
+
+#include "base/Ref.h"
+#include "base/Types.h"
+#include "machines/grid/GridLevelDisplay.h"
+#include "machines/grid/GridRoundPrize.h"
+#include "nodes/Layer.h"
+#include "stage/BonusHost.h"
+
+namespace qx {
+class Action;
+class LabelBMFont;
+class Menu;
+class MenuItem;
+class MenuItemToggle;
+class Node;
+class ParticleSystemQuad;
+class ProgressTimer;
+class Sprite;
+}  // namespace qx
+class SymbolRatesService;
+
+class GridMachine : public qx::Layer, public BonusHost {
+public:
+    // ---- bets and balances ----------------------------------------------------------------------------------
+    // 0 coins, 1 gems, 2 black diamonds.
+    int getBetCurrency() const { return m_nBetCurrency; }
+    int getBetIndex() const { return m_nBetIndex; }
+    void setBetIndex(int index) { m_nBetIndex = index; }
+    int getMaxBetIndex() const { return m_nMaxBetIndex; }
+    double getDisplayedBalance() const { return m_dDisplayedBalance; }
+    int64_t getShownGems() const { return m_lShownGems; }
+    int64_t getShownBlackDiamonds() const { return m_lShownBlackDiamonds; }
+    // The shown gem and black-diamond counts move a frame's step towards the wallet's (by at least one).
+    virtual void updateGemsDisplay();
+    virtual void updateBlackDiamondDisplay();
+    virtual void dispGemsLabel(long amount) = 0;
+    virtual void dispBlackDiamondLabel(long amount) = 0;
+    // The wallet's own step, each change saved at once, logged with the machine's name.
+    virtual void addToBalanceAndSave(double amount);
+    virtual void addToGemsAndSave(double amount);
+    virtual void addToBlackDiamondsAndSave(long long amount);
+    virtual void scaleLabelScore();
+    virtual void enableTouch() = 0;
+
+    // ---- the spin --------------------------------------------------------------------------------------------
+    bool isSpinInProgress() const { return m_bSpinInProgress; }
+    // With the visual mode off (simulations, tests) nothing is drawn and no popup opens.
+    bool isVisualMode() const { return m_bVisualMode; }
+    void setVisualMode(bool visual) { m_bVisualMode = visual; }
+    SymbolRatesService* getSymbolRatesService() const { return m_pSymbolRatesService; }
+
+    // ---- free spins and bonus games ---------------------------------------------------------------------------
+    qx::Node* getFreeSpinCounter() const { return m_pFreeSpinCounter.get(); }
+    int getChosenBonus() const { return m_nChosenBonus; }
+    double getBonusWinShown() const { return m_dBonusWinShown; }
+
+    // ---- level progress and level-up --------------------------------------------------------------------------
+    void calculateLevelPointNeededForNextLevel();
+    // The progress label: the percent of the next level's need the experience reaches.
+    virtual void dispScoreLabel();
+    virtual void stopLevelProgressSystem();
+    // The tooltip's expand button: the player's choice between the tooltip and the full popup switches.
+    virtual void toggleIsLevelupShownMinimized(qx::Ref* sender = nullptr);
+    virtual void onThemeUnlockedLayerTooltipClosed();
+    double getLevelProgressFraction() const { return m_dLevelProgressFraction; }
+    double getLevelPointsNeeded() const { return m_dLevelPointsNeeded; }
+    bool isLevelUpDue() const { return m_bLevelUpDue; }
+    qx::Sprite* getLevelUpTooltip() const { return m_levelDisplay.getTooltip(); }
+    qx::Sprite* getLevelUpMaximizedMarker() const { return m_levelDisplay.getMaximizedMarker(); }
+    qx::Node* getThemeUnlockedTooltip() const { return m_levelDisplay.getThemeUnlocked(); }
+    // The screen's level nodes (the top bar, the level and level progress labels, the bar and its particle).
+    void setLevelNodes(qx::Node* topBar, qx::LabelBMFont* levelLabel, qx::LabelBMFont* progressLabel,
+                       qx::ProgressTimer* bar, qx::ParticleSystemQuad* particle) {
+        m_levelDisplay.setNodes(topBar, levelLabel, progressLabel, bar, particle);
+    }
+
+    // ---- stores -----------------------------------------------------------------------------------------------
+    // The out-of-coins popup's close (once: a second close gives no buttons back under a store opened since) and
+    // its buy button (the coin store).
+    virtual void onNoMoreCoinsLayerClosed();
+    virtual void onNoMoneyOpenStore();
+    virtual void onOpenStore(qx::Ref* sender = nullptr) = 0;
+    // The store's close: the flag object is true when it closes to open the other store.
+    virtual void onStoreClosed(qx::Ref* switching);
+    virtual void removeStore(bool keepShading) = 0;
+    qx::Node* getNoMoneyLayer() const { return m_pNoMoneyLayer.get(); }
+    qx::Node* getCoinStoreShadingLayer() const { return m_pCoinStoreShadingLayer.get(); }
+    qx::Node* getBlackDiamondStoreShadingLayer() const { return m_pBlackDiamondStoreShadingLayer.get(); }
+
+    // ---- screen layout, entry and exit ------------------------------------------------------------------------
+    qx::Sprite* getTopBar() const { return m_pTopBar; }
+    qx::Sprite* getBottomBar() const { return m_pBottomBar; }
+    qx::Sprite* getMessageStrip() const { return m_pMessageStrip; }
+    qx::LabelBMFont* getLinesMessageLabel() const { return m_pLblLinesMessage; }
+    qx::Menu* getMachineMenu() const { return m_pMachineMenu; }
+    qx::MenuItem* getSpinButton() const { return m_pSpinButton; }
+    qx::MenuItem* getMenuButton() const { return m_pMenuButton; }
+    qx::MenuItem* getBetPlusButton() const { return m_pBetPlusButton; }
+    qx::Sprite* getBetPlusLock() const { return m_pBetPlusLock; }
+    qx::MenuItem* getBetMinusButton() const { return m_pBetMinusButton; }
+    qx::MenuItem* getInfoButton() const { return m_pInfoButton; }
+    qx::MenuItem* getCoinStoreButton() const { return m_pCoinStoreButton; }
+    qx::MenuItem* getGemStoreButton() const { return m_pGemStoreButton; }
+    qx::MenuItem* getBlackDiamondStoreButton() const { return m_pBlackDiamondStoreButton; }
+    qx::MenuItem* getDoubleOrNothingButton() const { return m_pDoubleOrNothingButton; }
+    qx::MenuItemToggle* getAutoSpinToggle() const { return m_pAutoSpinToggle; }
+    qx::MenuItem* getCoinHotArea() const { return m_pCoinHotArea; }
+    qx::MenuItem* getGemHotArea() const { return m_pGemHotArea; }
+    qx::MenuItem* getBlackDiamondHotArea() const { return m_pBlackDiamondHotArea; }
+    qx::Sprite* getBlackDiamondButtonSprite() const { return m_pBlackDiamondButtonSprite; }
+    qx::LabelBMFont* getBalanceLabel() const { return m_pLblBalance; }
+    qx::LabelBMFont* getGemsLabel() const { return m_pLblGems; }
+    qx::LabelBMFont* getBlackDiamondLabel() const { return m_pLblBlackDiamonds; }
+    qx::LabelBMFont* getLevelLabel() const { return m_pLblLevel; }
+    qx::LabelBMFont* getLevelProgressLabel() const { return m_pLblLevelProgress; }
+    qx::LabelBMFont* getBetLabel() const { return m_pLblBet; }
+    qx::LabelBMFont* getTotalBetLabel() const { return m_pLblTotalBet; }
+    qx::LabelBMFont* getWinLabel() const { return m_pWinLabel; }
+    qx::ProgressTimer* getLevelProgressBar() const { return m_pLevelProgressBar; }
+    qx::ParticleSystemQuad* getLevelProgressParticle() const { return m_pLevelProgressParticle; }
+    // The hint over the message strip, once at a time (a press while it runs changes nothing).
+    virtual void animateLinesMessage();
+    bool isMessageBusy() const { return m_bMessageBusy; }
+    virtual void fadeoutBackgroundMusic();
+    virtual void stopBackgroundMusic();
+    // The wallet, the jackpot, the level and the experience to the store.
+    virtual void saveHistoryVariables();
+    // Set when the player goes back to the lobby: the machine is left once, and nothing more flies to it.
+    bool isLeaving() const { return m_bLeaving; }
+
+protected:
+    // The name the machine's log lines and wallet sources carry ("MatchAnyMachine", ...).
+    explicit GridMachine(const char* name) : m_pName(name) {}
+
+    const char* m_pName;
+    qx::Size m_windowSize;
+
+    // Bets and balances.
+    int m_nBetCurrency = 0;
+    double m_dBet = 0.0;
+    double m_dTotalBet = 0.0;
+    int m_nBetIndex = 0;
+    int m_nMaxBetIndex = 0;
+    double m_dDisplayedBalance = 0.0;
+    int64_t m_lShownGems = 0;
+    int64_t m_lShownBlackDiamonds = 0;
+    bool m_bTouchEnabled = true;
+
+    // The spin: the round's win as the owed-prizes record holds it, from the bet's charge to the round's payment
+    // (what a stop leaves owed is paid at the next launch).
+    bool m_bSpinInProgress = false;
+    bool m_bAutoSpin = false;
+    bool m_bVisualMode = true;
+    GridRoundPrize m_round;
+    // One reference kept from start-up until the machine goes.
+    SymbolRatesService* m_pSymbolRatesService = nullptr;
+
+    // Free spins and bonus games.
+    qx::RefPtr<qx::Node> m_pFreeSpinCounter;
+    int m_nChosenBonus = 0;
+    double m_dBonusWinShown = 0.0;
+
+    // Level progress and level-up; the top bar's level nodes, the tooltip and the machine-unlocked tooltip.
+    double m_dLevelPointsNeeded = 200.0;
+    double m_dLevelProgressFraction = 0.0;
+    bool m_bLevelUpDue = false;
+    GridLevelDisplay m_levelDisplay;
+
+    // Stores.
+    qx::RefPtr<qx::Node> m_pNoMoneyLayer;
+    qx::RefPtr<qx::Node> m_pCoinStoreShadingLayer;
+    qx::RefPtr<qx::Node> m_pBlackDiamondStoreShadingLayer;
+
+    // Screen layout: the nodes, each a descendant of the machine.
+    qx::Sprite* m_pTopBar = nullptr;
+    qx::Sprite* m_pBottomBar = nullptr;
+    qx::Sprite* m_pMessageStrip = nullptr;
+    qx::LabelBMFont* m_pLblLinesMessage = nullptr;
+    qx::Menu* m_pMachineMenu = nullptr;
+    qx::MenuItem* m_pSpinButton = nullptr;
+    qx::MenuItem* m_pMenuButton = nullptr;
+    qx::MenuItem* m_pBetPlusButton = nullptr;
+    qx::Sprite* m_pBetPlusLock = nullptr;
+    qx::MenuItem* m_pBetMinusButton = nullptr;
+    qx::MenuItem* m_pInfoButton = nullptr;
+    qx::MenuItem* m_pCoinStoreButton = nullptr;
+    qx::MenuItem* m_pGemStoreButton = nullptr;
+    qx::MenuItem* m_pBlackDiamondStoreButton = nullptr;
+    qx::MenuItem* m_pDoubleOrNothingButton = nullptr;
+    qx::MenuItemToggle* m_pAutoSpinToggle = nullptr;
+    qx::MenuItem* m_pCoinHotArea = nullptr;
+    qx::MenuItem* m_pGemHotArea = nullptr;
+    qx::MenuItem* m_pBlackDiamondHotArea = nullptr;
+    qx::Sprite* m_pBlackDiamondButtonSprite = nullptr;
+    // Runs on the black-diamond button sprite for the whole visit.
+    qx::Action* m_pBlackDiamondButtonAnimation = nullptr;
+    qx::LabelBMFont* m_pLblBalance = nullptr;
+    qx::LabelBMFont* m_pLblGems = nullptr;
+    qx::LabelBMFont* m_pLblBlackDiamonds = nullptr;
+    qx::LabelBMFont* m_pLblLevel = nullptr;
+    qx::LabelBMFont* m_pLblLevelProgress = nullptr;
+    qx::LabelBMFont* m_pLblBet = nullptr;
+    qx::LabelBMFont* m_pLblTotalBet = nullptr;
+    qx::LabelBMFont* m_pWinLabel = nullptr;
+    qx::ProgressTimer* m_pLevelProgressBar = nullptr;
+    qx::ParticleSystemQuad* m_pLevelProgressParticle = nullptr;
+
+    // Entry, exit and hint message.
+    bool m_bMessageBusy = false;
+    bool m_bLeaving = false;
+};
