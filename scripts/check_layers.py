@@ -17,6 +17,9 @@ docs/layers.dot (the layers and the includes that still point up), must be what 
                                                  reasons the list has); then render the picture:
                                                  dot -Tsvg docs/layers.dot -o docs/layers.svg
     scripts/check_layers.py --dot FILE           the picture's source written elsewhere
+    scripts/check_layers.py --cmake FILE         the build's view (CMake runs this when it configures): the
+                                                 layer order, and the sources that the list lets reach up,
+                                                 which alone compile with the whole tree's include path
 """
 
 import argparse
@@ -77,8 +80,18 @@ def resolve(header):
     return None
 
 
+_INCLUDES = None
+
+
 def includes():
-    """(including file, included header as written, its file) for every include of one of ours."""
+    """(including file, included header as written, its file) for every include of one of ours, read once."""
+    global _INCLUDES
+    if _INCLUDES is None:
+        _INCLUDES = list(_read_includes())
+    return _INCLUDES
+
+
+def _read_includes():
     for top in ("engine", "Classes"):
         for path in sources(top):
             with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
@@ -173,14 +186,56 @@ def write_dot(order, target):
         f.write(dot_text(order))
 
 
+def wide_sources(allowed):
+    """The .cpp files the build compiles with the whole tree's include path: those that list an upward include
+    themselves, and those that reach a listed header through their includes. Every other source sees only its
+    own layer and the ones below, so an unlisted upward include does not compile."""
+    graph = collections.defaultdict(set)
+    for path, _, target in includes():
+        graph[path].add(target)
+    listed = {path for path, _ in allowed}
+    wide = set()
+    for path in sorted(graph):
+        if not path.startswith("Classes/") or not path.endswith(".cpp"):
+            continue
+        seen, todo = set(), [path]
+        while todo:
+            current = todo.pop()
+            if current in listed:
+                wide.add(path)
+                break
+            for nxt in graph.get(current, ()):
+                if nxt not in seen:
+                    seen.add(nxt)
+                    todo.append(nxt)
+    return sorted(wide)
+
+
+def write_cmake(order, allowed, target):
+    text = ["# Written by scripts/check_layers.py --cmake from docs/architecture.md and docs/layering-exceptions.txt.",
+            "set(QX_LAYERS " + " ".join(order[1:]) + ")",
+            "set(QX_LAYER_WIDE_SOURCES"]
+    text += [f"  ${{CMAKE_SOURCE_DIR}}/{path}" for path in wide_sources(allowed)]
+    text.append(")")
+    content = "\n".join(text) + "\n"
+    # Unchanged content keeps the file's time, so the build does not configure again for nothing.
+    if not os.path.isfile(target) or open(target, encoding="utf-8").read() != content:
+        with open(target, "w", encoding="utf-8") as f:
+            f.write(content)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--stats", action="store_true")
     parser.add_argument("--write-exceptions", action="store_true")
     parser.add_argument("--dot", metavar="FILE")
+    parser.add_argument("--cmake", metavar="FILE")
     args = parser.parse_args()
 
     order = layer_order()
+    if args.cmake:
+        write_cmake(order, read_exceptions(), args.cmake)
+        return 0
     found, unknown = upward(order)
     if unknown:
         sys.exit(f"check_layers: folders missing from the layer table of docs/architecture.md: {sorted(unknown)}")

@@ -4,8 +4,8 @@
 //
 // Dispatch walks the rows in a fixed order and takes the first whose test holds; the tests are the
 // machine kinds of the player data store, so a tag in two kinds opens the earlier row's screen.
-// A screen whose class is not built yet has no builder: the factory then opens the plain stage in its
-// place and says so in the log, so a tag never fails to open.
+// Every row has its builder; a row without one (a screen being added) would open the plain stage in its place,
+// logged, so a tag never fails to open.
 
 #include <string>
 #include <vector>
@@ -19,7 +19,7 @@ struct StageScreen {
     const char* className;
     // BaseStage or a subclass: a screen with reels, which can take server-granted free spins.
     bool reelStage;
-    // Builds the scene; nullptr while the class does not exist.
+    // Builds the scene (nullptr only for a screen being added: the plain stage stands in).
     qx::Scene* (*build)(const std::string& tag);
     // Runs before the scene is built (also when the plain stage stands in); may be nullptr.
     void (*prepare)();

@@ -10,11 +10,11 @@
 // responder does when it receives the win. A game that leaves the scene without closing switches the
 // promotion popups back on.
 //
-// The shared play. A game whose own rules are not in yet plays the shared form once it is on screen: it
-// shows itself with a "TAP TO COLLECT" prompt and a score drawn through the game's RandomSource
-// (kSharedPlayMinScore + a draw modulo kSharedPlayScoreRange, in line bets like every bonus score); a tap
-// anywhere collects it, and without a tap it collects by itself after kSharedPlayAutoCollectTime seconds.
-// A game with its own play clears m_bSharedPlay in its init.
+// The shared play, what the bare Bonus plays (every game the factory opens has its own and clears
+// m_bSharedPlay in its init): once on screen it shows a "TAP TO COLLECT" prompt and a score drawn through
+// the game's RandomSource (kSharedPlayMinScore + a draw modulo kSharedPlayScoreRange, in line bets like every
+// bonus score); a tap anywhere collects it, and without a tap it collects by itself after
+// kSharedPlayAutoCollectTime seconds.
 
 #include "base/Selectors.h"
 #include "tools/ModalLayer.h"
