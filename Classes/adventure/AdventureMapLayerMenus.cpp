@@ -17,12 +17,12 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/LobbyScreen.h"
 #include "data/ResourceManager.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/StageSelectLayer.h"
 #include "net/ThemeDownloadManager.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
@@ -342,7 +342,7 @@ void AdventureMapLayer::onLobbyPressed() {
 
 void AdventureMapLayer::exitToLobby(qx::Node*, void*) {
     if (_leaving) return;
-    qx::Scene* lobby = StageSelectLayer::scene();
+    qx::Scene* lobby = LobbyScreen::scene();
     if (!lobby) {
         SmartLogger::log("AdventureMapLayer::exitToLobby - the lobby cannot be built: the map stays");
         enableTouch();

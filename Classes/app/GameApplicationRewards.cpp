@@ -12,10 +12,10 @@
 #include <cstdio>
 
 #include "adventure/AdventureModeChallengeManager.h"
-#include "app/AdsAndSyncGlobals.h"
 #include "app/GameApplication.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "collections/VipCollectionTools.h"
+#include "data/AdsAndSyncGlobals.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
@@ -39,13 +39,6 @@
 #include "tools/Tools.h"
 
 using namespace qx;
-
-bool g_fShouldDisplayAds = false;
-bool g_fServerSync = false;
-int g_nServerMaxLevel = 0;
-double g_rServerMaxBalance = 0.0;
-int64_t g_rServerMaxGems = 0;
-int64_t g_rServerMaxBlackDiamonds = 0;
 
 namespace {
 

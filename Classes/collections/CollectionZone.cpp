@@ -12,11 +12,11 @@
 #include "events/EasterEggGallery.h"
 #include "events/ValentineGallery.h"
 #include "events/WorldCupGallery.h"
-#include "lobby/FirstExperienceLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
+#include "tools/FirstExperienceLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

@@ -1,7 +1,7 @@
 #include "events/EasterEggScreens.h"
 
+#include "data/LobbyScreen.h"
 #include "data/SmartLogger.h"
-#include "lobby/StageSelectLayer.h"
 #include "machines/hosts/GameBoardStage.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
@@ -34,6 +34,6 @@ Sprite* EasterEggScreens::createEgg(int index, bool found) {
 }
 
 GameBoardStage* EasterEggScreens::machineToTell(Node* popup) {
-    if (!popup || StageSelectLayer::Instance()) return nullptr;
+    if (!popup || LobbyScreen::current()) return nullptr;
     return dynamic_cast<GameBoardStage*>(popup->getParent());
 }

@@ -7,6 +7,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
+#include "data/LobbyScreen.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "events/EasterEgg2018Manager.h"
@@ -15,7 +16,6 @@
 #include "events/Halloween2018Service.h"
 #include "events/WorldCup2018Manager.h"
 #include "events/WorldCup2018Service.h"
-#include "lobby/StageSelectLayer.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "platform/KeyValueStore.h"
@@ -175,9 +175,9 @@ void HuntManager<Derived, Item, Service>::onStageSelectLayerOpened(Ref*) {
     m_screenHeight = window.height;
     Item* item = itemToPlace(HUNT_PLACEMENT_LOBBY, "");
     if (!item) return;
-    StageSelectLayer* lobby = StageSelectLayer::Instance();
+    LobbyScreen* lobby = LobbyScreen::current();
     if (!lobby) return;
-    placeItem(item, BOTTOM_RIGHT, lobby, kLobbyZOrder);
+    placeItem(item, BOTTOM_RIGHT, lobby->asNode(), kLobbyZOrder);
 }
 
 template <class Derived, class Item, class Service>

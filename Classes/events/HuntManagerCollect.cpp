@@ -12,6 +12,7 @@
 #include "base/Director.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
+#include "data/LobbyScreen.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/Wallet.h"
@@ -23,7 +24,6 @@
 #include "events/WorldCup2018Manager.h"
 #include "events/WorldCup2018Service.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/StageSelectLayer.h"
 #include "stage/BaseStage.h"
 #include "tools/BalanceTool.h"
 #include "tools/Tools.h"
@@ -137,7 +137,7 @@ bool HuntManager<Derived, Item, Service>::shootCoinsAndAddToBalance(Node* itemIm
         map->shootCurrencyToBalanceFromPosition(from, nullptr, true, false, false);
     } else if (auto* stage = dynamic_cast<BaseStage*>(screen)) {
         stage->shootCurrencyToBalanceFromPosition(from, nullptr, true, false, false);
-    } else if (auto* lobby = dynamic_cast<StageSelectLayer*>(screen)) {
+    } else if (LobbyScreen* lobby = LobbyScreen::of(screen)) {
         lobby->shootCurrencyToBalanceFromPosition(from, nullptr, true, false, false);
     } else {
         const Size window = Director::getInstance()->getWinSize();

@@ -13,7 +13,6 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "lobby/LobbyFeaturedPromoData.h"
 #include "lobby/MainLobbyPromoSelectionScrollLayer.h"
 #include "menus/Menu.h"
 #include "net/ContentManager.h"
@@ -22,6 +21,7 @@
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "store/promotions/LobbyFeaturedPromoData.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -33,6 +33,7 @@
 #include "store/GiftInStoreService.h"
 #include "store/inbox/InboxManager.h"
 #include "store/promotions/PromotionsManager.h"
+#include "tools/CounterRoll.h"
 #include "tools/DebugDialogs.h"
 #include "tools/ModalLayer.h"
 #include "tools/SoundHelper.h"
@@ -47,8 +48,6 @@ constexpr int kAllMachinesTab = 3;
 constexpr float kCountdownTick = 1.0f;
 constexpr float kOpenedNoticeDelay = 0.01f;
 constexpr float kSearchDelay = 0.1f;
-constexpr int kRollFrames = 30;
-constexpr double kBalanceSnap = 0.1;
 constexpr const char* kCountdownKey = "StageSelectLayer::countdown";
 constexpr const char* kSearchKey = "StageSelectLayer::search";
 constexpr const char* kInboxPlacement = "inbox";
@@ -309,38 +308,20 @@ void StageSelectLayer::removeObservers() {
 
 // ---- every frame ----------------------------------------------------------------------------------
 
-double StageSelectLayer::nextShownBalance(double shown, double target) {
-    if (shown == target) return shown;
-    const double step = (target - shown) / kRollFrames;
-    const double next = shown + step;
-    if ((step > 0.0 && step < kBalanceSnap) || (step < 0.0 && step > -kBalanceSnap)) {
-        SmartLogger::log("STOP addition");
-        return target;
-    }
-    return next;
-}
-
-int64_t StageSelectLayer::nextShownCount(int64_t shown, int64_t target) {
-    if (shown == target) return shown;
-    int64_t step = (target - shown) / kRollFrames;
-    if (step == 0) step = target > shown ? 1 : -1;
-    return shown + step;
-}
-
 void StageSelectLayer::update(float dt) {
     if (scroller) handleBackHomeVisibility();
     AdManager::sharedManager()->update(dt);
 
     if (g_rMyBalance != _shownBalance) {
-        _shownBalance = nextShownBalance(_shownBalance, g_rMyBalance);
+        _shownBalance = CounterRoll::nextShownBalance(_shownBalance, g_rMyBalance);
         dispBalanceLabel();
     }
     if (g_rMyGems != _shownGems) {
-        _shownGems = nextShownCount(_shownGems, g_rMyGems);
+        _shownGems = CounterRoll::nextShownCount(_shownGems, g_rMyGems);
         dispGemsLabel();
     }
     if (g_rMyBlackDiamonds != _shownBlackDiamonds) {
-        _shownBlackDiamonds = nextShownCount(_shownBlackDiamonds, g_rMyBlackDiamonds);
+        _shownBlackDiamonds = CounterRoll::nextShownCount(_shownBlackDiamonds, g_rMyBlackDiamonds);
         dispBlackDiamondLabel();
     }
     if (g_nLevel != _shownLevel) {

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "lobby/LobbyFeaturedPromoData.h"
+#include "data/LobbyScreen.h"
 #include "nodes/Layer.h"
+#include "store/promotions/LobbyFeaturedPromoData.h"
 
 namespace qx {
 class Animation;
@@ -40,7 +41,7 @@ class MainLobbyPromoSelectionItem;
 class MenuItemImageWithHold;
 class PanZoomScrollLayer;
 
-class StageSelectLayer : public qx::Layer {
+class StageSelectLayer : public qx::Layer, public LobbyScreen {
 public:
     static constexpr const char* kFirstExperienceKey = "is_with_first_experience";
     static constexpr const char* kFacebookGiftKey = "should_grant_facebook_gift";
@@ -49,9 +50,7 @@ public:
     // ---- operations of the lobby that other screens call (each moves into its area below) ----------
 
     // ==== lifecycle (StageSelectLayer.cpp) ====
-    static constexpr const char* kOpenedEvent = "STAGE_SELECT_LAYER_OPENED";
-    static constexpr const char* kFinishedLoadingEvent = "STAGE_SELECT_LAYER_FINISHED_LOADING";
-    static constexpr const char* kClosedEvent = "STAGE_SELECT_LAYER_CLOSED";
+    // The opened, finished-loading and closed notifications are LobbyScreen's.
     static constexpr int kDesignWidth = 960;
     static constexpr int kPromotionZOrder = 17;
 
@@ -73,6 +72,7 @@ public:
 
     // The lobby while it exists, else nullptr.
     static StageSelectLayer* Instance();
+    qx::Node* asNode() override { return this; }
 
     void update(float dt) override;
     void onEnterTransitionDidFinish() override;
@@ -88,7 +88,7 @@ public:
     virtual void onInternetOff(qx::Ref* object = nullptr);
     virtual void onInternetOn(qx::Ref* object = nullptr);
     // The inbox popup opened (true) or closed: the scroller and the lobby's buttons follow.
-    void onInboxVisibleStateChange(bool visible);
+    void onInboxVisibleStateChange(bool visible) override;
     virtual void handleBackHomeVisibility();
 
     // Tester tools; a release build refuses them with a log line.
@@ -103,17 +103,13 @@ public:
     bool isWithFirstExperience() const { return _withFirstExperience; }
     bool shouldGrantFacebookGift() const { return _grantFacebookGift; }
     int64_t getFacebookLoginPrize() const { return _facebookLoginPrize; }
-    // What the header shows while the counters roll towards the wallet.
+    // What the header shows while the counters roll towards the wallet (a step a frame, CounterRoll).
     double getShownBalance() const { return _shownBalance; }
     int64_t getShownGems() const { return _shownGems; }
     int64_t getShownBlackDiamonds() const { return _shownBlackDiamonds; }
     int getShownLevel() const { return _shownLevel; }
     // init found the kill switch set: the lobby holds only the forced-update popup.
     bool isInKillSwitchState() const { return _killSwitchState; }
-    // One step of a roll towards the target: a thirtieth of the distance, the balance snapping once the
-    // step is below 0.1, the counts moving at least one unit.
-    static double nextShownBalance(double shown, double target);
-    static int64_t nextShownCount(int64_t shown, int64_t target);
     // ==== end of lifecycle ====
 
     // ==== header and bottom bar (StageSelectLayerHeader.cpp) ====
@@ -133,16 +129,16 @@ public:
     // "GIFT_ADDED_EVENT": the level label shows g_nLevel.
     void updateLevelLabel(qx::Ref* object = nullptr);
     // The header and bottom-bar buttons as a group.
-    void setBtnEnable(bool enabled);
+    void setBtnEnable(bool enabled) override;
     // The social-network connect button only.
     void setBtnState(bool enabled);
     void enableTouch();
-    void setInboxButtonState(bool enabled);
-    qx::MenuItem* getInboxBtn() const { return _inboxButton; }
+    void setInboxButtonState(bool enabled) override;
+    qx::MenuItem* getInboxBtn() const override { return _inboxButton; }
     void onInboxPress(qx::Ref* sender);
     void onSetting(qx::Ref* sender);
     void dispSettingLayer();
-    void removeSettingLayer();
+    void removeSettingLayer() override;
     void removeSceneCache();
     // The level-progress picture cut to the share of the level done; not added to the screen.
     qx::Sprite* dispLevelSprite();
@@ -168,7 +164,7 @@ public:
     qx::MenuItem* getFacebookConnectButton() const { return _facebookConnectButton; }
     qx::MenuItem* getWatchVideoArea() const { return _watchVideoArea; }
     qx::Node* getSettingLayer() const { return _settingLayer; }
-    bool isSettingsOpen() const { return settingsOpen; }
+    bool isSettingsOpen() const override { return settingsOpen; }
     // ==== end of header and bottom bar ====
 
     // ==== special timed events (StageSelectLayerEvents.cpp) ====
@@ -216,7 +212,7 @@ public:
     void onFBConnected(qx::Ref* sender);
     // The reachability answer: status 200 starts the login, anything else tells the player.
     void facebookConnect(qx::Ref* response);
-    void setChangeAvatar(bool change);
+    void setChangeAvatar(bool change) override;
     bool getChangeAvatar() const { return _changeAvatar; }
     void didLoginToFacebook(qx::Ref* object = nullptr);
     void didLogoutFromFacebook(qx::Ref* object = nullptr);
@@ -376,13 +372,13 @@ public:
     // The four marks of a slot (kind 1 small tile, 2 tall), hidden, on the slot's banner.
     virtual void addLockOnItemCell(int slot, const std::string& tag, int kind);
     void loadStageStateForStageIndex(int slot);
-    void loadStageStates();
+    void loadStageStates() override;
     // "GOT_SERVER_MACHINES_EVENT".
     void searchThemeUnlock(qx::Ref* sender);
     virtual void loadStageStatesVip(const std::vector<int>& slots);
     void addUnlockedIndicationOnStageBanner(int slot, const std::string& tag);
     void addUnlockedIndicationOnUnlockedStageBanners();
-    void resetUnlockedIndicationOnStageBanners();
+    void resetUnlockedIndicationOnStageBanners() override;
     void removeUnlockedIndicationFromStageBanners();
     void removeUnlockedIndicationFromStageBanner(int slot);
     // "THEME_DOWNLOAD_FINISHED_EVENT" / "BANNER_DOWNLOAD_FINISHED_EVENT", with the tag as a string object.
@@ -398,7 +394,7 @@ public:
     // Presses on a banner of the band (menu selectors).
     virtual void onStageWithStageTag(qx::Ref* sender);
     virtual void onStageWithStageTagFromVip(qx::Ref* sender);
-    void openStage(const std::string& tag);
+    void openStage(const std::string& tag) override;
     void openStage(const std::string& tag, qx::Ref* banner);
     // The transition's callback: data is the qx::String with the tag, kept alive by the lobby until then.
     void openStageWithTransitionLayer(qx::Node* node, void* data);
@@ -422,7 +418,7 @@ public:
 
     // ==== download progress on banners (StageSelectLayerDownloads.cpp) ====
     // A progress notification {"themeTag", "percent"} applied to every banner of the machine.
-    void downloadProgressChanged(qx::Dictionary* dictionary);
+    void downloadProgressChanged(qx::Dictionary* dictionary) override;
     virtual void registerToDownloadEvent();
     virtual void unregisterToDownloadEvent();
     virtual void loadDownloadProgressBars();
@@ -469,8 +465,8 @@ public:
     void onCollection(qx::Ref* sender = nullptr);
     void animateCollectSprites(float dt);
     void dispSuperSpin();
-    void removeSuperSpinLayer(SuperSpinLayer* layer, int amount, int multiplier);
-    void removeCollectWinLayer(CollectWinLayer* layer);
+    void removeSuperSpinLayer(SuperSpinLayer* layer, int amount, int multiplier) override;
+    void removeCollectWinLayer(CollectWinLayer* layer) override;
     void shootCoinsAtBalanceWithAnimation(int count);
     void shootCoinsAtBalance(int count);
     qx::Animation* getCoinFrameAnimation();
@@ -522,7 +518,7 @@ public:
     void onBuy(qx::Ref* sender = nullptr);
     void onBuyGems(qx::Ref* sender = nullptr);
     // Other screens: the gem store, or the store chosen last (coins unless gems were chosen).
-    void openGemStore();
+    void openGemStore() override;
     void dispCoinStoreLayer();
     // A store's close request; closes the coin or gem store still up (the flag is not used).
     void removeStore(bool keepOverlay = false);
@@ -538,16 +534,16 @@ public:
     virtual void stopHighlightingBuyButtons();
     void toggleBuyBtnAnimation(bool on);
     // 1 gems, 2 black diamonds, else coins: the "+" button's position in its parent's space.
-    qx::Vec2 getBuyBtnPositionForCurrency(int currency);
+    qx::Vec2 getBuyBtnPositionForCurrency(int currency) override;
     // World positions of the balance labels; (0, 0) while a label or its parent is missing.
-    qx::Vec2 getGlobalBalancePosition();
-    qx::Vec2 getGlobalGemBalancePosition();
-    qx::Vec2 getGlobalBlackDiamondBalancePosition();
+    qx::Vec2 getGlobalBalancePosition() override;
+    qx::Vec2 getGlobalGemBalancePosition() override;
+    qx::Vec2 getGlobalBlackDiamondBalancePosition() override;
     // 20 icons of each chosen currency fly from the point to its balance; the selector is called on the
     // lobby as each lands.
-    virtual void shootCurrencyToBalanceFromPosition(const qx::Vec2& point, qx::SEL_CallFunc selector, bool coins,
-                                                    bool gems, bool blackDiamonds);
-    void removeVIPLockedLayer();
+    void shootCurrencyToBalanceFromPosition(const qx::Vec2& point, qx::SEL_CallFunc selector, bool coins, bool gems,
+                                            bool blackDiamonds) override;
+    void removeVIPLockedLayer() override;
     // "VIP_UNLOCKED_BY_SERVER".
     void openVIPLounge(qx::Ref* object = nullptr);
 
@@ -574,7 +570,7 @@ public:
     // At most once per run of the program.
     void dispSalePromoLayer(const std::string& imagePath, bool opensGemStore);
     // The sale popup went (closed, no picture, or opening the store).
-    void removeSalePromoLayer();
+    void removeSalePromoLayer() override;
     // The layout step: the entry promotion request, or the rating prompt when one is requested; neither
     // before the first-run guidance was seen.
     void displayPromoOrRateUs();

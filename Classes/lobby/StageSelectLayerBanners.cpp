@@ -16,7 +16,6 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "lobby/FavoritesLayer.h"
 #include "lobby/PanZoomScrollLayer.h"
 #include "lobby/StageSelectLayer.h"
 #include "machines/reels/PurchaseDependantManager.h"
@@ -33,6 +32,7 @@
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
+#include "vip/FavoritesLayer.h"
 
 using namespace qx;
 

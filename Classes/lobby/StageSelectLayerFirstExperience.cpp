@@ -3,10 +3,10 @@
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
-#include "lobby/FirstExperienceFilterLobbyNewUsers.h"
 #include "lobby/FirstExperienceFilterLobbyUpdatingUsers.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/MenuItemSprite.h"
+#include "tools/FirstExperienceFilterLobbyNewUsers.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/AdsAndSyncGlobals.h"
+#include "data/AdsAndSyncGlobals.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/SmartLogger.h"

@@ -8,7 +8,6 @@
 
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
-#include "app/VerifyParams.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
@@ -28,6 +27,7 @@
 #include "net/ProgressNotificationTask.h"
 #include "net/ReplyReader.h"
 #include "net/TaskExecutor.h"
+#include "net/VerifyParams.h"
 #include "platform/Application.h"
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"

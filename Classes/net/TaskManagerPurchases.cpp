@@ -4,7 +4,6 @@
 #include <cctype>
 #include <memory>
 
-#include "app/VerifyParams.h"
 #include "base/NotificationCenter.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
@@ -17,6 +16,7 @@
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
 #include "net/TaskManager.h"
+#include "net/VerifyParams.h"
 #include "net/VipStatusService.h"
 #include "platform/jni/JniHelper.h"
 #include "store/BlackDiamondStoreLayer.h"

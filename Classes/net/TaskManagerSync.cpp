@@ -18,15 +18,16 @@
 #include <vector>
 
 #include "adventure/AdventureModeSyncService.h"
-#include "app/AdsAndSyncGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
+#include "data/AdsAndSyncGlobals.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/BackupManager.h"
 #include "data/Dictionary.h"
+#include "data/LobbyScreen.h"
 #include "data/Number.h"
 #include "data/OutsideNumber.h"
 #include "data/ParseUtils.h"
@@ -34,7 +35,6 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "lobby/StageSelectLayer.h"
 #include "net/AccountSyncGlobals.h"
 #include "net/HttpResponse.h"
 #include "net/LoadingManager.h"
@@ -371,7 +371,7 @@ void TaskManager::facebookConnect(qx::Ref* reply) {
         return;
     }
     FacebookManager::getInstance()->loginFB("settings_connect");
-    if (StageSelectLayer* lobby = StageSelectLayer::Instance()) lobby->setChangeAvatar(true);
+    if (LobbyScreen* lobby = LobbyScreen::current()) lobby->setChangeAvatar(true);
 }
 
 // ---- collection updates and event-machine odds ------------------------------------------------------

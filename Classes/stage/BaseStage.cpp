@@ -19,7 +19,6 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Wallet.h"
-#include "lobby/FirstExperienceFilterLobbyNewUsers.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
@@ -37,6 +36,7 @@
 #include "store/NoMoneyLayer.h"
 #include "store/RotatingEventsService.h"
 #include "store/promotions/PromotionsManager.h"
+#include "tools/FirstExperienceFilterLobbyNewUsers.h"
 #include "tools/StageFactoryTable.h"
 #include "tools/Tools.h"
 

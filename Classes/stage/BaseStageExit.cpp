@@ -6,9 +6,9 @@
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
+#include "data/LobbyScreen.h"
 #include "data/SmartLogger.h"
 #include "data/TZBlock.h"
-#include "lobby/StageSelectLayer.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
@@ -96,7 +96,7 @@ void BaseStage::exitTo(const std::string& destination) {
         open = [destination] { Tools::openStageWithoutEntryChecks(destination); };
     } else {
         promotions->getPromoByPlacement("exited_machine");
-        open = [] { replaceSceneWithFade(StageSelectLayer::sceneWithDictionary(nullptr), 0.4f); };
+        open = [] { replaceSceneWithFade(LobbyScreen::sceneWithDictionary(nullptr), 0.4f); };
     }
     // The transition keeps the block until its step runs; a stage removed before that frees it unrun.
     TZBlock<void()>* block = TZBlock<void()>::create(std::move(open));

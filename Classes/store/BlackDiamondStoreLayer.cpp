@@ -13,11 +13,11 @@
 #include "data/Array.h"
 #include "data/BlackDiamondPackSaleData.h"
 #include "data/DailySale.h"
+#include "data/LobbyScreen.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "renderer/Texture2D.h"
@@ -143,7 +143,7 @@ void BlackDiamondStoreLayer::initLoad() {
 
     const Size window = Director::getInstance()->getWinSize();
     // Opened from the lobby, the store sits in the lobby's 960-wide content.
-    const float shift = dynamic_cast<StageSelectLayer*>(responder) ? Tools::getLeftMargin() : 0.f;
+    const float shift = LobbyScreen::of(responder) ? Tools::getLeftMargin() : 0.f;
     background = Sprite::create(image("bg_black_diamond_store"));
     float backgroundWidth = 0.f;
     if (!background) {

@@ -19,13 +19,13 @@
 #include "data/Array.h"
 #include "data/BackupManager.h"
 #include "data/Dictionary.h"
+#include "data/LobbyScreen.h"
 #include "data/Number.h"
 #include "data/Rewards.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/TZBlock.h"
 #include "data/Wallet.h"
-#include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
@@ -187,10 +187,10 @@ bool GiftInStoreService::init() {
     storeOverlay = nullptr;
     NotificationCenter* center = NotificationCenter::getInstance();
     center->addObserver(this, notification_selector(GiftInStoreService::onStageSelectLayerOpened),
-                        StageSelectLayer::kOpenedEvent);
+                        LobbyScreen::kOpenedEvent);
     center->addObserver(this, notification_selector(GiftInStoreService::onStoreOpened), kStoreOpenedEvent);
     center->addObserver(this, notification_selector(GiftInStoreService::onStageSelectLayerClosed),
-                        StageSelectLayer::kClosedEvent);
+                        LobbyScreen::kClosedEvent);
     center->addObserver(this, notification_selector(GiftInStoreService::onStoreClosed), kStoreClosedEvent);
     center->addObserver(this, notification_selector(GiftInStoreService::onInternetOn), "INTERNET_ON_EVENT");
     center->addObserver(this, notification_selector(GiftInStoreService::onInternetOff), "INTERNET_OFF_EVENT");
@@ -340,7 +340,7 @@ void GiftInStoreService::addGiftIndicationOnStageSelectLayer() {
     indicator->setPosition(lobby->getBuyBtnPositionForCurrency(currency));
     indicator->retain();
     lobbyIndicator = indicator;
-    lobby->addChild(indicator, kLobbyIndicatorZOrder);
+    lobby->asNode()->addChild(indicator, kLobbyIndicatorZOrder);
     displayIndicatorAnimation(indicator);
 }
 
@@ -518,7 +518,7 @@ std::string GiftInStoreService::getCurrentOpenStoreName() const {
 // ---- notifications -----------------------------------------------------------------------------------
 
 void GiftInStoreService::onStageSelectLayerOpened(Ref*) {
-    lobby = StageSelectLayer::Instance();
+    lobby = LobbyScreen::current();
     if (available && !collected) addGiftIndicationOnStageSelectLayer();
 }
 

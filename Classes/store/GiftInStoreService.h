@@ -34,7 +34,7 @@ class Menu;
 class MenuItem;
 class Sprite;
 }  // namespace qx
-class StageSelectLayer;
+class LobbyScreen;
 
 class GiftInStoreService : public qx::Ref {
 public:
@@ -138,7 +138,7 @@ private:
     bool available = false;
     CURRENCY_TYPE currency = CURRENCY_COINS;
     double amount = 0.0;
-    StageSelectLayer* lobby = nullptr;
+    LobbyScreen* lobby = nullptr;
     qx::Sprite* lobbyIndicator = nullptr;
     qx::LayerColor* store = nullptr;
     qx::Layer* storeOverlay = nullptr;

@@ -5,7 +5,6 @@
 #include <cinttypes>
 #include <new>
 
-#include "app/NativeCallbacks.h"
 #include "base/Selectors.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
@@ -268,7 +267,13 @@ void PurchaseResult::deliver(const Call& passed) {
 }
 
 void PurchaseResult::deliverCancel() {
-    NativeCallbacks::callPostNotification("PURCHASE_CANCELLED_EVENT", "PURCHASE_CANCELLED_EVENT");
+    // Any thread may call this: the hub hands the notification to the game thread.
+    TaskManager* hub = TaskManager::getExistingTaskManager();
+    if (!hub) {
+        SmartLogger::log("PurchaseResult::deliverCancel - the game has not started: the cancel is dropped");
+        return;
+    }
+    hub->postOnUIThreadNotification("PURCHASE_CANCELLED_EVENT", "PURCHASE_CANCELLED_EVENT");
 }
 
 namespace {

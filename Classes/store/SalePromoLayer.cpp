@@ -10,8 +10,8 @@
 #include "base/Director.h"
 #include "data/AppServices.h"
 #include "data/DailySale.h"
+#include "data/LobbyScreen.h"
 #include "data/SmartLogger.h"
-#include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "renderer/Texture2D.h"
@@ -89,7 +89,7 @@ void SalePromoLayer::loadPromoImage(const std::string& path) {
     picture->setAnchorPoint(Vec2(0.5f, 0.5f));
     picture->setPosition(Tools::getPositionForBackgrounds());
     promoImage = picture;
-    if (StageSelectLayer* lobby = StageSelectLayer::Instance()) {
+    if (LobbyScreen* lobby = LobbyScreen::current()) {
         lobby->setBtnEnable(false);
         if (lobby->isSettingsOpen()) lobby->removeSettingLayer();
     }
@@ -129,7 +129,7 @@ void SalePromoLayer::removePromo() {
     SmartLogger::log("Sale promo removed");
     RefPtr<Ref> keep(this);
     DailySale::getInstance()->setIsSaleDisplayed(false);
-    if (StageSelectLayer* lobby = StageSelectLayer::Instance()) lobby->removeSalePromoLayer();
+    if (LobbyScreen* lobby = LobbyScreen::current()) lobby->removeSalePromoLayer();
     if (getParent()) removeFromParentAndCleanup(true);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "lobby/RateUsLayer.h"
+#include "data/LobbyScreen.h"
 #include "nodes/Node.h"
 #include "platform/KeyValueStore.h"
 #include "tools/Tools.h"
@@ -37,7 +37,7 @@ bool Tools::isRateUsPromptRequested() {
 
 void Tools::promptRateUs(Node* node) {
     if (!isRateUsPromptRequested() || !node) return;
-    RateUsLayer* prompt = RateUsLayer::create();
+    Node* prompt = LobbyScreen::createRateUsPrompt();
     if (!prompt) return;
     node->addChild(prompt, kRateUsZOrder);
     KeyValueStore::getInstance()->setStringForKey(kRateUsRequestKey, "");

@@ -8,13 +8,13 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
+#include "data/LobbyScreen.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/StageSelectLayer.h"
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"
@@ -92,7 +92,7 @@ void buyFromGemLockedPopup(LockedMachinePopup* popup, int price) {
     const std::string tag = popup->getThemeTag();
     payForMachine(tag, price);
     popup->closeNow();
-    Tools::openStage(tag, StageSelectLayer::Instance());
+    Tools::openStage(tag, LobbyScreen::currentNode());
 }
 
 void unlockFromUnlockPopup(LockedMachinePopup* popup, int price) {
@@ -103,7 +103,7 @@ void unlockFromUnlockPopup(LockedMachinePopup* popup, int price) {
         // The popup stays, so that the player can buy once the store has filled the wallet.
         if (loungeMachine) {
             if (VipLounge* lounge = VipLounge::Instance()) lounge->openGemStore();
-        } else if (StageSelectLayer* lobby = StageSelectLayer::Instance()) {
+        } else if (LobbyScreen* lobby = LobbyScreen::current()) {
             lobby->openGemStore();
         }
         return;
@@ -114,8 +114,8 @@ void unlockFromUnlockPopup(LockedMachinePopup* popup, int price) {
         if (lounge) lounge->removeStageLockedMaskForTheme(tag);
         Tools::openStage(tag, lounge);
     } else {
-        if (StageSelectLayer* lobby = StageSelectLayer::Instance()) lobby->loadStageStates();
-        Tools::openStage(tag, StageSelectLayer::Instance());
+        if (LobbyScreen* lobby = LobbyScreen::current()) lobby->loadStageStates();
+        Tools::openStage(tag, LobbyScreen::currentNode());
     }
     Dictionary* parameters = Dictionary::create();
     parameters->setObject(String::create(tag), "themeTag");
@@ -178,7 +178,7 @@ void Tools::dispGemLockedAlertViewByStage(std::string tag) {
     if (AppSettings::isVipLoungeTheme(tag))
         parent = VipLounge::Instance();
     else
-        parent = StageSelectLayer::Instance();
+        parent = LobbyScreen::currentNode();
     if (!parent) {
         SmartLogger::log("Tools::dispGemLockedAlertViewByStage - no screen to show %s on", tag.c_str());
         return;

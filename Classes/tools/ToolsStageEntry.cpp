@@ -9,6 +9,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
+#include "data/LobbyScreen.h"
 #include "data/Rewards.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
@@ -16,7 +17,6 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "events/christmas/ChristmasHomeLayer.h"
-#include "lobby/StageSelectLayer.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
 #include "net/ThemeDownloadManager.h"
@@ -56,7 +56,7 @@ void Tools::reportThemeDownloadStopped(const std::string& theme) {
         if (map && downloads) map->downloadProgressChangedMap(downloads->getCurrentDownloads());
         return;
     }
-    StageSelectLayer* lobby = g_nPageState == kLobbyPageState ? StageSelectLayer::Instance() : nullptr;
+    LobbyScreen* lobby = g_nPageState == kLobbyPageState ? LobbyScreen::current() : nullptr;
     VipLounge* lounge = g_nPageState == kVipLoungePageState ? VipLounge::Instance() : nullptr;
     if (!lobby && !lounge) return;
     Dictionary* progress = Dictionary::create();

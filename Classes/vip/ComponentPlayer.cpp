@@ -12,8 +12,8 @@
 #include "data/ShellGlobals.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/StageSelectLayer.h"
 #include "sprites/Sprite.h"
+#include "tools/CounterRoll.h"
 #include "tools/Tools.h"
 #include "vip/VipLounge.h"
 
@@ -111,11 +111,11 @@ void ComponentPlayer::update(float) {
         dispBalanceLabel();
     }
     if (m_gemsLabel && g_rMyGems != m_shownGems) {
-        m_shownGems = StageSelectLayer::nextShownCount(m_shownGems, g_rMyGems);
+        m_shownGems = CounterRoll::nextShownCount(m_shownGems, g_rMyGems);
         dispGemsLabel();
     }
     if (m_blackDiamondsLabel && g_rMyBlackDiamonds != m_shownBlackDiamonds) {
-        m_shownBlackDiamonds = StageSelectLayer::nextShownCount(m_shownBlackDiamonds, g_rMyBlackDiamonds);
+        m_shownBlackDiamonds = CounterRoll::nextShownCount(m_shownBlackDiamonds, g_rMyBlackDiamonds);
         dispBlackDiamondLabel();
     }
     // Only upwards: a level taken back on screen keeps the higher figure until the screen is built again.

@@ -17,7 +17,6 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/FavoritesLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"
@@ -33,6 +32,7 @@
 #include "tools/ModalLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
+#include "vip/FavoritesLayer.h"
 #include "vip/VipLounge.h"
 
 using namespace qx;

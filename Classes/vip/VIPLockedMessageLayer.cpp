@@ -7,9 +7,9 @@
 
 #include "base/Director.h"
 #include "data/AppSettings.h"
+#include "data/LobbyScreen.h"
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "nodes/ProgressTimer.h"
@@ -116,7 +116,7 @@ bool VIPLockedMessageLayer::initLoad(int unlockLevel) {
 void VIPLockedMessageLayer::close(Ref*) {
     // Taken down below: kept alive to the end of its own button's call.
     RefPtr<VIPLockedMessageLayer> keep(this);
-    if (StageSelectLayer* lobby = StageSelectLayer::Instance()) lobby->removeVIPLockedLayer();
+    if (LobbyScreen* lobby = LobbyScreen::current()) lobby->removeVIPLockedLayer();
     // Opened elsewhere than on the lobby, or no lobby at all: it takes itself down.
     if (getParent()) removeFromParentAndCleanup(true);
     if (PromotionsManager* promotions = PromotionsManager::getPromotionsManager())

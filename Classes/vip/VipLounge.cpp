@@ -10,13 +10,13 @@
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/LobbyScreen.h"
 #include "data/ParseUtils.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/TZBlock.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"
@@ -738,7 +738,7 @@ void VipLounge::exitTo(int option) {
     // The block is kept by the transition's action on this lounge until its step runs, so the lounge is
     // there when it runs; a lounge freed before frees it unrun.
     TZBlock<void()>* block = TZBlock<void()>::create([this] {
-        Scene* lobby = StageSelectLayer::scene();
+        Scene* lobby = LobbyScreen::scene();
         if (!lobby) {
             SmartLogger::log("VipLounge::exitTo - the lobby cannot be built: the lounge stays");
             m_isBusy = false;

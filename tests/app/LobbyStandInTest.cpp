@@ -13,14 +13,14 @@
 #include "data/Number.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "lobby/EmailPromoLayer.h"
-#include "lobby/FavoritesLayer.h"
 #include "lobby/SettingLayer.h"
 #include "lobby/StageSelectLayer.h"
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
+#include "store/promotions/EmailPromoLayer.h"
 #include "support/EngineTest.h"
 #include "tools/ModalLayer.h"
+#include "vip/FavoritesLayer.h"
 
 namespace {
 

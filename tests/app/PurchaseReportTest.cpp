@@ -10,10 +10,10 @@
 
 #include "app/AppServerFixture.h"
 #include "app/NativeCallbacks.h"
-#include "app/VerifyParams.h"
 #include "base/NotificationCenter.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "net/VerifyParams.h"
 #include "platform/KeyValueStore.h"
 
 using apptest::AppServerTest;

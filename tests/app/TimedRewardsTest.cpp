@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AdsAndSyncGlobals.h"
 #include "app/AppServerFixture.h"
 #include "base/WallClock.h"
+#include "data/AdsAndSyncGlobals.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/ParseUtils.h"

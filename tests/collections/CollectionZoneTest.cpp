@@ -18,11 +18,11 @@
 #include "events/EasterEggGallery.h"
 #include "events/ValentineGallery.h"
 #include "events/WorldCupGallery.h"
-#include "lobby/FirstExperienceLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
+#include "tools/FirstExperienceLayer.h"
 
 namespace {
 

@@ -19,7 +19,6 @@
 #include "events/WorldCupStage.h"
 #include "events/WorldCupWinLayer.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/FirstExperienceLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
@@ -28,6 +27,7 @@
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
+#include "tools/FirstExperienceLayer.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "fuzz/FuzzEnvironment.h"
-#include "lobby/EmailPromoLayer.h"
 #include "net/HttpResponse.h"
 #include "nodes/Scene.h"
+#include "store/promotions/EmailPromoLayer.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/EmailPromoData.h"
 

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/AdsAndSyncGlobals.h"
 #include "app/GameApplication.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "base/WallClock.h"
+#include "data/AdsAndSyncGlobals.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "data/SmartLogger.h"

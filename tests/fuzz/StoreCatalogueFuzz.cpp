@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/VerifyParams.h"
 #include "data/DailySale.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
+#include "net/VerifyParams.h"
 
 namespace {
 

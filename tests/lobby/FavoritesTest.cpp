@@ -6,13 +6,13 @@
 
 #include "base/NotificationCenter.h"
 #include "lobby/BannerBandFixture.h"
-#include "lobby/FavoritesLayer.h"
 #include "menus/MenuItemImage.h"
 #include "menus/MenuItemSprite.h"
 #include "platform/KeyValueStore.h"
 #include "platform/PackageManifest.h"
 #include "support/PackageWithoutPictures.h"
 #include "tools/ModalLayer.h"
+#include "vip/FavoritesLayer.h"
 
 using lobbytest::BannerBandFixture;
 

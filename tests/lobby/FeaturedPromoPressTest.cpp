@@ -9,10 +9,10 @@
 
 #include "data/String.h"
 #include "lobby/BannerBandFixture.h"
-#include "lobby/LobbyFeaturedPromoData.h"
 #include "lobby/MainLobbyPromoSelectionItem.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreLayer.h"
+#include "store/promotions/LobbyFeaturedPromoData.h"
 #include "tools/Tools.h"
 
 namespace {

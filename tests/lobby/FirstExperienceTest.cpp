@@ -2,13 +2,13 @@
 // the two screens after an update), the new-player filter's screens and its one tap per screen, the tooltips
 // phase that leaves the machine playable and ends after 22.2 s, and the pointing overlay's proceed.
 
-#include "lobby/FirstExperienceFilterLobbyNewUsers.h"
 #include "lobby/FirstExperienceFilterLobbyUpdatingUsers.h"
-#include "lobby/FirstExperienceLayer.h"
 #include "lobby/LobbyFixture.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
+#include "tools/FirstExperienceFilterLobbyNewUsers.h"
+#include "tools/FirstExperienceLayer.h"
 
 namespace {
 

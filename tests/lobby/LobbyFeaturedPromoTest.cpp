@@ -10,10 +10,10 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
-#include "lobby/LobbyFeaturedPromoData.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
+#include "store/promotions/LobbyFeaturedPromoData.h"
 
 namespace {
 

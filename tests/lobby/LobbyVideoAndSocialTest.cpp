@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AdsAndSyncGlobals.h"
 #include "base/NotificationCenter.h"
+#include "data/AdsAndSyncGlobals.h"
 #include "data/AppSettings.h"
 #include "data/String.h"
 #include "data/Values.h"

@@ -6,12 +6,12 @@
 
 #include "base/NotificationCenter.h"
 #include "lobby/BannerBandFixture.h"
-#include "lobby/FavoritesLayer.h"
 #include "lobby/PanZoomScrollLayer.h"
 #include "net/ContentManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
+#include "vip/FavoritesLayer.h"
 
 using lobbytest::BannerBandFixture;
 

@@ -12,7 +12,6 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "lobby/LobbyFeaturedPromoData.h"
 #include "lobby/MainLobbyPromoSelectionItem.h"
 #include "lobby/MainLobbyPromoSelectionScrollLayer.h"
 #include "menus/Menu.h"
@@ -21,6 +20,7 @@
 #include "renderer/Renderer.h"
 #include "renderer/ScreenCapture.h"
 #include "sprites/Sprite.h"
+#include "store/promotions/LobbyFeaturedPromoData.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"
 

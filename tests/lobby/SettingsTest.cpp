@@ -12,7 +12,6 @@
 #include "data/ShellGlobals.h"
 #include "extensions/Control.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/CustomSlider.h"
 #include "lobby/LobbyFixture.h"
 #include "lobby/SettingLayer.h"
 #include "menus/MenuItemToggle.h"
@@ -20,6 +19,7 @@
 #include "net/LoadingManager.h"
 #include "platform/AudioEngine.h"
 #include "platform/KeyValueStore.h"
+#include "tools/CustomSlider.h"
 #include "tools/SoundHelper.h"
 
 namespace {

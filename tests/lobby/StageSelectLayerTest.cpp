@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/LobbyHooks.h"
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/GameConstants.h"
+#include "data/LobbyScreen.h"
 #include "data/String.h"
 #include "data/Wallet.h"
 #include "events/SpecialTimedEventManager.h"
@@ -22,6 +24,7 @@
 #include "store/CoinStoreLayer.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/VideoAdStandIn.h"
+#include "tools/CounterRoll.h"
 #include "tools/DebugDialogs.h"
 #include "tools/Tools.h"
 
@@ -181,26 +184,52 @@ TEST_F(StageSelectLayerTest, StartValuesThatAreMissingOrOfTheWrongTypeReadAsFals
     EXPECT_EQ(StageSelectLayer::Instance(), current);
 }
 
+TEST_F(StageSelectLayerTest, TheFoldersBelowFindTheLobbyThroughItsHooksAndWithoutThemFindNone) {
+    StageSelectLayer* lobby = openLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(LobbyScreen::current(), lobby);
+    EXPECT_EQ(LobbyScreen::currentNode(), lobby);
+    EXPECT_EQ(LobbyScreen::of(lobby), lobby);
+    EXPECT_EQ(LobbyScreen::of(qx::Node::create()), nullptr);
+    EXPECT_EQ(LobbyScreen::of(nullptr), nullptr);
+    {
+        // Before the application is made the hooks are empty: every answer is "no lobby", nothing is built.
+        struct Refill {
+            ~Refill() { installLobbyHooks(); }
+        } refill;
+        LobbyScreen::setHooks({});
+        EXPECT_EQ(LobbyScreen::current(), nullptr);
+        EXPECT_EQ(LobbyScreen::currentNode(), nullptr);
+        EXPECT_EQ(LobbyScreen::scene(), nullptr);
+        EXPECT_EQ(LobbyScreen::sceneWithDictionary(nullptr), nullptr);
+        EXPECT_EQ(LobbyScreen::createRateUsPrompt(), nullptr);
+        EXPECT_EQ(StageSelectLayer::Instance(), lobby);
+    }
+    EXPECT_EQ(LobbyScreen::current(), lobby);
+    closeLobby();
+    EXPECT_EQ(LobbyScreen::current(), nullptr);
+}
+
 TEST_F(StageSelectLayerTest, CountersRollAThirtiethOfTheDistancePerFrame) {
     // Balance 1000 -> 400: 980, 960.667, 941.978, ... and snaps once the step is below 0.1.
     std::vector<double> shown;
     double balance = 1000.0;
-    for (int i = 0; i < 3; ++i) shown.push_back(balance = StageSelectLayer::nextShownBalance(balance, 400.0));
+    for (int i = 0; i < 3; ++i) shown.push_back(balance = CounterRoll::nextShownBalance(balance, 400.0));
     EXPECT_NEAR(shown[0], 980.0, 1e-9);
     EXPECT_NEAR(shown[1], 960.6667, 1e-3);
     EXPECT_NEAR(shown[2], 941.9778, 1e-3);
     int frames = 3;
     while (balance != 400.0 && frames < 1000) {
         const double before = balance;
-        balance = StageSelectLayer::nextShownBalance(balance, 400.0);
+        balance = CounterRoll::nextShownBalance(balance, 400.0);
         ++frames;
         if (balance == 400.0) {
             EXPECT_LT(before - 400.0, 3.0) << "snaps only within 3 coins";
         }
     }
     EXPECT_EQ(balance, 400.0);
-    EXPECT_EQ(StageSelectLayer::nextShownBalance(400.0, 400.0), 400.0);
-    EXPECT_EQ(StageSelectLayer::nextShownBalance(100.0, 102.0), 102.0) << "a step of 1/15 snaps upwards too";
+    EXPECT_EQ(CounterRoll::nextShownBalance(400.0, 400.0), 400.0);
+    EXPECT_EQ(CounterRoll::nextShownBalance(100.0, 102.0), 102.0) << "a step of 1/15 snaps upwards too";
 
     struct CountCase {
         int64_t from;
@@ -217,7 +246,7 @@ TEST_F(StageSelectLayerTest, CountersRollAThirtiethOfTheDistancePerFrame) {
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
         int64_t value = c.from;
         for (int64_t expected : c.steps) {
-            value = StageSelectLayer::nextShownCount(value, c.to);
+            value = CounterRoll::nextShownCount(value, c.to);
             EXPECT_EQ(value, expected);
         }
     }

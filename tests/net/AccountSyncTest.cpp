@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "adventure/AdventureModeChallengeManager.h"
-#include "app/AdsAndSyncGlobals.h"
 #include "app/AppServerFixture.h"
 #include "base/NotificationCenter.h"
+#include "data/AdsAndSyncGlobals.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/ShellGlobals.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/AppServerFixture.h"
-#include "app/VerifyParams.h"
 #include "base/NotificationCenter.h"
 #include "data/String.h"
+#include "net/VerifyParams.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
 #include "store/SimpleCoinStoreLayer.h"

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/VerifyParams.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
 #include "net/HttpRequestTask.h"
 #include "net/NetFixture.h"
 #include "net/TaskExecutor.h"
+#include "net/VerifyParams.h"
 #include "platform/KeyValueStore.h"
 #include "tools/Tools.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AdsAndSyncGlobals.h"
 #include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/WallClock.h"
+#include "data/AdsAndSyncGlobals.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Rewards.h"

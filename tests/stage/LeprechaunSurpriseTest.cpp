@@ -9,12 +9,12 @@
 
 #include "data/AppSettings.h"
 #include "data/SymbolType.h"
-#include "lobby/FirstExperienceLayer.h"
 #include "menus/MenuItem.h"
 #include "platform/PackageManifest.h"
 #include "stage/SurpriseShowStage.h"
 #include "stage/SymbolSprite.h"
 #include "store/RotatingEventsService.h"
+#include "tools/FirstExperienceLayer.h"
 #include "tools/RandomSource.h"
 
 namespace {

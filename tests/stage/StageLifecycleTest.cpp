@@ -15,13 +15,13 @@
 #include "data/GameConstants.h"
 #include "data/LastSpinResultData.h"
 #include "data/String.h"
-#include "lobby/FirstExperienceFilterLobbyNewUsers.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolRatesService.h"
+#include "tools/FirstExperienceFilterLobbyNewUsers.h"
 #include "tools/Tools.h"
 
 namespace {

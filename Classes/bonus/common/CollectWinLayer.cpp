@@ -6,12 +6,12 @@
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "bonus/common/SuperSpinLayer.h"
+#include "data/LobbyScreen.h"
 #include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "nodes/LayerColor.h"
@@ -271,7 +271,7 @@ void CollectWinLayer::closeLayer() {
     if (m_bClosed) return;
     m_bClosed = true;
     retain();
-    if (StageSelectLayer* lobby = StageSelectLayer::Instance()) {
+    if (LobbyScreen* lobby = LobbyScreen::current()) {
         lobby->removeCollectWinLayer(this);
     } else {
         // No lobby to take the popup back: it goes by itself rather than stay on screen, invisible, taking

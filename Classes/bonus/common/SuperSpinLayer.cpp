@@ -7,11 +7,11 @@
 #include "bonus/common/SuperSpinWheel.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
+#include "data/LobbyScreen.h"
 #include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/Wallet.h"
-#include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "sprites/Sprite.h"
@@ -209,7 +209,7 @@ void SuperSpinLayer::closeLayer() {
     const int multiplier = m_pInnerWheel ? m_pInnerWheel->getResult() : 0;
     // The lobby removes this popup while it takes the results.
     retain();
-    if (StageSelectLayer* lobby = StageSelectLayer::Instance()) {
+    if (LobbyScreen* lobby = LobbyScreen::current()) {
         lobby->removeSuperSpinLayer(this, value, multiplier);
     } else {
         // No lobby to open the collect popup: what the rest owes is paid here, as the lobby's popup would.

@@ -11,12 +11,12 @@
 #include "casino_games/video_poker/VideoPokerDeck.h"
 #include "data/AppServices.h"
 #include "data/Dictionary.h"
+#include "data/LobbyScreen.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/TZBlock.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/StageSelectLayer.h"
 #include "machines/grid/GridMachineScreen.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -327,7 +327,7 @@ void VideoPokerLayer::onBackHome(Ref*) {
 void VideoPokerLayer::leaveToLobby() {
     // Autoreleased and held by the cover's step only: a layer taken off the screen first opens nothing.
     auto* block = TZBlock<void()>::create([] {
-        Scene* lobby = StageSelectLayer::scene();
+        Scene* lobby = LobbyScreen::scene();
         if (!lobby) {
             SmartLogger::log("VideoPokerLayer::onBackHome - the lobby cannot be built");
             return;

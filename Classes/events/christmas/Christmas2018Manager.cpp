@@ -8,13 +8,13 @@
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/LobbyScreen.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "events/christmas/Christmas2018CenterLayer.h"
 #include "events/christmas/Christmas2018Gift.h"
 #include "events/christmas/Christmas2018SantaLayer.h"
 #include "events/christmas/Christmas2018Service.h"
-#include "lobby/StageSelectLayer.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "particles/ParticleSystemQuad.h"
@@ -212,7 +212,7 @@ void Christmas2018Manager::onStageSelectLayerOpened(Ref*) {
     if (!isChristmas2018FeatureAvailable() || !m_service || !m_service->m_isEnabled ||
         !m_service->m_isSnowInLobbyEnabled)
         return;
-    if (StageSelectLayer* lobby = StageSelectLayer::Instance()) addChristmasSnowParticlesToElement(lobby);
+    if (LobbyScreen* lobby = LobbyScreen::current()) addChristmasSnowParticlesToElement(lobby->asNode());
 }
 
 void Christmas2018Manager::addChristmasSnowParticlesToElement(Node* node) {
@@ -232,8 +232,8 @@ void Christmas2018Manager::addChristmasSnowParticlesToElement(Node* node) {
 void Christmas2018Manager::onStageSelectLayerFinishedLoading(Ref*) {
     if (!isChristmas2018FeatureAvailable() || !m_service || !m_service->m_isEnabled) return;
     const bool displayed = AppSettings::getWasChristmas2018DisplayedTodayWithScheduleId(m_service->m_scheduleId);
-    StageSelectLayer* lobby = StageSelectLayer::Instance();
-    if (m_service->m_isTreeGiftsEnabled && !displayed && lobby) addLobbySantaOnNode(lobby);
+    LobbyScreen* lobby = LobbyScreen::current();
+    if (m_service->m_isTreeGiftsEnabled && !displayed && lobby) addLobbySantaOnNode(lobby->asNode());
 }
 
 void Christmas2018Manager::addLobbySantaOnNode(Node* node) {
@@ -269,7 +269,7 @@ void Christmas2018Manager::openChristmasCenterLayer() {
         SmartLogger::log("Christmas2018Manager::openChristmasCenterLayer - the centre cannot be built");
         return;
     }
-    if (StageSelectLayer* lobby = StageSelectLayer::Instance()) lobby->addChild(center, kCenterZOrder);
+    if (LobbyScreen* lobby = LobbyScreen::current()) lobby->asNode()->addChild(center, kCenterZOrder);
     m_centerLayer = center;
     m_centerLayer->retain();
 }
@@ -281,8 +281,8 @@ void Christmas2018Manager::onChristmasCenterLayerClosed() {
     PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
     if (!promotions) return;
     promotions->enableDisplay();
-    if (StageSelectLayer* lobby = StageSelectLayer::Instance())
-        promotions->dequeuePromotionsUnderAfterTransition(lobby, kPromotionsZOrder);
+    if (LobbyScreen* lobby = LobbyScreen::current())
+        promotions->dequeuePromotionsUnderAfterTransition(lobby->asNode(), kPromotionsZOrder);
 }
 
 bool Christmas2018Manager::wasCenterDisplayedToday() const {

@@ -12,6 +12,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/GameConstants.h"
+#include "data/LobbyScreen.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "events/christmas/ChristmasFBGiftReceiveLayer.h"
@@ -20,7 +21,6 @@
 #include "events/christmas/ChristmasInfoLayer.h"
 #include "events/christmas/ChristmasTools.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/StageSelectLayer.h"
 #include "machines/hosts/ChristmasWorkShopCascadingStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -544,6 +544,6 @@ void ChristmasHomeLayer::exit(Node*, void*) {
     PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
     promotions->getPromoByPlacement("exited_machine");
     if (GameConstants* constants = GameConstants::sharedGameConstants()) constants->pollServerForCollectInfo();
-    replaceWithFade(0.4f, StageSelectLayer::scene());
+    replaceWithFade(0.4f, LobbyScreen::scene());
     promotions->disableDisplay();
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/Director.h"
+#include "data/LobbyScreen.h"
 #include "data/SmartLogger.h"
 #include "events/christmas/ChristmasHomeArt.h"
-#include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"
@@ -70,7 +70,7 @@ void ChristmasMorningLayer::initLoad() {
 
 void ChristmasMorningLayer::takeMeThere(Ref*) {
     playClick();
-    if (dynamic_cast<StageSelectLayer*>(getParent())) Tools::openStage(kStage, this);
+    if (LobbyScreen::of(getParent())) Tools::openStage(kStage, this);
     if (getParent()) removeFromParentAndCleanup(true);
 }
 

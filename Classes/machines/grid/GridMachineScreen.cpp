@@ -7,11 +7,11 @@
 #include "base/Director.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
+#include "data/LobbyScreen.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/TZBlock.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "nodes/ProgressTimer.h"
@@ -335,7 +335,7 @@ void GridMachineScreen::leaveToLobby(Node* machine, float fade, const std::funct
     // Autoreleased and held by the cover's step only: a machine removed before the step frees it unrun.
     auto* block = TZBlock<void()>::create([beforeLobby, fade] {
         if (beforeLobby) beforeLobby();
-        Scene* lobby = StageSelectLayer::scene();
+        Scene* lobby = LobbyScreen::scene();
         if (!lobby) {
             SmartLogger::log("GridMachineScreen::leaveToLobby - the lobby cannot be built");
             return;

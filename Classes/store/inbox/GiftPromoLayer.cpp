@@ -9,10 +9,10 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/LobbyScreen.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/Wallet.h"
-#include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "nodes/LayerColor.h"
@@ -34,7 +34,7 @@ bool onMachineScreen() {
 
 // Where the kind's balance shows: the lobby's own counter, else a point along the window's top.
 Vec2 balanceTarget(const std::string& kind) {
-    StageSelectLayer* lobby = g_nPageState == 1 ? StageSelectLayer::Instance() : nullptr;
+    LobbyScreen* lobby = g_nPageState == 1 ? LobbyScreen::current() : nullptr;
     const Size window = Director::getInstance()->getWinSize();
     if (kind == "gems") {
         return lobby ? lobby->getGlobalGemBalancePosition() : Vec2(0.35f * window.width, window.height - 40.f);

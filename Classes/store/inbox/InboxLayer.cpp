@@ -9,10 +9,10 @@
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/LobbyScreen.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "extensions/ScrollView.h"
-#include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "sprites/Sprite.h"
@@ -38,8 +38,8 @@ std::string picture(const std::string& name) {
     return Tools::imageNameByFeatureTag(name, kFeature);
 }
 
-StageSelectLayer* currentLobby() {
-    return g_nPageState == kLobbyPage ? StageSelectLayer::Instance() : nullptr;
+LobbyScreen* currentLobby() {
+    return g_nPageState == kLobbyPage ? LobbyScreen::current() : nullptr;
 }
 
 }  // namespace
@@ -182,7 +182,7 @@ void InboxLayer::onCloseBtnPressed(Ref*) {
 
 void InboxLayer::close() {
     inboxOpened = false;
-    if (StageSelectLayer* lobby = currentLobby()) lobby->onInboxVisibleStateChange(false);
+    if (LobbyScreen* lobby = currentLobby()) lobby->onInboxVisibleStateChange(false);
     if (emptyIndication) {
         emptyIndication->removeFromParent();
         emptyIndication = nullptr;
@@ -226,7 +226,7 @@ void InboxLayer::onVisibleStateChange(bool visible) {
         background->runAction(fade);
     }
     inboxOpened = visible;
-    if (StageSelectLayer* lobby = currentLobby()) lobby->onInboxVisibleStateChange(visible);
+    if (LobbyScreen* lobby = currentLobby()) lobby->onInboxVisibleStateChange(visible);
 }
 
 void InboxLayer::setInboxButtonsEnabled(bool enabled) {

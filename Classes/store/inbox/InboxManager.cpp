@@ -11,13 +11,13 @@
 #include "base/Scheduler.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/LobbyScreen.h"
 #include "data/Number.h"
 #include "data/ObjectWrapper.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/StageSelectLayer.h"
 #include "menus/MenuItem.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
@@ -78,8 +78,7 @@ InboxManager* InboxManager::sharedManager() {
 bool InboxManager::init() {
     if (!qx::Node::init()) return false;
     qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
-    center->addObserver(this, notification_selector(InboxManager::onStageSelectLayerOpened),
-                        StageSelectLayer::kOpenedEvent);
+    center->addObserver(this, notification_selector(InboxManager::onStageSelectLayerOpened), LobbyScreen::kOpenedEvent);
     center->addObserver(this, notification_selector(InboxManager::onFeatureDownloadFinished),
                         "FEATURE_DOWNLOAD_FINISHED_EVENT");
     center->addObserver(this, notification_selector(InboxManager::onStageSelectInboxPressed),
@@ -104,7 +103,7 @@ InboxManager::~InboxManager() {
 }
 
 bool InboxManager::isLobbyCurrent() {
-    return g_nPageState == kLobbyPage && StageSelectLayer::Instance() != nullptr;
+    return g_nPageState == kLobbyPage && LobbyScreen::current() != nullptr;
 }
 
 // ---- polls -------------------------------------------------------------------------------------------
@@ -145,7 +144,7 @@ bool InboxManager::isInboxFeatureAvailable() {
 }
 
 void InboxManager::registerManager() {
-    if (isLobbyCurrent()) StageSelectLayer::Instance()->setInboxButtonState(true);
+    if (isLobbyCurrent()) LobbyScreen::current()->setInboxButtonState(true);
     if (_windowRegistered) return;
     _windowRegistered = true;
     inboxLayer = InboxLayer::create();
@@ -160,19 +159,19 @@ void InboxManager::registerManager() {
 void InboxManager::updateInboxFeatureState() {
     const bool available = isInboxFeatureAvailable();
     if (available) registerManager();
-    if (isLobbyCurrent()) StageSelectLayer::Instance()->setInboxButtonState(available);
+    if (isLobbyCurrent()) LobbyScreen::current()->setInboxButtonState(available);
     updateInboxMessagesCount();
 }
 
 void InboxManager::updateInboxButtonState(bool enabled) {
-    if (isLobbyCurrent()) StageSelectLayer::Instance()->setInboxButtonState(enabled);
+    if (isLobbyCurrent()) LobbyScreen::current()->setInboxButtonState(enabled);
 }
 
 void InboxManager::updateInboxMessagesCount() {
     FeatureDownloadManager* downloads = featureDownloads();
     if (!isInboxFeatureAvailable() || !isLobbyCurrent() || (downloads && downloads->shouldDownloadPackage(kFeatureTag)))
         return;
-    qx::MenuItem* button = StageSelectLayer::Instance()->getInboxBtn();
+    qx::MenuItem* button = LobbyScreen::current()->getInboxBtn();
     const int count = static_cast<int>(messages.size());
     if (button) {
         if (dynamic_cast<qx::Sprite*>(button->getChildByTag(kCountBubbleTag)))
@@ -240,7 +239,7 @@ void InboxManager::onStageSelectLayerOpened(qx::Ref*) {
         registerManager();
         if (service) service->pollCurrentOpenMachines();
     }
-    if (isLobbyCurrent()) StageSelectLayer::Instance()->setInboxButtonState(available);
+    if (isLobbyCurrent()) LobbyScreen::current()->setInboxButtonState(available);
     updateInboxMessagesCount();
 }
 
@@ -260,10 +259,10 @@ void InboxManager::onStageSelectInboxPressed(qx::Ref*) {
     if (!isLobbyCurrent()) return;
     if (inboxLayer) {
         rebuildWindowList();
-        StageSelectLayer* lobby = StageSelectLayer::Instance();
-        if (inboxLayer->getParent() != lobby) {
+        LobbyScreen* lobby = LobbyScreen::current();
+        if (inboxLayer->getParent() != lobby->asNode()) {
             inboxLayer->removeFromParentAndCleanup(false);
-            lobby->addChild(inboxLayer, kInboxZOrder);
+            lobby->asNode()->addChild(inboxLayer, kInboxZOrder);
         }
         inboxLayer->onVisibleStateChange(true);
     }
@@ -317,7 +316,7 @@ void InboxManager::onMessageExpired(qx::Ref* object) {
 
 void InboxManager::onOpenMachineListReceived(qx::Ref*) {
     if (service) AppSettings::setPromoUnlockedMachines(service->getOpenMachineTags());
-    if (isLobbyCurrent()) StageSelectLayer::Instance()->resetUnlockedIndicationOnStageBanners();
+    if (isLobbyCurrent()) LobbyScreen::current()->resetUnlockedIndicationOnStageBanners();
 }
 
 void InboxManager::onInternetDisconnected(qx::Ref*) {

@@ -8,11 +8,11 @@
 #include "actions/ActionsInterval.h"
 #include "base/NotificationCenter.h"
 #include "data/Dictionary.h"
+#include "data/LobbyScreen.h"
 #include "data/ParseUtils.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/TZBlock.h"
-#include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/ContentManager.h"
@@ -199,7 +199,7 @@ void OpenMachinePromoLayer::openMachine() {
     if (closing || !promoData) return;
     const std::string tag = promoData->machineTag;
     const bool enterable = Tools::canEnterTheme(tag);
-    if (StageSelectLayer* lobby = StageSelectLayer::Instance()) {
+    if (LobbyScreen* lobby = LobbyScreen::current()) {
         // The lobby's own opening: its transition and the entry run on the lobby, so they outlive this popup.
         lobby->openStage(tag);
     } else {

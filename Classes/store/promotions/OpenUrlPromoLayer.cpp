@@ -3,10 +3,10 @@
 #include <new>
 
 #include "data/SmartLogger.h"
-#include "lobby/LobbyFeaturedPromoData.h"
 #include "menus/MenuItem.h"
 #include "platform/jni/JniHelper.h"
 #include "store/inbox/OpenUrlPromoData.h"
+#include "store/promotions/LobbyFeaturedPromoData.h"
 
 using namespace qx;
 

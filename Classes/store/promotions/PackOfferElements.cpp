@@ -6,11 +6,11 @@
 
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/Dictionary.h"
+#include "data/LobbyScreen.h"
 #include "data/ParseUtils.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/StageSelectLayer.h"
 #include "machines/grid/MatchAnyMachine.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
@@ -449,10 +449,10 @@ bool labelOfCurrency(Screen* screen, bool leaving, OfferCurrency currency, Vec2 
 
 bool PackOfferElements::balanceTargetOfScreen(Node* screen, OfferCurrency currency, Vec2& target) {
     if (!screen) return false;
-    if (auto* lobby = dynamic_cast<StageSelectLayer*>(screen)) {
-        return labelOfCurrency(lobby, false, currency, &StageSelectLayer::getGlobalBalancePosition,
-                               &StageSelectLayer::getGlobalGemBalancePosition,
-                               &StageSelectLayer::getGlobalBlackDiamondBalancePosition, target);
+    if (LobbyScreen* lobby = LobbyScreen::of(screen)) {
+        return labelOfCurrency(lobby, false, currency, &LobbyScreen::getGlobalBalancePosition,
+                               &LobbyScreen::getGlobalGemBalancePosition,
+                               &LobbyScreen::getGlobalBlackDiamondBalancePosition, target);
     }
     if (auto* stage = dynamic_cast<BaseStage*>(screen)) {
         return labelOfCurrency(stage, stage->isExiting(), currency, &BaseStage::getGlobalBalancePosition,

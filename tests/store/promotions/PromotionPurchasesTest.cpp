@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "app/VerifyParams.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Wallet.h"
+#include "net/VerifyParams.h"
 #include "platform/jni/JniHelper.h"
 #include "store/PurchaseLedger.h"
 #include "store/PurchaseResult.h"

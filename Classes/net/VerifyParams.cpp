@@ -1,4 +1,4 @@
-#include "app/VerifyParams.h"
+#include "net/VerifyParams.h"
 
 VerifyParams* VerifyParams::create() {
     return qx::createWith(new (std::nothrow) VerifyParams());

@@ -1,4 +1,4 @@
-#include "lobby/LobbyFeaturedPromoData.h"
+#include "store/promotions/LobbyFeaturedPromoData.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "lobby/FirstExperienceFilterLobbyNewUsers.h"
+#include "tools/FirstExperienceFilterLobbyNewUsers.h"
 
 #include <new>
 #include <string>

@@ -1,4 +1,4 @@
-#include "lobby/CustomSlider.h"
+#include "tools/CustomSlider.h"
 
 #include <new>
 

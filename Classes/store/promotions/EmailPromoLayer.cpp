@@ -1,4 +1,4 @@
-#include "lobby/EmailPromoLayer.h"
+#include "store/promotions/EmailPromoLayer.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "lobby/FirstExperienceLayer.h"
+#include "tools/FirstExperienceLayer.h"
 
 #include <new>
 

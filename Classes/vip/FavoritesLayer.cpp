@@ -1,4 +1,4 @@
-#include "lobby/FavoritesLayer.h"
+#include "vip/FavoritesLayer.h"
 
 #include <new>
 #include <string>
@@ -10,11 +10,11 @@
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
+#include "data/LobbyScreen.h"
 #include "data/Rewards.h"
 #include "data/SmartLogger.h"
 #include "data/StoredDatedTags.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "platform/KeyValueStore.h"
@@ -119,7 +119,7 @@ void FavoritesLayer::loadUi() {
     _adventureWorld = _themeTag == "adventure_world";
     _inFavorites = false;
 
-    const bool openedByLobby = _responder && dynamic_cast<StageSelectLayer*>(_responder) != nullptr;
+    const bool openedByLobby = LobbyScreen::of(_responder) != nullptr;
     const float margin = Tools::getLeftMargin();
     _background = Tools::initOpaqueBGEffect(this, 0.2f, 200.f, true);
     if (_background && _vipLoungeMachine && !openedByLobby)

@@ -1,4 +1,4 @@
-#include "lobby/DailyHotMachinePopup.h"
+#include "stage/DailyHotMachinePopup.h"
 
 #include <new>
 #include <vector>
