@@ -12,9 +12,9 @@
 #include "lobby/FirstExperienceLayer.h"
 #include "menus/MenuItem.h"
 #include "platform/PackageManifest.h"
+#include "stage/RotatingEventsService.h"
 #include "stage/SurpriseShowStage.h"
 #include "stage/SymbolSprite.h"
-#include "store/RotatingEventsService.h"
 #include "tools/RandomSource.h"
 
 namespace {
