@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/InstallStoreHooks.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
@@ -56,6 +57,9 @@ BenchGame::BenchGame() {
     director->reset();
     director->setFrameSize(1136.f, 640.f);
     director->setDesignResolutionSize(1136.f, 640.f, qx::ResolutionPolicy::SHOW_ALL);
+    // The machines ask the promotions and open the stores through the hooks the application fills; no
+    // application is made here, so they are filled as it fills them.
+    installStoreHooks();
 }
 
 BenchGame::~BenchGame() {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "adventure/AdventureModeChallengeManager.h"
+#include "app/InstallStoreHooks.h"
 #include "app/LoadingLayer.h"
 #include "app/LobbyHooks.h"
 #include "base/Director.h"
@@ -81,6 +82,7 @@ GameApplication::GameApplication() {
     actionNode = this;
     AppServices::set(this);
     installLobbyHooks();
+    installStoreHooks();
     // The application outlives every autorelease pool drain: it is released only by its destructor.
     retain();
 }

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "store/promotions/PromotionsManager.h"
+#include "data/ProductValues.h"
 
 BlackDiamondPackSaleData* BlackDiamondPackSaleData::blackDiamondPackWithIdentifier(const std::string& tag,
                                                                                    int64_t blackDiamonds,
@@ -16,7 +16,7 @@ BlackDiamondPackSaleData* BlackDiamondPackSaleData::blackDiamondPackWithIdentifi
 
 bool BlackDiamondPackSaleData::initWithIdentifier(const std::string& tag, int64_t blackDiamonds,
                                                   const std::string& currencyTag) {
-    _identifier = PromotionsManager::getConsumableIdByPromoTag(tag);
+    _identifier = ProductValues::productIdOfTag(tag);
     _blackDiamonds = blackDiamonds;
     _currencyTag = currencyTag;
     return true;

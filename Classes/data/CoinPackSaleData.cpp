@@ -2,13 +2,13 @@
 
 #include <new>
 
-#include "store/CoinStoreService.h"
+#include "data/ProductValues.h"
 
 CoinPackSaleData* CoinPackSaleData::coinPackWithIdentifier(const std::string& tag, int64_t coins, int64_t freeCoins,
                                                            const std::string& currencyTag) {
     auto* pack = new (std::nothrow) CoinPackSaleData();
     if (!pack) return nullptr;
-    pack->_productId = CoinStoreService::productIdOfPack(tag);
+    pack->_productId = ProductValues::productIdOfPack(tag);
     pack->_coins = coins;
     pack->_freeCoins = freeCoins;
     pack->_currencyTag = currencyTag;

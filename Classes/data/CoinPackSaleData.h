@@ -10,7 +10,7 @@
 class CoinPackSaleData : public qx::Ref {
 public:
     // A new autoreleased record of a pack tag ("coinpack3") or its product id in full; the record keeps the
-    // product id (CoinStoreService::productIdOfPack), "" for a tag of no store product.
+    // product id (ProductValues::productIdOfPack), "" for a tag of no store product.
     static CoinPackSaleData* coinPackWithIdentifier(const std::string& tag, int64_t coins, int64_t freeCoins,
                                                     const std::string& currencyTag);
 

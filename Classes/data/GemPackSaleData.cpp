@@ -2,13 +2,13 @@
 
 #include <new>
 
-#include "store/CoinStoreService.h"
+#include "data/ProductValues.h"
 
 GemPackSaleData* GemPackSaleData::gemPackWithIdentifier(const std::string& tag, int gems,
                                                         const std::string& currencyTag) {
     auto* pack = new (std::nothrow) GemPackSaleData();
     if (!pack) return nullptr;
-    pack->_productId = CoinStoreService::productIdOfPack(tag);
+    pack->_productId = ProductValues::productIdOfPack(tag);
     pack->_gems = gems;
     pack->_currencyTag = currencyTag;
     pack->autorelease();

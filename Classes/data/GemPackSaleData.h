@@ -8,7 +8,7 @@
 class GemPackSaleData : public qx::Ref {
 public:
     // A new autoreleased record of a pack tag ("coinpack3") or its product id in full; the record keeps the
-    // product id (CoinStoreService::productIdOfPack), "" for a tag of no store product.
+    // product id (ProductValues::productIdOfPack), "" for a tag of no store product.
     static GemPackSaleData* gemPackWithIdentifier(const std::string& tag, int gems, const std::string& currencyTag);
 
     const std::string& getProductId() const { return _productId; }

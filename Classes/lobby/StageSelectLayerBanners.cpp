@@ -26,7 +26,7 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
-#include "store/RotatingEventsService.h"
+#include "stage/RotatingEventsService.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"

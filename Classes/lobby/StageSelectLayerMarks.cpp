@@ -11,8 +11,8 @@
 #include "lobby/StageSelectLayer.h"
 #include "menus/MenuItemSprite.h"
 #include "sprites/Sprite.h"
+#include "stage/RotatingEventsService.h"
 #include "store/AdminFreeSpinsLayer.h"
-#include "store/RotatingEventsService.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -11,6 +11,7 @@
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/SmartLogger.h"
+#include "data/StoreHooks.h"
 #include "data/String.h"
 #include "data/TZBlock.h"
 #include "net/HttpResponse.h"
@@ -19,11 +20,7 @@
 #include "net/VerifyParams.h"
 #include "net/VipStatusService.h"
 #include "platform/jni/JniHelper.h"
-#include "store/BlackDiamondStoreLayer.h"
-#include "store/CoinStoreLayer.h"
-#include "store/GemCoinStoreLayer.h"
 #include "store/PurchaseLedger.h"
-#include "store/VipCoinStoreLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/OneSignalManager.h"
 #include "tools/Tools.h"
@@ -63,13 +60,10 @@ std::string purchaseSourceOf(const SaleRow& row, const std::string& itemId) {
     if (PurchaseLedger::findOffer(itemId, row.saleType, offer) && !offer.purchaseSource.empty()) {
         return offer.purchaseSource;
     }
-    if (row.currency == CURRENCY_GEMS) return GemCoinStoreLayer::kPurchaseSource;
-    if (row.vip && row.currency == CURRENCY_COINS) {
-        VipCoinStoreLayer* store = VipCoinStoreLayer::Instance();
-        return store ? store->getPurchaseSource() : std::string();
-    }
-    if (row.currency == CURRENCY_BLACK_DIAMONDS) return BlackDiamondStoreLayer::kSaleType;
-    return CoinStoreLayer::getPurchaseSource();
+    if (row.currency == CURRENCY_GEMS) return StoreHooks::kGemStorePurchaseSource;
+    if (row.currency == CURRENCY_BLACK_DIAMONDS) return StoreHooks::kBlackDiamondSaleType;
+    StoreHooks* stores = StoreHooks::get();
+    return stores ? stores->coinStorePurchaseSource(row.vip) : std::string();
 }
 
 const SaleRow* saleRowOf(const std::string& saleType) {

@@ -17,6 +17,7 @@
 #include "data/GemPackSaleData.h"
 #include "data/ParseUtils.h"
 #include "data/PlatformTools.h"
+#include "data/ProductValues.h"
 #include "data/SmartLogger.h"
 #include "net/DownloadFileTask.h"
 #include "net/HttpResponse.h"
@@ -26,7 +27,6 @@
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "store/CoinStoreService.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -168,7 +168,7 @@ std::string defaultPackId(const rapidjson::Value& document) {
     const rapidjson::Value& pack = member(document, "defaultpack");
     if (pack.IsNull()) return std::string();
     if (!pack.IsString()) wrongType("defaultpack");
-    return CoinStoreService::productIdOfPack(std::string(pack.GetString(), pack.GetStringLength()));
+    return ProductValues::productIdOfPack(std::string(pack.GetString(), pack.GetStringLength()));
 }
 
 // Takes a sale image named by a catalogue: nothing to do when the kept name is the same; a file already

@@ -3,9 +3,9 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/SmartLogger.h"
+#include "data/StoreHooks.h"
 #include "data/String.h"
 #include "side_experiences/BombExperienceLayer.h"
-#include "store/CoinStoreLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
 #include "tools/Tools.h"
@@ -39,26 +39,21 @@ void BombExperienceLayer::openCoinStore(bool gems) {
     }
     reportStoreEvent(gems ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN");
     removeChildByTag(kStoreTag, true);
-    CoinStoreLayer* store = CoinStoreLayer::create();
+    StoreHooks* stores = StoreHooks::get();
+    Node* store = stores ? stores->createCoinStore("bomb experience layer on, " + g_sCurrentTheme) : nullptr;
     if (!store) {
         onFailedToOpenStore();
         return;
     }
-    store->setOpenedFromSource("bomb experience layer on, " + g_sCurrentTheme);
     addChild(store, kStoreZOrder, kStoreTag);
-    if (gems) {
-        store->openGemsStore(this, callfuncO_selector(BombExperienceLayer::onStoreClosed),
-                             callfuncO_selector(BombExperienceLayer::onOpenStore),
-                             callfuncO_selector(BombExperienceLayer::onFailedToOpenStore));
-    } else {
-        store->openCoinsStore(this, callfuncO_selector(BombExperienceLayer::onStoreClosed),
-                              callfuncO_selector(BombExperienceLayer::onOpenGemStore),
-                              callfuncO_selector(BombExperienceLayer::onFailedToOpenStore));
-    }
+    stores->openCoinStore(store, gems, this, callfuncO_selector(BombExperienceLayer::onStoreClosed),
+                          gems ? callfuncO_selector(BombExperienceLayer::onOpenStore)
+                               : callfuncO_selector(BombExperienceLayer::onOpenGemStore),
+                          callfuncO_selector(BombExperienceLayer::onFailedToOpenStore));
 }
 
 void BombExperienceLayer::onStoreClosed(Ref* switching) {
-    removeStore(CoinStoreLayer::isSwitching(switching));
+    removeStore(StoreHooks::isSwitching(switching));
 }
 
 void BombExperienceLayer::onOpenStore(Ref*) {

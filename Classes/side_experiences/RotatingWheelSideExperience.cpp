@@ -15,6 +15,7 @@
 #include "data/Dictionary.h"
 #include "data/OutsideNumber.h"
 #include "data/OwedPrizes.h"
+#include "data/PromotionsHook.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -26,7 +27,6 @@
 #include "side_experiences/RotatingWheelSideExperienceRatesService.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
-#include "store/promotions/VipSlidingPromoLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
@@ -137,9 +137,9 @@ void RotatingWheelSideExperience::registerSideExperience(Ref* target, SEL_CallFu
     centre->addObserver(this, callfuncO_selector(RotatingWheelSideExperience::onRatesServiceDone),
                         RotatingWheelSideExperienceRatesService::kDoneEvent);
     centre->addObserver(this, callfuncO_selector(RotatingWheelSideExperience::onSlidingPromoOpened),
-                        VipSlidingPromoLayer::kOpenedEvent);
+                        PromotionsHook::kVipSlidingOpenedEvent);
     centre->addObserver(this, callfuncO_selector(RotatingWheelSideExperience::onSlidingPromoClosed),
-                        VipSlidingPromoLayer::kClosedEvent);
+                        PromotionsHook::kVipSlidingClosedEvent);
     observing = true;
     if (ratesService) ratesService->release();
     ratesService = RotatingWheelSideExperienceRatesService::create();

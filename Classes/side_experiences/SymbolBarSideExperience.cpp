@@ -14,6 +14,7 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/PromotionsHook.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/Values.h"
@@ -32,7 +33,6 @@
 #include "sprites/Sprite.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
-#include "store/promotions/VipSlidingPromoLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
@@ -126,9 +126,9 @@ void SymbolBarSideExperience::registerSideExperience(Ref* target, SEL_CallFunc s
     centre->addObserver(this, notification_selector(SymbolBarSideExperience::onBtnStateChanged), kBtnStatesEvent);
     centre->addObserver(this, notification_selector(SymbolBarSideExperience::onBtnStateChanged), kBtnEnabledEvent);
     centre->addObserver(this, notification_selector(SymbolBarSideExperience::onSlidingPromoOpened),
-                        VipSlidingPromoLayer::kOpenedEvent);
+                        PromotionsHook::kVipSlidingOpenedEvent);
     centre->addObserver(this, notification_selector(SymbolBarSideExperience::onSlidingPromoClosed),
-                        VipSlidingPromoLayer::kClosedEvent);
+                        PromotionsHook::kVipSlidingClosedEvent);
 }
 
 void SymbolBarSideExperience::unregisterSideExperience() {

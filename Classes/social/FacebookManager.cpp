@@ -28,8 +28,8 @@
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "social/FacebookGift.h"
+#include "social/FacebookLoginService.h"
 #include "social/FacebookUser.h"
-#include "store/FacebookLoginService.h"
 #include "tools/AnalyticX.h"
 #include "tools/Tools.h"
 

@@ -15,8 +15,10 @@
 #include "data/Dictionary.h"
 #include "data/LastSpinResultData.h"
 #include "data/OwedPrizes.h"
+#include "data/PromotionsHook.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
+#include "data/StoreHooks.h"
 #include "data/String.h"
 #include "data/Wallet.h"
 #include "menus/MenuItem.h"
@@ -30,12 +32,10 @@
 #include "stage/LevelComplete.h"
 #include "stage/PositionSetting.h"
 #include "stage/RemaininFreeSpinLayer.h"
+#include "stage/RotatingEventsService.h"
 #include "stage/StageSetting.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
-#include "store/NoMoneyLayer.h"
-#include "store/RotatingEventsService.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/FirstExperienceFilterLobbyNewUsers.h"
 #include "tools/StageFactoryTable.h"
 #include "tools/Tools.h"
@@ -184,7 +184,7 @@ bool BaseStage::init() {
     // The popups a spin's end may open, decoded while the player looks at the machine rather than in the
     // frame that shows them.
     LevelComplete::preloadPictures();
-    NoMoneyLayer::preloadPictures();
+    if (StoreHooks* stores = StoreHooks::get()) stores->preloadNoMoneyPictures();
 
     if (m_pLastSpinResultData) m_pLastSpinResultData->release();
     m_pLastSpinResultData = LastSpinResultData::create();
@@ -234,7 +234,7 @@ bool BaseStage::init() {
     center->addObserver(this, notification_selector(BaseStage::removeSymbolLayer),
                         "ADVENTURE_MAP_FIRST_TIME_EXPERIENCE_SCREEN_7");
 
-    PromotionsManager::getPromotionsManager()->getPromoByPlacement("entered_machine");
+    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->getPromoByPlacement("entered_machine");
     setScatterBackgroundSoundDefaultState();
     center->postNotification("BASESTAGE_ENTERED_MACHINE");
 
@@ -303,10 +303,11 @@ void BaseStage::onEnter() {
 
 void BaseStage::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
-    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
     // Offers waiting for the machine may appear now, below the machine's popups.
-    promotions->enableDisplay();
-    promotions->dequeuePromotionsUnderAfterTransition(this, 28);
+    if (PromotionsHook* promotions = PromotionsHook::get()) {
+        promotions->enableDisplay();
+        promotions->dequeuePromotionsUnderAfterTransition(this, 28);
+    }
 }
 
 void BaseStage::onExit() {

@@ -24,12 +24,12 @@
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/OwedPrizes.h"
+#include "data/PromotionsHook.h"
 #include "data/SmartLogger.h"
 #include "data/Values.h"
 #include "net/TaskManager.h"
 #include "social/Appirater.h"
 #include "stage/BaseStage.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
@@ -324,7 +324,7 @@ void BaseStage::removeBonusWinLayer() {
     payOwedWin(m_sBonusPrizeId, "BaseStage::removeBonusWinLayer bonus win");
     m_sBonusPrizeId.clear();
     addToCurrentWin(win);
-    PromotionsManager::getPromotionsManager()->getPromoByPlacement("bonus_completed");
+    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->getPromoByPlacement("bonus_completed");
     scheduleOnce(schedule_selector(BaseStage::onBonusDelay), getTimeInterval());
 }
 

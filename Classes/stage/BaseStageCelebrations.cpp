@@ -13,6 +13,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/PromotionsHook.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/SymbolType.h"
@@ -23,11 +24,10 @@
 #include "stage/BigWinLayer.h"
 #include "stage/MegaWinLayer.h"
 #include "stage/MiniJackpotWinLayer.h"
+#include "stage/RotatingEventsService.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WinInfo.h"
-#include "store/RotatingEventsService.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
@@ -159,7 +159,7 @@ static void removeWinTierLayer(BaseStage* stage, Node*& layer, WinTier tier, boo
     if (tier != WinTier::VELLORA) bigWinShown = false;
     stage->setTouchEnabled(true);
     stage->setBtnEnabled(true);
-    PromotionsManager::getPromotionsManager()->getPromoByPlacement(kPlacement[t]);
+    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->getPromoByPlacement(kPlacement[t]);
     if (stage->isContinueFreeSpin() && freeSpinsWaiting && (tier != WinTier::VELLORA || !scatterShown)) {
         stage->processFreeWonSpin();
     }
@@ -232,6 +232,6 @@ void BaseStage::removeJackWinLayer() {
     setTouchEnabled(true);
     setBtnEnabled(true);
     setJackpotIsDisplayed(false);
-    PromotionsManager::getPromotionsManager()->getPromoByPlacement("jackpot_win");
+    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->getPromoByPlacement("jackpot_win");
     if (isContinueFreeSpin() && m_bWillDispFreeSpinsWon && !m_bFreeSpinWonDisplayed) processFreeWonSpin();
 }

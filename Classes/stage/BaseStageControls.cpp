@@ -13,6 +13,7 @@
 #include "data/Dictionary.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
+#include "data/StoreHooks.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
@@ -24,8 +25,6 @@
 #include "stage/BaseStage.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/SymbolSprite.h"
-#include "store/BlackDiamondStoreLayer.h"
-#include "store/CoinStoreLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
 #include "tools/ModalLayer.h"
@@ -333,28 +332,25 @@ void BaseStage::dispCoinStoreLayer() {
         event, AnalyticX::locationParameters(AppSettings::getIsVIPUnlocked() ? "vip_machine" : "machine"));
     SmartLogger::log("opened coin store from machine");
 
-    CoinStoreLayer* store = CoinStoreLayer::create();
+    StoreHooks* stores = StoreHooks::get();
+    Node* store = stores ? stores->createCoinStore(machineSource(m_sThemeTag)) : nullptr;
     if (!store) {
         SmartLogger::log("BaseStage::dispCoinStoreLayer - the store cannot be built");
         onFailedToOpenStore();
         return;
     }
     m_pCoinStoreLayer = store;
-    store->setOpenedFromSource(machineSource(m_sThemeTag));
     addChild(store, kStoreZOrder);
     m_bCoinStoreOpen = true;
-    if (m_bGemStoreRequested) {
-        store->openGemsStore(this, callfuncO_selector(BaseStage::onStoreClosed), callfuncO_selector(BaseStage::onBuy),
-                             callfuncO_selector(BaseStage::onFailedToOpenStore));
-    } else {
-        store->openCoinsStore(this, callfuncO_selector(BaseStage::onStoreClosed),
-                              callfuncO_selector(BaseStage::onBuyGems),
-                              callfuncO_selector(BaseStage::onFailedToOpenStore));
-    }
+    // The gem store's other store is the coin store, answered by onBuy; the coin store's is the gem store.
+    stores->openCoinStore(
+        store, m_bGemStoreRequested, this, callfuncO_selector(BaseStage::onStoreClosed),
+        m_bGemStoreRequested ? callfuncO_selector(BaseStage::onBuy) : callfuncO_selector(BaseStage::onBuyGems),
+        callfuncO_selector(BaseStage::onFailedToOpenStore));
 }
 
 void BaseStage::onStoreClosed(Ref* switching) {
-    removeStore(CoinStoreLayer::isSwitching(switching));
+    removeStore(StoreHooks::isSwitching(switching));
 }
 
 void BaseStage::closeStore(qx::RefPtr<qx::Node>& store, qx::RefPtr<qx::Node>* overlay) {
@@ -400,16 +396,18 @@ void BaseStage::dispBlackDiamondStore() {
     AnalyticX::reportQXEvent("BLACK_DIAMOND_STORE_OPEN", "parameters", AnalyticX::locationParameters("machine"));
 
     m_bBlackDiamondStoreOpen = true;
-    BlackDiamondStoreLayer* store =
-        BlackDiamondStoreLayer::createWithResponder(this, callfunc_selector(BaseStage::removeBlackDiamondStore),
-                                                    callfunc_selector(BaseStage::onFailedToOpenBlackDiamondStore));
+    StoreHooks* stores = StoreHooks::get();
+    Node* store = stores
+                      ? stores->createBlackDiamondStore(this, callfunc_selector(BaseStage::removeBlackDiamondStore),
+                                                        callfunc_selector(BaseStage::onFailedToOpenBlackDiamondStore),
+                                                        machineSource(m_sThemeTag))
+                      : nullptr;
     if (!store) {
         SmartLogger::log("BaseStage::dispBlackDiamondStore - the store cannot be built");
         onFailedToOpenBlackDiamondStore();
         return;
     }
     m_pBlackDiamondStoreLayer = store;
-    store->setOpenedFromSource(machineSource(m_sThemeTag));
     addChild(store, kStoreZOrder);
 }
 

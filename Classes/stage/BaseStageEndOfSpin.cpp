@@ -16,13 +16,13 @@
 #include "data/DeferredValue.h"
 #include "data/Dictionary.h"
 #include "data/LastSpinResultData.h"
+#include "data/PromotionsHook.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "stage/BaseStage.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -156,7 +156,8 @@ void BaseStage::endOfSpin() {
         } else if (balance < 2.0 * totalBet) {
             placement = "enough_coins_for_only_one_spin";
         }
-        if (placement) PromotionsManager::getPromotionsManager()->getPromoByPlacement(placement);
+        PromotionsHook* promotions = PromotionsHook::get();
+        if (placement && promotions) promotions->getPromoByPlacement(placement);
     }
     reportEndOfSpinEvent();
 }
@@ -173,7 +174,8 @@ void BaseStage::reportEndOfSpinEvent() {
     NotificationCenter::getInstance()->postNotification(kEndOfSpinEvent, info);
     // Then the promotions that arrived during the spin: dropped during a free-spin run or auto spins, else
     // the next ready one shown on the stage at z-order 28.
-    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    PromotionsHook* promotions = PromotionsHook::get();
+    if (!promotions) return;
     if (m_bFreeSpinMode || isDuringAutoSpin()) {
         promotions->resetReceivedPromotionsQueue();
     } else {

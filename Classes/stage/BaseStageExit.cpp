@@ -7,6 +7,7 @@
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "data/LobbyScreen.h"
+#include "data/PromotionsHook.h"
 #include "data/SmartLogger.h"
 #include "data/TZBlock.h"
 #include "nodes/Scene.h"
@@ -14,7 +15,6 @@
 #include "platform/FileUtils.h"
 #include "stage/BaseStage.h"
 #include "stage/SpinOptionsLayer.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 #include "vip/VipLounge.h"
@@ -81,27 +81,27 @@ void BaseStage::exitTo(const std::string& destination) {
     stageCleanup();
     if (GameConstants* constants = GameConstants::sharedGameConstants()) constants->pollServerForCollectInfo();
 
-    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    PromotionsHook* promotions = PromotionsHook::get();
     std::function<void()> open;
     if (destination == kVipLoungeDestination) {
-        promotions->getPromoByPlacement("exited_machine");
+        if (promotions) promotions->getPromoByPlacement("exited_machine");
         open = [] { replaceSceneWithFade(VipLounge::scene(), 0.3f); };
     } else if (isAdventureMap(destination)) {
         if (m_bExitFromMenu) {
-            promotions->getPromoByPlacement("exited_machine");
+            if (promotions) promotions->getPromoByPlacement("exited_machine");
             m_bExitFromMenu = false;
         }
         // Back to the map the challenge was opened from: it is on the device and open, so no download,
         // lock or entry check stands in the way.
         open = [destination] { Tools::openStageWithoutEntryChecks(destination); };
     } else {
-        promotions->getPromoByPlacement("exited_machine");
+        if (promotions) promotions->getPromoByPlacement("exited_machine");
         open = [] { replaceSceneWithFade(LobbyScreen::sceneWithDictionary(nullptr), 0.4f); };
     }
     // The transition keeps the block until its step runs; a stage removed before that frees it unrun.
     TZBlock<void()>* block = TZBlock<void()>::create(std::move(open));
     Tools::addTransitionLayer(this, 29, block, callfunc_selector(TZBlock<void()>::execute));
-    promotions->disableDisplay();
+    if (promotions) promotions->disableDisplay();
 }
 
 void BaseStage::delayExitMachine() {

@@ -12,7 +12,9 @@
 #include "data/CurrencyType.h"
 #include "data/LastSpinResultData.h"
 #include "data/OwedPrizes.h"
+#include "data/PromotionsHook.h"
 #include "data/SmartLogger.h"
+#include "data/StoreHooks.h"
 #include "data/Wallet.h"
 #include "menus/MenuItem.h"
 #include "net/TaskManager.h"
@@ -21,9 +23,6 @@
 #include "stage/BaseStage.h"
 #include "stage/MysteryBoxLayer.h"
 #include "stage/MysteryBoxWinLayer.h"
-#include "store/DynamicNoMoneyLayer.h"
-#include "store/NoMoneyLayer.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
@@ -177,14 +176,8 @@ void BaseStage::scaleOutDoubleOrNothingBtn() {
 // ---- no money -------------------------------------------------------------------------------------------
 
 void BaseStage::dispNoMoneyLayer() {
-    DynamicNoMoneyLayer* offer = DynamicNoMoneyLayer::create();
-    if (offer) offer->setSelectorRemoveNoMoneyLayer(this, callfunc_selector(BaseStage::removeNoMoneyLayer));
-    Node* popup = nullptr;
-    if (offer && offer->canPresentYourself()) {
-        popup = offer;
-    } else {
-        popup = NoMoneyLayer::create();
-    }
+    StoreHooks* stores = StoreHooks::get();
+    Node* popup = stores ? stores->createNoMoneyPopup(this, callfunc_selector(BaseStage::removeNoMoneyLayer)) : nullptr;
     if (!popup) {
         SmartLogger::log("BaseStage::dispNoMoneyLayer - the no-money popup cannot be built");
         return;
@@ -197,7 +190,7 @@ void BaseStage::dispNoMoneyLayer() {
     PopupEntrance::run(popup);
     m_bNoMoneyLayerShown = true;
     addChild(popup, kPopupZOrder);
-    PromotionsManager::getPromotionsManager()->getPromoByPlacement("not_enough_coins");
+    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->getPromoByPlacement("not_enough_coins");
 }
 
 void BaseStage::removeNoMoneyLayer() {

@@ -15,7 +15,7 @@
 #include "stage/BaseStage.h"
 #include "stage/EditableInfoScreen.h"
 #include "stage/InfoScreenLayer.h"
-#include "store/RotatingEventsService.h"
+#include "stage/RotatingEventsService.h"
 #include "tools/CShadowLayer.h"
 #include "tools/ModalLayer.h"
 #include "tools/PictureButton.h"

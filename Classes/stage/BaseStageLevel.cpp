@@ -17,6 +17,7 @@
 #include "data/BackupManager.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
+#include "data/PromotionsHook.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -28,7 +29,6 @@
 #include "stage/BaseStage.h"
 #include "stage/ExperienceFactorService.h"
 #include "stage/SpinOptionsLayer.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -227,7 +227,7 @@ void BaseStage::scheduleLevelUpFollowUps() {
     const std::string key = std::to_string(level);
     scheduler->schedule(
         [scheduler, key, level, rewardText, oddsId](float) {
-            PromotionsManager::getPromotionsManager()->getPromoByPlacement("level_up");
+            if (PromotionsHook* promotions = PromotionsHook::get()) promotions->getPromoByPlacement("level_up");
             Dictionary* parameters = Dictionary::create();
             parameters->setObject(Integer::create(level), "level");
             parameters->setObject(String::create(rewardText), "reward_amount");
@@ -305,8 +305,8 @@ void BaseStage::updateBetLabelsColor() {
 }
 
 void BaseStage::checkPromos() {
-    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
-    if (promotions->isAnyPromoReady()) promotions->dequeuePromotionsUnder(this, 19);
+    PromotionsHook* promotions = PromotionsHook::get();
+    if (promotions && promotions->isAnyPromoReady()) promotions->dequeuePromotionsUnder(this, 19);
 }
 
 void BaseStage::setShouldOverrideBalanceDisplay(bool on) {

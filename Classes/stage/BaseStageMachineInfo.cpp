@@ -18,11 +18,11 @@
 #include "stage/BaseStage.h"
 #include "stage/LineInfo.h"
 #include "stage/LineSystemInfo.h"
+#include "stage/RotatingEventsService.h"
 #include "stage/StageSetting.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WinInfo.h"
-#include "store/RotatingEventsService.h"
 #include "tools/Tools.h"
 
 using namespace qx;

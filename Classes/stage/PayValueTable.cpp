@@ -7,7 +7,7 @@
 #include "data/CurrencyType.h"
 #include "data/SymbolType.h"
 #include "stage/OddsType.h"
-#include "store/RotatingEventsService.h"
+#include "stage/RotatingEventsService.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "base/Selectors.h"
+#include "data/StoreHooks.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -39,7 +40,7 @@ public:
     static constexpr int kOffers = 3;
     static constexpr int kExitTag = 4610;
     static constexpr int kOfferTagBase = 4611;
-    static constexpr const char* kSaleType = "BLACK_DIAMONDS_STORE";
+    static constexpr const char* kSaleType = StoreHooks::kBlackDiamondSaleType;
     static constexpr const char* kFolder = "Others/CoinStoreScreen/";
 
     static BlackDiamondStoreLayer* createWithResponder(qx::Ref* responder, qx::SEL_CallFunc closed,

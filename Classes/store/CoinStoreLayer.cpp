@@ -5,7 +5,7 @@
 #include "base/Ref.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
-#include "data/Values.h"
+#include "data/StoreHooks.h"
 #include "store/CoinStoreService.h"
 #include "store/GemCoinStoreLayer.h"
 #include "store/SimpleCoinStoreLayer.h"
@@ -97,8 +97,7 @@ void CoinStoreLayer::forgetStore(const StoreLayer* store) {
 }
 
 bool CoinStoreLayer::isSwitching(Ref* closedObject) {
-    const Bool* switching = dynamic_cast<Bool*>(closedObject);
-    return switching && switching->getValue();
+    return StoreHooks::isSwitching(closedObject);
 }
 
 void CoinStoreLayer::removeChild(Node* child, bool cleanup) {

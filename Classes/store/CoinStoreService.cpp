@@ -7,16 +7,14 @@
 #include "data/GameConstants.h"
 #include "data/GameConstantsTable.h"
 #include "data/GemPackSaleData.h"
+#include "data/ProductValues.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "net/TaskManager.h"
-#include "store/ProductValues.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/Tools.h"
 
 namespace {
 
-constexpr const char* kProductPrefix = "com.kestrova.quorvex.";
 constexpr const char* kCurrencyTag = "USD";
 
 // The built-in coin packs are "coinpack1" to "coinpack5" with the store's coin table, the gem packs the
@@ -81,9 +79,7 @@ CoinStoreService::~CoinStoreService() {
 }
 
 std::string CoinStoreService::productIdOfPack(const std::string& tagOrProductId) {
-    const std::string prefix = kProductPrefix;
-    const bool full = tagOrProductId.compare(0, prefix.size(), prefix) == 0;
-    return PromotionsManager::getConsumableIdByPromoTag(full ? tagOrProductId.substr(prefix.size()) : tagOrProductId);
+    return ProductValues::productIdOfPack(tagOrProductId);
 }
 
 void CoinStoreService::loadDefaultValues() {

@@ -19,8 +19,8 @@ public:
     // Lets go of the shared service; the next sharedCoinStoreService() builds a fresh one.
     static void releaseCoinStoreService();
 
-    // The store product id a catalogue names a pack by: a pack tag ("coinpack3", "gempack14") through
-    // PromotionsManager::getConsumableIdByPromoTag, or that product id written in full; "" for anything else.
+    // The store product id a catalogue names a pack by: a pack tag ("coinpack3", "gempack14") or that product
+    // id written in full; "" for anything else (ProductValues::productIdOfPack).
     static std::string productIdOfPack(const std::string& tagOrProductId);
 
     // Asks for the ordinary and the VIP catalogue (fire and forget; the hub reads the replies).

@@ -15,6 +15,7 @@
 #include "data/ResourceManager.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
+#include "data/StoreHooks.h"
 #include "data/String.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
@@ -382,8 +383,5 @@ void DynamicNoMoneyLayer::showOnScreen(Node* screen, RefPtr<Node>& slot, int zOr
 }
 
 void DynamicNoMoneyLayer::removeFromScreen(RefPtr<Node>& slot) {
-    // The popup may be the caller's last reference to itself: it stays alive through its removal.
-    RefPtr<Node> popup = slot;
-    slot = nullptr;
-    if (popup) popup->removeFromParentAndCleanup(true);
+    StoreHooks::removeFromScreen(slot);
 }

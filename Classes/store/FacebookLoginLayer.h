@@ -6,9 +6,11 @@
 // "FACEBOOK_LOGIN_CONTINUE_AS_GUEST_CLICKED". The scripted player taps either; the loading scene observes
 // both and goes on to the lobby (the layer leaves with the loading scene, it never removes itself).
 //
-// A plain layer, not a popup: it does not count as an open popup. Rendering thread only.
+// A plain layer, not a popup: it does not count as an open popup. It covers the whole window itself
+// (WholeWindowScreen). Rendering thread only.
 
 #include "nodes/Layer.h"
+#include "tools/WholeWindowScreen.h"
 
 namespace qx {
 class Menu;
@@ -17,7 +19,7 @@ class LabelBMFont;
 class Scene;
 }  // namespace qx
 
-class FacebookLoginLayer : public qx::Layer {
+class FacebookLoginLayer : public qx::Layer, public WholeWindowScreen {
 public:
     static constexpr int kLayerTag = 2134988;
     static constexpr int kConnectButtonTag = 8741;

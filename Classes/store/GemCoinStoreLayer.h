@@ -19,6 +19,7 @@
 #include <string>
 
 #include "base/Types.h"
+#include "data/StoreHooks.h"
 #include "store/StoreLayer.h"
 
 namespace qx {
@@ -31,7 +32,7 @@ class Sprite;
 class GemCoinStoreLayer : public StoreLayer {
 public:
     static constexpr int kOffers = 4;
-    static constexpr const char* kPurchaseSource = "GEM_STORE";
+    static constexpr const char* kPurchaseSource = StoreHooks::kGemStorePurchaseSource;
     static constexpr const char* kSourceText = "NO_SOURCE";
     static constexpr int kExitButtonTag = 3261;
     static constexpr int kCoinTabTag = 3262;

@@ -10,6 +10,7 @@
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/LobbyScreen.h"
+#include "data/PromotionsHook.h"
 #include "data/Rewards.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
@@ -24,7 +25,6 @@
 #include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/Tools.h"
 #include "vip/VipLounge.h"
 
@@ -119,7 +119,8 @@ void Tools::openStage(std::string theme, Node* layer) {
             return;
         }
         if (ThemeDownloadManager* downloads = themeDownloads()) downloads->downloadSinglePackage(theme);
-        PromotionsManager::getPromotionsManager()->getPromoByPlacement("started_download_machine");
+        if (PromotionsHook* promotions = PromotionsHook::get())
+            promotions->getPromoByPlacement("started_download_machine");
         return;
     }
 
@@ -139,7 +140,8 @@ void Tools::openStage(std::string theme, Node* layer) {
     }
     Dictionary* fields = Dictionary::create();
     fields->setObject(String::create(g_sCurrentTheme), "theme");
-    PromotionsManager::getPromotionsManager()->getPromoByPlacement("pressed_on_locked_machine", fields);
+    if (PromotionsHook* promotions = PromotionsHook::get())
+        promotions->getPromoByPlacement("pressed_on_locked_machine", fields);
 }
 
 void Tools::openSpecialArea(std::string theme) {

@@ -13,12 +13,12 @@
 #include "labels/LabelBMFont.h"
 #include "nodes/LayerColor.h"
 #include "sprites/Sprite.h"
-#include "store/FacebookLoginLayer.h"
 #include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 #include "tools/TransitionLayerCallbackData.h"
+#include "tools/WholeWindowScreen.h"
 
 using namespace qx;
 
@@ -40,7 +40,7 @@ constexpr float kCallbackDelay = 0.3f;
 
 // Screens that are not offset by the window's left margin, so their cover stays at their origin.
 bool coversWholeWindowItself(Node* node) {
-    return dynamic_cast<FacebookLoginLayer*>(node) != nullptr;
+    return dynamic_cast<WholeWindowScreen*>(node) != nullptr;
 }
 
 LabelBMFont* bannerLabel(const std::string& text, float scale, const Vec2& position) {

@@ -12,7 +12,7 @@
 #include "data/DailySale.h"
 #include "data/GameConstants.h"
 #include "data/GameConstantsTable.h"
-#include "store/RotatingEventsService.h"
+#include "stage/RotatingEventsService.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

@@ -27,10 +27,10 @@
 #include "renderer/Image.h"
 #include "renderer/ScreenCapture.h"
 #include "renderer/TextureCache.h"
+#include "social/FacebookLoginService.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "store/FacebookLoginLayer.h"
-#include "store/FacebookLoginService.h"
 #include "support/PackageWithoutPictures.h"
 
 namespace {

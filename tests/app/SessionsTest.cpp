@@ -18,9 +18,9 @@
 #include "net/TaskExecutor.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
+#include "stage/RotatingEventsService.h"
 #include "store/BundleBoostsService.h"
 #include "store/GiftInStoreService.h"
-#include "store/RotatingEventsService.h"
 #include "support/GameTest.h"
 #include "tools/SoundHelper.h"
 

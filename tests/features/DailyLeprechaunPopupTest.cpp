@@ -12,8 +12,8 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"
+#include "stage/RotatingEventsService.h"
 #include "stage/SurpriseShowStage.h"
-#include "store/RotatingEventsService.h"
 #include "tools/ModalLayer.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "lobby/StageSelectLayer.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
+#include "social/FacebookLoginService.h"
 #include "social/FacebookManager.h"
-#include "store/FacebookLoginService.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "fuzz/FuzzEnvironment.h"
 #include "net/HttpResponse.h"
-#include "store/RotatingEventsService.h"
+#include "stage/RotatingEventsService.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "renderer/Texture2D.h"
 #include "social/FacebookGift.h"
 #include "sprites/Sprite.h"
+#include "stage/RotatingEventsService.h"
 #include "store/AdminFreeSpinsLayer.h"
-#include "store/RotatingEventsService.h"
 
 using lobbytest::BannerBandFixture;
 

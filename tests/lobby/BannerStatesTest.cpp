@@ -8,7 +8,7 @@
 #include "data/String.h"
 #include "lobby/BannerBandFixture.h"
 #include "sprites/Sprite.h"
-#include "store/RotatingEventsService.h"
+#include "stage/RotatingEventsService.h"
 
 using lobbytest::BannerBandFixture;
 

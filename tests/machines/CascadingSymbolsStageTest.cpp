@@ -23,11 +23,11 @@
 #include "machines/hosts/CascadingSymbolsStage.h"
 #include "particles/ParticleBatchNode.h"
 #include "platform/FileUtils.h"
+#include "stage/RotatingEventsService.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WinInfo.h"
-#include "store/RotatingEventsService.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"
 #include "stage/DailyHotMachinePopup.h"
+#include "stage/RotatingEventsService.h"
 #include "stage/RotatingSantaLayer.h"
 #include "stage/SurpriseShowStage.h"
-#include "store/RotatingEventsService.h"
 #include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 

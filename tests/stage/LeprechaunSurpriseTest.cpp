@@ -11,9 +11,9 @@
 #include "data/SymbolType.h"
 #include "menus/MenuItem.h"
 #include "platform/PackageManifest.h"
+#include "stage/RotatingEventsService.h"
 #include "stage/SurpriseShowStage.h"
 #include "stage/SymbolSprite.h"
-#include "store/RotatingEventsService.h"
 #include "tools/FirstExperienceLayer.h"
 #include "tools/RandomSource.h"
 

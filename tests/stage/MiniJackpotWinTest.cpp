@@ -16,7 +16,7 @@
 #include "sprites/SpriteFrameCache.h"
 #include "stage/EvaluationStage.h"
 #include "stage/MiniJackpotWinLayer.h"
-#include "store/RotatingEventsService.h"
+#include "stage/RotatingEventsService.h"
 
 namespace {
 

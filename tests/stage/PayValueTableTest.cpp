@@ -12,7 +12,7 @@
 #include "data/SymbolType.h"
 #include "stage/OddsType.h"
 #include "stage/PayValueTable.h"
-#include "store/RotatingEventsService.h"
+#include "stage/RotatingEventsService.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"
 

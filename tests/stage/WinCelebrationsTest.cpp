@@ -13,7 +13,7 @@
 #include "stage/EvaluationStage.h"
 #include "stage/MegaWinLayer.h"
 #include "stage/MiniJackpotWinLayer.h"
-#include "store/RotatingEventsService.h"
+#include "stage/RotatingEventsService.h"
 
 namespace {
 

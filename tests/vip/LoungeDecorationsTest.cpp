@@ -10,7 +10,7 @@
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
-#include "store/RotatingEventsService.h"
+#include "stage/RotatingEventsService.h"
 #include "vip/ComponentRotatingJackpot.h"
 #include "vip/ComponentRotatingSanta.h"
 #include "vip/ComponentUIStagesManager.h"

@@ -19,11 +19,11 @@
 #include "bonus/action/SpecialGift.h"
 #include "bonus/common/BonusArt.h"
 #include "data/Array.h"
+#include "data/PromotionsHook.h"
 #include "data/SmartLogger.h"
 #include "events/christmas/ChristmasBaseStage.h"
 #include "labels/LabelTTF.h"
 #include "sprites/Sprite.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -130,7 +130,7 @@ bool FlyingSantaBonusLayer::init() {
         for (const char* name : {kHoHoHoSound, kPickupSound, kMusic}) sound->preloadStageEffect(name, kSoundStage);
     }
     // Like every bonus: no offer may cover the game while it runs.
-    PromotionsManager::getPromotionsManager()->disableDisplay();
+    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->disableDisplay();
     m_bPromotionsHeld = true;
     return true;
 }
@@ -140,7 +140,7 @@ void FlyingSantaBonusLayer::onExit() {
     // would otherwise stay held back for the rest of the session.
     if (m_bPromotionsHeld) {
         SmartLogger::log("FlyingSantaBonusLayer::onExit - left before its end, promotions shown again");
-        PromotionsManager::getPromotionsManager()->enableDisplay();
+        if (PromotionsHook* promotions = PromotionsHook::get()) promotions->enableDisplay();
         m_bPromotionsHeld = false;
     }
     Layer::onExit();
@@ -317,7 +317,7 @@ void FlyingSantaBonusLayer::removeAndDisplayBonusWin(float) {
     if (m_bScoreHandedOver) return;
     m_bScoreHandedOver = true;
     if (m_bPromotionsHeld) {
-        PromotionsManager::getPromotionsManager()->enableDisplay();
+        if (PromotionsHook* promotions = PromotionsHook::get()) promotions->enableDisplay();
         m_bPromotionsHeld = false;
     }
     // The machine removes (and so frees) this layer.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/Director.h"
+#include "data/PromotionsHook.h"
 #include "data/SmartLogger.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
@@ -13,7 +14,6 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "stage/BonusHost.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
@@ -48,7 +48,7 @@ bool Bonus::init() {
     m_pResponderTarget = nullptr;
     m_pfnResponderSelector = nullptr;
     m_bClosed = false;
-    PromotionsManager::getPromotionsManager()->disableDisplay();
+    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->disableDisplay();
     return true;
 }
 
@@ -62,7 +62,7 @@ void Bonus::onExit() {
     // it) would otherwise hold the promotion popups back for the rest of the session.
     if (!m_bClosed) {
         SmartLogger::log("Bonus::onExit - left unclosed, promotions shown again");
-        PromotionsManager::getPromotionsManager()->enableDisplay();
+        if (PromotionsHook* promotions = PromotionsHook::get()) promotions->enableDisplay();
     }
     ModalLayer::onExit();
 }
@@ -96,7 +96,7 @@ void Bonus::onClose(double win, bool uncapped) {
     if (m_bClosed) return;
     m_bClosed = true;
     unschedule(schedule_selector(Bonus::onSharedPlayTimeOut));
-    PromotionsManager::getPromotionsManager()->enableDisplay();
+    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->enableDisplay();
     win = closingScore(win, uncapped);
     if (!hasResponder()) {
         SmartLogger::log("bonus opened without registering a close method at the opening node");

@@ -8,6 +8,7 @@
 #include "data/Array.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
+#include "data/PromotionsHook.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
@@ -20,7 +21,6 @@
 #include "stage/BaseStage.h"
 #include "stage/GambleHost.h"
 #include "stage/SymbolRatesService.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
@@ -517,7 +517,9 @@ void DoubleOrNothing::onClose(Ref*) {
     }
     Dictionary* parameters = Dictionary::create();
     parameters->setObject(String::createWithFormat("%.0f", m_dCurrentWin - m_dInitialWin), "coins_win_amount");
-    PromotionsManager::getPromotionsManager()->getPromoByPlacement("double_or_nothing_ended", parameters);
+    if (PromotionsHook* promotions = PromotionsHook::get()) {
+        promotions->getPromoByPlacement("double_or_nothing_ended", parameters);
+    }
     if (m_dCurrentWin > m_dInitialWin) playEffect(kBuyCoinsSound);
     if (!m_bPlayed) {
         handOn(false);

@@ -15,6 +15,7 @@
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/PromotionsHook.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/Values.h"
@@ -24,7 +25,6 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/CShadowLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
@@ -454,7 +454,7 @@ void PhoenixSynergyBonus::onCollect(Ref*) {
 void PhoenixSynergyBonus::endBonus() {
     // The win never goes through onClose: the promotion display the base switched off comes back here.
     m_bClosed = true;
-    PromotionsManager::getPromotionsManager()->enableDisplay();
+    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->enableDisplay();
     // The observer may remove this bonus's stage; this one stays alive until it has removed itself.
     RefPtr<PhoenixSynergyBonus> keep(this);
     Dictionary* result = Dictionary::create();

@@ -9,13 +9,13 @@
 #include "data/GameConstants.h"
 #include "data/LobbyScreen.h"
 #include "data/OwedPrizes.h"
+#include "data/PromotionsHook.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/Wallet.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "sprites/Sprite.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -219,7 +219,7 @@ void SuperSpinLayer::closeLayer() {
             m_dPaidWithoutLobby = prize;
         SmartLogger::log("SuperSpinLayer::closeLayer - no lobby: %d x %d paid %.0f", multiplier, value,
                          m_dPaidWithoutLobby);
-        PromotionsManager::getPromotionsManager()->enableDisplay();
+        if (PromotionsHook* promotions = PromotionsHook::get()) promotions->enableDisplay();
         g_fSuperSpinDisp = false;
         removeFromParentAndCleanup(true);
     }

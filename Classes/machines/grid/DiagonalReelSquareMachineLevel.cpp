@@ -6,6 +6,7 @@
 #include "base/NotificationCenter.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
+#include "data/PromotionsHook.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/Wallet.h"
@@ -21,7 +22,6 @@
 #include "stage/BaseStage.h"
 #include "stage/LevelComplete.h"
 #include "stage/ThemeUnlockedLayer.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -55,7 +55,7 @@ void DiagonalReelSquareMachine::onLevelUp() {
     const int newMax = m_nMaxBetIndex;
     calculateLevelPointNeededForNextLevel();
     g_rSumTotalBet = 0.0;
-    if (PromotionsManager* promotions = PromotionsManager::getPromotionsManager()) {
+    if (PromotionsHook* promotions = PromotionsHook::get()) {
         promotions->getPromoByPlacement("level_up");
     }
     GridMachineRewards::playStageSoundOrShared("Sound/AllSound/levelup.mp3", "Sound/AllSound/levelup.mp3");

@@ -1,19 +1,20 @@
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
+#include "data/StoreHooks.h"
 #include "machines/grid/DiagonalReelSquareMachine.h"
 #include "machines/grid/GridMachineStores.h"
 #include "nodes/Node.h"
-#include "store/CoinStoreLayer.h"
-#include "store/DynamicNoMoneyLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
 
 void DiagonalReelSquareMachine::onNoMoreCoins() {
-    DynamicNoMoneyLayer::showOnScreen(this, m_pNoMoneyLayer, kOutOfCoinsZOrder,
-                                      callfunc_selector(DiagonalReelSquareMachine::onNoMoreCoinsLayerClosed),
-                                      callfunc_selector(DiagonalReelSquareMachine::onNoMoneyOpenStore));
+    if (StoreHooks* stores = StoreHooks::get()) {
+        stores->showNoMoneyOnScreen(this, m_pNoMoneyLayer, kOutOfCoinsZOrder,
+                                    callfunc_selector(DiagonalReelSquareMachine::onNoMoreCoinsLayerClosed),
+                                    callfunc_selector(DiagonalReelSquareMachine::onNoMoneyOpenStore));
+    }
     if (m_pNoMoneyLayer) m_pNoMoneyLayer->setTag(kOutOfCoinsTag);
     GridMachineStores::reportLowCoinBalance();
     if (m_bAutoSpin && getChildByTag(kAutoSpinStopMenuTag)) onAutoSpin(nullptr);
@@ -71,13 +72,13 @@ void DiagonalReelSquareMachine::closeBlackDiamondStore() {
 }
 
 void DiagonalReelSquareMachine::onOpenStore(Ref*) {
-    DynamicNoMoneyLayer::removeFromScreen(m_pNoMoneyLayer);
+    StoreHooks::removeFromScreen(m_pNoMoneyLayer);
     openCoinStore(false);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
 }
 
 void DiagonalReelSquareMachine::onOpenGemStore(Ref*) {
-    DynamicNoMoneyLayer::removeFromScreen(m_pNoMoneyLayer);
+    StoreHooks::removeFromScreen(m_pNoMoneyLayer);
     openCoinStore(true);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
 }

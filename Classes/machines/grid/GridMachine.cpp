@@ -8,13 +8,12 @@
 
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
+#include "data/StoreHooks.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "machines/grid/GridMachineBets.h"
 #include "machines/grid/GridMachineRewards.h"
 #include "machines/grid/GridMachineScreen.h"
-#include "store/CoinStoreLayer.h"
-#include "store/DynamicNoMoneyLayer.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -73,7 +72,7 @@ void GridMachine::onNoMoreCoinsLayerClosed() {
         SmartLogger::log("%s::onNoMoreCoinsLayerClosed - no popup is shown", m_pName);
         return;
     }
-    DynamicNoMoneyLayer::removeFromScreen(m_pNoMoneyLayer);
+    StoreHooks::removeFromScreen(m_pNoMoneyLayer);
     enableTouch();
 }
 
@@ -82,7 +81,7 @@ void GridMachine::onNoMoneyOpenStore() {
 }
 
 void GridMachine::onStoreClosed(Ref* switching) {
-    removeStore(CoinStoreLayer::isSwitching(switching));
+    removeStore(StoreHooks::isSwitching(switching));
 }
 
 void GridMachine::animateLinesMessage() {

@@ -8,6 +8,7 @@
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/LobbyScreen.h"
+#include "data/PromotionsHook.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/TZBlock.h"
@@ -22,7 +23,6 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
@@ -345,7 +345,7 @@ void GridMachineScreen::leaveToLobby(Node* machine, float fade, const std::funct
     });
     if (!block) return;
     // As every machine leaves: the exit's offer is asked for, and no offer shows over the cover.
-    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    PromotionsHook* promotions = PromotionsHook::get();
     if (promotions) promotions->getPromoByPlacement("exited_machine");
     Tools::addTransitionLayer(machine, kTransitionZOrder, block, callfunc_selector(TZBlock<void()>::execute));
     if (promotions) promotions->disableDisplay();

@@ -3,10 +3,9 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/SmartLogger.h"
+#include "data/StoreHooks.h"
 #include "net/TaskManager.h"
 #include "nodes/Node.h"
-#include "store/BlackDiamondStoreLayer.h"
-#include "store/CoinStoreLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
 #include "tools/Tools.h"
@@ -41,31 +40,27 @@ void GridMachineStores::reportStoreFailed(const char* currency) {
 void GridMachineStores::openStore(Node* machine, int z, int tag, const std::string& source, bool gems,
                                   SEL_CallFuncO closed, SEL_CallFuncO switchStore, SEL_CallFuncO failed) {
     removeByTag(machine, tag);
-    RefPtr<CoinStoreLayer> opener = CoinStoreLayer::create();
+    StoreHooks* stores = StoreHooks::get();
+    RefPtr<Node> opener = stores ? stores->createCoinStore(source) : nullptr;
     if (!opener) {
         SmartLogger::log("GridMachineStores::openStore - no store opener");
         (machine->*failed)(nullptr);
         return;
     }
-    opener->setOpenedFromSource(source);
     machine->addChild(opener.get(), z, tag);
-    if (gems) {
-        opener->openGemsStore(machine, closed, switchStore, failed);
-    } else {
-        opener->openCoinsStore(machine, closed, switchStore, failed);
-    }
+    stores->openCoinStore(opener.get(), gems, machine, closed, switchStore, failed);
 }
 
 void GridMachineStores::openBlackDiamondStore(Node* machine, int z, int tag, SEL_CallFunc closed, SEL_CallFunc failed) {
     AnalyticX::reportQXEvent("BLACK_DIAMOND_STORE_OPEN", "parameters", AnalyticX::locationParameters("machine"));
     removeByTag(machine, tag);
-    BlackDiamondStoreLayer* store = BlackDiamondStoreLayer::createWithResponder(machine, closed, failed);
+    StoreHooks* stores = StoreHooks::get();
+    Node* store = stores ? stores->createBlackDiamondStore(machine, closed, failed, machineSource()) : nullptr;
     if (!store) {
         SmartLogger::log("GridMachineStores::openBlackDiamondStore - the store cannot be built");
         (machine->*failed)();
         return;
     }
-    store->setOpenedFromSource(machineSource());
     machine->addChild(store, z, tag);
 }
 

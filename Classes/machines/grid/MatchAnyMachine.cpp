@@ -13,6 +13,7 @@
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/PromotionsHook.h"
 #include "data/ResourceManager.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
@@ -31,8 +32,6 @@
 #include "stage/ExperienceFactorService.h"
 #include "stage/FlyingSack.h"
 #include "stage/SymbolRatesService.h"
-#include "store/DynamicNoMoneyLayer.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/RandomSource.h"
 #include "tools/StandInPicture.h"
 #include "tools/TZFuncHelper.h"
@@ -95,7 +94,7 @@ bool MatchAnyMachine::init() {
     initSymbolRatesService();
     loadSymbolRatesFromServer();
     registerSideExperiences();
-    PromotionsManager::getPromotionsManager()->getPromoByPlacement("entered_machine");
+    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->getPromoByPlacement("entered_machine");
     showEntryPopups();
     scheduleUpdate();
     manageSpecialEvents();

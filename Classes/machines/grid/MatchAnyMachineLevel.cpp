@@ -6,6 +6,7 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/PromotionsHook.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/Wallet.h"
@@ -19,7 +20,6 @@
 #include "stage/BaseStage.h"
 #include "stage/LevelComplete.h"
 #include "stage/ThemeUnlockedLayer.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -72,7 +72,7 @@ void MatchAnyMachine::onLevelUp() {
     const int newMax = m_nMaxBetIndex;
     calculateLevelPointNeededForNextLevel();
     g_rSumTotalBet = 0.0;
-    if (PromotionsManager* promotions = PromotionsManager::getPromotionsManager()) {
+    if (PromotionsHook* promotions = PromotionsHook::get()) {
         promotions->getPromoByPlacement("level_up");
     }
     Tools::logEvent("Passed level");

@@ -1,10 +1,9 @@
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
+#include "data/StoreHooks.h"
 #include "machines/grid/GridMachineStores.h"
 #include "machines/grid/MatchAnyMachine.h"
 #include "nodes/Node.h"
-#include "store/CoinStoreLayer.h"
-#include "store/DynamicNoMoneyLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -21,9 +20,11 @@ void playIfOnline(const char* sound) {
 }  // namespace
 
 void MatchAnyMachine::onNoMoreCoins() {
-    DynamicNoMoneyLayer::showOnScreen(this, m_pNoMoneyLayer, kOutOfCoinsZOrder,
-                                      callfunc_selector(MatchAnyMachine::onNoMoreCoinsLayerClosed),
-                                      callfunc_selector(MatchAnyMachine::onNoMoneyOpenStore));
+    if (StoreHooks* stores = StoreHooks::get()) {
+        stores->showNoMoneyOnScreen(this, m_pNoMoneyLayer, kOutOfCoinsZOrder,
+                                    callfunc_selector(MatchAnyMachine::onNoMoreCoinsLayerClosed),
+                                    callfunc_selector(MatchAnyMachine::onNoMoneyOpenStore));
+    }
     if (m_pNoMoneyLayer) m_pNoMoneyLayer->setTag(kOutOfCoinsTag);
     AnalyticX::reportEventFB("Low coin balance");
     GridMachineStores::reportLowCoinBalance();
@@ -111,7 +112,7 @@ void MatchAnyMachine::onOpenStorePressed(Ref* sender) {
 }
 
 void MatchAnyMachine::onOpenStore(Ref*) {
-    DynamicNoMoneyLayer::removeFromScreen(m_pNoMoneyLayer);
+    StoreHooks::removeFromScreen(m_pNoMoneyLayer);
     openCoinStore(false);
 }
 
@@ -121,7 +122,7 @@ void MatchAnyMachine::onOpenGemStorePressed(Ref* sender) {
 }
 
 void MatchAnyMachine::onOpenGemStore(Ref*) {
-    DynamicNoMoneyLayer::removeFromScreen(m_pNoMoneyLayer);
+    StoreHooks::removeFromScreen(m_pNoMoneyLayer);
     openCoinStore(true);
 }
 

@@ -2,9 +2,9 @@
 // back key, and leaving for the lobby (the hint and the rest of the music are GridMachine's).
 
 #include "actions/Actions.h"
+#include "data/PromotionsHook.h"
 #include "machines/grid/GridMachineScreen.h"
 #include "machines/grid/MatchAnyMachine.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -29,7 +29,7 @@ void MatchAnyMachine::onMenu(Ref*) {
 void MatchAnyMachine::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     runAction(Sequence::create({DelayTime::create(kPromotionsDelay), TZFuncHelper::create([this] {
-                                    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+                                    PromotionsHook* promotions = PromotionsHook::get();
                                     if (!promotions) return;
                                     promotions->enableDisplay();
                                     promotions->dequeuePromotionsUnderAfterTransition(this, kPromotionsZOrder);
@@ -37,7 +37,7 @@ void MatchAnyMachine::onEnterTransitionDidFinish() {
 }
 
 void MatchAnyMachine::checkPromos() {
-    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    PromotionsHook* promotions = PromotionsHook::get();
     if (promotions && promotions->isAnyPromoReady()) promotions->dequeuePromotionsUnder(this, kPromotionsZOrder);
 }
 

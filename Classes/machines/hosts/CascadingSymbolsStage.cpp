@@ -21,7 +21,6 @@
 #include "stage/PositionSetting.h"
 #include "stage/StageScene.h"
 #include "stage/SymbolRatesService.h"
-#include "store/RotatingEventsService.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

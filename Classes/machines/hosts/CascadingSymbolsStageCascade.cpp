@@ -19,9 +19,9 @@
 #include "machines/hosts/CascadingSymbolsStage.h"
 #include "stage/DrawLine.h"
 #include "stage/LineSystemInfo.h"
+#include "stage/RotatingEventsService.h"
 #include "stage/SymbolInfo.h"
 #include "stage/WinInfo.h"
-#include "store/RotatingEventsService.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 

@@ -18,6 +18,7 @@
 #include "data/GameConstants.h"
 #include "data/Number.h"
 #include "data/OwedPrizes.h"
+#include "data/PromotionsHook.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Wallet.h"
@@ -32,7 +33,6 @@
 #include "sprites/Sprite.h"
 #include "stage/PositionSetting.h"
 #include "stage/StageScene.h"
-#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/ModalLayer.h"
 #include "tools/PictureButton.h"
@@ -411,8 +411,8 @@ void ChristmasWorkShopCascadingStage::exitScene() {
 
 void ChristmasWorkShopCascadingStage::exit(Node*, void*) {
     stageCleanup();
-    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
-    promotions->getPromoByPlacement("exited_machine");
+    PromotionsHook* promotions = PromotionsHook::get();
+    if (promotions) promotions->getPromoByPlacement("exited_machine");
     if (GameConstants* constants = GameConstants::sharedGameConstants()) constants->pollServerForCollectInfo();
     if (Scene* home = ChristmasHomeLayer::scene()) {
         Scene* fade = TransitionFade::create(0.3f, home);
@@ -420,5 +420,5 @@ void ChristmasWorkShopCascadingStage::exit(Node*, void*) {
     } else {
         SmartLogger::log("ChristmasWorkShopCascadingStage::exit - the Christmas home cannot be built");
     }
-    promotions->setDisplayEnabled(false);
+    if (promotions) promotions->disableDisplay();
 }

@@ -15,6 +15,7 @@
 #include "data/Dictionary.h"
 #include "data/Plist.h"
 #include "data/SmartLogger.h"
+#include "data/StoreHooks.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
@@ -28,7 +29,6 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/FreeSpinWonLayer.h"
-#include "store/CoinStoreLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
 #include "tools/Tools.h"
@@ -356,26 +356,26 @@ void PurchaseDependantManager::openCoinStore(bool gems) {
     parameters->setObject(String::create(kStoreSource), "location");
     AnalyticX::reportQXEvent(gems ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN", parameters);
 
-    CoinStoreLayer* store = CoinStoreLayer::create();
+    StoreHooks* stores = StoreHooks::get();
+    Node* store = stores ? stores->createCoinStore(kStoreSource) : nullptr;
     if (!store) {
         gems ? onFailedToOpenStoreGems() : onFailedToOpenStore();
         return;
     }
-    store->setOpenedFromSource(kStoreSource);
     stage->addChild(store, kStoreZOrder, kStoreLayerTag);
     if (gems) {
-        store->openGemsStore(this, callfuncO_selector(PurchaseDependantManager::onStoreClosed),
-                             callfuncO_selector(PurchaseDependantManager::onOpenStore),
-                             callfuncO_selector(PurchaseDependantManager::onFailedToOpenStoreGems));
+        stores->openCoinStore(store, true, this, callfuncO_selector(PurchaseDependantManager::onStoreClosed),
+                              callfuncO_selector(PurchaseDependantManager::onOpenStore),
+                              callfuncO_selector(PurchaseDependantManager::onFailedToOpenStoreGems));
     } else {
-        store->openCoinsStore(this, callfuncO_selector(PurchaseDependantManager::onStoreClosed),
+        stores->openCoinStore(store, false, this, callfuncO_selector(PurchaseDependantManager::onStoreClosed),
                               callfuncO_selector(PurchaseDependantManager::onOpenGemStore),
                               callfuncO_selector(PurchaseDependantManager::onFailedToOpenStore));
     }
 }
 
 void PurchaseDependantManager::onStoreClosed(Ref* switching) {
-    removeStore(CoinStoreLayer::isSwitching(switching));
+    removeStore(StoreHooks::isSwitching(switching));
 }
 
 void PurchaseDependantManager::onOpenStore(Ref*) {

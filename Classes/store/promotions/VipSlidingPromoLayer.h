@@ -18,6 +18,7 @@
 #include <string>
 
 #include "base/Types.h"
+#include "data/PromotionsHook.h"
 #include "nodes/LayerColor.h"
 #include "store/promotions/PackOfferCountdown.h"
 #include "store/promotions/PackOfferElements.h"
@@ -34,8 +35,8 @@ class VipSlidingPromoData;
 
 class VipSlidingPromoLayer : public qx::LayerColor {
 public:
-    static constexpr const char* kOpenedEvent = "ON_VIP_SLIDING_PROMO_OPENED";
-    static constexpr const char* kClosedEvent = "ON_VIP_SLIDING_PROMO_CLOSED";
+    static constexpr const char* kOpenedEvent = PromotionsHook::kVipSlidingOpenedEvent;
+    static constexpr const char* kClosedEvent = PromotionsHook::kVipSlidingClosedEvent;
     static constexpr const char* kReadyEvent = "VIP_SLIDING_PROMO_READY";
     static constexpr const char* kSaleType = "VIP_SLIDING_PROMO";
     static constexpr const char* kImageKey = "vipSlidingPromoImage";

@@ -1,4 +1,4 @@
-#include "store/FacebookLoginService.h"
+#include "social/FacebookLoginService.h"
 
 #include <rapidjson/document.h>
 

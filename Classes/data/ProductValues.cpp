@@ -1,9 +1,10 @@
-#include "store/ProductValues.h"
+#include "data/ProductValues.h"
 
 #include <cctype>
 
 namespace {
 
+constexpr const char* kProductPrefix = "com.kestrova.quorvex.";
 constexpr const char* kCoinPackPrefix = "com.kestrova.quorvex.coinpack";
 constexpr const char* kGemPackPrefix = "com.kestrova.quorvex.gempack";
 constexpr int kGemPackCount = 15;
@@ -33,4 +34,16 @@ std::string ProductValues::priceText(const std::string& productId) {
     int number = packNumber(productId, kCoinPackPrefix, kCoinPackCount);
     if (number == 0) number = packNumber(productId, kGemPackPrefix, kGemPackCount);
     return number > 0 ? kPackValues[number - 1] : "";
+}
+
+std::string ProductValues::productIdOfTag(const std::string& tag) {
+    if (packNumber(tag, "coinpack", kCoinPackCount) > 0 || packNumber(tag, "gempack", kGemPackCount) > 0)
+        return kProductPrefix + tag;
+    return std::string();
+}
+
+std::string ProductValues::productIdOfPack(const std::string& tagOrProductId) {
+    const std::string prefix = kProductPrefix;
+    const bool full = tagOrProductId.compare(0, prefix.size(), prefix) == 0;
+    return productIdOfTag(full ? tagOrProductId.substr(prefix.size()) : tagOrProductId);
 }

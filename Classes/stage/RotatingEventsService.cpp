@@ -1,4 +1,4 @@
-#include "store/RotatingEventsService.h"
+#include "stage/RotatingEventsService.h"
 
 #include <rapidjson/document.h>
 

@@ -13,7 +13,7 @@
 #include "data/GameConstants.h"
 #include "net/HttpResponse.h"
 #include "net/NetFixture.h"
-#include "store/RotatingEventsService.h"
+#include "stage/RotatingEventsService.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -1,0 +1,83 @@
+#include "app/InstallStoreHooks.h"
+
+#include "data/PromotionsHook.h"
+#include "data/StoreHooks.h"
+#include "store/BlackDiamondStoreLayer.h"
+#include "store/CoinStoreLayer.h"
+#include "store/DynamicNoMoneyLayer.h"
+#include "store/NoMoneyLayer.h"
+#include "store/VipCoinStoreLayer.h"
+#include "store/promotions/PromotionsManager.h"
+
+namespace {
+
+// Every call goes to the shared manager, made on first use as it always was: the hook never holds a manager
+// that a test or the end of the process has let go of.
+class Promotions : public PromotionsHook {
+public:
+    void getPromoByPlacement(const std::string& placement, qx::Dictionary* fields) override {
+        PromotionsManager::getPromotionsManager()->getPromoByPlacement(placement, fields);
+    }
+    void enableDisplay() override { PromotionsManager::getPromotionsManager()->enableDisplay(); }
+    void disableDisplay() override { PromotionsManager::getPromotionsManager()->disableDisplay(); }
+    bool isAnyPromoReady() override { return PromotionsManager::getPromotionsManager()->isAnyPromoReady(); }
+    void dequeuePromotionsUnder(qx::Node* node, int z) override {
+        PromotionsManager::getPromotionsManager()->dequeuePromotionsUnder(node, z);
+    }
+    void dequeuePromotionsUnderAfterTransition(qx::Node* node, int z) override {
+        PromotionsManager::getPromotionsManager()->dequeuePromotionsUnderAfterTransition(node, z);
+    }
+    void resetReceivedPromotionsQueue() override {
+        PromotionsManager::getPromotionsManager()->resetReceivedPromotionsQueue();
+    }
+};
+
+class Stores : public StoreHooks {
+public:
+    qx::Node* createCoinStore(const std::string& openedFrom) override {
+        CoinStoreLayer* store = CoinStoreLayer::create();
+        if (store) store->setOpenedFromSource(openedFrom);
+        return store;
+    }
+    void openCoinStore(qx::Node* store, bool gems, qx::Ref* responder, qx::SEL_CallFuncO closed,
+                       qx::SEL_CallFuncO otherStore, qx::SEL_CallFuncO failed) override {
+        auto* opener = dynamic_cast<CoinStoreLayer*>(store);
+        if (!opener) return;
+        if (gems) {
+            opener->openGemsStore(responder, closed, otherStore, failed);
+        } else {
+            opener->openCoinsStore(responder, closed, otherStore, failed);
+        }
+    }
+    qx::Node* createBlackDiamondStore(qx::Ref* responder, qx::SEL_CallFunc closed, qx::SEL_CallFunc failed,
+                                      const std::string& openedFrom) override {
+        BlackDiamondStoreLayer* store = BlackDiamondStoreLayer::createWithResponder(responder, closed, failed);
+        if (store) store->setOpenedFromSource(openedFrom);
+        return store;
+    }
+    qx::Node* createNoMoneyPopup(qx::Ref* responder, qx::SEL_CallFunc remove) override {
+        DynamicNoMoneyLayer* offer = DynamicNoMoneyLayer::create();
+        if (offer) offer->setSelectorRemoveNoMoneyLayer(responder, remove);
+        if (offer && offer->canPresentYourself()) return offer;
+        return NoMoneyLayer::create();
+    }
+    void preloadNoMoneyPictures() override { NoMoneyLayer::preloadPictures(); }
+    void showNoMoneyOnScreen(qx::Node* screen, qx::RefPtr<qx::Node>& slot, int zOrder, qx::SEL_CallFunc closed,
+                             qx::SEL_CallFunc openStore) override {
+        DynamicNoMoneyLayer::showOnScreen(screen, slot, zOrder, closed, openStore);
+    }
+    std::string coinStorePurchaseSource(bool vip) override {
+        if (!vip) return CoinStoreLayer::getPurchaseSource();
+        VipCoinStoreLayer* store = VipCoinStoreLayer::Instance();
+        return store ? store->getPurchaseSource() : std::string();
+    }
+};
+
+}  // namespace
+
+void installStoreHooks() {
+    static Promotions promotions;
+    static Stores stores;
+    PromotionsHook::set(&promotions);
+    StoreHooks::set(&stores);
+}

@@ -1,0 +1,6 @@
+#pragma once
+// Fills the hooks through which the folders below the stores reach them: the promotions (data/PromotionsHook.h)
+// and the stores and out-of-coins offers (data/StoreHooks.h). Called once the application is made; calling it
+// again changes nothing.
+
+void installStoreHooks();

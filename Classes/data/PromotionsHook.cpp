@@ -1,0 +1,3 @@
+#include "data/PromotionsHook.h"
+
+PromotionsHook* PromotionsHook::installed = nullptr;

@@ -1,0 +1,43 @@
+#pragma once
+// The promotions as the folders below them see them: ask for the offers of a moment of play (a placement),
+// hold the offers back while a bonus or a spin is under way and let them show again, and show a ready one
+// over a screen. The promotions themselves sit in store/, above the stage, the machines and the bonus games
+// that ask them; the application fills this hook when it is made (installStoreHooks), forwarding to the
+// shared PromotionsManager, which is made on first use as before.
+//
+// get() is null until the hook is filled; a caller then asks nothing and shows nothing. Game thread only.
+
+#include <string>
+
+namespace qx {
+class Dictionary;
+class Node;
+}  // namespace qx
+
+class PromotionsHook {
+public:
+    // The notifications of the VIP sliding offer, posted when its panel opens and when it closes.
+    static constexpr const char* kVipSlidingOpenedEvent = "ON_VIP_SLIDING_PROMO_OPENED";
+    static constexpr const char* kVipSlidingClosedEvent = "ON_VIP_SLIDING_PROMO_CLOSED";
+
+    static PromotionsHook* get() { return installed; }
+    static void set(PromotionsHook* hook) { installed = hook; }
+
+    virtual ~PromotionsHook() = default;
+
+    // Asks for the offers of a placement, with extra request fields (engine strings) or none.
+    virtual void getPromoByPlacement(const std::string& placement, qx::Dictionary* fields = nullptr) = 0;
+    // No offer is shown between disableDisplay() and enableDisplay().
+    virtual void enableDisplay() = 0;
+    virtual void disableDisplay() = 0;
+    virtual bool isAnyPromoReady() = 0;
+    // Shows at most one ready offer on the node at that z-order; the second form once the scene transition
+    // has ended.
+    virtual void dequeuePromotionsUnder(qx::Node* node, int z) = 0;
+    virtual void dequeuePromotionsUnderAfterTransition(qx::Node* node, int z) = 0;
+    // Drops the offers screens queued and the held e-mail offers.
+    virtual void resetReceivedPromotionsQueue() = 0;
+
+private:
+    static PromotionsHook* installed;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// The stores as the folders below them see them: the coin and gem store and the black-diamond store opened
+// over a screen, the out-of-coins popup, and the purchase sources the purchase report names. The stores sit in
+// store/, above the stage, the machines and the request hub that open or name them; the application fills
+// this hook when it is made (installStoreHooks).
+//
+// get() is null until the hook is filled; then no store or popup can be built (the callers take their
+// "cannot be built" path) and a purchase source is "". Game thread only.
+
+#include <string>
+
+#include "base/Ref.h"
+#include "base/Selectors.h"
+
+namespace qx {
+class Node;
+}  // namespace qx
+
+class StoreHooks {
+public:
+    // What the gem stores (plain and VIP) name as a purchase's source, and the black-diamond store's sale type.
+    static constexpr const char* kGemStorePurchaseSource = "GEM_STORE";
+    static constexpr const char* kBlackDiamondSaleType = "BLACK_DIAMONDS_STORE";
+
+    static StoreHooks* get() { return installed; }
+    static void set(StoreHooks* hook) { installed = hook; }
+
+    // The coin store's closing answer: true when the player goes over to the other currency's store (the
+    // screen keeps its overlay for it).
+    static bool isSwitching(qx::Ref* closedObject);
+    // Takes a popup out of the screen's slot; the popup may hold the caller's last reference to itself, so it
+    // stays alive through its removal.
+    static void removeFromScreen(qx::RefPtr<qx::Node>& slot);
+
+    virtual ~StoreHooks() = default;
+
+    // The coin store opener told where it opens from (its placement name); null when it cannot be built. The
+    // screen adds it, then opens it with openCoinStore.
+    virtual qx::Node* createCoinStore(const std::string& openedFrom) = 0;
+    // Opens the coin store (gems: the gem store) with the screen's answers: closed, the other currency's store
+    // asked for, failed to open.
+    virtual void openCoinStore(qx::Node* store, bool gems, qx::Ref* responder, qx::SEL_CallFuncO closed,
+                               qx::SEL_CallFuncO otherStore, qx::SEL_CallFuncO failed) = 0;
+    // The black-diamond store with the screen's answers, told where it opens from; null when it cannot be
+    // built. The screen adds it.
+    virtual qx::Node* createBlackDiamondStore(qx::Ref* responder, qx::SEL_CallFunc closed, qx::SEL_CallFunc failed,
+                                              const std::string& openedFrom) = 0;
+
+    // The slot stage's out-of-coins popup: the server's offer when its picture is in (removed through the
+    // responder's selector), else the plain popup; null when neither can be built. The stage adds it.
+    virtual qx::Node* createNoMoneyPopup(qx::Ref* responder, qx::SEL_CallFunc remove) = 0;
+    // Decodes the plain popup's pictures ahead of need.
+    virtual void preloadNoMoneyPictures() = 0;
+    // The out-of-coins popup of a screen that is no slot stage, kept in the screen's slot
+    // (DynamicNoMoneyLayer::showOnScreen).
+    virtual void showNoMoneyOnScreen(qx::Node* screen, qx::RefPtr<qx::Node>& slot, int zOrder, qx::SEL_CallFunc closed,
+                                     qx::SEL_CallFunc openStore) = 0;
+
+    // What the coin store on screen names as a purchase's source (vip: the VIP coin store; "" when none is up).
+    virtual std::string coinStorePurchaseSource(bool vip) = 0;
+
+private:
+    static StoreHooks* installed;
+};
