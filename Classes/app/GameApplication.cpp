@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "adventure/AdventureModeChallengeManager.h"
+#include "app/GalleryAndHallHooks.h"
 #include "app/LoadingLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -79,6 +80,7 @@ std::string timerKey(SEL_SCHEDULE selector) {
 GameApplication::GameApplication() {
     actionNode = this;
     AppServices::set(this);
+    installGalleryAndHallHooks();
     // The application outlives every autorelease pool drain: it is released only by its destructor.
     retain();
 }

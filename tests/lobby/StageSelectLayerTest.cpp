@@ -12,7 +12,6 @@
 #include "data/GameConstants.h"
 #include "data/String.h"
 #include "data/Wallet.h"
-#include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/LobbyFixture.h"
 #include "lobby/PanZoomScrollLayer.h"
@@ -23,6 +22,7 @@
 #include "store/promotions/PromotionsManager.h"
 #include "support/VideoAdStandIn.h"
 #include "tools/DebugDialogs.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 
 namespace {
