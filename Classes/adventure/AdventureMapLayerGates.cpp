@@ -19,7 +19,7 @@
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/AdventureModeFindItemChallenge.h"
-#include "collections/DragonEggsCollectionManager.h"
+#include "adventure/DragonEggsCollectionManager.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/BackupManager.h"

@@ -8,8 +8,8 @@
 
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeFindItemChallenge.h"
+#include "adventure/DragonEggsCollectionManager.h"
 #include "base/Ref.h"
-#include "collections/DragonEggsCollectionManager.h"
 #include "data/Array.h"
 
 namespace challenge_manager_helpers {

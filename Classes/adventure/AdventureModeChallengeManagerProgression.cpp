@@ -11,7 +11,7 @@
 #include "adventure/AdventureModeFindItemChallenge.h"
 #include "adventure/AdventureModeStage.h"
 #include "adventure/AdventureModeSyncUpdateService.h"
-#include "collections/DragonEggsCollectionManager.h"
+#include "adventure/DragonEggsCollectionManager.h"
 #include "data/Array.h"
 #include "data/BackupManager.h"
 #include "data/Dictionary.h"

@@ -1,7 +1,7 @@
 #include "adventure/AdventureModeFindItemChallenge.h"
 
 #include "adventure/AdventureModeChallengeManager.h"
-#include "collections/DragonEggsCollectionManager.h"
+#include "adventure/DragonEggsCollectionManager.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/String.h"

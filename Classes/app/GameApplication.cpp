@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "adventure/AdventureModeChallengeManager.h"
+#include "app/GalleryAndHallHooks.h"
 #include "app/InstallStoreHooks.h"
 #include "app/LoadingLayer.h"
 #include "app/LobbyHooks.h"
@@ -83,6 +84,7 @@ GameApplication::GameApplication() {
     AppServices::set(this);
     installLobbyHooks();
     installStoreHooks();
+    installGalleryAndHallHooks();
     // The application outlives every autorelease pool drain: it is released only by its destructor.
     retain();
 }

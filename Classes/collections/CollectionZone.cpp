@@ -4,14 +4,12 @@
 
 #include "actions/Actions.h"
 #include "base/Director.h"
+#include "collections/CollectionGalleries.h"
 #include "collections/CollectionZoneInfoScreen.h"
 #include "collections/Collections.h"
-#include "collections/DragonEggsGallery.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
-#include "events/EasterEggGallery.h"
-#include "events/ValentineGallery.h"
-#include "events/WorldCupGallery.h"
+#include "machines/hosts/EasterEggGallery.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "sprites/Sprite.h"
@@ -242,23 +240,16 @@ void CollectionZone::onEasterChosen() {
 void CollectionZone::onWorldCupChosen() {
     getSharedSoundHelper()->playButtonClickSound();
     SmartLogger::log("opened World Cup collection in Collection Zone");
-    auto* gallery = new WorldCupGallery();
-    if (!gallery->init()) {
-        delete gallery;
-        gallery = nullptr;
-    } else {
-        gallery->autorelease();
-        gallery->registerListenerOnContinue(this,
-                                            callfunc_selector(CollectionZone::onWorldCupGalleryTriggeredToMachine));
-        gallery->registerListenerOnBack(this, callfunc_selector(CollectionZone::onWorldCupGalleryTriggeredBack));
-    }
-    showGallery(gallery, "World Cup");
+    showGallery(CollectionGalleries::make(CollectionGalleries::kWorldCup, this,
+                                          callfunc_selector(CollectionZone::onWorldCupGalleryTriggeredToMachine),
+                                          callfunc_selector(CollectionZone::onWorldCupGalleryTriggeredBack)),
+                "World Cup");
 }
 
 void CollectionZone::onValentineChosen() {
     getSharedSoundHelper()->playButtonClickSound();
     SmartLogger::log("opened Valentine collection in Collection Zone");
-    showGallery(ValentineGallery::create(), "Valentine");
+    showGallery(CollectionGalleries::make(CollectionGalleries::kValentine, this, nullptr, nullptr), "Valentine");
 }
 
 int CollectionZone::highestUnlockedAdventureStageIndex() const {
@@ -278,7 +269,7 @@ void CollectionZone::onDragonEggsChosen() {
 void CollectionZone::openDragonEggsGallery() {
     getSharedSoundHelper()->playButtonClickSound();
     SmartLogger::log(" opened Dragon Eggs collection in Collection Zone");
-    showGallery(DragonEggsGallery::create(), "dragon eggs");
+    showGallery(CollectionGalleries::make(CollectionGalleries::kDragonEggs, this, nullptr, nullptr), "dragon eggs");
 }
 
 void CollectionZone::onEaserGalleryTriggeredToMachine() {

@@ -24,7 +24,6 @@
 #include "data/SmartLogger.h"
 #include "data/SpecialTimedEvent.h"
 #include "data/StoredDatedTags.h"
-#include "events/SpecialTimedEventManager.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
 #include "net/HttpResponse.h"
@@ -33,6 +32,7 @@
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "tools/SoundHelper.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 
 int g_nBonusTimeSec = 7200;

@@ -9,13 +9,13 @@
 #include "base/Scheduler.h"
 #include "base/WallClock.h"
 #include "data/SmartLogger.h"
-#include "events/SpecialTimedEventManager.h"
 #include "net/ImageParameters.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "renderer/Image.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
+#include "tools/SpecialTimedEventManager.h"
 
 using namespace qx;
 

@@ -6,7 +6,7 @@
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
-#include "events/EasterEggScreens.h"
+#include "machines/hosts/EasterEggScreens.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "sprites/Sprite.h"

@@ -16,7 +16,7 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
-#include "machines/reels/ValentinePersonalWinLayer.h"
+#include "events/ValentinePersonalWinLayer.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "stage/SpinOptionsLayer.h"

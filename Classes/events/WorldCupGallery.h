@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "events/CollectionGalleryLayer.h"
+#include "tools/CollectionGalleryLayer.h"
 
 class Collection;
 

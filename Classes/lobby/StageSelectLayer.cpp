@@ -17,7 +17,6 @@
 #include "data/ParseUtils.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
-#include "events/SpecialTimedEventManager.h"
 #include "lobby/PanZoomScrollLayer.h"
 #include "lobby/SpecialGiftLayer.h"
 #include "menus/MenuItem.h"
@@ -37,6 +36,7 @@
 #include "tools/DebugDialogs.h"
 #include "tools/ModalLayer.h"
 #include "tools/SoundHelper.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -25,7 +25,6 @@
 #include "data/SpecialTimedEvent.h"
 #include "data/String.h"
 #include "data/Wallet.h"
-#include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/MenuItem.h"
@@ -45,6 +44,7 @@
 #include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 
 using namespace qx;

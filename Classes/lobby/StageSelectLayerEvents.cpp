@@ -9,12 +9,12 @@
 #include "data/Array.h"
 #include "data/SmartLogger.h"
 #include "data/SpecialTimedEvent.h"
-#include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -8,12 +8,12 @@
 #include "data/Array.h"
 #include "data/SmartLogger.h"
 #include "data/SpecialTimedEvent.h"
-#include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 

@@ -15,7 +15,6 @@
 #include "data/SpecialTimedEvent.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "events/SpecialTimedEventManager.h"
 #include "menus/MenuItem.h"
 #include "net/TaskManager.h"
 #include "stage/BaseStage.h"
@@ -26,6 +25,7 @@
 #include "stage/SymbolSprite.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 
 using namespace qx;

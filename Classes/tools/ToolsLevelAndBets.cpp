@@ -11,9 +11,9 @@
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
 #include "data/SmartLogger.h"
-#include "events/SpecialTimedEventLevelup.h"
-#include "events/SpecialTimedEventManager.h"
+#include "data/SpecialTimedEventLevelup.h"
 #include "platform/KeyValueStore.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 
 namespace {

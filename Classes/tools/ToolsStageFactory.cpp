@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "adventure/AdventureModeChallengeManager.h"
+#include "adventure/DragonEggsCollectionManager.h"
 #include "base/Director.h"
-#include "collections/DragonEggsCollectionManager.h"
 #include "collections/PuzzleExperienceManager.h"
 #include "collections/SuperCardsManager.h"
 #include "data/AdminFreeSpins.h"

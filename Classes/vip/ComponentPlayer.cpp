@@ -4,8 +4,6 @@
 #include <new>
 
 #include "base/NotificationCenter.h"
-#include "casino_games/video_poker/VideoPokerLayer.h"
-#include "collections/VipLoungeCollectionZoneLayer.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
@@ -15,6 +13,7 @@
 #include "sprites/Sprite.h"
 #include "tools/CounterRoll.h"
 #include "tools/Tools.h"
+#include "vip/VipHooks.h"
 #include "vip/VipLounge.h"
 
 using namespace qx;
@@ -184,9 +183,10 @@ float ComponentPlayer::slotScale(Slot slot, LabelBMFont* label, float defaultSca
                            : slot == Slot::Level ? kLevelFits
                                                  : kBlackDiamondsFits;
     const Size box = parent->getContentSize();
-    const bool inHall = dynamic_cast<VipLoungeCollectionZoneLayer*>(grandparent) != nullptr;
+    const VipHooks& hooks = VipHooks::get();
+    const bool inHall = hooks.isCollectionHall && hooks.isCollectionHall(grandparent);
     label->setScale(1.f);
-    if (dynamic_cast<VideoPokerLayer*>(parent)) return fit(fits.videoPoker, box.width, box.height, label);
+    if (hooks.isVideoPoker && hooks.isVideoPoker(parent)) return fit(fits.videoPoker, box.width, box.height, label);
     if (slot == Slot::Gems || slot == Slot::BlackDiamonds) {
         if (dynamic_cast<VipLounge*>(grandparent)) return fit(fits.lounge, box.width, box.height, label);
     } else if (g_nPageState == VipLounge::kPageState && !inHall) {

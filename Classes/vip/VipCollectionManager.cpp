@@ -9,7 +9,6 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/VipCollectionTools.h"
-#include "collections/VipLoungeCollectionZoneLayer.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/SmartLogger.h"
@@ -30,6 +29,7 @@
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 #include "vip/VIPSuitsStageManager.h"
+#include "vip/VipHooks.h"
 
 using namespace qx;
 
@@ -537,7 +537,8 @@ void VipCollectionManager::openVipCollectionHall(bool celebrate) {
 }
 
 Node* VipCollectionManager::makeCollectionHall() {
-    return VipLoungeCollectionZoneLayer::create();
+    const VipHooks& hooks = VipHooks::get();
+    return hooks.makeCollectionHall ? hooks.makeCollectionHall(nullptr, nullptr) : nullptr;
 }
 
 void VipCollectionManager::onEnteredVipCollectionHall(Ref*) {

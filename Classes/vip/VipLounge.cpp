@@ -5,7 +5,6 @@
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "collections/VipLoungeCollectionZoneLayer.h"
 #include "data/AdminFreeSpins.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
@@ -44,6 +43,7 @@
 #include "vip/ComponentRotatingJackpot.h"
 #include "vip/ComponentSettings.h"
 #include "vip/ComponentUIStagesManager.h"
+#include "vip/VipHooks.h"
 #include "vip/VipLoungeHints.h"
 #include "vip/VipLoungeStores.h"
 #include "vip/VipRegistrationBonus.h"
@@ -789,8 +789,10 @@ void VipLounge::onCollection(Ref*) {
             mark->runAction(Sequence::create(FadeOut::create(0.5f), RemoveSelf::create(true), nullptr));
         }
     }
-    if (VipLoungeCollectionZoneLayer* hall = VipLoungeCollectionZoneLayer::create()) {
-        hall->registerListenerOnLobby(this, callfuncO_selector(VipLounge::onExitedVipCollectionHall));
+    const VipHooks& hooks = VipHooks::get();
+    if (Node* hall = hooks.makeCollectionHall
+                         ? hooks.makeCollectionHall(this, callfuncO_selector(VipLounge::onExitedVipCollectionHall))
+                         : nullptr) {
         addChild(hall, kPopupZOrder);
         stopBgMusic();
     }

@@ -8,7 +8,7 @@
 
 #include "adventure/AdventureMapAreasFixture.h"
 #include "adventure/AdventureMapLayer.h"
-#include "collections/DragonEggsGallery.h"
+#include "adventure/DragonEggsGallery.h"
 #include "sprites/Sprite.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include "data/AppSettings.h"
 #include "data/ShellGlobals.h"
 #include "data/SpecialTimedEvent.h"
-#include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "nodes/ProgressTimer.h"
@@ -21,6 +20,7 @@
 #include "stage/BaseStage.h"
 #include "stage/LevelComplete.h"
 #include "support/GameTest.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 #include "vip/ComponentPlayer.h"
 

@@ -16,7 +16,6 @@
 #include "data/AppSettings.h"
 #include "data/ShellGlobals.h"
 #include "data/SpecialTimedEvent.h"
-#include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
@@ -28,6 +27,7 @@
 #include "store/CoinStoreLayer.h"
 #include "support/GameTest.h"
 #include "support/StoreProbe.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -8,16 +8,16 @@
 
 #include <string>
 
+#include "adventure/DragonEggsGallery.h"
 #include "collections/Collection.h"
 #include "collections/CollectionZone.h"
 #include "collections/CollectionZoneInfoScreen.h"
 #include "collections/Collections.h"
 #include "collections/DragonEggsFixture.h"
-#include "collections/DragonEggsGallery.h"
 #include "data/AppSettings.h"
-#include "events/EasterEggGallery.h"
 #include "events/ValentineGallery.h"
 #include "events/WorldCupGallery.h"
+#include "machines/hosts/EasterEggGallery.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"

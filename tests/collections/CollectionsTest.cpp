@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "adventure/DragonEggsCollectionManager.h"
 #include "collections/Collection.h"
 #include "collections/Collections.h"
-#include "collections/DragonEggsCollectionManager.h"
 #include "data/AppSettings.h"
 #include "support/GameTest.h"
 

@@ -13,8 +13,8 @@
 
 #include <string>
 
-#include "collections/DragonEggsCollectionManager.h"
-#include "collections/DragonEggsGallery.h"
+#include "adventure/DragonEggsCollectionManager.h"
+#include "adventure/DragonEggsGallery.h"
 #include "data/AppSettings.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"

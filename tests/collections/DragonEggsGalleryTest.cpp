@@ -8,11 +8,11 @@
 #include <limits>
 #include <string>
 
+#include "adventure/DragonEggsGallery.h"
 #include "base/Director.h"
 #include "collections/CollectionZone.h"
 #include "collections/DragonEggsCollectionDebugMenu.h"
 #include "collections/DragonEggsFixture.h"
-#include "collections/DragonEggsGallery.h"
 #include "data/AppSettings.h"
 #include "data/ShellGlobals.h"
 #include "labels/LabelBMFont.h"

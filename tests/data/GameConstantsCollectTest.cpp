@@ -15,13 +15,13 @@
 #include "data/GameConstants.h"
 #include "data/GameConstantsTable.h"
 #include "data/SpecialTimedEvent.h"
-#include "events/SpecialTimedEventManager.h"
 #include "net/HttpResponse.h"
 #include "net/NetFixture.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "support/GameTest.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 
 namespace {

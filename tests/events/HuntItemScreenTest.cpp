@@ -22,8 +22,6 @@
 #include "events/EasterEgg2018Service.h"
 #include "events/Halloween2018Manager.h"
 #include "events/Halloween2018Service.h"
-#include "events/SpecialTimedEventManager.h"
-#include "events/SpecialTimedEventPromptLayer.h"
 #include "events/WorldCup2018Manager.h"
 #include "events/WorldCup2018Service.h"
 #include "labels/LabelBMFont.h"
@@ -38,6 +36,8 @@
 #include "support/WorkerWait.h"
 #include "tools/BalanceTool.h"
 #include "tools/RandomSource.h"
+#include "tools/SpecialTimedEventManager.h"
+#include "tools/SpecialTimedEventPromptLayer.h"
 #include "tools/Tools.h"
 
 namespace {

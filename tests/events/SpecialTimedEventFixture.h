@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "data/SpecialTimedEvent.h"
-#include "events/SpecialTimedEventManager.h"
 #include "net/HttpResponse.h"
 #include "net/ImageParameters.h"
 #include "renderer/Image.h"
 #include "support/GameTest.h"
+#include "tools/SpecialTimedEventManager.h"
 
 namespace qxtest {
 

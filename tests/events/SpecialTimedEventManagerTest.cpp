@@ -13,12 +13,12 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
+#include "data/SpecialTimedEventLevelup.h"
 #include "events/SpecialTimedEventFixture.h"
-#include "events/SpecialTimedEventLevelup.h"
-#include "events/SpecialTimedEventPromptLayer.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
+#include "tools/SpecialTimedEventPromptLayer.h"
 #include "tools/Tools.h"
 
 namespace {

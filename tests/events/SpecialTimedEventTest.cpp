@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/SpecialTimedEventLevelup.h"
 #include "events/SpecialTimedEventFixture.h"
-#include "events/SpecialTimedEventLevelup.h"
 #include "sprites/Sprite.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "app/GameApplication.h"
 #include "data/GameConstants.h"
+#include "events/christmas/ChristmasWorkShopOddsService.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "machines/hosts/ChristmasWorkShopOddsService.h"
 #include "net/BannerDownloadManager.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"

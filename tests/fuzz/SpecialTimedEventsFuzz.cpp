@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "data/SpecialTimedEvent.h"
-#include "events/SpecialTimedEventLevelup.h"
-#include "events/SpecialTimedEventManager.h"
+#include "data/SpecialTimedEventLevelup.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "net/HttpResponse.h"
+#include "tools/SpecialTimedEventManager.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "base/WallClock.h"
 #include "data/AppSettings.h"
 #include "data/SpecialTimedEvent.h"
-#include "events/SpecialTimedEventManager.h"
-#include "events/SpecialTimedEventPromptLayer.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/LobbyFixture.h"
 #include "sprites/Sprite.h"
+#include "tools/SpecialTimedEventManager.h"
+#include "tools/SpecialTimedEventPromptLayer.h"
 #include "tools/Tools.h"
 
 namespace {

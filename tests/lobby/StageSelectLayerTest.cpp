@@ -14,7 +14,6 @@
 #include "data/LobbyScreen.h"
 #include "data/String.h"
 #include "data/Wallet.h"
-#include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/LobbyFixture.h"
 #include "lobby/PanZoomScrollLayer.h"
@@ -26,6 +25,7 @@
 #include "support/VideoAdStandIn.h"
 #include "tools/CounterRoll.h"
 #include "tools/DebugDialogs.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/String.h"
-#include "machines/hosts/ChristmasWorkShopOddsService.h"
+#include "events/christmas/ChristmasWorkShopOddsService.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "stage/StageFixture.h"

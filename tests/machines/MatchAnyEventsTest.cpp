@@ -7,11 +7,11 @@
 
 #include "base/WallClock.h"
 #include "data/SpecialTimedEvent.h"
-#include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "machines/GridMachineFixture.h"
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 
 namespace {

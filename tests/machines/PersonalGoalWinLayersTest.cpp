@@ -10,13 +10,13 @@
 #include "data/AppSettings.h"
 #include "data/OwedPrizes.h"
 #include "data/Wallet.h"
-#include "events/ClippedFrame.h"
 #include "events/ValentineBaseStage.h"
+#include "events/ValentinePersonalWinLayer.h"
 #include "labels/LabelBMFont.h"
 #include "machines/reels/BarStageWinLayer.h"
 #include "machines/reels/BetDependentBarStageWinLayer.h"
-#include "machines/reels/ValentinePersonalWinLayer.h"
 #include "stage/StageFixture.h"
+#include "tools/ClippedFrame.h"
 
 namespace {
 

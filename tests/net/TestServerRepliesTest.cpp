@@ -33,7 +33,6 @@
 #include "data/Values.h"
 #include "events/EasterEgg2018.h"
 #include "events/EasterEgg2018Service.h"
-#include "events/SpecialTimedEventManager.h"
 #include "features/LotteryDudeManagerService.h"
 #include "machines/grid/MatchAnyMachine.h"
 #include "machines/hosts/HauntedHouseOddsService.h"
@@ -71,6 +70,7 @@
 #include "store/promotions/VipSlidingPromoLayer.h"
 #include "tools/EmailPromoData.h"
 #include "tools/RandomSource.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 #include "vip/VIPSuitsStageManagerService.h"
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "adventure/SideExperienceChallenge.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
@@ -21,6 +20,7 @@
 #include "nodes/ProgressTimer.h"
 #include "platform/AudioEngine.h"
 #include "side_experiences/ChallengeSideExperience.h"
+#include "side_experiences/SideExperienceChallenge.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "tools/ModalLayer.h"

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "data/AppSettings.h"
-#include "events/christmas/Christmas2016WinLayer.h"
 #include "machines/SideExperienceProbe.h"
 #include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
 #include "nodes/Layer.h"
+#include "side_experiences/Christmas2016WinLayer.h"
 #include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperience.h"
 #include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperienceRatesService.h"
 #include "sprites/Sprite.h"

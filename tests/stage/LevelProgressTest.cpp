@@ -14,7 +14,6 @@
 #include "data/SpecialTimedEvent.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
-#include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "net/HttpResponse.h"
@@ -22,6 +21,7 @@
 #include "stage/ControlsFixture.h"
 #include "stage/ExperienceFactorService.h"
 #include "stage/SpinOptionsLayer.h"
+#include "tools/SpecialTimedEventManager.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "base/WallClock.h"
 #include "data/SpecialTimedEvent.h"
-#include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "sprites/Sprite.h"
 #include "stage/EvaluationStage.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 
 namespace {

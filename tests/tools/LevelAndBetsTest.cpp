@@ -10,10 +10,10 @@
 #include "base/WallClock.h"
 #include "data/AppSettings.h"
 #include "data/SpecialTimedEvent.h"
-#include "events/SpecialTimedEventLevelup.h"
-#include "events/SpecialTimedEventManager.h"
+#include "data/SpecialTimedEventLevelup.h"
 #include "platform/KeyValueStore.h"
 #include "support/GameTest.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "data/SmartLogger.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
-#include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "machines/grid/GridMachineRewards.h"
 #include "machines/grid/GridMachineScreen.h"
@@ -30,6 +29,7 @@
 #include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 #include "vip/ComponentPlayer.h"
 

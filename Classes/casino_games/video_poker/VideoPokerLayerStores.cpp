@@ -12,7 +12,6 @@
 #include "data/SmartLogger.h"
 #include "data/SpecialTimedEvent.h"
 #include "data/Values.h"
-#include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/Node.h"
 #include "store/BlackDiamondStoreLayer.h"
@@ -22,6 +21,7 @@
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
 #include "tools/SoundHelper.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -19,7 +19,6 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
-#include "events/SpecialTimedEventManager.h"
 #include "machines/grid/GridMachineRewards.h"
 #include "machines/grid/GridMachineScreen.h"
 #include "machines/grid/MatchAnyMachine.h"
@@ -31,6 +30,7 @@
 #include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 

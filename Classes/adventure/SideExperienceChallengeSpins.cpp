@@ -1,8 +1,0 @@
-#include "adventure/SideExperienceChallengeSpins.h"
-
-bool SideExperienceChallengeSpins::shouldFireSideExperienceWithResultSet(const std::vector<int>& resultSymbols,
-                                                                         qx::Array* winInfos) {
-    (void)resultSymbols;
-    (void)winInfos;
-    return countSteps(1);
-}

@@ -1,0 +1,39 @@
+#include "app/GalleryAndHallHooks.h"
+
+#include "adventure/DragonEggsGallery.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
+#include "collections/CollectionGalleries.h"
+#include "collections/VipLoungeCollectionZoneLayer.h"
+#include "events/ValentineGallery.h"
+#include "events/WorldCupGallery.h"
+#include "vip/VipHooks.h"
+
+using namespace qx;
+
+void installGalleryAndHallHooks() {
+    CollectionGalleries::setMaker(CollectionGalleries::kWorldCup,
+                                  [](Ref* target, SEL_CallFunc onContinue, SEL_CallFunc onBack) -> Node* {
+                                      WorldCupGallery* gallery = WorldCupGallery::create();
+                                      if (!gallery) return nullptr;
+                                      gallery->registerListenerOnContinue(target, onContinue);
+                                      gallery->registerListenerOnBack(target, onBack);
+                                      return gallery;
+                                  });
+    // The Valentine and dragon eggs galleries have no play-machine or back listener.
+    CollectionGalleries::setMaker(CollectionGalleries::kValentine,
+                                  [](Ref*, SEL_CallFunc, SEL_CallFunc) -> Node* { return ValentineGallery::create(); });
+    CollectionGalleries::setMaker(CollectionGalleries::kDragonEggs, [](Ref*, SEL_CallFunc, SEL_CallFunc) -> Node* {
+        return DragonEggsGallery::create();
+    });
+
+    VipHooks& vip = VipHooks::get();
+    vip.makeCollectionHall = [](Ref* listener, SEL_CallFuncO onLobby) -> Node* {
+        VipLoungeCollectionZoneLayer* hall = VipLoungeCollectionZoneLayer::create();
+        if (hall && listener) hall->registerListenerOnLobby(listener, onLobby);
+        return hall;
+    };
+    vip.isCollectionHall = [](const Node* node) {
+        return dynamic_cast<const VipLoungeCollectionZoneLayer*>(node) != nullptr;
+    };
+    vip.isVideoPoker = [](const Node* node) { return dynamic_cast<const VideoPokerLayer*>(node) != nullptr; };
+}

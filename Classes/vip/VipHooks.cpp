@@ -1,0 +1,6 @@
+#include "vip/VipHooks.h"
+
+VipHooks& VipHooks::get() {
+    static VipHooks hooks;
+    return hooks;
+}
