@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/StageHooksInstaller.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
@@ -42,6 +43,8 @@ BenchGame::BenchGame() {
     if (!mkdtemp(pattern.data())) return;
     _dir = pattern + "/";
     _previousSink = qx::setLogSink([](const std::string&) {});
+    // The stage's bonus games, celebrations and event badges, as the application fills them at launch.
+    installStageHooks();
     qx::FileUtils* files = qx::FileUtils::getInstance();
     files->setPackageRoot(packageRoot());
     files->setWritablePath(_dir);
