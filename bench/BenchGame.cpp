@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/InstallStoreHooks.h"
+#include "app/StageHooksInstaller.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
@@ -43,6 +44,8 @@ BenchGame::BenchGame() {
     if (!mkdtemp(pattern.data())) return;
     _dir = pattern + "/";
     _previousSink = qx::setLogSink([](const std::string&) {});
+    // The stage's bonus games, celebrations and event badges, as the application fills them at launch.
+    installStageHooks();
     qx::FileUtils* files = qx::FileUtils::getInstance();
     files->setPackageRoot(packageRoot());
     files->setWritablePath(_dir);

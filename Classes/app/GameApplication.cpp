@@ -9,6 +9,7 @@
 #include "app/InstallStoreHooks.h"
 #include "app/LoadingLayer.h"
 #include "app/LobbyHooks.h"
+#include "app/StageHooksInstaller.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
@@ -85,6 +86,7 @@ GameApplication::GameApplication() {
     installLobbyHooks();
     installStoreHooks();
     installGalleryAndHallHooks();
+    installStageHooks();
     // The application outlives every autorelease pool drain: it is released only by its destructor.
     retain();
 }

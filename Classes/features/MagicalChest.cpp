@@ -18,13 +18,14 @@
 #include "data/Values.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
-#include "machines/grid/MatchAnyMachine.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/FlyingObjectResponder.h"
+#include "stage/StageHooks.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
@@ -316,7 +317,8 @@ void MagicalChest::reportChest() {
             totalBet = stage->getTotalBet();
         }
     } else if (g_nPageState == kPageMatchAny) {
-        if (MatchAnyMachine* machine = MatchAnyMachine::Instance()) {
+        const StageHooks& hooks = StageHooks::get();
+        if (FlyingObjectResponder* machine = hooks.matchAnyMachine ? hooks.matchAnyMachine() : nullptr) {
             bet = machine->getBet();
             totalBet = machine->getTotalBet();
         }

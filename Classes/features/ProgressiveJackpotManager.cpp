@@ -10,9 +10,8 @@
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
-#include "machines/hosts/CascadingSymbolsStage.h"
-#include "machines/reels/GuaranteedWildColumnStage.h"
 #include "stage/BaseStage.h"
+#include "stage/FeatureThemes.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -27,7 +26,7 @@ constexpr const char* kChangedBet = "BASESTAGE_CHANGED_BET_EVENT";
 constexpr const char* kLevelUp = "BASESTAGE_LEVEL_UP_EVENT";
 constexpr const char* kMaxBetCalculated = "BASESTAGE_CALCULATED_MAX_BET_INDEX_EVENT";
 constexpr const char* kJackpotCalculated = "BASESTAGE_JACKPOT_WIN_AMOUNT_CALCULATED_EVENT";
-constexpr const char* kCascadingSpinEnd = "CASCADING_PROCESS_SPIN_END_EVENT";
+constexpr const char* kCascadingSpinEnd = SpinFlowEvents::kCascadingSpinEnd;
 constexpr const char* kGuaranteedWildResult = "GUARANTEED_WILD_SYMBOL_RESULT_EVENT";
 constexpr const char* kSpinEnd = "BASESTAGE_PROCESS_SPIN_END_EVENT";
 // The page state of a reel stage in front.
@@ -113,9 +112,7 @@ bool ProgressiveJackpotManager::init() {
 }
 
 bool ProgressiveJackpotManager::doesStageManagerHandleTheme(std::string tag) {
-    static const std::set<std::string> kThemes = {"alien_spinvasion", "birds",        "howlingwolves",
-                                                  "jungle_adventure", "lucky_ladies", "monster_trucks"};
-    return kThemes.count(tag) > 0;
+    return FeatureThemes::hasProgressiveJackpot(tag);
 }
 
 PROGRESSIVE_JACKPOT_TYPE ProgressiveJackpotManager::getJackpotTypeForTheme(std::string tag) {
@@ -300,8 +297,9 @@ void ProgressiveJackpotManager::registerStageManager() {
 }
 
 const char* ProgressiveJackpotManager::spinEndNotificationFor(BaseStage* stage) {
-    if (dynamic_cast<CascadingSymbolsStage*>(stage)) return kCascadingSpinEnd;
-    if (dynamic_cast<GuaranteedWildColumnStage*>(stage)) return kGuaranteedWildResult;
+    const SpinFlow flow = stage ? stage->getSpinFlow() : SpinFlow::Plain;
+    if (flow == SpinFlow::Cascading) return kCascadingSpinEnd;
+    if (flow == SpinFlow::GuaranteedWildColumn) return kGuaranteedWildResult;
     return kSpinEnd;
 }
 

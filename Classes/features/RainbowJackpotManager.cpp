@@ -10,7 +10,6 @@
 #include "data/AppSettings.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
-#include "machines/reels/GuaranteedWildColumnStage.h"
 #include "nodes/Layer.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -56,7 +55,7 @@ RainbowJackpotManager* RainbowJackpotManager::sharedManager() {
 }
 
 bool RainbowJackpotManager::doesStageManagerHandleTheme(std::string tag) {
-    return tag == kThemeTag;
+    return FeatureThemes::hasRainbowJackpot(tag);
 }
 
 RainbowJackpotManager::~RainbowJackpotManager() {
@@ -183,7 +182,7 @@ void RainbowJackpotManager::registerOnBaseStage() {
     jackpotMultiplier = multiplierForLineBet(static_cast<float>(stage->getBet()));
 
     NotificationCenter* centre = NotificationCenter::getInstance();
-    if (dynamic_cast<GuaranteedWildColumnStage*>(stage)) {
+    if (stage->getSpinFlow() == SpinFlow::GuaranteedWildColumn) {
         spinEndEvent = kGuaranteedWildResult;
     } else {
         spinEndEvent = kSpinEnd;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "base/Types.h"
+#include "stage/FeatureThemes.h"
 #include "stage/StageManager.h"
 
 namespace qx {
@@ -39,7 +40,7 @@ public:
     static constexpr const char* kMedium = "rainbow_jackpot_medium";
     static constexpr const char* kMajor = "rainbow_jackpot_major";
     static constexpr const char* kGrand = "rainbow_jackpot_grand";
-    static constexpr const char* kThemeTag = "cleopatras_dream";
+    static constexpr const char* kThemeTag = FeatureThemes::kRainbowJackpotTheme;
 
     static constexpr int kToolbarTag = 80618211;
     static constexpr int kToolbarZOrder = 10;

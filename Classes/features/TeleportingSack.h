@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "stage/StageHooks.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -25,7 +26,7 @@ class SackSprite;
 
 class TeleportingSack : public ModalLayer {
 public:
-    static constexpr int kTag = 6546445;
+    static constexpr int kTag = StageHooks::kTeleportingSackTag;
     static constexpr int kJumps = 5;
     // Seconds between the starts of two jumps, and from the last landing to the fly-out.
     static constexpr float kJumpInterval = 3.f;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
@@ -25,6 +24,7 @@
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "stage/FeatureThemes.h"
 #include "stage/OddsType.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/AnalyticX.h"
@@ -53,8 +53,7 @@ void playSound(const std::string& name, bool simulation) {
 }  // namespace
 
 bool CascadeCountBarSideExperience::doesSideExperienceAppearsOnTheme(const std::string& tag) {
-    static const std::set<std::string> kThemes = {"cavemen", "jungle_fever", "wolfpack"};
-    return kThemes.count(tag) > 0;
+    return FeatureThemes::hasCascadeCountBar(tag);
 }
 
 int CascadeCountBarSideExperience::freeSpinsForSteps(int steps) {

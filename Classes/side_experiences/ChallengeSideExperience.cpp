@@ -25,6 +25,7 @@
 #include "side_experiences/SideExperienceChallenge.h"
 #include "side_experiences/SideExperienceChallengeCollectSymbol.h"
 #include "sprites/Sprite.h"
+#include "stage/FeatureThemes.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 #include "tools/ModalLayer.h"
@@ -75,7 +76,7 @@ int typeOf(SymbolSprite* symbol) {
 // ---- themes, lifecycle and registration ---------------------------------------------------------------------
 
 bool ChallengeSideExperience::doesSideExperienceAppearsOnTheme(const std::string& tag) {
-    return tag == "mermaids_tale";
+    return FeatureThemes::hasChallenge(tag);
 }
 
 ChallengeSideExperience::~ChallengeSideExperience() {

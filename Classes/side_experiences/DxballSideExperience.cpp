@@ -30,6 +30,7 @@
 #include "side_experiences/DxballGameLayer.h"
 #include "side_experiences/DxballSideExperienceRatesService.h"
 #include "sprites/Sprite.h"
+#include "stage/FeatureThemes.h"
 #include "stage/PositionSetting.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
@@ -47,7 +48,7 @@ using namespace qx;
 namespace {
 
 constexpr const char* kOwner = "DxballSideExperience";
-constexpr const char* kTheme = "dxball";
+constexpr const char* kTheme = FeatureThemes::kDxballTheme;
 constexpr const char* kSpinEndEvent = "BASESTAGE_PROCESS_SPIN_END_EVENT";
 constexpr const char* kPrizeFont = "game_LobbyFontBig_bars_font";
 constexpr const char* kFallbackFont = "LobbyFontBig";
@@ -104,7 +105,7 @@ bool readScore(Ref* value, double& score) {
 // ---- themes and lifecycle -----------------------------------------------------------------------------------
 
 bool DxballSideExperience::doesSideExperienceAppearsOnTheme(const std::string& tag) {
-    return tag == kTheme;
+    return FeatureThemes::hasDxball(tag);
 }
 
 std::vector<int> DxballSideExperience::getTriggeringSymbolsTypeForStage(const std::string& tag) {

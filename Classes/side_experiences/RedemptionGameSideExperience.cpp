@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <initializer_list>
 #include <new>
-#include <set>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -24,6 +23,7 @@
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
+#include "stage/FeatureThemes.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 #include "tools/AnalyticX.h"
@@ -81,8 +81,7 @@ RedemptionGameSideExperience* RedemptionGameSideExperience::create() {
 }
 
 bool RedemptionGameSideExperience::doesSideExperienceAppearsOnTheme(const std::string& tag) {
-    static const std::set<std::string> kThemes = {"arcade", "lady_claus"};
-    return kThemes.count(tag) > 0;
+    return FeatureThemes::hasRedemptionGame(tag);
 }
 
 std::vector<int> RedemptionGameSideExperience::getTriggeringSymbolsTypeForStage(const std::string& tag) {

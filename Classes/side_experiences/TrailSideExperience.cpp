@@ -19,6 +19,7 @@
 #include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/FeatureThemes.h"
 #include "stage/FreeSpinWonLayer.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
@@ -81,7 +82,7 @@ TrailSideExperience::~TrailSideExperience() {
 }
 
 bool TrailSideExperience::doesSideExperienceAppearsOnTheme(const std::string& tag) {
-    return tag == "medusa";
+    return FeatureThemes::hasTrail(tag);
 }
 
 bool TrailSideExperience::init() {

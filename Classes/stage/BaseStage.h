@@ -29,6 +29,7 @@
 #include "stage/OddsType.h"
 #include "stage/PaylineEvaluator.h"
 #include "stage/ReelSymbolGenerator.h"
+#include "stage/SpinFlow.h"
 
 namespace qx {
 class Animate;
@@ -137,6 +138,8 @@ public:
     // Hooks of the base class for machine classes and the later screen code; the base does nothing.
     virtual void lockLines() {}
     virtual void updateAdventureModeProgressBar() {}
+    // The kinds with a spin flow of their own answer theirs (SpinFlow.h).
+    virtual SpinFlow getSpinFlow() const { return SpinFlow::Plain; }
     virtual void playLobbyTransitionEffect() {}
     virtual void preloadAllEffects();
     virtual void unloadAllEffects();
@@ -1445,7 +1448,7 @@ protected:
     bool m_bHotMachineTested = false;
     float m_fGenieSoundPitch = 1.f;
     class FlyingSack* m_pFlyingSack = nullptr;
-    class FlyingDiamond* m_pFlyingDiamond = nullptr;
+    qx::Node* m_pFlyingDiamond = nullptr;
     // Laid over the machine while the genie or the leprechaun runs; a child of the stage.
     qx::Node* m_pSurpriseDarkLayer = nullptr;
     // The genie's nodes while it runs (children of the stage, not retained); the timeline node carries the

@@ -12,19 +12,18 @@
 #include "data/Number.h"
 #include "data/ParseUtils.h"
 #include "data/SmartLogger.h"
-#include "features/MoneyTrain.h"
 #include "net/FeatureDownloadManager.h"
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/BehindReels.h"
 #include "stage/SpinOptionsLayer.h"
+#include "stage/StageHooks.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
-#include "vip/VIPSuitsStageManager.h"
 
 using namespace qx;
 
@@ -105,9 +104,11 @@ BehindReels* BaseStage::GetBehindReelsExperience() {
     if (!Tools::doesFeatureFolderContainAsset(Tools::imageNameForName("money-train_bg_2"), kMoneyTrainFeature)) {
         return nullptr;
     }
-    MoneyTrain* train = MoneyTrain::createWithResponder(this, callfuncO_selector(BaseStage::onBehindReelsClosed),
-                                                        callfuncO_selector(BaseStage::onBehindReelsCollected),
-                                                        m_dTotalBet, m_eBetCurrencyType, m_pSymbolRatesService);
+    const StageHooks& hooks = StageHooks::get();
+    if (!hooks.createMoneyTrain) return nullptr;
+    BehindReels* train = hooks.createMoneyTrain(this, callfuncO_selector(BaseStage::onBehindReelsClosed),
+                                                callfuncO_selector(BaseStage::onBehindReelsCollected), m_dTotalBet,
+                                                m_eBetCurrencyType, m_pSymbolRatesService);
     if (train) train->setTag(BehindReels::kStageChildTag);
     return train;
 }
@@ -193,10 +194,10 @@ void BaseStage::moveBehindReels(bool away) {
     }
 
     // On the VIP lounge's machines the shown suit markers stand over the board and travel like symbols.
-    VIPSuitsStageManager* suits = VIPSuitsStageManager::sharedManager();
-    if (!AppSettings::isVipLoungeTheme(m_sThemeTag) || !suits->didWinAnySuit()) return;
-    for (int suit = 0; suit < VIPSuitsStageManager::kSuitCount; ++suit) {
-        Node* marker = suits->isSuitMarkerShown(suit) ? suits->getSuitMarker(suit) : nullptr;
+    const StageHooks& hooks = StageHooks::get();
+    const std::vector<Node*> markers = hooks.shownVipSuitMarkers ? hooks.shownVipSuitMarkers() : std::vector<Node*>();
+    if (!AppSettings::isVipLoungeTheme(m_sThemeTag)) return;
+    for (Node* marker : markers) {
         if (!marker) continue;
         if (m_pBoardSprite && marker->getParent())
             marker->getParent()->reorderChild(marker, m_pBoardSprite->getZOrder() + 1);

@@ -6,8 +6,6 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "adventure/AdventureModeChallenge.h"
-#include "adventure/AdventureModeChallengeManager.h"
 #include "base/NotificationCenter.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
@@ -24,6 +22,7 @@
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/StageHooks.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -523,8 +522,8 @@ int BaseStage::minBetIndexFromServer() {
 }
 
 int BaseStage::challengeMinBetIndex() {
-    AdventureModeChallenge* challenge = AdventureModeChallengeManager::sharedManager()->getActiveChallenge();
-    return challenge ? challenge->getMinBetIndex() : 0;
+    const StageHooks& hooks = StageHooks::get();
+    return hooks.challengeMinBetIndex ? hooks.challengeMinBetIndex() : 0;
 }
 
 void BaseStage::playButtonSound(bool increase) {

@@ -10,17 +10,6 @@
 
 #include "actions/ActionsInterval.h"
 #include "base/NotificationCenter.h"
-#include "bonus/arcade/ClawCrane.h"
-#include "bonus/arcade/DragonHunt.h"
-#include "bonus/arcade/EgyptMatchBonusLayer.h"
-#include "bonus/arcade/KronosFireBonus.h"
-#include "bonus/arcade/PiratesCannon.h"
-#include "bonus/arcade/SnailRace.h"
-#include "bonus/arcade/TrickOrTreatTrampoline.h"
-#include "bonus/common/BonusFactory.h"
-#include "bonus/common/BonusSelectLayer.h"
-#include "bonus/common/BonusWinLayer.h"
-#include "bonus/common/MatchBonus.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/OwedPrizes.h"
@@ -30,6 +19,7 @@
 #include "net/TaskManager.h"
 #include "social/Appirater.h"
 #include "stage/BaseStage.h"
+#include "stage/StageHooks.h"
 #include "tools/AnalyticX.h"
 #include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
@@ -47,15 +37,8 @@ bool isMachineSpecificKind(int kind) {
 
 // The machine's own game of a machine-specific kind; nullptr on a machine without one.
 Node* createThemedBonus(const std::string& theme) {
-    if (theme == "candy") return ClawCrane::create();
-    if (theme == "dragon") return DragonHunt::create();
-    if (theme == "egytian") return EgyptMatchBonusLayer::create();
-    if (theme == "haunted") return TrickOrTreatTrampoline::create();
-    if (theme == "ladybug") return SnailRace::create();
-    if (theme == "flowers" || theme == "bluestreef") return MatchBonus::create();
-    if (theme == "pirateslegends") return PiratesCannon::create();
-    if (theme == "kronos_mystery") return KronosFireBonus::create();
-    return nullptr;
+    const StageHooks& hooks = StageHooks::get();
+    return hooks.createThemedBonus ? hooks.createThemedBonus(theme) : nullptr;
 }
 
 void playEffect(const char* path) {
@@ -76,16 +59,14 @@ void BaseStage::dispBonusBoxedLayer() {
     setTouchEnabled(false);
     setBtnEnabled(false);
     setSpeedButtonState(false);
-    BonusSelectLayer* chooser = BonusSelectLayer::create();
+    const bool loungeChest = AppSettings::isVipLoungeTheme(m_sThemeTag);
+    const bool themed =
+        loungeChest || AppSettings::isVipTheme(m_sThemeTag) || AppSettings::hasThemeSpecificBonus(m_sThemeTag);
+    const StageHooks& hooks = StageHooks::get();
+    Node* chooser =
+        hooks.createBonusChooser ? hooks.createBonusChooser(themed, loungeChest ? "vip_lounge" : m_sThemeTag) : nullptr;
     m_pBonusChooser = chooser;
     if (chooser) {
-        if (AppSettings::isVipLoungeTheme(m_sThemeTag)) {
-            chooser->initWithThemedBonus("vip_lounge");
-        } else if (AppSettings::isVipTheme(m_sThemeTag) || AppSettings::hasThemeSpecificBonus(m_sThemeTag)) {
-            chooser->initWithThemedBonus(m_sThemeTag);
-        } else {
-            chooser->initWithoutThemedBonus();
-        }
         PopupEntrance::run(chooser);
         addChild(chooser, 21);
     } else {
@@ -145,7 +126,8 @@ Node* BaseStage::createBonusGame(int kind) {
     // The two games with an opening sound of their own.
     if (kind == 0) playEffect("Sound/AllSound/opening_bonus_game.mp3");
     if (kind == 1) playEffect("Sound/opening_bonus_wheel.mp3");
-    return BonusFactory::GenerateBonus(kind, this);
+    const StageHooks& hooks = StageHooks::get();
+    return hooks.createBonusGame ? hooks.createBonusGame(kind, this) : nullptr;
 }
 
 void BaseStage::dispBonusLayer() {
@@ -164,16 +146,16 @@ void BaseStage::dispBonusLayer() {
         game->retain();
         m_pCatchTheDwarfBonus = game;
     }
-    Bonus* bonus = dynamic_cast<Bonus*>(game);
-    if (!bonus) {
+    const StageHooks& hooks = StageHooks::get();
+    if (!game || !hooks.attachBonusResponder ||
+        !hooks.attachBonusResponder(game, this, callfuncO_selector(BaseStage::onBonusEnded))) {
         // A kind no game answers for would leave the machine waiting for a score forever: it ends as a
         // bonus that scored nothing.
         SmartLogger::log("BaseStage::dispBonusLayer - no bonus game of kind %d on %s", kind, m_sThemeTag.c_str());
         removeBonusLayer(0.0);
         return;
     }
-    bonus->registerResponder(this, callfuncO_selector(BaseStage::onBonusEnded));
-    addChild(bonus, 21);
+    addChild(game, 21);
 }
 
 void BaseStage::releaseCatchTheDwarfBonus() {
@@ -267,7 +249,8 @@ void BaseStage::dispBonusWinLayer(double score) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusWinAmountEffect();
     m_dBonusScore = score;
     m_bBonusWinOpen = true;
-    BonusWinLayer* popup = BonusWinLayer::createWithBonusType(m_nBonusKind);
+    const StageHooks& hooks = StageHooks::get();
+    Node* popup = hooks.createBonusWinLayer ? hooks.createBonusWinLayer(m_nBonusKind) : nullptr;
     m_pBonusWinLayer = popup;
     m_dSpinWin = getBonusWinForScore(score);
     // Owed from the popup that shows it, if the game did not owe it already: a stop before its OK pays it at
@@ -290,7 +273,7 @@ void BaseStage::dispBonusWinLayer(double score) {
     if (popup) {
         PopupEntrance::run(popup);
         popup->setPositionX(Tools::getLeftMargin());
-        popup->setLabel(m_dSpinWin);
+        if (hooks.setBonusWinLabel) hooks.setBonusWinLabel(popup, m_dSpinWin);
         addChild(popup, 21);
     } else {
         SmartLogger::log("BaseStage::dispBonusWinLayer - no bonus win popup: the win is paid at once");

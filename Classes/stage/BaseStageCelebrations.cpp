@@ -9,7 +9,6 @@
 
 #include "actions/Actions.h"
 #include "base/NotificationCenter.h"
-#include "bonus/common/VelloraWinLayer.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
@@ -18,13 +17,12 @@
 #include "data/String.h"
 #include "data/SymbolType.h"
 #include "data/Values.h"
-#include "features/JackpotWinLayer.h"
 #include "social/Appirater.h"
 #include "stage/BaseStage.h"
 #include "stage/BigWinLayer.h"
 #include "stage/MegaWinLayer.h"
-#include "stage/MiniJackpotWinLayer.h"
 #include "stage/RotatingEventsService.h"
+#include "stage/StageHooks.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WinInfo.h"
@@ -120,12 +118,10 @@ void BaseStage::dispMegaWinLayer(double win) {
 void BaseStage::dispVelloraWinLayer(double win) {
     if (m_fBigWin) return;
     SmartLogger::log("User Won Vellora Win of %.2f coins", win);
-    VelloraWinLayer* layer = VelloraWinLayer::create();
+    const StageHooks& hooks = StageHooks::get();
+    Node* layer = hooks.createVelloraWinLayer ? hooks.createVelloraWinLayer(win) : nullptr;
     if (!layer) return;
     m_pVelloraWinLayer = layer;
-    layer->setM_rNumber(win);
-    layer->setPositionX(0.f);
-    layer->startAction();
     addChild(layer, kWinLayerZOrder);
     setTouchEnabled(false);
     setBtnEnabled(false);
@@ -192,16 +188,11 @@ void BaseStage::dispJackLayer() {
     parameters->setObject(Double::create(m_dTotalBet), "totalBet");
     AnalyticX::reportQXEvent("JACKPOT_WIN", getCurrentOddsID(), "parameters", parameters);
     Tools::logEvent("User won Jackpot !!!");
-    JackpotWinLayer* layer = nullptr;
-    if (m_nJackpotSymbolCount == 3 &&
-        RotatingEventsService::sharedRotatingEventsService()->getMiniJackpotThemeTag() == g_sCurrentTheme) {
-        SmartLogger::log("user has won mini jackpot");
-        layer = MiniJackpotWinLayer::create(m_dSpinWin);
-    } else {
-        layer = JackpotWinLayer::createWithWinningSum(m_dSpinWin);
-    }
-    // The mini screen only keeps the amount here: its number rises on its own.
-    if (layer) layer->setLabel(m_dSpinWin);
+    const bool mini = m_nJackpotSymbolCount == 3 &&
+                      RotatingEventsService::sharedRotatingEventsService()->getMiniJackpotThemeTag() == g_sCurrentTheme;
+    if (mini) SmartLogger::log("user has won mini jackpot");
+    const StageHooks& hooks = StageHooks::get();
+    Node* layer = hooks.createJackpotWinLayer ? hooks.createJackpotWinLayer(m_dSpinWin, mini) : nullptr;
     if (!layer) {
         // Nothing to show: the win is paid already, so the hand-off closes.
         SmartLogger::log("BaseStage::dispJackLayer - no jackpot layer");

@@ -15,9 +15,9 @@
 #include "platform/FileUtils.h"
 #include "stage/BaseStage.h"
 #include "stage/SpinOptionsLayer.h"
+#include "stage/StageHooks.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
-#include "vip/VipLounge.h"
 
 using namespace qx;
 
@@ -85,7 +85,10 @@ void BaseStage::exitTo(const std::string& destination) {
     std::function<void()> open;
     if (destination == kVipLoungeDestination) {
         if (promotions) promotions->getPromoByPlacement("exited_machine");
-        open = [] { replaceSceneWithFade(VipLounge::scene(), 0.3f); };
+        open = [] {
+            const StageHooks& hooks = StageHooks::get();
+            replaceSceneWithFade(hooks.createVipLoungeScene ? hooks.createVipLoungeScene() : nullptr, 0.3f);
+        };
     } else if (isAdventureMap(destination)) {
         if (m_bExitFromMenu) {
             if (promotions) promotions->getPromoByPlacement("exited_machine");

@@ -8,7 +8,6 @@
 
 #include "actions/Actions.h"
 #include "base/NotificationCenter.h"
-#include "bonus/common/DoubleOrNothing.h"
 #include "data/CurrencyType.h"
 #include "data/LastSpinResultData.h"
 #include "data/OwedPrizes.h"
@@ -23,6 +22,7 @@
 #include "stage/BaseStage.h"
 #include "stage/MysteryBoxLayer.h"
 #include "stage/MysteryBoxWinLayer.h"
+#include "stage/StageHooks.h"
 #include "tools/AnalyticX.h"
 #include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
@@ -60,7 +60,8 @@ bool BaseStage::dispDoubleOrNothingLayer() {
     if (!isContinueProcess()) return false;
     NotificationCenter::getInstance()->postNotification("BASESTAGE_LEPRECHAUN_EVENT_START");
     m_bDoubleOrNothingDisplayed = true;
-    DoubleOrNothing* gamble = DoubleOrNothing::createWithResponder(nullptr, nullptr, m_pSymbolRatesService);
+    const StageHooks& hooks = StageHooks::get();
+    Node* gamble = hooks.createDoubleOrNothing ? hooks.createDoubleOrNothing(m_pSymbolRatesService) : nullptr;
     if (!gamble) {
         SmartLogger::log("BaseStage::dispDoubleOrNothingLayer - the gamble cannot be built");
         m_bDoubleOrNothingDisplayed = false;
@@ -73,7 +74,7 @@ bool BaseStage::dispDoubleOrNothingLayer() {
     presentPopup(this, gamble);
     setBtnEnabled(false);
     scaleOutDoubleOrNothingBtn();
-    gamble->setInitialWin(m_dLastWin);
+    if (hooks.setGambleInitialWin) hooks.setGambleInitialWin(gamble, m_dLastWin);
     return true;
 }
 

@@ -18,13 +18,13 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
-#include "features/MiniJackpotInstructionsPopup.h"
 #include "labels/LabelBMFont.h"
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/DailyHotMachinePopup.h"
 #include "stage/RotatingSantaLayer.h"
+#include "stage/StageHooks.h"
 #include "stage/SurpriseCounters.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/AnalyticX.h"
@@ -86,9 +86,9 @@ void BaseStage::dispDailyHotMachinePopup() {
 
 void BaseStage::dispRotatingJackpotPopupWithPaytable(bool withPaytable) {
     AppSettings::setSeenRotatingJackpotInstructions(true);
-    if (MiniJackpotInstructionsPopup* page = MiniJackpotInstructionsPopup::createWithPaytable(withPaytable)) {
+    const StageHooks& hooks = StageHooks::get();
+    if (Node* page = hooks.createMiniJackpotInstructions ? hooks.createMiniJackpotInstructions(withPaytable) : nullptr)
         addInfoScreenPage(page);
-    }
 }
 
 // ---- the hot-machine surprise -----------------------------------------------------------------------------

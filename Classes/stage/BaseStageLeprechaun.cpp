@@ -19,7 +19,6 @@
 #include "data/SymbolType.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
-#include "features/DailyLeprechaunPopup.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -32,6 +31,7 @@
 #include "sprites/SpriteFrameCache.h"
 #include "stage/BaseStage.h"
 #include "stage/SpinOptionsLayer.h"
+#include "stage/StageHooks.h"
 #include "stage/SurpriseCounters.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
@@ -99,7 +99,9 @@ void BaseStage::setSpinOptionsButtonsEnabled(bool enabled) {
 
 void BaseStage::dispDailyLeprechaunPopup() {
     AppSettings::setSeenDailyLeprechaunPopup(true);
-    if (DailyLeprechaunPopup* popup = DailyLeprechaunPopup::create()) addChild(popup, 21);
+    const StageHooks& hooks = StageHooks::get();
+    if (Node* popup = hooks.createDailyLeprechaunPopup ? hooks.createDailyLeprechaunPopup() : nullptr)
+        addChild(popup, 21);
 }
 
 void BaseStage::dispLeprechaunSurprise() {

@@ -22,12 +22,12 @@
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
-#include "machines/grid/GridLevelDisplay.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/LevelComplete.h"
+#include "stage/LevelUpTooltipArt.h"
 #include "stage/SpinOptionsLayer.h"
 #include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
@@ -151,22 +151,22 @@ void BaseStage::dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, 
         m_pLevelupTooltipExpandButton = nullptr;
     }
     m_pLevelupTooltip =
-        Sprite::create(GridLevelDisplay::tooltipImage(isNewBet ? "levelup_tooltip_big" : "levelup_tooltip_small"));
+        Sprite::create(LevelUpTooltipArt::tooltipImage(isNewBet ? "levelup_tooltip_big" : "levelup_tooltip_small"));
     if (!m_pLevelupTooltip) {
         SmartLogger::log("BaseStage::dispLevelCompleteWithTooltipAndLevelCompleteBonus - no tooltip image");
         return;
     }
     Sprite* tooltip = m_pLevelupTooltip;
     const Size size = tooltip->getContentSize();
-    const std::string expand = GridLevelDisplay::tooltipImage("levelup_tooltip_expand_button");
+    const std::string expand = LevelUpTooltipArt::tooltipImage("levelup_tooltip_expand_button");
     MenuItemImage* button =
         MenuItemImage::create(expand, expand, this, menu_selector(BaseStage::toggleIsLevelupShownMinimized));
     m_pLevelupTooltipExpandButton = button;
     if (isNewBet) {
-        if (LabelBMFont* bet = GridLevelDisplay::tooltipLabel(commas(newBet))) {
+        if (LabelBMFont* bet = LevelUpTooltipArt::tooltipLabel(commas(newBet))) {
             bet->setAnchorPoint(Vec2(0.f, 0.5f));
             bet->setPosition(Vec2(0.65f * size.width, 0.295f * size.height));
-            bet->setScale(GridLevelDisplay::unlockBetScale(bet->getString().size()));
+            bet->setScale(LevelUpTooltipArt::unlockBetScale(bet->getString().size()));
             tooltip->addChild(bet, 1);
         }
     }
@@ -186,13 +186,13 @@ void BaseStage::dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, 
             button->setVisible(false);
         }
     }
-    if (LabelBMFont* level = GridLevelDisplay::tooltipLabel(std::to_string(g_nLevel))) {
+    if (LabelBMFont* level = LevelUpTooltipArt::tooltipLabel(std::to_string(g_nLevel))) {
         level->setAnchorPoint(Vec2(0.f, 0.5f));
         level->setPosition(Vec2(0.7f * size.width, (isNewBet ? 0.66f : 0.59f) * size.height));
         level->setScale(0.85f);
         tooltip->addChild(level, 1);
     }
-    if (LabelBMFont* amount = GridLevelDisplay::tooltipLabel(commas(bonus))) {
+    if (LabelBMFont* amount = LevelUpTooltipArt::tooltipLabel(commas(bonus))) {
         amount->setAnchorPoint(Vec2(0.f, 0.5f));
         amount->setPosition(Vec2(0.65f * size.width, (isNewBet ? 0.47f : 0.36f) * size.height));
         amount->setScale(Tools::getLabelScaleByContainerMaxWidth(0.285f * size.width, amount, false));
@@ -225,7 +225,7 @@ void BaseStage::toggleIsLevelupShownMinimized(Ref*) {
         if (m_pLevelupTooltipMaximizedMark) m_pLevelupTooltipMaximizedMark->removeFromParentAndCleanup(true);
         m_pLevelupTooltipMaximizedMark = nullptr;
     } else if (!m_pLevelupTooltipMaximizedMark) {
-        m_pLevelupTooltipMaximizedMark = Sprite::create(GridLevelDisplay::tooltipImage("levelup_tooltip_maximized"));
+        m_pLevelupTooltipMaximizedMark = Sprite::create(LevelUpTooltipArt::tooltipImage("levelup_tooltip_maximized"));
         if (m_pLevelupTooltipMaximizedMark) {
             const Size size = m_pLevelupTooltip->getContentSize();
             m_pLevelupTooltipMaximizedMark->setAnchorPoint(Vec2(0.5f, 1.f));

@@ -14,8 +14,8 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "features/RainbowJackpotManager.h"
 #include "stage/BaseStage.h"
+#include "stage/FeatureThemes.h"
 #include "stage/LineInfo.h"
 #include "stage/LineSystemInfo.h"
 #include "stage/RotatingEventsService.h"
@@ -308,7 +308,7 @@ std::string BaseStage::getMatchingJackpotAsString() {
     const std::string theme = m_sThemeTag;
     if (!miniJackpotTheme.empty() && miniJackpotTheme == theme && !AppSettings::isRotatingJackpotDisable(theme))
         return "3";
-    if (RainbowJackpotManager::doesStageManagerHandleTheme(theme)) return "3";
+    if (FeatureThemes::hasRainbowJackpot(theme)) return "3";
     return "2";
 }
 

@@ -13,7 +13,7 @@
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
-#include "tools/SpecialTimedEventManager.h"
+#include "stage/StageHooks.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -30,28 +30,30 @@ Node* BaseStage::getSpecialEventsAnchorNode() {
 }
 
 void BaseStage::manageSpecialEvents() {
-    SpecialTimedEventManager* manager = SpecialTimedEventManager::sharedManager();
-    if (!manager->areSpecialEventsActiveWithIndicationAt(kMachinePlace)) return;
+    const StageHooks& hooks = StageHooks::get();
+    if (!hooks.specialEventsActiveAt || !hooks.firstSpecialEventAt || !hooks.addSpecialEventBadge) return;
+    if (!hooks.specialEventsActiveAt(kMachinePlace)) return;
     if (m_pSpecialTimedEventsIndicationBaseNode) return;
-    m_pSpecialTimedEvent = manager->getFirstEventInQueueWithIndicationAppearAt(kMachinePlace);
+    m_pSpecialTimedEvent = hooks.firstSpecialEventAt(kMachinePlace);
     m_dSpecialEventLabelTime = 0.0;
     if (!m_pSpecialTimedEvent) return;
 
     m_pSpecialTimedEventsIndicationBaseNode =
-        SpecialTimedEventManager::addMachineIndicationBadge(getSpecialEventsAnchorNode(), this, m_pSpecialTimedEvent);
+        hooks.addSpecialEventBadge(getSpecialEventsAnchorNode(), this, m_pSpecialTimedEvent);
     if (!m_pSpecialTimedEventsIndicationBaseNode) return;
     schedule(schedule_selector(BaseStage::onSpecialEventLabelUpdate), 1.f);
 }
 
 void BaseStage::onSpecialEventLabelUpdate(float dt) {
-    if (SpecialTimedEventManager::sharedManager()->areSpecialEventsActive() &&
+    const StageHooks& hooks = StageHooks::get();
+    if (hooks.specialEventsActive && hooks.specialEventsActive() &&
         (!m_pSpecialTimedEventsIndicationBaseNode || !m_pSpecialTimedEvent)) {
         unschedule(schedule_selector(BaseStage::onSpecialEventLabelUpdate));
         return;
     }
-    if (!SpecialTimedEventManager::tickMachineIndicationBadge(m_pSpecialTimedEventsIndicationBaseNode,
-                                                              m_pSpecialTimedEvent, m_dSpecialEventLabelTime, dt,
-                                                              kMachinePlace)) {
+    if (!hooks.tickSpecialEventBadge ||
+        !hooks.tickSpecialEventBadge(m_pSpecialTimedEventsIndicationBaseNode, m_pSpecialTimedEvent,
+                                     m_dSpecialEventLabelTime, dt, kMachinePlace)) {
         endSpecialEventUpdate();
     }
 }

@@ -20,6 +20,7 @@
 #include "stage/BaseStage.h"
 #include "stage/GameStats.h"
 #include "stage/SpinOptionsLayer.h"
+#include "stage/StageHooks.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -197,8 +198,10 @@ void BaseStage::processSpin() {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playStartSpinEffect();
 
     // Free spins count for the level too: the bet they stand for, not the nothing they cost.
-    addToSumTotalBetForLevelProgress(
-        m_dTotalBet * SpecialTimedEventManager::sharedManager()->levelProgressMultiplier("BaseStage::processSpin"));
+    const StageHooks& hooks = StageHooks::get();
+    const double levelFactor =
+        hooks.levelProgressMultiplier ? hooks.levelProgressMultiplier("BaseStage::processSpin") : 1.0;
+    addToSumTotalBetForLevelProgress(m_dTotalBet * levelFactor);
     saveHistoryVariables();
     updateLevelProgress();
 

@@ -15,14 +15,13 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "features/FlyingDiamond.h"
-#include "features/TeleportingSack.h"
 #include "labels/LabelBMFont.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "stage/BaseStage.h"
 #include "stage/FlyingSack.h"
+#include "stage/StageHooks.h"
 #include "stage/SurpriseCounters.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/AnalyticX.h"
@@ -266,7 +265,8 @@ void BaseStage::dispFlyingSackLayer() {
 // The coin sack's variant that jumps between places: its label shows a prize drawn anew at each jump from the
 // flying sack's range, and it hands its end to removeFlyingSackLayer as the flying sack does.
 void BaseStage::dispTeleportingSack() {
-    TeleportingSack* sack = TeleportingSack::create();
+    const StageHooks& hooks = StageHooks::get();
+    Node* sack = hooks.createTeleportingSack ? hooks.createTeleportingSack() : nullptr;
     if (!sack) {
         SmartLogger::log("BaseStage::dispTeleportingSack - the sack cannot be built");
         m_bFlyingSackDisplayed = false;
@@ -274,11 +274,12 @@ void BaseStage::dispTeleportingSack() {
         return;
     }
     const double scale = m_dTotalBet * getExternalWinMultiplier();
-    sack->setWinRange(scale * m_pSymbolRatesService->returnFlyingSackMinWin(),
-                      scale * m_pSymbolRatesService->returnFlyingSackMaxWin());
+    if (hooks.setTeleportingSackRange)
+        hooks.setTeleportingSackRange(sack, scale * m_pSymbolRatesService->returnFlyingSackMinWin(),
+                                      scale * m_pSymbolRatesService->returnFlyingSackMaxWin());
     setBtnEnabled(false);
-    addChild(sack, 1000, TeleportingSack::kTag);
-    sack->startTeleporingRoutine();
+    addChild(sack, 1000, StageHooks::kTeleportingSackTag);
+    if (hooks.startTeleportingSack) hooks.startTeleportingSack(sack);
 
     Dictionary* parameters = Dictionary::create();
     parameters->setObject(String::create("coins"), "currencyType");
@@ -314,7 +315,9 @@ void BaseStage::dispFlyingDiamondLayer() {
         prize = m_dTotalBet * drawSurprisePrizeFactor(m_pSymbolRatesService->returnFlyingDiamondMinWin(),
                                                       m_pSymbolRatesService->returnFlyingDiamondMaxWin());
     }
-    FlyingDiamond* diamond = FlyingDiamond::createWithResponder(nullptr, nullptr, nullptr, start, m_bFlyingGem);
+    const double potentialWin = prize * getExternalWinMultiplier();
+    const StageHooks& hooks = StageHooks::get();
+    Node* diamond = hooks.createFlyingDiamond ? hooks.createFlyingDiamond(start, m_bFlyingGem, potentialWin) : nullptr;
     if (!diamond) {
         SmartLogger::log("BaseStage::dispFlyingDiamondLayer - the diamond cannot be built");
         m_bFlyingDiamondDisplayed = false;
@@ -323,8 +326,6 @@ void BaseStage::dispFlyingDiamondLayer() {
     }
     m_pFlyingDiamond = diamond;
     diamond->setPositionX(Tools::getLeftMargin());
-    const double potentialWin = prize * getExternalWinMultiplier();
-    diamond->setPotentialWin(potentialWin);
     addChild(diamond, 1000);
 
     Dictionary* parameters = Dictionary::create();
@@ -342,7 +343,8 @@ void BaseStage::removeFlyingSackLayer() {
         m_pFlyingSack = nullptr;
     }
     // The teleporting sack hands its end here too.
-    if (Node* teleporting = getChildByTag(TeleportingSack::kTag)) teleporting->removeFromParentAndCleanup(true);
+    if (Node* teleporting = getChildByTag(StageHooks::kTeleportingSackTag))
+        teleporting->removeFromParentAndCleanup(true);
     setBtnEnabled(true);
     m_bFlyingSackDue = false;
     setFlyingSackIsDisplayed(false);

@@ -20,7 +20,6 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
-#include "events/christmas/Christmas2018Manager.h"
 #include "labels/LabelBMFont.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
@@ -29,6 +28,7 @@
 #include "stage/BaseStage.h"
 #include "stage/FlyingObjectResponder.h"
 #include "stage/PositionSetting.h"
+#include "stage/StageHooks.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
@@ -96,9 +96,8 @@ bool FlyingSack::initWithResponder(Ref* responder, SEL_CallFunc closeCallback, S
     m_coinTarget = Vec2(coinTarget.x - margin, coinTarget.y);
     m_bIsGem = isGem;
 
-    Christmas2018Manager* christmas = Christmas2018Manager::sharedManager();
-    m_bIsSanta = christmas->shouldUseFlyingSanta() && christmas->isChristmas2018FeatureAvailable() &&
-                 g_sCurrentTheme != kDragonMatch;
+    const StageHooks& hooks = StageHooks::get();
+    m_bIsSanta = hooks.useFlyingSanta && hooks.useFlyingSanta() && g_sCurrentTheme != kDragonMatch;
 
     m_pFlareEmitter = Tools::emitterForName("flareTrail");
     if (m_pFlareEmitter) {

@@ -13,14 +13,13 @@
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/SymbolType.h"
-#include "features/ProgressiveJackpotManager.h"
-#include "features/RainbowJackpotManager.h"
 #include "labels/LabelTTF.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "nodes/Layer.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/FeatureThemes.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 #include "tools/PictureButton.h"
@@ -97,8 +96,8 @@ void InfoScreenLayer::initLoad() {
     m_pTitle = addSprite(this, screenImage("topLabel"), at(240, 307));
 
     const std::string& theme = g_sCurrentTheme;
-    const bool progressive = ProgressiveJackpotManager::doesStageManagerHandleTheme(theme);
-    const bool rainbow = !progressive && RainbowJackpotManager::doesStageManagerHandleTheme(theme);
+    const bool progressive = FeatureThemes::hasProgressiveJackpot(theme);
+    const bool rainbow = !progressive && FeatureThemes::hasRainbowJackpot(theme);
     std::string jackpotPanel = screenImage("BgJackpot");
     if (progressive) jackpotPanel = Tools::imageNameForName("progressive_jackpot_symbol_info");
     if (rainbow) jackpotPanel = Tools::imageNameForName("rainbow_jackpot_symbol_info");

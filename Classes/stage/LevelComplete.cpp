@@ -17,10 +17,10 @@
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/StageHooks.h"
 #include "tools/CShadowLayer.h"
 #include "tools/PictureButton.h"
 #include "tools/Tools.h"
-#include "vip/VIPLevelUp.h"
 #if __has_include("stage/ThemeUnlockedLayer.h")
 #include "stage/ThemeUnlockedLayer.h"
 #define QX_HAS_THEME_UNLOCKED_LAYER 1
@@ -271,11 +271,12 @@ void LevelComplete::onClose(Ref*) {
 
 void LevelComplete::dispThemeUnlockedLayer() {
     if (g_nLevel == 250) {
-        VIPLevelUp* celebration = VIPLevelUp::create();
+        const StageHooks& hooks = StageHooks::get();
+        Node* celebration =
+            hooks.createVipLevelUp ? hooks.createVipLevelUp(m_pResponderTarget, m_pfnResponderSelector) : nullptr;
         if (celebration) {
-            celebration->registerResponder(m_pResponderTarget, m_pfnResponderSelector);
             addChild(celebration, 22);
-            celebration->startUnlockExperience();
+            if (hooks.startVipLevelUp) hooks.startVipLevelUp(celebration);
             return;
         }
     } else {

@@ -1,8 +1,6 @@
 #include "stage/StageManager.h"
 
 #include "data/SmartLogger.h"
-#include "machines/hosts/CascadingSymbolsStage.h"
-#include "machines/reels/ExpandingWildsStage.h"
 #include "stage/BaseStage.h"
 #include "tools/Tools.h"
 
@@ -36,10 +34,10 @@ bool StageManager::isAnotherStagesExit(qx::Ref* object) const {
 
 StageManager::SpinEvents StageManager::spinEventsOf(BaseStage* stage, const char* cascadingStop,
                                                     const char* plainStop) {
-    if (dynamic_cast<CascadingSymbolsStage*>(stage))
-        return {CascadingSymbolsStage::kProcessSpinEndEvent, cascadingStop};
-    if (dynamic_cast<ExpandingWildsStage*>(stage))
-        return {ExpandingWildsStage::kSpinEndEvent, ExpandingWildsStage::kStopSpinStartEvent};
+    const SpinFlow flow = stage ? stage->getSpinFlow() : SpinFlow::Plain;
+    if (flow == SpinFlow::Cascading) return {SpinFlowEvents::kCascadingSpinEnd, cascadingStop};
+    if (flow == SpinFlow::ExpandingWilds)
+        return {SpinFlowEvents::kExpandingWildsSpinEnd, SpinFlowEvents::kExpandingWildsStopSpinStart};
     return {"BASESTAGE_PROCESS_SPIN_END_EVENT", plainStop};
 }
 

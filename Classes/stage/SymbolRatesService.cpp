@@ -9,12 +9,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/SymbolType.h"
-#include "features/ProgressiveJackpotManager.h"
-#include "side_experiences/CascadeCountBarSideExperience.h"
-#include "side_experiences/ChallengeSideExperience.h"
-#include "side_experiences/DxballSideExperience.h"
-#include "side_experiences/RedemptionGameSideExperience.h"
-#include "side_experiences/TrailSideExperience.h"
+#include "stage/FeatureThemes.h"
 #include "stage/PayValueTable.h"
 #include "tools/Tools.h"
 
@@ -26,7 +21,7 @@ std::string oddsNameForTheme(const std::string& theme, bool fullRule) {
     if (AppSettings::isConstantReelsStage(theme)) return "CONSTANT_REELS_ODDS";
     if (AppSettings::isReSpinStage(theme)) return "RESPIN_ODDS";
     if (AppSettings::isInstantJackpotMachine(theme)) return "INSTANT_JACKPOT_ODDS";
-    if (CascadeCountBarSideExperience::doesSideExperienceAppearsOnTheme(theme)) {
+    if (FeatureThemes::hasCascadeCountBar(theme)) {
         if (theme == "cavemen" || theme == "jungle_fever")
             return "CASCADING_COUNT_BAR_GRANTS_FREE_SPINS_SIDE_EXPERIENCE_MACHINE_ODDS";
         if (theme == "wolfpack") return "CASCADING_COUNT_BAR_GRANTS_WIN_MULTIPLIER_SIDE_EXPERIENCE_MACHINE_ODDS";
@@ -46,18 +41,18 @@ std::string oddsNameForTheme(const std::string& theme, bool fullRule) {
     if (theme == "luxurious_ladies") return "MIGRATING_WILD_ODDS";
     if (theme == "underwater_mystery") return "UNDERWATER_MYSTERY_ODDS_ID";
     if (theme == "spin_of_fortune") return "ROTATING_WHEEL_SIDE_EXPERIENCE_ODDS";
-    if (ChallengeSideExperience::doesSideExperienceAppearsOnTheme(theme)) return "TRIAL_SPIN_ODDS_ID";
+    if (FeatureThemes::hasChallenge(theme)) return "TRIAL_SPIN_ODDS_ID";
     if (theme == "winner") return "WINNER_ODDS_ID";
     if (theme == "sushi_machine") return "SUSHI_MACHINE_ODDS";
-    if (DxballSideExperience::doesSideExperienceAppearsOnTheme(theme)) return "DXBALL_SIDE_EXPERIENCE_ODDS";
-    if (TrailSideExperience::doesSideExperienceAppearsOnTheme(theme)) return "TRAIL_SIDE_EXPERIENCE_ODDS";
-    if (ProgressiveJackpotManager::doesStageManagerHandleTheme(theme)) return "PROGRESSIVE_JACKPOT_CASCADING_ODDS";
+    if (FeatureThemes::hasDxball(theme)) return "DXBALL_SIDE_EXPERIENCE_ODDS";
+    if (FeatureThemes::hasTrail(theme)) return "TRAIL_SIDE_EXPERIENCE_ODDS";
+    if (FeatureThemes::hasProgressiveJackpot(theme)) return "PROGRESSIVE_JACKPOT_CASCADING_ODDS";
     if (fullRule) {
         if (AppSettings::isCascadingWithPurchaseDependentBarFreeSpins(theme))
             return "PURCHASE_DEPENDENT_BAR_CASCADE_FREE_SPINS_ODDS";
         if (AppSettings::isCascadingWithPurchaseDependentBarMultiplier(theme))
             return "PURCHASE_DEPENDENT_BAR_CASCADE_MULTIPLIER_ODDS";
-        if (RedemptionGameSideExperience::doesSideExperienceAppearsOnTheme(theme)) return "REDEMPTION_ODDS_ID";
+        if (FeatureThemes::hasRedemptionGame(theme)) return "REDEMPTION_ODDS_ID";
     }
     return "DEFAULT-D";
 }

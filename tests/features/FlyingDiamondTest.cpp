@@ -54,7 +54,7 @@ protected:
         stage->m_bFlyingDiamondDue = true;
         stage->m_bFlyingGem = gem;
         stage->dispFlyingDiamondLayer();
-        return stage->m_pFlyingDiamond;
+        return stage->flyingDiamond();
     }
     // The coins on their way: the layer's children at the coins' z order.
     static int flyingCoins(FlyingDiamond* diamond) {

@@ -435,7 +435,7 @@ TEST_F(FlyingSackTest, DiamondPaysAndLeavesTheButtonsAlone) {
         stage->m_bFlyingDiamondDue = true;
         stage->m_bFlyingGem = c.gem;
         stage->dispFlyingDiamondLayer();
-        FlyingDiamond* diamond = stage->m_pFlyingDiamond;
+        FlyingDiamond* diamond = stage->flyingDiamond();
         ASSERT_NE(diamond, nullptr);
         EXPECT_DOUBLE_EQ(diamond->getPotentialWin(), c.prize);
 
@@ -494,8 +494,8 @@ TEST_F(FlyingSackTest, PrizesBeyondAFloatArePaidToTheCoin) {
             stage->m_bFlyingGem = c.gem;
             stage->dispFlyingDiamondLayer();
             ASSERT_NE(stage->m_pFlyingDiamond, nullptr);
-            prize = stage->m_pFlyingDiamond->getPotentialWin();
-            at = stage->m_pFlyingDiamond->getItemWorldPosition();
+            prize = stage->flyingDiamond()->getPotentialWin();
+            at = stage->flyingDiamond()->getItemWorldPosition();
         } else {
             stage->m_bFlyingSackDue = true;
             stage->m_bFlyingGemSack = c.gem;

@@ -9,13 +9,13 @@
 #include "app/GameApplication.h"
 #include "base/Ref.h"
 #include "features/JackpotWinLayer.h"
+#include "features/MiniJackpotWinLayer.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrameCache.h"
 #include "stage/EvaluationStage.h"
-#include "stage/MiniJackpotWinLayer.h"
 #include "stage/RotatingEventsService.h"
 
 namespace {

@@ -36,6 +36,9 @@ public:
     using BaseStage::m_pSurpriseSymbols;
     using BaseStage::m_sThemeTag;
 
+    // The diamond in flight as its own class (the stage holds it as a node).
+    FlyingDiamond* flyingDiamond() const { return dynamic_cast<FlyingDiamond*>(m_pFlyingDiamond); }
+
     void setParam(FeatureParam which, int value) { getSymbolRatesService()->setFeatureParam(which, value); }
 
     // What the surprises call on the stage, counted.

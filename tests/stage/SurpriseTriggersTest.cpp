@@ -228,10 +228,10 @@ TEST_F(SurpriseTriggersTest, SpinShowsTheDiamondAndDrawsNoSack) {
     advanceSeconds(4.0);
     EXPECT_TRUE(stage->isDuringSpin());
     EXPECT_EQ(postCount("BASESTAGE_END_OF_SPIN_EVENT"), 0u);
-    const double prize = stage->m_pFlyingDiamond->getPotentialWin();
+    const double prize = stage->flyingDiamond()->getPotentialWin();
     EXPECT_GT(prize, 0.0);
     const double winBefore = stage->getLastWin();
-    tap(stage->m_pFlyingDiamond->getItemWorldPosition());
+    tap(stage->flyingDiamond()->getItemWorldPosition());
     EXPECT_DOUBLE_EQ(stage->getLastWin(), winBefore + prize);
     // Its coins land and, a second later, the stage takes it back.
     for (int frame = 0; frame < 60 * 5 && stage->m_pFlyingDiamond; ++frame) advance();

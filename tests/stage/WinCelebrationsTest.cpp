@@ -6,13 +6,13 @@
 
 #include "bonus/common/VelloraWinLayer.h"
 #include "features/JackpotWinLayer.h"
+#include "features/MiniJackpotWinLayer.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "social/Appirater.h"
 #include "stage/BigWinLayer.h"
 #include "stage/EvaluationStage.h"
 #include "stage/MegaWinLayer.h"
-#include "stage/MiniJackpotWinLayer.h"
 #include "stage/RotatingEventsService.h"
 
 namespace {

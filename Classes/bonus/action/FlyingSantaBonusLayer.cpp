@@ -21,9 +21,10 @@
 #include "data/Array.h"
 #include "data/PromotionsHook.h"
 #include "data/SmartLogger.h"
-#include "events/christmas/ChristmasBaseStage.h"
 #include "labels/LabelTTF.h"
 #include "sprites/Sprite.h"
+#include "stage/BaseStage.h"
+#include "stage/StageHooks.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -308,7 +309,7 @@ void FlyingSantaBonusLayer::endGame() {
     m_pBackground->stop();
     for (Ref* object : *m_pCollectables) static_cast<Collectable*>(object)->stop();
     // The score is owed from the clock's end, before the delay to the hand-over.
-    if (ChristmasBaseStage* machine = getMachine()) machine->oweBonusScore(static_cast<double>(m_nScore));
+    if (BaseStage* machine = getMachine()) machine->oweBonusScore(static_cast<double>(m_nScore));
     scheduleOnce(schedule_selector(FlyingSantaBonusLayer::removeAndDisplayBonusWin), kEndDelay);
     setTouchEnabled(false);
 }
@@ -322,7 +323,7 @@ void FlyingSantaBonusLayer::removeAndDisplayBonusWin(float) {
     }
     // The machine removes (and so frees) this layer.
     RefPtr<FlyingSantaBonusLayer> keep(this);
-    if (ChristmasBaseStage* machine = getMachine()) machine->removeBonusLayer(static_cast<double>(m_nScore));
+    if (BaseStage* machine = getMachine()) machine->removeBonusLayer(static_cast<double>(m_nScore));
     if (getParent()) {
         // Nobody else takes it off, and left on screen it would hold every touch.
         SmartLogger::log("FlyingSantaBonusLayer::removeAndDisplayBonusWin - no Christmas machine took the game");
@@ -330,9 +331,9 @@ void FlyingSantaBonusLayer::removeAndDisplayBonusWin(float) {
     }
 }
 
-ChristmasBaseStage* FlyingSantaBonusLayer::getMachine() const {
-    auto* machine = dynamic_cast<ChristmasBaseStage*>(getParent());
-    return machine ? machine : ChristmasBaseStage::instance();
+BaseStage* FlyingSantaBonusLayer::getMachine() const {
+    const StageHooks& hooks = StageHooks::get();
+    return hooks.christmasMachine ? hooks.christmasMachine(getParent()) : nullptr;
 }
 
 void FlyingSantaBonusLayer::registerWithTouchDispatcher() {

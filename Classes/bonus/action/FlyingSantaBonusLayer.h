@@ -31,7 +31,7 @@ class LabelTTF;
 class Sprite;
 }  // namespace qx
 
-class ChristmasBaseStage;
+class BaseStage;
 class Collectable;
 class FlyingSantaIntro;
 class ParallaxBackground;
@@ -117,7 +117,7 @@ protected:
     void launch(Collectable* item, int lane, float speed);
     void removeCollectable(Collectable* item);
     // The Christmas machine the score goes to: the parent, else the open one; null without either.
-    ChristmasBaseStage* getMachine() const;
+    BaseStage* getMachine() const;
     // The rule of the spawn interval: strictly between the bounds it stays, below the lower one it becomes
     // the lower one, anything else the upper one.
     static float limitSpawnInterval(float interval);

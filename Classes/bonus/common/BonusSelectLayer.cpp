@@ -14,7 +14,6 @@
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/Values.h"
-#include "events/christmas/ChristmasBaseStage.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "net/ContentManager.h"
@@ -25,6 +24,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/StageHooks.h"
 #include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
@@ -130,7 +130,7 @@ void BonusSelectLayer::initWithoutThemedBonus() {
 
 int BonusSelectLayer::getThemedBonus() const {
     if (!m_bHasThemedChest) return -1;
-    if (m_sThemedTag == "christmas") return 29;
+    if (m_sThemedTag == "christmas") return StageHooks::kChristmasBonusKind;
     if (m_sThemedTag == "vip_lounge" || AppSettings::isVipLoungeTheme(g_sCurrentTheme)) return 8;
     if (AppSettings::isVipTheme(m_sThemedTag)) return 7;
     if (m_sThemedTag == "kronos_mystery") return 23;
@@ -521,10 +521,9 @@ void BonusSelectLayer::enterBonus() {
     // The receiver removes (and may free) this screen while it takes the kind.
     RefPtr<BonusSelectLayer> keep(this);
     const int kind = m_nBonusNumber;
-    if (m_bHasThemedChest && m_sThemedTag == "christmas" && kind == ChristmasBaseStage::kChristmasBonusKind) {
-        if (auto* christmas = dynamic_cast<ChristmasBaseStage*>(getParent())) {
-            christmas->dispChristmasBonusLayer();
-        } else {
+    if (m_bHasThemedChest && m_sThemedTag == "christmas" && kind == StageHooks::kChristmasBonusKind) {
+        const StageHooks& hooks = StageHooks::get();
+        if (!hooks.openChristmasBonus || !hooks.openChristmasBonus(getParent())) {
             SmartLogger::log("BonusSelectLayer::enterBonus - the Christmas bonus off its machine: dropped");
         }
         return;

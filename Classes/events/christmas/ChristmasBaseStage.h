@@ -13,6 +13,7 @@
 // instance() is the Christmas machine that exists (the last one built and not yet destroyed), or nullptr.
 
 #include "stage/BaseStage.h"
+#include "stage/StageHooks.h"
 
 class ChristmasBonusBoxesSelectLayer;
 class FallingGifts;
@@ -20,7 +21,7 @@ class FlyingSantaBonusLayer;
 
 class ChristmasBaseStage : public BaseStage {
 public:
-    static constexpr int kChristmasBonusKind = 29;
+    static constexpr int kChristmasBonusKind = StageHooks::kChristmasBonusKind;
     static constexpr int kNoChoice = 0;
     static constexpr int kFlyingSantaChoice = 99;
     static constexpr int kFallingGiftsChoice = 100;

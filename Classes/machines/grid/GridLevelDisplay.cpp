@@ -13,8 +13,8 @@
 #include "menus/MenuItemImage.h"
 #include "nodes/ProgressTimer.h"
 #include "particles/ParticleSystemQuad.h"
-#include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "stage/LevelUpTooltipArt.h"
 #include "stage/ThemeUnlockedLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -29,25 +29,6 @@ std::string commas(double value) {
 }
 
 }  // namespace
-
-std::string GridLevelDisplay::tooltipImage(const char* name) {
-    return Tools::imageNameForName(std::string("Others/LevelCompleteScreen/") + name);
-}
-
-LabelBMFont* GridLevelDisplay::tooltipLabel(const std::string& text) {
-    LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameForName("LobbyFont"));
-    if (label) {
-        if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
-    }
-    return label;
-}
-
-float GridLevelDisplay::unlockBetScale(size_t n) {
-    if (n <= 9) return 0.7f;
-    if (n == 10) return 0.63f;
-    if (n == 11) return 0.57f;
-    return 0.5f;
-}
 
 void GridLevelDisplay::setNodes(Node* topBar, LabelBMFont* levelLabel, LabelBMFont* progressLabel, ProgressTimer* bar,
                                 ParticleSystemQuad* particle) {
@@ -103,16 +84,17 @@ void GridLevelDisplay::showTooltip(Node* machine, int level, double bonus, const
         m_pTooltip->removeFromParentAndCleanup(true);
         forgetTooltip();
     }
-    Sprite* tooltip = Sprite::create(tooltipImage(look.big ? "levelup_tooltip_big" : "levelup_tooltip_small"));
+    Sprite* tooltip =
+        Sprite::create(LevelUpTooltipArt::tooltipImage(look.big ? "levelup_tooltip_big" : "levelup_tooltip_small"));
     if (!tooltip || !machine) return;
     m_pTooltip = tooltip;
     m_bMarkerWithEachTooltip = look.markerWithEachTooltip;
     const Size size = tooltip->getContentSize();
     if (look.big) {
-        if (LabelBMFont* bet = tooltipLabel(commas(look.unlockBet))) {
+        if (LabelBMFont* bet = LevelUpTooltipArt::tooltipLabel(commas(look.unlockBet))) {
             bet->setAnchorPoint(Vec2(0.f, 0.5f));
             bet->setPosition(Vec2(0.65f * size.width, 0.295f * size.height));
-            bet->setScale(unlockBetScale(bet->getString().size()));
+            bet->setScale(LevelUpTooltipArt::unlockBetScale(bet->getString().size()));
             tooltip->addChild(bet, 1);
         }
     }
@@ -128,7 +110,7 @@ void GridLevelDisplay::showTooltip(Node* machine, int level, double bonus, const
     tooltip->setPosition(point);
     tooltip->setOpacity(0);
     tooltip->setScale(0.f);
-    const std::string expand = tooltipImage("levelup_tooltip_expand_button");
+    const std::string expand = LevelUpTooltipArt::tooltipImage("levelup_tooltip_expand_button");
     if (MenuItemImage* button = MenuItemImage::create(expand, expand, target, toggle)) {
         m_pExpandButton = button;
         button->setTag(GridMachineRewards::kLevelUpExpandButtonTag);
@@ -143,12 +125,12 @@ void GridLevelDisplay::showTooltip(Node* machine, int level, double bonus, const
             button->setVisible(false);
         }
     }
-    if (LabelBMFont* label = tooltipLabel(commas(level))) {
+    if (LabelBMFont* label = LevelUpTooltipArt::tooltipLabel(commas(level))) {
         label->setPosition(Vec2(0.77f * size.width, (look.big ? 0.66f : 0.59f) * size.height));
         label->setScale(0.85f);
         tooltip->addChild(label, 1);
     }
-    if (LabelBMFont* amount = tooltipLabel(commas(bonus))) {
+    if (LabelBMFont* amount = LevelUpTooltipArt::tooltipLabel(commas(bonus))) {
         amount->setAnchorPoint(Vec2(0.f, 0.5f));
         amount->setPosition(Vec2(0.65f * size.width, (look.big ? 0.47f : 0.36f) * size.height));
         amount->setScale(look.fitBonus ? Tools::getLabelScaleByContainerMaxWidth(0.285f * size.width, amount, false)
@@ -182,7 +164,7 @@ void GridLevelDisplay::showTooltip(Node* machine, int level, double bonus, const
 }
 
 void GridLevelDisplay::addMarker() {
-    m_pMaximizedMarker = Sprite::create(tooltipImage("levelup_tooltip_maximized"));
+    m_pMaximizedMarker = Sprite::create(LevelUpTooltipArt::tooltipImage("levelup_tooltip_maximized"));
     if (!m_pMaximizedMarker) return;
     const Size size = m_pTooltip->getContentSize();
     m_pMaximizedMarker->setAnchorPoint(Vec2(0.5f, 1.f));

@@ -41,13 +41,6 @@ public:
         int zOrder = 0;
     };
 
-    // "Others/LevelCompleteScreen/<name>" as the device names it.
-    static std::string tooltipImage(const char* name);
-    // A "LobbyFont" label with an anti-aliased texture (nullptr when the font is missing).
-    static qx::LabelBMFont* tooltipLabel(const std::string& text);
-    // The unlock bet's scale on the big tooltip by its text length.
-    static float unlockBetScale(size_t length);
-
     void setNodes(qx::Node* topBar, qx::LabelBMFont* levelLabel, qx::LabelBMFont* progressLabel, qx::ProgressTimer* bar,
                   qx::ParticleSystemQuad* particle);
     qx::LabelBMFont* getLevelLabel() const { return m_pLevelLabel; }

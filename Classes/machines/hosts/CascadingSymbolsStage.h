@@ -42,7 +42,7 @@ class CascadingSymbolSprite;
 
 class CascadingSymbolsStage : public BaseStage {
 public:
-    static constexpr const char* kProcessSpinEndEvent = "CASCADING_PROCESS_SPIN_END_EVENT";
+    static constexpr const char* kProcessSpinEndEvent = SpinFlowEvents::kCascadingSpinEnd;
     static constexpr const char* kEndOfSpinEvent = "CASCADING_END_OF_SPIN_EVENT";
     static constexpr const char* kSymbolPoofEvent = "CASCADING_ON_SYMBOL_POOF";
     static constexpr const char* kCollapseEvent = "CASCADING_COLLAPSE_SYMBOLS";
@@ -62,6 +62,7 @@ public:
     // The factory's way in: the same scene.
     static qx::Scene* innerScene();
     static CascadingSymbolsStage* create();
+    SpinFlow getSpinFlow() const override { return SpinFlow::Cascading; }
     ~CascadingSymbolsStage() override;
 
     // ==== lifecycle, overrides of the base and effects (CascadingSymbolsStage.cpp) ====

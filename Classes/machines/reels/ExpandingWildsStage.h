@@ -24,13 +24,14 @@ class Sprite;
 class ExpandingWildsStage : public BaseStage {
 public:
     static constexpr int kWildType = 15;
-    static constexpr const char* kSpinEndEvent = "EXPANDING_WILD_STAGE_PROCESS_SPIN_END_EVENT";
-    static constexpr const char* kStopSpinStartEvent = "EXPANDING_WILD_STAGE_PROCESS_STOP_SPIN_START_EVENT";
+    static constexpr const char* kSpinEndEvent = SpinFlowEvents::kExpandingWildsSpinEnd;
+    static constexpr const char* kStopSpinStartEvent = SpinFlowEvents::kExpandingWildsStopSpinStart;
     // The clipping frames of the smoke carry this tag; the next spin takes them off the stage.
     static constexpr int kClipFrameTag = 0x45585057;
 
     static qx::Scene* scene();
     static ExpandingWildsStage* create();
+    SpinFlow getSpinFlow() const override { return SpinFlow::ExpandingWilds; }
     bool init() override;
     ~ExpandingWildsStage() override;
     void stageCleanup() override;

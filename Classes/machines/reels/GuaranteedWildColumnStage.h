@@ -20,6 +20,7 @@ public:
 
     static qx::Scene* scene();
     static GuaranteedWildColumnStage* create();
+    SpinFlow getSpinFlow() const override { return SpinFlow::GuaranteedWildColumn; }
     bool init() override;
     ~GuaranteedWildColumnStage() override;
 

@@ -1,4 +1,4 @@
-#include "stage/MiniJackpotWinLayer.h"
+#include "features/MiniJackpotWinLayer.h"
 
 #include <cstdio>
 #include <new>

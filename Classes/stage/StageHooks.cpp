@@ -1,0 +1,6 @@
+#include "stage/StageHooks.h"
+
+StageHooks& StageHooks::get() {
+    static StageHooks hooks;
+    return hooks;
+}
