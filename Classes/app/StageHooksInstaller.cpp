@@ -16,7 +16,6 @@
 #include "bonus/common/DoubleOrNothing.h"
 #include "bonus/common/MatchBonus.h"
 #include "bonus/common/VelloraWinLayer.h"
-#include "events/SpecialTimedEventManager.h"
 #include "events/christmas/Christmas2018Manager.h"
 #include "events/christmas/ChristmasBaseStage.h"
 #include "features/DailyLeprechaunPopup.h"
@@ -151,22 +150,6 @@ void installScreenAndEventHooks(StageHooks& hooks) {
     hooks.useFlyingSanta = []() {
         Christmas2018Manager* christmas = Christmas2018Manager::sharedManager();
         return christmas->shouldUseFlyingSanta() && christmas->isChristmas2018FeatureAvailable();
-    };
-    hooks.specialEventsActive = []() { return SpecialTimedEventManager::sharedManager()->areSpecialEventsActive(); };
-    hooks.specialEventsActiveAt = [](int place) {
-        return SpecialTimedEventManager::sharedManager()->areSpecialEventsActiveWithIndicationAt(place);
-    };
-    hooks.firstSpecialEventAt = [](int place) {
-        return SpecialTimedEventManager::sharedManager()->getFirstEventInQueueWithIndicationAppearAt(place);
-    };
-    hooks.addSpecialEventBadge = [](Node* anchor, Node* fallbackParent, SpecialTimedEvent* event) {
-        return SpecialTimedEventManager::addMachineIndicationBadge(anchor, fallbackParent, event);
-    };
-    hooks.tickSpecialEventBadge = [](Node* badge, SpecialTimedEvent*& current, double& seconds, float dt, int place) {
-        return SpecialTimedEventManager::tickMachineIndicationBadge(badge, current, seconds, dt, place);
-    };
-    hooks.levelProgressMultiplier = [](const char* where) {
-        return SpecialTimedEventManager::sharedManager()->levelProgressMultiplier(where);
     };
 }
 

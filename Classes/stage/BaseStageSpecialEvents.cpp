@@ -13,7 +13,7 @@
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
-#include "stage/StageHooks.h"
+#include "tools/SpecialTimedEventManager.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -30,30 +30,28 @@ Node* BaseStage::getSpecialEventsAnchorNode() {
 }
 
 void BaseStage::manageSpecialEvents() {
-    const StageHooks& hooks = StageHooks::get();
-    if (!hooks.specialEventsActiveAt || !hooks.firstSpecialEventAt || !hooks.addSpecialEventBadge) return;
-    if (!hooks.specialEventsActiveAt(kMachinePlace)) return;
+    SpecialTimedEventManager* events = SpecialTimedEventManager::sharedManager();
+    if (!events->areSpecialEventsActiveWithIndicationAt(kMachinePlace)) return;
     if (m_pSpecialTimedEventsIndicationBaseNode) return;
-    m_pSpecialTimedEvent = hooks.firstSpecialEventAt(kMachinePlace);
+    m_pSpecialTimedEvent = events->getFirstEventInQueueWithIndicationAppearAt(kMachinePlace);
     m_dSpecialEventLabelTime = 0.0;
     if (!m_pSpecialTimedEvent) return;
 
     m_pSpecialTimedEventsIndicationBaseNode =
-        hooks.addSpecialEventBadge(getSpecialEventsAnchorNode(), this, m_pSpecialTimedEvent);
+        SpecialTimedEventManager::addMachineIndicationBadge(getSpecialEventsAnchorNode(), this, m_pSpecialTimedEvent);
     if (!m_pSpecialTimedEventsIndicationBaseNode) return;
     schedule(schedule_selector(BaseStage::onSpecialEventLabelUpdate), 1.f);
 }
 
 void BaseStage::onSpecialEventLabelUpdate(float dt) {
-    const StageHooks& hooks = StageHooks::get();
-    if (hooks.specialEventsActive && hooks.specialEventsActive() &&
+    if (SpecialTimedEventManager::sharedManager()->areSpecialEventsActive() &&
         (!m_pSpecialTimedEventsIndicationBaseNode || !m_pSpecialTimedEvent)) {
         unschedule(schedule_selector(BaseStage::onSpecialEventLabelUpdate));
         return;
     }
-    if (!hooks.tickSpecialEventBadge ||
-        !hooks.tickSpecialEventBadge(m_pSpecialTimedEventsIndicationBaseNode, m_pSpecialTimedEvent,
-                                     m_dSpecialEventLabelTime, dt, kMachinePlace)) {
+    if (!SpecialTimedEventManager::tickMachineIndicationBadge(m_pSpecialTimedEventsIndicationBaseNode,
+                                                              m_pSpecialTimedEvent, m_dSpecialEventLabelTime, dt,
+                                                              kMachinePlace)) {
         endSpecialEventUpdate();
     }
 }

@@ -20,7 +20,6 @@
 #include "stage/BaseStage.h"
 #include "stage/GameStats.h"
 #include "stage/SpinOptionsLayer.h"
-#include "stage/StageHooks.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -198,9 +197,8 @@ void BaseStage::processSpin() {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playStartSpinEffect();
 
     // Free spins count for the level too: the bet they stand for, not the nothing they cost.
-    const StageHooks& hooks = StageHooks::get();
     const double levelFactor =
-        hooks.levelProgressMultiplier ? hooks.levelProgressMultiplier("BaseStage::processSpin") : 1.0;
+        SpecialTimedEventManager::sharedManager()->levelProgressMultiplier("BaseStage::processSpin");
     addToSumTotalBetForLevelProgress(m_dTotalBet * levelFactor);
     saveHistoryVariables();
     updateLevelProgress();

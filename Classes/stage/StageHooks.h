@@ -24,7 +24,6 @@ class Scene;
 class BaseStage;
 class BehindReels;
 class FlyingObjectResponder;
-class SpecialTimedEvent;
 class SymbolRatesService;
 
 struct StageHooks {
@@ -87,14 +86,4 @@ struct StageHooks {
     std::function<int()> challengeMinBetIndex;
     // Whether the Christmas flying Santa stands in for the flying sack.
     std::function<bool()> useFlyingSanta;
-    // The seasonal events: any active, any showing at a place, the first of the queue showing there, the
-    // machine's badge of an event and its tick (false once the badge is done).
-    std::function<bool()> specialEventsActive;
-    std::function<bool(int place)> specialEventsActiveAt;
-    std::function<SpecialTimedEvent*(int place)> firstSpecialEventAt;
-    std::function<qx::Node*(qx::Node* anchor, qx::Node* fallbackParent, SpecialTimedEvent* event)> addSpecialEventBadge;
-    std::function<bool(qx::Node* badge, SpecialTimedEvent*& current, double& seconds, float dt, int place)>
-        tickSpecialEventBadge;
-    // The factor the events put on the bet's share of level progress.
-    std::function<double(const char* where)> levelProgressMultiplier;
 };

@@ -47,12 +47,6 @@ TEST_F(StageHooksInstallerTest, EveryEntryIsFilledOnceTheApplicationIsMade) {
         {"shownVipSuitMarkers", bool(hooks.shownVipSuitMarkers)},
         {"challengeMinBetIndex", bool(hooks.challengeMinBetIndex)},
         {"useFlyingSanta", bool(hooks.useFlyingSanta)},
-        {"specialEventsActive", bool(hooks.specialEventsActive)},
-        {"specialEventsActiveAt", bool(hooks.specialEventsActiveAt)},
-        {"firstSpecialEventAt", bool(hooks.firstSpecialEventAt)},
-        {"addSpecialEventBadge", bool(hooks.addSpecialEventBadge)},
-        {"tickSpecialEventBadge", bool(hooks.tickSpecialEventBadge)},
-        {"levelProgressMultiplier", bool(hooks.levelProgressMultiplier)},
     };
     for (const auto& entry : entries) EXPECT_TRUE(entry.filled) << entry.name;
 }
