@@ -12,6 +12,7 @@
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
+#include "data/LinkedFileNames.h"
 #include "data/ShellGlobals.h"
 #include "lobby/EmailPromoLayer.h"
 #include "menus/Menu.h"
@@ -25,7 +26,6 @@
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/EmailPromoData.h"
-#include "tools/LinkedFileNames.h"
 #include "tools/Tools.h"
 
 using qxtest::LocalGameServer;
