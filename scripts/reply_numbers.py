@@ -26,7 +26,7 @@ COMMENT = re.compile(r"//.*$")
 
 # Paths relative to Classes/, and why each may read a number without the checked step.
 ALLOWED = {
-    "net/ReplyReader.cpp": "the checked step itself",
+    "data/ReplyReader.cpp": "the checked step itself",
     "tools/JsonValue.cpp": "a typed view of a document that no game code reads a reply or a stored text through",
 }
 

@@ -9,6 +9,7 @@
 #include "app/InstallStoreHooks.h"
 #include "app/LoadingLayer.h"
 #include "app/LobbyHooks.h"
+#include "app/LowerLayerHooks.h"
 #include "app/StageHooksInstaller.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -87,6 +88,7 @@ GameApplication::GameApplication() {
     installStoreHooks();
     installGalleryAndHallHooks();
     installStageHooks();
+    installLowerLayerHooks();
     // The application outlives every autorelease pool drain: it is released only by its destructor.
     retain();
 }

@@ -16,8 +16,11 @@
 #include "data/AppServices.h"
 #include "data/AppSettingsStore.h"
 #include "data/Array.h"
+#include "data/AssetNames.h"
 #include "data/AssetVersionTable.h"
+#include "data/DataTools.h"
 #include "data/DateTools.h"
+#include "data/DeviceBridge.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/JsonConverter.h"
@@ -29,7 +32,6 @@
 #include "data/Wallet.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "tools/Tools.h"
 
 using namespace qx;
 
@@ -87,7 +89,7 @@ std::string lookup(const std::map<std::string, std::string>& table, const std::s
     return it == table.end() ? std::string() : it->second;
 }
 
-// Percent-encoding of form data, as Tools::mapToPOST does it: unreserved characters stay, every other byte
+// Percent-encoding of form data, as DataTools::mapToPOST does it: unreserved characters stay, every other byte
 // becomes %XX, so no text can add a field or change a separator.
 std::string formEncode(const std::string& text) {
     if (text.empty()) return text;
@@ -275,9 +277,9 @@ std::map<std::string, std::string> AppSettings::getDefaultServerParams() {
     AppServices* app = AppServices::get();
     std::map<std::string, std::string> params;
     params["platform"] = PlatformTools::getPlatform();
-    params["osversion"] = Tools::getOsVersion();
-    params["app_version"] = Tools::getVersionApp();
-    params["device_id"] = Tools::getIMEI();
+    params["osversion"] = DeviceBridge::getOsVersion();
+    params["app_version"] = DeviceBridge::getVersionApp();
+    params["device_id"] = DeviceBridge::getIMEI();
     params["device_time"] = DateTools::getDateWithTime();
     params["fbid"] = getFBId();
     params["level"] = format("%d", g_nLevel);
@@ -325,7 +327,7 @@ bool AppSettings::isI9100Model() {
     static bool asked = false;
     static bool answer = false;
     if (!asked) {
-        answer = Tools::getDeviceModel() == "GT-I9100";
+        answer = DeviceBridge::getDeviceModel() == "GT-I9100";
         asked = true;
     }
     return answer;
@@ -496,19 +498,19 @@ bool AppSettings::getPackageAssetsAvailable(const std::string& kind, const std::
 
 bool AppSettings::getStageAssetsAvailable(const std::string& tag) {
     if (getRequiredVersionOfThemeAssets(tag) == "0") return true;
-    return FileUtils::getInstance()->isFileExist(Tools::getAssetsPathByStage(tag));
+    return FileUtils::getInstance()->isFileExist(AssetNames::getAssetsPathByStage(tag));
 }
 
 bool AppSettings::getFeatureAssetsAvailable(const std::string& feature) {
     const bool available = getRequiredVersionOfFeatureAssets(feature) == "0" ||
-                           FileUtils::getInstance()->isFileExist(Tools::getAssetsPathByFeature(feature));
+                           FileUtils::getInstance()->isFileExist(AssetNames::getAssetsPathByFeature(feature));
     SmartLogger::log(available ? "AppSettings::getFeatureAssetsAvailable TRUE"
                                : "AppSettings::getFeatureAssetsAvailable FALSE");
     return available;
 }
 
 bool AppSettings::getBannerAssetsAvailable(const std::string& banner) {
-    return FileUtils::getInstance()->isFileExist(Tools::getAssetsPathByBanner(banner));
+    return FileUtils::getInstance()->isFileExist(AssetNames::getAssetsPathByBanner(banner));
 }
 
 std::string AppSettings::getStageDir(const std::string& tag) {

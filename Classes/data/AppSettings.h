@@ -183,7 +183,7 @@ public:
 
     // ---- form bodies of engine dictionaries ---------------------------------------------------------
     // Fields in the dictionary's key order, joined by "&"; strings, integers and doubles only, other values
-    // skipped. Keys and values are percent-encoded like Tools::mapToPOST's.
+    // skipped. Keys and values are percent-encoded like DataTools::mapToPOST's.
     static std::string dictionaryToURLPost(qx::Dictionary* dictionary);
     // "key=value"; just the value for an empty key.
     static std::string stringToPostURL(qx::String* value, qx::String* key);

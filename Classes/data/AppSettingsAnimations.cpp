@@ -10,14 +10,14 @@
 
 #include "data/AppSettings.h"
 #include "data/AppSettingsStore.h"
+#include "data/DataTools.h"
 #include "data/GameConstants.h"
+#include "data/HttpResponse.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/SymbolAnimationTable.h"
 #include "data/TZBlock.h"
-#include "net/HttpResponse.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
-#include "tools/Tools.h"
 
 using namespace qx;
 using namespace appsettings_store;
@@ -141,7 +141,7 @@ void AppSettings::pollServerForSpinSpeedVariablesForTheme() {
     // A static facade has no object of its own to receive the reply: a one-shot block stands in.
     using Block = TZBlock<void(Ref*)>;
     Block* block = Block::createRetained([](Ref* reply) { responsePollServerForSpinSpeedVariablesForTheme(reply); });
-    const std::string body = Tools::mapToPOST(getDefaultServerParams());
+    const std::string body = DataTools::mapToPOST(getDefaultServerParams());
     TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getspinspeedsettings.php", body, "POLL_SERVER_SPIN_SPEED",
                                            block, callfuncO_selector(Block::execute), TaskManager::POOL_REQUESTS);
     block->release();

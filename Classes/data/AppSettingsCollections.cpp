@@ -12,7 +12,10 @@
 #include "data/AppSettings.h"
 #include "data/AppSettingsStore.h"
 #include "data/BackupManager.h"
+#include "data/DataTools.h"
+#include "data/DeviceBridge.h"
 #include "data/Dictionary.h"
+#include "data/EventReports.h"
 #include "data/Number.h"
 #include "data/OutsideNumber.h"
 #include "data/ParseUtils.h"
@@ -21,8 +24,6 @@
 #include "data/Values.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "tools/AnalyticX.h"
-#include "tools/Tools.h"
 
 using namespace qx;
 
@@ -85,7 +86,7 @@ std::vector<std::string> AppSettings::getCollection(const std::string& tag) {
 void AppSettings::addItemToCollection(const std::string& tag, const std::string& item, int quantity, bool report,
                                       bool setQuantity) {
     if (item == kNotAnItem) return;
-    if (report) AnalyticX::reportQXEvent("COLLECTION_ITEM_COLLECTED", collectedEventParameters(tag, item));
+    if (report) EventReports::reportQXEvent("COLLECTION_ITEM_COLLECTED", collectedEventParameters(tag, item));
     Collection* collection = Collections::getCollectionByTag(tag);
     const int current = getCollectionItemQuantity(tag, item);
     if (!collection || !collection->wasItemCollected(item)) {
@@ -154,7 +155,7 @@ void AppSettings::resetCollection(const std::string& tag) {
 }
 
 void AppSettings::removeAllItemsFromCollection(const std::string& tag) {
-    Tools::deleteRecursive(listFilePath(tag));
+    DeviceBridge::deleteRecursive(listFilePath(tag));
 }
 
 // ---- collections and challenges in reports ----------------------------------------------------------------
@@ -205,8 +206,8 @@ std::string AppSettings::collectionItemsToString(Dictionary* items) {
             }
             auto* item = dynamic_cast<qx::String*>(entry->objectForKey("collection_item"));
             // Keys and values are percent-encoded: item and collection names come from data.
-            body = Tools::addToPOST(body, prefix + "[quantity]", quantity);
-            body = Tools::addToPOST(body, prefix + "[collection_item]", item ? item->getString() : std::string());
+            body = DataTools::addToPOST(body, prefix + "[quantity]", quantity);
+            body = DataTools::addToPOST(body, prefix + "[collection_item]", item ? item->getString() : std::string());
         }
     }
     SmartLogger::log("sending collectionItems data to server - %s", body.c_str());
@@ -221,7 +222,8 @@ std::string AppSettings::challengeItemsToString(Dictionary* challenges) {
         if (!fields) continue;
         for (const std::string& field : fields->keys()) {
             auto* value = dynamic_cast<qx::String*>(fields->objectForKey(field));
-            body = Tools::addToPOST(body, "challenges[" + key + "][" + field + "]", value ? value->getString() : "");
+            body =
+                DataTools::addToPOST(body, "challenges[" + key + "][" + field + "]", value ? value->getString() : "");
         }
     }
     return body;

@@ -18,7 +18,9 @@
 #include "data/AppSettings.h"
 #include "data/AppSettingsStore.h"
 #include "data/BackupManager.h"
+#include "data/DeviceBridge.h"
 #include "data/Dictionary.h"
+#include "data/EventReports.h"
 #include "data/ParseUtils.h"
 #include "data/PlatformTools.h"
 #include "data/Plist.h"
@@ -28,8 +30,6 @@
 #include "data/Wallet.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "tools/AnalyticX.h"
-#include "tools/Tools.h"
 
 using namespace qx;
 
@@ -200,7 +200,7 @@ void restoreDefaultsBackup(const char* caller, const DefaultsBackup& backup) {
 
     SmartLogger::log("%s - restored balance %.2f, gems %" PRId64 ", level %d from the defaults backup%s", caller,
                      g_rMyBalance, g_rMyGems, g_nLevel, saved ? "" : ", not saved yet (the store cannot write)");
-    AnalyticX::reportQXEvent("LOAD_DEFAULTS_FROM_BACKUP");
+    EventReports::reportQXEvent("LOAD_DEFAULTS_FROM_BACKUP");
 }
 
 }  // namespace
@@ -236,7 +236,7 @@ void AppSettings::defineUserDefaults() {
         Dictionary* parameters = Dictionary::create();
         parameters->setObject(
             String::create("notFirstTime: false , isFirstTime: true , level: " + std::to_string(level)), "message");
-        AnalyticX::reportQXEvent("DEFINE_USER_DEFAULTS", parameters);
+        EventReports::reportQXEvent("DEFINE_USER_DEFAULTS", parameters);
         for (const FirstRunValue& value : firstRunValues()) writeFirstRunValue(kv, value);
 
         // A store that lost its first-run flags looks new, but a defaults backup of an initialised store
@@ -273,9 +273,9 @@ void AppSettings::verifyUserDefaultsCorrectness() {
     }
 
     SmartLogger::log("AppSettings::verifyUserDefaultsCorrectness - no balance or level and no defaults backup");
-    AnalyticX::reportError("User's data is corrupted");
-    Tools::displayMessage("Your game has experienced a technical issue, please contact support for assistance",
-                          "Contanct Support");
+    EventReports::reportError("User's data is corrupted");
+    DeviceBridge::displayMessage("Your game has experienced a technical issue, please contact support for assistance",
+                                 "Contanct Support");
 }
 
 std::vector<std::string> AppSettings::restoreLostDefaults() {

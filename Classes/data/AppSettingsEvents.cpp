@@ -20,9 +20,9 @@
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/ParseUtils.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/Values.h"
-#include "net/ReplyReader.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 

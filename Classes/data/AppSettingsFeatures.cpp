@@ -10,8 +10,8 @@
 
 #include "data/AppSettings.h"
 #include "data/AppSettingsStore.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
-#include "net/ReplyReader.h"
 #include "platform/KeyValueStore.h"
 
 using namespace qx;

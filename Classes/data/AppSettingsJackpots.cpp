@@ -20,10 +20,10 @@
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/ParseUtils.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "net/ReplyReader.h"
 #include "platform/KeyValueStore.h"
 
 using namespace qx;

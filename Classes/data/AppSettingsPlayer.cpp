@@ -9,11 +9,13 @@
 #include "data/AppSettings.h"
 #include "data/AppSettingsStore.h"
 #include "data/Array.h"
+#include "data/AssetNames.h"
 #include "data/CurrencyType.h"
+#include "data/DataTools.h"
+#include "data/DeviceBridge.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "platform/KeyValueStore.h"
-#include "tools/Tools.h"
 
 using namespace qx;
 
@@ -113,7 +115,7 @@ void AppSettings::saveVersionApp(const std::string& version) {
 }
 
 void AppSettings::setAppVersion() {
-    saveVersionApp(Tools::getVersionApp());
+    saveVersionApp(DeviceBridge::getVersionApp());
 }
 
 std::string AppSettings::getLastUpdateDate() {
@@ -136,7 +138,7 @@ void AppSettings::setSeenUpdateAvailable(bool seen) {
 
 bool AppSettings::getIsVIPUnlocked() {
     // Free spins that the server granted in the lounge, or being in it, open it whatever is stored.
-    if (Tools::isThemeInAdminFreeSpins("vip_lounge") || g_sCurrentTheme == "vip_lounge") return true;
+    if (DataTools::isThemeInAdminFreeSpins("vip_lounge") || g_sCurrentTheme == "vip_lounge") return true;
     return store()->getBoolForKey("IsVIPUnlocked", false);
 }
 
@@ -286,7 +288,7 @@ void AppSettings::setLogMonitoringEnabled(bool enabled) {
 // ---- social network ----------------------------------------------------------------------------------
 
 void AppSettings::setFBId(const std::string& id) {
-    Tools::logEvent("FB ID changed to: " + id);
+    DataTools::logEvent("FB ID changed to: " + id);
     writeText("fbid", id);
 }
 

@@ -10,13 +10,13 @@
 
 #include "data/AppSettings.h"
 #include "data/AppSettingsStore.h"
+#include "data/DataTools.h"
 #include "data/GameConstants.h"
 #include "data/MachineLockTable.h"
+#include "data/ReplyReader.h"
 #include "data/ServerMachineData.h"
 #include "data/SmartLogger.h"
-#include "net/ReplyReader.h"
 #include "platform/FileUtils.h"
-#include "tools/Tools.h"
 
 using namespace qx;
 using namespace appsettings_store;
@@ -103,7 +103,7 @@ bool readLockedMember(const rapidjson::Value& bonus, const std::string& tag) {
 bool AppSettings::getIsStageUnlocked(const std::string& tag) {
     if (tag.empty()) return false;
     if (getSneakPeekUnlockGranted(tag)) return true;
-    if (Tools::isThemeInAdminFreeSpins(tag)) return true;
+    if (DataTools::isThemeInAdminFreeSpins(tag)) return true;
     if (tag == "vip_lounge" && getIsVIPUnlocked()) return true;
     if (isServerLocked(tag)) return false;
     if (getIsStageGemUnlocked(tag)) return true;
@@ -134,7 +134,7 @@ void AppSettings::checkMachinesLockedState(double balance) {
         // "At least": a balance equal to the threshold opens the machine. NaN opens nothing.
         if (!row.balanceGated || !(balance >= static_cast<double>(row.balanceThreshold))) continue;
         if (store()->getBoolForKey(row.flagKey, true)) {
-            if (row.eventText) Tools::logEvent(row.eventText);
+            if (row.eventText) DataTools::logEvent(row.eventText);
             if (row.logLine) SmartLogger::log("%s", row.logLine);
         }
         // Never locked again by a lower balance; rewritten on every call that reaches the threshold.

@@ -9,8 +9,10 @@
 #include "base/Scheduler.h"
 #include "data/AppSettings.h"
 #include "data/BackupService.h"
+#include "data/DeviceBridge.h"
 #include "data/Dictionary.h"
 #include "data/EncryptionManager.h"
+#include "data/EventReports.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -20,8 +22,6 @@
 #include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
 #include "platform/jni/JniHelper.h"
-#include "tools/AnalyticX.h"
-#include "tools/Tools.h"
 
 using qx::JniHelper;
 
@@ -70,8 +70,8 @@ bool BackupManager::init() {
     encryption->retain();
     service = BackupService::Instance();
     service->retain();
-    backupFilePath = Tools::getExtStorageDefaultsBackupFilePath();
-    preferencesFilePath = Tools::getSharedPreferencesFilePath();
+    backupFilePath = DeviceBridge::getExtStorageDefaultsBackupFilePath();
+    preferencesFilePath = DeviceBridge::getSharedPreferencesFilePath();
     getLevelFromBackup();
     waitingForInternet = false;
     qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
@@ -133,7 +133,7 @@ BackupManager::BackupStep BackupManager::makeBackupFile(bool storeComplete, cons
     // A store that cannot write its file (it runs from memory) would back up a stale or broken file over
     // a good backup.
     if (!storeComplete) return BackupStep::STORE_INCOMPLETE;
-    if (!Tools::copyFile(preferences, fresh)) {
+    if (!DeviceBridge::copyFile(preferences, fresh)) {
         ::unlink(fresh.c_str());
         return BackupStep::COPY_FAILED;
     }
@@ -181,7 +181,7 @@ void BackupManager::printDefaultsBackupFile() {
     // Only a file that was unscrambled is scrambled again: a second pass over a file the first pass left
     // alone would unscramble it.
     if (!encryption->encryptDecryptAndCleanup(backupFilePath)) return;
-    Tools::printFile(backupFilePath);
+    DeviceBridge::printFile(backupFilePath);
     encryption->encryptDecryptAndCleanup(backupFilePath);
 }
 
@@ -234,13 +234,13 @@ void BackupManager::checkIfDataReset(qx::Ref*) {
     if (level > kMaxLevelForResetCheck) return;
     if (!hasBackup() || level >= levelInBackup) return;
     qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
-    if (Tools::isConnectedToInternet()) {
+    if (DeviceBridge::isConnectedToInternet()) {
         service->pollServerForDataRestore();
         // The mark stays: the subscription is made at most once per process.
         if (waitingForInternet) center->removeObserver(this, kInternetOnEvent);
         return;
     }
-    Tools::displayMessage(
+    DeviceBridge::displayMessage(
         "We've encountered an issue with your Quorvex data.\nPlease connect to the Internet so we can restore it.",
         "Oops!");
     if (!waitingForInternet) {
@@ -253,7 +253,7 @@ void BackupManager::onGotServerResponse(qx::Ref*) {
     if (!service->getIsRestoreActive() || restoreDialogShown) return;
     restoreDialogShown = true;
     SmartLogger::log("BackupManager::onGotServerResponse - offering the restore");
-    Tools::showUserDataRestoreDialog();
+    DeviceBridge::showUserDataRestoreDialog();
 }
 
 bool BackupManager::shouldRestoreDataFromServer() {
@@ -286,7 +286,7 @@ void BackupManager::restoreUserData() {
     restoreCollectionsAndChallenges();
     encryption->encryptDecryptAndCleanup(backupFilePath);
     loadUserDataAfterRestore();
-    Tools::restartApplication();
+    DeviceBridge::restartApplication();
 }
 
 void BackupManager::saveSourceParamForReportRestoreData() {
@@ -319,5 +319,5 @@ void BackupManager::reportEvent(const char* eventTag, const char* key, const std
     SmartLogger::log("BackupManager - %s (%s: %s)", eventTag, key, value.c_str());
     qx::Dictionary* parameters = qx::Dictionary::create();
     parameters->setObject(qx::String::create(value), key);
-    AnalyticX::reportQXEvent(eventTag, parameters);
+    EventReports::reportQXEvent(eventTag, parameters);
 }

@@ -11,16 +11,16 @@
 #include "base/Scheduler.h"
 #include "data/AppSettings.h"
 #include "data/BackupManager.h"
+#include "data/DataTools.h"
 #include "data/Dictionary.h"
+#include "data/EventReports.h"
+#include "data/HttpResponse.h"
 #include "data/OutsideNumber.h"
 #include "data/ParseUtils.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
-#include "net/HttpResponse.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
-#include "tools/AnalyticX.h"
-#include "tools/Tools.h"
 
 namespace {
 
@@ -57,8 +57,9 @@ void BackupService::pollServerForDataRestore() {
     std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
     params["level"] = std::to_string(level);
     SmartLogger::log("BackupService::pollServerForDataRestore - level in backup %d", level);
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "restoreuserdata.php", Tools::mapToPOST(params), kRequestTag,
-                                           this, callfuncO_selector(BackupService::responseForDataRestore));
+    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "restoreuserdata.php", DataTools::mapToPOST(params),
+                                           kRequestTag, this,
+                                           callfuncO_selector(BackupService::responseForDataRestore));
 }
 
 void BackupService::responseForDataRestore(qx::Ref* reply) {
@@ -132,6 +133,6 @@ void BackupService::onFailedToGetRespsonseForDataRestore(float) {
     SmartLogger::log("BackupService - BACKUP_MANAGER_FAILED_TO_RESTORE_DATA (message: %s)", message);
     qx::Dictionary* parameters = qx::Dictionary::create();
     parameters->setObject(qx::String::create(message), "message");
-    AnalyticX::reportQXEvent("BACKUP_MANAGER_FAILED_TO_RESTORE_DATA", parameters);
+    EventReports::reportQXEvent("BACKUP_MANAGER_FAILED_TO_RESTORE_DATA", parameters);
     qx::NotificationCenter::getInstance()->postNotification(kFailedToGetDataEvent);
 }

@@ -3,8 +3,8 @@
 #include <ctime>
 
 #include "base/WallClock.h"
+#include "data/LinkedFileNames.h"
 #include "platform/FileUtils.h"
-#include "tools/LinkedFileNames.h"
 
 std::string g_sLastPromoImage;
 bool saleShownThisSession = false;

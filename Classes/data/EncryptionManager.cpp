@@ -9,10 +9,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "data/EventReports.h"
 #include "data/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "platform/SyncCounters.h"
-#include "tools/AnalyticX.h"
 
 // The Java half's backup class scrambles with the same bytes: a build that overrides this must give the
 // Java half the same value.
@@ -26,7 +26,7 @@ EncryptionManager* s_shared = nullptr;
 
 void reportFailure(const char* text) {
     SmartLogger::log("EncryptionManager - %s", text);
-    AnalyticX::reportError(text);
+    EventReports::reportError(text);
 }
 
 bool readWholeFile(const std::string& path, std::string& bytes) {

@@ -16,24 +16,25 @@
 #include "base/Scheduler.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
+#include "data/DataTools.h"
+#include "data/DeviceBridge.h"
 #include "data/Dictionary.h"
 #include "data/GameConstantsTable.h"
+#include "data/HttpResponse.h"
 #include "data/JsonConverter.h"
 #include "data/ParseUtils.h"
+#include "data/ReplyReader.h"
 #include "data/Rewards.h"
 #include "data/SmartLogger.h"
 #include "data/SpecialTimedEvent.h"
 #include "data/StoredDatedTags.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
-#include "net/HttpResponse.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "tools/SoundHelper.h"
 #include "tools/SpecialTimedEventManager.h"
-#include "tools/Tools.h"
 
 int g_nBonusTimeSec = 7200;
 
@@ -248,8 +249,8 @@ void GameConstants::pollServerForCollectInfo() {
     std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
     // The device id is quoted by the writer: pasted bare, an id with a quote or brace would change the
     // object the server reads.
-    params["parameters"] = collectInfoParameters(Tools::getIMEI());
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getcollectinfo.php", Tools::mapToPOST(params),
+    params["parameters"] = collectInfoParameters(DeviceBridge::getIMEI());
+    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getcollectinfo.php", DataTools::mapToPOST(params),
                                            "POLL_SERVER_FOR_COLLECT_INFO", this,
                                            callfuncO_selector(GameConstants::responsePollServerForCollectInfo));
 }
@@ -409,7 +410,7 @@ void GameConstants::setStageUnlockGemPrices(const std::map<std::string, int>& pr
 }
 
 void GameConstants::storeStageUnlockGemPrices(const std::map<std::string, int>& prices) {
-    Dictionary* dictionary = Tools::intMapToDictionary(prices);
+    Dictionary* dictionary = DataTools::intMapToDictionary(prices);
     const std::string text = dictionary ? JsonConverter::toJson(dictionary, false) : std::string();
     QX_SAFE_RELEASE(dictionary);
     if (text.empty()) return;
@@ -472,9 +473,9 @@ void GameConstants::pollServerForFeaturedMachines() {
         writeFeaturedFile(getDefaultFeaturedThemes());
     }
     std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
-    params["parameters"] = featuredMachinesParameters(g_rMyBalance, Tools::getIMEI(), AppSettings::getFBId(), g_nLevel,
-                                                      Tools::getVersionApp());
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getfeaturedthemes.php", Tools::mapToPOST(params),
+    params["parameters"] = featuredMachinesParameters(g_rMyBalance, DeviceBridge::getIMEI(), AppSettings::getFBId(),
+                                                      g_nLevel, DeviceBridge::getVersionApp());
+    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getfeaturedthemes.php", DataTools::mapToPOST(params),
                                            "POLL_SERVER_FOR_FEATURED_MACHINES", this,
                                            callfuncO_selector(GameConstants::responsePollServerForFeaturedMachines));
 }

@@ -10,8 +10,8 @@
 #include <map>
 
 #include "data/AppSettings.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
-#include "net/ReplyReader.h"
 #include "platform/KeyValueStore.h"
 
 namespace {

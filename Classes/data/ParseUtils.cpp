@@ -10,9 +10,9 @@
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/OutsideNumber.h"
+#include "data/ReplyReader.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "net/ReplyReader.h"
 
 using namespace qx;
 

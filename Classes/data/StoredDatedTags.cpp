@@ -4,7 +4,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "net/ReplyReader.h"
+#include "data/ReplyReader.h"
 #include "platform/KeyValueStore.h"
 
 bool StoredDatedTags::read(const std::string& key, Entries& entries) {

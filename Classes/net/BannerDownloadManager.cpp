@@ -6,13 +6,15 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/AssetNames.h"
+#include "data/DataTools.h"
+#include "data/DeviceBridge.h"
+#include "data/HttpResponse.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
-#include "net/HttpResponse.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
-#include "tools/Tools.h"
 
 namespace {
 
@@ -87,8 +89,8 @@ void BannerDownloadManager::downloadNextPackage() {
 }
 
 std::string BannerDownloadManager::getPackageMainFolder(const std::string& tag) {
-    return qx::FileUtils::getInstance()->getWritablePath() + "bannerAssets" + Tools::getDeviceSuffix() + "/" + tag +
-           "/";
+    return qx::FileUtils::getInstance()->getWritablePath() + "bannerAssets" + AssetNames::getDeviceSuffix() + "/" +
+           tag + "/";
 }
 
 bool BannerDownloadManager::shouldDownloadBanner(const std::string& tag) {
@@ -129,14 +131,14 @@ void BannerDownloadManager::downloadURLForTheme(const std::string& tag) {
     isRequestingUrl = true;
     std::map<std::string, std::string> fields = AppSettings::getDefaultServerParams();
     fields[requestKey + "[]"] = tag;
-    fields["version"] = Tools::getVersionApp();
-    fields["assettype"] = Tools::getDeviceSuffix();
-    if (Tools::freeDiskspace() > kMinimumFreeSpace) {
-        TaskManager::getTaskManager()->postURL(g_baseApiUrl + updatesEndpoint, Tools::mapToPOST(fields), tag, this,
+    fields["version"] = DeviceBridge::getVersionApp();
+    fields["assettype"] = AssetNames::getDeviceSuffix();
+    if (DeviceBridge::freeDiskspace() > kMinimumFreeSpace) {
+        TaskManager::getTaskManager()->postURL(g_baseApiUrl + updatesEndpoint, DataTools::mapToPOST(fields), tag, this,
                                                callfuncO_selector(BannerDownloadManager::responseDownloadSingleBanner),
                                                TaskManager::POOL_REQUESTS);
     } else {
-        Tools::displayMessage("Free some space on your device to download", "Not enough space");
+        DeviceBridge::displayMessage("Free some space on your device to download", "Not enough space");
         isRequestingUrl = false;
     }
 }
@@ -191,14 +193,14 @@ void BannerDownloadManager::downloadNextThemeBanner() {
     while (true) {
         const std::string tag = bannerQueue.front();
         const std::string url = getURLLocationForTheme(tag);
-        const std::string path = Tools::getAssetsPathByBanner(tag);
+        const std::string path = AssetNames::getAssetsPathByBanner(tag);
         if (!shouldDownloadBanner(tag)) {
             // In place by now (or never downloaded): it would hold the queue for ever.
             bannerQueue.pop_front();
         } else if (getPercentForPackage(tag) == 0 && !url.empty()) {
-            if (qx::FileUtils::getInstance()->isFileExist(path)) Tools::deleteRecursive(path);
+            if (qx::FileUtils::getInstance()->isFileExist(path)) DeviceBridge::deleteRecursive(path);
             setPercentForPackage(tag, 1);
-            Tools::createFullDirectory(path);
+            DeviceBridge::createFullDirectory(path);
             bannerQueue.pop_front();
             TaskManager::getTaskManager()->downloadBanner(url, path, tag);
         }

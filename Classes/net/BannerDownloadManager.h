@@ -1,6 +1,6 @@
 #pragma once
 // The downloader of lobby banners: one picture file per machine, "ThemeBack_<tag>-<suffix>.png" in
-// W + "bannerAssets<suffix>/<tag>/" (Tools::getAssetsPathByBanner).
+// W + "bannerAssets<suffix>/<tag>/" (AssetNames::getAssetsPathByBanner).
 //
 // It asks the server once for the link of one banner ("getbannerupdates.php"), learns from it how every
 // banner link is formed (the text before and after the tag) and from then on builds the links itself and

@@ -1,8 +1,8 @@
 #include "net/CheckHostTask.h"
 
+#include "data/HttpResponse.h"
 #include "net/CurlTransfer.h"
 #include "net/HttpRequestTask.h"
-#include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 
 CheckHostTask::CheckHostTask(const std::string& url, qx::Ref* target, qx::SEL_CallFuncO selector)

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "data/HttpResponse.h"
 #include "net/ContentManager.h"
 #include "net/CurlTransfer.h"
-#include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "net/ThemeDownloadManager.h"
 

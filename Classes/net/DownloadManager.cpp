@@ -7,6 +7,9 @@
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
 #include "data/AppSettings.h"
+#include "data/AssetNames.h"
+#include "data/DataTools.h"
+#include "data/DeviceBridge.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "net/ContentManager.h"
@@ -16,7 +19,6 @@
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "stage/ThemeUnlockedLayer.h"
-#include "tools/Tools.h"
 
 namespace {
 
@@ -55,8 +57,8 @@ DownloadManager::~DownloadManager() {
 }
 
 bool DownloadManager::shouldDownloadPackage(const std::string& tag) {
-    std::string path =
-        Tools::isDownloadableFeature(tag) ? Tools::getAssetsPathByFeature(tag) : Tools::getAssetsPathByStage(tag);
+    std::string path = AssetNames::isDownloadableFeature(tag) ? AssetNames::getAssetsPathByFeature(tag)
+                                                              : AssetNames::getAssetsPathByStage(tag);
     return !AppSettings::getPackageAssetsAvailable(packageKind, tag, path);
 }
 
@@ -79,10 +81,10 @@ void DownloadManager::downloadSinglePackage(const std::string& tag) {
         std::lock_guard<std::mutex> lock(_progressMutex);
         _lastPercent = 0;
     }
-    if (Tools::freeDiskspace() <= kMinimumFreeSpace) {
+    if (DeviceBridge::freeDiskspace() <= kMinimumFreeSpace) {
         SmartLogger::log("DownloadManager::downloadSinglePackage - %s: not enough free space", tag.c_str());
-        if (!Tools::isDownloadableFeature(tag))
-            Tools::displayMessage("Free some space on your device to download", "Not enough space");
+        if (!AssetNames::isDownloadableFeature(tag))
+            DeviceBridge::displayMessage("Free some space on your device to download", "Not enough space");
         return;
     }
     if (!shouldDownloadPackage(tag) || isDuringMidPackageDownload(tag)) return;
@@ -90,7 +92,7 @@ void DownloadManager::downloadSinglePackage(const std::string& tag) {
     // Older versions of the package go before the new one comes.
     const std::string mainFolder = getPackageMainFolder(tag);
     if (qx::FileUtils::getInstance()->isFileExist(mainFolder)) {
-        Tools::deleteRecursive(mainFolder);
+        DeviceBridge::deleteRecursive(mainFolder);
         notePackagesChanged();
     }
 
@@ -112,9 +114,10 @@ void DownloadManager::downloadSinglePackage(const std::string& tag) {
 void DownloadManager::sendLinkRequest(const std::string& tag) {
     std::map<std::string, std::string> fields = AppSettings::getDefaultServerParams();
     fields[requestKey + "[" + tag + "]"] = AppSettings::getRequiredVersionOfPackageAssets(packageKind, tag);
-    fields["version"] = Tools::getVersionApp();
-    fields["assettype"] = Tools::getAssetType();
-    TaskManager::getTaskManager()->getDownloablePackage(g_baseApiUrl + updatesEndpoint, Tools::mapToPOST(fields), tag);
+    fields["version"] = DeviceBridge::getVersionApp();
+    fields["assettype"] = AssetNames::getAssetType();
+    TaskManager::getTaskManager()->getDownloablePackage(g_baseApiUrl + updatesEndpoint, DataTools::mapToPOST(fields),
+                                                        tag);
 }
 
 bool DownloadManager::isQueueEmpty() {
@@ -155,7 +158,7 @@ void DownloadManager::onPackageFinished(qx::Ref* tag) {
 }
 
 bool DownloadManager::isOwnPackage(const std::string& tag) const {
-    return (Tools::isDownloadableFeature(tag) ? "feature" : "theme") == packageKind;
+    return (AssetNames::isDownloadableFeature(tag) ? "feature" : "theme") == packageKind;
 }
 
 void DownloadManager::onFailToUnzip(qx::Ref* tagObject) {
@@ -249,8 +252,8 @@ void DownloadManager::setUnlockedThemeToUpdate(ThemeUnlockedLayer* layer, const 
 }
 
 std::string DownloadManager::getPackageMainFolder(const std::string& tag) {
-    const char* folder = Tools::isDownloadableFeature(tag) ? "featureAssets" : "themeAssets";
-    return qx::FileUtils::getInstance()->getWritablePath() + folder + Tools::getDeviceSuffix() + "/" + tag + "/";
+    const char* folder = AssetNames::isDownloadableFeature(tag) ? "featureAssets" : "themeAssets";
+    return qx::FileUtils::getInstance()->getWritablePath() + folder + AssetNames::getDeviceSuffix() + "/" + tag + "/";
 }
 
 void DownloadManager::updateProgressBar(const std::string& tag, int percent) {
@@ -277,7 +280,7 @@ void DownloadManager::updateProgressBar(const std::string& tag, int percent) {
         }
         if (finishedEvent != "FEATURE_DOWNLOAD_FINISHED_EVENT") hub->postOnUIThreadNotification(finishedEvent, tag);
     }
-    if (changed && !Tools::isDownloadableFeature(tag))
+    if (changed && !AssetNames::isDownloadableFeature(tag))
         hub->postOnUIThreadNotification(progressChangedEvent, tag, percent);
     updateAttachedLayer(tag, percent);
 }
@@ -295,7 +298,7 @@ void DownloadManager::updateProgressBar(qx::Ref* textObject) {
         return;
     }
     ContentManager* content = ContentManager::sharedContentManager();
-    DownloadManager* manager = Tools::isDownloadableFeature(tag)
+    DownloadManager* manager = AssetNames::isDownloadableFeature(tag)
                                    ? static_cast<DownloadManager*>(content->getFeatureDownloadManager())
                                    : static_cast<DownloadManager*>(content->getThemeDownloadManager());
     if (manager) manager->updateProgressBar(tag, percent);

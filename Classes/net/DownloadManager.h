@@ -32,7 +32,7 @@ public:
     // Retries after a failed archive or unpack: the n-th waits kRetryBaseDelay x 2^(n-1) seconds.
     static constexpr int kMaxRetries = 3;
     static constexpr float kRetryBaseDelay = 5.f;
-    // Tools::freeDiskspace() must be above this to start a package.
+    // DeviceBridge::freeDiskspace() must be above this to start a package.
     static constexpr int64_t kMinimumFreeSpace = 49;
 
     ~DownloadManager() override;

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "data/AppSettings.h"
+#include "data/ReplyReader.h"
 #include "net/CurlTransfer.h"
 #include "net/HttpFileResponse.h"
 #include "net/HttpRequestTask.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 
 HttpFileRequestTask::HttpFileRequestTask(const std::string& url, const std::string& filePath, const std::string& fields,

@@ -1,9 +1,9 @@
 #include "net/HttpRequestTask.h"
 
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
+#include "data/ReplyReader.h"
 #include "net/CurlTransfer.h"
-#include "net/HttpResponse.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 
 HttpRequestTask::HttpRequestTask(const std::string& url, const std::string& body, const std::string& tag,

@@ -21,7 +21,7 @@ public:
     static constexpr long kConnectTimeoutSeconds = 3;
     static constexpr long kTimeoutSeconds = 15;
 
-    // The body is sent unchanged: build it with Tools::mapToPOST.
+    // The body is sent unchanged: build it with DataTools::mapToPOST.
     HttpRequestTask(const std::string& url, const std::string& body, const std::string& tag, qx::Ref* target,
                     qx::SEL_CallFuncO selector);
     // The body is the form text of a dictionary of strings and numbers (keys and values encoded).

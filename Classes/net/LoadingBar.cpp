@@ -4,11 +4,11 @@
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
+#include "data/AssetNames.h"
 #include "data/ShellGlobals.h"
 #include "labels/LabelTTF.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
-#include "tools/Tools.h"
 
 namespace {
 
@@ -30,12 +30,12 @@ LoadingBar* LoadingBar::create() {
 
 void LoadingBar::startLoading() {
     const qx::Size size = getContentSize();
-    frameSprite = qx::Sprite::create(Tools::imageNameForName(std::string(kFolder) + "loadingbar_frame"));
+    frameSprite = qx::Sprite::create(AssetNames::imageNameForName(std::string(kFolder) + "loadingbar_frame"));
     if (frameSprite) {
         frameSprite->setPosition(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
         addChild(frameSprite);
     }
-    circleSprite = qx::Sprite::create(Tools::imageNameForName(std::string(kFolder) + "loadingbar_circle"));
+    circleSprite = qx::Sprite::create(AssetNames::imageNameForName(std::string(kFolder) + "loadingbar_circle"));
     if (circleSprite) {
         const float circleHeight = circleSprite->getContentSize().height;
         circleSprite->setPosition(qx::Vec2(size.width * 0.5f, size.height * 0.5f + circleHeight * 0.12f));

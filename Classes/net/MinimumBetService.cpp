@@ -1,8 +1,8 @@
 #include "net/MinimumBetService.h"
 
 #include "data/AppSettings.h"
+#include "data/DataTools.h"
 #include "net/TaskManager.h"
-#include "tools/Tools.h"
 
 MinimumBetService* MinimumBetService::sharedService() {
     static MinimumBetService* shared = new MinimumBetService();
@@ -10,7 +10,7 @@ MinimumBetService* MinimumBetService::sharedService() {
 }
 
 void MinimumBetService::pollServerForData() {
-    std::string body = Tools::mapToPOST(AppSettings::getDefaultServerParams());
+    std::string body = DataTools::mapToPOST(AppSettings::getDefaultServerParams());
     TaskManager* hub = TaskManager::getTaskManager();
     hub->postURL(g_baseApiUrl + "getminimumbetdata.php", body, "MINIMUM_BET_POLL_DATA", hub,
                  callfuncO_selector(TaskManager::MinimumBetService_responsePollServerForData),

@@ -4,14 +4,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "data/AssetNames.h"
+#include "data/HttpResponse.h"
 #include "data/SmartLogger.h"
 #include "net/ContentManager.h"
 #include "net/CurlTransfer.h"
 #include "net/FeatureDownloadManager.h"
-#include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "net/ThemeDownloadManager.h"
-#include "tools/Tools.h"
 
 namespace {
 std::atomic<unsigned> s_partNumber{0};
@@ -59,7 +59,7 @@ void PackageDownloadTask::onProgress(int percent) {
     const std::string tag = getName();
     TaskManager::handOverToGameThread("PackageDownloadTask::onProgress", [tag, percent] {
         ContentManager* content = ContentManager::sharedContentManager();
-        DownloadManager* manager = Tools::isDownloadableFeature(tag)
+        DownloadManager* manager = AssetNames::isDownloadableFeature(tag)
                                        ? static_cast<DownloadManager*>(content->getFeatureDownloadManager())
                                        : static_cast<DownloadManager*>(content->getThemeDownloadManager());
         if (manager) manager->updateProgressBar(tag, percent);

@@ -1,8 +1,8 @@
 #include "net/PingTask.h"
 
+#include "data/HttpResponse.h"
 #include "net/CurlTransfer.h"
 #include "net/HttpRequestTask.h"
-#include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 
 PingTask::PingTask(const std::string& url, const std::string& tag, qx::Ref* target, qx::SEL_CallFuncO selector)

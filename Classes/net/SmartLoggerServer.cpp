@@ -10,15 +10,16 @@
 #include "base/WallClock.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
+#include "data/DataTools.h"
+#include "data/DeviceBridge.h"
+#include "data/HttpResponse.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "net/HttpFileResponse.h"
-#include "net/HttpResponse.h"
 #include "net/LoadingManager.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
-#include "tools/Tools.h"
 
 namespace {
 
@@ -48,11 +49,11 @@ void SmartLogger::getSmartLoggingInformation() {
     std::map<std::string, std::string> parameters = AppSettings::getDefaultServerParams();
     {
         std::lock_guard<std::recursive_mutex> guard(_lock);
-        if (_deviceId.empty()) _deviceId = Tools::getIMEI();
+        if (_deviceId.empty()) _deviceId = DeviceBridge::getIMEI();
         parameters["deviceid"] = _deviceId;
     }
     TaskManager::getTaskManager()->postURL(
-        g_baseApiUrl + "getsmartlogginginformation.php", Tools::mapToPOST(parameters), "SEND_LOG_BUFFER_TO_SERVER",
+        g_baseApiUrl + "getsmartlogginginformation.php", DataTools::mapToPOST(parameters), "SEND_LOG_BUFFER_TO_SERVER",
         this, callfuncO_selector(SmartLogger::getSmartLoggingInformationResponse), TaskManager::POOL_REQUESTS);
 }
 
@@ -70,7 +71,7 @@ void SmartLogger::getSmartLoggingInformationResponse(qx::Ref* reply) {
     int poolSize = 0;
     const bool hasPoolSize = ReplyReader::readInt(document, "log_pool_size", poolSize);
     // Taken before the lock: the bridge may log.
-    const std::string deviceId = hasPoolSize ? Tools::getIMEI() : std::string();
+    const std::string deviceId = hasPoolSize ? DeviceBridge::getIMEI() : std::string();
     {
         std::lock_guard<std::recursive_mutex> guard(_lock);
         setEnabled(enabled);
@@ -104,7 +105,7 @@ void SmartLogger::sendLogPoolContentToServer(qx::Ref* batch) {
         }
     }
     std::map<std::string, std::string> parameters = AppSettings::getDefaultServerParams();
-    parameters["deviceid"] = Tools::getIMEI();
+    parameters["deviceid"] = DeviceBridge::getIMEI();
     parameters["logpool"] = text->getString();
     {
         std::lock_guard<std::recursive_mutex> guard(_lock);
@@ -112,8 +113,9 @@ void SmartLogger::sendLogPoolContentToServer(qx::Ref* batch) {
     }
     parameters["logtransmissionnumber"] = std::to_string(number);
     TaskManager* hub = TaskManager::getTaskManager();
-    hub->postURL(g_baseApiUrl + "storelogtrackinglog.php", Tools::mapToPOST(parameters), "SEND_LOG_BUFFER_TO_SERVER",
-                 hub, callfuncO_selector(TaskManager::postNotificationResponse), TaskManager::POOL_REQUESTS);
+    hub->postURL(g_baseApiUrl + "storelogtrackinglog.php", DataTools::mapToPOST(parameters),
+                 "SEND_LOG_BUFFER_TO_SERVER", hub, callfuncO_selector(TaskManager::postNotificationResponse),
+                 TaskManager::POOL_REQUESTS);
 }
 
 std::string SmartLogger::getFullLogFilePath() {
@@ -146,7 +148,7 @@ void SmartLogger::uploadLogFileToServer() {
         std::lock_guard<std::recursive_mutex> guard(_lock);
         _pendingUploads.push_back(path);
     }
-    std::string fields = Tools::mapToPOST(AppSettings::getDefaultServerParams());
+    std::string fields = DataTools::mapToPOST(AppSettings::getDefaultServerParams());
     TaskManager::getTaskManager()->postURLWithFile(g_baseApiUrl + "file_manager/uploadfiletos3.php", path, fields,
                                                    "UPLOAD_LOG_FILE_TO_SERVER", this,
                                                    callfuncO_selector(SmartLogger::uploadLogFileToServerResponse));

@@ -13,25 +13,27 @@
 #include "base/Scheduler.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
+#include "data/AssetNames.h"
 #include "data/CurrencyType.h"
+#include "data/DataTools.h"
+#include "data/DeviceBridge.h"
 #include "data/Dictionary.h"
+#include "data/HttpResponse.h"
 #include "data/LastSpinResultData.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/SymbolType.h"
 #include "net/CallbackTask.h"
 #include "net/CheckHostTask.h"
 #include "net/HttpFileRequestTask.h"
 #include "net/HttpRequestTask.h"
-#include "net/HttpResponse.h"
 #include "net/NotificationTask.h"
 #include "net/ProgressNotificationTask.h"
-#include "net/ReplyReader.h"
 #include "net/TaskExecutor.h"
 #include "net/VerifyParams.h"
 #include "platform/Application.h"
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
-#include "tools/Tools.h"
 
 bool g_bIsDuringFacebookSync = false;
 
@@ -59,7 +61,7 @@ std::string formatText(const char* format, ...) {
 std::string commonBody(const std::map<std::string, std::string>& extra = {}) {
     std::map<std::string, std::string> parameters = AppSettings::getDefaultServerParams();
     for (const auto& entry : extra) parameters[entry.first] = entry.second;
-    return Tools::mapToPOST(parameters);
+    return DataTools::mapToPOST(parameters);
 }
 
 }  // namespace
@@ -198,20 +200,20 @@ void TaskManager::reportAppStart() {
     std::map<std::string, std::string> fields;
     fields["coins"] = formatText("%.1f", g_rMyBalance);
     // The experience sum outgrows an int long before it outgrows a float: send it whole, as 64 bits.
-    fields["score"] = formatText("%lld", Tools::roundedToLongLong(g_rSumTotalBet));
-    fields["openid"] = Tools::getIMEI();
-    fields["installationid"] = Tools::getInstallID();
-    fields["model"] = Tools::getDeviceModel();
-    fields["appversion"] = Tools::getVersionApp();
-    fields["versionCode"] = formatText("%d", Tools::getVersionCode());
+    fields["score"] = formatText("%lld", DataTools::roundedToLongLong(g_rSumTotalBet));
+    fields["openid"] = DeviceBridge::getIMEI();
+    fields["installationid"] = DeviceBridge::getInstallID();
+    fields["model"] = DeviceBridge::getDeviceModel();
+    fields["appversion"] = DeviceBridge::getVersionApp();
+    fields["versionCode"] = formatText("%d", DeviceBridge::getVersionCode());
     fields["is_vip_unlocked"] = AppSettings::getIsVIPUnlocked() ? "1" : "0";
     fields["is_vip_registered"] = AppSettings::getIsVIPRegistered() ? "1" : "0";
-    fields["resolution"] = Tools::isHighRes() ? "hd" : "sd";
+    fields["resolution"] = AssetNames::isHighRes() ? "hd" : "sd";
     std::string body = commonBody(fields);
-    body = Tools::addToPOST(body, AppSettings::collectionItemsToString(AppSettings::getAllCollectedItems()));
-    body = Tools::addToPOST(body,
-                            AppSettings::challengeItemsToString(
-                                AdventureModeChallengeManager::sharedManager()->getAllUnlockedChallengesSerialised()));
+    body = DataTools::addToPOST(body, AppSettings::collectionItemsToString(AppSettings::getAllCollectedItems()));
+    body = DataTools::addToPOST(
+        body, AppSettings::challengeItemsToString(
+                  AdventureModeChallengeManager::sharedManager()->getAllUnlockedChallengesSerialised()));
     postURL(g_baseApiUrl + "reportappstart.php", body, "reportAppStart", this,
             callfuncO_selector(TaskManager::responseAppStart), POOL_REQUESTS);
 }
@@ -291,7 +293,7 @@ void TaskManager::reportLastSpinResult(const std::string& theme, LastSpinResultD
 void TaskManager::responseSpinResult(qx::Ref*) {}
 
 void TaskManager::reportGeneralEvent(const std::string& eventName) {
-    std::string body = commonBody({{"eventname", eventName}, {"openid", Tools::getIMEI()}});
+    std::string body = commonBody({{"eventname", eventName}, {"openid", DeviceBridge::getIMEI()}});
     postURL(g_baseApiUrl + "reportgeneralevent.php", body, "reportGeneralEventToServer", this,
             callfuncO_selector(TaskManager::responseGeneralEvent), POOL_REQUESTS);
 }

@@ -6,19 +6,21 @@
 #include <cstdio>
 
 #include "data/AppSettings.h"
+#include "data/AssetNames.h"
+#include "data/DeviceBridge.h"
+#include "data/EventReports.h"
+#include "data/HttpResponse.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/HttpRequestTask.h"
-#include "net/HttpResponse.h"
+#include "net/PackageDownloadHooks.h"
 #include "net/PackageDownloadTask.h"
-#include "net/ReplyReader.h"
 #include "net/TaskExecutor.h"
 #include "net/TaskManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "platform/FileUtils.h"
-#include "tools/AnalyticX.h"
-#include "tools/Tools.h"
 
 namespace {
 
@@ -34,10 +36,11 @@ struct PackageReply {
 PackageReply describe(const std::string& tag) {
     PackageReply package;
     package.tag = tag;
-    package.feature = Tools::isDownloadableFeature(tag);
+    package.feature = AssetNames::isDownloadableFeature(tag);
     package.kind = package.feature ? "feature" : "theme";
     package.archive = qx::FileUtils::getInstance()->getWritablePath() + tag + "_" +
-                      AppSettings::getRequiredVersionOfPackageAssets(package.kind, tag) + "_" + Tools::getZipType();
+                      AppSettings::getRequiredVersionOfPackageAssets(package.kind, tag) + "_" +
+                      AssetNames::getZipType();
     package.failedEvent = package.feature ? "FEATURE_DOWNLOAD_PROGRESS_FAILED" : "THEME_DOWNLOAD_PROGRESS_FAILED";
     ContentManager* content = ContentManager::sharedContentManager();
     package.manager = package.feature ? static_cast<DownloadManager*>(content->getFeatureDownloadManager())
@@ -61,12 +64,12 @@ void TaskManager::getZipUrl(qx::Ref* reply) {
         SmartLogger::log("TaskManager::getZipUrl - %s: link request failed (%lld)", package.tag.c_str(),
                          static_cast<long long>(response->getStatus()));
         if (!package.feature) {
-            Tools::displayMessage("Please reconnect to the internet and try again later",
-                                  "Connection to server failed");
-            Tools::reportThemeDownloadStopped(package.tag);
+            DeviceBridge::displayMessage("Please reconnect to the internet and try again later",
+                                         "Connection to server failed");
+            PackageDownloadHooks::themeDownloadStopped(package.tag);
         }
-        AnalyticX::reportError("Error getting package asset update link for " + package.tag +
-                               " - failed getting response");
+        EventReports::reportError("Error getting package asset update link for " + package.tag +
+                                  " - failed getting response");
         postOnUIThreadNotification(package.failedEvent, package.tag);
         package.manager->onPackageStepFailed(package.tag, true);
         return;
@@ -90,11 +93,11 @@ void TaskManager::getZipUrl(qx::Ref* reply) {
                               : "TaskManager::getZipUrl - %s: the reply is unreadable",
                      package.tag.c_str());
     if (!package.feature)
-        Tools::displayMessage("There was an error while downloading, please try again.", "Error Downloading");
-    AnalyticX::reportError("Error getting package asset update link for " + package.tag);
+        DeviceBridge::displayMessage("There was an error while downloading, please try again.", "Error Downloading");
+    EventReports::reportError("Error getting package asset update link for " + package.tag);
     postOnUIThreadNotification(package.failedEvent, package.tag);
     std::remove(package.archive.c_str());
-    if (!package.feature) Tools::reportThemeDownloadStopped(package.tag);
+    if (!package.feature) PackageDownloadHooks::themeDownloadStopped(package.tag);
     package.manager->onPackageStepFailed(package.tag, false);
 }
 
@@ -107,22 +110,22 @@ void TaskManager::saveZipFile(qx::Ref* reply) {
     // The download task puts the archive at its path only when it came whole.
     const std::string& archive = response->getFilePath().empty() ? package.archive : response->getFilePath();
     if (response->getStatus() == 200 && qx::FileUtils::getInstance()->isFileExist(archive)) {
-        const std::string folder =
-            package.feature ? Tools::getAssetsPathByFeature(package.tag) : Tools::getAssetsPathByStage(package.tag);
+        const std::string folder = package.feature ? AssetNames::getAssetsPathByFeature(package.tag)
+                                                   : AssetNames::getAssetsPathByStage(package.tag);
         SmartLogger::log("TaskManager::saveZipFile - %s: unpacking into %s", package.tag.c_str(), folder.c_str());
-        Tools::unZipFile(archive, folder, package.tag, package.kind,
-                         package.feature ? "FEATURE_DOWNLOAD_FINISHED_EVENT" : "THEME_DOWNLOAD_FINISHED_EVENT");
+        DeviceBridge::unZipFile(archive, folder, package.tag, package.kind,
+                                package.feature ? "FEATURE_DOWNLOAD_FINISHED_EVENT" : "THEME_DOWNLOAD_FINISHED_EVENT");
         return;
     }
 
     SmartLogger::log("TaskManager::saveZipFile - %s: archive download failed (%lld)", package.tag.c_str(),
                      static_cast<long long>(response->getStatus()));
     if (!package.feature) {
-        Tools::displayMessage("There was an error while downloading, please try again.", "Error Downloading");
-        Tools::reportThemeDownloadStopped(package.tag);
+        DeviceBridge::displayMessage("There was an error while downloading, please try again.", "Error Downloading");
+        PackageDownloadHooks::themeDownloadStopped(package.tag);
     }
-    AnalyticX::reportError("Exception caught during package download for " + package.tag +
-                           " - failed getting response");
+    EventReports::reportError("Exception caught during package download for " + package.tag +
+                              " - failed getting response");
     postOnUIThreadNotification(package.failedEvent, package.tag);
     package.manager->onPackageStepFailed(package.tag, true);
 }

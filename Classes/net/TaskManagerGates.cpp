@@ -8,16 +8,16 @@
 #include "base/NotificationCenter.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
+#include "data/DeviceBridge.h"
 #include "data/Dictionary.h"
+#include "data/HttpResponse.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
-#include "net/HttpResponse.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "platform/KeyValueStore.h"
-#include "tools/Tools.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ void TaskManager::responseKillSwitch(qx::Ref* reply) {
 
     qx::Dictionary* answer = qx::Dictionary::create();
     for (int i = 0; i < kFlagCount; ++i) answer->setObject(qx::Bool::create(flags[i]), kFlags[i]);
-    answer->setObject(qx::String::create(Tools::getVersionApp()), "app_version");
+    answer->setObject(qx::String::create(DeviceBridge::getVersionApp()), "app_version");
     answer->setObject(qx::String::create(message), "message");
     answer->setObject(qx::String::create(buttonText), "btn_text");
     AppSettings::setDictionaryForKey("app_kill_switch", answer);

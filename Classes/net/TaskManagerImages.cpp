@@ -7,12 +7,13 @@
 #include <string>
 
 #include "data/Dictionary.h"
+#include "data/HttpResponse.h"
+#include "data/LinkedFileNames.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
 #include "net/DownloadFileTask.h"
-#include "net/HttpResponse.h"
 #include "net/ImageParameters.h"
 #include "net/LoadImageTask.h"
 #include "net/LoadSpriteByUrl.h"
@@ -23,7 +24,6 @@
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
-#include "tools/LinkedFileNames.h"
 
 namespace {
 

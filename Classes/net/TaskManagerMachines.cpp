@@ -8,13 +8,14 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/DataTools.h"
+#include "data/DeviceBridge.h"
+#include "data/HttpResponse.h"
+#include "data/ReplyReader.h"
 #include "data/ServerMachineData.h"
 #include "data/SmartLogger.h"
-#include "net/HttpResponse.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "net/TimedMachinesFetcher.h"
-#include "tools/Tools.h"
 
 namespace {
 
@@ -40,9 +41,9 @@ bool readMachine(const rapidjson::Value& element, bool withDate, ServerMachineDa
 
 void TaskManager::openMachines() {
     std::map<std::string, std::string> parameters = AppSettings::getDefaultServerParams();
-    parameters["deviceid"] = Tools::getIMEI();
-    postURL(g_baseApiUrl + TimedMachinesFetcher::kOpenMachinesEndpoint, Tools::mapToPOST(parameters), "OpenMachines",
-            this, callfuncO_selector(TaskManager::openMachinesResponse), POOL_REQUESTS);
+    parameters["deviceid"] = DeviceBridge::getIMEI();
+    postURL(g_baseApiUrl + TimedMachinesFetcher::kOpenMachinesEndpoint, DataTools::mapToPOST(parameters),
+            "OpenMachines", this, callfuncO_selector(TaskManager::openMachinesResponse), POOL_REQUESTS);
 }
 
 void TaskManager::openMachinesResponse(qx::Ref* reply) {

@@ -9,21 +9,21 @@
 #include "data/AppSettings.h"
 #include "data/BackupManager.h"
 #include "data/CurrencyType.h"
+#include "data/DataTools.h"
 #include "data/Dictionary.h"
+#include "data/EventReports.h"
+#include "data/HttpResponse.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/StoreHooks.h"
 #include "data/String.h"
 #include "data/TZBlock.h"
-#include "net/HttpResponse.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "net/VerifyParams.h"
 #include "net/VipStatusService.h"
 #include "platform/jni/JniHelper.h"
 #include "store/PurchaseLedger.h"
-#include "tools/AnalyticX.h"
 #include "tools/OneSignalManager.h"
-#include "tools/Tools.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ void TaskManager::responseVerify(qx::Ref* reply, VerifyParams* record) {
                          record->getItemId().c_str());
         return;
     }
-    qx::Dictionary* parameters = Tools::stringMapToDictionary(AppSettings::getDefaultServerParams());
+    qx::Dictionary* parameters = DataTools::stringMapToDictionary(AppSettings::getDefaultServerParams());
     if (!parameters) return;
     if (record) {
         parameters->setObject(qx::String::create(std::to_string(record->getCoins())), "coins_purchased");
@@ -173,15 +173,15 @@ void TaskManager::responseVerify(qx::Ref* reply, VerifyParams* record) {
     }
     if (verdict == PurchaseVerdict::Valid) {
         SmartLogger::log("TaskManager::responseVerify - valid purchase %s", record ? record->getItemId().c_str() : "");
-        Tools::logEvent("Valid Purchase");
-        AnalyticX::reportQXEvent("PURCHASE", "parameters", parameters);
+        DataTools::logEvent("Valid Purchase");
+        EventReports::reportQXEvent("PURCHASE", "parameters", parameters);
         qx::NotificationCenter::getInstance()->postNotification("VALID_PURCHASE_COMPLETED_SUCCESSFULLY_EVENT");
         OneSignalManager::getDeviceSegmentFromServerAndSendOneSignalTag();
     } else {
         SmartLogger::log("TaskManager::responseVerify - not a valid purchase %s",
                          record ? record->getItemId().c_str() : "");
-        Tools::logEvent("Not a valid purchase");
-        AnalyticX::reportQXEvent("INVALID_PURCHASE", "parameters", parameters);
+        DataTools::logEvent("Not a valid purchase");
+        EventReports::reportQXEvent("INVALID_PURCHASE", "parameters", parameters);
         if (!AppSettings::getIsVIPUnlocked()) {
             VipStatusService::sharedVipStatusService()->fetchIsVipUnlockedByServer();
         }
@@ -222,7 +222,7 @@ void TaskManager::resultOfPurchaseOperation(const std::string& itemId, int64_t a
         const SaleRow* row = saleRowOf(saleType);
         app->reportPurchaseWithItemId(report.itemId, report.saleId, report.purchaseSource, report.coins, report.gems,
                                       report.blackDiamonds, report.body, report.placement, purchaseIdentity);
-        Tools::logEvent(std::string(row->eventText) + itemId);
+        DataTools::logEvent(std::string(row->eventText) + itemId);
         // The amount as it was credited, in 64 bits whatever the currency. A sale that credited nothing (an
         // item the catalogue does not know) is reported but not announced: an open store would count it.
         if (amount > 0) {
@@ -230,7 +230,7 @@ void TaskManager::resultOfPurchaseOperation(const std::string& itemId, int64_t a
                                        std::string(row->currencyWord) + "," + std::to_string(amount));
         }
     } else {
-        Tools::logEvent("TaskManager::resultOfPurchaseOperation: INVALID SALE TYPE");
+        DataTools::logEvent("TaskManager::resultOfPurchaseOperation: INVALID SALE TYPE");
         SmartLogger::log("TaskManager::resultOfPurchaseOperation - sale type \"%s\" of %s not reported",
                          saleType.c_str(), itemId.c_str());
     }

@@ -16,17 +16,17 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/DataTools.h"
+#include "data/EventReports.h"
 #include "data/GameConstants.h"
+#include "data/HttpResponse.h"
 #include "data/OwedPrizes.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/Wallet.h"
-#include "net/HttpResponse.h"
 #include "net/PendingGift.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "platform/KeyValueStore.h"
-#include "tools/AnalyticX.h"
-#include "tools/Tools.h"
 
 int64_t g_CoinGiftValue = 0;
 int64_t g_GemGiftValue = 0;
@@ -197,7 +197,7 @@ void TaskManager::responseSpecialGift(qx::Ref* reply) {
         "%lld gems, %lld black diamonds",
         levels > 0 ? levels : 0LL, experience, static_cast<long long>(g_CoinGiftValue),
         static_cast<long long>(g_GemGiftValue), static_cast<long long>(g_BlackDiamondsGiftValue));
-    Tools::logEvent("Got Special Gift");
+    DataTools::logEvent("Got Special Gift");
 
     std::ostringstream spendingText;
     spendingText << experience;
@@ -211,7 +211,7 @@ void TaskManager::responseSpecialGift(qx::Ref* reply) {
     writer.RawValue(spendingValue.c_str(), spendingValue.size(), rapidjson::kNumberType);
     writeAmounts(writer);
     writer.EndObject();
-    AnalyticX::reportQXEvent("SPECIAL_GIFT", std::string("parameters=") + buffer.GetString());
+    EventReports::reportQXEvent("SPECIAL_GIFT", std::string("parameters=") + buffer.GetString());
     clearWhenNothingPending();
 }
 
@@ -239,13 +239,13 @@ void TaskManager::validateDeepLinkGiftResponse(qx::Ref* reply) {
         g_fSpecialGift = true;
         owePendingGift();
         store->flush();
-        Tools::logEvent("Got Special Gift");
+        DataTools::logEvent("Got Special Gift");
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
         writer.StartObject();
         writeAmounts(writer);
         writer.EndObject();
-        AnalyticX::reportQXEvent("DEEP_LINK_GIFT", std::string("parameters=") + buffer.GetString());
+        EventReports::reportQXEvent("DEEP_LINK_GIFT", std::string("parameters=") + buffer.GetString());
     } else {
         g_fSpecialGift = false;
     }

@@ -14,20 +14,21 @@
 #include "data/BlackDiamondPackSaleData.h"
 #include "data/CoinPackSaleData.h"
 #include "data/DailySale.h"
+#include "data/DataTools.h"
+#include "data/DeviceBridge.h"
 #include "data/GemPackSaleData.h"
+#include "data/HttpResponse.h"
 #include "data/ParseUtils.h"
 #include "data/PlatformTools.h"
 #include "data/ProductValues.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "net/DownloadFileTask.h"
-#include "net/HttpResponse.h"
 #include "net/LoadImageTask.h"
-#include "net/ReplyReader.h"
 #include "net/TaskExecutor.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "store/CoinStoreService.h"
-#include "tools/Tools.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ void handleSaleImage(TaskManager* hub, SaleImage image, const std::string& url) 
     const SaleImageRow& row = rowOf(image);
     DailySale* sale = DailySale::getInstance();
     const std::string lastPart = TaskManager::getFileNameFromURL(url);
-    if (lastPart.empty() || !Tools::isSafeFileName(lastPart)) {
+    if (lastPart.empty() || !DataTools::isSafeFileName(lastPart)) {
         // An address without a picture's file name names no picture.
         SmartLogger::log("TaskManager::handleSaleImage - %s without a file name ignored", row.kind);
         return;
@@ -222,7 +223,7 @@ void storeSaleImage(qx::Ref* reply, SaleImage image) {
     if (!current) return;
     // The next catalogue that names the image fetches it again.
     (sale->*row.keepName)(std::string());
-    if (row.deleteOnFailure) Tools::deleteRecursive(path);
+    if (row.deleteOnFailure) DeviceBridge::deleteRecursive(path);
 }
 
 }  // namespace

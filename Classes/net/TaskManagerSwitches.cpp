@@ -12,22 +12,24 @@
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/AssetNames.h"
+#include "data/DataTools.h"
+#include "data/DeviceBridge.h"
 #include "data/Dictionary.h"
+#include "data/HttpResponse.h"
 #include "data/Number.h"
 #include "data/ParseUtils.h"
+#include "data/ReplyReader.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "net/HttpResponse.h"
 #include "net/ImageParameters.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
 #include "stage/SymbolRatesService.h"
-#include "tools/Tools.h"
 
 namespace {
 
@@ -90,8 +92,8 @@ qx::Dictionary* adminFreeSpinsDictionary(const rapidjson::Value& element) {
 
 void TaskManager::getAdminFreeSpins() {
     std::map<std::string, std::string> fields = AppSettings::getDefaultServerParams();
-    fields["deviceid"] = Tools::getIMEI();
-    postURL(g_baseApiUrl + "getadminfreespins.php", Tools::mapToPOST(fields), "ADMIN_FREE_SPINS_DATA", this,
+    fields["deviceid"] = DeviceBridge::getIMEI();
+    postURL(g_baseApiUrl + "getadminfreespins.php", DataTools::mapToPOST(fields), "ADMIN_FREE_SPINS_DATA", this,
             callfuncO_selector(TaskManager::getAdminFreeSpinsResponse), POOL_REQUESTS);
 }
 

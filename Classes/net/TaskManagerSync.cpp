@@ -26,25 +26,26 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/BackupManager.h"
+#include "data/DataTools.h"
+#include "data/DeviceBridge.h"
 #include "data/Dictionary.h"
+#include "data/HttpResponse.h"
 #include "data/LobbyScreen.h"
 #include "data/Number.h"
 #include "data/OutsideNumber.h"
 #include "data/ParseUtils.h"
+#include "data/ReplyReader.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "net/AccountSyncGlobals.h"
-#include "net/HttpResponse.h"
 #include "net/LoadingManager.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "social/FacebookManager.h"
 #include "stage/SpecialSpinResultController.h"
-#include "tools/Tools.h"
 
 bool g_fHasUserClickedFacebookConnect = false;
 
@@ -54,7 +55,7 @@ constexpr float kCollectedItemsDelay = 2.0f;
 constexpr const char* kCollectedItemsKey = "TaskManager::SyncCollectedItems";
 
 std::string commonBody() {
-    return Tools::mapToPOST(AppSettings::getDefaultServerParams());
+    return DataTools::mapToPOST(AppSettings::getDefaultServerParams());
 }
 
 // The owner of the delayed collected-items step. It lives for the process, so the step is neither tied to
@@ -367,7 +368,8 @@ void TaskManager::responseParamettersFromFacebook(qx::Ref* reply) {
 
 void TaskManager::facebookConnect(qx::Ref* reply) {
     if (!ReplyReader::answered(reply)) {
-        Tools::displayMessage("Cannot connect to server please check your internet connection", "Connection Error");
+        DeviceBridge::displayMessage("Cannot connect to server please check your internet connection",
+                                     "Connection Error");
         return;
     }
     FacebookManager::getInstance()->loginFB("settings_connect");

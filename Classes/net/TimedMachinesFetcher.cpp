@@ -4,9 +4,10 @@
 #include <string>
 
 #include "data/AppSettings.h"
+#include "data/DataTools.h"
+#include "data/DeviceBridge.h"
 #include "data/SmartLogger.h"
 #include "net/TaskManager.h"
-#include "tools/Tools.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ void TimedMachinesFetcher::getLockedMachinesRequest() {
     if (s_processingLockRequest) return;
     s_processingLockRequest = true;
     std::map<std::string, std::string> parameters = AppSettings::getDefaultServerParams();
-    parameters["deviceid"] = Tools::getIMEI();
+    parameters["deviceid"] = DeviceBridge::getIMEI();
     TaskManager* hub = TaskManager::getTaskManager();
-    hub->postURL(g_baseApiUrl + kLockedMachinesEndpoint, Tools::mapToPOST(parameters), "LOCKED_MACHINES_REQUEST", hub,
-                 callfuncO_selector(TaskManager::responseLockedMachinesRequest), TaskManager::POOL_REQUESTS);
+    hub->postURL(g_baseApiUrl + kLockedMachinesEndpoint, DataTools::mapToPOST(parameters), "LOCKED_MACHINES_REQUEST",
+                 hub, callfuncO_selector(TaskManager::responseLockedMachinesRequest), TaskManager::POOL_REQUESTS);
 }
 
 void TimedMachinesFetcher::setProcessingRequest(bool processing) {

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "data/AppSettings.h"
+#include "data/DataTools.h"
+#include "data/DeviceBridge.h"
+#include "data/HttpResponse.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
-#include "net/HttpResponse.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
-#include "tools/Tools.h"
 
 VersionUpdateManager* VersionUpdateManager::sharedManager() {
     static VersionUpdateManager* manager = new VersionUpdateManager();
@@ -25,11 +26,11 @@ VersionUpdateManager* VersionUpdateManager::create() {
 void VersionUpdateManager::trackVersionUpdateAvailable() {
     if (AppSettings::getSeenUpdateAvailable()) return;
     std::map<std::string, std::string> parameters = AppSettings::getDefaultServerParams();
-    parameters["deviceid"] = Tools::getIMEI();
-    parameters["model"] = Tools::getCurrentDeviceName();
-    parameters["appVersion"] = Tools::getVersionApp();
+    parameters["deviceid"] = DeviceBridge::getIMEI();
+    parameters["model"] = DeviceBridge::getCurrentDeviceName();
+    parameters["appVersion"] = DeviceBridge::getVersionApp();
     TaskManager::getTaskManager()->postURL(
-        g_baseApiUrl + kEndpoint, Tools::mapToPOST(parameters), "GET_UPDATES_AVAILABLE", this,
+        g_baseApiUrl + kEndpoint, DataTools::mapToPOST(parameters), "GET_UPDATES_AVAILABLE", this,
         callfuncO_selector(VersionUpdateManager::responseUpdateAvailable), TaskManager::POOL_REQUESTS);
 }
 
@@ -49,6 +50,6 @@ void VersionUpdateManager::responseUpdateAvailable(qx::Ref* reply) {
         return;
     }
     if (message.empty() || title.empty() || url.empty()) return;
-    Tools::showUpdateAvailableDialog(title, message);
+    DeviceBridge::showUpdateAvailableDialog(title, message);
     AppSettings::setSeenUpdateAvailable(true);
 }

@@ -9,11 +9,12 @@
 #include "base/NotificationCenter.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
+#include "data/DataTools.h"
+#include "data/DeviceBridge.h"
+#include "data/HttpResponse.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
-#include "net/HttpResponse.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
-#include "tools/Tools.h"
 
 VipStatusService* VipStatusService::s_instance = nullptr;
 
@@ -39,7 +40,7 @@ void logValueError(const char* where, const char* key) {
 
 std::map<std::string, std::string> deviceFields() {
     std::map<std::string, std::string> fields = AppSettings::getDefaultServerParams();
-    fields["deviceid"] = Tools::getIMEI();
+    fields["deviceid"] = DeviceBridge::getIMEI();
     return fields;
 }
 
@@ -58,7 +59,7 @@ void VipStatusService::releaseVipStatusService() {
 }
 
 void VipStatusService::fetchIsVipUnlockedByServer() {
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getisvipunlocked.php", Tools::mapToPOST(deviceFields()),
+    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getisvipunlocked.php", DataTools::mapToPOST(deviceFields()),
                                            kReplyTag, this,
                                            callfuncO_selector(VipStatusService::responseFetchIsVipUnlockedByServer));
 }
@@ -84,8 +85,8 @@ void VipStatusService::fetchVipStatus() {
     if (!std::isfinite(experience) || experience < 0.0) experience = 0.0;
     if (experience > 9.0e15) experience = 9.0e15;
     fields["score"] = std::to_string(static_cast<long long>(std::trunc(experience)));
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getvipstatus.php", Tools::mapToPOST(fields), kReplyTag, this,
-                                           callfuncO_selector(VipStatusService::responseFetchVipStatus));
+    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getvipstatus.php", DataTools::mapToPOST(fields), kReplyTag,
+                                           this, callfuncO_selector(VipStatusService::responseFetchVipStatus));
 }
 
 void VipStatusService::responseFetchVipStatus(qx::Ref* reply) {

@@ -2,12 +2,10 @@
 // The shared tools of the game: a static facade (no instances) over asset naming, the device facts and
 // dialogs of the Java half, form bodies, the wallet shortcuts and small data utilities.
 //
-// Asset names follow three rules: the resolution form ("-hd.png" while the application's high-resolution
-// flag is set, ".png" otherwise), the owner of the asset (shared, the current machine g_sCurrentTheme, a given
-// machine, a downloadable feature, a lobby banner) and where the owner's files live: packaged in the app
-// ("Stage/Casino/", "Feature/Inbox/") when its required version is exactly "0", otherwise downloaded into
-// the writable folder under a version folder ("<writable>themeAssetshd/casino/3/"). The package downloads
-// unzip into exactly these folders, so the names must not drift.
+// The parts that need nothing above the player data sit in data/ and are the facade's bases, so the screens
+// keep calling them as Tools::...: the asset names and package folders (data/AssetNames.h, with their naming
+// rules), the device facts and files of the Java half (data/DeviceBridge.h) and the form bodies, rounding and
+// small converters (data/DataTools.h). The data and the server code call those classes directly.
 //
 // Every function runs on the game thread. Each section below names the .cpp file that holds it.
 
@@ -19,6 +17,9 @@
 
 #include "base/Selectors.h"
 #include "base/Types.h"
+#include "data/AssetNames.h"
+#include "data/DataTools.h"
+#include "data/DeviceBridge.h"
 
 namespace qx {
 class Action;
@@ -47,163 +48,14 @@ class AdventureModeChallenge;
 class CShadowLayer;
 class ModalLayer;
 
-// The tag of the open machine, or of the last one opened; "casino" before any machine is opened. Only the
-// stage factory writes it.
-extern std::string g_sCurrentTheme;
-
-class Tools {
+class Tools : public AssetNames, public DeviceBridge, public DataTools {
 public:
     Tools() = delete;
-
-    // ---- resolution and package folders (Tools.cpp) ---------------------------------------------
-    // The application's high-resolution flag (false while no game application exists).
-    static bool isHighRes();
-    // "hd" or "".
-    static std::string getDeviceSuffix();
-    // Sent as the asset type of package requests: "android-hd" / "android-sd".
-    static std::string getAssetType();
-    // The ending of package archive names: "androidHD.zip" / "androidSD.zip".
-    static std::string getZipType();
-    // Folders, ending in "/".
-    static std::string getAssetsPathByStage(std::string tag);
-    static std::string getAssetsPathByFeature(std::string tag);
-    // The downloaded lobby banner image of the tag (no version folder).
-    static std::string getAssetsPathByBanner(std::string tag);
-    // A machine's sound folder: "Sound/Stage/Casino/" when packaged (images and sounds then lie apart), the
-    // asset folder when downloaded.
-    static std::string getSoundPathByStage(std::string tag);
-
-    // ---- shared names (Tools.cpp) ---------------------------------------------------------------
-    // A bare name is found through the search paths.
-    static std::string imageNameForName(std::string name);
-    static std::string imageNameForName(const qx::String* name);
-    static std::string imageNameForUniAssetSizeName(std::string name);
-    static std::string imageNameForNameJpg(std::string name);
-    static std::string imageNameForSpine(std::string name);
-    static std::string fontNameForName(std::string name);
-    static std::string fontNameNameForUniAssetSizeName(std::string name);
-    static std::string jsonNameForName(std::string name);
-    static std::string atlasNameForName(std::string name);
-    // Shared particle plists live in "Particles/".
-    static std::string plistPathForName(std::string name);
-    // name_stage-hd.ext; the extension is given without its dot.
-    static std::string assetNameWithStageAndSuffixForName(std::string name, std::string stage, std::string ext);
-
-    // ---- names of the current machine (Tools.cpp) -----------------------------------------------
-    static std::string imageNameByStage(std::string name);
-    // Without the tag suffix.
-    static std::string imageBonusNameByStage(std::string name);
-    static std::string fontNameByStage(std::string name);
-    // A packaged machine's fonts come from the search paths, so they get no folder in front.
-    static std::string fontBonusForName(std::string name);
-    // From name_<cur>-hd.plist of the current machine; a missing list is left to the engine (nothing).
-    static qx::ParticleSystemQuad* emitterByStage(std::string name);
-
-    // ---- names of a given machine (Tools.cpp) ---------------------------------------------------
-    static std::string imageNameByStageWithStage(std::string name, std::string stage);
-    static std::string imageNameByStageWithStage(const qx::String* name, std::string stage);
-    static std::string fontNameByStageWithStageWithNoCache(std::string name, std::string stage);
-    static std::string jsonNameByStageWithStage(std::string name, std::string stage);
-    static std::string atlasNameByStageWithStage(std::string name, std::string stage);
-    static std::string pathForPlistByStageWithStage(std::string name, std::string stage);
-    static std::string pathForEmitterByStageWithStage(std::string name, std::string stage);
-    // Nothing when the machine holds no such list: callers test the result before adding it.
-    static qx::ParticleSystemQuad* emitterByStageWithStage(std::string name, std::string stage);
-    // The machine's info plist: from its downloaded folder when that holds one, else from "StageInfo/".
-    static std::string getMachineInfoPlistByStage(std::string stage);
-
-    // ---- names of a downloadable feature (Tools.cpp) --------------------------------------------
-    // Always the high-resolution ending, whatever the flag; no feature suffix.
-    static std::string imageNameByFeatureTag(std::string name, std::string feature);
-    static std::string imageNameForSpineByFeatureTag(std::string name, std::string feature);
-    static std::string fontNameByFeatureWithFeatureWithNoCache(std::string name, std::string feature);
-    static std::string jsonNameByFeatureWithFeature(std::string name, std::string feature);
-    static std::string atlasNameByFeatureWithFeature(std::string name, std::string feature);
-    // No feature suffix.
-    static std::string pathForPlistByFeatureTag(std::string name, std::string feature);
-    static std::string pathForEmitterByFeatureTag(std::string name, std::string feature);
-    // Nothing when the feature holds no such list.
-    static qx::ParticleSystemQuad* emitterByFeatureWithFeature(std::string name, std::string feature);
-
-    // ---- shared particle systems and skeletal animations (Tools.cpp) ----------------------------
-    // From "Particles/" (plistPathForName); a missing list is left to the engine (nothing).
-    static qx::ParticleSystemQuad* emitterForName(std::string name);
-    // Skeletons from the export name-hd.json and its atlas name-hd.atlas (shared, of a given machine, of a
-    // feature, each named as the json and atlas functions above name them); nothing when either is missing.
-    static qx::SkeletonAnimation* createSkeletonWithName(std::string name, float scale);
-    static qx::SkeletonAnimation* createSkeletonWithName(std::string name, std::string stage, float scale);
-    static qx::SkeletonAnimation* createSkeletonWithFeature(std::string name, std::string feature, float scale);
-
-    // ---- existence tests (Tools.cpp) ------------------------------------------------------------
-    static bool isFileExistAtPath(std::string path);
-    // Always the downloaded folder of the machine's required version: false for a packaged machine unless
-    // such a folder exists.
-    static bool isStageFolderContainsAsset(std::string asset, std::string stage);
-    static bool doesFeatureFolderContainAsset(std::string asset, std::string feature);
-
-    // ---- reel symbols (Tools.cpp) ---------------------------------------------------------------
-    // The bare name when the current machine's downloaded folder holds its own image (the caller then
-    // builds it with imageNameByStage), else the shared folder of the symbol type + name (the caller then
-    // adds the ending with imageNameForName). The stage argument plays no part.
-    static std::string symbolPathFromAssetsOrByNType(int type, std::string name, std::string stage);
-    // The same, the shared folder chosen by a word in the name; a name without one comes back unchanged.
-    static std::string symbolImage(std::string name);
-
-    // ---- the Java half: device facts (ToolsDeviceBridge.cpp) ------------------------------------
-    // The version name, model, OS version and identifiers are kept once a call gave a non-empty answer; a
-    // missing Java method gives the empty text and is asked again at the next call.
-    static std::string getVersionApp();
-    // -1 until a call succeeds.
-    static int getVersionCode();
-    static std::string getDeviceModel();
-    static std::string getOsVersion();
-    static std::string getIMEI();
-    static std::string getInstallID();
-    // A missing Java method counts as online, so it never makes the game think it is offline.
-    static bool isConnectedToInternet();
-    static bool canDownloadThemes();
-    static std::string getCurrentDeviceName();
-
-    // ---- the Java half: dialogs and files (ToolsDeviceBridge.cpp) -------------------------------
-    // Native message box (title, message); no message shows nothing. When the Java call fails the
-    // engine's own message box stands in.
-    static void displayMessage(const char* message, const char* title);
-    // displayMessage(message, title); the third text is not used.
-    static void dispAlertViewMessage(const std::string& message, const std::string& title, const std::string& extra);
-    static std::string getSharedPreferencesFilePath();
-    static std::string getExtStorageDefaultsBackupFilePath();
-    static bool copyFile(std::string from, std::string to);
-    static void deleteRecursive(std::string path);
-    static void printFile(std::string path);
-    static void restartApplication();
-    // The application's end: the director ends, then the Java half closes the application (the host and
-    // the tests stand in for it, so nothing exits the process here).
-    static void endApplication();
-    static void showUserDataRestoreDialog();
 
     // ---- utilities (ToolsUtilities.cpp) ---------------------------------------------------------
     // A random version-4 UUID, 36 lower-case characters; "" (logged) when it cannot be made.
     static std::string generateUUID();
     static bool hasPrefix(const std::string& text, const std::string& prefix);
-    // Event hooks that record nothing: the game's event log goes through AnalyticX.
-    static void logEvent(std::string name);
-    static void logEvent(std::string name, qx::Dictionary* parameters);
-    // An engine integer per key, returned with one reference the caller must release.
-    static qx::Dictionary* intMapToDictionary(const std::map<std::string, int>& map);
-
-    // ---- downloadable packages (ToolsPackages.cpp) ----------------------------------------------
-    // One of the downloadable features (exact, case-sensitive).
-    static bool isDownloadableFeature(std::string name);
-    // A machine of the ordered machine list (GameConstants::getStageTags); nothing in the game calls it.
-    static bool isDownloadableBanner(std::string tag);
-
-    // ---- form bodies (ToolsUtilities.cpp) -------------------------------------------------------
-    // key=value pairs in key order joined by "&", keys and values percent-encoded (unreserved characters
-    // stay, every other byte is %XX); an entry with an empty key contributes its value unchanged (a ready
-    // form fragment).
-    static std::string mapToPOST(const std::map<std::string, std::string>& parameters);
-    static std::string addToPOST(const std::string& body, const std::string& key, const std::string& value);
-    static std::string addToPOST(const std::string& body, const std::string& fragment);
 
     // ---- level-up coins and the server's minimum bets (ToolsLevelAndBets.cpp) -------------------
     // The stored minimum-bet ladder is not empty.
@@ -245,8 +97,6 @@ public:
     static void openSpecialArea(std::string theme);
     // Stamps the machine's entry in the entry history (a separate one for the VIP lounge).
     static void AddStageEntryToDefaults(std::string tag);
-    // Free spins granted by the server and waiting for the machine (for "vip_lounge": for the lounge).
-    static bool isThemeInAdminFreeSpins(std::string tag);
 
     // ---- lobby tab lists (ToolsLobbyTabs.cpp) ---------------------------------------------------
     // Saves the tags a lobby tab shows (0 popular, 1 favourites, 2 recent) for the lobby's analytics report,
@@ -293,8 +143,6 @@ public:
     // ---- dialogs, memory, badges and notifications (ToolsDeviceBridge.cpp) ----------------------
     // Every call below asks a static method of the Java half at each call; a missing method is logged as
     // "---JNI METHOD NOT FOUND---" and gives the answer noted beside the call (nothing for the void ones).
-    // Free space as the Java half measures it; 0 when it cannot say (downloads then hold back).
-    static int64_t freeDiskspace();
     static void showAvailableMemory();
     // false when the Java half cannot say.
     static bool isLowMemory();
@@ -306,7 +154,6 @@ public:
     static void showPrivacyPolicyScreen();
     // The Amazon store build: the purchase with that receipt was credited.
     static void purchaseFulfilled(std::string receiptId);
-    static void showUpdateAvailableDialog(std::string title, std::string message);
     static void setBadgeNumber(int number);
     static void incrementBadgeNumber();
     static void decrementBadgeNumber();
@@ -357,10 +204,6 @@ public:
     // 1.9K, 2.5M, 1,234B: one decimal cut (never rounded), dropped when it is 0; the bounds are exclusive,
     // so exactly 1000 stays "1000".
     static std::string convertDoubleToStringWithOrderOfMagnitude(double value);
-    // 32 lower-case hexadecimal digits of the MD5 of the text's bytes up to its first zero byte.
-    static std::string md5(const std::string& text);
-    // 64 lower-case hexadecimal digits of the SHA-256 of all the text's bytes.
-    static std::string sha256(const std::string& text);
 
     // ---- numbers and chance (ToolsUtilities.cpp) ------------------------------------------------
     // All draws go through RandomSource.
@@ -379,14 +222,10 @@ public:
     static int64_t getRoundDownWithNumberOfDigits(int64_t value, int digits);
     // Rounded to that many significant digits (halves away from zero).
     static double getRoundToMostSignificantDigits(double value, int digits);
-    // Halves away from zero; a value beyond 64 bits is held at the nearest end, not a number is 0.
-    static long long roundedToLongLong(double value);
     static float calculatePercentage(float part, float whole);
     static float distanceBetweenPoint(const qx::Vec2& a, const qx::Vec2& b);
 
     // ---- engine containers (ToolsUtilities.cpp) -------------------------------------------------
-    // An engine string per key, returned with one reference the caller must release.
-    static qx::Dictionary* stringMapToDictionary(const std::map<std::string, std::string>& map);
     // Autoreleased.
     static qx::Dictionary* dictionaryFromMap(const std::map<std::string, std::string>& map);
     static qx::Dictionary* dictionaryFromMap(const std::map<std::string, qx::Ref*>& map);
@@ -410,23 +249,6 @@ public:
     static bool loadFacebookImageFromFile(qx::Sprite* sprite);
     // The same with any picture file.
     static bool loadImageFileIntoSprite(qx::Sprite* sprite, const std::string& path);
-
-    // ---- files through the Java half (ToolsLookups.cpp) -----------------------------------------
-    static void createFullDirectory(const std::string& path);
-    static std::string getExtStorageDefaultsBackupFolderPath();
-    // The Java half unpacks the archive on its own thread into the destination and posts the notification
-    // when done (the package download waits for it).
-    static void unZipFile(const std::string& zipPath, const std::string& destination, const std::string& tag,
-                          const std::string& kind, const std::string& notification);
-
-    // ---- file names from links and server texts (ToolsFileNames.cpp) ----------------------------
-    // A name for a file inside a folder made from a link or a server text: the part after the last "/" or
-    // "\\" (the query, when there is one, stays part of the name). "" when no safe name remains (empty, "."
-    // or "..", a control character, longer than 255 bytes); that refusal is logged and the caller must not
-    // write anything.
-    static std::string safeFileName(const std::string& nameOrUrl);
-    // The name as it stands is one safe file name (no separator, not "." or "..", no control character).
-    static bool isSafeFileName(const std::string& name);
 
     // ---- switches and stubs (ToolsLookups.cpp) --------------------------------------------------
     // Unless the current base address is the test server's.

@@ -1,5 +1,4 @@
-// The label-fitting scale, fixed lookups of the machines, the file operations the Java half performs, and
-// the switches of Tools.
+// The label-fitting scale, fixed lookups of the machines and the switches of Tools.
 
 #include <algorithm>
 #include <array>
@@ -7,8 +6,6 @@
 
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
-#include "platform/FileUtils.h"
-#include "platform/jni/JniHelper.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
@@ -17,8 +14,6 @@
 using namespace qx;
 
 namespace {
-
-const char* const kToolsClass = "com/kestrova/quorvex/utils/Tools";
 
 // The machines whose remaining-free-spins banner shows no background image.
 const std::array<const char*, 11> kFreeSpinBannerWithoutBackground = {{
@@ -80,27 +75,6 @@ bool Tools::loadImageFileIntoSprite(Sprite* sprite, const std::string& path) {
         if (content.height > 0.f) sprite->setScaleY(box.height / content.height);
     }
     return loaded != nullptr;
-}
-
-// ---- files through the Java half -------------------------------------------------------------------------
-
-void Tools::createFullDirectory(const std::string& path) {
-    JniHelper::callStaticVoidMethod(kToolsClass, "createFullDirectory", "(Ljava/lang/String;)V", path);
-}
-
-std::string Tools::getExtStorageDefaultsBackupFolderPath() {
-    return JniHelper::callStaticStringMethod(kToolsClass, "getExtStorageDefaultsBackupFolderPath",
-                                             "()Ljava/lang/String;");
-}
-
-void Tools::unZipFile(const std::string& zipPath, const std::string& destination, const std::string& tag,
-                      const std::string& kind, const std::string& notification) {
-    const std::string version = AppSettings::getRequiredVersionOfPackageAssets(kind, tag);
-    JniHelper::callStaticVoidMethod(kToolsClass, "unzip",
-                                    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
-                                    "Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                                    zipPath, destination, tag, FileUtils::getInstance()->getWritablePath(),
-                                    getDeviceSuffix(), version, notification);
 }
 
 // ---- switches and stubs ----------------------------------------------------------------------------------

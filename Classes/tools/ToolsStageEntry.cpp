@@ -168,11 +168,3 @@ void Tools::AddStageEntryToDefaults(std::string tag) {
     history[tag] = Rewards::currentDateStr();
     StoredDatedTags::write(key, history);
 }
-
-bool Tools::isThemeInAdminFreeSpins(std::string tag) {
-    AdminFreeSpins* freeSpins = AppSettings::getAdminFreeSpins();
-    if (!freeSpins) return false;
-    if (tag == "vip_lounge") return freeSpins->isVip();
-    const std::vector<std::string>& tags = freeSpins->getThemeTags();
-    return std::find(tags.begin(), tags.end(), tag) != tags.end();
-}

@@ -1,8 +1,5 @@
 // The small text, time, colour, number and chance helpers of Tools, the conversions between standard maps
-// and engine containers, and the form bodies of requests.
-
-#include <curl/curl.h>
-#include <openssl/evp.h>
+// and engine containers.
 
 #include <algorithm>
 #include <boost/uuid/random_generator.hpp>
@@ -74,19 +71,6 @@ int pickIndex(const Weights& weights, WeightOf weightOf) {
         ++index;
     }
     return Tools::NO_ITEM_INDEX;  // not reached: k < sum
-}
-
-// Percent-encoding of form data: unreserved characters stay, every other byte becomes %XX.
-std::string formEncode(const std::string& text) {
-    if (text.empty()) return text;
-    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-    if (!escaped) {
-        SmartLogger::log("Tools::mapToPOST - cannot encode a field");
-        return std::string();
-    }
-    std::string result(escaped);
-    curl_free(escaped);
-    return result;
 }
 
 }  // namespace
@@ -175,35 +159,6 @@ std::string Tools::convertDoubleToStringWithOrderOfMagnitude(double value) {
     return format("%d", whole, 0, "%d");
 }
 
-namespace {
-
-std::string hexDigest(const char* bytes, size_t size, const EVP_MD* kind, const char* where) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes, size, digest, &length, kind, nullptr) != 1) {
-        SmartLogger::log("%s - digest failed", where);
-        return std::string();
-    }
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0x0F];
-    }
-    return hex;
-}
-
-}  // namespace
-
-std::string Tools::md5(const std::string& text) {
-    return hexDigest(text.c_str(), std::strlen(text.c_str()), EVP_md5(), "Tools::md5");
-}
-
-std::string Tools::sha256(const std::string& text) {
-    return hexDigest(text.data(), text.size(), EVP_sha256(), "Tools::sha256");
-}
-
 // ---- numbers and chance ----------------------------------------------------------------------------------
 
 float Tools::randomFloatBetween(float a, float b) {
@@ -238,14 +193,6 @@ int64_t Tools::getRoundDownWithNumberOfDigits(int64_t value, int digits) {
     return value - value % unit;
 }
 
-long long Tools::roundedToLongLong(double value) {
-    if (std::isnan(value)) return 0;
-    constexpr double kLimit = 9.2e18;
-    if (value >= kLimit) return static_cast<long long>(kLimit);
-    if (value <= -kLimit) return -static_cast<long long>(kLimit);
-    return std::llround(value);
-}
-
 double Tools::getRoundToMostSignificantDigits(double value, int digits) {
     if (value == 0.0 || !std::isfinite(value)) return value;
     const double magnitude = std::ceil(std::log10(std::fabs(value)));
@@ -264,13 +211,6 @@ float Tools::distanceBetweenPoint(const Vec2& a, const Vec2& b) {
 }
 
 // ---- engine containers -----------------------------------------------------------------------------------
-
-Dictionary* Tools::stringMapToDictionary(const std::map<std::string, std::string>& map) {
-    auto* dictionary = new (std::nothrow) Dictionary();
-    if (!dictionary) return nullptr;
-    for (const auto& entry : map) dictionary->setObject(String::create(entry.second), entry.first);
-    return dictionary;
-}
 
 Dictionary* Tools::dictionaryFromMap(const std::map<std::string, std::string>& map) {
     Dictionary* dictionary = Dictionary::create();
@@ -302,13 +242,6 @@ long long Tools::getRewardAmountForItemID(const Array* packs, const std::string&
     return 0;
 }
 
-Dictionary* Tools::intMapToDictionary(const std::map<std::string, int>& map) {
-    auto* dictionary = new (std::nothrow) Dictionary();
-    if (!dictionary) return nullptr;
-    for (const auto& entry : map) dictionary->setObject(Integer::create(entry.second), entry.first);
-    return dictionary;
-}
-
 // ---- utilities ---------------------------------------------------------------------------------------
 
 std::string Tools::generateUUID() {
@@ -324,47 +257,4 @@ std::string Tools::generateUUID() {
 
 bool Tools::hasPrefix(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-void Tools::logEvent(std::string name) {
-    (void)name;
-}
-
-void Tools::logEvent(std::string name, Dictionary* parameters) {
-    (void)name;
-    (void)parameters;
-}
-
-// ---- form bodies -------------------------------------------------------------------------------------
-
-namespace {
-
-// Appends one field in place: a body of many fields is built in one pass, not copied per field.
-void appendField(std::string& body, const std::string& key, const std::string& value) {
-    if (!body.empty()) body += '&';
-    if (key.empty()) {
-        body += value;
-        return;
-    }
-    body += formEncode(key);
-    body += '=';
-    body += formEncode(value);
-}
-
-}  // namespace
-
-std::string Tools::mapToPOST(const std::map<std::string, std::string>& parameters) {
-    std::string body;
-    for (const auto& entry : parameters) appendField(body, entry.first, entry.second);
-    return body;
-}
-
-std::string Tools::addToPOST(const std::string& body, const std::string& key, const std::string& value) {
-    std::string result = body;
-    appendField(result, key, value);
-    return result;
-}
-
-std::string Tools::addToPOST(const std::string& body, const std::string& fragment) {
-    return addToPOST(body, std::string(), fragment);
 }

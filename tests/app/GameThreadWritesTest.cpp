@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/LinkedFileNames.h"
 #include "data/SpecialTimedEvent.h"
 #include "events/christmas/ChristmasTools.h"
 #include "net/ImageParameters.h"
@@ -21,7 +22,6 @@
 #include "store/inbox/InboxService.h"
 #include "store/promotions/PromoPopupLayer.h"
 #include "support/GameTest.h"
-#include "tools/LinkedFileNames.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
+#include "data/LinkedFileNames.h"
 #include "data/ShellGlobals.h"
 #include "menus/Menu.h"
 #include "net/HttpResponse.h"
@@ -25,7 +26,6 @@
 #include "store/promotions/EmailPromoLayer.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/EmailPromoData.h"
-#include "tools/LinkedFileNames.h"
 #include "tools/Tools.h"
 
 using qxtest::LocalGameServer;

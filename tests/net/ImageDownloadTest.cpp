@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/Dictionary.h"
+#include "data/LinkedFileNames.h"
 #include "data/String.h"
 #include "net/ImageParameters.h"
 #include "net/LoadImageTask.h"
@@ -18,7 +19,6 @@
 #include "renderer/Image.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
-#include "tools/LinkedFileNames.h"
 #include "tools/Tools.h"
 
 using qxtest::LocalGameServer;

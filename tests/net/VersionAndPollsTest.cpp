@@ -12,6 +12,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/LinkedFileNames.h"
 #include "data/String.h"
 #include "net/HttpResponse.h"
 #include "net/ImageParameters.h"
@@ -27,7 +28,6 @@
 #include "store/DynamicNoMoneyLayer.h"
 #include "store/inbox/GiftPromoData.h"
 #include "store/inbox/GiftPromoLayer.h"
-#include "tools/LinkedFileNames.h"
 #include "tools/Tools.h"
 
 using qxtest::LocalGameServer;

@@ -11,6 +11,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/Dictionary.h"
+#include "data/LinkedFileNames.h"
 #include "data/Rewards.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
@@ -19,7 +20,6 @@
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"
-#include "tools/LinkedFileNames.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "base/NotificationCenter.h"
+#include "data/LinkedFileNames.h"
 #include "net/ImageParameters.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "store/promotions/PromoPopupLayer.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
-#include "tools/LinkedFileNames.h"
 #include "tools/ModalLayer.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "data/AssetNames.h"
 #include "data/GameConstants.h"
-#include "tools/Tools.h"
 
 namespace {
 
@@ -20,11 +20,11 @@ const std::array<const char*, 24> kDownloadableFeatures = {
 
 }  // namespace
 
-bool Tools::isDownloadableBanner(std::string tag) {
+bool AssetNames::isDownloadableBanner(std::string tag) {
     const std::vector<std::string> tags = GameConstants::getStageTags();
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
-bool Tools::isDownloadableFeature(std::string name) {
+bool AssetNames::isDownloadableFeature(std::string name) {
     return std::find(kDownloadableFeatures.begin(), kDownloadableFeatures.end(), name) != kDownloadableFeatures.end();
 }

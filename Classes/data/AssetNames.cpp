@@ -1,7 +1,7 @@
 // The names and folders of the game's assets (shared, of a machine, of a feature, of a lobby banner), the
 // skeletons and particle systems built from them, and the reel symbols' pictures.
 
-#include "tools/Tools.h"
+#include "data/AssetNames.h"
 
 #include <array>
 #include <cctype>
@@ -23,7 +23,7 @@ namespace {
 
 // "-hd" while the high-resolution flag is set.
 std::string resolutionTag() {
-    return Tools::isHighRes() ? "-hd" : "";
+    return AssetNames::isHighRes() ? "-hd" : "";
 }
 
 std::string withEnding(const std::string& name, const char* extension) {
@@ -46,8 +46,8 @@ std::string featureVersion(const std::string& tag) {
 // The downloaded folder of a package kind ("themeAssets", "featureAssets") for one version, whatever the
 // version (also "0" and "").
 std::string downloadedFolder(const char* kind, const std::string& tag, const std::string& version) {
-    return FileUtils::getInstance()->getWritablePath() + kind + Tools::getDeviceSuffix() + "/" + tag + "/" + version +
-           "/";
+    return FileUtils::getInstance()->getWritablePath() + kind + AssetNames::getDeviceSuffix() + "/" + tag + "/" +
+           version + "/";
 }
 
 bool fileExists(const std::string& path) {
@@ -68,42 +68,42 @@ std::string readText(const String* text) {
 
 // ---- resolution and package folders ----------------------------------------------------------------
 
-bool Tools::isHighRes() {
+bool AssetNames::isHighRes() {
     auto* app = dynamic_cast<AppServices*>(Application::getInstance());
     return app && app->highResolutionAssets;
 }
 
-std::string Tools::getDeviceSuffix() {
+std::string AssetNames::getDeviceSuffix() {
     return isHighRes() ? "hd" : "";
 }
 
-std::string Tools::getAssetType() {
+std::string AssetNames::getAssetType() {
     return isHighRes() ? "android-hd" : "android-sd";
 }
 
-std::string Tools::getZipType() {
+std::string AssetNames::getZipType() {
     return isHighRes() ? "androidHD.zip" : "androidSD.zip";
 }
 
-std::string Tools::getAssetsPathByStage(std::string tag) {
+std::string AssetNames::getAssetsPathByStage(std::string tag) {
     const std::string version = themeVersion(tag);
     if (version == "0") return "Stage/" + upperFirst(tag) + "/";
     return downloadedFolder("themeAssets", tag, version);
 }
 
-std::string Tools::getAssetsPathByFeature(std::string tag) {
+std::string AssetNames::getAssetsPathByFeature(std::string tag) {
     const std::string version = featureVersion(tag);
     if (version == "0") return "Feature/" + upperFirst(tag) + "/";
     return downloadedFolder("featureAssets", tag, version);
 }
 
-std::string Tools::getSoundPathByStage(std::string tag) {
+std::string AssetNames::getSoundPathByStage(std::string tag) {
     const std::string version = themeVersion(tag);
     if (version == "0") return "Sound/Stage/" + upperFirst(tag) + "/";
     return downloadedFolder("themeAssets", tag, version);
 }
 
-std::string Tools::getAssetsPathByBanner(std::string tag) {
+std::string AssetNames::getAssetsPathByBanner(std::string tag) {
     const std::string r = getDeviceSuffix();
     // With the flag clear the file name keeps a bare hyphen before ".png"; the package is built so.
     return FileUtils::getInstance()->getWritablePath() + "bannerAssets" + r + "/" + tag + "/ThemeBack_" + tag + "-" +
@@ -112,109 +112,109 @@ std::string Tools::getAssetsPathByBanner(std::string tag) {
 
 // ---- shared names ------------------------------------------------------------------------------------
 
-std::string Tools::imageNameForName(std::string name) {
+std::string AssetNames::imageNameForName(std::string name) {
     return withEnding(name, ".png");
 }
 
-std::string Tools::imageNameForName(const String* name) {
+std::string AssetNames::imageNameForName(const String* name) {
     return imageNameForName(readText(name));
 }
 
-std::string Tools::imageNameForUniAssetSizeName(std::string name) {
+std::string AssetNames::imageNameForUniAssetSizeName(std::string name) {
     return withEnding(name, ".png");
 }
 
-std::string Tools::imageNameForNameJpg(std::string name) {
+std::string AssetNames::imageNameForNameJpg(std::string name) {
     return withEnding(name, ".jpg");
 }
 
-std::string Tools::imageNameForSpine(std::string name) {
+std::string AssetNames::imageNameForSpine(std::string name) {
     return withEnding(name, ".png");
 }
 
-std::string Tools::fontNameForName(std::string name) {
+std::string AssetNames::fontNameForName(std::string name) {
     return withEnding(name, ".fnt");
 }
 
-std::string Tools::fontNameNameForUniAssetSizeName(std::string name) {
+std::string AssetNames::fontNameNameForUniAssetSizeName(std::string name) {
     return withEnding(name, ".fnt");
 }
 
-std::string Tools::jsonNameForName(std::string name) {
+std::string AssetNames::jsonNameForName(std::string name) {
     return withEnding(name, ".json");
 }
 
-std::string Tools::atlasNameForName(std::string name) {
+std::string AssetNames::atlasNameForName(std::string name) {
     return withEnding(name, ".atlas");
 }
 
-std::string Tools::plistPathForName(std::string name) {
+std::string AssetNames::plistPathForName(std::string name) {
     return "Particles/" + withEnding(name, ".plist");
 }
 
-std::string Tools::assetNameWithStageAndSuffixForName(std::string name, std::string stage, std::string ext) {
+std::string AssetNames::assetNameWithStageAndSuffixForName(std::string name, std::string stage, std::string ext) {
     return name + "_" + stage + resolutionTag() + "." + ext;
 }
 
 // ---- names of the current machine --------------------------------------------------------------------
 
-std::string Tools::imageNameByStage(std::string name) {
+std::string AssetNames::imageNameByStage(std::string name) {
     return imageNameByStageWithStage(name, g_sCurrentTheme);
 }
 
-std::string Tools::imageBonusNameByStage(std::string name) {
+std::string AssetNames::imageBonusNameByStage(std::string name) {
     return getAssetsPathByStage(g_sCurrentTheme) + withEnding(name, ".png");
 }
 
-std::string Tools::fontNameByStage(std::string name) {
+std::string AssetNames::fontNameByStage(std::string name) {
     return fontBonusForName(name);
 }
 
-std::string Tools::fontBonusForName(std::string name) {
+std::string AssetNames::fontBonusForName(std::string name) {
     const std::string& current = g_sCurrentTheme;
     const std::string folder = themeVersion(current) == "0" ? std::string() : getAssetsPathByStage(current);
     return folder + withEnding(name + "_" + current, ".fnt");
 }
 
-ParticleSystemQuad* Tools::emitterByStage(std::string name) {
+ParticleSystemQuad* AssetNames::emitterByStage(std::string name) {
     return ParticleSystemQuad::create(pathForPlistByStageWithStage(name, g_sCurrentTheme));
 }
 
 // ---- names of a given machine ------------------------------------------------------------------------
 
-std::string Tools::imageNameByStageWithStage(std::string name, std::string stage) {
+std::string AssetNames::imageNameByStageWithStage(std::string name, std::string stage) {
     return getAssetsPathByStage(stage) + withEnding(name + "_" + stage, ".png");
 }
 
-std::string Tools::imageNameByStageWithStage(const String* name, std::string stage) {
+std::string AssetNames::imageNameByStageWithStage(const String* name, std::string stage) {
     return imageNameByStageWithStage(readText(name), stage);
 }
 
-std::string Tools::fontNameByStageWithStageWithNoCache(std::string name, std::string stage) {
+std::string AssetNames::fontNameByStageWithStageWithNoCache(std::string name, std::string stage) {
     return getAssetsPathByStage(stage) + withEnding(name + "_" + stage, ".fnt");
 }
 
-std::string Tools::jsonNameByStageWithStage(std::string name, std::string stage) {
+std::string AssetNames::jsonNameByStageWithStage(std::string name, std::string stage) {
     return getAssetsPathByStage(stage) + withEnding(name + "_" + stage, ".json");
 }
 
-std::string Tools::atlasNameByStageWithStage(std::string name, std::string stage) {
+std::string AssetNames::atlasNameByStageWithStage(std::string name, std::string stage) {
     return getAssetsPathByStage(stage) + withEnding(name + "_" + stage, ".atlas");
 }
 
-std::string Tools::pathForPlistByStageWithStage(std::string name, std::string stage) {
+std::string AssetNames::pathForPlistByStageWithStage(std::string name, std::string stage) {
     return getAssetsPathByStage(stage) + withEnding(name + "_" + stage, ".plist");
 }
 
-std::string Tools::pathForEmitterByStageWithStage(std::string name, std::string stage) {
+std::string AssetNames::pathForEmitterByStageWithStage(std::string name, std::string stage) {
     return pathForPlistByStageWithStage(name, stage);
 }
 
-ParticleSystemQuad* Tools::emitterByStageWithStage(std::string name, std::string stage) {
+ParticleSystemQuad* AssetNames::emitterByStageWithStage(std::string name, std::string stage) {
     return emitterIfPresent(pathForEmitterByStageWithStage(name, stage));
 }
 
-std::string Tools::getMachineInfoPlistByStage(std::string stage) {
+std::string AssetNames::getMachineInfoPlistByStage(std::string stage) {
     const std::string info = stage + "_info.plist";
     if (isStageFolderContainsAsset(info, stage)) return getAssetsPathByStage(stage) + info;
     return "StageInfo/" + info;
@@ -222,76 +222,76 @@ std::string Tools::getMachineInfoPlistByStage(std::string stage) {
 
 // ---- names of a downloadable feature -----------------------------------------------------------------
 
-std::string Tools::imageNameByFeatureTag(std::string name, std::string feature) {
+std::string AssetNames::imageNameByFeatureTag(std::string name, std::string feature) {
     // Feature packages ship only the high-resolution images.
     return getAssetsPathByFeature(feature) + name + "-hd.png";
 }
 
-std::string Tools::imageNameForSpineByFeatureTag(std::string name, std::string feature) {
+std::string AssetNames::imageNameForSpineByFeatureTag(std::string name, std::string feature) {
     return getAssetsPathByFeature(feature) + withEnding(name + "_" + feature, ".png");
 }
 
-std::string Tools::fontNameByFeatureWithFeatureWithNoCache(std::string name, std::string feature) {
+std::string AssetNames::fontNameByFeatureWithFeatureWithNoCache(std::string name, std::string feature) {
     return getAssetsPathByFeature(feature) + withEnding(name + "_" + feature, ".fnt");
 }
 
-std::string Tools::jsonNameByFeatureWithFeature(std::string name, std::string feature) {
+std::string AssetNames::jsonNameByFeatureWithFeature(std::string name, std::string feature) {
     return getAssetsPathByFeature(feature) + withEnding(name + "_" + feature, ".json");
 }
 
-std::string Tools::atlasNameByFeatureWithFeature(std::string name, std::string feature) {
+std::string AssetNames::atlasNameByFeatureWithFeature(std::string name, std::string feature) {
     return getAssetsPathByFeature(feature) + withEnding(name + "_" + feature, ".atlas");
 }
 
-std::string Tools::pathForPlistByFeatureTag(std::string name, std::string feature) {
+std::string AssetNames::pathForPlistByFeatureTag(std::string name, std::string feature) {
     return getAssetsPathByFeature(feature) + withEnding(name, ".plist");
 }
 
-std::string Tools::pathForEmitterByFeatureTag(std::string name, std::string feature) {
+std::string AssetNames::pathForEmitterByFeatureTag(std::string name, std::string feature) {
     return pathForPlistByFeatureTag(name, feature);
 }
 
-ParticleSystemQuad* Tools::emitterByFeatureWithFeature(std::string name, std::string feature) {
+ParticleSystemQuad* AssetNames::emitterByFeatureWithFeature(std::string name, std::string feature) {
     return emitterIfPresent(pathForEmitterByFeatureTag(name, feature));
 }
 
 // ---- shared particle systems and skeletal animations -------------------------------------------------
 
-ParticleSystemQuad* Tools::emitterForName(std::string name) {
+ParticleSystemQuad* AssetNames::emitterForName(std::string name) {
     return ParticleSystemQuad::create(plistPathForName(name));
 }
 
-SkeletonAnimation* Tools::createSkeletonWithName(std::string name, float scale) {
+SkeletonAnimation* AssetNames::createSkeletonWithName(std::string name, float scale) {
     return SkeletonAnimation::createWithFile(jsonNameForName(name), atlasNameForName(name), scale);
 }
 
-SkeletonAnimation* Tools::createSkeletonWithName(std::string name, std::string stage, float scale) {
+SkeletonAnimation* AssetNames::createSkeletonWithName(std::string name, std::string stage, float scale) {
     return SkeletonAnimation::createWithFile(jsonNameByStageWithStage(name, stage),
                                              atlasNameByStageWithStage(name, stage), scale);
 }
 
-SkeletonAnimation* Tools::createSkeletonWithFeature(std::string name, std::string feature, float scale) {
+SkeletonAnimation* AssetNames::createSkeletonWithFeature(std::string name, std::string feature, float scale) {
     return SkeletonAnimation::createWithFile(jsonNameByFeatureWithFeature(name, feature),
                                              atlasNameByFeatureWithFeature(name, feature), scale);
 }
 
 // ---- existence tests ---------------------------------------------------------------------------------
 
-bool Tools::isFileExistAtPath(std::string path) {
+bool AssetNames::isFileExistAtPath(std::string path) {
     return fileExists(path);
 }
 
-bool Tools::isStageFolderContainsAsset(std::string asset, std::string stage) {
+bool AssetNames::isStageFolderContainsAsset(std::string asset, std::string stage) {
     return fileExists(downloadedFolder("themeAssets", stage, themeVersion(stage)) + asset);
 }
 
-bool Tools::doesFeatureFolderContainAsset(std::string asset, std::string feature) {
+bool AssetNames::doesFeatureFolderContainAsset(std::string asset, std::string feature) {
     return fileExists(downloadedFolder("featureAssets", feature, featureVersion(feature)) + asset);
 }
 
 // ---- reel symbols ------------------------------------------------------------------------------------
 
-std::string Tools::symbolPathFromAssetsOrByNType(int type, std::string name, std::string stage) {
+std::string AssetNames::symbolPathFromAssetsOrByNType(int type, std::string name, std::string stage) {
     (void)stage;  // callers pass the current theme or the adventure map; the test is on the current theme
     if (isStageFolderContainsAsset(withEnding(name + "_" + g_sCurrentTheme, ".png"), g_sCurrentTheme)) return name;
     switch (type) {
@@ -308,7 +308,7 @@ std::string Tools::symbolPathFromAssetsOrByNType(int type, std::string name, std
     }
 }
 
-std::string Tools::symbolImage(std::string name) {
+std::string AssetNames::symbolImage(std::string name) {
     if (isStageFolderContainsAsset(withEnding(name + "_" + g_sCurrentTheme, ".png"), g_sCurrentTheme)) return name;
     // "item_" first: a normal symbol's name may also hold one of the other words.
     static const std::array<std::pair<const char*, const char*>, 5> kWords = {{

@@ -1,4 +1,4 @@
-#include "net/HttpResponse.h"
+#include "data/HttpResponse.h"
 
 HttpResponse* HttpResponse::create(int64_t status, const std::string& body, const std::string& tag,
                                    const std::string& filePath) {

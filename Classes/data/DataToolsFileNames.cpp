@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "data/DataTools.h"
 #include "data/SmartLogger.h"
-#include "tools/Tools.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ std::string printable(const std::string& text) {
 
 }  // namespace
 
-bool Tools::isSafeFileName(const std::string& name) {
+bool DataTools::isSafeFileName(const std::string& name) {
     if (name.empty() || name == "." || name == ".." || name.size() > kMaxFileNameBytes) return false;
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
@@ -33,7 +33,7 @@ bool Tools::isSafeFileName(const std::string& name) {
     return true;
 }
 
-std::string Tools::safeFileName(const std::string& nameOrUrl) {
+std::string DataTools::safeFileName(const std::string& nameOrUrl) {
     const size_t separator = nameOrUrl.find_last_of("/\\");
     std::string name = separator == std::string::npos ? nameOrUrl : nameOrUrl.substr(separator + 1);
     if (!isSafeFileName(name)) {

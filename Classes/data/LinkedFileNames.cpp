@@ -1,10 +1,10 @@
-#include "tools/LinkedFileNames.h"
+#include "data/LinkedFileNames.h"
 
 #include <algorithm>
 #include <cctype>
 
+#include "data/DataTools.h"
 #include "platform/FileUtils.h"
-#include "tools/Tools.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ std::string LinkedFileNames::pathForLink(const char* folder, const std::string& 
     const std::string last = lastPartOf(url);
     if (last.empty() || last == "." || last == "..") return std::string();
     const std::string extension = pictureExtension(url);
-    return qx::FileUtils::getInstance()->getWritablePath() + folder + "/" + Tools::sha256(url) +
+    return qx::FileUtils::getInstance()->getWritablePath() + folder + "/" + DataTools::sha256(url) +
            (extension.empty() ? fallbackExtension : extension);
 }
 

@@ -1,9 +1,9 @@
-#include "net/ReplyReader.h"
+#include "data/ReplyReader.h"
 
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
 #include "data/OutsideNumber.h"
 #include "data/SmartLogger.h"
-#include "net/HttpResponse.h"
 
 namespace {
 
