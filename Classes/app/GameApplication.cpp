@@ -6,6 +6,7 @@
 
 #include "adventure/AdventureModeChallengeManager.h"
 #include "app/LoadingLayer.h"
+#include "app/ToolsHooksInstall.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
@@ -79,6 +80,7 @@ std::string timerKey(SEL_SCHEDULE selector) {
 GameApplication::GameApplication() {
     actionNode = this;
     AppServices::set(this);
+    installToolsHooks();
     // The application outlives every autorelease pool drain: it is released only by its destructor.
     retain();
 }

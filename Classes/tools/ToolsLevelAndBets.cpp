@@ -11,10 +11,9 @@
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
 #include "data/SmartLogger.h"
-#include "events/SpecialTimedEventLevelup.h"
-#include "events/SpecialTimedEventManager.h"
 #include "platform/KeyValueStore.h"
 #include "tools/Tools.h"
+#include "tools/ToolsHooks.h"
 
 namespace {
 
@@ -22,21 +21,10 @@ std::string minimumBetsText() {
     return qx::KeyValueStore::getInstance()->getStringForKey("minimumBetsJson", "");
 }
 
-// The multiplier of the running level-up timed event when the level is a multiple of its spread; 1
-// otherwise. A spread below 1 matches no level (and is never divided by); a multiplier that is not a
-// positive finite number is ignored, so a bad event can never put a NaN or a negative bonus in the wallet.
+// The running level-up event's multiplier (the events answer it); 1 without one.
 double levelUpEventMultiplier(int level) {
-    SpecialTimedEvent* running =
-        SpecialTimedEventManager::sharedManager()->getActiveEventOfType(EVENT_TYPE_LEVEL_UP_BONUS);
-    if (!running) return 1.0;
-    auto* event = dynamic_cast<SpecialTimedEventLevelup*>(running);
-    if (!event) {
-        SmartLogger::log("Tools::getLevelUpBonusAmount - the level-up event has no level spread: no multiplier");
-        return 1.0;
-    }
-    const int spread = event->getModuloForLevelupBonusLevelSpread();
-    if (spread < 1 || level % spread != 0) return 1.0;
-    return event->usableMultiplier("Tools::getLevelUpBonusAmount");
+    const ToolsHooks& hooks = ToolsHooks::get();
+    return hooks.levelUpBonusMultiplier ? hooks.levelUpBonusMultiplier(level) : 1.0;
 }
 
 // An absent or unusable field of a ladder entry counts as 0.
