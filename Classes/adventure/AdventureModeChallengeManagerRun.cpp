@@ -467,3 +467,8 @@ void AdventureModeChallengeManager::disableProgressPopupButtonsForFirstExperienc
         }
     }
 }
+
+// The tools' name for opening a challenge, kept here: only the folders above the adventure ask it.
+bool Tools::openChallenge(AdventureModeChallenge* challenge) {
+    return AdventureModeChallengeManager::sharedManager()->openChallenge(challenge);
+}

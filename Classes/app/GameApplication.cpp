@@ -11,6 +11,7 @@
 #include "app/LobbyHooks.h"
 #include "app/LowerLayerHooks.h"
 #include "app/StageHooksInstaller.h"
+#include "app/ToolsHooksInstall.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
@@ -89,6 +90,7 @@ GameApplication::GameApplication() {
     installGalleryAndHallHooks();
     installStageHooks();
     installLowerLayerHooks();
+    installToolsHooks();
     // The application outlives every autorelease pool drain: it is released only by its destructor.
     retain();
 }

@@ -8,3 +8,5 @@ float g_rY = 1.f;
 float g_rScale = 2.f;
 int g_nPageState = 0;
 bool g_fLocalNotificationsEnabledState = true;
+bool g_isInTournament = false;
+bool g_isInChallenge = false;

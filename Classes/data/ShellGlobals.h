@@ -12,3 +12,7 @@ extern float g_rScale;
 extern int g_nPageState;
 // Local notifications are scheduled only while this is on; the session start copies the stored setting.
 extern bool g_fLocalNotificationsEnabledState;
+// The way the open machine was entered: a tournament (cleared when a stage starts), or a challenge of the
+// adventure map (set when a machine is opened from the map, cleared when the lobby starts).
+extern bool g_isInTournament;
+extern bool g_isInChallenge;

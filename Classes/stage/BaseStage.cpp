@@ -44,8 +44,6 @@ using namespace qx;
 
 int g_eSpinType = 0;
 int g_eBetCurrencyType = 0;
-bool g_isInTournament = false;
-bool g_isInChallenge = false;
 int g_nSpinCount = 0;
 
 const int nStopArray[kReelStopSteps] = {30, 26, 22, 18, 14, 10, 5, -1, -3, -5, -7, -9};

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/Selectors.h"
+#include "data/ShellGlobals.h"
 #include "nodes/Layer.h"
 #include "stage/BonusHost.h"
 #include "stage/GambleHost.h"
@@ -59,10 +60,6 @@ class SymbolSprite;
 extern int g_eSpinType;
 // The currency of the machine's bet: 0 coins, 1 gems, 2 black diamonds.
 extern int g_eBetCurrencyType;
-// Cleared when a stage starts.
-extern bool g_isInTournament;
-// Set when a machine is opened from the adventure map, cleared when the lobby starts.
-extern bool g_isInChallenge;
 // Spins started since the app started, across machines; not saved.
 extern int g_nSpinCount;
 // The payline count of the open machine's definition.

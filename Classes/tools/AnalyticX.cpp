@@ -10,8 +10,6 @@
 #include <thread>
 #include <utility>
 
-#include "adventure/AdventureModeChallenge.h"
-#include "adventure/AdventureModeChallengeManager.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ShellGlobals.h"
@@ -19,8 +17,8 @@
 #include "data/String.h"
 #include "net/TaskManager.h"
 #include "platform/jni/JniHelper.h"
-#include "stage/BaseStage.h"
 #include "tools/Tools.h"
+#include "tools/ToolsHooks.h"
 
 using namespace qx;
 
@@ -82,8 +80,9 @@ std::string themeContext() {
 
 std::string challengeContext() {
     if (!g_isInChallenge) return "NO-CHALLENGE";
-    AdventureModeChallenge* challenge = AdventureModeChallengeManager::sharedManager()->getActiveChallenge();
-    return challenge ? challenge->getUUID() : std::string("NO-CHALLENGE");
+    const ToolsHooks& hooks = ToolsHooks::get();
+    const std::optional<std::string> challenge = hooks.activeChallengeId ? hooks.activeChallengeId() : std::nullopt;
+    return challenge ? *challenge : std::string("NO-CHALLENGE");
 }
 
 // The field name before the first "=", the rest as its value, percent-encoded like every other field.

@@ -19,11 +19,11 @@
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
-#include "stage/BaseStage.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
+#include "tools/ToolsHooks.h"
 
 using namespace qx;
 
@@ -48,7 +48,8 @@ Sprite* antialiased(Sprite* sprite) {
 
 // The screens whose own coordinates start at the window's left edge rather than the content area's.
 bool isFullWindowScreen(Node* parent) {
-    return dynamic_cast<BaseStage*>(parent) != nullptr;
+    const ToolsHooks& hooks = ToolsHooks::get();
+    return hooks.isSlotStage && hooks.isSlotStage(parent);
 }
 
 void setOpacityOf(Sprite* panel, LabelBMFont* label, GLubyte opacity) {

@@ -2,38 +2,7 @@
 
 #include <set>
 
-#include "adventure/AdventureMapEasterLayer.h"
-#include "adventure/AdventureMapLayer.h"
-#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
-#include "events/ValentineBaseStage.h"
-#include "events/WorldCupStage.h"
-#include "events/christmas/ChristmasBaseStage.h"
-#include "events/christmas/ChristmasWorkShopCascadingStage.h"
-#include "machines/grid/DiagonalReelSquareMachine.h"
-#include "machines/grid/MatchAnyMachine.h"
-#include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
-#include "machines/hosts/CascadingSymbolStageWithSideExperienceEntryPoints.h"
-#include "machines/hosts/CascadingSymbolsStage.h"
-#include "machines/hosts/GameBoardStage.h"
-#include "machines/hosts/GameBoardWithoutCollectionStage.h"
-#include "machines/hosts/HauntedHouseStage.h"
-#include "machines/hosts/WeldingSymbolStage.h"
-#include "machines/reels/AllWaysStage.h"
-#include "machines/reels/BarStage.h"
-#include "machines/reels/BetDependentBarStage.h"
-#include "machines/reels/ConstantReelsStage.h"
-#include "machines/reels/ExpandingWildsStage.h"
-#include "machines/reels/FirefighterStage.h"
-#include "machines/reels/GuaranteedWildColumnStage.h"
-#include "machines/reels/InstantJackpotStage.h"
-#include "machines/reels/ReSpinMachine.h"
-#include "machines/reels/RetroStyleSlotMachine.h"
-#include "machines/reels/ShuffleStage.h"
-#include "machines/reels/SuperFastStage.h"
-#include "machines/reels/TallWildsStage.h"
-#include "stage/BaseStage.h"
-#include "vip/VipLounge.h"
 
 namespace {
 
@@ -293,179 +262,55 @@ void resetLastVIPPage() {
     AppSettings::setLastVIPPageVisited(0);
 }
 
-qx::Scene* buildBaseStage(const std::string&) {
-    return BaseStage::scene();
-}
-
-qx::Scene* buildRetroStyleSlotMachine(const std::string&) {
-    return RetroStyleSlotMachine::scene();
-}
-
-qx::Scene* buildVipLounge(const std::string&) {
-    return VipLounge::scene();
-}
-
-qx::Scene* buildCascadingSymbolsStage(const std::string&) {
-    return CascadingSymbolsStage::innerScene();
-}
-
-qx::Scene* buildCascadingSymbolStageWithSideExperienceEntryPoints(const std::string&) {
-    return CascadingSymbolStageWithSideExperienceEntryPoints::scene();
-}
-
-// The machine opens on the Christmas home, whose play button opens the workshop.
-qx::Scene* buildChristmasWorkShopCascadingStage(const std::string&) {
-    return ChristmasWorkShopCascadingStage::homeScene();
-}
-
-qx::Scene* buildReSpinMachine(const std::string&) {
-    return ReSpinMachine::scene();
-}
-
-qx::Scene* buildGuaranteedWildColumnStage(const std::string&) {
-    return GuaranteedWildColumnStage::scene();
-}
-
-qx::Scene* buildExpandingWildsStage(const std::string&) {
-    return ExpandingWildsStage::scene();
-}
-
-qx::Scene* buildTallWildsStage(const std::string&) {
-    return TallWildsStage::scene();
-}
-
-qx::Scene* buildBarStage(const std::string&) {
-    return BarStage::scene();
-}
-
-qx::Scene* buildBetDependentBarStage(const std::string&) {
-    return BetDependentBarStage::scene();
-}
-
-qx::Scene* buildConstantReelsStage(const std::string&) {
-    return ConstantReelsStage::innerScene();
-}
-
-qx::Scene* buildAllWaysStage(const std::string&) {
-    return AllWaysStage::scene();
-}
-
-qx::Scene* buildWeldingSymbolStage(const std::string&) {
-    return WeldingSymbolStage::scene();
-}
-
-qx::Scene* buildSuperFastStage(const std::string&) {
-    return SuperFastStage::scene();
-}
-
-qx::Scene* buildInstantJackpotStage(const std::string&) {
-    return InstantJackpotStage::scene();
-}
-
-qx::Scene* buildShuffleStage(const std::string&) {
-    return ShuffleStage::scene();
-}
-
-qx::Scene* buildMatchAnyMachine(const std::string&) {
-    return MatchAnyMachine::scene();
-}
-
-qx::Scene* buildFirefighterStage(const std::string&) {
-    return FirefighterStage::scene();
-}
-
-qx::Scene* buildBaseStageWithSideExperienceEntryPoints(const std::string&) {
-    return BaseStageWithSideExperienceEntryPoints::scene();
-}
-
-qx::Scene* buildGameBoardWithoutCollectionStage(const std::string&) {
-    return GameBoardWithoutCollectionStage::scene();
-}
-
-qx::Scene* buildGameBoardStage(const std::string&) {
-    return GameBoardStage::scene();
-}
-
-qx::Scene* buildChristmasBaseStage(const std::string&) {
-    return ChristmasBaseStage::scene();
-}
-
-qx::Scene* buildWorldCupStage(const std::string&) {
-    return WorldCupStage::scene();
-}
-
-qx::Scene* buildValentineBaseStage(const std::string&) {
-    return ValentineBaseStage::scene();
-}
-
-qx::Scene* buildHauntedHouseStage(const std::string&) {
-    return HauntedHouseStage::scene();
-}
-
-qx::Scene* buildDiagonalReelSquareMachine(const std::string&) {
-    return DiagonalReelSquareMachine::scene();
-}
-
-qx::Scene* buildVideoPoker(const std::string&) {
-    return VideoPokerLayer::scene();
-}
-
-qx::Scene* buildAdventureMap(const std::string& tag) {
-    return AdventureMapLayer::sceneWithTag(tag);
-}
-
-qx::Scene* buildAdventureEasterMap(const std::string&) {
-    return AdventureMapEasterLayer::scene();
-}
-
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
 };
 
-const std::vector<DispatchRow>& dispatchRows() {
-    static const std::vector<DispatchRow> kRows = {
-        {AppSettings::isGuaranteedWilds, {"GuaranteedWildColumnStage", true, buildGuaranteedWildColumnStage, nullptr}},
-        {AppSettings::isVIPLounge, {"VipLounge", false, buildVipLounge, resetLastVIPPage}},
-        {AppSettings::isExpandingWilds, {"ExpandingWildsStage", true, buildExpandingWildsStage, nullptr}},
-        {AppSettings::isTallWilds, {"TallWildsStage", true, buildTallWildsStage, nullptr}},
-        {isGerman, {"BarStage", true, buildBarStage, nullptr}},
-        {isChristmas, {"ChristmasBaseStage", true, buildChristmasBaseStage, nullptr}},
-        {isValentine, {"ValentineBaseStage", true, buildValentineBaseStage, nullptr}},
-        {AppSettings::isCascadingReels, {"CascadingSymbolsStage", true, buildCascadingSymbolsStage, nullptr}},
-        {AppSettings::isConstantReelsStage, {"ConstantReelsStage", true, buildConstantReelsStage, nullptr}},
+// The builders are given later, by className (setBuilder).
+std::vector<DispatchRow>& dispatchRows() {
+    static std::vector<DispatchRow> rows = {
+        {AppSettings::isGuaranteedWilds, {"GuaranteedWildColumnStage", true, nullptr, nullptr}},
+        {AppSettings::isVIPLounge, {"VipLounge", false, nullptr, resetLastVIPPage}},
+        {AppSettings::isExpandingWilds, {"ExpandingWildsStage", true, nullptr, nullptr}},
+        {AppSettings::isTallWilds, {"TallWildsStage", true, nullptr, nullptr}},
+        {isGerman, {"BarStage", true, nullptr, nullptr}},
+        {isChristmas, {"ChristmasBaseStage", true, nullptr, nullptr}},
+        {isValentine, {"ValentineBaseStage", true, nullptr, nullptr}},
+        {AppSettings::isCascadingReels, {"CascadingSymbolsStage", true, nullptr, nullptr}},
+        {AppSettings::isConstantReelsStage, {"ConstantReelsStage", true, nullptr, nullptr}},
         {AppSettings::isCascadingWithSideExperiencesMachine,
-         {"CascadingSymbolStageWithSideExperienceEntryPoints", true,
-          buildCascadingSymbolStageWithSideExperienceEntryPoints, nullptr}},
+         {"CascadingSymbolStageWithSideExperienceEntryPoints", true, nullptr, nullptr}},
         {AppSettings::isSpinWithSideExperiencesMachine,
-         {"BaseStageWithSideExperienceEntryPoints", true, buildBaseStageWithSideExperienceEntryPoints, nullptr}},
-        {AppSettings::isAllWaysTheme, {"AllWaysStage", true, buildAllWaysStage, nullptr}},
-        {AppSettings::isExplodingReels, {"WeldingSymbolStage", true, buildWeldingSymbolStage, nullptr}},
-        {AppSettings::isSuperFastTheme, {"SuperFastStage", true, buildSuperFastStage, nullptr}},
-        {AppSettings::isShuffleStage, {"ShuffleStage", true, buildShuffleStage, nullptr}},
-        {AppSettings::isMatchAnyStage, {"MatchAnyMachine", false, buildMatchAnyMachine, nullptr}},
-        {AppSettings::isDiagonalReelSquareMachine,
-         {"DiagonalReelSquareMachine", false, buildDiagonalReelSquareMachine, nullptr}},
-        {AppSettings::isRetroStyleMachineReels, {"RetroStyleSlotMachine", true, buildRetroStyleSlotMachine, nullptr}},
-        {AppSettings::isReSpinStage, {"ReSpinMachine", true, buildReSpinMachine, nullptr}},
-        {AppSettings::isInstantJackpotMachine, {"InstantJackpotStage", true, buildInstantJackpotStage, nullptr}},
-        {isEasterMap, {"AdventureMapEasterLayer", false, buildAdventureEasterMap, nullptr}},
-        {AppSettings::isAdventureMap, {"AdventureMapLayer", false, buildAdventureMap, nullptr}},
-        {AppSettings::isVideoPoker, {"VideoPokerLayer", false, buildVideoPoker, nullptr}},
-        {AppSettings::isHauntedHouseMachine, {"HauntedHouseStage", true, buildHauntedHouseStage, nullptr}},
-        {AppSettings::isChristmasMachine,
-         {"ChristmasWorkShopCascadingStage", true, buildChristmasWorkShopCascadingStage, nullptr}},
-        {isBetDependentBar, {"BetDependentBarStage", true, buildBetDependentBarStage, nullptr}},
-        {AppSettings::isBarMachine, {"BarStage", true, buildBarStage, nullptr}},
-        {isEaster, {"GameBoardStage", true, buildGameBoardStage, nullptr}},
-        {isGoaltime, {"WorldCupStage", true, buildWorldCupStage, nullptr}},
-        {isGoldenBat, {"GameBoardWithoutCollectionStage", true, buildGameBoardWithoutCollectionStage, nullptr}},
-        {isFirefighter, {"FirefighterStage", true, buildFirefighterStage, nullptr}},
+         {"BaseStageWithSideExperienceEntryPoints", true, nullptr, nullptr}},
+        {AppSettings::isAllWaysTheme, {"AllWaysStage", true, nullptr, nullptr}},
+        {AppSettings::isExplodingReels, {"WeldingSymbolStage", true, nullptr, nullptr}},
+        {AppSettings::isSuperFastTheme, {"SuperFastStage", true, nullptr, nullptr}},
+        {AppSettings::isShuffleStage, {"ShuffleStage", true, nullptr, nullptr}},
+        {AppSettings::isMatchAnyStage, {"MatchAnyMachine", false, nullptr, nullptr}},
+        {AppSettings::isDiagonalReelSquareMachine, {"DiagonalReelSquareMachine", false, nullptr, nullptr}},
+        {AppSettings::isRetroStyleMachineReels, {"RetroStyleSlotMachine", true, nullptr, nullptr}},
+        {AppSettings::isReSpinStage, {"ReSpinMachine", true, nullptr, nullptr}},
+        {AppSettings::isInstantJackpotMachine, {"InstantJackpotStage", true, nullptr, nullptr}},
+        {isEasterMap, {"AdventureMapEasterLayer", false, nullptr, nullptr}},
+        {AppSettings::isAdventureMap, {"AdventureMapLayer", false, nullptr, nullptr}},
+        {AppSettings::isVideoPoker, {"VideoPokerLayer", false, nullptr, nullptr}},
+        {AppSettings::isHauntedHouseMachine, {"HauntedHouseStage", true, nullptr, nullptr}},
+        {AppSettings::isChristmasMachine, {"ChristmasWorkShopCascadingStage", true, nullptr, nullptr}},
+        {isBetDependentBar, {"BetDependentBarStage", true, nullptr, nullptr}},
+        {AppSettings::isBarMachine, {"BarStage", true, nullptr, nullptr}},
+        {isEaster, {"GameBoardStage", true, nullptr, nullptr}},
+        {isGoaltime, {"WorldCupStage", true, nullptr, nullptr}},
+        {isGoldenBat, {"GameBoardWithoutCollectionStage", true, nullptr, nullptr}},
+        {isFirefighter, {"FirefighterStage", true, nullptr, nullptr}},
     };
-    return kRows;
+    return rows;
 }
 
-const StageScreen kPlainStage = {"BaseStage", true, buildBaseStage, nullptr};
+StageScreen& plainStageScreen() {
+    static StageScreen screen = {"BaseStage", true, nullptr, nullptr};
+    return screen;
+}
 
 }  // namespace
 
@@ -490,5 +335,17 @@ const StageScreen& StageFactoryTable::screenForTheme(const std::string& tag) {
     for (const DispatchRow& row : dispatchRows()) {
         if (row.test(tag)) return row.screen;
     }
-    return kPlainStage;
+    return plainStageScreen();
+}
+
+const StageScreen& StageFactoryTable::plainStage() {
+    return plainStageScreen();
+}
+
+void StageFactoryTable::setBuilder(const std::string& className, StageBuilder build) {
+    for (DispatchRow& row : dispatchRows()) {
+        if (className == row.screen.className) row.screen.build = build;
+    }
+    StageScreen& plain = plainStageScreen();
+    if (className == plain.className) plain.build = build;
 }

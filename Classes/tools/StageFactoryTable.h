@@ -4,8 +4,9 @@
 //
 // Dispatch walks the rows in a fixed order and takes the first whose test holds; the tests are the
 // machine kinds of the player data store, so a tag in two kinds opens the earlier row's screen.
-// Every row has its builder; a row without one (a screen being added) would open the plain stage in its place,
-// logged, so a tag never fails to open.
+// The classes sit in the folders above the tools: the application gives each screen its builder by class name
+// when it is made (installToolsHooks, app/). A screen without one opens the plain stage in its place,
+// and the factory says so in the log, so a tag never fails to open.
 
 #include <string>
 #include <vector>
@@ -14,13 +15,16 @@ namespace qx {
 class Scene;
 }  // namespace qx
 
+// Builds the scene of a screen for the tag.
+using StageBuilder = qx::Scene* (*)(const std::string& tag);
+
 struct StageScreen {
     // The class that plays the machine.
     const char* className;
     // BaseStage or a subclass: a screen with reels, which can take server-granted free spins.
     bool reelStage;
-    // Builds the scene (nullptr only for a screen being added: the plain stage stands in).
-    qx::Scene* (*build)(const std::string& tag);
+    // Builds the scene; nullptr until the application gave it (setBuilder).
+    StageBuilder build;
     // Runs before the scene is built (also when the plain stage stands in); may be nullptr.
     void (*prepare)();
 };
@@ -38,4 +42,9 @@ public:
     static bool isBetDependentBarMachine(const std::string& tag);
     // The screen the dispatch gives the tag; any tag gets one (the plain stage last).
     static const StageScreen& screenForTheme(const std::string& tag);
+    // The plain stage (BaseStage): the screen of the tags of no other row, and the stand-in of a screen
+    // without a builder.
+    static const StageScreen& plainStage();
+    // Gives every screen of the class its builder; a second call replaces it.
+    static void setBuilder(const std::string& className, StageBuilder build);
 };

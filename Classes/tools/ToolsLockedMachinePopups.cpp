@@ -21,8 +21,7 @@
 #include "tools/CShadowLayer.h"
 #include "tools/LockedMachinePopup.h"
 #include "tools/Tools.h"
-#include "vip/VIPLockedMessageLayer.h"
-#include "vip/VipLounge.h"
+#include "tools/ToolsHooks.h"
 
 using namespace qx;
 
@@ -102,7 +101,7 @@ void unlockFromUnlockPopup(LockedMachinePopup* popup, int price) {
     if (g_rMyGems < price) {
         // The popup stays, so that the player can buy once the store has filled the wallet.
         if (loungeMachine) {
-            if (VipLounge* lounge = VipLounge::Instance()) lounge->openGemStore();
+            if (ToolsHooks::get().openLoungeGemStore) ToolsHooks::get().openLoungeGemStore();
         } else if (LobbyScreen* lobby = LobbyScreen::current()) {
             lobby->openGemStore();
         }
@@ -110,8 +109,9 @@ void unlockFromUnlockPopup(LockedMachinePopup* popup, int price) {
     }
     payForMachine(tag, price);
     if (loungeMachine) {
-        VipLounge* lounge = VipLounge::Instance();
-        if (lounge) lounge->removeStageLockedMaskForTheme(tag);
+        const ToolsHooks& hooks = ToolsHooks::get();
+        Node* lounge = hooks.lounge ? hooks.lounge() : nullptr;
+        if (lounge && hooks.removeLoungeLockedMask) hooks.removeLoungeLockedMask(tag);
         Tools::openStage(tag, lounge);
     } else {
         if (LobbyScreen* lobby = LobbyScreen::current()) lobby->loadStageStates();
@@ -176,7 +176,7 @@ void Tools::dispGemLockedAlertViewByStage(std::string tag) {
 
     Node* parent = nullptr;
     if (AppSettings::isVipLoungeTheme(tag))
-        parent = VipLounge::Instance();
+        parent = ToolsHooks::get().lounge ? ToolsHooks::get().lounge() : nullptr;
     else
         parent = LobbyScreen::currentNode();
     if (!parent) {
@@ -260,7 +260,8 @@ void Tools::dispLockedAlertViewByStage(int index, Node* layer) {
     if (AppSettings::isVIPLounge(tag) && layer) {
         const nlohmann::json parameters = {{"level", g_nLevel}};
         AnalyticX::reportQXEvent("QXANALYTIC_VIP_ACCESS_DENIED", "parameters=" + parameters.dump());
-        VIPLockedMessageLayer* message = VIPLockedMessageLayer::create(level);
+        const ToolsHooks& hooks = ToolsHooks::get();
+        Node* message = hooks.createVipLockedMessage ? hooks.createVipLockedMessage(level) : nullptr;
         if (!message) {
             SmartLogger::log("Tools::dispLockedAlertViewByStage - cannot build the VIP lounge message");
             return;

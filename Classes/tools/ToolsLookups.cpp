@@ -6,7 +6,8 @@
 
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
-#include "social/FacebookManager.h"
+#include "platform/FileUtils.h"
+#include "platform/jni/JniHelper.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "tools/Tools.h"
@@ -58,10 +59,6 @@ int Tools::getFreeSpinMultiply(const std::string& theme) {
         std::any_of(kFreeSpinBannerWithoutBackground.begin(), kFreeSpinBannerWithoutBackground.end(),
                     [&theme](const char* tag) { return theme == tag; });
     return withoutBackground ? 0 : 1;
-}
-
-bool Tools::loadFacebookImageFromFile(Sprite* sprite) {
-    return loadImageFileIntoSprite(sprite, FacebookManager::getInstance()->getFacebookImagePath());
 }
 
 bool Tools::loadImageFileIntoSprite(Sprite* sprite, const std::string& path) {

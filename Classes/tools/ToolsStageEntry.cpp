@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "adventure/AdventureMapLayer.h"
 #include "base/Director.h"
 #include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
@@ -17,7 +16,6 @@
 #include "data/StoredDatedTags.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "events/christmas/ChristmasHomeLayer.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
 #include "net/ThemeDownloadManager.h"
@@ -26,7 +24,7 @@
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "tools/Tools.h"
-#include "vip/VipLounge.h"
+#include "tools/ToolsHooks.h"
 
 using namespace qx;
 
@@ -50,20 +48,21 @@ bool isDownloadingNow(const std::string& theme) {
 void Tools::reportThemeDownloadStopped(const std::string& theme) {
     ThemeDownloadManager* downloads = themeDownloads();
     if (downloads) downloads->setProgressBarToZero(theme);
+    const ToolsHooks& hooks = ToolsHooks::get();
     if (g_nPageState == kAdventureMapPageState) {
         // The map follows its challenge machine in the table itself, so it is handed the whole table.
-        AdventureMapLayer* map = AdventureMapLayer::instance();
-        if (map && downloads) map->downloadProgressChangedMap(downloads->getCurrentDownloads());
+        if (downloads && hooks.mapDownloadProgressChanged)
+            hooks.mapDownloadProgressChanged(downloads->getCurrentDownloads());
         return;
     }
     LobbyScreen* lobby = g_nPageState == kLobbyPageState ? LobbyScreen::current() : nullptr;
-    VipLounge* lounge = g_nPageState == kVipLoungePageState ? VipLounge::Instance() : nullptr;
+    Node* lounge = g_nPageState == kVipLoungePageState && hooks.lounge ? hooks.lounge() : nullptr;
     if (!lobby && !lounge) return;
     Dictionary* progress = Dictionary::create();
     progress->setObject(String::create(theme), "themeTag");
     progress->setObject(Integer::create(0), "percent");
     if (lobby) lobby->downloadProgressChanged(progress);
-    if (lounge) lounge->downloadProgressChanged(progress);
+    if (lounge && hooks.loungeDownloadProgressChanged) hooks.loungeDownloadProgressChanged(progress);
 }
 
 bool Tools::canEnterTheme(std::string theme) {
@@ -148,7 +147,8 @@ void Tools::openSpecialArea(std::string theme) {
     const int area = AppSettings::getSpecialAreaForThemeTag(theme);
     if (area != 0) return;
     // Area 0 is the Christmas home.
-    Scene* home = ChristmasHomeLayer::scene();
+    const ToolsHooks& hooks = ToolsHooks::get();
+    Scene* home = hooks.christmasHomeScene ? hooks.christmasHomeScene() : nullptr;
     if (!home) {
         SmartLogger::log("Tools::openSpecialArea - the Christmas home cannot open for %s", theme.c_str());
         return;

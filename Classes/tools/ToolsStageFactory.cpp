@@ -1,74 +1,18 @@
 // The stage factory: the screen of a machine is built, its stage managers attached and the server's free
-// spins handed over. Tools::openStage and its entry checks come before it (ToolsStageEntry.cpp).
+// spins handed over. Tools::openStage and its entry checks come before it (ToolsStageEntry.cpp). The screens'
+// classes, their managers and the free spins' stage sit above the tools: they are reached through the
+// builders of StageFactoryTable and through ToolsHooks, which the application fills.
 
-#include <algorithm>
-
-#include "adventure/AdventureModeChallengeManager.h"
-#include "adventure/DragonEggsCollectionManager.h"
 #include "base/Director.h"
-#include "collections/PuzzleExperienceManager.h"
-#include "collections/SuperCardsManager.h"
-#include "data/AdminFreeSpins.h"
-#include "data/AppSettings.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
-#include "events/ValentineStageManager.h"
-#include "features/LotteryDudeManager.h"
-#include "features/ProgressiveJackpotManager.h"
-#include "features/RainbowJackpotManager.h"
-#include "machines/reels/PurchaseDependantManager.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
-#include "stage/BaseStage.h"
 #include "tools/StageFactoryTable.h"
 #include "tools/Tools.h"
-#include "vip/VIPSuitsStageManager.h"
-#include "vip/VipCollectionManager.h"
+#include "tools/ToolsHooks.h"
 
 using namespace qx;
-
-namespace {
-
-// The stage of the scene just built. Instance() alone is not enough: after building a screen without reels
-// it still names the previous machine's stage, which must get nothing meant for the new machine.
-BaseStage* stageOfScene(Scene* scene) {
-    BaseStage* stage = BaseStage::Instance();
-    for (Node* node = stage; node; node = node->getParent()) {
-        if (node == scene) return stage;
-    }
-    return nullptr;
-}
-
-// Server-granted free spins for the machine the caller asked for, given to the reel stage just built. The
-// record is used up only when the spins were actually handed over.
-void grantAdminFreeSpins(const std::string& theme, BaseStage* stage) {
-    if (AdventureModeChallengeManager::sharedManager()->isCurrentlyOpeningChallenge()) return;
-    AdminFreeSpins* record = AppSettings::getAdminFreeSpins();
-    if (!record || !AppSettings::isMachine(theme)) return;
-    const std::vector<std::string>& tags = record->getThemeTags();
-    if (std::find(tags.begin(), tags.end(), theme) == tags.end()) return;
-    const int freeSpins = record->getFreeSpins();
-    const float bet = record->getBet();
-    if (freeSpins < 1 || !(bet > 0.f)) return;
-    if (!stage) {
-        SmartLogger::log("Tools::trasitToStage - %s has no reels: the free spins stay for later", theme.c_str());
-        return;
-    }
-    // Spins at a bet the machine cannot take would run at whatever bet it has: the grant waits instead.
-    if (!stage->hasBetInTable(bet)) {
-        SmartLogger::log("Tools::trasitToStage - %s has no bet %.2f: the free spins stay for later", theme.c_str(),
-                         bet);
-        return;
-    }
-    stage->simulateFreeSpinsWin(freeSpins);
-    stage->setBet(bet);
-    stage->showAdminFreeSpins();
-    AppSettings::removeAdminFreeSpins();
-    stage->setBtnStates(false);
-    stage->scheduleOnce(schedule_selector(BaseStage::continueFreeSpinIfNeeded), 2.0f);
-}
-
-}  // namespace
 
 void Tools::trasitToStage(std::string theme) {
     if (StageFactoryTable::isKnownTag(theme)) {
@@ -88,24 +32,21 @@ void Tools::trasitToStage(std::string theme) {
     } else {
         SmartLogger::log("Tools::trasitToStage - %s opens the plain stage until %s exists", current.c_str(),
                          screen.className);
-        scene = BaseStage::scene();
+        const StageBuilder plain = StageFactoryTable::plainStage().build;
+        scene = plain ? plain(current) : nullptr;
     }
     if (!scene) {
         SmartLogger::log("Tools::trasitToStage - %s: no scene could be built", current.c_str());
         g_nPageState = pageState;
         return;
     }
-    BaseStage* stage = screen.reelStage ? stageOfScene(scene) : nullptr;
+    const ToolsHooks& hooks = ToolsHooks::get();
 
     if (!StageFactoryTable::isManagerException(current)) registerStageManagers(scene);
+    if (hooks.registerSuperCards) hooks.registerSuperCards(current);
 
-    if (SuperCardsManager::doesStageManagerHandleTheme(current)) {
-        SmartLogger::log("'%s' theme has super cards, registering to SuperCardsManager...", current.c_str());
-        SuperCardsManager::sharedManager()->registerStageManager();
-        SmartLogger::log("SuperCardsManager was registered successfully");
-    }
-
-    grantAdminFreeSpins(theme, stage);
+    const bool openingChallenge = hooks.isOpeningChallenge && hooks.isOpeningChallenge();
+    if (!openingChallenge && hooks.grantAdminFreeSpins) hooks.grantAdminFreeSpins(theme, scene, screen.reelStage);
 
     Director::getInstance()->replaceScene(TransitionFade::create(0.4f, scene, Color3B::BLACK));
 }
@@ -114,37 +55,7 @@ void Tools::openStageWithoutEntryChecks(std::string theme) {
     trasitToStage(theme);
 }
 
-bool Tools::openChallenge(AdventureModeChallenge* challenge) {
-    return AdventureModeChallengeManager::sharedManager()->openChallenge(challenge);
-}
-
 void Tools::registerStageManagers(Scene* scene) {
-    const std::string theme = g_sCurrentTheme;
-    if (ValentineStageManager::doesStageManagerHandleTheme(theme)) {
-        ValentineStageManager::sharedManager()->registerStageManager(scene);
-    }
-    if (VIPSuitsStageManager::doesStageManagerHandleTheme(theme)) {
-        VIPSuitsStageManager::sharedManager()->registerStageManager();
-    }
-    if (LotteryDudeManager::doesStageManagerHandleTheme(theme)) {
-        LotteryDudeManager::sharedManager()->registerStageManager();
-    }
-    if (PuzzleExperienceManager::doesStageManagerHandleTheme(theme)) {
-        PuzzleExperienceManager::sharedManager()->registerStageManager();
-    }
-    if (VipCollectionManager::doesStageManagerHandleTheme(theme)) {
-        VipCollectionManager::sharedManager()->registerStageManager();
-    }
-    if (ProgressiveJackpotManager::doesStageManagerHandleTheme(theme)) {
-        ProgressiveJackpotManager::sharedManager()->registerStageManager();
-    }
-    if (RainbowJackpotManager::doesStageManagerHandleTheme(theme)) {
-        RainbowJackpotManager::sharedManager()->registerStageManager();
-    }
-    if (DragonEggsCollectionManager::doesStageManagerHandleTheme(theme)) {
-        DragonEggsCollectionManager::sharedManager()->registerStageManager();
-    }
-    // Made before its question whatever the theme: the bar manager watches the store from its first use.
-    PurchaseDependantManager* purchaseBar = PurchaseDependantManager::sharedManager();
-    if (PurchaseDependantManager::doesStageManagerHandleTheme(theme)) purchaseBar->registerStageManager();
+    const ToolsHooks& hooks = ToolsHooks::get();
+    if (hooks.registerStageManagers) hooks.registerStageManagers(scene);
 }

@@ -10,7 +10,6 @@
 #include "actions/ActionEase.h"
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
-#include "collections/PuzzleExperienceManager.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/CurrencyType.h"
@@ -18,8 +17,6 @@
 #include "data/ResourceManager.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
-#include "features/ProgressiveJackpotManager.h"
-#include "features/RainbowJackpotManager.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "particles/ParticleSystemQuad.h"
@@ -27,6 +24,7 @@
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
+#include "tools/ToolsHooks.h"
 #include "tools/VelloraShaderShine.h"
 
 using namespace qx;
@@ -150,7 +148,8 @@ void Tools::addSpecialDetailsToThemeImage(Node* node, std::string tag) {
         addAt(node, makeSprite(badge("bet_with_gem_machine_badge")), Vec2(0.5f, 1.f), Vec2(0.5f * w, top * h));
     }
 
-    if (PuzzleExperienceManager::doesStageManagerHandleTheme(tag)) {
+    const ToolsHooks& hooks = ToolsHooks::get();
+    if (hooks.hasPuzzleExperience && hooks.hasPuzzleExperience(tag)) {
         if (Sprite* puzzle = makeSprite(badge("neon_puzzle_lobby_Indication"))) {
             puzzle->setAnchorPoint(Vec2(1.f, 1.f));
             puzzle->setPosition(Vec2(w, h));
@@ -158,25 +157,21 @@ void Tools::addSpecialDetailsToThemeImage(Node* node, std::string tag) {
         }
     }
 
-    if (ProgressiveJackpotManager::doesStageManagerHandleTheme(tag)) {
+    const std::optional<int> jackpotKind =
+        hooks.progressiveJackpotKind ? hooks.progressiveJackpotKind(tag) : std::nullopt;
+    if (jackpotKind && hooks.progressiveJackpotAmount) {
         if (Sprite* indicator = makeSprite(badge("neon_jackpot_indicator"))) {
             addAt(node, indicator, Vec2(0.5f, 0.f), Vec2(0.5f * w, 0.3f * indicator->getContentSize().height));
             // The first tile made starts the manager, and with it the growth of the amounts.
-            const int kind = ProgressiveJackpotManager::getJackpotTypeForTheme(tag);
-            addLiveJackpotAmount(indicator, [kind] {
-                ProgressiveJackpotManager* manager = ProgressiveJackpotManager::sharedManager();
-                return manager ? manager->getVelloraJackpotPrizeOfType(kind) : 0.0;
-            });
+            addLiveJackpotAmount(
+                indicator, [amount = hooks.progressiveJackpotAmount, kind = *jackpotKind] { return amount(kind); });
         }
     }
-    if (RainbowJackpotManager::doesStageManagerHandleTheme(tag)) {
+    if (hooks.hasRainbowJackpot && hooks.hasRainbowJackpot(tag) && hooks.rainbowGrandJackpotAmount) {
         if (Sprite* icon = makeSprite(imageNameForName("rainbow_jackpot_lobby_icon_rainbow_jackpot"))) {
             addAt(node, icon, Vec2(0.5f, 0.5f), Vec2(0.5f * w, 0.4f * icon->getContentSize().height));
             // The grand amount as it grows, in the lobby too.
-            addLiveJackpotAmount(icon, [] {
-                RainbowJackpotManager* manager = RainbowJackpotManager::sharedManager();
-                return manager ? manager->getGrandRainbowJackpotPrize() : 0.0;
-            });
+            addLiveJackpotAmount(icon, hooks.rainbowGrandJackpotAmount);
         }
     }
 

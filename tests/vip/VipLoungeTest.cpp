@@ -236,6 +236,23 @@ TEST_F(VipLoungeTest, DownloadBarsFollowTheLoungesMachinesOnly) {
     EXPECT_EQ(tile->getChildByTag(ComponentUIStagesManager::kDownloadIconTag), nullptr) << "ready to play";
 }
 
+// A download stopped on the lounge's page (the tools report it, for instance when the connection is gone)
+// takes that machine's bar down; on another page the lounge's bar stays.
+TEST_F(VipLoungeTest, AStoppedDownloadTakesTheLoungesBarDown) {
+    g_nLevel = 500;  // every machine but kitties unlocked
+    VipLounge* lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    ASSERT_EQ(g_nPageState, VipLounge::kPageState);
+    postProgress("epic_zeus", 40);
+    ASSERT_TRUE(barShown(lounge, "epic_zeus"));
+    g_nPageState = 1;
+    Tools::reportThemeDownloadStopped("epic_zeus");
+    EXPECT_TRUE(barShown(lounge, "epic_zeus")) << "the lobby's page";
+    g_nPageState = VipLounge::kPageState;
+    Tools::reportThemeDownloadStopped("epic_zeus");
+    EXPECT_FALSE(barShown(lounge, "epic_zeus"));
+}
+
 // A finished download marks its own lounge tile "tap to play", whatever machine the lobby's list holds at the
 // tile's index: the marker follows the lounge machine's own lock.
 TEST_F(VipLoungeTest, AFinishedDownloadMarksTheLoungesOwnMachine) {

@@ -1,0 +1,6 @@
+#include "tools/ToolsHooks.h"
+
+ToolsHooks& ToolsHooks::get() {
+    static ToolsHooks hooks;
+    return hooks;
+}
