@@ -35,7 +35,7 @@
 //   DiagonalReelSquareMachineCelebrations.cpp  the big, mega and Vellora win screens and the win jingle
 //   DiagonalReelSquareMachineInfo.cpp          the paytable
 //   DiagonalReelSquareMachineLayout.cpp        the screen: bars, strip, the menu, labels, level progress, board
-//   DiagonalReelSquareMachineLevel.cpp         the level progress by the total bet and the level-up
+//   DiagonalReelSquareMachineLevel.cpp         the level label, the level-up's bonus, bets and look
 //   DiagonalReelSquareMachinePatterns.cpp      the eleven win patterns, their search, filter, order and values
 //   DiagonalReelSquareMachineSpin.cpp          the funds check, the charge, the strips' slide and refill
 //   DiagonalReelSquareMachineStores.cpp        the out-of-coins popup, the coin, gem and black-diamond stores
@@ -230,11 +230,11 @@ public:
     // for coins); bet plus and bet minus store the bet, play the lines message (not in a tournament nor on a
     // VIP-lounge machine) and post "DIAGONAL_REEL_SQUARE_MACHINE_BET_MINUS" either way.
     static constexpr const char* kBetChangedEvent = "DIAGONAL_REEL_SQUARE_MACHINE_BET_MINUS";
-    void calculateMaxBetIndex();
+    void calculateMaxBetIndex() override;
     int getMaxBetIndexAllowed() const;
     int getMinBetIndexAllowed() const;
     void setCurrentBetFromBetIndexArray();
-    void updateBetLabel();
+    void updateBetLabel() override;
     void onBetPlus(qx::Ref* sender = nullptr);
     void onBetMinus(qx::Ref* sender = nullptr);
     void updateButtonsBetState();
@@ -346,13 +346,8 @@ public:
     // button, GridMachineRewards::kLevelUpExpandButtonTag, switches the player's choice).
     static constexpr int kLevelUpPopupZOrder = 9;
     static constexpr int kLevelUpTooltipZOrder = 16;
-    virtual void updateLevelProgress();
-    virtual void updateLevelLabel();
+    void updateLevelLabel() override;
     int getLevelCompleteBonus() const;
-    virtual void onLevelUp();
-    virtual void dispLevelCompleteWithTooltipAndLevelCompleteBonus(int bonus, bool big, int unlockBet);
-    virtual void onLevelUpScreenClosed();
-    virtual void dispThemeUnlockedLayerAsTooltipWithPosition(const qx::Vec2& point);
 
     // ---- screen layout ------------------------------------------------------------------------------------
     // The buttons, all items of the machine menu (kMachineMenuTag on the machine), by their tags.
@@ -409,6 +404,14 @@ public:
 
 protected:
     DiagonalReelSquareMachine();
+
+    // The level-up's own parts (GridMachine takes its steps).
+    LevelUpStyle levelUpStyle() const override;
+    double creditLevelUpBonus() override;
+    void levelUpTooltipBet(bool& big, int& unlockBet) const override;
+    std::string levelUpPopupBetText(int betIndex) const override;
+    bool levelUpPopupAllowed() const override;
+    void continueAfterLevelUp() override;
 
     virtual void setTouchForPlay(bool enabled);
     // "NOT_ENOUGH_COINS" with the theme, the currency, the total bet and the three balances.

@@ -7,9 +7,10 @@
 // GridMachineRewards, GridMachineStores, GridLevelDisplay, GridRoundPrize). Game thread only.
 //
 // Files:
-//   GridMachine.cpp   the shared steps: hint, music and save; level progress text and tooltips; the shown
-//                     gem and black-diamond counts and the wallet's steps; the out-of-coins popup's close
-//                     and the store's close.
+//   GridMachine.cpp        the shared steps: hint, music and save; level progress text and tooltips' switches;
+//                          the shown gem and black-diamond counts and the wallet's steps; the out-of-coins
+//                          popup's close and the store's close.
+//   GridMachineLevel.cpp   the level progress bar, the level-up, its tooltip and popup and their closes.
 
 #include <cstdint>
 #include <string>
@@ -71,6 +72,18 @@ public:
 
     // ---- level progress and level-up --------------------------------------------------------------------------
     void calculateLevelPointNeededForNextLevel();
+    // The experience (times the machine's factor) over the next level's need fills the bar; a full bar makes
+    // the level-up due at the end of the spin.
+    virtual void updateLevelProgress();
+    virtual void updateLevelLabel() = 0;
+    // The level-up at the end of a spin: the level, the top bet and the need rise, the machine pays its bonus,
+    // then the small tooltip or the full popup (LevelComplete, tag GridMachineRewards::kLevelUpPopupTag) tells
+    // it, and the spin goes on (at once, after the tooltip, or at the popup's close).
+    virtual void onLevelUp();
+    virtual void dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, bool big, int unlockBet);
+    // The full popup's close: once (a close with no popup up goes no further), then the spin goes on.
+    virtual void onLevelUpScreenClosed();
+    virtual void dispThemeUnlockedLayerAsTooltipWithPosition(const qx::Vec2& point);
     // The progress label: the percent of the next level's need the experience reaches.
     virtual void dispScoreLabel();
     virtual void stopLevelProgressSystem();
@@ -88,6 +101,10 @@ public:
                        qx::ProgressTimer* bar, qx::ParticleSystemQuad* particle) {
         m_levelDisplay.setNodes(topBar, levelLabel, progressLabel, bar, particle);
     }
+
+    // ---- bets ---------------------------------------------------------------------------------------------------
+    virtual void calculateMaxBetIndex() = 0;
+    virtual void updateBetLabel() = 0;
 
     // ---- stores -----------------------------------------------------------------------------------------------
     // The out-of-coins popup's close (once: a second close gives no buttons back under a store opened since) and
@@ -146,6 +163,32 @@ public:
 protected:
     // The name the machine's log lines and wallet sources carry ("MatchAnyMachine", ...).
     explicit GridMachine(const char* name) : m_pName(name) {}
+
+    // What the level-up shows the same way each visit: the tooltip's fixed look (its z-order among it), the full
+    // popup's z-order, the level-up sound in the theme's folder and an event logged as the level is passed.
+    struct LevelUpStyle {
+        GridLevelDisplay::TooltipLook tooltip;
+        int popupZOrder = 0;
+        const char* sound = "";
+        const char* passedEvent = nullptr;
+        // The popup moves by the left margin, as the machine's own pictures do.
+        bool popupAtLeftMargin = false;
+    };
+    virtual LevelUpStyle levelUpStyle() const = 0;
+    // The factor the experience counts with on the bar.
+    virtual float levelExperienceFactor() const { return 1.f; }
+    // The bar has filled.
+    virtual void onLevelUpBecameDue() {}
+    // The machine's bonus for the new level, paid, reported and logged: its amount.
+    virtual double creditLevelUpBonus() = 0;
+    // The tooltip's top bet: whether it shows the big tooltip, and the bet it names.
+    virtual void levelUpTooltipBet(bool& big, int& unlockBet) const = 0;
+    // The full popup's text for a new top bet (an index of the coin bet table).
+    virtual std::string levelUpPopupBetText(int betIndex) const = 0;
+    // The full popup may show (the tooltip is shown whenever the level-up asks for it).
+    virtual bool levelUpPopupAllowed() const { return true; }
+    // Where the spin goes on after the level-up.
+    virtual void continueAfterLevelUp() = 0;
 
     const char* m_pName;
     qx::Size m_windowSize;

@@ -65,7 +65,7 @@
 //   MatchAnyMachineInfo.cpp           the machine's info and the paytable
 //   MatchAnyMachineJackpot.cpp        the jackpot, the flying sack and the flying diamond
 //   MatchAnyMachineLayout.cpp         the screen: bars, strip, table, board, the menu, labels and level progress
-//   MatchAnyMachineLevel.cpp          the level progress by the experience factor and the level-up
+//   MatchAnyMachineLevel.cpp          the experience factor, the level label, the level-up's bonus, bets, look
 //   MatchAnyMachineNextSpin.cpp       the spin's report, the next spin and the double-or-nothing card game
 //   MatchAnyMachinePrompts.cpp        the gem and black-diamond bet prompts
 //   MatchAnyMachineSimulation.cpp     a run of spins played by itself, with its statistics labels
@@ -414,14 +414,9 @@ public:
     static constexpr int kLevelUpPopupTag = 6546445;
     static constexpr int kLevelUpPopupZOrder = 14;
     static constexpr int kLevelUpTooltipZOrder = 10;
-    virtual void updateLevelProgress();
-    virtual void updateLevelLabel();
+    void updateLevelLabel() override;
     void initExperienceFactorService();
     void loadExperienceFactorFromServer();
-    virtual void onLevelUp();
-    virtual void dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, bool big, int unlockBet);
-    virtual void onLevelUpScreenClosed();
-    virtual void dispThemeUnlockedLayerAsTooltipWithPosition(const qx::Vec2& point);
     bool isLevelUpBonusPending() const { return m_bLevelUpBonusPending; }
     void setLevelUpBonusPending(bool pending) { m_bLevelUpBonusPending = pending; }
     ExperienceFactorService* getExperienceFactorService() const { return m_pExperienceFactorService.get(); }
@@ -597,11 +592,11 @@ public:
     static constexpr int kMaxBetAnimationTag = 230320173;
     static constexpr const char* kBetPlusEvent = "NOTIFICATION_MATCH_MACHINE_BET_PLUS";
     static constexpr const char* kBetMinusEvent = "NOTIFICATION_MATCH_MACHINE_BET_MINUS";
-    virtual void calculateMaxBetIndex();
+    void calculateMaxBetIndex() override;
     virtual int getMaxBetIndexAllowed();
     virtual int getMinBetIndexAllowed();
     virtual void setCurrentBetFromBetIndexArray();
-    virtual void updateBetLabel();
+    void updateBetLabel() override;
     virtual void onBetPlus(qx::Ref* sender = nullptr);
     virtual void onBetMinus(qx::Ref* sender = nullptr);
     virtual void onMaxBet(qx::Ref* sender = nullptr);
@@ -1097,7 +1092,14 @@ protected:
     void refreshFreeSpinCounter();
     // The bonus win shown joins the round win, then the bonus event is over.
     void settleBonusWin();
-    // Level progress and level-up.
+    // Level progress and level-up: the machine's own parts (GridMachine takes their steps).
+    float levelExperienceFactor() const override;
+    void onLevelUpBecameDue() override;
+    LevelUpStyle levelUpStyle() const override;
+    double creditLevelUpBonus() override;
+    void levelUpTooltipBet(bool& big, int& unlockBet) const override;
+    std::string levelUpPopupBetText(int betIndex) const override;
+    void continueAfterLevelUp() override;
     bool m_bLevelUpBonusPending = false;
     qx::RefPtr<ExperienceFactorService> m_pExperienceFactorService;
 
