@@ -88,10 +88,7 @@ void GridMachine::dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus
 
 void GridMachine::onLevelUpScreenClosed() {
     // Once: a close with no popup up goes no further.
-    Node* popup = getChildByTag(GridMachineRewards::kLevelUpPopupTag);
-    if (!popup) return;
-    GridMachineRewards::removePopup(popup, true);
-    continueAfterLevelUp();
+    if (closePopupByTag(GridMachineRewards::kLevelUpPopupTag)) continueAfterLevelUp();
 }
 
 void GridMachine::dispThemeUnlockedLayerAsTooltipWithPosition(const Vec2& point) {
