@@ -61,7 +61,7 @@ void DiagonalReelSquareMachine::initSymbolRatesService() {
     m_pSymbolRatesService = service;
 }
 
-DiagonalReelSquareMachine::DiagonalReelSquareMachine() : GridMachine("DiagonalReelSquareMachine") {}
+DiagonalReelSquareMachine::DiagonalReelSquareMachine() : GridMachine("DiagonalReelSquareMachine", kLineCount) {}
 
 DiagonalReelSquareMachine::~DiagonalReelSquareMachine() {
     if (m_pSymbolRatesService) m_pSymbolRatesService->release();
@@ -99,7 +99,7 @@ bool DiagonalReelSquareMachine::init() {
     updateLevelLabel();
     dispScoreLabel();
     updateButtonsBetState();
-    setTouchForPlay(true);
+    switchTouch(true);
 
     // A symbol is as large as a fresh picture of the first symbol.
     if (Sprite* probe = DiagonalReelSymbol::generateSpriteFromSymbolType(0, g_sCurrentTheme)) {

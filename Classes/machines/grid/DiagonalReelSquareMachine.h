@@ -35,7 +35,7 @@
 //   DiagonalReelSquareMachineCelebrations.cpp  the big, mega and Vellora win screens and the win jingle
 //   DiagonalReelSquareMachineInfo.cpp          the paytable
 //   DiagonalReelSquareMachineLayout.cpp        the screen: bars, strip, the menu, labels, level progress, board
-//   DiagonalReelSquareMachineLevel.cpp         the level progress by the total bet and the level-up
+//   DiagonalReelSquareMachineLevel.cpp         the level label, the level-up's bonus, bets and look
 //   DiagonalReelSquareMachinePatterns.cpp      the eleven win patterns, their search, filter, order and values
 //   DiagonalReelSquareMachineSpin.cpp          the funds check, the charge, the strips' slide and refill
 //   DiagonalReelSquareMachineStores.cpp        the out-of-coins popup, the coin, gem and black-diamond stores
@@ -211,7 +211,7 @@ public:
         const std::vector<qx::RefPtr<DiagonalReelsPatternWin>>& records, float t);
     virtual void checkIfPreEndOfSpinEventShouldfire();
     virtual void onSpinEnded();
-    virtual void checkIfPostEndOfSpinEventShouldfire();
+    void checkIfPostEndOfSpinEventShouldfire() override;
     virtual void onNextSpinActionAvailable();
     // The win screen chosen at the end of a spin: "vellora", "mega", "big" or "" (none), by the round win
     // over the bet in coins; showWinScreen opens it and its close goes on once.
@@ -230,39 +230,26 @@ public:
     // for coins); bet plus and bet minus store the bet, play the lines message (not in a tournament nor on a
     // VIP-lounge machine) and post "DIAGONAL_REEL_SQUARE_MACHINE_BET_MINUS" either way.
     static constexpr const char* kBetChangedEvent = "DIAGONAL_REEL_SQUARE_MACHINE_BET_MINUS";
-    void calculateMaxBetIndex();
-    int getMaxBetIndexAllowed() const;
-    int getMinBetIndexAllowed() const;
-    void setCurrentBetFromBetIndexArray();
-    void updateBetLabel();
+    void updateBetLabel() override;
     void onBetPlus(qx::Ref* sender = nullptr);
     void onBetMinus(qx::Ref* sender = nullptr);
-    void updateButtonsBetState();
-    void updateBetPlusLockStateDueToLevel();
     int getLineCount() const { return m_nLineCount; }
 
     // ---- balances, labels and button states ---------------------------------------------------------------
     // The shown balance counts towards the wallet every frame (a thirtieth of the gap), the gem and
     // black-diamond counts by at least one a frame; the bet labels turn red while the wallet cannot pay.
     void updateBalanceDisplay();
-    void dispGemsLabel(long amount) override;
-    void dispBlackDiamondLabel(long amount) override;
-    void dispBlackDiamondLabel();
+    using GridMachine::dispBlackDiamondLabel;
+    void dispBlackDiamondLabel() override;
     void resetRoundWinAmount();
     void addWinAmountToRoundwin(double amount) { m_dRoundWin += amount; }
-    void refreshWinLabel();
-    // The stake: the balance less the amount, never below 0, shown at once.
-    void removeFromBalance(double amount);
-    // The touches of the layer and of the nine buttons, then the bet buttons' own state.
-    void enableTouch() override;
-    virtual void disableTouch();
     void scaleLabelBalance();
-    void scaleLabelGems();
+    void scaleLabelGems() override;
     void scaleLabelBlackDiamonds();
     void scaleLabelLevel();
     void scaleBetLabel();
     void scaleTotalBetLabel();
-    void scaleLabelWin();
+    void scaleLabelWin() override;
     double getJackpotFactor() const;
 
     // ---- stores -----------------------------------------------------------------------------------------------
@@ -299,7 +286,6 @@ public:
     virtual void dispBigWinLayer();
     virtual void dispMegaWinLayer();
     virtual void dispVelloraWinLayer();
-    virtual void onWinScreenClosed();
     // The jingle of the spin's wins: 1 up to 200 x the bet in coins, 2 up to 400, else 3.
     virtual void playWinSound();
 
@@ -320,20 +306,11 @@ public:
     virtual void processFreeSpinsWon();
     virtual int getActualScatterFreeNumberOfSpins();
     virtual void showScatterWinLayer();
-    virtual void onFreeSpinWonLayerClosed();
-    virtual void showScatterRemainingSpinsLayer();
-    virtual void showBonusSelectLayer();
-    // The chosen bonus number (an Integer).
-    virtual void onBonusBoxesLayerCloses(qx::Ref* chosen);
-    // The bonus game's score (a Double).
-    virtual void onBonusEnded(qx::Ref* score);
-    // The open game's final score owed with the round's win, as the win popup after its close owes it.
-    void oweBonusScore(double score) override;
-    virtual void dispBonusWinLayer(int score);
+    void showScatterRemainingSpinsLayer() override;
+    void dispBonusWinLayer(int score) override;
     // Bet in coins x the score, x 5 for two crosses, x 10 for three, the bare score for any other count;
     // doubled while free spins remain.
-    virtual double getActualBonusWinFromBonusScore(int score);
-    virtual void removeBonusWinLayer();
+    double getActualBonusWinFromBonusScore(int score) override;
     virtual void onBonusEventOver();
     void setRoundWin(double win) { m_dRoundWin = win; }
     void setBonusPatternCount(int count) { m_nBonusPatternCount = count; }
@@ -346,13 +323,8 @@ public:
     // button, GridMachineRewards::kLevelUpExpandButtonTag, switches the player's choice).
     static constexpr int kLevelUpPopupZOrder = 9;
     static constexpr int kLevelUpTooltipZOrder = 16;
-    virtual void updateLevelProgress();
-    virtual void updateLevelLabel();
+    void updateLevelLabel() override;
     int getLevelCompleteBonus() const;
-    virtual void onLevelUp();
-    virtual void dispLevelCompleteWithTooltipAndLevelCompleteBonus(int bonus, bool big, int unlockBet);
-    virtual void onLevelUpScreenClosed();
-    virtual void dispThemeUnlockedLayerAsTooltipWithPosition(const qx::Vec2& point);
 
     // ---- screen layout ------------------------------------------------------------------------------------
     // The buttons, all items of the machine menu (kMachineMenuTag on the machine), by their tags.
@@ -410,7 +382,18 @@ public:
 protected:
     DiagonalReelSquareMachine();
 
-    virtual void setTouchForPlay(bool enabled);
+    // The level-up's own parts (GridMachine takes its steps).
+    LevelUpStyle levelUpStyle() const override;
+    double creditLevelUpBonus() override;
+    void levelUpTooltipBet(bool& big, int& unlockBet) const override;
+    std::string levelUpPopupBetText(int betIndex) const override;
+    bool levelUpPopupAllowed() const override;
+    void continueAfterLevelUp() override;
+
+    // The touches of the layer and of the nine buttons.
+    void switchTouch(bool enabled) override;
+    // 2 for coins.
+    int coinMinBetIndex() const override;
     // "NOT_ENOUGH_COINS" with the theme, the currency, the total bet and the three balances.
     virtual void reportNotEnoughCurrency();
     // The stored bet held inside the currency's bet table, and its index.
@@ -426,18 +409,18 @@ protected:
     double m_dRoundLandingWin = 0.0;
     // The win label still shows the last spin's win, for a second of the new spin: the round owes none of it.
     bool m_bLastWinOnLabel = false;
-    // A round is open from the bet's charge to its payment.
-    void openRound();
-    // What the round owes as it stands (its win, at least what its landing board pays, with a bonus win shown
-    // and not yet added), committed; nothing out of a round or in a simulated one.
-    void oweRoundWin();
-    // The same, queued for the caller's next commit: true when the record changed.
-    bool queueRoundWin();
-    // The round's owed win paid with its record's removal (a simulated round's win as it stands).
-    void payRoundWin(const char* source);
-    // The bonus win the popup showed joins the round's win, and the bonus is over.
-    void addBonusWinShownToRoundWin();
-    int m_nLineCount = kLineCount;
+    // The round (GridMachine keeps its record): it owes its win, at least what its landing board pays, with a
+    // bonus win shown and not yet added.
+    double shownRoundWin() const override;
+    void openRound() override;
+    double roundWinOwed() const override;
+    double roundWinAsItStands() const override;
+    bool roundPaysBlackDiamonds() const override;
+    void beforeRoundPaid() override;
+    BonusTags bonusTags() const override;
+    void settleBonusWin() override;
+    int winCelebrationTag() const override;
+    void onWinScreenClosing() override;
     int m_nFreeSpinsRemaining = 0;
     bool m_bFreeSpinsWon = false;
     int m_nFreeSpinPatternCount = 0;

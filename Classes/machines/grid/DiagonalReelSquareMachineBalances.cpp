@@ -39,16 +39,6 @@ void DiagonalReelSquareMachine::updateBalanceDisplay() {
     if (m_nBetCurrency != CURRENCY_GEMS) GridMachineBets::colourBetLabel(m_pLblTotalBet, red);
 }
 
-void DiagonalReelSquareMachine::dispGemsLabel(long amount) {
-    if (m_pLblGems) m_pLblGems->setString(amountText(static_cast<double>(amount)));
-    scaleLabelGems();
-}
-
-void DiagonalReelSquareMachine::dispBlackDiamondLabel(long amount) {
-    if (m_pLblBlackDiamonds) m_pLblBlackDiamonds->setString(amountText(static_cast<double>(amount)));
-    dispBlackDiamondLabel();
-}
-
 void DiagonalReelSquareMachine::dispBlackDiamondLabel() {
     if (m_pLblBlackDiamonds) m_pLblBlackDiamonds->setString(amountText(static_cast<double>(m_lShownBlackDiamonds)));
     scaleLabelBlackDiamonds();
@@ -60,59 +50,34 @@ void DiagonalReelSquareMachine::resetRoundWinAmount() {
     refreshWinLabel();
 }
 
-void DiagonalReelSquareMachine::refreshWinLabel() {
-    // The win the label shows is owed from here.
-    oweRoundWin();
-    if (m_pWinLabel) m_pWinLabel->setString(amountText(m_dRoundWin));
-    scaleLabelWin();
+double DiagonalReelSquareMachine::shownRoundWin() const {
+    return m_dRoundWin;
 }
 
 void DiagonalReelSquareMachine::openRound() {
-    m_round.open(g_sCurrentTheme);
+    GridMachine::openRound();
     m_dRoundLandingWin = 0.0;
 }
 
-void DiagonalReelSquareMachine::oweRoundWin() {
-    if (queueRoundWin()) KeyValueStore::getInstance()->flush();
-}
-
-bool DiagonalReelSquareMachine::queueRoundWin() {
-    if (!m_bVisualMode) return false;
+double DiagonalReelSquareMachine::roundWinOwed() const {
     // The landing board's win is owed from the charge, before the stop adds it up on the label.
     const double shown = m_bLastWinOnLabel ? 0.0 : m_dRoundWin;
-    const double owed = std::max(shown, m_dRoundLandingWin) + m_dBonusWinShown;
-    return m_round.queue(owed, AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2,
-                         "DiagonalReelSquareMachine round win");
+    return std::max(shown, m_dRoundLandingWin) + m_dBonusWinShown;
 }
 
-void DiagonalReelSquareMachine::payRoundWin(const char* source) {
-    const bool blackDiamonds = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2;
-    if (!m_bVisualMode) {
-        // A simulated round owes nothing on the way: its win is paid as it stands.
-        m_round.payUnrecorded(m_dRoundWin, blackDiamonds, source);
-        return;
-    }
-    // An end of a round that no spin opened (a feature's own end) pays what the round shows all the same.
-    if (!m_round.isOpen() && !m_round.wasPaidAtLaunch()) openRound();
-    oweRoundWin();
+double DiagonalReelSquareMachine::roundWinAsItStands() const {
+    return m_dRoundWin;
+}
+
+bool DiagonalReelSquareMachine::roundPaysBlackDiamonds() const {
+    return AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2;
+}
+
+void DiagonalReelSquareMachine::beforeRoundPaid() {
     m_dRoundLandingWin = 0.0;
-    m_round.pay(source);
 }
 
-void DiagonalReelSquareMachine::removeFromBalance(double amount) {
-    m_dDisplayedBalance = GridMachineBets::takeFromBalance(amount, "DiagonalReelSquareMachine::removeFromBalance");
-    if (m_pLblBalance) m_pLblBalance->setString(amountText(m_dDisplayedBalance));
-}
-
-void DiagonalReelSquareMachine::enableTouch() {
-    setTouchForPlay(true);
-}
-
-void DiagonalReelSquareMachine::disableTouch() {
-    setTouchForPlay(false);
-}
-
-void DiagonalReelSquareMachine::setTouchForPlay(bool enabled) {
+void DiagonalReelSquareMachine::switchTouch(bool enabled) {
     m_bTouchEnabled = enabled;
     setTouchEnabled(enabled);
     MenuItem* buttons[] = {m_pMenuButton,    m_pSpinButton,      m_pBetMinusButton, m_pBetPlusButton,

@@ -14,28 +14,8 @@
 
 using namespace qx;
 
-void DiagonalReelSquareMachine::calculateMaxBetIndex() {
-    GridMachineBets::maxBetIndexForLevel(m_nBetCurrency, g_nLevel, m_nMaxBetIndex);
-}
-
-int DiagonalReelSquareMachine::getMaxBetIndexAllowed() const {
-    if (m_nBetCurrency < CURRENCY_COINS || m_nBetCurrency > CURRENCY_BLACK_DIAMONDS) return 0;
-    const int cap = GridMachineBets::currencyCap(m_nBetCurrency);
-    return m_nMaxBetIndex < cap ? m_nMaxBetIndex : cap;
-}
-
-int DiagonalReelSquareMachine::getMinBetIndexAllowed() const {
-    if (m_nBetCurrency == CURRENCY_GEMS || m_nBetCurrency == CURRENCY_BLACK_DIAMONDS) {
-        return AppSettings::getMinBetIdxByStage(g_sCurrentTheme);
-    }
+int DiagonalReelSquareMachine::coinMinBetIndex() const {
     return 2;
-}
-
-void DiagonalReelSquareMachine::setCurrentBetFromBetIndexArray() {
-    double bet = 0.0;
-    if (!GridMachineBets::betAt(m_nBetCurrency, m_nBetIndex, bet)) return;
-    m_dBet = bet;
-    m_dTotalBet = GridMachineBets::totalBetFor(m_nBetCurrency, bet, m_nLineCount);
 }
 
 void DiagonalReelSquareMachine::updateBetLabel() {
@@ -68,17 +48,4 @@ void DiagonalReelSquareMachine::finishBetStep() {
         kBetChangedEvent,
         GridMachineBets::betChangeInfo(m_nBetCurrency == CURRENCY_GEMS, m_nBetCurrency == CURRENCY_BLACK_DIAMONDS,
                                        m_dBet, m_dTotalBet));
-}
-
-void DiagonalReelSquareMachine::updateButtonsBetState() {
-    GridMachineBets::setBetButtons(m_pBetMinusButton, m_pBetPlusButton, m_bTouchEnabled, m_nBetIndex,
-                                   getMinBetIndexAllowed(), getMaxBetIndexAllowed());
-    updateBetPlusLockStateDueToLevel();
-}
-
-void DiagonalReelSquareMachine::updateBetPlusLockStateDueToLevel() {
-    if (!m_pBetPlusLock) return;
-    const bool plusOn = m_pBetPlusButton ? m_pBetPlusButton->isEnabled() : false;
-    m_pBetPlusLock->setVisible(
-        GridMachineBets::isBetPlusLockShown(m_nBetCurrency, plusOn, m_nBetIndex, m_nMaxBetIndex));
 }

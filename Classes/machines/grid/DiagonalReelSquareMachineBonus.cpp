@@ -28,6 +28,11 @@ constexpr const char* kWinSource = "DIAGONAL_REEL_SQUARE_MACHINE_WIN_SOURCE";
 
 }  // namespace
 
+GridMachine::BonusTags DiagonalReelSquareMachine::bonusTags() const {
+    // The chest selection and the game it opens share their tag.
+    return {kFreeSpinWonLayerTag, kBonusGameTag, kBonusGameTag, kBonusGameZOrder, kBonusWinLayerTag};
+}
+
 void DiagonalReelSquareMachine::markPatternsThenShow(int pattern, const std::function<void()>& show) {
     std::vector<RefPtr<DiagonalReelsPatternWin>> collected;
     for (const auto& record : m_vWinningPatterns) {
@@ -86,13 +91,6 @@ void DiagonalReelSquareMachine::showScatterWinLayer() {
     layer->runAction(ScaleTo::create(0.15f, 1.f));
 }
 
-void DiagonalReelSquareMachine::onFreeSpinWonLayerClosed() {
-    Node* layer = getChildByTag(kFreeSpinWonLayerTag);
-    if (!layer) return;
-    GridMachineRewards::removePopup(layer, true);
-    showScatterRemainingSpinsLayer();
-}
-
 void DiagonalReelSquareMachine::showScatterRemainingSpinsLayer() {
     m_nFreeSpinsRemaining += getActualScatterFreeNumberOfSpins();
     if (m_bVisualMode) {
@@ -105,50 +103,8 @@ void DiagonalReelSquareMachine::refreshFreeSpinCounter() {
     GridMachineRewards::refreshFreeSpinCounter(m_pFreeSpinCounter, m_nFreeSpinsRemaining);
 }
 
-void DiagonalReelSquareMachine::showBonusSelectLayer() {
-    if (GridMachineRewards::openBonusSelection(this,
-                                               callfuncO_selector(DiagonalReelSquareMachine::onBonusBoxesLayerCloses),
-                                               kBonusGameTag, kBonusGameZOrder)) {
-        return;
-    }
-    SmartLogger::log("DiagonalReelSquareMachine::showBonusSelectLayer - no chest selection: the bonus scores a draw");
-    dispBonusWinLayer(GridMachineRewards::simulatedBonusScore());
-}
-
-void DiagonalReelSquareMachine::onBonusBoxesLayerCloses(Ref* chosen) {
-    // The selection and the game share their tag: only the selection up takes a choice.
-    Node* selection = dynamic_cast<BonusSelectLayer*>(getChildByTag(kBonusGameTag));
-    if (!selection) return;
-    // With its timed steps stopped: none of them may run on the screen once it has gone.
-    GridMachineRewards::removePopup(selection, true);
-    m_nChosenBonus = GridMachineRewards::chosenBonus(chosen);
-    if (GridMachineRewards::openBonusGame(this, m_nChosenBonus,
-                                          callfuncO_selector(DiagonalReelSquareMachine::onBonusEnded), kBonusGameTag,
-                                          kBonusGameZOrder)) {
-        return;
-    }
-    SmartLogger::log("DiagonalReelSquareMachine::onBonusBoxesLayerCloses - no game for bonus %d: it scores a draw",
-                     m_nChosenBonus);
-    dispBonusWinLayer(GridMachineRewards::simulatedBonusScore());
-}
-
-void DiagonalReelSquareMachine::onBonusEnded(Ref* score) {
-    if (!dynamic_cast<Bonus*>(getChildByTag(kBonusGameTag))) return;
-    dispBonusWinLayer(GridMachineRewards::bonusScore(score));
-}
-
-void DiagonalReelSquareMachine::oweBonusScore(double score) {
-    if (!dynamic_cast<Bonus*>(getChildByTag(kBonusGameTag))) return;
-    m_dBonusWinShown = getActualBonusWinFromBonusScore(GridMachineRewards::bonusScore(score));
-    oweRoundWin();
-}
-
 void DiagonalReelSquareMachine::dispBonusWinLayer(int score) {
-    if (Node* game = getChildByTag(kBonusGameTag)) GridMachineRewards::removePopup(game, true);
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusWinAmountEffect();
-    m_dBonusWinShown = getActualBonusWinFromBonusScore(score);
-    // Owed from the popup that shows it, with the round's win: a stop before its close pays it at the launch.
-    oweRoundWin();
+    startBonusWin(score);
     Dictionary* parameters =
         GridMachineRewards::numbers({{"bonusWin", m_dBonusWinShown}, {"bet", m_dBet}, {"total_bet", m_dTotalBet}});
     parameters->setObject(Integer::create(m_nBonusPatternCount), "bonusSymbols");
@@ -162,7 +118,7 @@ void DiagonalReelSquareMachine::dispBonusWinLayer(int score) {
         return;
     }
     SmartLogger::log("DiagonalReelSquareMachine::dispBonusWinLayer - no bonus win popup: the win is added at once");
-    addBonusWinShownToRoundWin();
+    settleBonusWin();
 }
 
 double DiagonalReelSquareMachine::getActualBonusWinFromBonusScore(int score) {
@@ -170,15 +126,7 @@ double DiagonalReelSquareMachine::getActualBonusWinFromBonusScore(int score) {
                                                 m_nFreeSpinsRemaining > 0);
 }
 
-void DiagonalReelSquareMachine::removeBonusWinLayer() {
-    // Only the popup that is up pays: a second close would pay the round win again.
-    Node* popup = getChildByTag(kBonusWinLayerTag);
-    if (!popup) return;
-    GridMachineRewards::removePopup(popup, true);
-    addBonusWinShownToRoundWin();
-}
-
-void DiagonalReelSquareMachine::addBonusWinShownToRoundWin() {
+void DiagonalReelSquareMachine::settleBonusWin() {
     // Out of the popup and into the round's win: owed once, as the round's.
     m_dRoundWin += m_dBonusWinShown;
     m_dBonusWinShown = 0.0;

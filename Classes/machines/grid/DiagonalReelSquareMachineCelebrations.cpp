@@ -127,13 +127,12 @@ void DiagonalReelSquareMachine::openWinCelebration(Node* layer, int tier, const 
     NotificationCenter::getInstance()->postNotification(name, info);
 }
 
-void DiagonalReelSquareMachine::onWinScreenClosed() {
-    // A second close of the same screen (a double tap, a callback sent twice) finds no layer: no further.
-    Node* layer = getChildByTag(kWinCelebrationTag);
-    if (!layer) return;
+int DiagonalReelSquareMachine::winCelebrationTag() const {
+    return kWinCelebrationTag;
+}
+
+void DiagonalReelSquareMachine::onWinScreenClosing() {
     m_sShownWinScreen.clear();
-    GridMachineRewards::removePopup(layer, true);
-    checkIfPostEndOfSpinEventShouldfire();
 }
 
 void DiagonalReelSquareMachine::playWinSound() {

@@ -1,5 +1,6 @@
-// The diagonal machine's level progress (each spin's total bet fills the bar) and its level-up at the end of
-// a spin: the bonus, the top bet, the full popup or the small tooltip, the machine-unlocked tooltip.
+// The diagonal machine's own part of the level progress and the level-up (GridMachine takes their steps): the
+// level label, the bonus of 50 x level + 300 coins and its payment, the tooltip's and the popup's bets and the
+// look of the tooltip and the popup.
 
 #include <cstdio>
 
@@ -26,17 +27,6 @@
 
 using namespace qx;
 
-void DiagonalReelSquareMachine::updateLevelProgress() {
-    dispScoreLabel();
-    const float needed = static_cast<float>(m_dLevelPointsNeeded);
-    m_dLevelProgressFraction = needed > 0.f ? GridMachineRewards::currentExperience() / needed : 1.0;
-    if (m_dLevelProgressFraction >= 1.0) {
-        m_dLevelProgressFraction = 1.0;
-        m_bLevelUpDue = true;
-    }
-    m_levelDisplay.showProgress(m_dLevelProgressFraction);
-}
-
 void DiagonalReelSquareMachine::updateLevelLabel() {
     LabelBMFont* label = m_levelDisplay.getLevelLabel();
     if (!label) return;
@@ -48,19 +38,17 @@ int DiagonalReelSquareMachine::getLevelCompleteBonus() const {
     return 50 * g_nLevel + 300;
 }
 
-void DiagonalReelSquareMachine::onLevelUp() {
-    ++g_nLevel;
-    const int previousMax = m_nMaxBetIndex;
-    calculateMaxBetIndex();
-    const int newMax = m_nMaxBetIndex;
-    calculateLevelPointNeededForNextLevel();
-    g_rSumTotalBet = 0.0;
-    if (PromotionsHook* promotions = PromotionsHook::get()) {
-        promotions->getPromoByPlacement("level_up");
-    }
-    GridMachineRewards::playStageSoundOrShared("Sound/AllSound/levelup.mp3", "Sound/AllSound/levelup.mp3");
-    updateLevelProgress();
-    updateBetLabel();
+GridMachine::LevelUpStyle DiagonalReelSquareMachine::levelUpStyle() const {
+    LevelUpStyle style;
+    style.tooltip.markerWithEachTooltip = true;
+    style.tooltip.disableBeforeShrink = true;
+    style.tooltip.zOrder = kLevelUpTooltipZOrder;
+    style.popupZOrder = kLevelUpPopupZOrder;
+    style.sound = "Sound/AllSound/levelup.mp3";
+    return style;
+}
+
+double DiagonalReelSquareMachine::creditLevelUpBonus() {
     const int bonus = getLevelCompleteBonus();
     GridMachineRewards::payLevelUpBonus(
         bonus,
@@ -74,59 +62,25 @@ void DiagonalReelSquareMachine::onLevelUp() {
     SmartLogger::log("Diagonal Reels Square Machine Level up with bonus of %d coins", bonus);
     if (AdManager* ads = AdManager::sharedManager()) ads->showInterstitialWithPlacement("UserLevelUp");
     if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) != 2) m_dRoundWin += bonus;
-    if (g_nLevel == 50) AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
+    return bonus;
+}
 
-    if (GridMachineRewards::levelUpShowsTooltip(g_nLevel, m_nBetCurrency)) {
-        // Simulated spins show nothing.
-        if (!m_bVisualMode) {
-            onNextSpinActionAvailable();
-            return;
-        }
-        NotificationCenter::getInstance()->postNotification("BASESTAGE_LEVEL_COMPLETE_TOOLTIP_SHOWN");
-        dispLevelCompleteWithTooltipAndLevelCompleteBonus(bonus, false, static_cast<int>(nBetArray[0]));
-    } else if (m_bWinSoundOn && m_bVisualMode) {
-        std::string unlockBet;
-        if (newMax > previousMax && newMax >= 0 && newMax < kCoinBetCount) {
-            char text[64];
-            std::snprintf(text, sizeof(text), "%.1f", static_cast<double>(nBetArray[newMax]));
-            unlockBet = text;
-        }
-        if (LevelComplete* popup = GridMachineRewards::createLevelUpPopup(
-                bonus, unlockBet, g_nLevel, this,
-                callfunc_selector(DiagonalReelSquareMachine::onLevelUpScreenClosed))) {
-            addChild(popup, kLevelUpPopupZOrder);
-            return;
-        }
-        SmartLogger::log("DiagonalReelSquareMachine::onLevelUp - no level-up popup: the spin goes on");
-    }
+void DiagonalReelSquareMachine::levelUpTooltipBet(bool& big, int& unlockBet) const {
+    big = false;
+    unlockBet = static_cast<int>(nBetArray[0]);
+}
+
+std::string DiagonalReelSquareMachine::levelUpPopupBetText(int betIndex) const {
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.1f", static_cast<double>(nBetArray[betIndex]));
+    return text;
+}
+
+// The full popup shows only while the win sound is on.
+bool DiagonalReelSquareMachine::levelUpPopupAllowed() const {
+    return m_bWinSoundOn;
+}
+
+void DiagonalReelSquareMachine::continueAfterLevelUp() {
     onNextSpinActionAvailable();
-}
-
-void DiagonalReelSquareMachine::dispLevelCompleteWithTooltipAndLevelCompleteBonus(int bonus, bool big, int unlockBet) {
-    GridLevelDisplay::TooltipLook look;
-    look.big = big;
-    look.unlockBet = unlockBet;
-    look.coins = m_nBetCurrency == 0;
-    look.markerWithEachTooltip = true;
-    look.disableBeforeShrink = true;
-    look.zOrder = kLevelUpTooltipZOrder;
-    m_levelDisplay.showTooltip(this, g_nLevel, bonus, look, this,
-                               menu_selector(DiagonalReelSquareMachine::toggleIsLevelupShownMinimized),
-                               [this](const Vec2& point) {
-                                   if (LevelComplete::didUnlockedThemes())
-                                       dispThemeUnlockedLayerAsTooltipWithPosition(point);
-                               });
-}
-
-void DiagonalReelSquareMachine::onLevelUpScreenClosed() {
-    // Once: a close with no popup up goes no further.
-    Node* popup = getChildByTag(GridMachineRewards::kLevelUpPopupTag);
-    if (!popup) return;
-    GridMachineRewards::removePopup(popup, true);
-    onNextSpinActionAvailable();
-}
-
-void DiagonalReelSquareMachine::dispThemeUnlockedLayerAsTooltipWithPosition(const Vec2& point) {
-    m_levelDisplay.showThemeUnlocked(this, point, kLevelUpTooltipZOrder, this,
-                                     callfunc_selector(DiagonalReelSquareMachine::onThemeUnlockedLayerTooltipClosed));
 }

@@ -55,7 +55,7 @@ void DiagonalReelSquareMachine::simulateSpin() {
     NotificationCenter::getInstance()->postNotification(kSimulateSpinStartEvent);
     setResultSymbolsFromReels();
     stopWinCoroutineIfRunning();
-    setTouchForPlay(false);
+    switchTouch(false);
     GridMachineScreen::startSpinId();
 
     if (m_nFreeSpinsRemaining < 1) {

@@ -202,5 +202,5 @@ void DiagonalReelSquareMachine::onNextSpinActionAvailable() {
         runAction(next);
         return;
     }
-    setTouchForPlay(true);
+    switchTouch(true);
 }

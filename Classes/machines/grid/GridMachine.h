@@ -7,9 +7,13 @@
 // GridMachineRewards, GridMachineStores, GridLevelDisplay, GridRoundPrize). Game thread only.
 //
 // Files:
-//   GridMachine.cpp   the shared steps: hint, music and save; level progress text and tooltips; the shown
-//                     gem and black-diamond counts and the wallet's steps; the out-of-coins popup's close
-//                     and the store's close.
+//   GridMachine.cpp        the shared steps: hint, music and save; level progress text and tooltips' switches;
+//                          the bet index's range, the bet and the bet buttons; the shown gem and black-diamond
+//                          counts and the wallet's steps; the touches; the round's owed win and the win label;
+//                          the out-of-coins popup's close and the store's close.
+//   GridMachineBonus.cpp   the free spins and bonus popups' closes, the chest selection, the bonus game's end,
+//                          the bonus win's start; the win celebration's close.
+//   GridMachineLevel.cpp   the level progress bar, the level-up, its tooltip and popup and their closes.
 
 #include <cstdint>
 #include <string>
@@ -48,14 +52,24 @@ public:
     // The shown gem and black-diamond counts move a frame's step towards the wallet's (by at least one).
     virtual void updateGemsDisplay();
     virtual void updateBlackDiamondDisplay();
-    virtual void dispGemsLabel(long amount) = 0;
-    virtual void dispBlackDiamondLabel(long amount) = 0;
+    virtual void dispGemsLabel(long amount);
+    virtual void dispBlackDiamondLabel(long amount);
+    // The black-diamond label as the shown count stands.
+    virtual void dispBlackDiamondLabel() = 0;
     // The wallet's own step, each change saved at once, logged with the machine's name.
     virtual void addToBalanceAndSave(double amount);
     virtual void addToGemsAndSave(double amount);
     virtual void addToBlackDiamondsAndSave(long long amount);
+    // The stake: the balance less the amount, never below 0, shown at once.
+    virtual void removeFromBalance(double amount);
     virtual void scaleLabelScore();
-    virtual void enableTouch() = 0;
+    virtual void scaleLabelGems() = 0;
+    virtual void scaleLabelWin() = 0;
+    // The win label shows the round's win, owed from here.
+    virtual void refreshWinLabel();
+    // The touches of the layer and of the machine's buttons, then the bet buttons' own state.
+    virtual void enableTouch();
+    virtual void disableTouch();
 
     // ---- the spin --------------------------------------------------------------------------------------------
     bool isSpinInProgress() const { return m_bSpinInProgress; }
@@ -68,9 +82,41 @@ public:
     qx::Node* getFreeSpinCounter() const { return m_pFreeSpinCounter.get(); }
     int getChosenBonus() const { return m_nChosenBonus; }
     double getBonusWinShown() const { return m_dBonusWinShown; }
+    // The free-spins popup's close, the chest selection and its choice, the game's end, its owed score and the
+    // bonus win popup's close: each finds its popup by tag and goes on once (a close that finds none does
+    // nothing); a popup that cannot open gives the bonus a drawn score.
+    virtual void onFreeSpinWonLayerClosed();
+    virtual void showScatterRemainingSpinsLayer() = 0;
+    virtual void showBonusSelectLayer();
+    // The chosen bonus number (an Integer).
+    virtual void onBonusBoxesLayerCloses(qx::Ref* chosen);
+    // The bonus game's score (a Double).
+    virtual void onBonusEnded(qx::Ref* score);
+    // The open game's final score owed with the round's win, as the win popup after its close owes it.
+    void oweBonusScore(double score) override;
+    virtual void dispBonusWinLayer(int score) = 0;
+    virtual double getActualBonusWinFromBonusScore(int score) = 0;
+    virtual void removeBonusWinLayer();
+
+    // ---- win celebrations -------------------------------------------------------------------------------------
+    // The celebration's close: once (a second close finds no layer), then the end-of-spin check.
+    virtual void onWinScreenClosed();
+    virtual void checkIfPostEndOfSpinEventShouldfire() = 0;
 
     // ---- level progress and level-up --------------------------------------------------------------------------
     void calculateLevelPointNeededForNextLevel();
+    // The experience (times the machine's factor) over the next level's need fills the bar; a full bar makes
+    // the level-up due at the end of the spin.
+    virtual void updateLevelProgress();
+    virtual void updateLevelLabel() = 0;
+    // The level-up at the end of a spin: the level, the top bet and the need rise, the machine pays its bonus,
+    // then the small tooltip or the full popup (LevelComplete, tag GridMachineRewards::kLevelUpPopupTag) tells
+    // it, and the spin goes on (at once, after the tooltip, or at the popup's close).
+    virtual void onLevelUp();
+    virtual void dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, bool big, int unlockBet);
+    // The full popup's close: once (a close with no popup up goes no further), then the spin goes on.
+    virtual void onLevelUpScreenClosed();
+    virtual void dispThemeUnlockedLayerAsTooltipWithPosition(const qx::Vec2& point);
     // The progress label: the percent of the next level's need the experience reaches.
     virtual void dispScoreLabel();
     virtual void stopLevelProgressSystem();
@@ -88,6 +134,22 @@ public:
                        qx::ProgressTimer* bar, qx::ParticleSystemQuad* particle) {
         m_levelDisplay.setNodes(topBar, levelLabel, progressLabel, bar, particle);
     }
+
+    // ---- bets ---------------------------------------------------------------------------------------------------
+    // The top bet index the level allows, and the bet index's range in the bet currency: from the coin floor
+    // (for coins) or the machine's stored lowest (gems, black diamonds) to the level's limit within the
+    // currency's cap.
+    virtual void calculateMaxBetIndex();
+    virtual int getMaxBetIndexAllowed() const;
+    virtual int getMinBetIndexAllowed() const;
+    // The bet and the total bet of the bet index (an index off the table changes nothing).
+    virtual void setCurrentBetFromBetIndexArray();
+    virtual void updateBetLabel() = 0;
+    // The bet buttons on or off by the touches and the range, then the bet-plus lock.
+    virtual void updateButtonsBetState();
+    virtual void updateBetPlusLockStateDueToLevel();
+    // The lock shows on bet plus while a higher bet needs a higher level.
+    virtual bool isBetPlusLockShouldAppear();
 
     // ---- stores -----------------------------------------------------------------------------------------------
     // The out-of-coins popup's close (once: a second close gives no buttons back under a store opened since) and
@@ -144,8 +206,80 @@ public:
     bool isLeaving() const { return m_bLeaving; }
 
 protected:
-    // The name the machine's log lines and wallet sources carry ("MatchAnyMachine", ...).
-    explicit GridMachine(const char* name) : m_pName(name) {}
+    // The name the machine's log lines and wallet sources carry ("MatchAnyMachine", ...), and the lines every
+    // bet is multiplied by.
+    GridMachine(const char* name, int lineCount) : m_pName(name), m_nLineCount(lineCount) {}
+
+    virtual void switchTouch(bool enabled) = 0;
+    // The lowest coin bet index.
+    virtual int coinMinBetIndex() const = 0;
+    // A new bet has been set from the bet index.
+    virtual void onBetSet() {}
+
+    // The round: open from the bet's charge to its payment, what it owes kept in the owed-prizes record.
+    virtual void openRound();
+    // What the round owes as it stands, committed; nothing in a simulated round.
+    void oweRoundWin();
+    // The same, queued for the caller's next commit: true when the record changed.
+    bool queueRoundWin();
+    // The round's owed win paid with its record's removal (a simulated round's win as it stands).
+    void payRoundWin(const char* source);
+    // The win the label shows.
+    virtual double shownRoundWin() const = 0;
+    // What the round owes while it runs, and what a simulated round pays at its end.
+    virtual double roundWinOwed() const = 0;
+    virtual double roundWinAsItStands() const = 0;
+    // The round's win is paid in black diamonds (else in coins).
+    virtual bool roundPaysBlackDiamonds() const = 0;
+    // The round's owed win is committed in full, just before its payment.
+    virtual void beforeRoundPaid() {}
+
+    // The tags and z-order the free spins and bonus popups take on the machine.
+    struct BonusTags {
+        int freeSpinWon = 0;
+        int selection = 0;
+        int game = 0;
+        int gameZOrder = 0;
+        int winLayer = 0;
+    };
+    virtual BonusTags bonusTags() const = 0;
+    // The popup of the tag taken away with its timed steps stopped: false when none is up.
+    bool closePopupByTag(int tag);
+    // The bonus game on the machine, or nullptr; where the chest selection shares its tag, only a Bonus counts.
+    qx::Node* bonusGame() const;
+    // The score's win is shown: the game goes, the win's sound plays and the win is owed with the round's.
+    void startBonusWin(int score);
+    // The bonus win shown joins the round's win, and the bonus event is over.
+    virtual void settleBonusWin() = 0;
+    virtual int winCelebrationTag() const = 0;
+    // The celebration is being taken away by its close.
+    virtual void onWinScreenClosing() {}
+
+    // What the level-up shows the same way each visit: the tooltip's fixed look (its z-order among it), the full
+    // popup's z-order, the level-up sound in the theme's folder and an event logged as the level is passed.
+    struct LevelUpStyle {
+        GridLevelDisplay::TooltipLook tooltip;
+        int popupZOrder = 0;
+        const char* sound = "";
+        const char* passedEvent = nullptr;
+        // The popup moves by the left margin, as the machine's own pictures do.
+        bool popupAtLeftMargin = false;
+    };
+    virtual LevelUpStyle levelUpStyle() const = 0;
+    // The factor the experience counts with on the bar.
+    virtual float levelExperienceFactor() const { return 1.f; }
+    // The bar has filled.
+    virtual void onLevelUpBecameDue() {}
+    // The machine's bonus for the new level, paid, reported and logged: its amount.
+    virtual double creditLevelUpBonus() = 0;
+    // The tooltip's top bet: whether it shows the big tooltip, and the bet it names.
+    virtual void levelUpTooltipBet(bool& big, int& unlockBet) const = 0;
+    // The full popup's text for a new top bet (an index of the coin bet table).
+    virtual std::string levelUpPopupBetText(int betIndex) const = 0;
+    // The full popup may show (the tooltip is shown whenever the level-up asks for it).
+    virtual bool levelUpPopupAllowed() const { return true; }
+    // Where the spin goes on after the level-up.
+    virtual void continueAfterLevelUp() = 0;
 
     const char* m_pName;
     qx::Size m_windowSize;
@@ -156,6 +290,7 @@ protected:
     double m_dTotalBet = 0.0;
     int m_nBetIndex = 0;
     int m_nMaxBetIndex = 0;
+    int m_nLineCount;
     double m_dDisplayedBalance = 0.0;
     int64_t m_lShownGems = 0;
     int64_t m_lShownBlackDiamonds = 0;

@@ -164,7 +164,7 @@ void MatchAnyMachine::onNextPostExplosionSideExperienceOver() {
     fireNextPostExplosionsSideExperience();
 }
 
-MatchAnyMachine::MatchAnyMachine() : GridMachine("MatchAnyMachine") {}
+MatchAnyMachine::MatchAnyMachine() : GridMachine("MatchAnyMachine", kLineCount) {}
 
 MatchAnyMachine::~MatchAnyMachine() {
     NotificationCenter::getInstance()->removeAllObservers(this);

@@ -65,7 +65,7 @@
 //   MatchAnyMachineInfo.cpp           the machine's info and the paytable
 //   MatchAnyMachineJackpot.cpp        the jackpot, the flying sack and the flying diamond
 //   MatchAnyMachineLayout.cpp         the screen: bars, strip, table, board, the menu, labels and level progress
-//   MatchAnyMachineLevel.cpp          the level progress by the experience factor and the level-up
+//   MatchAnyMachineLevel.cpp          the experience factor, the level label, the level-up's bonus, bets, look
 //   MatchAnyMachineNextSpin.cpp       the spin's report, the next spin and the double-or-nothing card game
 //   MatchAnyMachinePrompts.cpp        the gem and black-diamond bet prompts
 //   MatchAnyMachineSimulation.cpp     a run of spins played by itself, with its statistics labels
@@ -141,7 +141,7 @@ public:
     // Pays the round win less what side experiences paid already, counts the spin, then the post check.
     virtual void onSpinEnded();
     // The scatter (3 or more scatter items) or the hand-over to the next spin.
-    virtual void checkIfPostEndOfSpinEventShouldfire();
+    void checkIfPostEndOfSpinEventShouldfire() override;
     // The spin is over: the buttons come back, or free spins and auto spin spin again after 0.5 s.
     virtual void onNextSpinActionAvailable();
     static constexpr int kNextSpinActionTag = 6546448;
@@ -358,7 +358,6 @@ public:
     virtual void dispBigWinLayer();
     virtual void dispMegaWinLayer();
     virtual void dispVelloraWinLayer();
-    virtual void onWinScreenClosed();
     // The jingle of an explosion step by the win so far: 1 up to 40 x the bet in coins, 2 up to 100, else 3.
     virtual void playWinSound();
     // The payment's last step: the highest celebration the win reaches (counted), else the post check.
@@ -389,20 +388,11 @@ public:
     virtual qx::Action* getAnimationSpecialForItem(int kind);
     virtual int getActualScatterFreeNumberOfSpins();
     virtual void showScatterWinLayer();
-    virtual void onFreeSpinWonLayerClosed();
-    virtual void showScatterRemainingSpinsLayer();
-    virtual void showBonusSelectLayer();
-    // The chosen bonus number (an Integer).
-    virtual void onBonusBoxesLayerCloses(qx::Ref* chosen);
-    // The bonus game's score (a Double).
-    virtual void onBonusEnded(qx::Ref* score);
-    // The open game's final score owed with the round's win, as the win popup after its close owes it.
-    void oweBonusScore(double score) override;
-    virtual void dispBonusWinLayer(int score);
+    void showScatterRemainingSpinsLayer() override;
+    void dispBonusWinLayer(int score) override;
     // Bet in coins x the score, x 2 for 4 bonus items, x 3 for 5, the bare score for any other count; doubled
     // while free spins remain.
-    virtual double getActualBonusWinFromBonusScore(int score);
-    virtual void removeBonusWinLayer();
+    double getActualBonusWinFromBonusScore(int score) override;
     virtual void onBonusEventOver();
     int getSessionFreeSpins() const { return m_nSessionFreeSpins; }
 
@@ -414,14 +404,9 @@ public:
     static constexpr int kLevelUpPopupTag = 6546445;
     static constexpr int kLevelUpPopupZOrder = 14;
     static constexpr int kLevelUpTooltipZOrder = 10;
-    virtual void updateLevelProgress();
-    virtual void updateLevelLabel();
+    void updateLevelLabel() override;
     void initExperienceFactorService();
     void loadExperienceFactorFromServer();
-    virtual void onLevelUp();
-    virtual void dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, bool big, int unlockBet);
-    virtual void onLevelUpScreenClosed();
-    virtual void dispThemeUnlockedLayerAsTooltipWithPosition(const qx::Vec2& point);
     bool isLevelUpBonusPending() const { return m_bLevelUpBonusPending; }
     void setLevelUpBonusPending(bool pending) { m_bLevelUpBonusPending = pending; }
     ExperienceFactorService* getExperienceFactorService() const { return m_pExperienceFactorService.get(); }
@@ -597,17 +582,10 @@ public:
     static constexpr int kMaxBetAnimationTag = 230320173;
     static constexpr const char* kBetPlusEvent = "NOTIFICATION_MATCH_MACHINE_BET_PLUS";
     static constexpr const char* kBetMinusEvent = "NOTIFICATION_MATCH_MACHINE_BET_MINUS";
-    virtual void calculateMaxBetIndex();
-    virtual int getMaxBetIndexAllowed();
-    virtual int getMinBetIndexAllowed();
-    virtual void setCurrentBetFromBetIndexArray();
-    virtual void updateBetLabel();
+    void updateBetLabel() override;
     virtual void onBetPlus(qx::Ref* sender = nullptr);
     virtual void onBetMinus(qx::Ref* sender = nullptr);
     virtual void onMaxBet(qx::Ref* sender = nullptr);
-    virtual void updateButtonsBetState();
-    virtual void updateBetPlusLockStateDueToLevel();
-    virtual bool isBetPlusLockShouldAppear();
     // The bet notifications' observer: the big-number popup when the stake enters a higher bracket.
     virtual void onBetChanged(qx::Ref* info);
     virtual bool isBetWithGems();
@@ -628,24 +606,15 @@ public:
     void update(float dt) override;
     virtual void updateBalanceDisplay();
     virtual void resetRoundWinAmount();
-    virtual void refreshWinLabel();
-    // The stake: the balance less the amount, never below 0, shown at once.
-    virtual void removeFromBalance(double amount);
-    // The layer's and the fifteen buttons' touches (the coin hot area always off), the bet buttons' state,
-    // the buy buttons' glow, then "BASESTAGE_SET_BTN_STATES" with the bool "state".
-    void enableTouch() override;
-    virtual void disableTouch();
     bool isTouchOn() const { return m_bTouchEnabled; }
     virtual void highlightBuyButtons();
     virtual void stopHighlightAroundbuyButtons();
     virtual void scaleLabelBalance();
-    virtual void scaleLabelGems();
+    void scaleLabelGems() override;
     virtual void scaleLabelLevel();
-    void dispGemsLabel(long amount) override;
-    void dispBlackDiamondLabel(long amount) override;
     virtual void scaleBetLabel();
     virtual void scaleTotalBetLabel();
-    virtual void scaleLabelWin();
+    void scaleLabelWin() override;
     virtual double getJackpotFactor();
     // Every 0.5 s and on each bet change: the shared jackpot grows by its interval and is shown times the
     // factor of the total bet.
@@ -674,7 +643,8 @@ public:
     virtual void onFailedToOpenBlackDiamondStore();
     void onOpenStore(qx::Ref* sender = nullptr) override;
     virtual void onOpenGemStore(qx::Ref* sender = nullptr);
-    virtual void dispBlackDiamondLabel();
+    using GridMachine::dispBlackDiamondLabel;
+    void dispBlackDiamondLabel() override;
     bool isBlackDiamondStoreOpen() const { return m_bBlackDiamondStoreOpen; }
 
     // ---- entry, exit, music and hint message ------------------------------------------------------------
@@ -1037,13 +1007,12 @@ protected:
     // A credit of the amount in the bet currency's wallet (black diamonds as a whole count, otherwise coins);
     // false for an amount that is no count.
     bool creditInBetCurrency(double amount, Wallet::Credit& credit) const;
-    // A round is open from the bet's charge to its payment.
-    void openRound();
-    // What the round owes as it stands (the win so far less what side experiences paid, with a bonus win shown
-    // and not yet added), committed. Nothing out of a round.
-    void oweRoundWin();
-    // The round's owed win paid with its record's removal (nothing when none is owed).
-    void payRoundWin(const char* source);
+    // The round (GridMachine keeps its record): it owes the win so far less what side experiences paid, with a
+    // bonus win shown and not yet added.
+    double shownRoundWin() const override;
+    double roundWinOwed() const override;
+    double roundWinAsItStands() const override;
+    bool roundPaysBlackDiamonds() const override;
     // A child of the machine while it flies.
     FlyingSack* m_pFlyingSack = nullptr;
     FlyingDiamond* m_pFlyingDiamond = nullptr;
@@ -1095,9 +1064,18 @@ protected:
     void noticeSpecialItemsThenShow(int kind);
     // After a free spin: the counter shows what remains, or goes with the last.
     void refreshFreeSpinCounter();
+    BonusTags bonusTags() const override;
     // The bonus win shown joins the round win, then the bonus event is over.
-    void settleBonusWin();
-    // Level progress and level-up.
+    void settleBonusWin() override;
+    int winCelebrationTag() const override;
+    // Level progress and level-up: the machine's own parts (GridMachine takes their steps).
+    float levelExperienceFactor() const override;
+    void onLevelUpBecameDue() override;
+    LevelUpStyle levelUpStyle() const override;
+    double creditLevelUpBonus() override;
+    void levelUpTooltipBet(bool& big, int& unlockBet) const override;
+    std::string levelUpPopupBetText(int betIndex) const override;
+    void continueAfterLevelUp() override;
     bool m_bLevelUpBonusPending = false;
     qx::RefPtr<ExperienceFactorService> m_pExperienceFactorService;
 
@@ -1147,7 +1125,6 @@ protected:
     void reportNotEnoughCoins();
 
     // Bets.
-    int m_nLineCount = kLineCount;
     // The stake the big-number popup last saw (the bet for gems, else the total bet).
     double m_dPreviousBetAmount = 0.0;
     // Reads the stored bet of the currency into the bet index and the bets; observes the bet notifications.
@@ -1160,7 +1137,13 @@ protected:
     int m_nCoinsShot = 0;
     int m_nCoinsReached = 0;
     void initBalances();
-    void switchTouch(bool enabled);
+    // The layer's and the fifteen buttons' touches (the coin hot area always off), the bet buttons' state,
+    // the buy buttons' glow, then "BASESTAGE_SET_BTN_STATES" with the bool "state".
+    void switchTouch(bool enabled) override;
+    // The server's ladder for coins.
+    int coinMinBetIndex() const override;
+    // The jackpot's factor follows the total bet.
+    void onBetSet() override;
     // Stores.
     bool m_bBlackDiamondStoreOpen = false;
     void closeCoinStore(bool keepShading, const char* logLine);

@@ -89,18 +89,6 @@ void MatchAnyMachine::updateBalanceDisplay() {
     displayTotalBetWithBigNumberSymbol();
 }
 
-void MatchAnyMachine::dispGemsLabel(long amount) {
-    if (LabelBMFont* label = m_pLblGems) label->setString(amountText(static_cast<double>(amount)));
-    scaleLabelGems();
-}
-
-void MatchAnyMachine::dispBlackDiamondLabel(long amount) {
-    if (LabelBMFont* label = m_pLblBlackDiamonds) {
-        label->setString(amountText(static_cast<double>(amount)));
-    }
-    dispBlackDiamondLabel();
-}
-
 void MatchAnyMachine::dispBlackDiamondLabel() {
     LabelBMFont* label = m_pLblBlackDiamonds;
     if (!label) return;
@@ -114,51 +102,24 @@ void MatchAnyMachine::resetRoundWinAmount() {
     refreshWinLabel();
 }
 
-void MatchAnyMachine::refreshWinLabel() {
-    // The win the label shows is owed from here: a side experience that adds to it shows it this way.
-    oweRoundWin();
-    if (m_pWinLabel) m_pWinLabel->setString(amountText(m_dCurrentWin));
-    scaleLabelWin();
+double MatchAnyMachine::shownRoundWin() const {
+    return m_dCurrentWin;
 }
 
 bool MatchAnyMachine::creditInBetCurrency(double amount, Wallet::Credit& credit) const {
     return Wallet::winCredit(amount, m_nBetCurrency == CURRENCY_BLACK_DIAMONDS, credit);
 }
 
-void MatchAnyMachine::openRound() {
-    m_round.open(g_sCurrentTheme);
+double MatchAnyMachine::roundWinOwed() const {
+    return std::max(0.0, m_dCurrentWin - m_dSideExperiencePaid + m_dBonusWinShown);
 }
 
-void MatchAnyMachine::oweRoundWin() {
-    // A simulated run leaves the store alone.
-    if (!m_bVisualMode) return;
-    const double owed = std::max(0.0, m_dCurrentWin - m_dSideExperiencePaid + m_dBonusWinShown);
-    if (m_round.queue(owed, m_nBetCurrency == 2, "MatchAnyMachine round win")) KeyValueStore::getInstance()->flush();
+double MatchAnyMachine::roundWinAsItStands() const {
+    return m_dCurrentWin - m_dSideExperiencePaid;
 }
 
-void MatchAnyMachine::payRoundWin(const char* source) {
-    if (!m_bVisualMode) {
-        // A simulated round owes nothing on the way: its win is paid as it stands.
-        m_round.payUnrecorded(m_dCurrentWin - m_dSideExperiencePaid, m_nBetCurrency == 2, source);
-        return;
-    }
-    // An end of a round that no spin opened (a feature's own end) pays what the round shows all the same.
-    if (!m_round.isOpen() && !m_round.wasPaidAtLaunch()) openRound();
-    oweRoundWin();
-    m_round.pay(source);
-}
-
-void MatchAnyMachine::removeFromBalance(double amount) {
-    m_dDisplayedBalance = GridMachineBets::takeFromBalance(amount, "MatchAnyMachine::removeFromBalance");
-    if (LabelBMFont* label = m_pLblBalance) label->setString(amountText(m_dDisplayedBalance));
-}
-
-void MatchAnyMachine::enableTouch() {
-    switchTouch(true);
-}
-
-void MatchAnyMachine::disableTouch() {
-    switchTouch(false);
+bool MatchAnyMachine::roundPaysBlackDiamonds() const {
+    return m_nBetCurrency == 2;
 }
 
 void MatchAnyMachine::switchTouch(bool enabled) {

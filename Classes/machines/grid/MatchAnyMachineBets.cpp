@@ -54,28 +54,11 @@ void MatchAnyMachine::initBets() {
     centre->addObserver(this, notification_selector(MatchAnyMachine::onBetChanged), kBetMinusEvent);
 }
 
-void MatchAnyMachine::calculateMaxBetIndex() {
-    GridMachineBets::maxBetIndexForLevel(m_nBetCurrency, g_nLevel, m_nMaxBetIndex);
-}
-
-int MatchAnyMachine::getMaxBetIndexAllowed() {
-    if (m_nBetCurrency < CURRENCY_COINS || m_nBetCurrency > CURRENCY_BLACK_DIAMONDS) return 0;
-    const int cap = GridMachineBets::currencyCap(m_nBetCurrency);
-    return m_nMaxBetIndex < cap ? m_nMaxBetIndex : cap;
-}
-
-int MatchAnyMachine::getMinBetIndexAllowed() {
-    if (m_nBetCurrency == CURRENCY_GEMS || m_nBetCurrency == CURRENCY_BLACK_DIAMONDS) {
-        return AppSettings::getMinBetIdxByStage(g_sCurrentTheme);
-    }
+int MatchAnyMachine::coinMinBetIndex() const {
     return Tools::getMinBetIndexFromServer(m_nBetCurrency);
 }
 
-void MatchAnyMachine::setCurrentBetFromBetIndexArray() {
-    double bet = 0.0;
-    if (!GridMachineBets::betAt(m_nBetCurrency, m_nBetIndex, bet)) return;
-    m_dBet = bet;
-    m_dTotalBet = GridMachineBets::totalBetFor(m_nBetCurrency, bet, m_nLineCount);
+void MatchAnyMachine::onBetSet() {
     m_dJackpotFactor = getJackpotFactor();
 }
 
@@ -165,21 +148,6 @@ void MatchAnyMachine::onMaxBet(Ref*) {
         sparks->setAutoRemoveOnFinish(true);
         totalBet->getParent()->addChild(sparks, totalBet->getZOrder() + 1);
     }
-}
-
-void MatchAnyMachine::updateButtonsBetState() {
-    GridMachineBets::setBetButtons(m_pBetMinusButton, m_pBetPlusButton, m_bTouchEnabled, m_nBetIndex,
-                                   getMinBetIndexAllowed(), getMaxBetIndexAllowed());
-    updateBetPlusLockStateDueToLevel();
-}
-
-void MatchAnyMachine::updateBetPlusLockStateDueToLevel() {
-    if (m_pBetPlusLock) m_pBetPlusLock->setVisible(isBetPlusLockShouldAppear());
-}
-
-bool MatchAnyMachine::isBetPlusLockShouldAppear() {
-    const bool plusOn = m_pBetPlusButton ? m_pBetPlusButton->isEnabled() : false;
-    return GridMachineBets::isBetPlusLockShown(m_nBetCurrency, plusOn, m_nBetIndex, m_nMaxBetIndex);
 }
 
 void MatchAnyMachine::onBetChanged(Ref*) {

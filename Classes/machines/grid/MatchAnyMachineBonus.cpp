@@ -31,6 +31,10 @@ constexpr const char* kWinSource = "MATCH_ANY_WIN_SOURCE";
 
 }  // namespace
 
+GridMachine::BonusTags MatchAnyMachine::bonusTags() const {
+    return {kFreeSpinWonLayerTag, kBonusSelectLayerTag, kBonusGameTag, kBonusGameZOrder, kBonusWinLayerTag};
+}
+
 void MatchAnyMachine::makeItemsNoticible(int kind) {
     for (int row = 0; row < kGridSize; ++row) {
         for (int column = 0; column < kGridSize; ++column) {
@@ -86,13 +90,6 @@ void MatchAnyMachine::showScatterWinLayer() {
     layer->show();
 }
 
-void MatchAnyMachine::onFreeSpinWonLayerClosed() {
-    Node* layer = getChildByTag(kFreeSpinWonLayerTag);
-    if (!layer) return;
-    GridMachineRewards::removePopup(layer, true);
-    showScatterRemainingSpinsLayer();
-}
-
 void MatchAnyMachine::showScatterRemainingSpinsLayer() {
     const int spins = getActualScatterFreeNumberOfSpins();
     setCollectedSpecialItems(MATCH_ITEM_SCATTER, 0);
@@ -109,47 +106,8 @@ void MatchAnyMachine::refreshFreeSpinCounter() {
     GridMachineRewards::refreshFreeSpinCounter(m_pFreeSpinCounter, m_nScatterSpinsLeft);
 }
 
-void MatchAnyMachine::showBonusSelectLayer() {
-    if (GridMachineRewards::openBonusSelection(this, callfuncO_selector(MatchAnyMachine::onBonusBoxesLayerCloses),
-                                               kBonusSelectLayerTag, kBonusGameZOrder)) {
-        return;
-    }
-    SmartLogger::log("MatchAnyMachine::showBonusSelectLayer - no chest selection: the bonus scores a draw");
-    dispBonusWinLayer(GridMachineRewards::simulatedBonusScore());
-}
-
-void MatchAnyMachine::onBonusBoxesLayerCloses(Ref* chosen) {
-    Node* selection = getChildByTag(kBonusSelectLayerTag);
-    if (!selection) return;
-    // With its timed steps stopped: none of them may run on the screen once it has gone.
-    GridMachineRewards::removePopup(selection, true);
-    m_nChosenBonus = GridMachineRewards::chosenBonus(chosen);
-    if (GridMachineRewards::openBonusGame(this, m_nChosenBonus, callfuncO_selector(MatchAnyMachine::onBonusEnded),
-                                          kBonusGameTag, kBonusGameZOrder)) {
-        return;
-    }
-    SmartLogger::log("MatchAnyMachine::onBonusBoxesLayerCloses - no game for bonus %d: it scores a draw",
-                     m_nChosenBonus);
-    dispBonusWinLayer(GridMachineRewards::simulatedBonusScore());
-}
-
-void MatchAnyMachine::onBonusEnded(Ref* score) {
-    if (!getChildByTag(kBonusGameTag)) return;
-    dispBonusWinLayer(GridMachineRewards::bonusScore(score));
-}
-
-void MatchAnyMachine::oweBonusScore(double score) {
-    if (!getChildByTag(kBonusGameTag)) return;
-    m_dBonusWinShown = getActualBonusWinFromBonusScore(GridMachineRewards::bonusScore(score));
-    oweRoundWin();
-}
-
 void MatchAnyMachine::dispBonusWinLayer(int score) {
-    if (Node* game = getChildByTag(kBonusGameTag)) GridMachineRewards::removePopup(game, true);
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusWinAmountEffect();
-    m_dBonusWinShown = getActualBonusWinFromBonusScore(score);
-    // Owed from the popup that shows it, with the round's win: a stop before its close pays it at the launch.
-    oweRoundWin();
+    startBonusWin(score);
     char win[64];
     std::snprintf(win, sizeof(win), "%.1f", m_dBonusWinShown);
     Dictionary* parameters = GridMachineRewards::numbers({{"bet", m_dBet}, {"total_bet", m_dTotalBet}});
@@ -173,14 +131,6 @@ void MatchAnyMachine::dispBonusWinLayer(int score) {
 double MatchAnyMachine::getActualBonusWinFromBonusScore(int score) {
     return GridMachineRewards::bonusWinForScore(getBetInCoins(), score, getPlacedSpecialItems(MATCH_ITEM_BONUS),
                                                 kBonusWins, m_nScatterSpinsLeft > 0);
-}
-
-void MatchAnyMachine::removeBonusWinLayer() {
-    // Only the popup that is up pays: a second close would pay the round win again.
-    Node* popup = getChildByTag(kBonusWinLayerTag);
-    if (!popup) return;
-    GridMachineRewards::removePopup(popup, true);
-    settleBonusWin();
 }
 
 void MatchAnyMachine::settleBonusWin() {

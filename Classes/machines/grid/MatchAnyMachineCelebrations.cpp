@@ -113,12 +113,8 @@ void MatchAnyMachine::openWinCelebration(Node* layer, int tier) {
         GridMachineRewards::winTierNotification(static_cast<GridMachineRewards::WinTier>(tier)), Dictionary::create());
 }
 
-void MatchAnyMachine::onWinScreenClosed() {
-    // A close with no celebration up (a second call of the same close) goes no further.
-    Node* layer = getChildByTag(kWinCelebrationTag);
-    if (!layer) return;
-    GridMachineRewards::removePopup(layer, true);
-    checkIfPostEndOfSpinEventShouldfire();
+int MatchAnyMachine::winCelebrationTag() const {
+    return kWinCelebrationTag;
 }
 
 void MatchAnyMachine::playWinSound() {

@@ -1,6 +1,6 @@
-// The match-any machine's level progress (the stake times the experience factor fills the bar) and its
-// level-up at the end of a spin: the bonus, the top bet, the full popup or the tooltip, the machine-unlocked
-// tooltip.
+// The match-any machine's own part of the level progress and the level-up (GridMachine takes their steps): the
+// experience factor the bar counts with and its service, the level label, the bonus and its payment, the
+// tooltip's and the popup's bets and the look of the tooltip and the popup.
 
 #include <cstdio>
 
@@ -30,18 +30,13 @@ constexpr int kLines = 36;
 
 }  // namespace
 
-void MatchAnyMachine::updateLevelProgress() {
-    dispScoreLabel();
+float MatchAnyMachine::levelExperienceFactor() const {
     const int factor = m_pExperienceFactorService ? m_pExperienceFactorService->getExperienceFactor() : 1;
-    const float needed = static_cast<float>(m_dLevelPointsNeeded);
-    m_dLevelProgressFraction =
-        needed > 0.f ? GridMachineRewards::currentExperience() * static_cast<float>(factor) / needed : 1.0;
-    if (m_dLevelProgressFraction >= 1.0) {
-        m_dLevelProgressFraction = 1.0;
-        m_bLevelUpDue = true;
-        m_bLevelUpBonusPending = true;
-    }
-    m_levelDisplay.showProgress(m_dLevelProgressFraction);
+    return static_cast<float>(factor);
+}
+
+void MatchAnyMachine::onLevelUpBecameDue() {
+    m_bLevelUpBonusPending = true;
 }
 
 void MatchAnyMachine::updateLevelLabel() {
@@ -65,20 +60,18 @@ void MatchAnyMachine::loadExperienceFactorFromServer() {
     if (m_pExperienceFactorService) m_pExperienceFactorService->tryLoadingExperienceFactorFromServer();
 }
 
-void MatchAnyMachine::onLevelUp() {
-    ++g_nLevel;
-    const int previousMax = m_nMaxBetIndex;
-    calculateMaxBetIndex();
-    const int newMax = m_nMaxBetIndex;
-    calculateLevelPointNeededForNextLevel();
-    g_rSumTotalBet = 0.0;
-    if (PromotionsHook* promotions = PromotionsHook::get()) {
-        promotions->getPromoByPlacement("level_up");
-    }
-    Tools::logEvent("Passed level");
-    GridMachineRewards::playStageSoundOrShared("levelup.mp3", "Sound/AllSound/levelup.mp3");
-    updateLevelProgress();
-    updateBetLabel();
+GridMachine::LevelUpStyle MatchAnyMachine::levelUpStyle() const {
+    LevelUpStyle style;
+    style.tooltip.fitBonus = true;
+    style.tooltip.zOrder = kLevelUpTooltipZOrder;
+    style.popupZOrder = kLevelUpPopupZOrder;
+    style.sound = "levelup.mp3";
+    style.passedEvent = "Passed level";
+    style.popupAtLeftMargin = true;
+    return style;
+}
+
+double MatchAnyMachine::creditLevelUpBonus() {
     const double bonus = Tools::getLevelUpBonusAmount();
     GridMachineRewards::payLevelUpBonus(
         bonus, [this] { saveHistoryVariables(); }, "MatchAnyMachine::onLevelUp bonus");
@@ -86,60 +79,20 @@ void MatchAnyMachine::onLevelUp() {
     GridMachineRewards::reportLevelUp(getCurrentOddsID(), g_nLevel, &bonus);
     updateLevelLabel();
     SmartLogger::log("Match any machine Level up with bonus of %f coins", bonus);
-    if (g_nLevel == 50) AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
+    return bonus;
+}
 
-    if (GridMachineRewards::levelUpShowsTooltip(g_nLevel, m_nBetCurrency)) {
-        // Simulated spins show nothing.
-        if (!m_bVisualMode) {
-            checkIfPostEndOfSpinEventShouldfire();
-            return;
-        }
-        NotificationCenter::getInstance()->postNotification("BASESTAGE_LEVEL_COMPLETE_TOOLTIP_SHOWN");
-        const int raise = GridMachineRewards::levelRaiseIndex(g_nLevel);
-        const int index = raise >= 0 ? raise : 0;
-        dispLevelCompleteWithTooltipAndLevelCompleteBonus(bonus, raise >= 0,
-                                                          static_cast<int>(nBetArray[index] * kLines));
-    } else if (m_bVisualMode) {
-        std::string unlockBet;
-        if (newMax > previousMax && newMax >= 0 && newMax < kCoinBetCount) {
-            unlockBet = ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(
-                static_cast<double>(nBetArray[newMax]) * kLines);
-        }
-        if (LevelComplete* popup = GridMachineRewards::createLevelUpPopup(
-                bonus, unlockBet, g_nLevel, this, callfunc_selector(MatchAnyMachine::onLevelUpScreenClosed))) {
-            popup->setPositionX(Tools::getLeftMargin());
-            addChild(popup, kLevelUpPopupZOrder);
-            return;
-        }
-        SmartLogger::log("MatchAnyMachine::onLevelUp - no level-up popup: the spin goes on");
-    }
+void MatchAnyMachine::levelUpTooltipBet(bool& big, int& unlockBet) const {
+    const int raise = GridMachineRewards::levelRaiseIndex(g_nLevel);
+    big = raise >= 0;
+    unlockBet = static_cast<int>(nBetArray[raise >= 0 ? raise : 0] * kLines);
+}
+
+std::string MatchAnyMachine::levelUpPopupBetText(int betIndex) const {
+    return ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(
+        static_cast<double>(nBetArray[betIndex]) * kLines);
+}
+
+void MatchAnyMachine::continueAfterLevelUp() {
     checkIfPostEndOfSpinEventShouldfire();
-}
-
-void MatchAnyMachine::dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, bool big, int unlockBet) {
-    GridLevelDisplay::TooltipLook look;
-    look.big = big;
-    look.unlockBet = unlockBet;
-    look.fitBonus = true;
-    look.coins = m_nBetCurrency == 0;
-    look.zOrder = kLevelUpTooltipZOrder;
-    m_levelDisplay.showTooltip(this, g_nLevel, bonus, look, this,
-                               menu_selector(MatchAnyMachine::toggleIsLevelupShownMinimized),
-                               [this](const Vec2& point) {
-                                   if (LevelComplete::didUnlockedThemes())
-                                       dispThemeUnlockedLayerAsTooltipWithPosition(point);
-                               });
-}
-
-void MatchAnyMachine::onLevelUpScreenClosed() {
-    // Once: a close with no popup up goes no further.
-    Node* popup = getChildByTag(GridMachineRewards::kLevelUpPopupTag);
-    if (!popup) return;
-    GridMachineRewards::removePopup(popup, true);
-    checkIfPostEndOfSpinEventShouldfire();
-}
-
-void MatchAnyMachine::dispThemeUnlockedLayerAsTooltipWithPosition(const Vec2& point) {
-    m_levelDisplay.showThemeUnlocked(this, point, kLevelUpTooltipZOrder, this,
-                                     callfunc_selector(MatchAnyMachine::onThemeUnlockedLayerTooltipClosed));
 }
