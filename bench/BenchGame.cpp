@@ -7,8 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/InstallStageHooks.h"
 #include "app/InstallStoreHooks.h"
-#include "app/StageHooksInstaller.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"

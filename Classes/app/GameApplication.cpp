@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "adventure/AdventureModeChallengeManager.h"
-#include "app/GalleryAndHallHooks.h"
+#include "app/InstallGalleryAndHallHooks.h"
+#include "app/InstallLobbyHooks.h"
+#include "app/InstallLowerLayerHooks.h"
+#include "app/InstallStageHooks.h"
 #include "app/InstallStoreHooks.h"
+#include "app/InstallToolsHooks.h"
 #include "app/LoadingLayer.h"
-#include "app/LobbyHooks.h"
-#include "app/LowerLayerHooks.h"
-#include "app/StageHooksInstaller.h"
-#include "app/ToolsHooksInstall.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"

@@ -2,7 +2,7 @@
 // The analytics events the player data and the server code raise: event tags with their parameters, as the
 // game's analytics take them (tools/AnalyticX.h). The sending lives above these folders (it needs the request
 // hub and the open machine's context), so it is a hook the application fills when it is made
-// (installLowerLayerHooks, app/LowerLayerHooks.cpp). Until then a report is dropped with a log line.
+// (installLowerLayerHooks, app/InstallLowerLayerHooks.cpp). Until then a report is dropped with a log line.
 
 #include <functional>
 #include <string>

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "adventure/DragonEggsGallery.h"
-#include "app/GalleryAndHallHooks.h"
+#include "app/InstallGalleryAndHallHooks.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "collections/CollectionGalleries.h"
 #include "collections/VipLoungeCollectionZoneLayer.h"

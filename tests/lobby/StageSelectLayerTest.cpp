@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LobbyHooks.h"
+#include "app/InstallLobbyHooks.h"
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/GameConstants.h"

@@ -1,4 +1,4 @@
-#include "app/LobbyHooks.h"
+#include "app/InstallLobbyHooks.h"
 
 #include <utility>
 

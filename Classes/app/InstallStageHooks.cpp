@@ -1,4 +1,4 @@
-#include "app/StageHooksInstaller.h"
+#include "app/InstallStageHooks.h"
 
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"

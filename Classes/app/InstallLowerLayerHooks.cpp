@@ -1,4 +1,4 @@
-#include "app/LowerLayerHooks.h"
+#include "app/InstallLowerLayerHooks.h"
 
 #include "data/EventReports.h"
 #include "net/PackageDownloadHooks.h"

@@ -1,4 +1,4 @@
-#include "app/GalleryAndHallHooks.h"
+#include "app/InstallGalleryAndHallHooks.h"
 
 #include "adventure/DragonEggsGallery.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"

@@ -1,4 +1,4 @@
-#include "app/ToolsHooksInstall.h"
+#include "app/InstallToolsHooks.h"
 
 #include <algorithm>
 #include <vector>
