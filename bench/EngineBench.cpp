@@ -39,10 +39,13 @@ void BM_FrameOfTreeRunningActions(benchmark::State& state) {
         director->mainLoop(1.f / 60.f);
     }
     state.counters["nodes"] = static_cast<double>(nodes);
+    // The frame's time a node (in seconds, printed with its unit), to compare the sizes of the tree.
+    state.counters["per_node"] = benchmark::Counter(
+        static_cast<double>(nodes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     director->reset();
     qx::AutoreleasePool::getInstance()->clear();
 }
-BENCHMARK(BM_FrameOfTreeRunningActions)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfTreeRunningActions)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 class Observer : public qx::Ref {
 public:

@@ -14,6 +14,10 @@
 // 2,000 1 KB writes: checkpointNow() waits for it, runWithCompleteFile() only asks for it (the game's way);
 // the reference checkpoints (TRUNCATE) with SQLite alone.
 //
+// BM_KeyValueOpen: open() of a file of 1,000, 10,000 and 100,000 keys (closed cleanly before, so no log to
+// replay): the file's checks and the load of every row into memory. BM_RawSqliteOpenAndReadAll is the
+// reference: SQLite alone opening the same file in WAL mode and copying every row's key and value out.
+//
 // The file lives under $QX_BENCH_DIR, else the system temporary folder (use a real disk, not tmpfs).
 
 #include <benchmark/benchmark.h>
@@ -301,6 +305,77 @@ void checkpointAfterBurst(benchmark::State& state, Completion how) {
     fs::remove_all(dir, ec);
 }
 
+// A file of `keys` keys written by the store and closed, for the open benchmarks.
+std::string makeClosedFile(benchmark::State& state, int keys, std::string& dir) {
+    dir = makeBenchDir();
+    if (dir.empty()) {
+        state.SkipWithError("cannot make the benchmark folder");
+        return std::string();
+    }
+    const std::string path = dir + "/UserDefault.sqlite";
+    qx::KeyValueStore store;
+    if (!store.open(path)) {
+        state.SkipWithError("cannot open the store");
+        return std::string();
+    }
+    fill(store, keys);
+    store.close();
+    return path;
+}
+
+void BM_KeyValueOpen(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    std::string dir;
+    const std::string path = makeClosedFile(state, keys, dir);
+    if (path.empty()) return;
+    {
+        qx::KeyValueStore store;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            const bool ok = store.open(path);
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (!ok || store.getKeyCount() != static_cast<size_t>(keys)) {
+                state.SkipWithError("the open lost keys");
+                break;
+            }
+            store.close();
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+void BM_RawSqliteOpenAndReadAll(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    std::string dir;
+    const std::string path = makeClosedFile(state, keys, dir);
+    if (path.empty()) return;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        sqlite3* db = nullptr;
+        std::vector<std::pair<std::string, std::string>> rows;
+        bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_stmt* select = nullptr;
+        ok = ok && sqlite3_prepare_v2(db, "SELECT key, type, value, sum FROM kv", -1, &select, nullptr) == SQLITE_OK;
+        while (ok && sqlite3_step(select) == SQLITE_ROW) {
+            const char* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+            const char* value = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+            rows.emplace_back(std::string(key, static_cast<size_t>(sqlite3_column_bytes(select, 0))),
+                              std::string(value ? value : "", static_cast<size_t>(sqlite3_column_bytes(select, 2))));
+        }
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!ok || rows.size() != static_cast<size_t>(keys)) {
+            state.SkipWithError("the read lost rows");
+            break;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 void BM_KeyValueWriteFlushInt(benchmark::State& state) {
     writeFlush(state, false);
 }
@@ -379,3 +454,17 @@ BENCHMARK(BM_RawSqliteWriteCommitText1K)
 BENCHMARK(BM_KeyValueCheckpointNowAfterBurst)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyValueRunWithCompleteFileAfterBurst)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSqliteCheckpointAfterBurst)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyValueOpen)
+    ->ArgNames({"keys"})
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteOpenAndReadAll)
+    ->ArgNames({"keys"})
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

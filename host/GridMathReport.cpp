@@ -234,7 +234,8 @@ GridRoundPlayer::~GridRoundPlayer() {
 }
 
 bool playGridMathReport(const std::string& tag, const std::string& kind, long long rounds, MathReportTally& tally,
-                        std::string& text, std::string& reason, std::vector<GridRound>* played) {
+                        std::string& text, std::string& reason, std::vector<GridRound>* played,
+                        const std::function<void(MathReportTally&)>& addOthers) {
     std::unique_ptr<GridRoundPlayer> player = GridRoundPlayer::open(tag, kind);
     if (!player) {
         reason = tag + " does not open";
@@ -248,6 +249,7 @@ bool playGridMathReport(const std::string& tag, const std::string& kind, long lo
         if (i % 256 == 255) qx::AutoreleasePool::getInstance()->clear();
     }
     tally.setStakeCharged(player->stakeCharged());
+    if (addOthers) addOthers(tally);
     text = tally.text(tag, false, 0.0, nullptr) + player->footer(tally);
     return true;
 }

@@ -66,8 +66,10 @@ bool isGridMachineKind(const std::string& kind);
 
 // Plays the rounds of the grid machine `tag` (of the class `kind`) and fills the tally and the text. False, with
 // the reason, for a machine that does not open.
-// With `played`, each round is kept there as well.
+// With `played`, each round is kept there as well. addOthers, when given, adds the other workers' tallies before
+// the text is written.
 bool playGridMathReport(const std::string& tag, const std::string& kind, long long rounds, MathReportTally& tally,
-                        std::string& text, std::string& reason, std::vector<GridRound>* played = nullptr);
+                        std::string& text, std::string& reason, std::vector<GridRound>* played = nullptr,
+                        const std::function<void(MathReportTally&)>& addOthers = nullptr);
 
 }  // namespace host

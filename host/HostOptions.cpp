@@ -43,6 +43,9 @@ const char* kHelp =
     "  --math-report-line  print the math report as one line: the machine, the spins, the return to player\n"
     "                      with its 95% interval, the hit rate, the volatility and the largest win\n"
     "  --spins N           the math report's spins (default 100000)\n"
+    "  --threads N         share the math report's spins among N workers, each with its own stream of the\n"
+    "                      seed: the same figures for the same seed and N (default 1, the seed's own\n"
+    "                      stream; 0: one worker per core)\n"
     "  --server URL        the game server's base address, e.g. http://127.0.0.1:8080/mobile/\n"
     "                      (default: none, the game runs offline)\n"
     "  --ca-bundle FILE    trusted certificate authorities for https (default: the system's bundle)\n"
@@ -215,6 +218,13 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
                 return false;
             }
             o.mathReportSpins = spins;
+        } else if (!std::strcmp(a, "--threads")) {
+            long long threads = 0;
+            if (!wholeValue(0, 256, threads)) {
+                exitCode = 2;
+                return false;
+            }
+            o.mathReportThreads = static_cast<int>(threads);
         } else if (!std::strcmp(a, "--quiet")) {
             o.quiet = true;
         } else if (!std::strcmp(a, "--game-log")) {

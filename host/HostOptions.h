@@ -53,6 +53,9 @@ struct HostOptions {
     long long mathReportSpins = 100000;
     // --math-report-line: the report as one line of its key figures, a row of the main job's table.
     bool mathReportLine = false;
+    // --threads: the math report's spins shared among this many worker processes, each drawing from its own
+    // stream of the seed (1: one stream, the seed's own; 0: one worker per core).
+    int mathReportThreads = 1;
     // The game server's base address ("http://127.0.0.1:8080/mobile/"); empty: offline, the game's requests
     // keep the build's production address and the connectivity check answers false.
     std::string server;

@@ -1,14 +1,22 @@
 #include "MathReport.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <new>
+#include <random>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "GridMathReport.h"
 #include "base/AutoreleasePool.h"
@@ -105,10 +113,10 @@ public:
 // ---- the spins -----------------------------------------------------------------------------------------------
 
 bool playMathReport(const std::string& tag, long long spins, MathReportTally& tally, std::string& text,
-                    std::string& reason) {
+                    std::string& reason, const std::function<void(MathReportTally&)>& addOthers) {
     const std::string kind = StageFactoryTable::screenForTheme(tag).className;
     const bool retro = kind == "RetroStyleSlotMachine";
-    if (isGridMachineKind(kind)) return playGridMathReport(tag, kind, spins, tally, text, reason);
+    if (isGridMachineKind(kind)) return playGridMathReport(tag, kind, spins, tally, text, reason, nullptr, addOthers);
     if (!retro && kind != "BaseStage") {
         reason = "the math report does not serve " + tag + " (a " + kind +
                  "): only the plain five-reel machines, "
@@ -133,6 +141,7 @@ bool playMathReport(const std::string& tag, long long spins, MathReportTally& ta
             tally.addSpin(totalBet, lineBet, won);
             tally.addRetroDetails(machine->blanks, machine->wins);
         }
+        if (addOthers) addOthers(tally);
         text = tally.text(tag, true, lineBet, machine->unitPays);
         machine->release();
     } else {
@@ -148,6 +157,7 @@ bool playMathReport(const std::string& tag, long long spins, MathReportTally& ta
         const double lineBet = stage->getLineBetInCurrentCurrency();
         const double totalBet = lineBet * stage->getNumberOfBetLines();
         for (long long i = 0; i < spins; ++i) tally.addSpin(totalBet, lineBet, stage->spin(grid) * lineBet);
+        if (addOthers) addOthers(tally);
         text = tally.text(tag, false, lineBet, nullptr) +
                "(line wins only: free spins, bonus games and jackpots "
                "are not played)\n";
@@ -157,11 +167,27 @@ bool playMathReport(const std::string& tag, long long spins, MathReportTally& ta
     return true;
 }
 
-int runMathReport(const std::string& tag, long long spins, unsigned seed, const std::string& packageDir, bool oneLine) {
+unsigned mathReportStreamSeed(unsigned seed, int worker) {
+    if (seed == 0 || worker == 0) return seed;
+    std::seed_seq sequence{seed, static_cast<unsigned>(worker)};
+    uint32_t derived = 0;
+    sequence.generate(&derived, &derived + 1);
+    // 0 would be the live source.
+    return derived != 0 ? derived : 1;
+}
+
+namespace {
+
+// One worker's run: a scratch store in a temporary folder, the draws from the seed (0: the live source), the
+// spins played, and everything taken down again. False with the reason.
+bool playInScratchFolder(const std::string& tag, long long spins, unsigned seed, const std::string& packageDir,
+                         MathReportTally& tally, std::string& text, std::string& reason,
+                         const std::function<void(MathReportTally&)>& addOthers) {
     std::string pattern = (fs::temp_directory_path() / "qx-math-report-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         std::fprintf(stderr, "quorvex_host: no scratch folder for the math report\n");
-        return 1;
+        reason.clear();
+        return false;
     }
     const std::string dir = pattern + "/";
     const qx::LogSink previousSink = qx::setLogSink([](const std::string&) {});
@@ -179,10 +205,7 @@ int runMathReport(const std::string& tag, long long spins, unsigned seed, const 
     director->setDesignResolutionSize(1136.f, 640.f, qx::ResolutionPolicy::SHOW_ALL);
     if (seed != 0) RandomSource::seed(seed);
 
-    MathReportTally tally;
-    std::string text;
-    std::string reason;
-    const bool played = playMathReport(tag, spins, tally, text, reason);
+    const bool played = playMathReport(tag, spins, tally, text, reason, addOthers);
 
     director->reset();
     qx::AutoreleasePool::getInstance()->clear();
@@ -191,10 +214,112 @@ int runMathReport(const std::string& tag, long long spins, unsigned seed, const 
     qx::setLogSink(previousSink);
     std::error_code ec;
     fs::remove_all(dir, ec);
-    if (!played) {
-        std::printf("%s\n", reason.c_str());
+    return played;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string readAll(int fd) {
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    return bytes;
+}
+
+struct Worker {
+    pid_t pid = -1;
+    int fd = -1;  // the read end of the pipe its tally comes through
+};
+
+}  // namespace
+
+int runMathReport(const std::string& tag, long long spins, unsigned seed, const std::string& packageDir, bool oneLine,
+                  int threads) {
+    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int workers = static_cast<int>(std::max<long long>(1, std::min<long long>(threads, spins)));
+    auto share = [&](int worker) { return spins / workers + (worker < spins % workers ? 1 : 0); };
+
+    // The others are forked first, while this process runs nothing but this function.
+    std::vector<Worker> others;
+    for (int k = 1; k < workers; ++k) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            std::fprintf(stderr, "quorvex_host: no pipe for math report worker %d: %s\n", k, std::strerror(errno));
+            break;
+        }
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            for (const Worker& w : others) ::close(w.fd);
+            MathReportTally tally;
+            std::string text;
+            std::string reason;
+            const bool played =
+                playInScratchFolder(tag, share(k), mathReportStreamSeed(seed, k), packageDir, tally, text, reason, {});
+            const bool sent = played && writeAll(fds[1], tally.toBytes());
+            ::close(fds[1]);
+            ::_exit(sent ? 0 : 1);
+        }
+        ::close(fds[1]);
+        if (pid < 0) {
+            std::fprintf(stderr, "quorvex_host: cannot start math report worker %d: %s\n", k, std::strerror(errno));
+            ::close(fds[0]);
+            break;
+        }
+        others.push_back(Worker{pid, fds[0]});
+    }
+    if (static_cast<int>(others.size()) + 1 < workers) {
+        for (const Worker& w : others) {
+            ::kill(w.pid, SIGTERM);
+            ::close(w.fd);
+            ::waitpid(w.pid, nullptr, 0);
+        }
         return 1;
     }
+
+    // Worker 0 plays here and adds the others' tallies, in their order, before its text is written.
+    bool othersAdded = true;
+    auto addOthers = [&](MathReportTally& tally) {
+        for (size_t k = 0; k < others.size(); ++k) {
+            MathReportTally theirs;
+            if (!theirs.fromBytes(readAll(others[k].fd))) {
+                std::fprintf(stderr, "quorvex_host: math report worker %zu sent no tally\n", k + 1);
+                othersAdded = false;
+                continue;
+            }
+            tally.merge(theirs);
+        }
+    };
+    MathReportTally tally;
+    std::string text;
+    std::string reason;
+    const bool played = playInScratchFolder(tag, share(0), seed, packageDir, tally, text, reason,
+                                            others.empty() ? std::function<void(MathReportTally&)>() : addOthers);
+    for (const Worker& w : others) {
+        ::close(w.fd);
+        int status = 0;
+        ::waitpid(w.pid, &status, 0);
+    }
+    if (!played) {
+        if (!reason.empty()) std::printf("%s\n", reason.c_str());
+        return 1;
+    }
+    if (!othersAdded) return 1;
     if (oneLine) {
         std::printf("%s\n", tally.line(tag).c_str());
     } else {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "base/Log.h"
 #include "machines/reels/RetroStyleMachineWinInfo.h"
@@ -78,6 +79,129 @@ void MathReportTally::addRetroDetails(const bool blanks[RetroStyleSlotMachine::k
             ++_retro.symbolWins[win.symbolIdx];
         }
     }
+}
+
+void MathReportTally::merge(const MathReportTally& other) {
+    _stakeCharged += other._stakeCharged;
+    for (const Feature& f : other._features) {
+        auto it = std::find_if(_features.begin(), _features.end(), [&f](const Feature& g) { return g.name == f.name; });
+        if (it == _features.end()) it = _features.insert(_features.end(), Feature{f.name});
+        it->spins += f.spins;
+        it->won += f.won;
+    }
+    _spins += other._spins;
+    _hits += other._hits;
+    _totalBet += other._totalBet;
+    _totalWon += other._totalWon;
+    _sum += other._sum;
+    _squares += other._squares;
+    _largestWin = std::max(_largestWin, other._largestWin);
+    _big += other._big;
+    _mega += other._mega;
+    _vellora += other._vellora;
+    const RetroSessionCounters& r = other._retro;
+    _retro.lineWins += r.lineWins;
+    for (int i = 0; i < RetroSessionCounters::kSymbols; ++i) _retro.symbolWins[i] += r.symbolWins[i];
+    for (int i = 0; i < RetroSessionCounters::kPatterns; ++i) _retro.patternWins[i] += r.patternWins[i];
+    for (int i = 0; i < RetroSessionCounters::kReels; ++i) _retro.blankStops[i] += r.blankStops[i];
+    _retro.spinsAboveTotalBet += r.spinsAboveTotalBet;
+    _retro.flying += r.flying;
+    // As addSpin keeps them.
+    _retro.spins = static_cast<int>(std::min<long long>(_spins, INT32_MAX));
+    _retro.totalBet = _totalBet;
+    _retro.totalWon = _totalWon;
+    _retro.winningSpins = static_cast<int>(std::min<long long>(_hits, INT32_MAX));
+    _retro.bigWins = _big;
+    _retro.megaWins = _mega;
+    _retro.velloraWins = _vellora;
+}
+
+namespace {
+
+// The bytes of a tally: fixed-size values as the program holds them (both ends are the same program), texts
+// with their length before them.
+class TallyWriter {
+public:
+    template <typename T>
+    void put(const T& value) {
+        _bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void putText(const std::string& text) {
+        put(static_cast<uint64_t>(text.size()));
+        _bytes += text;
+    }
+    std::string take() { return std::move(_bytes); }
+
+private:
+    std::string _bytes;
+};
+
+class TallyReader {
+public:
+    explicit TallyReader(const std::string& bytes) : _bytes(bytes) {}
+    template <typename T>
+    bool get(T& value) {
+        if (_bytes.size() - _at < sizeof value) return false;
+        std::memcpy(&value, _bytes.data() + _at, sizeof value);
+        _at += sizeof value;
+        return true;
+    }
+    bool getText(std::string& text) {
+        uint64_t size = 0;
+        if (!get(size) || _bytes.size() - _at < size) return false;
+        text.assign(_bytes, _at, static_cast<size_t>(size));
+        _at += static_cast<size_t>(size);
+        return true;
+    }
+    bool atEnd() const { return _at == _bytes.size(); }
+
+private:
+    const std::string& _bytes;
+    size_t _at = 0;
+};
+
+}  // namespace
+
+std::string MathReportTally::toBytes() const {
+    TallyWriter out;
+    out.put(_stakeCharged);
+    out.put(static_cast<uint64_t>(_features.size()));
+    for (const Feature& f : _features) {
+        out.putText(f.name);
+        out.put(f.spins);
+        out.put(f.won);
+    }
+    out.put(_spins);
+    out.put(_hits);
+    out.put(_totalBet);
+    out.put(_totalWon);
+    out.put(_sum);
+    out.put(_squares);
+    out.put(_largestWin);
+    out.put(_big);
+    out.put(_mega);
+    out.put(_vellora);
+    out.put(_retro);
+    return out.take();
+}
+
+bool MathReportTally::fromBytes(const std::string& bytes) {
+    MathReportTally read = *this;
+    TallyReader in(bytes);
+    uint64_t features = 0;
+    bool ok = in.get(read._stakeCharged) && in.get(features) && features <= bytes.size();
+    read._features.clear();
+    for (uint64_t i = 0; ok && i < features; ++i) {
+        Feature f;
+        ok = in.getText(f.name) && in.get(f.spins) && in.get(f.won);
+        read._features.push_back(std::move(f));
+    }
+    ok = ok && in.get(read._spins) && in.get(read._hits) && in.get(read._totalBet) && in.get(read._totalWon) &&
+         in.get(read._sum) && in.get(read._squares) && in.get(read._largestWin) && in.get(read._big) &&
+         in.get(read._mega) && in.get(read._vellora) && in.get(read._retro) && in.atEnd();
+    if (!ok) return false;
+    *this = std::move(read);
+    return true;
 }
 
 double MathReportTally::returnToPlayer() const {

@@ -60,6 +60,14 @@ public:
     // The printed figures; with the retro lines (blank stops per reel and the breakdown) when asked, whose
     // payout shares need the machine's unit pays (patterns 0 to 3, then symbols 1 to 6) and its line bet.
     std::string text(const std::string& tag, bool retro, double lineBet, const double unitPays[10]) const;
+    // Adds another tally of the same machine (the spins of another worker): counts and sums add, the largest
+    // win is the larger, features add by name (new ones after this tally's). The tiers, unit and note stay.
+    void merge(const MathReportTally& other);
+    // The counts and sums as bytes for another process of the same program, and back; false (the tally as it
+    // was) for bytes that are not a whole tally.
+    std::string toBytes() const;
+    bool fromBytes(const std::string& bytes);
+
     // The key figures on one line (no newline), columns aligned with the other machines' lines: the machine,
     // the spins, the return with the half width of its interval, the hit rate, the volatility, the largest win,
     // the return over the stake charged when one is set, and the note.

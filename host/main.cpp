@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     if (!host::parseHostOptions(argc, argv, options, exitCode)) return exitCode;
     if (!options.mathReportTag.empty()) {
         return host::runMathReport(options.mathReportTag, options.mathReportSpins, options.seed, options.packageDir,
-                                   options.mathReportLine);
+                                   options.mathReportLine, options.mathReportThreads);
     }
 
     if (options.listExploreStarts) {

@@ -245,8 +245,8 @@ private:
     // Binds key, type, value and checksum to ?1..?4 of an upsert.
     static void bindRow(sqlite3_stmt* stmt, const std::string& key, const Value& value);
     static uint32_t checksumOf(const std::string& key, const Value& value);
-    // Checks the file and reads every row that still reads into _values; rows without a checksum also go
-    // to _pending (to get one). damage names the first damage found ("" for a sound file), badKeys the
+    // Checks the file and reads every row that still reads into _values (empty when called); rows without a
+    // checksum also go to _pending (to get one). damage names the first damage found ("" for a sound file), badKeys the
     // rows whose checksum failed. False with rc for a read that failed for another reason than damage.
     bool loadLocked(std::string& damage, std::vector<std::string>& badKeys, int& rc);
     // For a file that SQLite refuses to open as it is (a truncated one): reads what rows it can with the

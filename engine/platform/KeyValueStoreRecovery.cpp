@@ -190,14 +190,20 @@ bool KeyValueStore::loadLocked(std::string& damage, std::vector<std::string>& ba
         return true;
     }
 
-    std::unordered_set<std::string> seen;
+    // The rows read so far are the keys of _values (empty before the load), and the few rows that were not
+    // kept (a failed checksum, an unknown type): a second set of every key would double the load's work.
+    std::unordered_set<std::string> skipped;
     size_t unknownTypes = 0;
     // One row of either read; false when the backward read has reached the rows of the forward one.
     auto take = [&](sqlite3_stmt* stmt) {
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-        if (!seen.insert(key).second) return false;
-        Value value;
+        if (!skipped.empty() && skipped.count(key)) return false;
+        // The row goes in place at once (one look-up of the key) and comes out again when it is not kept.
+        const auto [row, fresh] = _values.try_emplace(std::move(key));
+        if (!fresh) return false;
+        const std::string& name = row->first;
+        Value& value = row->second;
         switch (static_cast<KeyValueType>(sqlite3_column_int(stmt, 1))) {
             case KeyValueType::BOOL:
                 value = sqlite3_column_int64(stmt, 2) != 0;
@@ -221,15 +227,17 @@ bool KeyValueStore::loadLocked(std::string& damage, std::vector<std::string>& ba
             }
             default:
                 ++unknownTypes;
+                skipped.insert(name);
+                _values.erase(row);
                 return true;
         }
         if (!hasChecksum || sqlite3_column_type(stmt, 3) == SQLITE_NULL) {
-            _pending[key] = Pending{false, value};
-        } else if (static_cast<uint32_t>(sqlite3_column_int64(stmt, 3)) != checksumOf(key, value)) {
-            badKeys.push_back(key);
-            return true;
+            _pending[name] = Pending{false, value};
+        } else if (static_cast<uint32_t>(sqlite3_column_int64(stmt, 3)) != checksumOf(name, value)) {
+            badKeys.push_back(name);
+            skipped.insert(name);
+            _values.erase(row);
         }
-        _values[key] = std::move(value);
         return true;
     };
 

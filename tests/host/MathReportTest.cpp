@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -124,6 +125,78 @@ TEST_F(MathReportTest, FeaturesAndTiersAreCountedAsByHand) {
     EXPECT_NE(text.find("free spins: in 0.25000 of the rounds (95% interval 0.00000 to 0.67435), 10.42% of the won"),
               std::string::npos)
         << text;
+}
+
+// The workers' tallies: two parts merged (one through its bytes, as a worker sends it) give the figures of the
+// whole run counted in one tally, features and the retro counters included; bytes cut short change nothing.
+TEST_F(MathReportTest, MergedPartsGiveTheFiguresOfTheWhole) {
+    struct Spin {
+        double won;
+        const char* feature;  // nullptr: none
+        bool blank;
+        int pattern;  // of its one win, 4 for a symbol's win (symbol 2); -1: no win
+    };
+    const std::vector<Spin> spins = {{0.0, nullptr, true, -1},  {20.0, "bonus", false, 4},
+                                     {70.0, nullptr, false, 1}, {130.0, "free spins", false, 4},
+                                     {250.0, "bonus", true, 0}, {5.0, nullptr, false, 4}};
+    auto play = [&](host::MathReportTally& tally, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            tally.addSpin(10.0, 1.0, spins[i].won);
+            if (spins[i].feature) tally.addFeature(spins[i].feature, spins[i].won / 2);
+            const bool blanks[RetroStyleSlotMachine::kRetroReels] = {spins[i].blank, false, spins[i].blank};
+            std::vector<RetroLineWin> wins;
+            if (spins[i].pattern >= 0) wins.push_back(RetroLineWin{2, 3, 1, spins[i].pattern});
+            tally.addRetroDetails(blanks, wins);
+        }
+        tally.setStakeCharged(tally.stakeCharged() + 7.0 * static_cast<double>(to - from));
+    };
+    host::MathReportTally whole(0.3);
+    play(whole, 0, spins.size());
+    for (size_t cut : {size_t{0}, size_t{2}, size_t{5}}) {
+        host::MathReportTally first(0.3), second(0.3), received(0.3);
+        play(first, 0, cut);
+        play(second, cut, spins.size());
+        ASSERT_TRUE(received.fromBytes(second.toBytes()));
+        first.merge(received);
+        EXPECT_EQ(first.spins(), whole.spins()) << cut;
+        EXPECT_DOUBLE_EQ(first.totalWon(), whole.totalWon()) << cut;
+        EXPECT_DOUBLE_EQ(first.stakeCharged(), whole.stakeCharged()) << cut;
+        EXPECT_NEAR(first.returnToPlayer(), whole.returnToPlayer(), 1e-12) << cut;
+        EXPECT_NEAR(first.volatility(), whole.volatility(), 1e-9) << cut;
+        EXPECT_DOUBLE_EQ(first.hitRate(), whole.hitRate()) << cut;
+        EXPECT_DOUBLE_EQ(first.largestWin(), whole.largestWin()) << cut;
+        EXPECT_EQ(first.bigWins() + first.megaWins() + first.velloraWins(), 3) << cut;
+        EXPECT_EQ(first.velloraWins(), whole.velloraWins()) << cut;
+        for (const char* name : {"bonus", "free spins"}) {
+            EXPECT_DOUBLE_EQ(first.featureRate(name), whole.featureRate(name)) << name << " " << cut;
+            EXPECT_DOUBLE_EQ(first.featureShare(name), whole.featureShare(name)) << name << " " << cut;
+        }
+        // The printed figures, the retro lines among them, are the whole run's.
+        const double unitPays[10] = {10, 20, 3, 4, 1, 2, 5, 10, 20, 50};
+        EXPECT_EQ(first.text("x", true, 1.0, unitPays), whole.text("x", true, 1.0, unitPays)) << cut;
+    }
+    host::MathReportTally kept(0.3);
+    play(kept, 0, 2);
+    const std::string bytes = whole.toBytes();
+    EXPECT_FALSE(kept.fromBytes(bytes.substr(0, bytes.size() - 1)));
+    EXPECT_FALSE(kept.fromBytes(bytes + "x"));
+    EXPECT_EQ(kept.spins(), 2);
+    EXPECT_DOUBLE_EQ(kept.totalWon(), 20.0);
+}
+
+// The workers' streams: the seed's own for the first, others apart from it and from each other, the live
+// source for all.
+TEST_F(MathReportTest, EachWorkerDrawsFromItsOwnStreamOfTheSeed) {
+    EXPECT_EQ(host::mathReportStreamSeed(20261226u, 0), 20261226u);
+    EXPECT_EQ(host::mathReportStreamSeed(0u, 3), 0u);
+    std::vector<unsigned> seen;
+    for (int worker = 0; worker < 16; ++worker) {
+        const unsigned seed = host::mathReportStreamSeed(20261226u, worker);
+        EXPECT_NE(seed, 0u);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), seed), 0) << worker;
+        EXPECT_EQ(seed, host::mathReportStreamSeed(20261226u, worker));
+        seen.push_back(seed);
+    }
 }
 
 // A source that always answers the same value: every cell is one symbol and every reel stops alike, so the
