@@ -130,6 +130,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     TimeMonitoredEventsManager::sharedManager()->startTimer();
     director->setContentScaleFactor(1.f);
     FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
+    // Decoded on the texture workers while the rest of the launch runs; the splash takes them when built.
+    LoadingLayer::decodeSplashAhead();
     getSharedSoundHelper()->preloadBackgroundMusic("Sound/AllSound/lobby_bg_music.ogg");
     CStatisticsManager::sharedManager();
     AdsManager::shared();
