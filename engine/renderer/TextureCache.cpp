@@ -228,7 +228,14 @@ void TextureCache::preloadImages(const std::vector<std::string>& paths) {
     }
     if (wanted.empty()) return;
     std::lock_guard<std::mutex> lock(_queueMutex);
-    for (std::string& fullPath : wanted) enqueueLocked(Request{std::move(fullPath), scheduler, nullptr});
+    for (std::string& fullPath : wanted) {
+        // Asked for ahead already and not filed yet: one decode is enough.
+        const bool pending = _decodingNow.count(fullPath) || _decodedNotHandedOver.count(fullPath) ||
+                             std::any_of(_queue.begin(), _queue.end(), [&fullPath](const Request& r) {
+                                 return !r.callback && r.fullPath == fullPath;
+                             });
+        if (!pending) enqueueLocked(Request{std::move(fullPath), scheduler, nullptr});
+    }
 }
 
 void TextureCache::enqueueLocked(Request request) {

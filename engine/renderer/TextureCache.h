@@ -65,7 +65,8 @@ public:
     void addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback);
     // Has the worker decode the pictures of these names that are not loaded yet, without a callback: for a
     // screen that opens in the middle of play (a popup at a spin's end), whose pictures would otherwise be
-    // decoded in the frame that shows it. Names that lead to no picture are skipped without a log line.
+    // decoded in the frame that shows it. Names that lead to no picture are skipped without a log line, and
+    // so are pictures a preload asked for that are not filed yet.
     void preloadImages(const std::vector<std::string>& paths);
     // Blocks until the worker has decoded every request made so far (their callbacks still wait for the
     // next frame). For the host's end of run and for tests.
