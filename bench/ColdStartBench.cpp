@@ -1,6 +1,7 @@
 // The cold start as a process: the desktop host started on the repository's package, headless and
-// offline, as a returning player (its data folder holds the store of an earlier run), until the first
-// frame of the lobby (its script waits for the lobby scene, then the host ends). The whole process is
+// offline, until the first frame of the lobby (its script waits for the lobby scene, then the host ends):
+// as a returning player (its data folder holds the store of an earlier run) and as a new one (an empty
+// data folder each time, made and removed outside the timed part). The whole process is
 // timed, from its start to its exit. The reference beside it is the same program asked for its usage
 // only: the start and exit of the process, its libraries and static set-up, with no game.
 //
@@ -64,16 +65,26 @@ void timeRuns(benchmark::State& state, const std::vector<std::string>& arguments
     }
 }
 
-void BM_ColdStartToLobby(benchmark::State& state) {
+// A folder of the bench's own with the script that waits for the lobby; empty when it cannot be made.
+std::string makeBenchFolder() {
     std::string dir = (fs::temp_directory_path() / "qx-coldstart-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
+    if (!mkdtemp(dir.data())) return std::string();
+    std::ofstream(dir + "/to-lobby.session") << "wait-scene StageSelectLayer 8.0\n";
+    return dir;
+}
+
+std::vector<std::string> lobbyArguments(const std::string& dir) {
+    const std::string script = dir + "/to-lobby.session";
+    return {"--package", BenchGame::packageRoot(), "--data-dir", dir + "/data", "--quiet", "--script", script};
+}
+
+void BM_ColdStartToLobby(benchmark::State& state) {
+    const std::string dir = makeBenchFolder();
+    if (dir.empty()) {
         state.SkipWithError("cannot make the bench folder");
         return;
     }
-    const std::string script = dir + "/to-lobby.session";
-    std::ofstream(script) << "wait-scene StageSelectLayer 8.0\n";
-    const std::vector<std::string> arguments{
-        "--package", BenchGame::packageRoot(), "--data-dir", dir + "/data", "--quiet", "--script", script};
+    const std::vector<std::string> arguments = lobbyArguments(dir);
     // The first run makes the installation; the timed ones are a returning player's.
     if (runHost(arguments) != 0) {
         state.SkipWithError("the host does not reach the lobby");
@@ -84,6 +95,29 @@ void BM_ColdStartToLobby(benchmark::State& state) {
     fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_ColdStartToLobby)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ColdStartToLobbyNewPlayer(benchmark::State& state) {
+    const std::string dir = makeBenchFolder();
+    if (dir.empty()) {
+        state.SkipWithError("cannot make the bench folder");
+        return;
+    }
+    const std::vector<std::string> arguments = lobbyArguments(dir);
+    for (auto _ : state) {
+        std::error_code ec;
+        fs::remove_all(dir + "/data", ec);
+        const auto start = std::chrono::steady_clock::now();
+        const int status = runHost(arguments);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (status != 0) {
+            state.SkipWithError("the host does not reach the lobby");
+            break;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_ColdStartToLobbyNewPlayer)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ProcessStartOfHost(benchmark::State& state) {
     timeRuns(state, {"--help"});

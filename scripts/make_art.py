@@ -15,6 +15,10 @@ overwrites, and which --check accepts as it is.
   scripts/make_art.py --check   exits 1 (naming the files) when a committed picture is not what the
                                 script draws now, or a listed picture has no file
 
+It also writes data/manifest.index from data/manifest.json (and --check fails when it does not match): the
+manifest's pictures one a line, sorted, which the game maps and searches instead of parsing the manifest at
+its launch (engine/platform/ManifestIndex.h).
+
 The output is deterministic (no timestamps, colours from a hash of the name, fixed font options). It needs
 Cairo's Python binding from Debian (python3-cairo, for /usr/bin/python3) and the DejaVu fonts
 (fonts-dejavu-core); scripts/setup.sh installs both. Under another Python without Cairo the script runs
@@ -44,6 +48,7 @@ import zlib
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "data")
 MANIFEST = os.path.join(DATA, "manifest.json")
+MANIFEST_INDEX = os.path.join(DATA, "manifest.index")
 IMAGES = os.path.join(DATA, "Images")
 MARKER_KEY = b"Software"
 MARKER = b"Quorvex stand-in art (scripts/make_art.py)"
@@ -4045,6 +4050,31 @@ def targets():
     return out
 
 
+def manifest_index():
+    """The text of data/manifest.index for the manifest as it is now: its size in bytes, then every picture
+    the game's parse keeps (a name and two whole sides from 1 to 16384), sorted by the bytes of the name."""
+    with open(MANIFEST, "rb") as f:
+        raw = f.read()
+    images = json.loads(raw.decode("utf-8"))["images"]
+    lines = []
+    for name, wh in images.items():
+        if not name:
+            continue
+        if any(c in name for c in "\t\n\r"):
+            sys.exit("make_art.py: %r in data/manifest.json has a tab or a line break in its name" % name)
+        if not isinstance(wh, list) or len(wh) != 2:
+            continue
+        sides = [v for v in wh if isinstance(v, (int, float)) and not isinstance(v, bool) and v == int(v)
+                 and 1 <= v <= 16384]
+        if len(sides) != 2:
+            continue
+        lines.append((name.encode("utf-8"), b"%d\t%d" % (int(sides[0]), int(sides[1]))))
+    lines.sort()
+    out = [b"qx-manifest-index 1 %d %d" % (len(raw), len(lines))]
+    out += [name + b"\t" + sides for name, sides in lines]
+    return b"\n".join(out) + b"\n"
+
+
 def main():
     check = "--check" in sys.argv[1:]
     unknown = [a for a in sys.argv[1:] if a != "--check"]
@@ -4081,6 +4111,18 @@ def main():
                 else:
                     os.remove(full)
                     written += 1
+    index = manifest_index()
+    current = None
+    if os.path.isfile(MANIFEST_INDEX):
+        with open(MANIFEST_INDEX, "rb") as f:
+            current = f.read()
+    if current != index:
+        if check:
+            problems.append("out of date: manifest.index (it does not match manifest.json)")
+        else:
+            with open(MANIFEST_INDEX, "wb") as f:
+                f.write(index)
+            written += 1
     if check:
         if problems:
             print("make_art.py --check: the generated pictures are not up to date (run scripts/make_art.py):")

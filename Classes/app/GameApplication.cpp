@@ -26,12 +26,14 @@
 #include "events/Halloween2018Manager.h"
 #include "events/WorldCup2018Manager.h"
 #include "events/christmas/Christmas2018Manager.h"
+#include "lobby/StageSelectLayer.h"
 #include "net/MinimumBetService.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
+#include "renderer/TextureCache.h"
 #include "social/AdManager.h"
 #include "social/AdsManager.h"
 #include "store/PurchaseLedger.h"
@@ -136,6 +138,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     TimeMonitoredEventsManager::sharedManager()->startTimer();
     director->setContentScaleFactor(1.f);
     FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
+    // Decoded on the texture workers while the rest of the launch runs: the splash takes its pictures when
+    // built, and the lobby's fixed pictures are filed before the loading scene's delay is over.
+    LoadingLayer::decodeSplashAhead();
+    TextureCache::getInstance()->preloadImages(StageSelectLayer::picturesToDecodeAhead());
     getSharedSoundHelper()->preloadBackgroundMusic("Sound/AllSound/lobby_bg_music.ogg");
     CStatisticsManager::sharedManager();
     AdsManager::shared();

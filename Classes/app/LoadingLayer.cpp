@@ -95,6 +95,20 @@ bool LoadingLayer::init() {
     return true;
 }
 
+std::vector<std::string> LoadingLayer::splashPictures() {
+    return {Tools::imageNameForName("Others/LoadingScreen/bg_init"),
+            Tools::imageNameForName("Others/LoadingScreen/bg_init_logo"), VelloraShaderShine::kShineTextureFile};
+}
+
+std::string LoadingLayer::splashFont() {
+    return Tools::fontNameForName("LobbyFontBig");
+}
+
+void LoadingLayer::decodeSplashAhead() {
+    TextureCache::getInstance()->preloadImages(splashPictures());
+    LabelBMFont::preloadFont(splashFont());
+}
+
 void LoadingLayer::buildSplash() {
     background = Sprite::create(Tools::imageNameForName("Others/LoadingScreen/bg_init"));
     if (!background) {
@@ -125,7 +139,7 @@ void LoadingLayer::buildSplash() {
         logo->runAction(EaseOut::create(FadeTo::create(0.6f, 255), 2.f));
     }
 
-    loadingLabel = LabelBMFont::create("Loading...", Tools::fontNameForName("LobbyFontBig"));
+    loadingLabel = LabelBMFont::create("Loading...", splashFont());
     if (loadingLabel) {
         loadingLabel->setScale(0.4f);
         loadingLabel->setAnchorPoint(Vec2(0.5f, 0.f));

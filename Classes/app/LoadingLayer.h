@@ -12,6 +12,8 @@
 // Rendering thread only.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "nodes/Layer.h"
 
@@ -38,6 +40,12 @@ public:
     // A scene holding a new loading layer (tag kLayerTag).
     static qx::Scene* scene();
     static LoadingLayer* create();
+    // The splash's pictures and its label's font pages. The launch has the texture workers decode them
+    // (decodeSplashAhead) while it loads the player's data, so building the splash waits for decodes under
+    // way instead of making them on the game thread.
+    static std::vector<std::string> splashPictures();
+    static std::string splashFont();
+    static void decodeSplashAhead();
     bool init() override;
     ~LoadingLayer() override;
 

@@ -95,7 +95,9 @@ void setItemEnabled(MenuItem* item, bool enabled) {
 
 std::vector<std::string> StageSelectLayer::picturesToDecodeAhead() {
     std::vector<std::string> pictures;
-    for (const char* name : {"ThemeBottomBg",
+    // The background first: the largest, so a worker starts on it at once.
+    for (const char* name : {"ThemeMainBg",
+                             "ThemeBottomBg",
                              "balanceBackground",
                              "ThemeSetting_on",
                              "ThemeSetting_off",
@@ -134,8 +136,12 @@ std::vector<std::string> StageSelectLayer::picturesToDecodeAhead() {
           "LobbyComponents/QX_lobby_theme_vip-lock", "LobbyComponents/QX_lobby_Back_All",
           "HourlyCollect/hourly_collect_wheel", "HourlyCollect/hourly_collect_wheel_frame",
           "HourlyCollect/hourly_collect_button", "HourlyCollect/hourly_collect_background_for_button",
-          "HourlyCollect/hourly_collect_glow", "HourlyCollect/hourly_collect_dark_step"}) {
+          "HourlyCollect/hourly_collect_glow", "HourlyCollect/hourly_collect_dark_step",
+          "HourlyCollect/hourly_collect_button_white"}) {
         pictures.push_back(Tools::imageNameForName(std::string("Others/") + name));
+    }
+    for (const char* name : {"collection_zone_btn_collections", "collection_zone_btn_collections-1"}) {
+        pictures.push_back(Tools::imageNameForName(std::string(kCollectionZoneFolder) + name));
     }
     // The buy buttons' flip-books: the most pictures of the first build.
     for (int n = 0; n < 43; ++n) {

@@ -10,6 +10,7 @@
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"
+#include "platform/ManifestIndex.h"
 
 namespace qx {
 namespace {
@@ -26,6 +27,10 @@ bool readSide(const cJSON* item, int* out) {
 }
 
 }  // namespace
+
+PackageManifest::PackageManifest() = default;
+
+PackageManifest::~PackageManifest() = default;
 
 PackageManifest* PackageManifest::getInstance() {
     static PackageManifest* instance = new PackageManifest();
@@ -67,28 +72,46 @@ void PackageManifest::ensureLoaded(const std::string& root) const {
     _loaded = true;
     _loadedRoot = root;
     _fileEntries.clear();
+    _index.reset();
     _generation.fetch_add(1, std::memory_order_acq_rel);
     if (root.empty()) return;
     // Read directly rather than through FileUtils: FileUtils asks us while it resolves names.
     const std::string path = root + "manifest.json";
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return;  // a package without placeholders
+    auto index = std::make_unique<ManifestIndex>();
+    if (index->open(root + "manifest.index", static_cast<long long>(st.st_size))) {
+        _index = std::move(index);
+        return;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return;  // a package without placeholders
+    if (!in) return;
     std::ostringstream text;
     text << in.rdbuf();
     parse(text.str(), &_fileEntries, path);
+}
+
+bool PackageManifest::findListed(const std::string& packageName, Entry* entry) const {
+    auto it = _added.find(packageName);
+    if (it != _added.end()) {
+        *entry = it->second;
+        return true;
+    }
+    if (_index) return _index->find(packageName, &entry->width, &entry->height);
+    it = _fileEntries.find(packageName);
+    if (it == _fileEntries.end()) return false;
+    *entry = it->second;
+    return true;
 }
 
 bool PackageManifest::findImage(const std::string& packageName, int* width, int* height) const {
     const std::string root = FileUtils::getInstance()->getPackageRoot();
     std::lock_guard<std::mutex> lock(_mutex);
     ensureLoaded(root);
-    auto it = _added.find(packageName);
-    if (it == _added.end()) {
-        it = _fileEntries.find(packageName);
-        if (it == _fileEntries.end()) return false;
-    }
-    if (width) *width = it->second.width;
-    if (height) *height = it->second.height;
+    Entry entry;
+    if (!findListed(packageName, &entry)) return false;
+    if (width) *width = entry.width;
+    if (height) *height = entry.height;
     return true;
 }
 
@@ -127,6 +150,7 @@ bool PackageManifest::loadFromString(const std::string& json) {
     const std::string root = FileUtils::getInstance()->getPackageRoot();
     std::lock_guard<std::mutex> lock(_mutex);
     _fileEntries.swap(table);
+    _index.reset();
     _loaded = true;
     _loadedRoot = root;
     _generation.fetch_add(1, std::memory_order_acq_rel);
@@ -137,6 +161,7 @@ void PackageManifest::reload() {
     std::lock_guard<std::mutex> lock(_mutex);
     _loaded = false;
     _fileEntries.clear();
+    _index.reset();
     _generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
@@ -144,13 +169,12 @@ std::vector<std::string> PackageManifest::imageNames() const {
     const std::string root = FileUtils::getInstance()->getPackageRoot();
     std::lock_guard<std::mutex> lock(_mutex);
     ensureLoaded(root);
-    std::vector<std::string> names;
-    names.reserve(_fileEntries.size() + _added.size());
+    std::vector<std::string> names = _index ? _index->names() : std::vector<std::string>();
+    names.reserve(names.size() + _fileEntries.size() + _added.size());
     for (const auto& e : _fileEntries) names.push_back(e.first);
-    for (const auto& e : _added) {
-        if (!_fileEntries.count(e.first)) names.push_back(e.first);
-    }
+    for (const auto& e : _added) names.push_back(e.first);
     std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 

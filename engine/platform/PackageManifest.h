@@ -5,12 +5,15 @@
 // picture without a file counts as existing and decodes as a placeholder of the listed size, so screens
 // can be built and laid out before their art is in the package.
 //
-// The file is read on the first lookup for a package root (and again when the root changes). Entries
-// added at run time (tests, downloaded content registered by the game) sit beside the file's and win
-// over them. Thread-safe: workers resolve and decode pictures too.
+// The file is read on the first lookup for a package root (and again when the root changes): through its
+// index (<package>/manifest.index, see ManifestIndex) when the package has one of the present manifest, so
+// the launch parses nothing; else the whole file is parsed. Entries added at run time (tests, downloaded
+// content registered by the game) sit beside the file's and win over them. Thread-safe: workers resolve and
+// decode pictures too.
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -19,11 +22,14 @@
 
 namespace qx {
 
+class ManifestIndex;
+
 class PackageManifest {
 public:
     static PackageManifest* getInstance();
 
-    PackageManifest() = default;
+    PackageManifest();
+    ~PackageManifest();
     PackageManifest(const PackageManifest&) = delete;
     PackageManifest& operator=(const PackageManifest&) = delete;
 
@@ -67,9 +73,13 @@ private:
 
     static bool parse(const std::string& json, Table* out, const std::string& source);
     void ensureLoaded(const std::string& root) const;
+    // The file's entry of the name (index or parsed table), under the mutex.
+    bool findListed(const std::string& packageName, Entry* entry) const;
 
     mutable std::mutex _mutex;
     mutable Table _fileEntries;
+    // The package's index when it is of the present manifest; then _fileEntries stays empty.
+    mutable std::unique_ptr<ManifestIndex> _index;
     mutable std::string _loadedRoot;
     mutable bool _loaded = false;
     Table _added;

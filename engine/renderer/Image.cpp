@@ -1,6 +1,7 @@
 #include "renderer/Image.h"
 
 #include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cctype>
@@ -73,21 +74,12 @@ const char* formatName(Image::Format format) {
     return "unknown";
 }
 
-// ---- PNG through Cairo ---------------------------------------------------------------------------
+// ---- PNG through libpng ---------------------------------------------------------------------------
 
 struct ReadCursor {
     const uint8_t* data;
     size_t left;
 };
-
-cairo_status_t readFromMemory(void* closure, unsigned char* out, unsigned int length) {
-    auto* cursor = static_cast<ReadCursor*>(closure);
-    if (length > cursor->left) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(out, cursor->data, length);
-    cursor->data += length;
-    cursor->left -= length;
-    return CAIRO_STATUS_SUCCESS;
-}
 
 cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::vector<uint8_t>*>(closure)->insert(static_cast<std::vector<uint8_t>*>(closure)->end(), data,
@@ -95,30 +87,99 @@ cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned
     return CAIRO_STATUS_SUCCESS;
 }
 
-// Every picture is kept as ARGB32, whatever the file held (grey, no alpha, palette), so drawing and
-// pixel reads have one layout.
-cairo_surface_t* toArgb32(cairo_surface_t* surface) {
-    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) return surface;
-    int w = cairo_image_surface_get_width(surface);
-    int h = cairo_image_surface_get_height(surface);
-    cairo_surface_t* converted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(converted);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return converted;
+void pngRead(png_structp png, png_bytep out, png_size_t length) {
+    auto* cursor = static_cast<ReadCursor*>(png_get_io_ptr(png));
+    if (length > cursor->left) png_error(png, "truncated");
+    std::memcpy(out, cursor->data, length);
+    cursor->data += length;
+    cursor->left -= length;
+}
+
+// libpng reports a fatal error by calling this, which must not return; the caller logs "broken PNG".
+void pngError(png_structp png, png_const_charp message) {
+    (void)message;
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp png, png_const_charp message) {
+    (void)png;
+    (void)message;
+}
+
+// Every picture is kept as ARGB32, whatever the file held (grey, no alpha, palette, 16 bits), so drawing and
+// pixel reads have one layout: libpng expands each row to 8-bit B, G, R, A (Cairo's word on a little-endian
+// machine, as every target is) and the colours are premultiplied here, with the rounding of Cairo's own PNG
+// reader. Kept free of objects with destructors: the error handler's longjmp skips them. Each chunk's
+// checksum is still checked, so a damaged picture is refused; zlib's second checksum of the same bytes is
+// not computed.
+cairo_surface_t* decodePngInto(png_structp png, png_infop info, ReadCursor* cursor, cairo_surface_t** surface,
+                               png_bytep** rows) {
+    if (setjmp(png_jmpbuf(png))) return nullptr;
+    png_set_read_fn(png, cursor, pngRead);
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, color = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &color, &interlace, nullptr, nullptr);
+    if (color == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (color == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_strip_16(png);
+    if (depth < 8) png_set_packing(png);
+    if (color == PNG_COLOR_TYPE_GRAY || color == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(png);
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4) png_error(png, "unexpected row layout");
+
+    *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
+    if (cairo_surface_status(*surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_flush(*surface);
+    uint8_t* pixels = cairo_image_surface_get_data(*surface);
+    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(*surface));
+    *rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * h));
+    if (!*rows) return nullptr;
+    for (png_uint_32 y = 0; y < h; ++y) (*rows)[y] = pixels + y * stride;
+    png_read_image(png, *rows);
+    png_read_end(png, nullptr);
+
+    const bool alpha = (color & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
+    if (alpha) {
+        for (png_uint_32 y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
+            for (png_uint_32 x = 0; x < w; ++x) {
+                const uint32_t px = row[x];
+                const uint8_t a = static_cast<uint8_t>(px >> 24);
+                if (a == 0xff) continue;
+                row[x] = a == 0 ? 0u
+                                : packPremultiplied(static_cast<uint8_t>(px >> 16), static_cast<uint8_t>(px >> 8),
+                                                    static_cast<uint8_t>(px), a);
+            }
+        }
+    }
+    cairo_surface_mark_dirty(*surface);
+    return *surface;
 }
 
 cairo_surface_t* decodePng(const uint8_t* data, size_t length) {
-    ReadCursor cursor{data, length};
-    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readFromMemory, &cursor);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    if (!png) return nullptr;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
         return nullptr;
     }
-    return toArgb32(surface);
+    ReadCursor cursor{data, length};
+    cairo_surface_t* surface = nullptr;
+    png_bytep* rows = nullptr;
+    cairo_surface_t* result = decodePngInto(png, info, &cursor, &surface, &rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::free(rows);
+    if (!result && surface) cairo_surface_destroy(surface);
+    return result;
 }
 
 // ---- JPEG through libjpeg --------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <vector>
@@ -19,6 +20,9 @@
 namespace qx {
 namespace {
 
+// The most pictures decoded at once.
+constexpr unsigned kDecodeWorkers = 4;
+
 // A new image with the file's picture (or its placeholder), owned by the caller; nullptr when it fails.
 Image* loadImage(const std::string& fullPath) {
     Image* image = new (std::nothrow) Image();
@@ -30,7 +34,7 @@ Image* loadImage(const std::string& fullPath) {
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
-    // Never destroyed: the worker may still be waiting on the queue when the process ends.
+    // Never destroyed: the workers may still be waiting on the queue when the process ends.
     static TextureCache* instance = new TextureCache();
     return instance;
 }
@@ -136,7 +140,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     auto it = freshEntry(fullPath, stamp);
     if (it != _textures.end()) return it->second.texture;
 
-    Image* image = loadImage(fullPath);
+    Image* image = takeDecodingNow(fullPath, &stamp);
+    if (!image) image = loadImage(fullPath);
     if (!image) {
         if (MissingPictureLog::firstReport("TextureCache::addImage", path)) {
             log("TextureCache::addImage - cannot load \"%s\"", path.c_str());
@@ -208,9 +213,7 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     }
 
     std::lock_guard<std::mutex> lock(_queueMutex);
-    _queue.push_back(Request{fullPath, scheduler, std::move(callback)});
-    if (!_worker.joinable()) _worker = std::thread([this]() { workerLoop(); });
-    _queueChanged.notify_all();
+    enqueueLocked(Request{fullPath, scheduler, std::move(callback)});
 }
 
 void TextureCache::preloadImages(const std::vector<std::string>& paths) {
@@ -225,30 +228,83 @@ void TextureCache::preloadImages(const std::vector<std::string>& paths) {
     }
     if (wanted.empty()) return;
     std::lock_guard<std::mutex> lock(_queueMutex);
-    for (std::string& fullPath : wanted) _queue.push_back(Request{std::move(fullPath), scheduler, nullptr});
-    if (!_worker.joinable()) _worker = std::thread([this]() { workerLoop(); });
+    for (std::string& fullPath : wanted) {
+        // Asked for ahead already and not filed yet: one decode is enough.
+        const bool pending = _decodingNow.count(fullPath) || _decodedNotHandedOver.count(fullPath) ||
+                             std::any_of(_queue.begin(), _queue.end(), [&fullPath](const Request& r) {
+                                 return !r.callback && r.fullPath == fullPath;
+                             });
+        if (!pending) enqueueLocked(Request{std::move(fullPath), scheduler, nullptr});
+    }
+}
+
+void TextureCache::enqueueLocked(Request request) {
+    request.sequence = _nextSequence++;
+    _queue.push_back(std::move(request));
+    if (_workers.empty()) {
+        // A few, not one per core: the game thread and the request workers want theirs too.
+        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned count = std::max(1u, std::min(kDecodeWorkers, cores > 1 ? cores - 1 : 1u));
+        for (unsigned i = 0; i < count; ++i) _workers.emplace_back([this]() { workerLoop(); });
+    }
     _queueChanged.notify_all();
+}
+
+void TextureCache::handOverLocked() {
+    for (auto it = _decoded.find(_nextHandOver); it != _decoded.end(); it = _decoded.find(_nextHandOver)) {
+        Decoded done = std::move(it->second);
+        _decoded.erase(it);
+        ++_nextHandOver;
+        const std::string fullPath = done.request.fullPath;
+        Image* image = done.image;
+        const FileStamp stamp = done.stamp;
+        auto callback = std::move(done.request.callback);
+        done.request.scheduler->runOnGameThread(
+            [this, fullPath, image, stamp, callback]() { finishAsync(fullPath, image, stamp, callback); });
+    }
+}
+
+Image* TextureCache::takeDecodingNow(const std::string& fullPath, FileStamp* stamp) {
+    std::unique_lock<std::mutex> lock(_queueMutex);
+    if (!_decodingNow.count(fullPath) && !_decodedNotHandedOver.count(fullPath)) return nullptr;
+    _queueChanged.wait(lock, [this, &fullPath]() { return !_decodingNow.count(fullPath); });
+    auto it = _decodedNotHandedOver.find(fullPath);
+    // A file changed since that decode is read again.
+    if (it == _decodedNotHandedOver.end() || !(it->second.second == *stamp)) return nullptr;
+    Image* image = it->second.first;
+    image->retain();
+    *stamp = it->second.second;
+    return image;
 }
 
 void TextureCache::workerLoop() {
     for (;;) {
-        Request request;
+        Decoded done;
         {
             std::unique_lock<std::mutex> lock(_queueMutex);
             _queueChanged.wait(lock, [this]() { return !_queue.empty(); });
-            request = std::move(_queue.front());
+            done.request = std::move(_queue.front());
             _queue.pop_front();
-            _workerBusy = true;
+            ++_workersBusy;
+            ++_decodingNow[done.request.fullPath];
         }
-        const FileStamp stamp = stampOf(request.fullPath);
-        Image* image = request.fullPath.empty() ? nullptr : loadImage(request.fullPath);
-        const std::string fullPath = request.fullPath;
-        auto callback = std::move(request.callback);
-        request.scheduler->runOnGameThread(
-            [this, fullPath, image, stamp, callback]() { finishAsync(fullPath, image, stamp, callback); });
+        done.stamp = stampOf(done.request.fullPath);
+        done.image = done.request.fullPath.empty() ? nullptr : loadImage(done.request.fullPath);
         {
             std::lock_guard<std::mutex> lock(_queueMutex);
-            _workerBusy = false;
+            const std::string& fullPath = done.request.fullPath;
+            auto decoding = _decodingNow.find(fullPath);
+            if (--decoding->second == 0) _decodingNow.erase(decoding);
+            if (done.image) {
+                done.image->retain();
+                auto& kept = _decodedNotHandedOver[fullPath];
+                if (kept.first) kept.first->release();
+                kept = {done.image, done.stamp};
+            }
+            const uint64_t sequence = done.request.sequence;
+            _decoded.emplace(sequence, std::move(done));
+            handOverLocked();
+            --_workersBusy;
         }
         _queueChanged.notify_all();
     }
@@ -256,6 +312,14 @@ void TextureCache::workerLoop() {
 
 void TextureCache::finishAsync(const std::string& fullPath, Image* image, const FileStamp& stamp,
                                const std::function<void(Texture2D*)>& callback) {
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        auto kept = _decodedNotHandedOver.find(fullPath);
+        if (kept != _decodedNotHandedOver.end() && kept->second.first == image) {
+            image->release();
+            _decodedNotHandedOver.erase(kept);
+        }
+    }
     Texture2D* texture = nullptr;
     if (!image) {
         if (MissingPictureLog::firstReport("TextureCache::addImageAsync", fullPath)) {
@@ -279,7 +343,7 @@ void TextureCache::finishAsync(const std::string& fullPath, Image* image, const 
 
 void TextureCache::waitForAsyncLoads() {
     std::unique_lock<std::mutex> lock(_queueMutex);
-    _queueChanged.wait(lock, [this]() { return _queue.empty() && !_workerBusy; });
+    _queueChanged.wait(lock, [this]() { return _queue.empty() && _workersBusy == 0; });
 }
 
 Texture2D* TextureCache::addUIImage(Image* image, const std::string& key) {

@@ -16,9 +16,11 @@
 // removeAllTextures; an absolute path (a download below the writable folder) is stamped again, so a
 // downloaded picture shows as soon as its file is there.
 //
-// Game-thread only, except that the decoding of addImageAsync happens on a worker thread of the cache
-// (Image and FileUtils are safe there); its result is handed back through the scheduler's
-// run-on-game-thread queue, so the callback always comes in a later frame.
+// Game-thread only, except that the decoding of addImageAsync happens on the cache's worker threads (Image
+// and FileUtils are safe there; a few workers decode at once, as a screen's preloads are many pictures);
+// each result is handed back through the scheduler's run-on-game-thread queue, in the order the requests
+// were made whatever order they finish in, so the callback always comes in a later frame and in the same
+// frame and order on every run.
 
 #include <condition_variable>
 #include <cstdint>
@@ -63,7 +65,8 @@ public:
     void addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback);
     // Has the worker decode the pictures of these names that are not loaded yet, without a callback: for a
     // screen that opens in the middle of play (a popup at a spin's end), whose pictures would otherwise be
-    // decoded in the frame that shows it. Names that lead to no picture are skipped without a log line.
+    // decoded in the frame that shows it. Names that lead to no picture are skipped without a log line, and
+    // so are pictures a preload asked for that are not filed yet.
     void preloadImages(const std::vector<std::string>& paths);
     // Blocks until the worker has decoded every request made so far (their callbacks still wait for the
     // next frame). For the host's end of run and for tests.
@@ -119,6 +122,14 @@ private:
         std::string fullPath;
         Scheduler* scheduler = nullptr;
         std::function<void(Texture2D*)> callback;
+        // Its place in the order of requests: results are handed over in this order.
+        uint64_t sequence = 0;
+    };
+    // A decoded request waiting for the ones before it to be handed over.
+    struct Decoded {
+        Request request;
+        Image* image = nullptr;
+        FileStamp stamp;
     };
 
     static FileStamp stampOf(const std::string& fullPath);
@@ -136,6 +147,14 @@ private:
                      const std::function<void(Texture2D*)>& callback);
     void eraseEntry(std::unordered_map<std::string, Entry>::iterator it);
     void workerLoop();
+    // Queues the request and starts the workers on the first; under the queue's mutex.
+    void enqueueLocked(Request request);
+    // Hands over, in order, every decoded request whose turn has come; under the queue's mutex.
+    void handOverLocked();
+    // The picture of the path when a worker is decoding it at the moment: waits for it rather than decoding
+    // it again (the loading scene's pictures, asked for at the launch's start, are built with soon after).
+    // A new reference, or nullptr when no worker has the path in hand or the file is not the one stamped.
+    Image* takeDecodingNow(const std::string& fullPath, FileStamp* stamp);
 
     std::unordered_map<std::string, Entry> _textures;
     std::unordered_map<std::string, Missing> _missing;
@@ -145,8 +164,15 @@ private:
     std::mutex _queueMutex;
     std::condition_variable _queueChanged;
     std::deque<Request> _queue;
-    bool _workerBusy = false;
-    std::thread _worker;
+    std::unordered_map<uint64_t, Decoded> _decoded;
+    uint64_t _nextSequence = 0;
+    uint64_t _nextHandOver = 0;
+    int _workersBusy = 0;
+    // The paths the workers are decoding, and the pictures they decoded that are not handed over yet (one
+    // reference each), for takeDecodingNow.
+    std::unordered_map<std::string, int> _decodingNow;
+    std::unordered_map<std::string, std::pair<Image*, FileStamp>> _decodedNotHandedOver;
+    std::vector<std::thread> _workers;
 };
 
 }  // namespace qx

@@ -14,6 +14,7 @@
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/Values.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/MenuItem.h"
@@ -468,6 +469,30 @@ TEST_F(LoadingLayerTest, TheLobbysFixedPicturesAreDecodedBeforeTheHandOff) {
     advance();  // the worker's pictures are handed over in a later frame
     ASSERT_FALSE(LoadingLayer::didLaunchFirstExperience);
     for (const std::string& name : pictures) EXPECT_NE(cache->textureForKey(name), nullptr) << name;
+}
+
+// The launch's decode ahead names the splash's own pictures and font pages (a name that leads nowhere would
+// be skipped without a word, and the splash decoded on the game thread again): the splash built after it
+// shows the textures the workers made.
+TEST_F(LoadingLayerTest, TheSplashTakesThePicturesDecodedAheadAtTheLaunch) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->removeAllTextures();
+    LoadingLayer::decodeSplashAhead();
+    cache->waitForAsyncLoads();
+    advance();
+    std::vector<std::string> pictures = LoadingLayer::splashPictures();
+    qx::RefPtr<qx::BMFontConfiguration> font(qx::BMFontConfiguration::create(LoadingLayer::splashFont()));
+    ASSERT_NE(font.get(), nullptr);
+    ASSERT_FALSE(font->getPageFiles().empty());
+    for (const std::string& page : font->getPageFiles()) pictures.push_back(page);
+    for (const std::string& name : pictures) EXPECT_NE(cache->loadedImage(name), nullptr) << name;
+
+    const size_t count = cache->getTextureCount();
+    LoadingLayer* layer = startLoading();
+    ASSERT_NE(layer->getBackground(), nullptr);
+    EXPECT_EQ(layer->getBackground()->getTexture(), cache->loadedImage(pictures[0]));
+    EXPECT_EQ(layer->getLoadingLabel()->getTexture(), cache->loadedImage(font->getPageFiles()[0]));
+    EXPECT_EQ(cache->getTextureCount(), count) << "the splash decoded a picture of its own";
 }
 
 TEST_F(LoadingLayerTest, TheSplashIsDrawnWithItsPicturesAndTheLoadingLabel) {

@@ -464,6 +464,31 @@ TEST_F(SpriteTest, AsyncLoadAnswersOnTheGameThreadInALaterFrame) {
     EXPECT_EQ(listener->texture, texture);
 }
 
+// Several workers decode at once, yet the answers come in the order asked: a large picture asked first
+// still answers first. A picture asked for while a worker decodes it is the one texture the hand-over
+// later finds.
+TEST_F(SpriteTest, AsyncAnswersComeInTheOrderAskedAndOneTextureAPicture) {
+    runScene();
+    std::vector<std::string> paths{png("large.png", 3000, 3000)};
+    for (int i = 0; i < 6; ++i) paths.push_back(png("small_" + std::to_string(i) + ".png", 4, 4));
+    std::vector<std::string> answered;
+    for (const std::string& path : paths) {
+        cache->addImageAsync(path, [&answered, path](qx::Texture2D* texture) {
+            if (texture) answered.push_back(path);
+        });
+    }
+    const std::string preloaded = png("preloaded.png", 2000, 1000);
+    cache->preloadImages({preloaded});
+    qx::Texture2D* asked = cache->addImage(preloaded);
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->getPixelsWide(), 2000);
+    cache->waitForAsyncLoads();
+    advance();
+    EXPECT_EQ(answered, paths);
+    EXPECT_EQ(cache->loadedImage(preloaded), asked);
+    EXPECT_EQ(cache->getTextureCount(), paths.size() + 1);
+}
+
 // A preload decodes on the worker and files the pictures in a later frame: the sprite made then finds its
 // picture without decoding it; a name without a picture is skipped without a word.
 TEST_F(SpriteTest, PreloadedPicturesAreCachedBeforeASpriteAsksForThem) {
