@@ -14,6 +14,7 @@
 #include "social/FacebookManager.h"
 #include "social/ImageCapturer.h"
 #include "support/GameTest.h"
+#include "support/WorkerWait.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ TEST_F(JavaHalfSocialTest, TheLoginEndsAsTheScriptSays) {
         const size_t failures = postCount("FACEBOOK_DID_LOGIN_CANCELLED_NOTIF");
         social->loginFB("Stage_Select");
         EXPECT_EQ(postCount("FACEBOOK_DID_LOGIN"), logins) << "the report waits for the game thread";
-        runFrames(4);
+        // The report reaches the game thread behind whatever the hub queued before it (one a frame).
+        ASSERT_TRUE(qxtest::drainTasks([this] { runFrames(1); }));
         EXPECT_EQ(postCount("FACEBOOK_DID_LOGIN") - logins, c.logins);
         EXPECT_EQ(postCount("FACEBOOK_DID_LOGIN_CANCELLED_NOTIF") - failures, c.failures);
         EXPECT_EQ(social->isConnectedToFacebook(), c.connected);
