@@ -2,6 +2,10 @@
 // Santa, the flying gems (lists the server can replace), the machine-specific bonus games, the adventure
 // maps and the tournament machines.
 
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -15,10 +19,14 @@
 #include "data/FeatureMachineListTable.h"
 #include "data/GameConstants.h"
 #include "data/MachineKindTable.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
+#include "platform/PackageManifest.h"
 
 using namespace qx;
 
@@ -51,26 +59,91 @@ void writeList(const std::string& name, const std::vector<std::string>& tags) {
                                           {AppSettings::convertStringVectorToArrayJsonString(tags, name)});
 }
 
+// What a list file's reading depends on besides its stored copy: the write still queued for it, else the
+// file's state on the disk (a write, a replace, a removal or a change of its access moves a time or the inode).
+struct ListFileStamp {
+    bool pending = false;
+    std::string pendingText;
+    bool exists = false;
+    int64_t size = -1;
+    int64_t mtimeNs = 0;
+    int64_t ctimeNs = 0;
+    uint64_t inode = 0;
+    bool placeholders = false;
+    uint64_t manifestGeneration = 0;
+    bool operator==(const ListFileStamp& o) const {
+        return pending == o.pending && pendingText == o.pendingText && exists == o.exists && size == o.size &&
+               mtimeNs == o.mtimeNs && ctimeNs == o.ctimeNs && inode == o.inode && placeholders == o.placeholders &&
+               manifestGeneration == o.manifestGeneration;
+    }
+};
+
+ListFileStamp stampOfListFile(const std::string& path) {
+    ListFileStamp stamp;
+    stamp.placeholders = FileUtils::getInstance()->isPlaceholderMode();
+    stamp.manifestGeneration = PackageManifest::getInstance()->generation();
+    if (BackgroundFileWriter::getInstance()->pendingContent(path, &stamp.pendingText)) {
+        stamp.pending = true;
+        return stamp;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.size = static_cast<int64_t>(st.st_size);
+    stamp.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.ctimeNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    return stamp;
+}
+
+// Whether the text read came from the stored copy as it is: it starts that copy (after white space) and the
+// copy is not too long to be read. The reading then logged nothing, and gives the same text again while the
+// copy and the file's stamp are unchanged.
+bool readFromStoredCopy(const std::string& stored, const std::string& text) {
+    if (text.empty() || text == "{}" || stored.size() > ReplyReader::kStoredMaxBytes) return false;
+    size_t start = 0;
+    while (start < stored.size() && std::strchr(" \t\r\n", stored[start])) ++start;
+    return stored.compare(start, text.size(), text) == 0;
+}
+
 // The list stored under the member `name` of "<name>.json". The file is written with the default list when
 // it is missing, or when it holds no list under that member (a file cut short or damaged): no feature
 // machine is lost to a bad file, while a list the server sent empty stays empty.
 std::vector<std::string> flyingGemList(const std::string& name) {
     // Asked twice at every spin's start: the list read from a text is kept with that text, so a text that
-    // has not changed is not parsed again (the text itself is read each time, file and stored copy alike).
+    // has not changed is not parsed again. A text read from the stored copy is kept with that copy and the
+    // file's stamp too: while neither has changed the same text would be read, so nothing is read again.
     struct ReadList {
         std::string path;
         std::string text;
         std::vector<std::string> tags;
+        bool fromStoredCopy = false;
+        std::string stored;
+        ListFileStamp stamp;
     };
     static std::mutex lock;
     static std::map<std::string, ReadList> lists;
     const std::string path = listFilePath(name);
+    std::string stored = KeyValueStore::getInstance()->getStringForKey(path, "");
+    ListFileStamp stamp = stampOfListFile(path);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        auto read = lists.find(name);
+        if (read != lists.end() && read->second.fromStoredCopy && read->second.path == path &&
+            read->second.stored == stored && read->second.stamp == stamp) {
+            return read->second.tags;
+        }
+    }
     if (FileUtils::getInstance()->isFileExist(path)) {
         const std::string text = AppSettings::readJsonFile(path);
+        const bool fromStoredCopy = readFromStoredCopy(stored, text);
         {
             std::lock_guard<std::mutex> guard(lock);
             auto read = lists.find(name);
             if (read != lists.end() && read->second.path == path && read->second.text == text) {
+                read->second.fromStoredCopy = fromStoredCopy;
+                read->second.stored = std::move(stored);
+                read->second.stamp = std::move(stamp);
                 return read->second.tags;
             }
         }
@@ -78,7 +151,7 @@ std::vector<std::string> flyingGemList(const std::string& name) {
         if (root && dynamic_cast<Array*>(root->objectForKey(name))) {
             std::vector<std::string> tags = AppSettings::getJsonArrayToStringVector(path, name);
             std::lock_guard<std::mutex> guard(lock);
-            lists[name] = {path, text, tags};
+            lists[name] = {path, text, tags, fromStoredCopy, std::move(stored), std::move(stamp)};
             return tags;
         }
         SmartLogger::log("AppSettings::flyingGemList - %s holds no list %s, the default list is used", path.c_str(),

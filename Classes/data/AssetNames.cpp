@@ -282,7 +282,11 @@ bool AssetNames::isFileExistAtPath(std::string path) {
 }
 
 bool AssetNames::isStageFolderContainsAsset(std::string asset, std::string stage) {
-    return fileExists(downloadedFolder("themeAssets", stage, themeVersion(stage)) + asset);
+    return fileExists(downloadedStageFolder(stage) + asset);
+}
+
+std::string AssetNames::downloadedStageFolder(const std::string& stage) {
+    return downloadedFolder("themeAssets", stage, themeVersion(stage));
 }
 
 bool AssetNames::doesFeatureFolderContainAsset(std::string asset, std::string feature) {
@@ -293,7 +297,7 @@ bool AssetNames::doesFeatureFolderContainAsset(std::string asset, std::string fe
 
 std::string AssetNames::symbolPathFromAssetsOrByNType(int type, std::string name, std::string stage) {
     (void)stage;  // callers pass the current theme or the adventure map; the test is on the current theme
-    if (isStageFolderContainsAsset(withEnding(name + "_" + g_sCurrentTheme, ".png"), g_sCurrentTheme)) return name;
+    if (isStageFolderContainsAsset(ownSymbolPictureName(name), g_sCurrentTheme)) return name;
     switch (type) {
         case SCATTER_SYMBOL:
             return "Symbols/scatter/" + name;
@@ -306,6 +310,10 @@ std::string AssetNames::symbolPathFromAssetsOrByNType(int type, std::string name
         default:
             return "Symbols/normal/" + name;
     }
+}
+
+std::string AssetNames::ownSymbolPictureName(const std::string& name) {
+    return withEnding(name + "_" + g_sCurrentTheme, ".png");
 }
 
 std::string AssetNames::symbolImage(std::string name) {

@@ -113,6 +113,8 @@ public:
     // Always the downloaded folder of the machine's required version: false for a packaged machine unless
     // such a folder exists.
     static bool isStageFolderContainsAsset(std::string asset, std::string stage);
+    // The downloaded folder isStageFolderContainsAsset looks in (with its ending "/").
+    static std::string downloadedStageFolder(const std::string& stage);
     static bool doesFeatureFolderContainAsset(std::string asset, std::string feature);
 
     // ---- reel symbols (AssetNames.cpp) ---------------------------------------------------------------
@@ -120,6 +122,9 @@ public:
     // builds it with imageNameByStage), else the shared folder of the symbol type + name (the caller then
     // adds the ending with imageNameForName). The stage argument plays no part.
     static std::string symbolPathFromAssetsOrByNType(int type, std::string name, std::string stage);
+    // The file name of a symbol's own picture in the current machine's downloaded folder (name_tag, the
+    // resolution ending, ".png"): what symbolPathFromAssetsOrByNType looks for.
+    static std::string ownSymbolPictureName(const std::string& name);
     // The same, the shared folder chosen by a word in the name; a name without one comes back unchanged.
     static std::string symbolImage(std::string name);
 

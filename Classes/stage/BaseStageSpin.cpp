@@ -19,6 +19,7 @@
 #include "net/TaskManager.h"
 #include "stage/BaseStage.h"
 #include "stage/GameStats.h"
+#include "stage/SpecialSpinResultController.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
@@ -219,24 +220,29 @@ void BaseStage::processSpin() {
     for (int reel = 0; reel < kReelCount; ++reel) setSymbolsCountOnColumn(reel, addition + 4 + 3 * reel);
 
     {
+        // The reels' symbols, and the longer reels of a scatter's anticipation, look up each record's picture
+        // once.
         SymbolSprite::PictureBatch pictures;
-        for (int reel = 0; reel < kReelCount; ++reel) fillReel(reel);
-    }
-    endServerSpinResult();
-    m_bScatterIsDisplayed = false;
+        {
+            SpecialSpinResultController::LookupBatch results;
+            for (int reel = 0; reel < kReelCount; ++reel) fillReel(reel);
+        }
+        endServerSpinResult();
+        m_bScatterIsDisplayed = false;
 
-    int scatterReels = 0;
-    int secondScatterReel = -1;
-    for (int reel = 0; reel < kReelCount; ++reel) {
-        if (!m_bReelHasScatter[reel]) continue;
-        ++scatterReels;
-        if (scatterReels == 2) secondScatterReel = reel;
+        int scatterReels = 0;
+        int secondScatterReel = -1;
+        for (int reel = 0; reel < kReelCount; ++reel) {
+            if (!m_bReelHasScatter[reel]) continue;
+            ++scatterReels;
+            if (scatterReels == 2) secondScatterReel = reel;
+        }
+        if (scatterReels >= 2 && secondScatterReel < kReelCount - 1) {
+            m_bScatterAnticipation = true;
+            processScatter(secondScatterReel + 1);
+        }
+        m_nScatterReelCount = scatterReels;
     }
-    if (scatterReels >= 2 && secondScatterReel < kReelCount - 1) {
-        m_bScatterAnticipation = true;
-        processScatter(secondScatterReel + 1);
-    }
-    m_nScatterReelCount = scatterReels;
 
     for (int reel = 0; reel < kReelCount; ++reel) startReel(reel, speed);
     // The flying item drawn for this spin crosses the screen while the reels run.

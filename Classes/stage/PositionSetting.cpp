@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -39,6 +41,33 @@ KeyValueStore* store() {
 
 float stored(const std::string& key) {
     return store()->getFloatForKey(key, 0.f);
+}
+
+// The reel window's corner and step as stored, unscaled. Every symbol placed on a reel asks for both, so they
+// are read again only when the store has changed since (a layout copied in, a key written or removed, another
+// file opened); the scale factors are applied at each call, as they may change on their own.
+struct SymbolGrid {
+    const KeyValueStore* source = nullptr;
+    uint64_t changeCount = 0;
+    float leftX = 0.f;
+    float leftY = 0.f;
+    float stepX = 0.f;
+    float stepY = 0.f;
+};
+
+const SymbolGrid& symbolGrid() {
+    static SymbolGrid grid;
+    KeyValueStore* current = store();
+    const uint64_t changes = current->getChangeCount();
+    if (grid.source != current || grid.changeCount != changes) {
+        grid.source = current;
+        grid.changeCount = changes;
+        grid.leftX = stored("symbolLeftPosition_x");
+        grid.leftY = stored("symbolLeftPosition_y");
+        grid.stepX = stored("symbolStep_x");
+        grid.stepY = stored("symbolStep_y");
+    }
+    return grid;
 }
 
 // The whole text as a finite decimal number; false for anything else ("", "12px", "nan", "1e99").
@@ -174,13 +203,18 @@ bool PositionSetting::defineUserDefaults() {
 }
 
 Vec2 PositionSetting::returnPosition(const char* name) {
+    if (name && std::strcmp(name, "symbolLeftPosition") == 0) {
+        const SymbolGrid& grid = symbolGrid();
+        return Vec2(grid.leftX * g_rX, grid.leftY * g_rY);
+    }
     const std::string base = name ? name : "";
     return Vec2(stored(base + "_x") * g_rX, stored(base + "_y") * g_rY);
 }
 
 Vec2 PositionSetting::returnStep(const char* name) {
     (void)name;  // every machine has one step
-    return Vec2(stored("symbolStep_x") * g_rX, stored("symbolStep_y") * g_rY);
+    const SymbolGrid& grid = symbolGrid();
+    return Vec2(grid.stepX * g_rX, grid.stepY * g_rY);
 }
 
 float PositionSetting::returnDiffY(const char* name) {

@@ -74,11 +74,16 @@ ChosenFileStamp stampOfChosenSet() {
 ChosenFileStamp g_chosenSetStamp;
 Dictionary* g_chosenSet = nullptr;
 bool g_chosenSetRead = false;
+// Inside a lookup batch: whether the file has been looked at since the batch opened.
+bool g_lookupBatchOpen = false;
+bool g_chosenSetCheckedInBatch = false;
 
 // The chosen first-run set as stored in the writable folder; nullptr when the file cannot be read or holds
 // no set.
 Dictionary* readChosenSet() {
+    if (g_chosenSetRead && g_chosenSetCheckedInBatch) return g_chosenSet;
     ChosenFileStamp stamp = stampOfChosenSet();
+    g_chosenSetCheckedInBatch = g_lookupBatchOpen;
     if (g_chosenSetRead && stamp == g_chosenSetStamp) return g_chosenSet;
     Dictionary* set = nullptr;
     if (stamp.exists) {
@@ -146,6 +151,16 @@ void createResultSetAndSpinNumber() {
     Dictionary* set = drawResultSet();
     const int spinNumber = static_cast<int>(RandomSource::next() & 1u) + 1;
     storeResultSetAndSpinNumber(set, spinNumber);
+}
+
+SpecialSpinResultController::LookupBatch::LookupBatch() : _outer(!g_lookupBatchOpen) {
+    g_lookupBatchOpen = true;
+}
+
+SpecialSpinResultController::LookupBatch::~LookupBatch() {
+    if (!_outer) return;
+    g_lookupBatchOpen = false;
+    g_chosenSetCheckedInBatch = false;
 }
 
 void SpecialSpinResultController::disableFirstExperienceSpin() {

@@ -70,6 +70,20 @@ public:
     // The forced symbol number of a visible cell (row 0 top to 2 bottom, reel 0 to 4) for the spin being
     // filled, or kNoForcedSymbol.
     static int getSymbolIdxRow(int row, int reel);
+
+    // While one is alive, the chosen first-run set's file is looked at once, at the first lookup, instead of
+    // at every cell: what a reel fill (the 15 cells of a spin in one call) wants. A set the game chooses
+    // meanwhile is read at the next lookup. An inner batch adds nothing to the outer one.
+    class LookupBatch {
+    public:
+        LookupBatch();
+        ~LookupBatch();
+        LookupBatch(const LookupBatch&) = delete;
+        LookupBatch& operator=(const LookupBatch&) = delete;
+
+    private:
+        bool _outer = false;
+    };
     // The scripted first-run spin never plays (the player's data came from the server).
     static void disableFirstExperienceSpin();
 

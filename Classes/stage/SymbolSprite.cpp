@@ -1,5 +1,9 @@
 #include "stage/SymbolSprite.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <ctime>
 #include <unordered_map>
 
 #include "actions/ActionEase.h"
@@ -7,6 +11,9 @@
 #include "actions/ActionsInterval.h"
 #include "data/SmartLogger.h"
 #include "data/SymbolType.h"
+#include "platform/BackgroundFileWriter.h"
+#include "platform/FileUtils.h"
+#include "platform/PackageManifest.h"
 #include "renderer/Image.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -54,11 +61,102 @@ Texture2D* lookUpPicture(const SymbolInfo* info, bool& placeholder) {
     return texture;
 }
 
+// The state of a machine's downloaded folder: an entry added, removed or renamed in a folder moves its change
+// times, so an unchanged stamp means every file found there (or not) still is (or is not).
+struct FolderStamp {
+    bool exists = false;
+    int64_t mtimeNs = 0;
+    int64_t ctimeNs = 0;
+    uint64_t inode = 0;
+    uint64_t device = 0;
+    bool operator==(const FolderStamp& o) const {
+        return exists == o.exists && mtimeNs == o.mtimeNs && ctimeNs == o.ctimeNs && inode == o.inode &&
+               device == o.device;
+    }
+};
+
+FolderStamp stampOfFolder(const std::string& folder) {
+    FolderStamp stamp;
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.ctimeNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    return stamp;
+}
+
+// The picture file of each record (by kind and name), kept from fill to fill: finding it asks whether the
+// current machine's downloaded folder holds the record's own picture, a look at the disk for every record.
+// The names stay while the folder is the same one (machine, package version, resolution, writable folder),
+// unchanged on the disk, and the package's picture list and mode are those they were found under. Outside a
+// picture batch the folder is looked at on every lookup, inside one once. A write of the picture still
+// queued for the file writer is the file, as for any lookup, so such a name is not taken from here. File
+// times move in steps of a clock tick, so a folder changed in the last seconds could change again without
+// its stamp moving: its names are not kept (each lookup looks at the disk) until it has been still a while.
+struct SymbolFile {
+    std::string file;
+    std::string ownPicture;  // the path looked for in the folder
+};
+struct SymbolFiles {
+    bool valid = false;
+    bool checkedInBatch = false;
+    std::string folder;
+    std::string theme;
+    bool placeholders = false;
+    uint64_t manifestGeneration = 0;
+    FolderStamp stamp;
+    bool settled = false;
+    std::unordered_map<std::string, SymbolFile> files;
+};
+constexpr int64_t kFolderSettleNs = 2000000000;
+
+bool settledAt(const FolderStamp& stamp) {
+    if (!stamp.exists) return true;
+    struct timespec now;
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+    const int64_t nowNs = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return stamp.mtimeNs < nowNs - kFolderSettleNs;
+}
+SymbolFiles g_symbolFiles;
+bool g_pictureBatchOpen = false;
+
+SymbolFiles& currentSymbolFiles() {
+    SymbolFiles& kept = g_symbolFiles;
+    if (kept.valid && kept.checkedInBatch && g_pictureBatchOpen) return kept;
+    std::string folder = Tools::downloadedStageFolder(g_sCurrentTheme);
+    const bool placeholders = FileUtils::getInstance()->isPlaceholderMode();
+    const uint64_t manifestGeneration = PackageManifest::getInstance()->generation();
+    const FolderStamp stamp = stampOfFolder(folder);
+    if (!kept.valid || !kept.settled || kept.folder != folder || kept.theme != g_sCurrentTheme ||
+        kept.placeholders != placeholders || kept.manifestGeneration != manifestGeneration || !(kept.stamp == stamp)) {
+        kept.files.clear();
+        kept.folder = std::move(folder);
+        kept.theme = g_sCurrentTheme;
+        kept.placeholders = placeholders;
+        kept.manifestGeneration = manifestGeneration;
+        kept.stamp = stamp;
+        kept.settled = settledAt(stamp);
+        kept.valid = true;
+    }
+    kept.checkedInBatch = g_pictureBatchOpen;
+    return kept;
+}
+
+std::string findImageFileForSymbol(const SymbolInfo* info) {
+    if (info->getNType() == MYSTERYBOX_SYMBOL) return Tools::imageNameForName("Symbol/mysterybox/mysterybox");
+    const std::string name = info->getSzName();
+    const std::string path = Tools::symbolPathFromAssetsOrByNType(info->getNType(), name, g_sCurrentTheme);
+    // The bare name means the machine's folder has its own picture; a shared one only needs its ending.
+    if (path == name) return Tools::imageNameByStage(name);
+    return Tools::imageNameForName(path);
+}
+
 struct BatchedPicture {
     Texture2D* texture = nullptr;  // retained while the batch lasts
     bool placeholder = false;
 };
-bool g_pictureBatchOpen = false;
 std::unordered_map<const SymbolInfo*, BatchedPicture> g_batchedPictures;
 
 Texture2D* pictureFor(const SymbolInfo* info, bool& placeholder) {
@@ -85,6 +183,7 @@ SymbolSprite::PictureBatch::~PictureBatch() {
     for (auto& entry : g_batchedPictures) QX_SAFE_RELEASE(entry.second.texture);
     g_batchedPictures.clear();
     g_pictureBatchOpen = false;
+    g_symbolFiles.checkedInBatch = false;
 }
 
 SymbolSprite* SymbolSprite::create(SymbolInfo* info) {
@@ -109,12 +208,19 @@ SymbolSprite::~SymbolSprite() {
 
 std::string SymbolSprite::imageFileForSymbol(const SymbolInfo* info) {
     if (!info) return std::string();
-    if (info->getNType() == MYSTERYBOX_SYMBOL) return Tools::imageNameForName("Symbol/mysterybox/mysterybox");
-    const std::string name = info->getSzName();
-    const std::string path = Tools::symbolPathFromAssetsOrByNType(info->getNType(), name, g_sCurrentTheme);
-    // The bare name means the machine's folder has its own picture; a shared one only needs its ending.
-    if (path == name) return Tools::imageNameByStage(name);
-    return Tools::imageNameForName(path);
+    SymbolFiles& kept = currentSymbolFiles();
+    std::string key = std::to_string(info->getNType()) + ":" + info->getSzName();
+    auto it = kept.files.find(key);
+    if (it != kept.files.end() &&
+        !BackgroundFileWriter::getInstance()->pendingContent(it->second.ownPicture, nullptr)) {
+        return it->second.file;
+    }
+    std::string file = findImageFileForSymbol(info);
+    SymbolFile entry{file, kept.folder + Tools::ownSymbolPictureName(info->getSzName())};
+    if (!BackgroundFileWriter::getInstance()->pendingContent(entry.ownPicture, nullptr)) {
+        kept.files[std::move(key)] = std::move(entry);
+    }
+    return file;
 }
 
 bool SymbolSprite::initClass(SymbolInfo* info) {

@@ -156,6 +156,14 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!target) return;
     TargetActions* record = findTarget(target);
     if (!record) return;
+    if (record->entries.empty() && !record->dirty && _dirty.empty() && s_passes == 0) {
+        // Nothing to stop or release (the record of a pause only, what every node taken off the screen
+        // leaves): freed at once, as the sweep would.
+        _byTarget.erase(target);
+        _targets.erase(record->pos);
+        delete record;
+        return;
+    }
     std::vector<Action*> stopped;
     for (size_t i = 0; i < record->entries.size(); ++i) {
         if (record->entries[i].removed) continue;

@@ -52,6 +52,7 @@ KeyValueStore::~KeyValueStore() {
 
 bool KeyValueStore::open(const std::string& filePath) {
     std::lock_guard<std::mutex> lock(_mutex);
+    _changeCount.fetch_add(1, std::memory_order_acq_rel);
     if (_db) {
         flushLocked();
         closeLocked(false);
@@ -70,6 +71,7 @@ bool KeyValueStore::open(const std::string& filePath) {
 
 void KeyValueStore::close() {
     std::lock_guard<std::mutex> lock(_mutex);
+    _changeCount.fetch_add(1, std::memory_order_acq_rel);
     if (_db) {
         if (!flushLocked()) log("KeyValueStore: %zu unflushed changes lost at close", _pending.size());
         closeLocked(false);
@@ -231,6 +233,7 @@ void KeyValueStore::setValue(const std::string& key, Value value) {
     std::lock_guard<std::mutex> lock(_mutex);
     auto it = _values.find(key);
     if (it != _values.end() && it->second == value) return;
+    _changeCount.fetch_add(1, std::memory_order_acq_rel);
     if (_db) _pending[key] = Pending{false, value};
     if (it != _values.end()) {
         it->second = std::move(value);
@@ -292,6 +295,7 @@ bool KeyValueStore::setValuesAtomically(const std::vector<std::pair<std::string,
         if (auto it = _values.find(key); it != _values.end()) kept.value = it->second;
         if (auto it = _pending.find(key); it != _pending.end()) kept.pending = it->second;
     }
+    _changeCount.fetch_add(1, std::memory_order_acq_rel);
     for (const auto& [key, value] : values) {
         _values[key] = value;
         _pending[key] = Pending{false, value};
@@ -332,6 +336,7 @@ void KeyValueStore::removeKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(_mutex);
     auto it = _values.find(key);
     if (it == _values.end()) return;
+    _changeCount.fetch_add(1, std::memory_order_acq_rel);
     _values.erase(it);
     if (_db) _pending[key] = Pending{true, false};
 }
@@ -529,6 +534,7 @@ void KeyValueStore::resumeBackgroundCheckpoints() {
 bool KeyValueStore::reload() {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_filePath.empty()) return false;
+    _changeCount.fetch_add(1, std::memory_order_acq_rel);
     const size_t dropped = _pending.size();
     _pending.clear();
     _flushFailing = false;

@@ -57,6 +57,7 @@
 // Every method is thread-safe (the Java half writes keys from its own threads). Keys and values are plain
 // byte strings; long texts (JSON documents) are fine.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -146,6 +147,9 @@ public:
     KeyValueType getTypeForKey(const std::string& key) const;
     size_t getKeyCount() const;
     void removeKey(const std::string& key);
+    // Moves on with every change of a value in memory (a set that changes it, a removal, an open, a close, a
+    // reload): a reader that keeps values derived from keys reads them again only when it has moved.
+    uint64_t getChangeCount() const { return _changeCount.load(std::memory_order_acquire); }
 
     // Appends every change since the last flush to the redo log in one record (the writer commits them).
     // True when they survive a kill of the process; false when the store runs from memory or the write
@@ -272,6 +276,7 @@ private:
     sqlite3_stmt* _delete = nullptr;
     std::unordered_map<std::string, Value> _values;
     std::unordered_map<std::string, Pending> _pending;
+    std::atomic<uint64_t> _changeCount{0};
     // The redo logs (guarded by _mutex; the writer takes _logMutex alone to empty one, or to hand the flushes
     // to the other log: appends change _logs and _currentLog under _logMutex too).
     struct RedoLog {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "data/FeatureMachineListTable.h"
 #include "data/GameConstants.h"
 #include "data/MachineKindTable.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/KeyValueStore.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"
@@ -150,6 +152,27 @@ TEST_F(FeatureMachineListTest, AnEmptyServerListStaysEmpty) {
         EXPECT_FALSE(AppSettings::doesMachineHaveFlyingGem(tag)) << tag;
     }
     EXPECT_EQ(listInFile(kGemFile, "flying_gem_machine_list"), Tags{});
+}
+
+// The list read from the stored copy is kept while that copy and the file are unchanged: a new copy, or the
+// file gone from under it, is seen at the next test.
+TEST_F(FeatureMachineListTest, AKeptListFollowsItsStoredCopyAndItsFile) {
+    putBannerOnDevice("casino");
+    putBannerOnDevice("rich");
+    AppSettings::setFlyingGemMachines({"casino"}, "flying_gem_machine_list");
+    EXPECT_TRUE(AppSettings::doesMachineHaveFlyingGem("casino"));
+    EXPECT_TRUE(AppSettings::doesMachineHaveFlyingGem("casino"));
+    qx::KeyValueStore::getInstance()->setStringForKey(writablePath() + kGemFile,
+                                                      "{\"flying_gem_machine_list\":[\"rich\"]}");
+    EXPECT_TRUE(AppSettings::doesMachineHaveFlyingGem("rich"));
+    EXPECT_FALSE(AppSettings::doesMachineHaveFlyingGem("casino"));
+
+    qx::BackgroundFileWriter::getInstance()->waitUntilIdle();
+    ASSERT_EQ(std::remove((writablePath() + kGemFile).c_str()), 0);
+    EXPECT_FALSE(AppSettings::doesMachineHaveFlyingGem("rich"));
+    EXPECT_EQ(logCount("AppSettings::flyingGemList - no "), 1u);
+    EXPECT_TRUE(AppSettings::doesMachineHaveFlyingGem("wonderland"));
+    EXPECT_EQ(listInFile(kGemFile, "flying_gem_machine_list"), AppSettings::getDefaultThemesWithFlyingGem());
 }
 
 TEST_F(FeatureMachineListTest, AnUnreadableListFileReadsAsTheDefaultAndIsRewritten) {

@@ -221,6 +221,42 @@ TEST_F(KeyValueStoreTest, RemovedKeysStayRemovedAfterReopen) {
     EXPECT_EQ(reopened.getIntegerForKey("b"), 2);
 }
 
+// Readers that keep values derived from keys read them again when the change count has moved: it moves with
+// every change of a value in memory, and only then.
+TEST_F(KeyValueStoreTest, TheChangeCountMovesWithEveryChangeOfAValueAndOnlyThen) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(_path));
+    store.setFloatForKey("x", 1.f);
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        bool moves;
+    };
+    const std::vector<Step> steps = {
+        {"the same value again", [&] { store.setFloatForKey("x", 1.f); }, false},
+        {"a read", [&] { (void)store.getFloatForKey("x"); }, false},
+        {"a flush", [&] { ASSERT_TRUE(store.flush()); }, false},
+        {"a new value", [&] { store.setFloatForKey("x", 2.f); }, true},
+        {"another type", [&] { store.setIntegerForKey("x", 2); }, true},
+        {"a removal", [&] { store.removeKey("x"); }, true},
+        {"a removal of nothing", [&] { store.removeKey("x"); }, false},
+        {"an atomic write",
+         [&] {
+             ASSERT_TRUE(store.setValuesAtomically({{"y", KeyValueStore::Value(3.f)}}));
+         },
+         true},
+        {"a reload", [&] { ASSERT_TRUE(store.reload()); }, true},
+        {"a close", [&] { store.close(); }, true},
+        {"an open", [&] { ASSERT_TRUE(store.open(_path)); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const uint64_t before = store.getChangeCount();
+        step.run();
+        EXPECT_EQ(store.getChangeCount() != before, step.moves);
+    }
+}
+
 // Unflushed writes are visible to reads at once but are not on disk: another connection (what a restart
 // would see) does not have them until flush or close.
 TEST_F(KeyValueStoreTest, WritesReachTheFileOnlyAtFlushOrClose) {

@@ -2,6 +2,11 @@
 // missing), the reference the caller gets, the per-frame push of position, anchor and visibility and the
 // free modes that read them back, the pulse of a winning symbol on the deterministic clock, and the copies.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -93,6 +98,42 @@ TEST_F(SymbolSpriteTest, PictureOfEachKind) {
     EXPECT_EQ(own->getImageWidth(), 140);
     EXPECT_EQ(own->getImageHeight(), 130);
     EXPECT_FALSE(logged("a placeholder stands in"));
+}
+
+// The picture files found are kept while the machine's folder stays as it was: one that long has, as one a
+// package filled in the last seconds (each looked at again), gives a picture that arrives or goes at once,
+// within a picture batch after it.
+TEST_F(SymbolSpriteTest, APictureArrivingInOrLeavingTheMachinesFolderIsSeenByTheNextLookup) {
+    const std::string folder = writablePath() + "themeAssetshd/casino/3/";
+    const std::string own = folder + "item_02_casino-hd.png";
+    const std::string shared = "Symbols/normal/item_02-hd.png";
+    SymbolInfo* info = record(NORMAL_SYMBOL2, "item_02");
+    auto ageFolder = [&] {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+    };
+    EXPECT_EQ(SymbolSprite::imageFileForSymbol(info), shared);
+    for (bool aged : {false, true}) {
+        SCOPED_TRACE(aged ? "a folder still for a minute" : "a folder just written");
+        writeOwnImage("item_02", 140, 130);
+        if (aged) ageFolder();
+        EXPECT_EQ(SymbolSprite::imageFileForSymbol(info), own);
+        EXPECT_EQ(SymbolSprite::imageFileForSymbol(info), own);
+        {
+            SymbolSprite::PictureBatch batch;
+            EXPECT_EQ(SymbolSprite::imageFileForSymbol(info), own);
+            ASSERT_EQ(std::remove(own.c_str()), 0);
+            EXPECT_EQ(SymbolSprite::imageFileForSymbol(info), own) << "a batch looks at the folder once";
+        }
+        EXPECT_EQ(SymbolSprite::imageFileForSymbol(info), shared);
+        // Another symbol's picture arriving beside it is seen too.
+        if (aged) ageFolder();
+        SymbolInfo* other = record(NORMAL_SYMBOL3, "item_03");
+        EXPECT_EQ(SymbolSprite::imageFileForSymbol(other), "Symbols/normal/item_03-hd.png");
+        writeOwnImage("item_03", 140, 130);
+        EXPECT_EQ(SymbolSprite::imageFileForSymbol(other), folder + "item_03_casino-hd.png");
+        ASSERT_EQ(std::remove((folder + "item_03_casino-hd.png").c_str()), 0);
+    }
 }
 
 TEST_F(SymbolSpriteTest, MissingArtGivesALoggedPlaceholderNeverNothing) {
