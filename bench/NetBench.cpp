@@ -14,7 +14,7 @@
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "base/Log.h"
-#include "net/HttpResponse.h"
+#include "data/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "support/LocalGameServer.h"
 #include "tools/Tools.h"

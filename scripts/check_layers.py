@@ -6,7 +6,7 @@ include its own headers, the engine's and those of the folders listed before it;
 only itself. An include that breaks the order fails the check unless docs/layering-exceptions.txt lists it, one
 line each:
 
-    Classes/data/Foo.cpp -> net/ReplyReader.h  # why it still points up
+    Classes/data/Foo.cpp -> net/TaskManager.h  # why it still points up
 
 An entry that no longer matches an include fails too, so the list only shrinks. The picture's source,
 docs/layers.dot (the layers and the includes that still point up), must be what the tree gives.
@@ -42,7 +42,6 @@ REASONS = {
     "tools/Tools.h": "the shared tools' grab-bag, reached from below: its low parts move down",
     "lobby/StageSelectLayer.h": "a screen reaches the lobby: a notification or a hook the lobby fills",
     "store/promotions/PromotionsManager.h": "offers asked from below: a hook the promotions fill",
-    "net/ReplyReader.h": "the checked reader of outside numbers lives with the server code: it moves down",
 }
 
 

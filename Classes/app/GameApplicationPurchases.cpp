@@ -8,7 +8,6 @@
 #include "app/GameApplication.h"
 #include "app/NativeCallbacks.h"
 #include "base/NotificationCenter.h"
-#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "data/AppSettings.h"
 #include "data/ProductValues.h"
 #include "data/SmartLogger.h"
@@ -18,6 +17,7 @@
 #include "platform/jni/JniHelper.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
+#include "store/promotions/ScratchOffCardPromoData.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -1,8 +1,12 @@
 #include "app/InstallGalleryAndHallHooks.h"
 
+#include <optional>
+#include <string>
+
 #include "adventure/DragonEggsGallery.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "collections/CollectionGalleries.h"
+#include "collections/VipCollectionTools.h"
 #include "collections/VipLoungeCollectionZoneLayer.h"
 #include "events/ValentineGallery.h"
 #include "events/WorldCupGallery.h"
@@ -36,4 +40,16 @@ void installGalleryAndHallHooks() {
         return dynamic_cast<const VipLoungeCollectionZoneLayer*>(node) != nullptr;
     };
     vip.isVideoPoker = [](const Node* node) { return dynamic_cast<const VideoPokerLayer*>(node) != nullptr; };
+    vip.isVipCollectionCompleted = [] { return VipCollectionTools::isVipCollectionCompleted(); };
+    vip.collectedVipItemCount = [] { return VipCollectionTools::getNumberOfCollectedVipCollectionItems(); };
+    vip.totalVipItemCount = [] { return VipCollectionTools::getTotalNumOfVipCollectionItems(); };
+    vip.nextUncollectedVipItem = []() -> std::optional<std::string> {
+        const std::string tag = VipCollectionTools::getNextUncollectedVipItemTag();
+        if (!VipCollectionTools::isVipItemTagExist(tag)) return std::nullopt;
+        return tag;
+    };
+    vip.addVipItem = [](const std::string& tag) { return VipCollectionTools::addVipCollectionItem(tag); };
+    vip.dueCompletionCelebration = [] {
+        VipCollectionTools::setDoesNeedToShowVipCollectionCompletionCelebration(true);
+    };
 }

@@ -1,5 +1,8 @@
 #include "app/InstallStoreHooks.h"
 
+#include "adventure/AdventureMapLayer.h"
+#include "casino_games/scratch_off/ScratchOffManager.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/PromotionsHook.h"
 #include "data/StoreHooks.h"
 #include "store/BlackDiamondStoreLayer.h"
@@ -8,6 +11,7 @@
 #include "store/NoMoneyLayer.h"
 #include "store/VipCoinStoreLayer.h"
 #include "store/promotions/PromotionsManager.h"
+#include "store/promotions/PromotionsScreenHooks.h"
 
 namespace {
 
@@ -80,4 +84,15 @@ void installStoreHooks() {
     static Stores stores;
     PromotionsHook::set(&promotions);
     StoreHooks::set(&stores);
+
+    PromotionsScreenHooks& screens = PromotionsScreenHooks::get();
+    screens.videoPoker = []() -> VideoPokerScreen* { return VideoPokerLayer::Instance(); };
+    screens.isAdventureMap = [](qx::Node* node) { return dynamic_cast<AdventureMapLayer*>(node) != nullptr; };
+    screens.scratchOffFlowOpen = [] {
+        ScratchOffManager* manager = ScratchOffManager::sharedScratchOffManager();
+        return manager && manager->isFlowOpen();
+    };
+    screens.startScratchOff = [](qx::Node* parent, int zOrder, ScratchOffCardPromoData* record) {
+        return ScratchOffManager::sharedScratchOffManager()->startScratchOffWithParentNode(parent, zOrder, record);
+    };
 }

@@ -12,11 +12,11 @@
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
+#include "data/HttpResponse.h"
 #include "data/ParseUtils.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/Values.h"
-#include "net/HttpResponse.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "tools/Tools.h"
 

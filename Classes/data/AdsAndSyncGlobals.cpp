@@ -3,6 +3,7 @@
 #include "data/AdsAndSyncGlobals.h"
 
 bool g_fShouldDisplayAds = false;
+bool g_bIsDuringFacebookSync = false;
 bool g_fServerSync = false;
 int g_nServerMaxLevel = 0;
 double g_rServerMaxBalance = 0.0;

@@ -8,6 +8,10 @@
 extern bool g_fShouldDisplayAds;
 extern bool g_fShouldDisplayVideoAds;  // defined with the ad manager
 
+// True from the moment the social-network sync request is sent until its reply has been handled (the
+// backups wait for it).
+extern bool g_bIsDuringFacebookSync;
+
 // The progress the server holds for the connected social-network account, filled by the sync reply.
 extern bool g_fServerSync;
 extern int g_nServerMaxLevel;

@@ -10,6 +10,7 @@
 
 #include "data/AppSettings.h"
 #include "data/AppSettingsStore.h"
+#include "data/DataHooks.h"
 #include "data/DataTools.h"
 #include "data/GameConstants.h"
 #include "data/HttpResponse.h"
@@ -17,7 +18,6 @@
 #include "data/SmartLogger.h"
 #include "data/SymbolAnimationTable.h"
 #include "data/TZBlock.h"
-#include "net/TaskManager.h"
 
 using namespace qx;
 using namespace appsettings_store;
@@ -142,8 +142,8 @@ void AppSettings::pollServerForSpinSpeedVariablesForTheme() {
     using Block = TZBlock<void(Ref*)>;
     Block* block = Block::createRetained([](Ref* reply) { responsePollServerForSpinSpeedVariablesForTheme(reply); });
     const std::string body = DataTools::mapToPOST(getDefaultServerParams());
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getspinspeedsettings.php", body, "POLL_SERVER_SPIN_SPEED",
-                                           block, callfuncO_selector(Block::execute), TaskManager::POOL_REQUESTS);
+    DataHooks::post(g_baseApiUrl + "getspinspeedsettings.php", body, "POLL_SERVER_SPIN_SPEED", block,
+                    callfuncO_selector(Block::execute));
     block->release();
 }
 

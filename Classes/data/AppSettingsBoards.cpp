@@ -7,12 +7,13 @@
 
 #include <climits>
 
-#include "collections/SuperCardsRatesService.h"
 #include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
 #include "data/AppSettingsStore.h"
 #include "data/Array.h"
+#include "data/DataHooks.h"
 #include "data/Dictionary.h"
+#include "data/FacebookGift.h"
 #include "data/JsonConverter.h"
 #include "data/Number.h"
 #include "data/ParseUtils.h"
@@ -23,7 +24,6 @@
 #include "data/Values.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "social/FacebookGift.h"
 
 using namespace qx;
 
@@ -268,7 +268,8 @@ bool AppSettings::hasFreeSpinsForThemeTag(const std::string& tag) {
 
 Dictionary* AppSettings::getSuperCardsAlbumAppearanceWeight() {
     SmartLogger::log("AppSettings::getSuperCardsAlbumAppearanceWeight");
-    Dictionary* defaults = SuperCardsRatesService::getDefaultSuperCardsAlbumAppearanceWeight();
+    const auto& defaultWeights = DataHooks::get().defaultAlbumWeights;
+    Dictionary* defaults = defaultWeights ? defaultWeights() : nullptr;
     if (!store()->keyExists(kAlbumWeightsKey)) return defaults;
     Dictionary* stored = getDictionaryForKey(kAlbumWeightsKey);
     if (stored && defaults && stored->count() == defaults->count() && areUsableWeights(stored)) return stored;

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "collections/Collection.h"
-#include "collections/Collections.h"
 #include "data/AppSettings.h"
 #include "data/AppSettingsStore.h"
 #include "data/BackupManager.h"
+#include "data/DataHooks.h"
 #include "data/DataTools.h"
 #include "data/DeviceBridge.h"
 #include "data/Dictionary.h"
@@ -68,6 +70,16 @@ bool readQuantity(Ref* value, int& quantity) {
     return true;
 }
 
+// The catalogue items of the collection, its shared record reread first; nothing without a record.
+std::optional<std::vector<std::string>> catalogueItems(const std::string& tag) {
+    const auto& items = DataHooks::get().collectionItems;
+    return items ? items(tag) : std::nullopt;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
 void backUpAfterCollection(const std::string& tag) {
     SmartLogger::log("backing up data after item collection");
     if (BackupManager* backup = BackupManager::sharedManager()) {
@@ -87,13 +99,14 @@ void AppSettings::addItemToCollection(const std::string& tag, const std::string&
                                       bool setQuantity) {
     if (item == kNotAnItem) return;
     if (report) EventReports::reportQXEvent("COLLECTION_ITEM_COLLECTED", collectedEventParameters(tag, item));
-    Collection* collection = Collections::getCollectionByTag(tag);
+    const std::optional<std::vector<std::string>> catalogue = catalogueItems(tag);
+    const bool collected = catalogue && contains(getCollection(tag), item);
     const int current = getCollectionItemQuantity(tag, item);
-    if (!collection || !collection->wasItemCollected(item)) {
+    if (!collected) {
         const std::string path = listFilePath(tag);
         if (FileUtils::getInstance()->isFileExist(path)) {
             std::vector<std::string> items = getJsonArrayToStringVector(path, tag);
-            if (collection && !collection->isItemPartOfCollection(item)) {
+            if (catalogue && !contains(*catalogue, item)) {
                 SmartLogger::log("AppSettings::addItemToCollection - %s is not an item of %s", item.c_str(),
                                  tag.c_str());
                 return;
@@ -138,8 +151,7 @@ int AppSettings::getCollectionItemQuantity(const std::string& tag, const std::st
         }
         SmartLogger::log("AppSettings::getCollectionItemQuantity - %s unreadable, counted from the list", key.c_str());
     }
-    Collection* collection = Collections::getCollectionByTag(tag);
-    return collection && collection->wasItemCollected(item) ? 1 : 0;
+    return catalogueItems(tag) && contains(getCollection(tag), item) ? 1 : 0;
 }
 
 void AppSettings::setCollectionItemQuantity(const std::string& tag, const std::string& item, int quantity) {
@@ -162,16 +174,18 @@ void AppSettings::removeAllItemsFromCollection(const std::string& tag) {
 
 Dictionary* AppSettings::getAllCollectedItems() {
     Dictionary* report = Dictionary::create();
-    for (const std::string& tag : Collections::getAllCollectionTags()) {
-        Collection* collection = Collections::getCollectionByTag(tag);
+    const auto& collectionTags = DataHooks::get().collectionTags;
+    for (const std::string& tag : collectionTags ? collectionTags() : std::vector<std::string>()) {
+        const std::optional<std::vector<std::string>> catalogue = catalogueItems(tag);
         Dictionary* entries = Dictionary::create();
-        if (collection) {
+        if (catalogue) {
+            const std::vector<std::string> held = getCollection(tag);
             int index = 0;
-            for (const std::string& item : collection->getCollectionItemsArray()) {
-                if (!collection->wasItemCollected(item)) continue;
+            for (const std::string& item : *catalogue) {
+                if (!contains(held, item)) continue;
                 Dictionary* entry = Dictionary::create();
                 entry->setObject(qx::String::create(item), "collection_item");
-                entry->setObject(Integer::create(collection->getItemQuantityByItemTag(item)), "quantity");
+                entry->setObject(Integer::create(getCollectionItemQuantity(tag, item)), "quantity");
                 entries->setObject(entry, index++);
             }
         }

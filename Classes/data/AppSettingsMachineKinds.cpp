@@ -6,16 +6,10 @@
 
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
+#include "data/DataHooks.h"
+#include "data/FeatureThemes.h"
 #include "data/GameConstants.h"
 #include "data/MachineKindTable.h"
-#include "features/ProgressiveJackpotManager.h"
-#include "features/RainbowJackpotManager.h"
-#include "machines/reels/PurchaseDependantManager.h"
-#include "side_experiences/CascadeCountBarSideExperience.h"
-#include "side_experiences/DxballSideExperience.h"
-#include "side_experiences/FactionCombatSideExperience.h"
-#include "side_experiences/ScrabbleSideExperience.h"
-#include "side_experiences/TrailSideExperience.h"
 
 namespace {
 
@@ -181,15 +175,11 @@ int AppSettings::getSpecialAreaForThemeTag(const std::string& tag) {
 
 bool AppSettings::isConstantOddsStage(const std::string& tag) {
     return isConstantReelsStage(tag) || isReSpinStage(tag) || isVideoPoker(tag) ||
-           ProgressiveJackpotManager::doesStageManagerHandleTheme(tag) ||
-           RainbowJackpotManager::doesStageManagerHandleTheme(tag) || isInstantJackpotMachine(tag) ||
-           FactionCombatSideExperience::doesSideExperienceAppearsOnTheme(tag) ||
-           CascadeCountBarSideExperience::doesSideExperienceAppearsOnTheme(tag) ||
-           DxballSideExperience::doesSideExperienceAppearsOnTheme(tag) ||
-           TrailSideExperience::doesSideExperienceAppearsOnTheme(tag) ||
-           ScrabbleSideExperience::doesSideExperienceAppearsOnTheme(tag) ||
-           isOfKind(MachineKind::ConstantOddsListed, tag) || isBetDependentBarMachine(tag) ||
-           isOfKind(MachineKind::ConstantOddsCascadingListed, tag);
+           FeatureThemes::hasProgressiveJackpot(tag) || FeatureThemes::hasRainbowJackpot(tag) ||
+           isInstantJackpotMachine(tag) || FeatureThemes::hasFactionCombat(tag) ||
+           FeatureThemes::hasCascadeCountBar(tag) || FeatureThemes::hasDxball(tag) || FeatureThemes::hasTrail(tag) ||
+           FeatureThemes::hasScrabble(tag) || isOfKind(MachineKind::ConstantOddsListed, tag) ||
+           isBetDependentBarMachine(tag) || isOfKind(MachineKind::ConstantOddsCascadingListed, tag);
 }
 
 bool AppSettings::isConstantOddsStageWithClassicEvents(const std::string& tag) {
@@ -210,14 +200,14 @@ bool AppSettings::isThemeSupportedInSimulator(const std::string& tag) {
 }
 
 bool AppSettings::isNormalJackpotDisabledForTheme(const std::string& tag) {
-    return isOfKind(MachineKind::NormalJackpotDisabledListed, tag) ||
-           RainbowJackpotManager::doesStageManagerHandleTheme(tag) ||
-           ProgressiveJackpotManager::doesStageManagerHandleTheme(tag);
+    return isOfKind(MachineKind::NormalJackpotDisabledListed, tag) || FeatureThemes::hasRainbowJackpot(tag) ||
+           FeatureThemes::hasProgressiveJackpot(tag);
 }
 
 bool AppSettings::shouldMoveJackpotHeader(const std::string& tag) {
     if (isOfKind(MachineKind::MovesJackpotHeaderListed, tag)) return true;
-    return PurchaseDependantManager::doesStageManagerHandleTheme(tag);
+    const auto& purchaseBar = DataHooks::get().hasPurchaseBar;
+    return purchaseBar && purchaseBar(tag);
 }
 
 bool AppSettings::isPromotionalTheme(const std::string& tag) {

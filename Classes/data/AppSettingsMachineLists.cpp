@@ -15,14 +15,13 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/CurrencyType.h"
+#include "data/DataHooks.h"
 #include "data/Dictionary.h"
 #include "data/FeatureMachineListTable.h"
 #include "data/GameConstants.h"
 #include "data/MachineKindTable.h"
 #include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
-#include "net/BannerDownloadManager.h"
-#include "net/ContentManager.h"
 #include "platform/BackgroundFileWriter.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -241,12 +240,11 @@ bool AppSettings::doesMachineHaveTeleportingSack(const std::string& tag) {
 }
 
 void AppSettings::setFlyingGemMachines(const std::vector<std::string>& tags, const std::string& name) {
-    BannerDownloadManager* banners = ContentManager::sharedContentManager()->getBannerDownloadManager();
     std::set<std::string> dropped;
     std::vector<std::string> kept;
     for (const std::string& tag : tags) {
         if (dropped.count(tag)) continue;
-        if (getStageIndex(tag) < 0 || banners->shouldDownloadBanner(tag)) {
+        if (getStageIndex(tag) < 0 || DataHooks::bannerMissing(tag)) {
             SmartLogger::log("Error: Theme '%s' for flying gem machine doesn't exist. Continuing to the next theme.",
                              tag.c_str());
             dropped.insert(tag);

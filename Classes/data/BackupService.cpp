@@ -11,6 +11,7 @@
 #include "base/Scheduler.h"
 #include "data/AppSettings.h"
 #include "data/BackupManager.h"
+#include "data/DataHooks.h"
 #include "data/DataTools.h"
 #include "data/Dictionary.h"
 #include "data/EventReports.h"
@@ -20,7 +21,6 @@
 #include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
-#include "net/TaskManager.h"
 
 namespace {
 
@@ -57,9 +57,8 @@ void BackupService::pollServerForDataRestore() {
     std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
     params["level"] = std::to_string(level);
     SmartLogger::log("BackupService::pollServerForDataRestore - level in backup %d", level);
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "restoreuserdata.php", DataTools::mapToPOST(params),
-                                           kRequestTag, this,
-                                           callfuncO_selector(BackupService::responseForDataRestore));
+    DataHooks::post(g_baseApiUrl + "restoreuserdata.php", DataTools::mapToPOST(params), kRequestTag, this,
+                    callfuncO_selector(BackupService::responseForDataRestore));
 }
 
 void BackupService::responseForDataRestore(qx::Ref* reply) {

@@ -8,6 +8,12 @@ enum CURRENCY_TYPE {
     CURRENCY_BLACK_DIAMONDS = 2,
 };
 
+// The number of bets of each currency's bet table (the tables are the stage's, stage/BaseStage.h); a bet
+// index from the server is checked against them.
+constexpr int kCoinBetCount = 20;
+constexpr int kGemBetCount = 14;
+constexpr int kBlackDiamondBetCount = 11;
+
 // The currency's name in reports and logs: "coins", "gems" or "black_diamonds"; `unknown` for a value that
 // is no currency (a stage's currency is an int that any caller may set).
 inline const char* currencyName(int currency, const char* unknown = "coins") {

@@ -10,12 +10,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 
 #include "base/Director.h"
 #include "base/Scheduler.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
+#include "data/DataHooks.h"
 #include "data/DataTools.h"
 #include "data/DeviceBridge.h"
 #include "data/Dictionary.h"
@@ -26,15 +28,9 @@
 #include "data/ReplyReader.h"
 #include "data/Rewards.h"
 #include "data/SmartLogger.h"
-#include "data/SpecialTimedEvent.h"
 #include "data/StoredDatedTags.h"
-#include "net/BannerDownloadManager.h"
-#include "net/ContentManager.h"
-#include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "tools/SoundHelper.h"
-#include "tools/SpecialTimedEventManager.h"
 
 int g_nBonusTimeSec = 7200;
 
@@ -181,7 +177,7 @@ void GameConstants::onBonusTimer(float dt) {
     (void)dt;
     if (g_nBonusTimeSec > INT_MIN) --g_nBonusTimeSec;
     if (g_nBonusTimeSec == 0 && !_collectSoundPlayed) {
-        if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(kCollectSound);
+        if (const auto& play = DataHooks::get().playEffect) play(kCollectSound);
         _collectSoundPlayed = true;
     }
 }
@@ -230,9 +226,9 @@ int GameConstants::scaleCollectInterval(int interval, double multiplier) {
 }
 
 int GameConstants::returnBonusInitSec() {
-    const SpecialTimedEvent* event =
-        SpecialTimedEventManager::sharedManager()->getActiveEventOfType(EVENT_TYPE_TURBO_COLLECT);
-    return event ? scaleCollectInterval(_collectInterval, event->getSpecialMultiplier()) : _collectInterval;
+    const auto& turbo = DataHooks::get().turboCollectMultiplier;
+    const std::optional<double> multiplier = turbo ? turbo() : std::nullopt;
+    return multiplier ? scaleCollectInterval(_collectInterval, *multiplier) : _collectInterval;
 }
 
 std::string GameConstants::collectInfoParameters(const std::string& deviceId) {
@@ -250,9 +246,8 @@ void GameConstants::pollServerForCollectInfo() {
     // The device id is quoted by the writer: pasted bare, an id with a quote or brace would change the
     // object the server reads.
     params["parameters"] = collectInfoParameters(DeviceBridge::getIMEI());
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getcollectinfo.php", DataTools::mapToPOST(params),
-                                           "POLL_SERVER_FOR_COLLECT_INFO", this,
-                                           callfuncO_selector(GameConstants::responsePollServerForCollectInfo));
+    DataHooks::post(g_baseApiUrl + "getcollectinfo.php", DataTools::mapToPOST(params), "POLL_SERVER_FOR_COLLECT_INFO",
+                    this, callfuncO_selector(GameConstants::responsePollServerForCollectInfo));
 }
 
 void GameConstants::responsePollServerForCollectInfo(qx::Ref* reply) {
@@ -439,11 +434,9 @@ std::vector<std::string> GameConstants::getFeaturedThemes() {
 }
 
 void GameConstants::setFeaturedThemes(const std::vector<std::string>& themes) {
-    ContentManager* content = ContentManager::sharedContentManager();
-    BannerDownloadManager* banners = content ? content->getBannerDownloadManager() : nullptr;
     for (const std::string& tag : themes) {
         const bool lobbyMachine = AppSettings::getStageTag(AppSettings::getStageIndex(tag)) == tag;
-        const bool bannerPresent = banners ? !banners->shouldDownloadBanner(tag) : false;
+        const bool bannerPresent = !DataHooks::bannerMissing(tag);
         if (!lobbyMachine || !bannerPresent) {
             SmartLogger::log("Error: Featured Theme '%s' doesn't exist. Aborting updating featured themes from server.",
                              tag.c_str());
@@ -475,9 +468,9 @@ void GameConstants::pollServerForFeaturedMachines() {
     std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
     params["parameters"] = featuredMachinesParameters(g_rMyBalance, DeviceBridge::getIMEI(), AppSettings::getFBId(),
                                                       g_nLevel, DeviceBridge::getVersionApp());
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getfeaturedthemes.php", DataTools::mapToPOST(params),
-                                           "POLL_SERVER_FOR_FEATURED_MACHINES", this,
-                                           callfuncO_selector(GameConstants::responsePollServerForFeaturedMachines));
+    DataHooks::post(g_baseApiUrl + "getfeaturedthemes.php", DataTools::mapToPOST(params),
+                    "POLL_SERVER_FOR_FEATURED_MACHINES", this,
+                    callfuncO_selector(GameConstants::responsePollServerForFeaturedMachines));
 }
 
 void GameConstants::responsePollServerForFeaturedMachines(qx::Ref* reply) {

@@ -10,3 +10,5 @@ int g_nPageState = 0;
 bool g_fLocalNotificationsEnabledState = true;
 bool g_isInTournament = false;
 bool g_isInChallenge = false;
+int g_eSpinType = 0;
+int g_eBetCurrencyType = 0;

@@ -16,3 +16,8 @@ extern bool g_fLocalNotificationsEnabledState;
 // adventure map (set when a machine is opened from the map, cleared when the lobby starts).
 extern bool g_isInTournament;
 extern bool g_isInChallenge;
+// How the running spin was paid for: 0 normal spin, 1 free spin, 2 re-spin (set by the slot stage, read by
+// the server code's spin report).
+extern int g_eSpinType;
+// The currency of the machine's bet: 0 coins, 1 gems, 2 black diamonds.
+extern int g_eBetCurrencyType;

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "base/Types.h"
-#include "stage/FeatureThemes.h"
+#include "data/FeatureThemes.h"
 #include "stage/StageManager.h"
 
 namespace qx {

@@ -22,7 +22,6 @@
 #include "data/Rewards.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
-#include "data/SpecialTimedEvent.h"
 #include "data/String.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
@@ -44,6 +43,7 @@
 #include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
+#include "tools/SpecialTimedEvent.h"
 #include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 

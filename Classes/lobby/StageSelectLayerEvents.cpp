@@ -8,12 +8,12 @@
 #include "actions/Actions.h"
 #include "data/Array.h"
 #include "data/SmartLogger.h"
-#include "data/SpecialTimedEvent.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
+#include "tools/SpecialTimedEvent.h"
 #include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 

@@ -13,12 +13,12 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "net/ContentManager.h"
+#include "net/DownloadProgressView.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/TaskManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
-#include "stage/ThemeUnlockedLayer.h"
 
 namespace {
 
@@ -246,7 +246,7 @@ int DownloadManager::getLastPercent() {
     return _lastPercent;
 }
 
-void DownloadManager::setUnlockedThemeToUpdate(ThemeUnlockedLayer* layer, const std::string& tag) {
+void DownloadManager::setUnlockedThemeToUpdate(DownloadProgressView* layer, const std::string& tag) {
     unlockedThemeLayer = layer;
     unlockedThemeTag = layer ? tag : std::string();
 }

@@ -25,7 +25,7 @@
 
 #include "base/Ref.h"
 
-class ThemeUnlockedLayer;
+class DownloadProgressView;
 
 class DownloadManager : public qx::Ref {
 public:
@@ -60,7 +60,7 @@ public:
     // "ASYNC_UNZIP_FAILED" with the tag (a string object).
     virtual void onFailToUnzip(qx::Ref* tag);
     // The machine-unlocked popup whose bar follows the tag (not owned; nullptr detaches it).
-    virtual void setUnlockedThemeToUpdate(ThemeUnlockedLayer* layer, const std::string& tag);
+    virtual void setUnlockedThemeToUpdate(DownloadProgressView* layer, const std::string& tag);
     virtual std::string getPackageMainFolder(const std::string& tag);
     virtual bool init();
 
@@ -115,7 +115,7 @@ protected:
     std::string packageKind;
 
     std::deque<std::string> downloadQueue;
-    ThemeUnlockedLayer* unlockedThemeLayer = nullptr;
+    DownloadProgressView* unlockedThemeLayer = nullptr;
     std::string unlockedThemeTag;
 
 private:

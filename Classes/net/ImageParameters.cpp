@@ -1,1 +1,1 @@
-#include "net/ImageParameters.h"
+#include "data/ImageParameters.h"

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "data/ImageParameters.h"
 #include "data/SmartLogger.h"
 #include "net/CurlTransfer.h"
-#include "net/ImageParameters.h"
 #include "net/TaskManager.h"
 
 LoadImageTask::LoadImageTask(const std::string& url, const std::string& filePath, int imageFormat, qx::Ref* target,

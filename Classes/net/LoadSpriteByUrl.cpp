@@ -1,7 +1,7 @@
 #include "net/LoadSpriteByUrl.h"
 
+#include "data/ImageParameters.h"
 #include "data/SmartLogger.h"
-#include "net/ImageParameters.h"
 #include "net/LoadImageTask.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"

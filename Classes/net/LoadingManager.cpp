@@ -5,7 +5,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/SmartLogger.h"
-#include "net/LoadingBar.h"
+#include "net/NetHooks.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 
@@ -86,12 +86,10 @@ void LoadingManager::displayLoadingWithTextAux(qx::Ref*) {
         text = loadingText;
         seconds = timeout;
     }
-    LoadingBar* bar = LoadingBar::create();
+    const auto& show = NetHooks::get().showLoadingOverlay;
+    qx::Node* bar = show ? show(scene, kOverlayZOrder, kOverlayTag, text) : nullptr;
     loadingBar = bar;
     if (!bar) return;
-    scene->addChild(bar, kOverlayZOrder, kOverlayTag);
-    bar->startLoading();
-    bar->addText(text);
     // On the overlay itself: the time-out goes with it, whoever removes it.
     // The timer keeps the manager alive as long as it may fire (an unshared manager could go first).
     qx::RefPtr<LoadingManager> self(this);

@@ -15,8 +15,6 @@
 
 #include "nodes/Node.h"
 
-class LoadingBar;
-
 class LoadingManager : public qx::Node {
 public:
     static constexpr int kOverlayTag = 20230909;
@@ -45,7 +43,7 @@ protected:
     std::string loadingText;
     float timeout = 0.f;
     // The overlay shown now; the scene owns it (only compared, never used once its scene is gone).
-    LoadingBar* loadingBar = nullptr;
+    qx::Node* loadingBar = nullptr;
 
 private:
     std::mutex _mutex;

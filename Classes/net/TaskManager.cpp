@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
+#include <string>
 
-#include "adventure/AdventureModeChallenge.h"
-#include "adventure/AdventureModeChallengeManager.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
@@ -21,21 +21,20 @@
 #include "data/HttpResponse.h"
 #include "data/LastSpinResultData.h"
 #include "data/ReplyReader.h"
+#include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/SymbolType.h"
 #include "net/CallbackTask.h"
 #include "net/CheckHostTask.h"
 #include "net/HttpFileRequestTask.h"
 #include "net/HttpRequestTask.h"
+#include "net/NetHooks.h"
 #include "net/NotificationTask.h"
 #include "net/ProgressNotificationTask.h"
 #include "net/TaskExecutor.h"
 #include "net/VerifyParams.h"
 #include "platform/Application.h"
 #include "platform/KeyValueStore.h"
-#include "stage/BaseStage.h"
-
-bool g_bIsDuringFacebookSync = false;
 
 std::atomic<TaskManager*> TaskManager::s_sharedTaskManager{nullptr};
 std::mutex TaskManager::s_caBundleMutex;
@@ -211,9 +210,9 @@ void TaskManager::reportAppStart() {
     fields["resolution"] = AssetNames::isHighRes() ? "hd" : "sd";
     std::string body = commonBody(fields);
     body = DataTools::addToPOST(body, AppSettings::collectionItemsToString(AppSettings::getAllCollectedItems()));
+    const auto& unlockedChallenges = NetHooks::get().unlockedChallenges;
     body = DataTools::addToPOST(
-        body, AppSettings::challengeItemsToString(
-                  AdventureModeChallengeManager::sharedManager()->getAllUnlockedChallengesSerialised()));
+        body, AppSettings::challengeItemsToString(unlockedChallenges ? unlockedChallenges() : nullptr));
     postURL(g_baseApiUrl + "reportappstart.php", body, "reportAppStart", this,
             callfuncO_selector(TaskManager::responseAppStart), POOL_REQUESTS);
 }
@@ -267,8 +266,9 @@ void TaskManager::reportLastSpinResult(const std::string& theme, LastSpinResultD
         }
     }
     std::string challengeId = "NO-CHALLENGE";
-    AdventureModeChallenge* challenge = AdventureModeChallengeManager::sharedManager()->getActiveChallenge();
-    if (g_isInChallenge && challenge) challengeId = challenge->getUUID();
+    const auto& activeChallenge = NetHooks::get().activeChallengeId;
+    const std::optional<std::string> activeId = activeChallenge ? activeChallenge() : std::nullopt;
+    if (g_isInChallenge && activeId) challengeId = *activeId;
     auto* app = dynamic_cast<AppServices*>(qx::Application::getInstance());
 
     std::map<std::string, std::string> fields;

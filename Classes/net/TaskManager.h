@@ -29,6 +29,7 @@
 
 #include "base/Ref.h"
 #include "base/Selectors.h"
+#include "data/AdsAndSyncGlobals.h"
 
 class LastSpinResultData;
 namespace qx {
@@ -37,9 +38,6 @@ class Dictionary;
 class Task;
 class TaskExecutor;
 class VerifyParams;
-
-// True from the moment the social-network sync request is sent until its reply has been handled.
-extern bool g_bIsDuringFacebookSync;
 
 struct PurchaseReport;
 

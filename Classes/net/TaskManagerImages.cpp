@@ -8,20 +8,20 @@
 
 #include "data/Dictionary.h"
 #include "data/HttpResponse.h"
+#include "data/ImageParameters.h"
 #include "data/LinkedFileNames.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
 #include "net/DownloadFileTask.h"
-#include "net/ImageParameters.h"
 #include "net/LoadImageTask.h"
 #include "net/LoadSpriteByUrl.h"
+#include "net/NetHooks.h"
 #include "net/TaskExecutor.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "renderer/Image.h"
-#include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 
@@ -149,7 +149,7 @@ void TaskManager::loadFacebookImageFromUrl(const std::string& url, const std::st
         refuseImage(this, "loadFacebookImageFromUrl", url, target, selector);
         return;
     }
-    FacebookManager::getInstance()->setFacebookImagePath(path);
+    if (const auto& setPath = NetHooks::get().setSocialImagePath) setPath(path);
     getExecutor()->runTaskOnAuxThread(new LoadImageTask(url, path, kFormatJpeg, target, selector), POOL_DOWNLOADS);
 }
 

@@ -13,17 +13,17 @@
 #include "data/Dictionary.h"
 #include "data/EventReports.h"
 #include "data/HttpResponse.h"
+#include "data/PurchaseLedger.h"
 #include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/StoreHooks.h"
 #include "data/String.h"
 #include "data/TZBlock.h"
+#include "net/OneSignalManager.h"
 #include "net/TaskManager.h"
 #include "net/VerifyParams.h"
 #include "net/VipStatusService.h"
 #include "platform/jni/JniHelper.h"
-#include "store/PurchaseLedger.h"
-#include "tools/OneSignalManager.h"
 
 namespace {
 

@@ -23,12 +23,12 @@
 #include "data/ProductValues.h"
 #include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
+#include "net/CoinStoreService.h"
 #include "net/DownloadFileTask.h"
 #include "net/LoadImageTask.h"
 #include "net/TaskExecutor.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
-#include "store/CoinStoreService.h"
 
 namespace {
 

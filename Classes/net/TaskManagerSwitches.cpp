@@ -13,10 +13,12 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/AssetNames.h"
+#include "data/CurrencyType.h"
 #include "data/DataTools.h"
 #include "data/DeviceBridge.h"
 #include "data/Dictionary.h"
 #include "data/HttpResponse.h"
+#include "data/ImageParameters.h"
 #include "data/Number.h"
 #include "data/ParseUtils.h"
 #include "data/ReplyReader.h"
@@ -24,12 +26,10 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "net/ImageParameters.h"
+#include "net/NetHooks.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "stage/BaseStage.h"
-#include "stage/SymbolRatesService.h"
 
 namespace {
 
@@ -238,12 +238,11 @@ void TaskManager::saveDynamicNoMoreCoinsImageParams(qx::Ref* imageParameters) {
 void TaskManager::responseTryLoadingOddsFromServer(qx::Ref* reply) {
     auto* response = dynamic_cast<HttpResponse*>(reply);
     if (!response || g_nPageState != 3 || response->getTag() != g_sCurrentTheme) return;
-    BaseStage* stage = BaseStage::Instance();
-    SymbolRatesService* odds = stage ? stage->getSymbolRatesService() : nullptr;
-    if (!odds) return;
+    const auto& oddsAnswered = NetHooks::get().oddsAnswered;
+    if (!oddsAnswered) return;
     const int64_t status = response->getStatus();
     const int narrowed = status > INT_MAX || status < INT_MIN ? -1 : static_cast<int>(status);
-    odds->responseTryLoadingOddsFromServer(narrowed, response->getBody());
+    oddsAnswered(narrowed, response->getBody());
 }
 
 void TaskManager::facebookConnectPromoImageResponse(qx::Ref* imageObject) {

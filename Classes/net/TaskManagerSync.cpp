@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "adventure/AdventureModeSyncService.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
@@ -41,11 +40,10 @@
 #include "data/Values.h"
 #include "net/AccountSyncGlobals.h"
 #include "net/LoadingManager.h"
+#include "net/NetHooks.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "social/FacebookManager.h"
-#include "stage/SpecialSpinResultController.h"
 
 bool g_fHasUserClickedFacebookConnect = false;
 
@@ -297,9 +295,10 @@ void TaskManager::responseSyncInformation(qx::Ref* reply) {
         auto challenges = document.FindMember("challenges");
         if (challenges != document.MemberEnd()) {
             qx::Array* records = challengeRecordsOf(challenges->value);
-            if (records->count() > 0) AdventureModeSyncService::restoreEveryMap(records);
+            const auto& restore = NetHooks::get().restoreAdventureMaps;
+            if (records->count() > 0 && restore) restore(records);
         }
-        SpecialSpinResultController::disableFirstExperienceSpin();
+        if (const auto& disable = NetHooks::get().disableFirstExperienceSpin) disable();
     }
 
     if (complete) {
@@ -358,12 +357,13 @@ void TaskManager::responseParamettersFromFacebook(qx::Ref* reply) {
     const HttpResponse* response = ReplyReader::read(reply, document, "TaskManager::responseParamettersFromFacebook");
     if (!response) return;
     SmartLogger::log("TaskManager::responseParamettersFromFacebook - details of the connected account received");
-    FacebookManager::getInstance()->saveUserData(response->getBody());
+    const NetHooks& hooks = NetHooks::get();
+    if (hooks.saveSocialUserData) hooks.saveSocialUserData(response->getBody());
     if (g_fHasUserClickedFacebookConnect) {
         g_fHasUserClickedFacebookConnect = false;
         getSyncInformation();
     }
-    FacebookManager::getInstance()->getFacebookGifts();
+    if (hooks.fetchSocialGifts) hooks.fetchSocialGifts();
 }
 
 void TaskManager::facebookConnect(qx::Ref* reply) {
@@ -372,7 +372,7 @@ void TaskManager::facebookConnect(qx::Ref* reply) {
                                      "Connection Error");
         return;
     }
-    FacebookManager::getInstance()->loginFB("settings_connect");
+    if (const auto& login = NetHooks::get().socialLogin) login("settings_connect");
     if (LobbyScreen* lobby = LobbyScreen::current()) lobby->setChangeAvatar(true);
 }
 

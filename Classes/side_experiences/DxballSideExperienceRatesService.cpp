@@ -7,8 +7,8 @@
 
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "tools/Tools.h"
 

@@ -8,6 +8,7 @@
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
+#include "data/FeatureThemes.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -52,7 +53,7 @@ FactionCombatSideExperience::~FactionCombatSideExperience() {
 }
 
 bool FactionCombatSideExperience::doesSideExperienceAppearsOnTheme(const std::string& tag) {
-    return tag == kTheme;
+    return FeatureThemes::hasFactionCombat(tag);
 }
 
 std::vector<int> FactionCombatSideExperience::getTriggeringSymbolsTypeForStage(const std::string& tag) {

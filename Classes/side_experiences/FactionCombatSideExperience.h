@@ -32,6 +32,7 @@
 
 #include "base/Ref.h"
 #include "base/Types.h"
+#include "data/FeatureThemes.h"
 #include "side_experiences/SideExperience.h"
 
 namespace qx {
@@ -51,7 +52,7 @@ class SymbolSprite;
 
 class FactionCombatSideExperience : public SideExperience {
 public:
-    static constexpr const char* kTheme = "valor_and_glory";
+    static constexpr const char* kTheme = FeatureThemes::kFactionCombatTheme;
     static constexpr int kLeftSymbolType = 1;
     static constexpr int kRightSymbolType = 0;
     static constexpr int kBattleThreshold = 3;

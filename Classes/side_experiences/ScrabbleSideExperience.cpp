@@ -10,6 +10,7 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/FeatureThemes.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
@@ -109,7 +110,7 @@ struct ScrabbleSideExperience::Runs {
 };
 
 bool ScrabbleSideExperience::doesSideExperienceAppearsOnTheme(const std::string& tag) {
-    return tag == "scrabble";
+    return FeatureThemes::hasScrabble(tag);
 }
 
 std::vector<std::string> ScrabbleSideExperience::getLinesFromText(const std::string& text) {

@@ -4,8 +4,8 @@
 
 #include <climits>
 
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
-#include "net/ReplyReader.h"
 
 namespace {
 

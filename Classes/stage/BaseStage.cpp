@@ -13,6 +13,7 @@
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
+#include "data/HttpResponse.h"
 #include "data/LastSpinResultData.h"
 #include "data/OwedPrizes.h"
 #include "data/PromotionsHook.h"
@@ -22,7 +23,6 @@
 #include "data/String.h"
 #include "data/Wallet.h"
 #include "menus/MenuItem.h"
-#include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
@@ -42,8 +42,6 @@
 
 using namespace qx;
 
-int g_eSpinType = 0;
-int g_eBetCurrencyType = 0;
 int g_nSpinCount = 0;
 
 const int nStopArray[kReelStopSteps] = {30, 26, 22, 18, 14, 10, 5, -1, -3, -5, -7, -9};

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/Selectors.h"
+#include "data/CurrencyType.h"
 #include "data/ShellGlobals.h"
 #include "nodes/Layer.h"
 #include "stage/BonusHost.h"
@@ -56,20 +57,13 @@ class SymbolInfo;
 class SymbolRatesService;
 class SymbolSprite;
 
-// How the running spin was paid for: 0 normal spin, 1 free spin, 2 re-spin.
-extern int g_eSpinType;
-// The currency of the machine's bet: 0 coins, 1 gems, 2 black diamonds.
-extern int g_eBetCurrencyType;
 // Spins started since the app started, across machines; not saved.
 extern int g_nSpinCount;
 // The payline count of the open machine's definition.
 extern int g_nMaxLineNum;
 
 // The bet tables, by bet index: the coin line bet, the whole gem bet, the black-diamond line bet; and the
-// player level at which each coin bet index opens.
-constexpr int kCoinBetCount = 20;
-constexpr int kGemBetCount = 14;
-constexpr int kBlackDiamondBetCount = 11;
+// player level at which each coin bet index opens (their sizes in data/CurrencyType.h).
 extern const float nBetArray[kCoinBetCount];
 extern const float nGemBetArray[kGemBetCount];
 extern const float nBlackDiamondBetArray[kBlackDiamondBetCount];

@@ -12,7 +12,6 @@
 #include "data/LastSpinResultData.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
-#include "data/SpecialTimedEvent.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "menus/MenuItem.h"
@@ -26,6 +25,7 @@
 #include "stage/SymbolSprite.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
+#include "tools/SpecialTimedEvent.h"
 #include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 

@@ -12,10 +12,10 @@
 
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
 #include "data/OutsideNumber.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
-#include "net/HttpResponse.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "tools/Tools.h"
 

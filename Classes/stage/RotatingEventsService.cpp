@@ -10,9 +10,9 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "tools/Tools.h"
 

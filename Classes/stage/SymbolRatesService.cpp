@@ -6,10 +6,10 @@
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
+#include "data/FeatureThemes.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/SymbolType.h"
-#include "stage/FeatureThemes.h"
 #include "stage/PayValueTable.h"
 #include "tools/Tools.h"
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "base/Selectors.h"
+#include "net/DownloadProgressView.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -25,7 +26,7 @@ class ProgressTimer;
 class Sprite;
 }  // namespace qx
 
-class ThemeUnlockedLayer : public ModalLayer {
+class ThemeUnlockedLayer : public ModalLayer, public DownloadProgressView {
 public:
     static constexpr int kReadyToDownloadMarkerTag = 14355477;
 
@@ -41,7 +42,7 @@ public:
     // without a match.
     static std::string getUnlockedTheme();
 
-    void setProgressBarPercentage(int percent);
+    void setProgressBarPercentage(int percent) override;
     void setPleaseWait(bool on);
     void loadDownloadProgressBars();
     void addTooltipPlayNowButton();

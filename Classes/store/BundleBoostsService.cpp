@@ -11,23 +11,23 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
-#include "casino_games/scratch_off/ScratchOffManager.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/OutsideNumber.h"
 #include "data/ParseUtils.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "nodes/Layer.h"
 #include "sprites/Sprite.h"
 #include "store/HourlyCollectBundleBoost.h"
 #include "store/ScratchCardBundleBoost.h"
 #include "store/ScratchCardBundleBoostLayer.h"
+#include "store/ScratchOffFeature.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
 #include "tools/Tools.h"
@@ -247,7 +247,7 @@ void BundleBoostsService::CreateBundleFromType(BUNDLE_BOOST_TYPE type, qx::Dicti
         return;
     }
     // A scratch card waits for its purchase, and needs the scratch-card package on the device.
-    if (!ScratchOffManager::isScratchOffCardFeatureAvailable()) return;
+    if (!ScratchOffFeature::isOnDevice()) return;
     ScratchCardBundleBoost* boost = ScratchCardBundleBoost::createWithParameters(parameters);
     if (!boost) return;
     boost->setBoostType(type);

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
-#include "net/ReplyReader.h"
 #include "platform/KeyValueStore.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
 #include "data/StoreHooks.h"
-#include "store/CoinStoreService.h"
+#include "net/CoinStoreService.h"
 #include "store/GemCoinStoreLayer.h"
 #include "store/SimpleCoinStoreLayer.h"
 #include "store/StoreLayer.h"

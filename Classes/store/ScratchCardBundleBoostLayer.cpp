@@ -9,11 +9,11 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
-#include "casino_games/scratch_off/ScratchOffManager.h"
 #include "data/Dictionary.h"
 #include "data/OutsideNumber.h"
 #include "data/OwedPrizes.h"
 #include "data/ParseUtils.h"
+#include "data/ReplyReader.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
@@ -22,9 +22,9 @@
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
-#include "net/ReplyReader.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "store/ScratchOffFeature.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
 #include "tools/TZFuncHelper.h"
@@ -110,7 +110,7 @@ bool ScratchCardBundleBoostLayer::isPrizeCreditable() const {
 }
 
 std::string ScratchCardBundleBoostLayer::image(const std::string& name) const {
-    return Tools::imageNameByFeatureTag(name, ScratchOffManager::kFeatureTag);
+    return Tools::imageNameByFeatureTag(name, ScratchOffFeature::kFeatureTag);
 }
 
 Dictionary* ScratchCardBundleBoostLayer::winDictionary() const {

@@ -10,8 +10,8 @@
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
+#include "net/CoinStoreService.h"
 #include "platform/FileUtils.h"
-#include "store/CoinStoreService.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -5,11 +5,11 @@
 
 #include "base/Director.h"
 #include "data/SmartLogger.h"
-#include "data/SpecialTimedEvent.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "sprites/Sprite.h"
+#include "tools/SpecialTimedEvent.h"
 #include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 

@@ -11,8 +11,8 @@
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
 #include "data/SmartLogger.h"
-#include "data/SpecialTimedEventLevelup.h"
 #include "platform/KeyValueStore.h"
+#include "tools/SpecialTimedEventLevelup.h"
 #include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 

@@ -3,12 +3,13 @@
 #include <climits>
 #include <cstdio>
 #include <new>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "collections/VipCollectionTools.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/SmartLogger.h"
@@ -96,8 +97,9 @@ VipCollectionManager* VipCollectionManager::sharedManager() {
 }
 
 bool VipCollectionManager::doesStageManagerHandleTheme(std::string tag) {
-    return AppSettings::isVipLoungeTheme(tag) && !VipCollectionTools::isVipCollectionCompleted() &&
-           tag != "tiger_blizzard_2" && tag != "romance_of_three_kingdoms";
+    const auto& completed = VipHooks::get().isVipCollectionCompleted;
+    return AppSettings::isVipLoungeTheme(tag) && completed && !completed() && tag != "tiger_blizzard_2" &&
+           tag != "romance_of_three_kingdoms";
 }
 
 bool VipCollectionManager::isVipSuitsWin() {
@@ -216,8 +218,10 @@ void VipCollectionManager::onVipCollectionRegistered() {
 
 std::string VipCollectionManager::getVipCollectionItemsTotals() {
     char text[32];
-    std::snprintf(text, sizeof text, "%d/%d", VipCollectionTools::getNumberOfCollectedVipCollectionItems(),
-                  VipCollectionTools::getTotalNumOfVipCollectionItems());
+    const VipHooks& hooks = VipHooks::get();
+    const int collected = hooks.collectedVipItemCount ? hooks.collectedVipItemCount() : 0;
+    const int total = hooks.totalVipItemCount ? hooks.totalVipItemCount() : 0;
+    std::snprintf(text, sizeof text, "%d/%d", collected, total);
     return text;
 }
 
@@ -298,11 +302,12 @@ void VipCollectionManager::onBtnStateChanged(Ref* object) {
 void VipCollectionManager::onResultSymbolProcessed(Ref*) {
     m_bWonThisSpin = false;
     if (!usedStage()) return;
-    const std::string tag = VipCollectionTools::getNextUncollectedVipItemTag();
-    if (!VipCollectionTools::isVipItemTagExist(tag)) return;
-    if (!shouldAddVipCollectionOnReels(tag)) return;
+    const auto& nextItem = VipHooks::get().nextUncollectedVipItem;
+    const std::optional<std::string> tag = nextItem ? nextItem() : std::nullopt;
+    if (!tag) return;
+    if (!shouldAddVipCollectionOnReels(*tag)) return;
     m_bWonThisSpin = true;
-    addNextVipCollectionItemOnReels(tag);
+    addNextVipCollectionItemOnReels(*tag);
 }
 
 bool VipCollectionManager::shouldAddVipCollectionOnReels(const std::string& tag) {
@@ -349,7 +354,8 @@ void VipCollectionManager::onProcessStopSpin(Ref*) {
     if (!m_bItemPending) return;
     BaseStage* stage = usedStage();
     const std::string tag = m_sPendingTag;
-    const bool added = VipCollectionTools::addVipCollectionItem(tag);
+    const auto& addItem = VipHooks::get().addVipItem;
+    const bool added = addItem && addItem(tag);
     m_bItemPending = false;
     m_sPendingTag.clear();
     if (!added) {
@@ -449,11 +455,12 @@ void VipCollectionManager::removePopup(int tag) {
 
 void VipCollectionManager::onVipCollectionItemCollectedPopup(const std::string& tag) {
     refreshVipCollectionSideSliderItemsNumberLabel();
-    if (VipCollectionTools::isVipCollectionCompleted()) {
+    const VipHooks& hooks = VipHooks::get();
+    if (!hooks.isVipCollectionCompleted || hooks.isVipCollectionCompleted()) {
         onVipCollectionLastItemCollectedPopup(tag);
         return;
     }
-    const int held = VipCollectionTools::getNumberOfCollectedVipCollectionItems();
+    const int held = hooks.collectedVipItemCount ? hooks.collectedVipItemCount() : 0;
     Sprite* art = m_bActive ? addPopup(kItemCollectedPopupTag,
                                        held == 1 ? "vip_collection_collected_first_item_screen"
                                                  : "vip_collection_collected_screen",
@@ -525,7 +532,8 @@ void VipCollectionManager::openVipCollectionHall(bool celebrate) {
     if (!m_bActive || !stage) return;
     SmartLogger::log("Opening Collection Hall");
     if (SoundHelper* sound = getSharedSoundHelper()) sound->stopAllEffects();
-    if (celebrate) VipCollectionTools::setDoesNeedToShowVipCollectionCompletionCelebration(true);
+    const auto& celebration = VipHooks::get().dueCompletionCelebration;
+    if (celebrate && celebration) celebration();
     Node* hall = makeCollectionHall();
     if (!hall) {
         SmartLogger::log("VipCollectionManager::openVipCollectionHall - the hall cannot open, back to the machine");

@@ -17,7 +17,7 @@
 #include "adventure/AdventureTestMaps.h"
 #include "app/AppServerFixture.h"
 #include "data/Dictionary.h"
-#include "net/HttpResponse.h"
+#include "data/HttpResponse.h"
 #include "platform/FileUtils.h"
 
 namespace {

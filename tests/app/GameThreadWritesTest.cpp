@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "data/ImageParameters.h"
 #include "data/LinkedFileNames.h"
-#include "data/SpecialTimedEvent.h"
 #include "events/christmas/ChristmasTools.h"
-#include "net/ImageParameters.h"
 #include "platform/BackgroundFileWriter.h"
 #include "platform/FileUtils.h"
 #include "platform/SyncCounters.h"
@@ -22,6 +21,7 @@
 #include "store/inbox/InboxService.h"
 #include "store/promotions/PromoPopupLayer.h"
 #include "support/GameTest.h"
+#include "tools/SpecialTimedEvent.h"
 
 namespace {
 

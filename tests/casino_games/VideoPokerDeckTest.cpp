@@ -12,8 +12,8 @@
 
 #include "casino_games/video_poker/VideoPokerDeck.h"
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
 #include "data/String.h"
-#include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "support/GameTest.h"
 #include "support/LocalGameServer.h"

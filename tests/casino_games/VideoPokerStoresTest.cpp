@@ -15,7 +15,6 @@
 #include "casino_games/video_poker/VideoPokerPayTable.h"
 #include "data/AppSettings.h"
 #include "data/ShellGlobals.h"
-#include "data/SpecialTimedEvent.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
@@ -27,6 +26,7 @@
 #include "store/CoinStoreLayer.h"
 #include "support/GameTest.h"
 #include "support/StoreProbe.h"
+#include "tools/SpecialTimedEvent.h"
 #include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 

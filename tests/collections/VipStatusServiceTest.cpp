@@ -8,8 +8,8 @@
 #include <string>
 
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
 #include "lobby/LobbyFixture.h"
-#include "net/HttpResponse.h"
 #include "net/NetFixture.h"
 #include "net/TaskManager.h"
 #include "net/VipStatusService.h"

@@ -13,12 +13,12 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/FacebookGift.h"
 #include "data/Number.h"
 #include "data/SuperCardMachineTable.h"
 #include "data/Values.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "social/FacebookGift.h"
 #include "support/EngineTest.h"
 #include "support/GameTest.h"
 

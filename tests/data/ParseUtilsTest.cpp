@@ -13,9 +13,9 @@
 #include "data/JsonConverter.h"
 #include "data/Number.h"
 #include "data/ParseUtils.h"
+#include "data/ReplyReader.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "net/ReplyReader.h"
 #include "support/EngineTest.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
 #include "data/SpinSpeed.h"
 #include "data/SymbolAnimationTable.h"
-#include "net/HttpResponse.h"
 #include "net/NetFixture.h"
 #include "platform/KeyValueStore.h"
 #include "support/GameTest.h"

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "data/SpecialTimedEvent.h"
-#include "net/HttpResponse.h"
-#include "net/ImageParameters.h"
+#include "data/HttpResponse.h"
+#include "data/ImageParameters.h"
 #include "renderer/Image.h"
 #include "support/GameTest.h"
+#include "tools/SpecialTimedEvent.h"
 #include "tools/SpecialTimedEventManager.h"
 
 namespace qxtest {

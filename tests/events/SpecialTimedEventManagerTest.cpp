@@ -13,11 +13,11 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
-#include "data/SpecialTimedEventLevelup.h"
 #include "events/SpecialTimedEventFixture.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
+#include "tools/SpecialTimedEventLevelup.h"
 #include "tools/SpecialTimedEventPromptLayer.h"
 #include "tools/Tools.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "data/SpecialTimedEventLevelup.h"
 #include "events/SpecialTimedEventFixture.h"
 #include "sprites/Sprite.h"
+#include "tools/SpecialTimedEventLevelup.h"
 
 namespace {
 

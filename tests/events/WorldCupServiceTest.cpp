@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
 #include "events/WorldCupService.h"
-#include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "support/GameTest.h"
 #include "support/LocalGameServer.h"

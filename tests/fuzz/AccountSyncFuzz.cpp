@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "data/BackupService.h"
+#include "data/HttpResponse.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "lobby/StageSelectLayer.h"
-#include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "social/FacebookLoginService.h"
 #include "social/FacebookManager.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "data/HttpResponse.h"
 #include "data/String.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 #include "social/AdManager.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "adventure/AdventureMapLayer.h"
+#include "data/HttpResponse.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
 

@@ -10,8 +10,8 @@
 #include "adventure/AdventureModeChallengeOddsService.h"
 #include "adventure/AdventureModeChallengeSupportService.h"
 #include "adventure/AdventureModeSyncUpdateService.h"
+#include "data/HttpResponse.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 
 namespace {
 

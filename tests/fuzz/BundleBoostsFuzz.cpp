@@ -8,9 +8,9 @@
 
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/HttpResponse.h"
 #include "data/String.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 #include "store/BundleBoostsService.h"
 #include "store/HourlyCollectBundleBoost.h"
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "data/Dictionary.h"
+#include "data/HttpResponse.h"
 #include "events/christmas/Christmas2018CenterLayer.h"
 #include "events/christmas/Christmas2018Gift.h"
 #include "events/christmas/Christmas2018Manager.h"
 #include "events/christmas/Christmas2018Service.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/HttpResponse.h"
 #include "events/christmas/ChristmasFBGiftReceiveLayer.h"
 #include "events/christmas/ChristmasFacebookPicker.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "menus/MenuItemToggle.h"
-#include "net/HttpResponse.h"
 #include "nodes/Scene.h"
 #include "platform/jni/JniHelper.h"
 #include "social/FacebookManager.h"

@@ -14,9 +14,9 @@
 
 #include "data/AppSettings.h"
 #include "data/BackupService.h"
+#include "data/HttpResponse.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "lobby/StageSelectLayer.h"
-#include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/HttpResponse.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 #include "nodes/Scene.h"
 #include "store/promotions/EmailPromoLayer.h"
 #include "store/promotions/PromotionsManager.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/NotificationCenter.h"
+#include "data/HttpResponse.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 #include "nodes/Scene.h"
 #include "store/GiftInStoreService.h"
 #include "store/SimpleCoinStoreLayer.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/Dictionary.h"
+#include "data/HttpResponse.h"
 #include "events/EasterEgg2018.h"
 #include "events/EasterEgg2018Manager.h"
 #include "events/EasterEgg2018Service.h"
@@ -19,7 +20,6 @@
 #include "events/WorldCup2018Manager.h"
 #include "events/WorldCup2018Service.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 
 namespace {
 

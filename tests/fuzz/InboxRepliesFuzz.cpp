@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "data/Dictionary.h"
+#include "data/HttpResponse.h"
 #include "data/ObjectWrapper.h"
 #include "data/String.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 #include "store/inbox/InboxManager.h"
 #include "store/inbox/InboxMessageData.h"
 #include "store/inbox/InboxService.h"

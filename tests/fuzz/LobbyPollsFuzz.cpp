@@ -9,12 +9,12 @@
 
 #include "app/GameApplication.h"
 #include "data/GameConstants.h"
+#include "data/HttpResponse.h"
 #include "events/christmas/ChristmasWorkShopOddsService.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "net/BannerDownloadManager.h"
-#include "net/HttpResponse.h"
+#include "net/OneSignalManager.h"
 #include "net/TaskManager.h"
-#include "tools/OneSignalManager.h"
 #include "tools/PayingUserStatusService.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/HttpResponse.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "machines/grid/MatchAnyMachine.h"
-#include "net/HttpResponse.h"
 #include "tools/Tools.h"
 
 namespace {

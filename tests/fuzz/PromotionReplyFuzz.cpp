@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/HttpResponse.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 #include "platform/FileUtils.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/Tools.h"

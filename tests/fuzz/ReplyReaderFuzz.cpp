@@ -10,9 +10,9 @@
 #include <string>
 
 #include "base/AutoreleasePool.h"
+#include "data/HttpResponse.h"
+#include "data/ReplyReader.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
-#include "net/ReplyReader.h"
 
 namespace {
 

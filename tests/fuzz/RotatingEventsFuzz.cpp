@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/HttpResponse.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 #include "stage/RotatingEventsService.h"
 
 namespace {

@@ -11,10 +11,10 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
 #include "events/ValentineStageManagerService.h"
 #include "events/WorldCupService.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 
 namespace {
 

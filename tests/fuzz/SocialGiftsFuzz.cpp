@@ -11,9 +11,9 @@
 
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/FacebookGift.h"
+#include "data/HttpResponse.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
-#include "social/FacebookGift.h"
 #include "social/FacebookManager.h"
 #include "social/FacebookUser.h"
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/SpecialTimedEvent.h"
-#include "data/SpecialTimedEventLevelup.h"
+#include "data/HttpResponse.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
+#include "tools/SpecialTimedEvent.h"
+#include "tools/SpecialTimedEventLevelup.h"
 #include "tools/SpecialTimedEventManager.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/DailySale.h"
+#include "data/HttpResponse.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "net/VerifyParams.h"
 

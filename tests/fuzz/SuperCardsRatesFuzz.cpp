@@ -7,8 +7,8 @@
 
 #include "collections/SuperCardsMetaDataService.h"
 #include "collections/SuperCardsRatesService.h"
+#include "data/HttpResponse.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "collections/SuperCardsMetaDataService.h"
 #include "collections/SuperCardsTools.h"
 #include "data/Dictionary.h"
+#include "data/HttpResponse.h"
 #include "data/Values.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "data/HttpResponse.h"
 #include "data/SmartLogger.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "net/HttpFileResponse.h"
-#include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "net/VersionUpdateManager.h"
 #include "net/VipStatusService.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "casino_games/video_poker/VideoPokerDeck.h"
+#include "data/HttpResponse.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/Ref.h"
+#include "data/HttpResponse.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "net/HttpResponse.h"
 #include "vip/VipWelcomePages.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "JavaHalfStandIns.h"
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
+#include "net/CoinStoreService.h"
 #include "net/TaskManager.h"
 #include "platform/jni/JniHelper.h"
-#include "store/CoinStoreService.h"
 #include "support/GameTest.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
 #include "data/String.h"
 #include "events/christmas/ChristmasWorkShopOddsService.h"
-#include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "stage/StageFixture.h"
 #include "support/LocalGameServer.h"

@@ -10,7 +10,7 @@
 #include "../../bench/GridReferences.h"
 #include "base/AutoreleasePool.h"
 #include "data/AppSettings.h"
-#include "net/HttpResponse.h"
+#include "data/HttpResponse.h"
 #include "nodes/Scene.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "base/WallClock.h"
-#include "data/SpecialTimedEvent.h"
 #include "labels/LabelBMFont.h"
 #include "machines/GridMachineFixture.h"
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"
+#include "tools/SpecialTimedEvent.h"
 #include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
 #include "machines/MatchAnyFixture.h"
 #include "machines/grid/MatchAnyMachine.h"
-#include "net/HttpResponse.h"
 #include "nodes/Scene.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
 #include "data/LastSpinResultData.h"
 #include "machines/reels/ShuffleStage.h"
 #include "menus/MenuItem.h"
-#include "net/HttpResponse.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "stage/StageFixture.h"

@@ -15,9 +15,9 @@
 #include "data/CoinPackSaleData.h"
 #include "data/DailySale.h"
 #include "data/GemPackSaleData.h"
+#include "net/CoinStoreService.h"
 #include "net/StoreCatalogueFixture.h"
 #include "platform/FileUtils.h"
-#include "store/CoinStoreService.h"
 #include "store/promotions/PromotionsManager.h"
 
 using apptest::AppServerTest;

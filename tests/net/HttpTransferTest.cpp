@@ -9,16 +9,16 @@
 #include <mutex>
 #include <set>
 
+#include "data/ImageParameters.h"
+#include "data/ReplyReader.h"
 #include "net/CheckHostTask.h"
 #include "net/DownloadFileTask.h"
 #include "net/HttpFileRequestTask.h"
 #include "net/HttpFileResponse.h"
 #include "net/HttpRequestTask.h"
-#include "net/ImageParameters.h"
 #include "net/LoadImageTask.h"
 #include "net/LoadSpriteByUrl.h"
 #include "net/NetFixture.h"
-#include "net/ReplyReader.h"
 #include "net/TaskExecutor.h"
 #include "tools/Tools.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "data/Dictionary.h"
+#include "data/ImageParameters.h"
 #include "data/LinkedFileNames.h"
 #include "data/String.h"
-#include "net/ImageParameters.h"
 #include "net/LoadImageTask.h"
 #include "net/LoadSpriteByUrl.h"
 #include "net/NetFixture.h"

@@ -6,12 +6,12 @@
 
 #include "base/Director.h"
 #include "labels/LabelTTF.h"
-#include "net/LoadingBar.h"
 #include "net/LoadingManager.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "platform/PackageManifest.h"
 #include "sprites/Sprite.h"
+#include "tools/LoadingBar.h"
 #include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 

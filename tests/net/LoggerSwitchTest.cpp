@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "base/WallClock.h"
+#include "data/HttpResponse.h"
 #include "data/SmartLogger.h"
 #include "net/HttpFileResponse.h"
-#include "net/HttpResponse.h"
 #include "net/LoadingManager.h"
 #include "net/NetFixture.h"
 #include "net/TaskExecutor.h"

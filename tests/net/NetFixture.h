@@ -18,7 +18,7 @@
 #include "base/Director.h"
 #include "base/Ref.h"
 #include "data/AppSettings.h"
-#include "net/HttpResponse.h"
+#include "data/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "support/EngineTest.h"
 #include "support/GameTest.h"

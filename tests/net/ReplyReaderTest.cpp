@@ -14,17 +14,17 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
 #include "data/OutsideNumber.h"
+#include "data/ReplyReader.h"
 #include "data/String.h"
-#include "net/HttpResponse.h"
 #include "net/NetFixture.h"
-#include "net/ReplyReader.h"
+#include "net/OneSignalManager.h"
 #include "net/TaskExecutor.h"
 #include "net/VipStatusService.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "stage/SpecialSpinResultController.h"
-#include "tools/OneSignalManager.h"
 #include "tools/PayingUserStatusService.h"
 
 using qxtest::LocalGameServer;

@@ -8,7 +8,7 @@
 
 #include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
-#include "net/HttpResponse.h"
+#include "data/HttpResponse.h"
 #include "net/NetFixture.h"
 #include "net/TaskExecutor.h"
 #include "platform/KeyValueStore.h"

@@ -8,8 +8,8 @@
 #include "app/AppServerFixture.h"
 #include "data/DailySale.h"
 #include "data/PlatformTools.h"
+#include "net/CoinStoreService.h"
 #include "platform/jni/JniHelper.h"
-#include "store/CoinStoreService.h"
 
 namespace nettest {
 

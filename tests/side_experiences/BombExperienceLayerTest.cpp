@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
 #include "labels/LabelBMFont.h"
 #include "machines/grid/MatchAnyMachine.h"
 #include "machines/grid/MatchGridCell.h"
 #include "menus/MenuItemSprite.h"
-#include "net/HttpResponse.h"
 #include "nodes/Scene.h"
 #include "side_experiences/BombExperienceLayer.h"
 #include "side_experiences/PackageHostFixture.h"

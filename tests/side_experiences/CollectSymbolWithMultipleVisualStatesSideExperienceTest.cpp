@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
 #include "machines/SideExperienceProbe.h"
 #include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "menus/MenuItem.h"
-#include "net/HttpResponse.h"
 #include "nodes/Layer.h"
 #include "side_experiences/Christmas2016WinLayer.h"
 #include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperience.h"

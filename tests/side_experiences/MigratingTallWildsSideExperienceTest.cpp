@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/NotificationCenter.h"
+#include "data/HttpResponse.h"
 #include "machines/SideExperienceProbe.h"
-#include "net/HttpResponse.h"
 #include "side_experiences/MigratingTallWildsSideExperience.h"
 #include "side_experiences/MigratingTallWildsSideExperienceRatesService.h"
 #include "side_experiences/PackageHostFixture.h"

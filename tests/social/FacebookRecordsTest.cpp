@@ -9,8 +9,8 @@
 
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/FacebookGift.h"
 #include "social/FacebookFriendData.h"
-#include "social/FacebookGift.h"
 #include "social/FacebookUser.h"
 #include "support/GameTest.h"
 

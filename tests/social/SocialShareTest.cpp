@@ -9,8 +9,8 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/ImageParameters.h"
 #include "data/String.h"
-#include "net/ImageParameters.h"
 #include "nodes/LayerColor.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"

@@ -10,7 +10,7 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
-#include "net/HttpResponse.h"
+#include "data/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "stage/ExperienceFactorService.h"
 #include "support/GameTest.h"

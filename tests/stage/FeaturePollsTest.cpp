@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
 #include "data/Wallet.h"
-#include "net/HttpResponse.h"
 #include "net/NetFixture.h"
 #include "net/TaskManager.h"
 #include "stage/PuzzleRatesService.h"

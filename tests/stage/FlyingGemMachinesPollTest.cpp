@@ -5,8 +5,8 @@
 #include <string>
 
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
 #include "data/Wallet.h"
-#include "net/HttpResponse.h"
 #include "platform/FileUtils.h"
 #include "stage/SurpriseStage.h"
 #include "tools/Tools.h"

@@ -11,16 +11,16 @@
 #include "base/WallClock.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
-#include "data/SpecialTimedEvent.h"
+#include "data/HttpResponse.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
-#include "net/HttpResponse.h"
 #include "nodes/ProgressTimer.h"
 #include "stage/ControlsFixture.h"
 #include "stage/ExperienceFactorService.h"
 #include "stage/SpinOptionsLayer.h"
+#include "tools/SpecialTimedEvent.h"
 #include "tools/SpecialTimedEventManager.h"
 
 namespace {

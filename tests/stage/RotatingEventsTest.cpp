@@ -11,7 +11,7 @@
 
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
-#include "net/HttpResponse.h"
+#include "data/HttpResponse.h"
 #include "net/NetFixture.h"
 #include "stage/RotatingEventsService.h"
 #include "tools/Tools.h"

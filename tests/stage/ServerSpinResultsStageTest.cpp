@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "data/HttpResponse.h"
 #include "data/LastSpinResultData.h"
-#include "net/HttpResponse.h"
 #include "stage/GameStats.h"
 #include "stage/SpecialSpinResultController.h"
 #include "stage/StageFixture.h"

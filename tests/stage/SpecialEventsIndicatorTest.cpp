@@ -5,10 +5,10 @@
 #include <string>
 
 #include "base/WallClock.h"
-#include "data/SpecialTimedEvent.h"
 #include "labels/LabelBMFont.h"
 #include "sprites/Sprite.h"
 #include "stage/EvaluationStage.h"
+#include "tools/SpecialTimedEvent.h"
 #include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 

@@ -15,9 +15,9 @@
 
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/HttpResponse.h"
 #include "data/Plist.h"
 #include "data/String.h"
-#include "net/HttpResponse.h"
 #include "net/NetFixture.h"
 #include "net/TaskManager.h"
 #include "platform/BackgroundFileWriter.h"

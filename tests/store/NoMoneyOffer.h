@@ -10,8 +10,8 @@
 #include "app/GameApplication.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/ImageParameters.h"
 #include "data/String.h"
-#include "net/ImageParameters.h"
 #include "net/TaskManager.h"
 
 namespace storetest {

@@ -13,7 +13,7 @@
 #include "data/BlackDiamondPackSaleData.h"
 #include "data/CoinPackSaleData.h"
 #include "data/GemPackSaleData.h"
-#include "store/CoinStoreService.h"
+#include "net/CoinStoreService.h"
 #include "store/StoreLayer.h"
 #include "support/GameTest.h"
 

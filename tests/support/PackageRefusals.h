@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "net/HttpResponse.h"
+#include "data/HttpResponse.h"
 #include "net/TaskManager.h"
 
 namespace qxtest {

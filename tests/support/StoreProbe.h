@@ -7,8 +7,8 @@
 //   EXPECT_EQ(qxtest::StoreProbe::pageOf(lobby->getStoreOpener()), qxtest::StoreProbe::Page::COINS);
 //   qxtest::StoreProbe::pressTab(lobby->getStoreOpener());   // to the gem store
 
+#include "net/CoinStoreService.h"
 #include "store/CoinStoreLayer.h"
-#include "store/CoinStoreService.h"
 #include "store/GemCoinStoreLayer.h"
 #include "store/SimpleCoinStoreLayer.h"
 #include "store/StoreLayer.h"

@@ -9,10 +9,10 @@
 #include "app/GameApplication.h"
 #include "base/WallClock.h"
 #include "data/AppSettings.h"
-#include "data/SpecialTimedEvent.h"
-#include "data/SpecialTimedEventLevelup.h"
 #include "platform/KeyValueStore.h"
 #include "support/GameTest.h"
+#include "tools/SpecialTimedEvent.h"
+#include "tools/SpecialTimedEventLevelup.h"
 #include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 

@@ -11,12 +11,12 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "net/NetFixture.h"
+#include "net/OneSignalManager.h"
 #include "net/TaskExecutor.h"
 #include "net/TaskManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "support/LocalGameServer.h"
-#include "tools/OneSignalManager.h"
 #include "tools/PayingUserStatusService.h"
 
 namespace {

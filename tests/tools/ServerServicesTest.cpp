@@ -11,14 +11,14 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
-#include "net/HttpResponse.h"
+#include "data/HttpResponse.h"
+#include "net/OneSignalManager.h"
 #include "net/TaskManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "support/GameTest.h"
 #include "support/LocalGameServer.h"
 #include "support/WorkerWait.h"
-#include "tools/OneSignalManager.h"
 #include "tools/PayingUserStatusService.h"
 
 namespace {

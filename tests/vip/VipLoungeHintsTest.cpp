@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "data/HttpResponse.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
-#include "net/HttpResponse.h"
 #include "net/VipStatusService.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"

@@ -12,10 +12,10 @@
 
 #include "app/NativeCallbacks.h"
 #include "base/Director.h"
+#include "data/HttpResponse.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/AccountSyncGlobals.h"
-#include "net/HttpResponse.h"
 #include "net/LoadingManager.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"

@@ -6,19 +6,18 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
-#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "data/AppServices.h"
 #include "data/Dictionary.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "menus/Menu.h"
-#include "net/ContentManager.h"
-#include "net/FeatureDownloadManager.h"
+#include "net/CoinStoreService.h"
 #include "nodes/LayerColor.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
-#include "store/CoinStoreService.h"
+#include "store/ScratchOffFeature.h"
 #include "store/promotions/PromotionsManager.h"
+#include "store/promotions/ScratchOffCardPromoData.h"
 #include "tools/AnalyticX.h"
 #include "tools/ModalLayer.h"
 #include "tools/Tools.h"
@@ -102,8 +101,7 @@ void ScratchOffManager::stopObserving(const char* name) {
 }
 
 bool ScratchOffManager::isScratchOffCardFeatureAvailable() {
-    FeatureDownloadManager* downloads = ContentManager::sharedContentManager()->getFeatureDownloadManager();
-    return downloads && !downloads->shouldDownloadPackage(kFeatureTag);
+    return ScratchOffFeature::isOnDevice();
 }
 
 bool ScratchOffManager::isFlowOpen() const {

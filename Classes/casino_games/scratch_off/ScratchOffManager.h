@@ -29,6 +29,7 @@
 #include "base/Selectors.h"
 #include "base/Types.h"
 #include "casino_games/scratch_off/ScratchOffAwardCardLayer.h"
+#include "store/ScratchOffFeature.h"
 
 namespace qx {
 class Node;
@@ -43,7 +44,7 @@ class ScratchOffCardPromoData;
 
 class ScratchOffManager : public qx::Ref {
 public:
-    static constexpr const char* kFeatureTag = "scratch_off_card";
+    static constexpr const char* kFeatureTag = ScratchOffFeature::kFeatureTag;
     static constexpr const char* kCompletedEvent = "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT";
     static constexpr const char* kCancelledEvent = "PURCHASE_CANCELLED_EVENT";
     static constexpr const char* kCardWonEvent = "SCRATCH_CARD_WON";

@@ -6,7 +6,6 @@
 
 #include "actions/Actions.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
-#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "casino_games/scratch_off/ScratchOffManager.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
@@ -15,6 +14,7 @@
 #include "menus/MenuItemImage.h"
 #include "nodes/LayerColor.h"
 #include "sprites/Sprite.h"
+#include "store/promotions/ScratchOffCardPromoData.h"
 #include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 

@@ -12,11 +12,11 @@
 
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
-#include "net/HttpResponse.h"
 #include "net/LoadingManager.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"

@@ -45,6 +45,7 @@
 #include "casino_games/video_poker/VideoPokerCard.h"
 #include "machines/grid/GridLevelDisplay.h"
 #include "nodes/Layer.h"
+#include "store/promotions/VideoPokerScreen.h"
 
 class ComponentPlayer;
 class LevelComplete;
@@ -69,11 +70,10 @@ constexpr int kPokerBetCount = 11;
 extern const int pokerBetArray[kPokerBetCount];
 extern const int pokerLevelRaiseBetArray[kPokerBetCount];
 
-class VideoPokerLayer : public qx::Layer {
+class VideoPokerLayer : public qx::Layer, public VideoPokerScreen {
 public:
     static constexpr const char* kThemeTag = "video_poker";
     static constexpr int kPageState = 6;
-    static constexpr int kVipSlidingPromoZOrder = 5;
     static constexpr int kNoMoneyLayerZOrder = 21;
     static constexpr int kTransitionZOrder = 21;
     static constexpr int kLevelCompletePopupTag = 6546445;
@@ -112,22 +112,23 @@ public:
     std::string getThemeTag() const { return kThemeTag; }
 
     // Keeps the tab shown over the game (a reference while the game lives), replacing one kept before.
-    void registerVipSlidingPromoLayer(VipSlidingPromoLayer* layer);
+    void registerVipSlidingPromoLayer(VipSlidingPromoLayer* layer) override;
     VipSlidingPromoLayer* getVipSlidingPromoLayer() const { return vipSlidingPromo; }
 
     // The bet in coins (a stake set from outside with setBetSum holds until the bet next changes).
-    double getBetSum() const { return betSum; }
+    double getBetSum() const override { return betSum; }
     void setBetSum(double bet) { betSum = bet; }
     // Where bought currency flies: a label given by setBalanceLabels, else the top bar's places.
-    qx::Vec2 getGlobalLabelBalancePosition();
-    qx::Vec2 getGlobalLabelGemsPosition();
-    qx::Vec2 getBlackDiamondsBalanceLabelGlobalPosition();
+    qx::Vec2 getGlobalLabelBalancePosition() override;
+    qx::Vec2 getGlobalLabelGemsPosition() override;
+    qx::Vec2 getBlackDiamondsBalanceLabelGlobalPosition() override;
     void setBalanceLabels(qx::Node* coins, qx::Node* gems, qx::Node* blackDiamonds);
 
     // The menu button: leaves for the lobby while touches are on and no hand is played, or a won hand offers
     // take win or double (the win is paid as take win pays it); once.
     virtual void onBackHome(qx::Ref* sender = nullptr);
-    bool isLeaving() const { return isExiting; }
+    bool isLeaving() const override { return isExiting; }
+    qx::Node* screenNode() override { return this; }
     // The game's touches go off or on: posts "BASESTAGE_SET_BTN_STATES" with the bool "state".
     virtual void setButtonsEnabled(bool enabled);
     void disableTouches();

@@ -10,7 +10,6 @@
 #include "data/Dictionary.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
-#include "data/SpecialTimedEvent.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/Node.h"
@@ -21,6 +20,7 @@
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
 #include "tools/SoundHelper.h"
+#include "tools/SpecialTimedEvent.h"
 #include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 

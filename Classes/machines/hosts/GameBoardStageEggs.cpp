@@ -1,12 +1,14 @@
 // GameBoardStage: the egg hunt on the reels, the egg's flight and the egg screens that hold the spin.
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
-#include "collections/Collection.h"
-#include "collections/Collections.h"
 #include "data/AppSettings.h"
+#include "data/DataHooks.h"
 #include "data/SmartLogger.h"
 #include "machines/hosts/EasterEggCollectedScreen.h"
 #include "machines/hosts/EasterEggCollectionCompleted.h"
@@ -37,6 +39,22 @@ Sprite* eggPicture(const std::string& tag) {
                                   Size(60.f, 75.f), "GameBoardStage");
 }
 
+// The hunt's catalogue of eggs, its shared collection record reread first; nothing without a record.
+std::optional<std::vector<std::string>> huntItems() {
+    const auto& items = DataHooks::get().collectionItems;
+    return items ? items(GameBoardStage::kHuntCollection) : std::nullopt;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// Every egg of the catalogue is held; an empty catalogue is complete.
+bool isHuntComplete(const std::vector<std::string>& hunt) {
+    const std::vector<std::string> held = AppSettings::getCollection(GameBoardStage::kHuntCollection);
+    return std::all_of(hunt.begin(), hunt.end(), [&held](const std::string& egg) { return contains(held, egg); });
+}
+
 }  // namespace
 
 // ---- the egg to find ---------------------------------------------------------------------------------------------
@@ -46,10 +64,10 @@ bool GameBoardStage::hasCollectionToFind(const std::string& tag) {
 }
 
 void GameBoardStage::loadCurrentEgg() {
-    Collection* hunt = Collections::getCollectionByTag(kHuntCollection);
-    if (hunt) {
-        for (const std::string& item : hunt->getCollectionItemsArray()) {
-            if (!hunt->wasItemCollected(item)) {
+    if (const std::optional<std::vector<std::string>> hunt = huntItems()) {
+        const std::vector<std::string> held = AppSettings::getCollection(kHuntCollection);
+        for (const std::string& item : *hunt) {
+            if (!contains(held, item)) {
                 m_sCurrentEgg = item;
                 break;
             }
@@ -79,8 +97,8 @@ void GameBoardStage::addEasterSymbolsToReels() {
         placeDieOnADrawnNormalCell();
         return;
     }
-    Collection* hunt = Collections::getCollectionByTag(kHuntCollection);
-    if (!hunt || hunt->isComplete()) {
+    const std::optional<std::vector<std::string>> hunt = huntItems();
+    if (!hunt || isHuntComplete(*hunt)) {
         m_bEggWon = false;
     } else {
         m_bEggWon = shouldWinEgg();

@@ -9,9 +9,10 @@
 #include <string>
 
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "machines/reels/ReSpinMachine.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "stage/SymbolSprite.h"
 #include "tools/RandomSource.h"
@@ -47,17 +48,6 @@ const rapidjson::Value* group(const rapidjson::Document& document, const char* n
     auto member = document.FindMember(name);
     if (member == document.MemberEnd() || !member->value.IsObject()) return nullptr;
     return &member->value;
-}
-
-const char* currencyName(int currency) {
-    switch (currency) {
-        case 1:
-            return "gems";
-        case 2:
-            return "black_diamonds";
-        default:
-            return "coins";
-    }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/Dictionary.h"
 #include "data/LobbyScreen.h"
 #include "data/ParseUtils.h"
@@ -12,12 +11,14 @@
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
 #include "machines/grid/MatchAnyMachine.h"
+#include "net/CoinStoreService.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "store/BundleBoostsService.h"
-#include "store/CoinStoreService.h"
 #include "store/inbox/PackPromoData.h"
+#include "store/promotions/PromotionsScreenHooks.h"
+#include "store/promotions/VideoPokerScreen.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -464,10 +465,10 @@ bool PackOfferElements::balanceTargetOfScreen(Node* screen, OfferCurrency curren
                                &MatchAnyMachine::getGemBalanceLabelGlobalPosition,
                                &MatchAnyMachine::getBlackDiamondsBalanceLabelGlobalPosition, target);
     }
-    if (auto* poker = dynamic_cast<VideoPokerLayer*>(screen)) {
-        return labelOfCurrency(poker, poker->isLeaving(), currency, &VideoPokerLayer::getGlobalLabelBalancePosition,
-                               &VideoPokerLayer::getGlobalLabelGemsPosition,
-                               &VideoPokerLayer::getBlackDiamondsBalanceLabelGlobalPosition, target);
+    if (VideoPokerScreen* poker = VideoPokerScreen::of(screen)) {
+        return labelOfCurrency(poker, poker->isLeaving(), currency, &VideoPokerScreen::getGlobalLabelBalancePosition,
+                               &VideoPokerScreen::getGlobalLabelGemsPosition,
+                               &VideoPokerScreen::getBlackDiamondsBalanceLabelGlobalPosition, target);
     }
     return false;
 }
@@ -479,7 +480,10 @@ bool PackOfferElements::balanceTargetOfPage(int page, OfferCurrency currency, Ve
         case 5:
             return balanceTargetOfScreen(MatchAnyMachine::Instance(), currency, target);
         case 6:
-            return balanceTargetOfScreen(VideoPokerLayer::Instance(), currency, target);
+            if (VideoPokerScreen* poker = PromotionsScreenHooks::currentVideoPoker()) {
+                return balanceTargetOfScreen(poker->screenNode(), currency, target);
+            }
+            return false;
         default:
             return false;
     }

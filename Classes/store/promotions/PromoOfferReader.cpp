@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "data/ParseUtils.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
-#include "net/ReplyReader.h"
 #include "tools/EmailPromoData.h"
 
 namespace {

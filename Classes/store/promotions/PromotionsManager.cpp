@@ -3,7 +3,6 @@
 #include <new>
 
 #include "base/NotificationCenter.h"
-#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "data/AppSettings.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
@@ -20,6 +19,7 @@
 #include "store/promotions/InteractiveVideoPromoLayer.h"
 #include "store/promotions/LobbyFeaturedPromoData.h"
 #include "store/promotions/OpenUrlPromoLayer.h"
+#include "store/promotions/ScratchOffCardPromoData.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "base/Ref.h"
-#include "store/PurchaseLedger.h"
+#include "data/PurchaseLedger.h"
 
 namespace qx {
 class Dictionary;

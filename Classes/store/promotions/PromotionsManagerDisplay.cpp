@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "adventure/AdventureMapLayer.h"
 #include "base/NotificationCenter.h"
-#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/Dictionary.h"
 #include "data/ShellGlobals.h"
 #include "data/String.h"
@@ -34,7 +32,9 @@
 #include "store/promotions/InteractiveVideoPromoLayer.h"
 #include "store/promotions/OpenUrlPromoLayer.h"
 #include "store/promotions/PromotionsManager.h"
+#include "store/promotions/PromotionsScreenHooks.h"
 #include "store/promotions/SinglePackPromoLayer.h"
+#include "store/promotions/VideoPokerScreen.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/Tools.h"
@@ -79,7 +79,7 @@ void shift(qx::Node* popup) {
 void placePackOffer(qx::Node* popup, qx::Node* parent, int zOrder) {
     if (dynamic_cast<BaseStage*>(parent)) {
         parent->addChild(popup, 28);
-    } else if (dynamic_cast<AdventureMapLayer*>(parent)) {
+    } else if (PromotionsScreenHooks::isOnAdventureMap(parent)) {
         parent->addChild(popup, zOrder);
     } else {
         if (!pageIsOneOf({2, 5, 6})) shift(popup);
@@ -98,7 +98,7 @@ void PromotionsManager::postNotificationPromoDisplayed(const std::string& promoI
 
 bool PromotionsManager::displaySinglePackPromo(SinglePackPromoLayer* popup, qx::Node* parent, int zOrder) {
     if (!popup || !parent || duringTransition(parent, "single pack promo")) return false;
-    if (dynamic_cast<AdventureMapLayer*>(parent)) popup->setPositionX(0.f);
+    if (PromotionsScreenHooks::isOnAdventureMap(parent)) popup->setPositionX(0.f);
     placePackOffer(popup, parent, zOrder);
     popup->show();
     const std::string promoId = popup->getPromoData() ? popup->getPromoData()->promoId : std::string();
@@ -123,8 +123,8 @@ bool PromotionsManager::displayVipSlidingPromo(VipSlidingPromoLayer* popup, qx::
     const std::string promoId = popup->getPromoData() ? popup->getPromoData()->promoId : std::string();
     bool placed = false;
     if (g_nPageState == 6) {
-        if (VideoPokerLayer* poker = VideoPokerLayer::Instance()) {
-            poker->addChild(popup, VideoPokerLayer::kVipSlidingPromoZOrder);
+        if (VideoPokerScreen* poker = PromotionsScreenHooks::currentVideoPoker()) {
+            poker->screenNode()->addChild(popup, VideoPokerScreen::kVipSlidingPromoZOrder);
             poker->registerVipSlidingPromoLayer(popup);
             placed = true;
         }

@@ -11,8 +11,6 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
-#include "casino_games/scratch_off/ScratchOffManager.h"
 #include "data/Dictionary.h"
 #include "data/ObjectWrapper.h"
 #include "data/SmartLogger.h"
@@ -20,11 +18,14 @@
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "stage/BaseStage.h"
+#include "store/ScratchOffFeature.h"
 #include "store/inbox/InboxManager.h"
 #include "store/inbox/InboxMessageData.h"
 #include "store/promotions/LobbyFeaturedPromoData.h"
 #include "store/promotions/PromoOfferReader.h"
 #include "store/promotions/PromotionsManager.h"
+#include "store/promotions/PromotionsScreenHooks.h"
+#include "store/promotions/ScratchOffCardPromoData.h"
 #include "tools/AnalyticX.h"
 #include "tools/Tools.h"
 
@@ -137,8 +138,8 @@ void PromotionsManager::scratchOffCardPromoReady(qx::Ref*) {
 }
 
 bool PromotionsManager::scratchOffFlowOpen() {
-    ScratchOffManager* manager = ScratchOffManager::sharedScratchOffManager();
-    return manager && manager->isFlowOpen();
+    const auto& flowOpen = PromotionsScreenHooks::get().scratchOffFlowOpen;
+    return flowOpen && flowOpen();
 }
 
 bool PromotionsManager::displayScratchOffCardPromo(ScratchOffCardPromoData* record, qx::Node* parent) {
@@ -147,15 +148,15 @@ bool PromotionsManager::displayScratchOffCardPromo(ScratchOffCardPromoData* reco
         Tools::logEvent("scratch off card promo not shown - during scene transition");
         return false;
     }
-    if (!ScratchOffManager::isScratchOffCardFeatureAvailable()) {
+    if (!ScratchOffFeature::isOnDevice()) {
         Tools::logEvent("scratch off card promo not shown - feature assets not downloaded");
         SmartLogger::log("PromotionsManager - scratch-off card %s: its package is not on the device",
                          record->promoId.c_str());
         return false;
     }
     const int zOrder = dynamic_cast<BaseStage*>(parent) ? 28 : 17;
-    if (!ScratchOffManager::sharedScratchOffManager()->startScratchOffWithParentNode(parent, zOrder, record))
-        return false;
+    const auto& start = PromotionsScreenHooks::get().startScratchOff;
+    if (!start || !start(parent, zOrder, record)) return false;
     qx::Dictionary* parameters = qx::Dictionary::create();
     parameters->setObject(qx::String::create(record->promoId), "promo_id");
     AnalyticX::reportQXEvent("PROMOTION_DISPLAYED", "parameters", parameters);

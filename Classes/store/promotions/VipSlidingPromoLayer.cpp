@@ -10,11 +10,11 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
-#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
+#include "data/PurchaseLedger.h"
 #include "data/ResourceManager.h"
 #include "data/Rewards.h"
 #include "data/ShellGlobals.h"
@@ -30,12 +30,13 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "store/BundleBoostsService.h"
-#include "store/PurchaseLedger.h"
 #include "store/StoreLayer.h"
 #include "store/inbox/VipSlidingPromoData.h"
 #include "store/promotions/PromoPopupLayer.h"
 #include "store/promotions/PromotionsManager.h"
+#include "store/promotions/PromotionsScreenHooks.h"
 #include "store/promotions/SinglePackPromoPurchaseTools.h"
+#include "store/promotions/VideoPokerScreen.h"
 #include "tools/AnalyticX.h"
 #include "tools/ModalLayer.h"
 #include "tools/Tools.h"
@@ -296,9 +297,10 @@ void VipSlidingPromoLayer::shootAtBalance(OfferCurrency currency) {
     if (currency == OfferCurrency::Coins) {
         if (g_nPageState == 5 || g_nPageState == 6) {
             const bool match = g_nPageState == 5;
-            const bool exists = match ? MatchAnyMachine::Instance() != nullptr : VideoPokerLayer::Instance() != nullptr;
-            const bool leaving = match ? exists && MatchAnyMachine::Instance()->isLeaving()
-                                       : exists && VideoPokerLayer::Instance()->isLeaving();
+            VideoPokerScreen* poker = match ? nullptr : PromotionsScreenHooks::currentVideoPoker();
+            const bool exists = match ? MatchAnyMachine::Instance() != nullptr : poker != nullptr;
+            const bool leaving =
+                match ? exists && MatchAnyMachine::Instance()->isLeaving() : exists && poker->isLeaving();
             const char* name = match ? "MatchAnyMachine" : "VideoPokerLayer";
             if (!exists) {
                 SmartLogger::log(
@@ -367,7 +369,7 @@ void VipSlidingPromoLayer::reportOpened() {
     double bet = 0.0;
     double totalBet = 0.0;
     if (g_nPageState == 6) {
-        if (VideoPokerLayer* poker = VideoPokerLayer::Instance()) bet = totalBet = poker->getBetSum();
+        if (VideoPokerScreen* poker = PromotionsScreenHooks::currentVideoPoker()) bet = totalBet = poker->getBetSum();
     } else if (g_nPageState == 5) {
         if (MatchAnyMachine* machine = MatchAnyMachine::Instance()) {
             bet = machine->getBet();

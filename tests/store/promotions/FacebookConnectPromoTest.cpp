@@ -10,11 +10,11 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
+#include "data/ImageParameters.h"
 #include "data/ShellGlobals.h"
 #include "menus/MenuItem.h"
 #include "net/AccountSyncGlobals.h"
-#include "net/HttpResponse.h"
-#include "net/ImageParameters.h"
 #include "net/LoadingManager.h"
 #include "nodes/Layer.h"
 #include "nodes/Scene.h"

@@ -9,10 +9,10 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/ImageParameters.h"
 #include "data/ShellGlobals.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
-#include "net/ImageParameters.h"
 #include "nodes/LayerColor.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"

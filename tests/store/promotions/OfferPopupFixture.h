@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
+#include "data/ImageParameters.h"
 #include "data/ShellGlobals.h"
-#include "net/HttpResponse.h"
-#include "net/ImageParameters.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
 #include "store/inbox/PackPromoData.h"

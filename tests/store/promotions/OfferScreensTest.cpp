@@ -10,7 +10,6 @@
 
 #include "base/NotificationCenter.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
-#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "casino_games/scratch_off/ScratchOffManager.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
@@ -34,6 +33,7 @@
 #include "store/promotions/InteractiveVideoPromoLayer.h"
 #include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
+#include "store/promotions/ScratchOffCardPromoData.h"
 #include "support/GameTest.h"
 #include "support/VideoAdStandIn.h"
 #include "tools/Tools.h"

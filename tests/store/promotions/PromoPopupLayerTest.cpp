@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/NotificationCenter.h"
+#include "data/ImageParameters.h"
 #include "data/LinkedFileNames.h"
-#include "net/ImageParameters.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "store/promotions/PromoPopupLayer.h"

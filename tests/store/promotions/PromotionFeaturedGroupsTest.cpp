@@ -9,7 +9,6 @@
 
 #include "base/NotificationCenter.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
-#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "casino_games/scratch_off/ScratchOffManager.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
@@ -21,6 +20,7 @@
 #include "store/promotions/LobbyFeaturedPromoData.h"
 #include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
+#include "store/promotions/ScratchOffCardPromoData.h"
 #include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 

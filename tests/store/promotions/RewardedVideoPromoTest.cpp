@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
+#include "data/ImageParameters.h"
 #include "data/ShellGlobals.h"
 #include "menus/MenuItem.h"
-#include "net/HttpResponse.h"
-#include "net/ImageParameters.h"
 #include "nodes/Layer.h"
 #include "nodes/Scene.h"
 #include "social/AdManager.h"

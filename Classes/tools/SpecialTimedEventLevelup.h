@@ -2,7 +2,7 @@
 // The level-up bonus event: its multiplier raises the level-up bonus on the levels that are multiples of its
 // spread (a spread of 5 raises levels 5, 10, 15...).
 
-#include "data/SpecialTimedEvent.h"
+#include "tools/SpecialTimedEvent.h"
 
 class SpecialTimedEventLevelup : public SpecialTimedEvent {
 public:

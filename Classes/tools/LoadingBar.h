@@ -1,7 +1,7 @@
 #pragma once
 // The loading overlay: a popup (it swallows the touches below it and counts as open) with a frame, a
-// circle that steps round by 45 degrees every 0.1 s and a short text under it. LoadingManager shows and
-// removes it.
+// circle that steps round by 45 degrees every 0.1 s and a short text under it. LoadingManager (net/) shows
+// and removes it; it makes it through NetHooks::showLoadingOverlay, filled when the application is made.
 
 #include <string>
 

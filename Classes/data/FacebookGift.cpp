@@ -1,4 +1,4 @@
-#include "social/FacebookGift.h"
+#include "data/FacebookGift.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -10,8 +10,8 @@
 #include <limits>
 #include <new>
 
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
-#include "net/ReplyReader.h"
 
 namespace {
 

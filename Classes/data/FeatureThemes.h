@@ -14,9 +14,13 @@ public:
     static bool hasDxball(const std::string& tag);
     static bool hasRedemptionGame(const std::string& tag);
     static bool hasTrail(const std::string& tag);
+    static bool hasFactionCombat(const std::string& tag);
+    static bool hasScrabble(const std::string& tag);
     static bool hasProgressiveJackpot(const std::string& tag);
     static bool hasRainbowJackpot(const std::string& tag);
 
     static constexpr const char* kDxballTheme = "dxball";
     static constexpr const char* kRainbowJackpotTheme = "cleopatras_dream";
+    static constexpr const char* kFactionCombatTheme = "valor_and_glory";
+    static constexpr const char* kScrabbleTheme = "scrabble";
 };

@@ -1,4 +1,4 @@
-#include "data/SpecialTimedEventLevelup.h"
+#include "tools/SpecialTimedEventLevelup.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "net/LoadingBar.h"
+#include "tools/LoadingBar.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "stage/FeatureThemes.h"
+#include "data/FeatureThemes.h"
 
 #include <set>
 
@@ -22,6 +22,14 @@ bool FeatureThemes::hasRedemptionGame(const std::string& tag) {
 
 bool FeatureThemes::hasTrail(const std::string& tag) {
     return tag == "medusa";
+}
+
+bool FeatureThemes::hasFactionCombat(const std::string& tag) {
+    return tag == kFactionCombatTheme;
+}
+
+bool FeatureThemes::hasScrabble(const std::string& tag) {
+    return tag == kScrabbleTheme;
 }
 
 bool FeatureThemes::hasProgressiveJackpot(const std::string& tag) {

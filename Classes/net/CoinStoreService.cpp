@@ -1,9 +1,11 @@
-#include "store/CoinStoreService.h"
+#include "net/CoinStoreService.h"
 
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/BlackDiamondPackSaleData.h"
 #include "data/CoinPackSaleData.h"
+#include "data/DataTools.h"
+#include "data/DeviceBridge.h"
 #include "data/GameConstants.h"
 #include "data/GameConstantsTable.h"
 #include "data/GemPackSaleData.h"
@@ -11,7 +13,6 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "net/TaskManager.h"
-#include "tools/Tools.h"
 
 namespace {
 
@@ -119,9 +120,9 @@ std::string CoinStoreService::getPriceForCoinPack(const std::string& productId) 
 
 std::string CoinStoreService::catalogueRequestBody() {
     std::map<std::string, std::string> fields = AppSettings::getDefaultServerParams();
-    fields["score"] = std::to_string(Tools::roundedToLongLong(g_rSumTotalBet));
-    fields["openid"] = Tools::getIMEI();
-    return Tools::mapToPOST(fields);
+    fields["score"] = std::to_string(DataTools::roundedToLongLong(g_rSumTotalBet));
+    fields["openid"] = DeviceBridge::getIMEI();
+    return DataTools::mapToPOST(fields);
 }
 
 void CoinStoreService::fetchCoinStore() {

@@ -1,4 +1,4 @@
-#include "store/PurchaseLedger.h"
+#include "data/PurchaseLedger.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "data/AppServices.h"
+#include "data/DataTools.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
-#include "net/ReplyReader.h"
 #include "platform/KeyValueStore.h"
-#include "tools/Tools.h"
 
 using qx::KeyValueStore;
 
@@ -157,7 +157,7 @@ bool entryReport(const rapidjson::Value& entry, PurchaseReport& report) {
 
 std::string PurchaseLedger::identityOf(const std::string& store, const std::string& receipt) {
     if (receipt.empty()) return std::string();
-    return Tools::sha256(store + "\n" + receipt);
+    return DataTools::sha256(store + "\n" + receipt);
 }
 
 bool PurchaseLedger::isKnown(const std::string& identity) {

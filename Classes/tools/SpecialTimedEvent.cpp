@@ -1,4 +1,4 @@
-#include "data/SpecialTimedEvent.h"
+#include "tools/SpecialTimedEvent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "base/Director.h"
 #include "base/Scheduler.h"
 #include "base/WallClock.h"
+#include "data/ImageParameters.h"
 #include "data/SmartLogger.h"
-#include "net/ImageParameters.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "renderer/Image.h"

@@ -1,4 +1,4 @@
-#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
+#include "store/promotions/ScratchOffCardPromoData.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -9,9 +9,9 @@
 #include <cmath>
 #include <new>
 
+#include "data/ReplyReader.h"
 #include "data/Rewards.h"
 #include "data/SmartLogger.h"
-#include "net/ReplyReader.h"
 
 namespace {
 

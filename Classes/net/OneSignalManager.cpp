@@ -1,16 +1,16 @@
-#include "tools/OneSignalManager.h"
+#include "net/OneSignalManager.h"
 
 #include <rapidjson/document.h>
 
 #include "data/AppSettings.h"
+#include "data/DataTools.h"
+#include "data/HttpResponse.h"
 #include "data/ParseUtils.h"
+#include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
 #include "data/TZBlock.h"
-#include "net/HttpResponse.h"
-#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "platform/jni/JniHelper.h"
-#include "tools/Tools.h"
 
 using namespace qx;
 
@@ -32,7 +32,7 @@ void OneSignalManager::getDeviceSegmentFromServerAndSendOneSignalTag() {
     // A static service has no object of its own to receive the reply: a one-shot block stands in.
     using Block = TZBlock<void(Ref*)>;
     Block* block = Block::createRetained([](Ref* response) { responseForOneSignalSegment(response); });
-    const std::string body = Tools::mapToPOST(AppSettings::getDefaultServerParams());
+    const std::string body = DataTools::mapToPOST(AppSettings::getDefaultServerParams());
     TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getonesignalusersegment.php", body,
                                            "OneSignalSegmentRequest", block, callfuncO_selector(Block::execute),
                                            TaskManager::POOL_REQUESTS);

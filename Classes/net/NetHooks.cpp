@@ -1,0 +1,6 @@
+#include "net/NetHooks.h"
+
+NetHooks& NetHooks::get() {
+    static NetHooks hooks;
+    return hooks;
+}
