@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/InstallLowerLayerHooks.h"
 #include "base/WallClock.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
@@ -32,6 +33,9 @@ class CollectTest : public nettest::NetTestWithoutApp {
 protected:
     void SetUp() override {
         NetTestWithoutApp::SetUp();
+        // What the application fills when it is made: the collect's requests, sound and turbo event reach
+        // the folders above the player data through these.
+        installLowerLayerHooks();
         // A fresh instance per case: its countdown must run on this case's scheduler.
         GameConstants::releaseGameConstants();
         qxtest::startAsNewPlayer();
