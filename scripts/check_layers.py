@@ -36,15 +36,6 @@ INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
 LAYER_ROW = re.compile(r"^\|\s*(\d+)\s*\|\s*`([a-z_]+)/`")
 ENTRY = re.compile(r"^(\S+) -> (\S+)\s*(?:#\s*(.*))?$")
 
-# Why the headers most often reached from below still are; the rest get the general reason.
-REASONS = {
-    "app/GameApplication.h": "the application's services, reached from below: a hook the lower layer declares",
-    "tools/Tools.h": "the shared tools' grab-bag, reached from below: its low parts move down",
-    "lobby/StageSelectLayer.h": "a screen reaches the lobby: a notification or a hook the lobby fills",
-    "store/promotions/PromotionsManager.h": "offers asked from below: a hook the promotions fill",
-}
-
-
 def layer_order():
     order = []
     with open(ARCHITECTURE, encoding="utf-8") as f:
@@ -135,8 +126,6 @@ def read_exceptions():
 
 
 def default_reason(path, header):
-    if header in REASONS:
-        return REASONS[header]
     return f"{folder_of(path)}/ calls up into {header.split('/')[0]}/: a hook or a move down"
 
 
