@@ -132,6 +132,8 @@ bool Host::start() {
     files->setWritablePath(std::filesystem::absolute(_options.dataDir).string());
     // Pictures the package lists but does not hold yet draw as labelled boxes.
     files->setPlaceholderMode(true);
+    // The app opens its store on its game thread: its syncs there count with the game's.
+    qx::SyncCounters::setGameThread();
     qx::KeyValueStore::getInstance()->open(files->getWritablePath() + "UserDefault.sqlite");
     // The returning player's values are in the store before the launch reads it, as after an earlier visit.
     if (!_options.storeFile.empty() && !PlayerStoreFile::load(_options.storeFile, *qx::KeyValueStore::getInstance())) {
@@ -186,11 +188,31 @@ void Host::frame() {
     qx::TextureCache::getInstance()->waitForAsyncLoads();
     const qx::Scene* before = director->getRunningScene();
     const bool switchBefore = director->isSceneSwitchPending();
+    const uint64_t decodesBefore = qx::TextureCache::getInstance()->decodesInPlace();
     const double start = threadMicroseconds();
     director->mainLoop(kFrameSeconds);
     const double spent = threadMicroseconds() - start;
     const bool loadsScene = switchBefore || director->isSceneSwitchPending() || director->getRunningScene() != before;
-    if (!loadsScene) _longestFrameUs = std::max(_longestFrameUs, spent);
+    if (loadsScene) return;
+    const bool overBudget = spent > kFrameBudgetMs * 1000.0;
+    if (overBudget) ++_framesOverBudget;
+    if (!overBudget && spent <= _longestFrameUs) return;
+    // Named only for a long frame: the look at the windows stays out of the others.
+    const std::vector<std::string> popups = SceneQuery::shownPopups(director->getRunningScene());
+    std::string cause = _step + "; scene " + runningSceneName() + "; " +
+                        (popups.empty() ? std::string("no window") : "window " + popups.back());
+    const qx::TextureCache* textures = qx::TextureCache::getInstance();
+    if (const uint64_t decoded = textures->decodesInPlace() - decodesBefore) {
+        cause += "; " + std::to_string(decoded) + " pictures decoded in it, the last " + textures->lastDecodedInPlace();
+    }
+    if (overBudget) {
+        std::printf("long frame: %.2f ms at frame %llu (%s)\n", spent / 1000.0,
+                    static_cast<unsigned long long>(director->getTotalFrames()), cause.c_str());
+    }
+    if (spent > _longestFrameUs) {
+        _longestFrameUs = spent;
+        _longestFrameCause = std::move(cause);
+    }
 }
 
 void Host::killNow() {
@@ -378,9 +400,18 @@ void Host::fail(const std::string& what) {
 }
 
 int Host::close() {
+    // The close comes after the summary: its syncs on the game thread (the game's and its store's) are a
+    // failure of their own.
+    const uint64_t syncsBefore = gameFileSyncs();
+    const uint64_t checkpointsBefore = qx::SyncCounters::gameThreadCheckpoints();
     qx::engine::close();
     frame();
     qx::KeyValueStore::getInstance()->close();
+    const uint64_t syncs = gameFileSyncs() - syncsBefore;
+    const uint64_t checkpoints = qx::SyncCounters::gameThreadCheckpoints() - checkpointsBefore;
+    if (syncs > 0) fail("the close made " + std::to_string(syncs) + " file syncs on the game thread");
+    if (checkpoints > 0)
+        fail("the close made " + std::to_string(checkpoints) + " store checkpoints on the game thread");
     return _failures == 0 ? 0 : 1;
 }
 

@@ -71,6 +71,13 @@ public:
     // The longest frame's logic in the thread's processor time, in milliseconds, leaving out the frames
     // that load a scene (the running scene changes in them, or a change waits at their start or end).
     double longestFrameMs() const { return _longestFrameUs / 1000.0; }
+    // What ran in that frame: the session's step, the running scene and the window on top after it.
+    const std::string& longestFrameCause() const { return _longestFrameCause; }
+    // The frames that loaded no scene and whose logic took longer than kFrameBudgetMs of processor time.
+    static constexpr double kFrameBudgetMs = 4.0;
+    int framesOverBudget() const { return _framesOverBudget; }
+    // The session's step now playing ("line 12: spin 20"), named by the longest frame's cause.
+    void setStep(std::string step) { _step = std::move(step); }
     // The file syncs the game made on its thread so far, without those of the host's own pictures.
     uint64_t gameFileSyncs() const;
 
@@ -95,6 +102,9 @@ private:
     std::string _lastSessionOutcome;
     bool _frameLimitReached = false;
     double _longestFrameUs = 0.0;
+    std::string _longestFrameCause = "-";
+    int _framesOverBudget = 0;
+    std::string _step = "launch";
     uint64_t _hostFileSyncs = 0;
     std::string _owedReported = "0.00,0,0";
 };

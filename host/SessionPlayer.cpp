@@ -1251,6 +1251,7 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
         auto point = [&n](size_t i) { return static_cast<float>(n[i]); };
         auto count = [&n](size_t i) { return static_cast<int>(n[i]); };
         if (c.verb != "explore") _explorer.notePlayed(c.rest.empty() ? c.verb : c.verb + " " + c.rest);
+        _host.setStep("line " + std::to_string(c.line) + ": " + (c.rest.empty() ? c.verb : c.verb + " " + c.rest));
         if (c.verb == "wait") {
             _host.runSeconds(n[0]);
         } else if (c.verb == "clock") {
@@ -1405,12 +1406,13 @@ int SessionPlayer::finish() {
     std::printf(
         "SUMMARY: frames=%llu time=%.2fs scene=%s expectations=%d failed=%d snapshots=%d log-lines=%zu "
         "balance=%.0f owed=%s wins=%.0f spins=%d level=%d collected=%.0f missing-pictures=%zu game-thread-syncs=%llu "
-        "game-thread-checkpoints=%llu longest-frame-ms=%.2f\n",
+        "game-thread-checkpoints=%llu longest-frame-ms=%.2f frames-over-4ms=%d longest-frame-cause=\"%s\"\n",
         static_cast<unsigned long long>(director->getTotalFrames()), director->getTotalTime(),
         _host.runningSceneName().c_str(), _expectations, _host.failures(), _host.snapshots(), _host.log().size(),
         g_rMyBalance, MoneyLedger::owedText().c_str(), _wins, _spins, g_nLevel, _collected, missingPictures,
         static_cast<unsigned long long>(_host.gameFileSyncs()),
-        static_cast<unsigned long long>(qx::SyncCounters::gameThreadCheckpoints()), _host.longestFrameMs());
+        static_cast<unsigned long long>(qx::SyncCounters::gameThreadCheckpoints()), _host.longestFrameMs(),
+        _host.framesOverBudget(), _host.longestFrameCause().c_str());
     return _host.close();
 }
 

@@ -92,6 +92,11 @@ void installBonusHooks(StageHooks& hooks) {
         layer->startAction();
         return layer;
     };
+    hooks.preloadWinScreenPictures = [] {
+        VelloraWinLayer::preloadPictures();
+        BonusSelectLayer::preloadPictures();
+        BonusWinLayer::preloadPictures();
+    };
 }
 
 void installFeatureHooks(StageHooks& hooks) {

@@ -75,7 +75,8 @@ void TaskManager::responseDownloadBanner(qx::Ref* reply) {
         qx::FileUtils* files = qx::FileUtils::getInstance();
         // The Java half made the folder already; made here too so that the file can be written at once.
         if (slash != std::string::npos && slash > 0) files->createDirectory(path.substr(0, slash));
-        saved = !path.empty() && files->writeDataToFile(body.data(), body.size(), path);
+        // The background writer makes the synced replace; the lobby's reads of the path see the picture at once.
+        saved = !path.empty() && files->writeStringToFileInBackground(body, path);
         if (!saved)
             SmartLogger::log("TaskManager::responseDownloadBanner - %s: could not write %s", tag.c_str(), path.c_str());
     }

@@ -28,11 +28,15 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
+#include "stage/BigWinLayer.h"
 #include "stage/ExperienceFactorService.h"
+#include "stage/FreeSpinWonLayer.h"
 #include "stage/LevelComplete.h"
+#include "stage/MegaWinLayer.h"
 #include "stage/PositionSetting.h"
 #include "stage/RemaininFreeSpinLayer.h"
 #include "stage/RotatingEventsService.h"
+#include "stage/StageHooks.h"
 #include "stage/StageSetting.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -181,6 +185,10 @@ bool BaseStage::init() {
     // frame that shows them.
     LevelComplete::preloadPictures();
     if (StoreHooks* stores = StoreHooks::get()) stores->preloadNoMoneyPictures();
+    if (StageHooks::get().preloadWinScreenPictures) StageHooks::get().preloadWinScreenPictures();
+    BigWinLayer::preloadPictures();
+    MegaWinLayer::preloadPictures();
+    FreeSpinWonLayer::preloadPictures();
 
     if (m_pLastSpinResultData) m_pLastSpinResultData->release();
     m_pLastSpinResultData = LastSpinResultData::create();

@@ -13,6 +13,7 @@
 #include "labels/LabelBMFont.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/ModalLayer.h"
@@ -25,6 +26,11 @@ using namespace qx;
 namespace {
 constexpr float kTickInterval = 0.05f;
 }  // namespace
+
+void BigWinLayer::preloadPictures() {
+    TextureCache::getInstance()->preloadImages({Tools::imageNameForName("Others/BigWinAnimation/BigWin11")});
+    LabelBMFont::preloadFont(Tools::fontNameForName("win label win digits only"));
+}
 
 BigWinLayer* BigWinLayer::create() {
     BigWinLayer* layer = new (std::nothrow) BigWinLayer();

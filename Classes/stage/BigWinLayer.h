@@ -17,6 +17,9 @@ class Sprite;
 
 class BigWinLayer : public qx::Layer {
 public:
+    // Decodes its pictures and font on the texture cache's worker, so that the frame that opens it finds them
+    // (a machine calls it when it loads).
+    static void preloadPictures();
     static BigWinLayer* create();
     bool init() override;
     ~BigWinLayer() override;

@@ -14,11 +14,36 @@
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/Tools.h"
 
 using namespace qx;
+
+bool FreeSpinWonLayer::hasOwnArt(const std::string& theme) {
+    return theme == "elemental" || theme == "mushroom_story" || theme == "tiger_blizzard_2";
+}
+
+void FreeSpinWonLayer::pictureNames(const std::string& theme, std::string& background, std::string& normal,
+                                    std::string& pressed) {
+    if (hasOwnArt(theme)) {
+        background = Tools::imageNameByStageWithStage("bg_free_spins_won", theme);
+        normal = Tools::imageNameByStageWithStage("free_spins_won_bt_start_static", theme);
+        pressed = Tools::imageNameByStageWithStage("free_spins_won_bt_start_pressed", theme);
+    } else {
+        background = Tools::imageNameForUniAssetSizeName("Others/FreeSpinScreen/Bg_FreeSpin");
+        normal = Tools::imageNameForUniAssetSizeName("Others/FreeSpinScreen/bt_start_static");
+        pressed = Tools::imageNameForUniAssetSizeName("Others/FreeSpinScreen/bt_start_pressed");
+    }
+}
+
+void FreeSpinWonLayer::preloadPictures() {
+    std::string background, normal, pressed;
+    pictureNames(g_sCurrentTheme, background, normal, pressed);
+    TextureCache::getInstance()->preloadImages({background, normal, pressed});
+    LabelBMFont::preloadFont(Tools::fontNameForName("LobbyFontBig"));
+}
 
 FreeSpinWonLayer* FreeSpinWonLayer::create() {
     auto* layer = new (std::nothrow) FreeSpinWonLayer();
@@ -47,17 +72,9 @@ void FreeSpinWonLayer::initLoad() {
     if (LayerColor* shade = Tools::initOpaqueBGEffectModalLayer(this, 0.7f, 145.f)) shade->setPositionX(0.f);
     const Size window = Director::getInstance()->getWinSize();
     const std::string theme = g_sCurrentTheme;
-    const bool ownArt = theme == "elemental" || theme == "mushroom_story" || theme == "tiger_blizzard_2";
+    const bool ownArt = hasOwnArt(theme);
     std::string background, normal, pressed;
-    if (ownArt) {
-        background = Tools::imageNameByStageWithStage("bg_free_spins_won", theme);
-        normal = Tools::imageNameByStageWithStage("free_spins_won_bt_start_static", theme);
-        pressed = Tools::imageNameByStageWithStage("free_spins_won_bt_start_pressed", theme);
-    } else {
-        background = Tools::imageNameForUniAssetSizeName("Others/FreeSpinScreen/Bg_FreeSpin");
-        normal = Tools::imageNameForUniAssetSizeName("Others/FreeSpinScreen/bt_start_static");
-        pressed = Tools::imageNameForUniAssetSizeName("Others/FreeSpinScreen/bt_start_pressed");
-    }
+    pictureNames(theme, background, normal, pressed);
     m_pBackground = Sprite::create(background);
     Vec2 centre(window.width * 0.5f, window.height * (ownArt ? 0.45f : 0.55f));
     if (m_pBackground) {

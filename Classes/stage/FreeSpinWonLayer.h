@@ -2,6 +2,8 @@
 // The popup that announces the free spins a spin won. A touch anywhere, the start button or close() closes
 // it, once: the registered responder is told, or else the machine it was added to (removeFreeSpinWonLayer).
 
+#include <string>
+
 #include "base/Selectors.h"
 #include "tools/ModalLayer.h"
 
@@ -14,6 +16,9 @@ class Sprite;
 
 class FreeSpinWonLayer : public ModalLayer {
 public:
+    // Decodes its pictures and font on the texture cache's worker, so that the frame that opens it finds them
+    // (a machine calls it when it loads).
+    static void preloadPictures();
     static FreeSpinWonLayer* create();
     bool init() override;
     void initLoad();
@@ -32,6 +37,10 @@ public:
 
 protected:
     FreeSpinWonLayer() = default;
+    // The three machines with pictures of their own, and the pictures of the theme's popup.
+    static bool hasOwnArt(const std::string& theme);
+    static void pictureNames(const std::string& theme, std::string& background, std::string& normal,
+                             std::string& pressed);
 
     int m_nFreeSpins = 0;
     qx::Sprite* m_pBackground = nullptr;

@@ -14,6 +14,7 @@
 #include "nodes/LayerColor.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/ModalLayer.h"
@@ -33,6 +34,13 @@ Vec2 labelRestingPosition() {
 }
 
 }  // namespace
+
+void MegaWinLayer::preloadPictures() {
+    const bool blackDiamonds = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS;
+    TextureCache::getInstance()->preloadImages(
+        {Tools::imageNameForName(blackDiamonds ? "Others/MegaWin/mega-win-bd" : "Others/MegaWin/mega-win")});
+    LabelBMFont::preloadFont(Tools::fontNameForName("win label win digits only"));
+}
 
 MegaWinLayer* MegaWinLayer::create() {
     auto* layer = new (std::nothrow) MegaWinLayer();

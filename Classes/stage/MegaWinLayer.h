@@ -21,6 +21,9 @@ class Sprite;
 
 class MegaWinLayer : public qx::Layer {
 public:
+    // Decodes its pictures and font on the texture cache's worker, so that the frame that opens it finds them
+    // (a machine calls it when it loads).
+    static void preloadPictures();
     static MegaWinLayer* create();
     bool init() override;
     ~MegaWinLayer() override;

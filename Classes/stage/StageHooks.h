@@ -58,6 +58,9 @@ struct StageHooks {
     // ---- celebrations, surprises and info pages (features/) ----------------------------------------------
     // The Vellora win screen, its amount set and its action started.
     std::function<qx::Node*(double win)> createVelloraWinLayer;
+    // Decodes ahead of need (on the texture cache's worker) the pictures of the screens of bonus/ that a spin's
+    // end may open: the Vellora win, the bonus chooser and the bonus total.
+    std::function<void()> preloadWinScreenPictures;
     // The jackpot screen (the rotating mini jackpot's when mini), its amount set.
     std::function<qx::Node*(double win, bool mini)> createJackpotWinLayer;
     std::function<qx::Node*(bool withPaytable)> createMiniJackpotInstructions;

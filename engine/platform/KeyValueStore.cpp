@@ -1,6 +1,7 @@
 #include "platform/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "platform/CountingSqliteVfs.h"
 #include "platform/SyncCounters.h"
 
 namespace qx {
@@ -23,6 +25,8 @@ constexpr const char* kSchema =
 constexpr const char* kAddChecksum = "ALTER TABLE kv ADD COLUMN sum INTEGER";
 // The WAL file is reused after each full checkpoint; this caps what it keeps on disk after a burst.
 constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=8388608";
+// In WAL mode the commits are not synced, the checkpoints are (the writer's).
+constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
 constexpr int kBusyTimeoutMs = 1000;
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO kv (key, type, value, sum) VALUES (?1, ?2, ?3, ?4)";
 
@@ -144,11 +148,22 @@ bool KeyValueStore::openLocked(bool discardStaleWal) {
 
 bool KeyValueStore::connectLocked(int& rc, const char*& step) {
     step = "open";
+    struct stat info {};
+    const bool fresh = ::stat(_filePath.c_str(), &info) != 0 || info.st_size == 0;
+    // Through the counting file system, so that SQLite's own syncs on the game thread are counted too.
     rc = sqlite3_open_v2(_filePath.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                         nullptr);
+                         CountingSqliteVfs::name());
     if (rc != SQLITE_OK) return false;
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, kBusyTimeoutMs);
+    // A new file holds nothing to lose yet: its change to WAL and its schema go in without the four syncs
+    // they would cost the opening thread, and the writer's first checkpoint syncs them. prepareLocked puts
+    // the syncs back before anything is written to the file.
+    step = "settings";
+    if (!execLocked(fresh ? "PRAGMA synchronous=OFF" : kSynchronous)) {
+        rc = sqlite3_errcode(_db);
+        return false;
+    }
     step = "journal mode";
     sqlite3_stmt* mode = nullptr;
     rc = sqlite3_prepare_v2(_db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
@@ -161,7 +176,7 @@ bool KeyValueStore::connectLocked(int& rc, const char*& step) {
     sqlite3_finalize(mode);
     if (rc != SQLITE_OK) return false;
     step = "settings";
-    if (!execLocked("PRAGMA synchronous=NORMAL") || !execLocked(kJournalSizeLimit)) {
+    if (!execLocked(kJournalSizeLimit)) {
         rc = sqlite3_errcode(_db);
         return false;
     }
@@ -185,6 +200,7 @@ bool KeyValueStore::prepareLocked(int& rc) {
          sqlite3_prepare_v2(_db, "ROLLBACK", -1, &_rollback, nullptr) == SQLITE_OK &&
          sqlite3_prepare_v2(_db, kUpsert, -1, &_upsert, nullptr) == SQLITE_OK &&
          sqlite3_prepare_v2(_db, "DELETE FROM kv WHERE key = ?1", -1, &_delete, nullptr) == SQLITE_OK;
+    ok = ok && execLocked(kSynchronous);
     rc = ok ? SQLITE_OK : sqlite3_errcode(_db);
     return ok;
 }
@@ -201,12 +217,10 @@ void KeyValueStore::closeLocked(bool keepWal) {
         if (keepWal) {
             sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         } else if (hadWriter) {
-            // The logs may go only once the main file holds what they hold.
+            // The logs may go only once the main file holds what they hold: the writer's last checkpoint
+            // (made on its thread, which syncs the file) tells.
             std::lock_guard<std::mutex> writer(_writerMutex);
-            const bool complete = _queued.empty() && sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
-                                                                               nullptr, nullptr) == SQLITE_OK;
-            SyncCounters::countCheckpoint();
-            if (complete) trimRedoLogs(_committedSeq, true);
+            if (_drainCheckpointed && _queued.empty()) trimRedoLogs(_committedSeq, true);
         }
         sqlite3_close(_db);
         _db = nullptr;
@@ -579,7 +593,7 @@ void KeyValueStore::startWriterLocked() {
         _queued.clear();
         _jobs.clear();
         _queuedSeq = _committedSeq = _checkpointedSeq = _seq;
-        _writerStop = _writerDrain = _writerFailing = false;
+        _writerStop = _writerDrain = _writerFailing = _drainCheckpointed = false;
         _writerIdle = true;
         _ckptWaitsForCommit = false;
         _ckptCount = 0;
@@ -704,6 +718,14 @@ void KeyValueStore::writerLoop() {
         } else {
             while (!batch.empty()) _queued.insert(batch.extract(batch.begin()));
         }
+    }
+    if (_writerStop && _writerDrain && _queued.empty()) {
+        // A close: the WAL goes into the main file here, so that its syncs stay off the closing thread.
+        writer.unlock();
+        const bool complete =
+            sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+        writer.lock();
+        _drainCheckpointed = complete;
     }
     _writerIdle = true;
     _writerCond.notify_all();

@@ -302,6 +302,9 @@ private:
     bool _writerRunning = false;
     bool _writerStop = false;
     bool _writerDrain = false;
+    // The truncating checkpoint the writer makes last when it drains at a close: true when it completed
+    // with nothing left queued, so the redo logs may go.
+    bool _drainCheckpointed = false;
     Changes _queued;
     uint64_t _queuedSeq = 0;
     uint64_t _committedSeq = 0;

@@ -15,6 +15,7 @@
 
 #include "base/Log.h"
 #include "base/WallClock.h"
+#include "platform/CountingSqliteVfs.h"
 #include "platform/KeyValueStore.h"
 
 namespace qx {
@@ -266,7 +267,8 @@ void KeyValueStore::salvageLocked(std::vector<std::string>& badKeys) {
     // writable_schema makes SQLite take a file shorter than its header says as it is, instead of refusing
     // it whole; nothing is written through this connection.
     std::string damage;
-    int rc = sqlite3_open_v2(_filePath.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(_filePath.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             CountingSqliteVfs::name());
     if (rc == SQLITE_OK && execLocked("PRAGMA writable_schema=ON")) loadLocked(damage, badKeys, rc);
 }
 

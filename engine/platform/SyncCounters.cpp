@@ -28,8 +28,12 @@ bool SyncCounters::isGameThread() {
 }
 
 int SyncCounters::syncFile(int fd) {
-    if (isGameThread()) s_fileSyncs.fetch_add(1);
+    countFileSync();
     return ::fsync(fd);
+}
+
+void SyncCounters::countFileSync() {
+    if (isGameThread()) s_fileSyncs.fetch_add(1);
 }
 
 void SyncCounters::countCheckpoint() {

@@ -21,6 +21,8 @@ public:
 
     // fsync(2) of fd, counted when called on the game thread.
     static int syncFile(int fd);
+    // A sync made elsewhere (SQLite's own, through CountingSqliteVfs), counted when called on the game thread.
+    static void countFileSync();
     static void countCheckpoint();
 
     static uint64_t gameThreadFileSyncs();

@@ -141,7 +141,11 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (it != _textures.end()) return it->second.texture;
 
     Image* image = takeDecodingNow(fullPath, &stamp);
-    if (!image) image = loadImage(fullPath);
+    if (!image) {
+        image = loadImage(fullPath);
+        ++_decodesInPlace;
+        _lastDecodedInPlace = path;
+    }
     if (!image) {
         if (MissingPictureLog::firstReport("TextureCache::addImage", path)) {
             log("TextureCache::addImage - cannot load \"%s\"", path.c_str());

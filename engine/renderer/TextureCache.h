@@ -71,6 +71,10 @@ public:
     // Blocks until the worker has decoded every request made so far (their callbacks still wait for the
     // next frame). For the host's end of run and for tests.
     void waitForAsyncLoads();
+    // The pictures addImage decoded on its caller's thread so far, and the last of them: what the host names
+    // in a long frame (a picture decoded there is one no preload reached).
+    uint64_t decodesInPlace() const { return _decodesInPlace; }
+    const std::string& lastDecodedInPlace() const { return _lastDecodedInPlace; }
 
     // A picture made in memory, cached under the key. An existing key keeps its texture and returns it.
     // An empty key gives an uncached, autoreleased texture.
@@ -158,6 +162,8 @@ private:
 
     std::unordered_map<std::string, Entry> _textures;
     std::unordered_map<std::string, Missing> _missing;
+    uint64_t _decodesInPlace = 0;
+    std::string _lastDecodedInPlace;
     // Names hasPicture found nothing for (kept apart: addImage still loads and reports such a name).
     std::unordered_map<std::string, Missing> _absent;
 

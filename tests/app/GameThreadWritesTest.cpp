@@ -1,4 +1,4 @@
-// Files the game writes while the player plays (downloaded pictures, the ornaments' places, the shared
+// Files the game writes while the player plays (downloaded pictures and banners, the ornaments' places, the shared
 // screenshot) sync nothing on the game thread: the background file writer makes the synced replace, the
 // game's own reads see the new file at once, and what reaches the disk is the same.
 
@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "data/HttpResponse.h"
 #include "data/ImageParameters.h"
 #include "data/LinkedFileNames.h"
 #include "events/christmas/ChristmasTools.h"
+#include "net/TaskManager.h"
 #include "platform/BackgroundFileWriter.h"
 #include "platform/FileUtils.h"
 #include "platform/SyncCounters.h"
@@ -49,6 +51,16 @@ TEST_F(GameThreadWritesTest, PicturesAndPlacesAreWrittenOffTheGameThread) {
              qx::Sprite* sprite = PromoPopupLayer::spriteFromDownload(download(""), url, "test");
              EXPECT_NE(sprite, nullptr);
              return LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, url);
+         },
+         png},
+        {"a machine's banner",
+         [&] {
+             const std::string path = writablePath() + "banners/retro.png";
+             auto* reply = new HttpResponse(200, png, "retro", path);
+             reply->autorelease();
+             TaskManager::getTaskManager()->responseDownloadBanner(reply);
+             EXPECT_TRUE(files->isFileExist(path));
+             return path;
          },
          png},
         {"an inbox message's picture",

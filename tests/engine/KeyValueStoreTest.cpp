@@ -19,6 +19,7 @@
 #include "base/Log.h"
 #include "base/WallClock.h"
 #include "platform/KeyValueStore.h"
+#include "platform/SyncCounters.h"
 #include "support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
@@ -996,4 +997,32 @@ TEST_F(KeyValueStoreTest, AnAtomicWriteLandsWholeOrLeavesTheOldValues) {
     EXPECT_FALSE(nowhere.open(_dir + "/missing-folder/x.sqlite"));
     EXPECT_FALSE(nowhere.setValuesAtomically(Values{{"balance", 1.0}}));
     EXPECT_FALSE(nowhere.keyExists("balance")) << "a store in memory keeps nothing it could not write";
+}
+
+// The store is created, written and closed on the game thread as the app does at its launch and close: SQLite's
+// own syncs (counted through the store's file system) happen on the writer, none on the game thread, and the
+// close still leaves the main file holding every value on its own.
+TEST_F(KeyValueStoreTest, CreatingAndClosingTheStoreMakesNoSyncOnTheGameThread) {
+    qx::SyncCounters::setGameThread();
+    const uint64_t syncsBefore = qx::SyncCounters::gameThreadFileSyncs();
+    const uint64_t checkpointsBefore = qx::SyncCounters::gameThreadCheckpoints();
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit == 0 ? "a new file" : "the file again");
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(_path));
+        store.setIntegerForKey("visit", visit);
+        store.setStringForKey("name", "player");
+        ASSERT_TRUE(store.flush());
+        store.close();
+        EXPECT_EQ(qx::SyncCounters::gameThreadFileSyncs() - syncsBefore, 0u);
+        EXPECT_EQ(qx::SyncCounters::gameThreadCheckpoints() - checkpointsBefore, 0u);
+    }
+    qx::SyncCounters::clearGameThread();
+    EXPECT_FALSE(fs::exists(_path + "-wal")) << "the close's checkpoint emptied the WAL";
+    const std::string copy = _dir + "/copy.sqlite";
+    fs::copy_file(_path, copy);
+    KeyValueStore alone;
+    ASSERT_TRUE(alone.open(copy));
+    EXPECT_EQ(alone.getIntegerForKey("visit", -1), 1);
+    EXPECT_EQ(alone.getStringForKey("name"), "player");
 }

@@ -23,9 +23,12 @@ add_test(NAME session_default
     -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/default.session
     -DOUT=${CMAKE_BINARY_DIR}/sessions/default -P ${CMAKE_CURRENT_LIST_DIR}/RunSession.cmake)
 # Its summary ends with the game thread's file syncs and store checkpoints, which must be none (the
-# background writers make them), and the longest frame that loads no scene (reported, never judged by time).
+# background writers make them), the longest frame that loads no scene with what ran in it, and the count of
+# frames that load no scene and take over 4 ms of the game thread's processor time, which must be none: a
+# popup whose pictures are decoded in the frame that opens it takes 5 to 15 ms, the default session's longest
+# frame otherwise 1 to 2 ms.
 set_tests_properties(session_default PROPERTIES LABELS "plain;session" TIMEOUT 300
-  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 .* game-thread-syncs=0 game-thread-checkpoints=0 longest-frame-ms=[0-9.]+\n"
+  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 .* game-thread-syncs=0 game-thread-checkpoints=0 longest-frame-ms=[0-9.]+ frames-over-4ms=0 longest-frame-cause="
   FAIL_REGULAR_EXPRESSION "FAILED:")
 # Three of the default session's screens against the committed pictures of tests/host/expected/ (lobby,
 # retro after a win, the first-run popup); scripts/refresh_snapshots.sh rewrites them after a wanted change.

@@ -22,6 +22,7 @@
 #include "nodes/RGBAProtocol.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/StageHooks.h"
@@ -79,6 +80,12 @@ void addParticles(Node* parent, const char* name, const Vec2& at) {
 }
 
 }  // namespace
+
+void BonusSelectLayer::preloadPictures() {
+    TextureCache::getInstance()->preloadImages({image("BonusBoxSelectBg"), image("BonusBoxSelectShelf"),
+                                                image("ClosedQuickBonusBox"), image("ClosedBonusBox"),
+                                                image("QuickBonusText"), image("ClassicBonusText")});
+}
 
 BonusSelectLayer* BonusSelectLayer::create() {
     auto* layer = new (std::nothrow) BonusSelectLayer();

@@ -43,6 +43,9 @@ public:
     static constexpr int kRoyalChestTag = 7005;
     static constexpr int kRoyalInfoButtonTag = 7006;
 
+    // Decodes the plain chooser's pictures on the texture cache's worker, so that the frame that opens it finds
+    // them (a machine calls it when it loads).
+    static void preloadPictures();
     static BonusSelectLayer* create();
     bool init() override;
     ~BonusSelectLayer() override;

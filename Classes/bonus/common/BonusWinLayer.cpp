@@ -14,6 +14,7 @@
 #include "menus/Menu.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/PictureButton.h"
@@ -47,6 +48,18 @@ void addMenu(Node* parent, MenuItem* item) {
 }
 
 }  // namespace
+
+void BonusWinLayer::preloadPictures() {
+    // The plain popup's: the royal jackpot's own look comes with its feature package.
+    const bool blackDiamonds = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS;
+    const std::string folder = kFolder;
+    TextureCache::getInstance()->preloadImages({
+        Tools::imageNameForName(folder + (blackDiamonds ? "Bg_totalBonusWinBlackDiamonds" : "Bg_totalBonusWinCoins")),
+        Tools::imageNameForName(folder + "fb_totalBonus_on"),
+        Tools::imageNameForName(folder + "fb_totalBonus_off"),
+    });
+    LabelBMFont::preloadFont(Tools::fontNameForName("generic-numbers-font-regular"));
+}
 
 BonusWinLayer* BonusWinLayer::createWithBonusType(int kind) {
     auto* layer = new (std::nothrow) BonusWinLayer();

@@ -22,6 +22,9 @@ public:
     // The OK button's node tag, for a scripted player (tap-node TAG).
     static constexpr int kOkTag = 7010;
 
+    // Decodes its pictures and font on the texture cache's worker, so that the frame that opens it finds them
+    // (a machine calls it when it loads).
+    static void preloadPictures();
     static BonusWinLayer* createWithBonusType(int kind);
     bool initWithBonusType(int kind);
     ~BonusWinLayer() override;

@@ -55,6 +55,19 @@ ParticleSystemQuad* addEmitter(Node* parent, const std::string& name, const Vec2
 
 }  // namespace
 
+void VelloraWinLayer::preloadPictures() {
+    const bool diamonds = betsBlackDiamonds();
+    TextureCache::getInstance()->preloadImages({
+        image("vellora-win_text"),
+        image(diamonds ? "vellorawin-pile-of-black_diamonds" : "vellorawin-pile-of-coins"),
+        image("text-frame_velloraWin"),
+        image(diamonds ? "vellorawin_black_diamond-1" : "vellorawin_coin-1"),
+        image(diamonds ? "vellorawin_black_diamond-1" : "vellorawin_coin-2"),
+        image("vellorawin-diamond"),
+    });
+    LabelBMFont::preloadFont(Tools::fontNameForName("days-one-win"));
+}
+
 VelloraWinLayer* VelloraWinLayer::create() {
     auto* layer = new (std::nothrow) VelloraWinLayer();
     if (layer && layer->init()) {

@@ -27,6 +27,9 @@ public:
     static constexpr float kStartDelay = 2.f;
     static constexpr float kCloseDelay = 3.f;
 
+    // Decodes the screen's pictures and font on the texture cache's worker, so that the frame that opens it
+    // finds them (a machine calls it when it loads).
+    static void preloadPictures();
     static VelloraWinLayer* create();
     bool init() override;
     ~VelloraWinLayer() override;

@@ -6,6 +6,7 @@
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
+#include "machines/grid/GridMachineRewards.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -110,6 +111,7 @@ bool DiagonalReelSquareMachine::init() {
     initBackground();
     initReels(kReelCount);
     addSpecialFeaturesOnStage();
+    GridMachineRewards::preloadCelebrationPictures();
     scheduleUpdate();
     return true;
 }

@@ -20,6 +20,7 @@
 #include "data/Values.h"
 #include "stage/BaseStage.h"
 #include "stage/BigWinLayer.h"
+#include "stage/FreeSpinWonLayer.h"
 #include "stage/LevelComplete.h"
 #include "stage/MegaWinLayer.h"
 #include "stage/RemaininFreeSpinLayer.h"
@@ -80,6 +81,13 @@ const char* GridMachineRewards::winTierNotification(WinTier tier) {
         default:
             return "";
     }
+}
+
+void GridMachineRewards::preloadCelebrationPictures() {
+    BigWinLayer::preloadPictures();
+    MegaWinLayer::preloadPictures();
+    VelloraWinLayer::preloadPictures();
+    FreeSpinWonLayer::preloadPictures();
 }
 
 Node* GridMachineRewards::createWinCelebration(WinTier tier, double win, SEL_CallFunc onClose) {

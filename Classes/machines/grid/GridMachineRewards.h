@@ -54,6 +54,9 @@ public:
     // The celebration of the tier, counting up to the win, its close calling onClose on its parent, started;
     // nullptr for none or when it cannot be built.
     static qx::Node* createWinCelebration(WinTier tier, double win, qx::SEL_CallFunc onClose);
+    // Decodes ahead, on the texture cache's worker, the pictures of the celebrations and of the free-spins
+    // popup a spin's end may open: a machine calls it when it loads, so the frame that opens one finds them.
+    static void preloadCelebrationPictures();
 
     // Jingle 1 up to the low limit, 2 up to the high limit, else 3 (r a float, as the limits compare it).
     static int winJingle(float ratio, float low, float high);

@@ -23,6 +23,7 @@
 #include "features/FlyingDiamond.h"
 #include "features/JackpotWinLayer.h"
 #include "labels/LabelBMFont.h"
+#include "machines/grid/GridMachineRewards.h"
 #include "menus/MenuItem.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
@@ -89,6 +90,7 @@ bool MatchAnyMachine::init() {
     loadLogic();
     loadUI();
     preloadAssets();
+    GridMachineRewards::preloadCelebrationPictures();
     NotificationCenter::getInstance()->addObserver(this, notification_selector(MatchAnyMachine::getGameOddsResponse),
                                                    kOddsNotification);
     initSymbolRatesService();
