@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "DemoScene.h"
@@ -128,18 +129,22 @@ bool Host::start() {
     }
 
     qx::FileUtils* files = qx::FileUtils::getInstance();
-    files->setPackageRoot(std::filesystem::absolute(_options.packageDir).string());
-    files->setWritablePath(std::filesystem::absolute(_options.dataDir).string());
+    if (_options.packageArchive.empty()) {
+        files->setPackageRoot(std::filesystem::absolute(_options.packageDir).string());
+    } else if (!qx::engine::setPackageArchive(_options.packageArchive)) {
+        std::fprintf(stderr, "quorvex_host: no app package in %s\n", _options.packageArchive.c_str());
+        return false;
+    }
+    // As the Java half does: the files folder (the host's data folder) is handed over, and the first renderer
+    // start opens the key-value store in it.
+    const std::filesystem::path dataDir = std::filesystem::absolute(_options.dataDir);
+    const std::filesystem::path cacheDir = dataDir.parent_path() / (dataDir.filename().string() + "-cache");
+    std::filesystem::create_directories(cacheDir, ec);
+    qx::engine::setDeviceFolders(dataDir.string(), cacheDir.string());
     // Pictures the package lists but does not hold yet draw as labelled boxes.
     files->setPlaceholderMode(true);
     // The app opens its store on its game thread: its syncs there count with the game's.
     qx::SyncCounters::setGameThread();
-    qx::KeyValueStore::getInstance()->open(files->getWritablePath() + "UserDefault.sqlite");
-    // The returning player's values are in the store before the launch reads it, as after an earlier visit.
-    if (!_options.storeFile.empty() && !PlayerStoreFile::load(_options.storeFile, *qx::KeyValueStore::getInstance())) {
-        std::fprintf(stderr, "quorvex_host: cannot read the player's store %s\n", _options.storeFile.c_str());
-        return false;
-    }
 
     registerJavaHalfStandIns(_options);
 
@@ -148,10 +153,22 @@ bool Host::start() {
     if (!_options.server.empty()) g_baseApiUrl = _options.server;
     std::printf("server: %s\n", _options.server.empty() ? "none (offline)" : _options.server.c_str());
     TaskManager::setCaBundlePath(_options.caBundle);
+    // The returning player's values are in the store before the launch reads it, as after an earlier visit:
+    // written once the renderer start has opened the store, before it makes the application.
+    auto storeRead = std::make_shared<bool>(true);
+    auto readStoreFile = [this, storeRead] {
+        if (_options.storeFile.empty() || PlayerStoreFile::load(_options.storeFile, *qx::KeyValueStore::getInstance()))
+            return true;
+        std::fprintf(stderr, "quorvex_host: cannot read the player's store %s\n", _options.storeFile.c_str());
+        *storeRead = false;
+        return false;
+    };
     if (_options.demo) {
-        qx::engine::setApplicationFactory([] { return new DemoApplication(); });
+        qx::engine::setApplicationFactory(
+            [readStoreFile]() -> qx::Application* { return readStoreFile() ? new DemoApplication() : nullptr; });
     } else {
-        qx::engine::setApplicationFactory([this] {
+        qx::engine::setApplicationFactory([this, readStoreFile]() -> qx::Application* {
+            if (!readStoreFile()) return nullptr;
             auto* app = new GameApplication();
             if (_options.lobbyBanners) {
                 // The banners go where the running game looks for them: its launch takes the high-resolution
@@ -164,6 +181,12 @@ bool Host::start() {
         qx::engine::setCloseHook(&GameApplication::onClose);
     }
     qx::engine::rendererStart(_options.width, _options.height);
+    if (!*storeRead) return false;
+    const std::string refused = qx::engine::startError();
+    if (!refused.empty()) {
+        std::fprintf(stderr, "quorvex_host: the game did not start: %s\n", refused.c_str());
+        return false;
+    }
     return true;
 }
 

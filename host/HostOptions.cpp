@@ -21,6 +21,8 @@ const char* kHelp =
     "  --size WxH          surface size in pixels (default 1920x1080)\n"
     "  --data-dir DIR      writable folder (default: a folder under the user's data folder)\n"
     "  --package DIR       the app package (default: data/ next to the executable's source tree)\n"
+    "  --package-archive F the game reads its package from the zip F instead (its assets/ folder, as from\n"
+    "                      a device's APK); the host's own files (sessions, banners) stay in --package\n"
     "  --script FILE       run a scripted session (wait, tap, back, snapshot, expect-scene, expect-log,\n"
     "                      open-stage, spin, follow-guidance, tap-banner, leave-machine, tap-collect, ...)\n"
     "  --snapshots DIR     folder for snapshots (default: the writable folder); a snapshot writes\n"
@@ -158,6 +160,11 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             }
         } else if (!std::strcmp(a, "--package")) {
             if (!value(o.packageDir)) {
+                exitCode = 2;
+                return false;
+            }
+        } else if (!std::strcmp(a, "--package-archive")) {
+            if (!value(o.packageArchive)) {
                 exitCode = 2;
                 return false;
             }

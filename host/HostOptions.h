@@ -20,6 +20,9 @@ struct HostOptions {
     int height = 1080;
     std::string dataDir;     // the writable folder
     std::string packageDir;  // the app package (data/ of the repository)
+    // The app package from a zip instead, its assets/ folder, as a device reads its APK; the host's own
+    // files (sessions, the banners it lays) stay in packageDir.
+    std::string packageArchive;
     std::string scriptFile;  // a scripted session
     // A returning player's store (PlayerStoreFile.h), from the script's "#! store" line: written into the
     // store before the launch. Empty: the store starts as the data folder holds it.

@@ -168,6 +168,11 @@ Ref* readFile(const std::string& path, Kind kind, const char* caller) {
         pugi::xml_parse_result parsed = doc.load_buffer(pending.data(), pending.size(), kParseFlags);
         return readDocument(doc, parsed, kind, caller, path);
     }
+    if (FileUtils::getInstance()->isInPackageArchive(located)) {
+        const std::vector<uint8_t> data = FileUtils::getInstance()->getFileData(located);
+        pugi::xml_parse_result parsed = doc.load_buffer(data.data(), data.size(), kParseFlags);
+        return readDocument(doc, parsed, kind, caller, path);
+    }
     pugi::xml_parse_result parsed = doc.load_file(located.c_str(), kParseFlags);
     return readDocument(doc, parsed, kind, caller, path);
 }

@@ -1,7 +1,5 @@
 #include "labels/BMFontConfiguration.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -33,11 +31,12 @@ std::map<std::string, CacheEntry>& cache() {
 }
 
 bool statFile(const std::string& path, FileStamp& stamp) {
-    struct stat st;
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    stamp.size = static_cast<long long>(st.st_size);
-    stamp.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    stamp.inode = static_cast<unsigned long long>(st.st_ino);
+    if (path.empty()) return false;
+    const FileUtils::FileInfo info = FileUtils::getInstance()->fileInfo(path);
+    if (!info.exists || info.folder) return false;
+    stamp.size = static_cast<long long>(info.size);
+    stamp.mtimeNs = static_cast<long long>(info.mtimeNs);
+    stamp.inode = static_cast<unsigned long long>(info.inode);
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/AudioEngine.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <iterator>
 
@@ -77,8 +75,10 @@ bool AudioEngine::playable(const std::string& path) const {
     }
     // Sounds play on every spin: the name's known resolution and one stat answer it when a file is there.
     const std::string cached = files->cachedFullPathForFilename(path);
-    struct stat st;
-    if (FileUtils::isAbsolutePath(cached) && ::stat(cached.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
+    if (FileUtils::isAbsolutePath(cached)) {
+        const FileUtils::FileInfo info = files->fileInfo(cached);
+        if (info.exists && !info.folder) return true;
+    }
     const std::string full = files->fullPathForFilename(path);
     if (files->isFileExist(full) && !files->isDirectoryExist(full)) return true;
     _missing[path] = generation;

@@ -1,5 +1,6 @@
 #include "platform/EngineEntries.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <utility>
@@ -11,8 +12,13 @@
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
 #include "base/TouchDispatcher.h"
+#include "labels/LabelTTF.h"
+#include "nodes/LayerColor.h"
+#include "nodes/Scene.h"
 #include "platform/Application.h"
 #include "platform/BackgroundFileWriter.h"
+#include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
 #include "renderer/ShaderCache.h"
 #include "renderer/TextureCache.h"
 
@@ -26,6 +32,8 @@ struct EntryState {
     std::mutex mutex;  // guards the hooks; input goes through the scheduler's locked queue
     std::function<Application*()> factory;
     std::function<void()> closeHook;
+    std::string filesFolder;  // from setDeviceFolders
+    std::string startError;   // the message of a refused first start
     bool started = false;
     bool haveLastFrame = false;
     Clock::time_point lastFrame;
@@ -74,7 +82,68 @@ void queueKey(KeypadDispatcher::Key key) {
         [key]() { Director::getInstance()->getKeypadDispatcher()->dispatchKey(key); });
 }
 
+// The key-value store the game keeps the player in: the one in the handed-over files folder, or the one
+// the host or a test opened already. "" when it is ready, the message to show otherwise (logged).
+std::string openStore() {
+    std::string filesFolder;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        filesFolder = state().filesFolder;
+    }
+    KeyValueStore* store = KeyValueStore::getInstance();
+    if (filesFolder.empty()) {
+        if (store->isPersistent()) return std::string();
+        log("rendererStart - no files folder was handed over (setDeviceFolders) and no store is open: the game "
+            "does not start");
+        return kNoFilesFolderMessage;
+    }
+    const std::string path = filesFolder + kStoreFileName;
+    if (store->isPersistent() && store->getFilePath() == path) return std::string();
+    if (store->open(path)) return std::string();
+    log("rendererStart - the key-value store cannot be kept at %s: the game does not start", path.c_str());
+    store->close();
+    return kStoreUnusableMessage;
+}
+
+// A scene with the message alone, in the middle of the frame.
+void showStartError(const std::string& message) {
+    Director* director = Director::getInstance();
+    const Size size = director->getWinSize();
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255), size.width, size.height));
+    LabelTTF* label = LabelTTF::create(message, "Arial", std::max(12.f, size.height / 24.f),
+                                       Size(size.width * 0.8f, 0.f), TextHAlignment::CENTER);
+    label->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
+    scene->addChild(label);
+    if (director->getRunningScene()) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+}
+
 }  // namespace
+
+void setDeviceFolders(const std::string& filesFolder, const std::string& cacheFolder) {
+    if (filesFolder.empty()) {
+        log("setDeviceFolders - no files folder given: refused");
+        return;
+    }
+    FileUtils* files = FileUtils::getInstance();
+    files->setWritablePath(filesFolder);
+    files->setCachePath(cacheFolder);
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().filesFolder = files->getWritablePath();
+}
+
+bool setPackageArchive(const std::string& archivePath, const std::string& folder) {
+    return FileUtils::getInstance()->setPackageArchive(archivePath, folder);
+}
+
+std::string startError() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().startError;
+}
 
 void setApplicationFactory(std::function<Application*()> factory) {
     std::lock_guard<std::mutex> lock(state().mutex);
@@ -102,6 +171,16 @@ void rendererStart(int width, int height) {
     state().started = true;
     state().haveLastFrame = false;
     director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+
+    const std::string refused = openStore();
+    if (!refused.empty()) {
+        {
+            std::lock_guard<std::mutex> lock(state().mutex);
+            state().startError = refused;
+        }
+        showStartError(refused);
+        return;
+    }
 
     Application* app = Application::getInstance();
     if (!app) {
@@ -203,6 +282,8 @@ void close() {
 void resetEntries() {
     std::lock_guard<std::mutex> lock(state().mutex);
     state().closeHook = nullptr;
+    state().filesFolder.clear();
+    state().startError.clear();
     state().started = false;
     state().haveLastFrame = false;
 }

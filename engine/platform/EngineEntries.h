@@ -5,7 +5,12 @@
 //
 // A session, as the Java half (or the host) drives it:
 //   setApplicationFactory(...)      once, before the first start (the game registers its application)
-//   rendererStart(w, h)             first call: frame size, the application is created and run;
+//   setDeviceFolders(files, cache)  before the first start: the app's files folder (the writable folder,
+//                                   where the key-value store lives) and its cache folder
+//   setPackageArchive(apk)          before the first start, on a device: the app package is the APK's
+//                                   assets/ folder (the host hands over a package folder instead)
+//   rendererStart(w, h)             first call: frame size, the key-value store opened in the files folder,
+//                                   the application created and run;
 //                                   later calls (rendering context re-created): "event_come_to_foreground"
 //   renderFrame()                   once per display frame (real time since the previous frame); the
 //                                   headless host calls Director::mainLoop(1/60) instead
@@ -19,6 +24,7 @@
 // locked, so any thread may post input; everything else is for the rendering thread.
 
 #include <functional>
+#include <string>
 
 namespace qx {
 
@@ -31,6 +37,24 @@ constexpr int KEYCODE_MENU = 82;
 
 // Creates the application on the first renderer start when none exists yet.
 void setApplicationFactory(std::function<Application*()> factory);
+
+// The name of the key-value store's file in the files folder.
+constexpr const char* kStoreFileName = "UserDefault.sqlite";
+
+// The Java half's files folder becomes the writable folder, and the first renderer start opens the
+// key-value store there; the cache folder is kept for what may be thrown away (FileUtils::getCachePath).
+// An empty files folder is refused (logged). A first start with no files folder and no store open already
+// (the host and the tests open theirs themselves) does not run the game: it logs the error and shows
+// kNoFilesFolderMessage on the screen, rather than play with the player's data in memory only, lost at
+// the next start. The same when the store cannot be opened in the folder (kStoreUnusableMessage).
+void setDeviceFolders(const std::string& filesFolder, const std::string& cacheFolder);
+constexpr const char* kNoFilesFolderMessage = "The game cannot start: the device gave it no folder for its data.";
+constexpr const char* kStoreUnusableMessage = "The game cannot start: its data cannot be kept on this device.";
+// The app package is the folder `folder` inside the zip at archivePath (FileUtils::setPackageArchive).
+// False (logged) when the archive cannot be read.
+bool setPackageArchive(const std::string& archivePath, const std::string& folder = "assets/");
+// The message a refused first start shows; "" when the game started (or has not been started).
+std::string startError();
 
 void rendererStart(int width, int height);
 bool isStarted();

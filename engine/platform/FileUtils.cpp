@@ -12,6 +12,7 @@
 
 #include "base/Log.h"
 #include "platform/BackgroundFileWriter.h"
+#include "platform/PackageArchive.h"
 #include "platform/PackageManifest.h"
 #include "platform/SyncCounters.h"
 
@@ -84,10 +85,102 @@ std::string FileUtils::getWritablePath() const {
     return _writablePath;
 }
 
+void FileUtils::setCachePath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _cachePath = withSlash(path);
+}
+
+std::string FileUtils::getCachePath() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _cachePath;
+}
+
 void FileUtils::setPackageRoot(const std::string& path) {
+    {
+        std::lock_guard<std::mutex> lock(_archiveMutex);
+        _archive.reset();
+        _archiveRoot.clear();
+    }
     std::lock_guard<std::mutex> lock(_mutex);
     _packageRoot = withSlash(path);
     forgetResolutions();
+}
+
+bool FileUtils::setPackageArchive(const std::string& archivePath, const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(archivePath, ec);
+    const std::string path = ec ? archivePath : absolute.lexically_normal().string();
+    std::string plainFolder;
+    if (archivePath.empty() || !PackageArchive::plainName(folder, &plainFolder)) {
+        log("FileUtils: \"%s\" in \"%s\" is not a package archive", folder.c_str(), archivePath.c_str());
+        return false;
+    }
+    std::shared_ptr<const PackageArchive> archive = PackageArchive::open(path, plainFolder);
+    if (!archive) return false;
+    const std::string root = withSlash(withSlash(path) + plainFolder);
+    {
+        std::lock_guard<std::mutex> lock(_archiveMutex);
+        _archive = std::move(archive);
+        _archiveRoot = root;
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    _packageRoot = root;
+    forgetResolutions();
+    return true;
+}
+
+std::shared_ptr<const PackageArchive> FileUtils::getPackageArchive() const {
+    std::lock_guard<std::mutex> lock(_archiveMutex);
+    return _archive;
+}
+
+std::shared_ptr<const PackageArchive> FileUtils::archiveFor(const std::string& fullPath, std::string* name) const {
+    std::lock_guard<std::mutex> lock(_archiveMutex);
+    if (!_archive) return nullptr;
+    if (fullPath.compare(0, _archiveRoot.size(), _archiveRoot) == 0) {
+        *name = fullPath.substr(_archiveRoot.size());
+    } else if (fullPath + "/" == _archiveRoot) {
+        name->clear();
+    } else {
+        return nullptr;
+    }
+    return _archive;
+}
+
+bool FileUtils::isInPackageArchive(const std::string& fullPath) const {
+    std::string name;
+    return archiveFor(fullPath, &name) != nullptr;
+}
+
+bool FileUtils::existsAt(const std::string& fullPath) const {
+    std::string name;
+    if (std::shared_ptr<const PackageArchive> archive = archiveFor(fullPath, &name))
+        return archive->find(name, nullptr);
+    return existsOnDisk(fullPath);
+}
+
+FileUtils::FileInfo FileUtils::fileInfo(const std::string& fullPath) const {
+    FileInfo info;
+    std::string name;
+    if (std::shared_ptr<const PackageArchive> archive = archiveFor(fullPath, &name)) {
+        PackageArchive::Entry entry;
+        if (!archive->find(name, &entry)) return info;
+        info.exists = true;
+        info.folder = entry.folder;
+        info.size = entry.size;
+        info.mtimeNs = entry.mtimeNs;
+        // Distinct for every file of the archive, which is never rewritten while open.
+        info.inode = entry.index + 1;
+        return info;
+    }
+    struct stat st;
+    if (!statPath(fullPath, st)) return info;
+    info.exists = true;
+    info.folder = S_ISDIR(st.st_mode);
+    info.size = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+    info.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    info.inode = static_cast<uint64_t>(st.st_ino);
+    return info;
 }
 
 std::string FileUtils::getPackageRoot() const {
@@ -156,7 +249,7 @@ std::string FileUtils::locate(const std::string& filename, bool checkCached) con
     auto listed = [placeholders](const std::string& path) {
         return placeholders && PackageManifest::getInstance()->findImageForPath(path, nullptr, nullptr);
     };
-    if (isAbsolutePath(filename)) return existsOnDisk(filename) || listed(filename) ? filename : std::string();
+    if (isAbsolutePath(filename)) return existsAt(filename) || listed(filename) ? filename : std::string();
 
     std::string root;
     std::vector<std::string> searchPaths;
@@ -171,7 +264,7 @@ std::string FileUtils::locate(const std::string& filename, bool checkCached) con
         if (it != _fullPathCache.end()) {
             // Files below the writable folder come and go with plain stdio, so a hit is checked again; a
             // listed picture stays valid as long as the manifest and the mode, which empty the cache.
-            if (!checkCached || it->second.listed || existsOnDisk(it->second.path)) return it->second.path;
+            if (!checkCached || it->second.listed || existsAt(it->second.path)) return it->second.path;
             _fullPathCache.erase(it);
         }
         root = _packageRoot;
@@ -190,7 +283,7 @@ std::string FileUtils::locate(const std::string& filename, bool checkCached) con
     if (!root.empty()) candidates.push_back(root + filename);
 
     for (const std::string& candidate : candidates) {
-        const bool onDisk = existsOnDisk(candidate);
+        const bool onDisk = existsAt(candidate);
         if (!onDisk && !listed(candidate)) continue;
         std::lock_guard<std::mutex> lock(_mutex);
         // The settings may have changed while we looked; only cache what still belongs to the current ones.
@@ -204,6 +297,8 @@ std::string FileUtils::locate(const std::string& filename, bool checkCached) con
 }
 
 bool FileUtils::isPackageFile(const std::string& fullPath) const {
+    // The archive is never written, wherever it lies.
+    if (isInPackageArchive(fullPath)) return fullPath.find("/../") == std::string::npos;
     std::lock_guard<std::mutex> lock(_mutex);
     auto under = [&fullPath](const std::string& folder) {
         return !folder.empty() && fullPath.compare(0, folder.size(), folder) == 0;
@@ -219,8 +314,7 @@ bool FileUtils::isFileExist(const std::string& path) const {
 }
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
-    struct stat st;
-    return statPath(locate(path), st) && S_ISDIR(st.st_mode);
+    return fileInfo(locate(path)).folder;
 }
 
 std::vector<uint8_t> FileUtils::getFileData(const std::string& path) const {
@@ -230,6 +324,11 @@ std::vector<uint8_t> FileUtils::getFileData(const std::string& path) const {
         return std::vector<uint8_t>(pending.begin(), pending.end());
     }
     const std::string full = locate(path);
+    std::string name;
+    if (std::shared_ptr<const PackageArchive> archive = archiveFor(full, &name)) {
+        if (!archive->read(name, &data)) log("FileUtils: cannot read \"%s\" from the package archive", path.c_str());
+        return data;
+    }
     int fd = full.empty() ? -1 : ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         log("FileUtils: cannot open \"%s\": %s", path.c_str(), full.empty() ? "not found" : std::strerror(errno));
@@ -265,9 +364,9 @@ int64_t FileUtils::getFileSize(const std::string& path) const {
     if (isAbsolutePath(path) && BackgroundFileWriter::getInstance()->pendingContent(path, &pending)) {
         return static_cast<int64_t>(pending.size());
     }
-    struct stat st;
-    if (!statPath(locate(path), st) || !S_ISREG(st.st_mode)) return -1;
-    return static_cast<int64_t>(st.st_size);
+    const FileInfo info = fileInfo(locate(path));
+    if (!info.exists || info.folder) return -1;
+    return info.size;
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) {

@@ -1,6 +1,7 @@
 #pragma once
 // Paths and files: the writable folder, the read-only app package (the repository's data/ folder on the
-// desktop) with its search paths, and whole-file reads and atomic writes.
+// desktop, or a folder inside a zip: the APK's assets on a device) with its search paths, and whole-file reads
+// and atomic writes.
 //
 // Name resolution (fullPathForFilename): an absolute path is returned as it is. A relative name is looked
 // for under each search path in order (a relative search path is taken under the package root), then
@@ -17,15 +18,23 @@
 // (PackageManifest) counts as existing even without its file, at its place in the search order, so
 // isFileExist answers true and fullPathForFilename gives the path the file would have. Only pictures are
 // concerned; reads of such a path still fail, and the image decoder makes a placeholder of it.
+//
+// A package inside a zip (setPackageArchive) gets the same lookups: its root is "<archive>/<folder>/", a path
+// no file on the disk can be under (the archive is a file, not a folder), and every full path below it is
+// looked up and read in the archive (PackageArchive), never on the disk. Nothing is written there: the
+// writable folder stays on the disk.
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace qx {
+
+class PackageArchive;
 
 class FileUtils {
 public:
@@ -38,10 +47,35 @@ public:
     // The folder everything the game writes lives under; always ends with '/'. Created when missing.
     void setWritablePath(const std::string& path);
     std::string getWritablePath() const;
+    // The folder for what may be thrown away (the app's cache folder on a device); "" when none was given,
+    // otherwise ends with '/'.
+    void setCachePath(const std::string& path);
+    std::string getCachePath() const;
 
-    // The app package folder; "" when there is none. Ends with '/'.
+    // The app package folder; "" when there is none. Ends with '/'. Closes a package archive.
     void setPackageRoot(const std::string& path);
     std::string getPackageRoot() const;
+    // The app package inside the zip at archivePath, in its folder `folder` ("assets/" in an APK): the
+    // package root becomes "<archivePath>/<folder>/". False (logged, the package unchanged) when the
+    // archive cannot be read.
+    bool setPackageArchive(const std::string& archivePath, const std::string& folder);
+    // True for a full path that the package archive answers (below its root): such a file is read with
+    // getFileData, never opened on the disk.
+    bool isInPackageArchive(const std::string& fullPath) const;
+    // The archive itself, for a reader that must not resolve names (the package manifest, which name
+    // resolution asks); nullptr for a package folder.
+    std::shared_ptr<const PackageArchive> getPackageArchive() const;
+
+    // A file's or folder's facts at a full path (no name resolution), from the disk or the package
+    // archive; what remembers a file's content compares them to see a change.
+    struct FileInfo {
+        bool exists = false;
+        bool folder = false;
+        int64_t size = 0;
+        int64_t mtimeNs = 0;
+        uint64_t inode = 0;
+    };
+    FileInfo fileInfo(const std::string& fullPath) const;
 
     void setSearchPaths(const std::vector<std::string>& paths);
     std::vector<std::string> getSearchPaths() const;
@@ -106,9 +140,14 @@ private:
     std::string locate(const std::string& filename, bool checkCached = true) const;
     // Under _mutex.
     void forgetResolutions() const;
+    // The archive and the package name of a full path below the archive's root; nullptr for another path.
+    std::shared_ptr<const PackageArchive> archiveFor(const std::string& fullPath, std::string* name) const;
+    // A file or folder at the full path, on the disk or in the archive.
+    bool existsAt(const std::string& fullPath) const;
 
     mutable std::mutex _mutex;
     std::string _writablePath;
+    std::string _cachePath;
     std::string _packageRoot;
     std::vector<std::string> _searchPaths;
     mutable std::unordered_map<std::string, Resolution> _fullPathCache;
@@ -116,6 +155,10 @@ private:
     mutable uint64_t _cacheManifestGeneration = 0;
     mutable std::atomic<uint64_t> _cacheClears{0};
     std::atomic<bool> _placeholderMode{false};
+    // Its own lock, taken by itself only: the package manifest asks for the archive while holding its lock.
+    mutable std::mutex _archiveMutex;
+    std::shared_ptr<const PackageArchive> _archive;
+    std::string _archiveRoot;
 };
 
 }  // namespace qx

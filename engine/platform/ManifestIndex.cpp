@@ -44,7 +44,7 @@ int compareName(const char* line, const char* lineEnd, const std::string& key, c
 }  // namespace
 
 ManifestIndex::~ManifestIndex() {
-    if (_map) ::munmap(const_cast<char*>(_map), _mapSize);
+    if (_mapped) ::munmap(const_cast<char*>(_map), _mapSize);
 }
 
 bool ManifestIndex::open(const std::string& path, long long manifestBytes) {
@@ -60,8 +60,25 @@ bool ManifestIndex::open(const std::string& path, long long manifestBytes) {
         log("ManifestIndex: %s cannot be read", path.c_str());
         return false;
     }
-    const char* data = static_cast<const char*>(map);
     const size_t size = static_cast<size_t>(st.st_size);
+    if (!take(static_cast<const char*>(map), size, path, manifestBytes)) {
+        ::munmap(map, size);
+        return false;
+    }
+    _mapped = true;
+    return true;
+}
+
+bool ManifestIndex::openText(std::string text, const std::string& path, long long manifestBytes) {
+    _text = std::move(text);
+    if (_text.empty() || !take(_text.data(), _text.size(), path, manifestBytes)) {
+        _text.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ManifestIndex::take(const char* data, size_t size, const std::string& path, long long manifestBytes) {
     const char* headerEnd = static_cast<const char*>(std::memchr(data, '\n', size));
     const size_t magicLength = std::strlen(kMagic);
     long long bytes = -1;
@@ -75,13 +92,11 @@ bool ManifestIndex::open(const std::string& path, long long manifestBytes) {
     }
     if (!ok) {
         log("ManifestIndex: %s is not a manifest index", path.c_str());
-        ::munmap(map, size);
         return false;
     }
     if (bytes != manifestBytes) {
         log("ManifestIndex: %s is of a manifest of %lld bytes, not of the present one (%lld): not used", path.c_str(),
             bytes, manifestBytes);
-        ::munmap(map, size);
         return false;
     }
     _map = data;

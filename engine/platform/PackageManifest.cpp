@@ -11,6 +11,7 @@
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "platform/ManifestIndex.h"
+#include "platform/PackageArchive.h"
 
 namespace qx {
 namespace {
@@ -75,11 +76,27 @@ void PackageManifest::ensureLoaded(const std::string& root) const {
     _index.reset();
     _generation.fetch_add(1, std::memory_order_acq_rel);
     if (root.empty()) return;
-    // Read directly rather than through FileUtils: FileUtils asks us while it resolves names.
+    // Read without resolving names (FileUtils asks us while it resolves them): from the disk, or from the
+    // package archive when the package is one.
     const std::string path = root + "manifest.json";
+    auto index = std::make_unique<ManifestIndex>();
+    FileUtils* files = FileUtils::getInstance();
+    if (files->isInPackageArchive(path)) {
+        std::shared_ptr<const PackageArchive> archive = files->getPackageArchive();
+        PackageArchive::Entry manifest;
+        if (!archive || !archive->find("manifest.json", &manifest)) return;  // a package without placeholders
+        std::vector<uint8_t> bytes;
+        if (archive->find("manifest.index", nullptr) && archive->read("manifest.index", &bytes) &&
+            index->openText(std::string(bytes.begin(), bytes.end()), root + "manifest.index", manifest.size)) {
+            _index = std::move(index);
+            return;
+        }
+        if (!archive->read("manifest.json", &bytes)) return;
+        parse(std::string(bytes.begin(), bytes.end()), &_fileEntries, path);
+        return;
+    }
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return;  // a package without placeholders
-    auto index = std::make_unique<ManifestIndex>();
     if (index->open(root + "manifest.index", static_cast<long long>(st.st_size))) {
         _index = std::move(index);
         return;
@@ -123,8 +140,7 @@ bool PackageManifest::findImageForPath(const std::string& fullPath, int* width, 
 
 bool PackageManifest::isPlaceholder(const std::string& fullPath, int* width, int* height) const {
     if (!FileUtils::getInstance()->isPlaceholderMode()) return false;
-    struct stat st;
-    if (::stat(fullPath.c_str(), &st) == 0) return false;
+    if (FileUtils::getInstance()->fileInfo(fullPath).exists) return false;
     return findImageForPath(fullPath, width, height);
 }
 

@@ -1,7 +1,5 @@
 #include "renderer/TextureCache.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -41,14 +39,13 @@ TextureCache* TextureCache::getInstance() {
 
 TextureCache::FileStamp TextureCache::stampOf(const std::string& fullPath) {
     FileStamp stamp;
-    struct stat st;
-    if (!FileUtils::isAbsolutePath(fullPath) || ::stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return stamp;
-    }
+    if (!FileUtils::isAbsolutePath(fullPath)) return stamp;
+    const FileUtils::FileInfo info = FileUtils::getInstance()->fileInfo(fullPath);
+    if (!info.exists || info.folder) return stamp;
     stamp.exists = true;
-    stamp.size = static_cast<int64_t>(st.st_size);
-    stamp.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.size = info.size;
+    stamp.mtimeNs = info.mtimeNs;
+    stamp.inode = info.inode;
     return stamp;
 }
 

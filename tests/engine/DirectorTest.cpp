@@ -2,10 +2,12 @@
 // end, the autorelease drain; and the platform entries that drive a session.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,16 +16,20 @@
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "base/KeypadDispatcher.h"
+#include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
 #include "base/Touch.h"
 #include "base/TouchDispatcher.h"
+#include "labels/LabelTTF.h"
 #include "nodes/Layer.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/Application.h"
 #include "platform/BackgroundFileWriter.h"
 #include "platform/EngineEntries.h"
+#include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
 #include "renderer/Image.h"
 #include "renderer/Renderer.h"
@@ -546,11 +552,18 @@ public:
     HookLog* log = nullptr;
 };
 
+// The Java half's part before the first start: its files folder (a fresh one for each test) is handed over.
 class EngineEntriesTest : public DirectorTest {
 protected:
     void SetUp() override {
         DirectorTest::SetUp();
         engine::resetEntries();
+        std::string pattern = (std::filesystem::temp_directory_path() / "qx-entries-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern + "/";
+        savedWritable = FileUtils::getInstance()->getWritablePath();
+        KeyValueStore::getInstance()->close();
+        engine::setDeviceFolders(folder + "files", folder + "cache");
         engine::setApplicationFactory([this]() -> Application* {
             app = new TestApp();
             return app;
@@ -561,8 +574,17 @@ protected:
         engine::resetEntries();
         DirectorTest::TearDown();
         delete app;
+        app = nullptr;
+        KeyValueStore::getInstance()->close();
+        BackgroundFileWriter::getInstance()->waitUntilIdle();
+        FileUtils::getInstance()->setWritablePath(savedWritable);
+        FileUtils::getInstance()->setCachePath("");
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
     }
     TestApp* app = nullptr;
+    std::string folder;
+    std::string savedWritable;
 };
 
 TEST_F(EngineEntriesTest, FirstRendererStartLaunchesTheApplicationOnce) {
@@ -640,6 +662,80 @@ TEST_F(EngineEntriesTest, PauseAndCloseReturnOnceQueuedFilesAreWritten) {
     engine::close();
     EXPECT_EQ(written.load(), 2);
     SyncCounters::clearGameThread();
+}
+
+// The first start opens the store in the handed-over files folder, and a later process that is handed the same
+// folder finds there what the first one kept.
+TEST_F(EngineEntriesTest, TheFilesFolderEntryOpensTheStoreThereAndKeepsItAcrossARestart) {
+    KeyValueStore* store = KeyValueStore::getInstance();
+    EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), folder + "files/");
+    EXPECT_EQ(FileUtils::getInstance()->getCachePath(), folder + "cache/");
+    EXPECT_FALSE(store->isPersistent()) << "opened by the first renderer start, not before";
+    engine::rendererStart(1920, 1080);
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_EQ(store->getFilePath(), folder + "files/" + engine::kStoreFileName);
+    store->setStringForKey("player", "kept");
+    engine::close();
+
+    // The process ends; a new one starts with the same folders.
+    store->close();
+    director->reset();
+    engine::resetEntries();
+    delete app;
+    app = nullptr;
+    engine::setDeviceFolders(folder + "files", folder + "cache");
+    engine::rendererStart(1920, 1080);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->launches, 1);
+    EXPECT_EQ(store->getStringForKey("player", "missing"), "kept");
+    EXPECT_EQ(engine::startError(), "");
+}
+
+// Without a files folder (or with one where the store cannot be kept) the first start does not make the
+// application: the player's data would live in memory only and be lost at the next start. It logs the error
+// and puts the reason on the screen.
+TEST_F(EngineEntriesTest, AStartWithoutAUsableFilesFolderShowsWhyAndDoesNotPlay) {
+    struct Case {
+        const char* name;
+        bool handOver;
+        const char* logged;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"no folder handed over", false, "no files folder was handed over", engine::kNoFilesFolderMessage},
+        {"the store's file is a folder", true, "the key-value store cannot be kept", engine::kStoreUnusableMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director->reset();
+        engine::resetEntries();
+        KeyValueStore::getInstance()->close();
+        if (c.handOver) {
+            std::filesystem::create_directories(folder + "blocked/" + engine::kStoreFileName);
+            engine::setDeviceFolders(folder + "blocked", "");
+        }
+        std::vector<std::string> lines;
+        setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+        engine::rendererStart(1920, 1080);
+        director->mainLoop(1.f / 60.f);
+        setLogSink(nullptr);
+
+        EXPECT_EQ(app, nullptr);
+        EXPECT_EQ(Application::getInstance(), nullptr);
+        EXPECT_FALSE(KeyValueStore::getInstance()->isPersistent());
+        EXPECT_EQ(engine::startError(), c.shown);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&c](const std::string& line) { return line.find(c.logged) != std::string::npos; }));
+        Scene* scene = director->getRunningScene();
+        ASSERT_NE(scene, nullptr);
+        bool shown = false;
+        for (Node* child : scene->getChildren()) {
+            auto* label = dynamic_cast<LabelTTF*>(child);
+            shown = shown || (label && label->getString() == c.shown && label->isVisible());
+        }
+        EXPECT_TRUE(shown);
+    }
 }
 
 }  // namespace

@@ -45,11 +45,12 @@ add_test(NAME jvm_probe
 set_tests_properties(jvm_probe PROPERTIES LABELS plain TIMEOUT 120
   FAIL_REGULAR_EXPRESSION "WARNING in native method|FATAL ERROR in native method")
 
-# The game's own library in a real JVM: renderer start, frames, input, and a call back into Java.
+# The game's own library in a real JVM: the folders and the package zip handed over, renderer start, frames,
+# input, and a call back into Java.
 add_dependencies(quorvex quorvex_jvmprobe_classes)
 add_test(NAME jvm_game_library
   COMMAND ${QX_JAVA} -Xcheck:jni
-    -Dqx.game.library=$<TARGET_FILE:quorvex>
+    -Dqx.game.library=$<TARGET_FILE:quorvex> -Dqx.package.archive=${QX_PACKAGE_ZIP}
     -cp ${QX_JVM_CLASSES} com.kestrova.quorvex.GameLibraryProbe)
 set_tests_properties(jvm_game_library PROPERTIES LABELS plain TIMEOUT 120
   PASS_REGULAR_EXPRESSION "game library probe: ok"

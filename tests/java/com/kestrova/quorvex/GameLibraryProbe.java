@@ -4,7 +4,8 @@ import com.kestrova.quorvex.engine.QxRenderer;
 import com.kestrova.quorvex.utils.Tools;
 
 /**
- * Loads the game's shared library the way the app does, starts the renderer with a surface size, runs
+ * Loads the game's shared library the way the app does, hands over its files and cache folders (fresh ones)
+ * and the app package's zip ("qx.package.archive", as an APK's path), starts the renderer with a surface size, runs
  * frames, sends a touch and the back key, and checks that the launch called back into the Java half: the
  * version name once, and the connection check both during the launch and from the 5 s watcher, which runs
  * on the real frame clock here. Ends with the close entry.
@@ -28,9 +29,16 @@ public final class GameLibraryProbe {
         }
     }
 
-    public static void main(String[] args) {
+    public static void main(String[] args) throws java.io.IOException {
         System.load(System.getProperty("qx.game.library"));
+        java.nio.file.Path folders = java.nio.file.Files.createTempDirectory("qx-probe");
+        java.nio.file.Path files = folders.resolve("files");
+        QxRenderer.nativeSetFolders(files.toString(), folders.resolve("cache").toString());
+        expect(QxRenderer.nativeSetPackageArchive(System.getProperty("qx.package.archive")),
+                "the package zip is taken as the app package");
         QxRenderer.nativeInit(1920, 1080);
+        expect(java.nio.file.Files.isRegularFile(files.resolve("UserDefault.sqlite")),
+                "the first renderer start opened the store in the files folder");
         expect(Tools.versionNameCalls == 1, "the launch asked the Java half for the version name once");
         int launchChecks = Tools.connectivityCalls;
         expect(launchChecks >= 1, "the launch asked the Java half whether the device is online");
@@ -56,6 +64,9 @@ public final class GameLibraryProbe {
         expect(Tools.connectivityCalls > launchChecks, "the 5 s connection watcher called isConnectedToInternet");
         Tools.nativeClose();
         QxRenderer.nativeRender();
+        try (java.util.stream.Stream<java.nio.file.Path> walk = java.nio.file.Files.walk(folders)) {
+            walk.sorted(java.util.Comparator.reverseOrder()).forEach(path -> path.toFile().delete());
+        }
         System.out.println("game library probe: ok");
     }
 }

@@ -4,6 +4,8 @@ package com.kestrova.quorvex.engine;
 public final class QxRenderer {
     private QxRenderer() {}
 
+    public static native void nativeSetFolders(String filesFolder, String cacheFolder);
+    public static native boolean nativeSetPackageArchive(String apkPath);
     public static native void nativeInit(int width, int height);
     public static native void nativeRender();
     public static native void nativeTouchesBegin(int id, float x, float y);
