@@ -12,7 +12,7 @@ add_custom_command(
   DEPENDS ${QX_PACKAGE_FILES} ${CMAKE_SOURCE_DIR}/scripts/make_package_zip.py
   COMMENT "zip: the app package as an APK holds it"
   VERBATIM)
-add_custom_target(quorvex_package_zip DEPENDS ${QX_PACKAGE_ZIP})
+add_custom_target(quorvex_package_zip ALL DEPENDS ${QX_PACKAGE_ZIP})
 add_dependencies(quorvex_tests quorvex_package_zip)
 
 add_test(NAME session_default_from_zip
