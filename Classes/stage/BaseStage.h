@@ -906,12 +906,18 @@ protected:
     ReelSymbolGenerator m_reelGenerator;
     // The reel's special flags from the generator's rows.
     void keepReelSpecials(int reel);
-    // Reel symbols taken off the reels, kept (one reference each, pictures off the screen) for the next
-    // fills to reuse instead of making a symbol per position.
+    // Reel symbols taken off the reels, kept (one reference each) for the next fills to reuse instead of
+    // making a symbol per position. A kept picture that was on the stage stays among its children, hidden,
+    // with nothing running on it; any other is off the screen.
     std::vector<SymbolSprite*> m_vSpareReelSymbols;
-    // A kept symbol turned into the record, else a new one; the caller owns the reference.
+    // A kept symbol turned into the record, else a new one; the caller owns the reference. Its picture may
+    // still be a (shown) child of the stage: the caller puts it in place with attachReelPicture.
     SymbolSprite* takeReelSymbol(SymbolInfo* info);
-    // Takes the symbol's picture off the screen and keeps the symbol (the caller's reference) for reuse.
+    // Puts a taken symbol's picture into the parent at the z-order, drawn after the siblings of that z-order
+    // as a child added now is.
+    void attachReelPicture(qx::Sprite* picture, qx::Node* parent, int zOrder);
+    // Stops what runs on the symbol's picture and keeps the symbol (the caller's reference) for reuse: its
+    // picture hidden on the stage, or taken off the screen when it was elsewhere or the symbol is not kept.
     void recycleReelSymbol(SymbolSprite* symbol);
     void releaseSpareReelSymbols();
     // The evaluation's tables and working lists, kept from spin to spin so that an evaluation allocates

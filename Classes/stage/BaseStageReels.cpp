@@ -18,6 +18,9 @@ using namespace qx;
 
 namespace {
 
+// How many of the last kept reel symbols are looked through for one of the record asked for.
+constexpr size_t kSameRecordSpareLookback = 48;
+
 SymbolInfo* symbolAt(Array* table, size_t index) {
     if (!table || index >= table->count()) return nullptr;
     return static_cast<SymbolInfo*>(table->objectAtIndex(index));
@@ -214,6 +217,15 @@ void BaseStage::changeSymbol(SymbolSprite* symbol, int index) {
 }
 
 SymbolSprite* BaseStage::takeReelSymbol(SymbolInfo* info) {
+    // A kept symbol of the same record first, among the last few kept: its picture already has the record's
+    // image, so changing it asks nothing of its parent.
+    const size_t spares = m_vSpareReelSymbols.size();
+    for (size_t i = spares, seen = 0; i-- > 0 && seen < kSameRecordSpareLookback; ++seen) {
+        if (m_vSpareReelSymbols[i]->getSymbolInfo() == info) {
+            std::swap(m_vSpareReelSymbols[i], m_vSpareReelSymbols[spares - 1]);
+            break;
+        }
+    }
     while (!m_vSpareReelSymbols.empty()) {
         SymbolSprite* symbol = m_vSpareReelSymbols.back();
         m_vSpareReelSymbols.pop_back();
@@ -223,15 +235,37 @@ SymbolSprite* BaseStage::takeReelSymbol(SymbolInfo* info) {
     return info ? SymbolSprite::create(info) : nullptr;
 }
 
+void BaseStage::attachReelPicture(Sprite* picture, Node* parent, int zOrder) {
+    if (!picture || !parent) return;
+    if (picture->getParent() == parent) {
+        // A kept picture: placed in the drawing order as a child added now would be.
+        parent->reorderChild(picture, zOrder);
+        return;
+    }
+    if (picture->getParent()) picture->removeFromParentAndCleanup(true);
+    parent->addChild(picture, zOrder);
+}
+
 void BaseStage::recycleReelSymbol(SymbolSprite* symbol) {
     if (!symbol) return;
-    if (Sprite* image = symbol->getM_sprite()) image->removeFromParentAndCleanup(true);
+    Sprite* image = symbol->getM_sprite();
+    // What runs on the picture stops first, as when it leaves the screen: an action may hold the symbol.
+    const bool onStage = image && image->getParent() == this;
+    if (onStage) {
+        image->cleanup();
+    } else if (image) {
+        image->removeFromParentAndCleanup(true);
+    }
     // Only a symbol nothing else holds (a surprise's list, a pending action, the frame's autorelease pool)
     // is turned into another; never more than the reels can hold at once.
     if (symbol->getReferenceCount() == 1 &&
         m_vSpareReelSymbols.size() < static_cast<size_t>(kReelCount * kMaxReelLength)) {
+        // A picture on the stage stays there hidden: taking it off and putting it back at every spin would
+        // make and drop a paused record in the action manager and the scheduler for each one.
+        if (onStage) image->setVisible(false);
         m_vSpareReelSymbols.push_back(symbol);
     } else {
+        if (onStage) image->removeFromParentAndCleanup(true);
         symbol->release();
     }
 }
@@ -264,7 +298,7 @@ SymbolSprite* BaseStage::replaceReelSymbol(int reel, int position, int type) {
     }
     if (Sprite* picture = symbol->getM_sprite()) {
         picture->setPosition(picturePosition);
-        parent->addChild(picture, zOrder);
+        attachReelPicture(picture, parent, zOrder);
     }
     recycleReelSymbol(old);
     m_pReelSymbols[reel][position] = symbol;

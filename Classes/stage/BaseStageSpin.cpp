@@ -327,7 +327,7 @@ SymbolSprite* BaseStage::placeReelSymbol(int reel, int position, int tableIndex)
     symbol->setM_anchorPt(Vec2(0.5f, 0.5f));
     symbol->setM_pt(Vec2(getReelColumnX(reel), getReelRowY(position)));
     symbol->setM_fVisible(false);
-    if (Sprite* image = symbol->getM_sprite()) addChild(image, 2);
+    attachReelPicture(symbol->getM_sprite(), this, 2);
     recycleReelSymbol(m_pReelSymbols[reel][position]);
     m_pReelSymbols[reel][position] = symbol;
     return symbol;

@@ -273,7 +273,10 @@ bool SymbolSprite::reuseFor(SymbolInfo* info) {
     m_sprite->removeAllChildrenWithCleanup(true);
     m_sprite->setScale(1.f);
     m_sprite->setRotation(0.f);
-    m_sprite->setOpacity(255);
+    // Opaque as a picture off the screen is made: the stage's own opacity (when it cascades) is not taken in.
+    // Most pictures are opaque already, and then nothing is asked of their parent.
+    if (m_sprite->getOpacity() != 255) m_sprite->setOpacity(255);
+    if (m_sprite->getDisplayedOpacity() != 255) m_sprite->updateDisplayedOpacity(255);
     m_sprite->setVisible(true);
     m_sprite->setTexture(texture);
     m_sprite->setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "actions/ActionsComposite.h"
+#include "actions/ActionsInterval.h"
 #include "base/AutoreleasePool.h"
+#include "base/Director.h"
+#include "base/Scheduler.h"
 #include "data/SymbolType.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
@@ -383,6 +387,59 @@ TEST_F(ReelGenerationTest, StoppedReelsLendTheirSymbolsToTheNextFill) {
     EXPECT_GE(kept.size(), 3u);
     EXPECT_EQ(reused, std::min<size_t>(kept.size(), 8));
     held->release();
+}
+
+TEST_F(ReelGenerationTest, KeptPicturesStayOnTheStageHiddenAndStillUntilTheNextFill) {
+    stage->m_sThemeTag = "mad_scatter";
+    stage->setSymbolsCountOnColumn(0, 12);
+    RandomSource::setScriptedSequence(sequenceFor("01234567", true));
+    stage->fillReel(0);
+    qx::AutoreleasePool::getInstance()->clear();
+    SymbolSprite** symbols = stage->getSymbolsForReel(0);
+    qx::Scheduler* scheduler = qx::Director::getInstance()->getScheduler();
+    const size_t timers = scheduler->timerCount();
+    // What the stop takes off the reel, each picture with an action and a timer still on it.
+    std::vector<qx::Sprite*> leaving;
+    for (int i = 0; i < 8; ++i) {
+        if (!symbols[i] || !symbols[i]->getM_sprite()) continue;
+        qx::Sprite* picture = symbols[i]->getM_sprite();
+        picture->runAction(qx::RepeatForever::create(qx::RotateBy::create(1.f, 90.f)));
+        picture->schedule([](float) {}, "feature");
+        leaving.push_back(picture);
+    }
+    ASSERT_GE(leaving.size(), 4u);
+    stage->removeBeforeSprites1();
+    for (qx::Sprite* picture : leaving) {
+        EXPECT_EQ(picture->getParent(), stage) << "a kept picture stays on the stage";
+        EXPECT_FALSE(picture->isVisible());
+        EXPECT_EQ(picture->getNumberOfRunningActions(), 0u);
+        EXPECT_FALSE(picture->isScheduled("feature"));
+    }
+    EXPECT_EQ(scheduler->timerCount(), timers);
+    runFrames(2);
+    for (qx::Sprite* picture : leaving) EXPECT_FALSE(picture->isVisible()) << "the frame's draw leaves it hidden";
+
+    // A child the stage gets meanwhile at the reels' z-order is drawn under every picture of the next fill,
+    // the reused ones as much as the new ones.
+    qx::Node* marker = qx::Node::create();
+    stage->addChild(marker, 2);
+    stage->setSymbolsCountOnColumn(0, 12);
+    RandomSource::setScriptedSequence(sequenceFor("SBMW9876", true));
+    stage->fillReel(0);
+    const std::vector<qx::Node*>& children = stage->getChildren();
+    const auto order = [&children](const qx::Node* node) {
+        return std::find(children.begin(), children.end(), node) - children.begin();
+    };
+    size_t reused = 0;
+    for (int i = 4; i < 12; ++i) {
+        qx::Sprite* picture = symbols[i]->getM_sprite();
+        reused += static_cast<size_t>(std::count(leaving.begin(), leaving.end(), picture));
+        EXPECT_EQ(picture->getParent(), stage) << i;
+        EXPECT_TRUE(picture->isVisible()) << i;
+        EXPECT_EQ(picture->getZOrder(), 2) << i;
+        EXPECT_GT(order(picture), order(marker)) << i;
+    }
+    EXPECT_GE(reused, 4u);
 }
 
 }  // namespace

@@ -250,7 +250,7 @@ void SuperFastStage::addSymbolAt(int index, SymbolSprite** cells, int reel, int 
     if (Sprite* picture = symbol->getM_sprite()) {
         picture->setPosition(point);
         picture->setVisible(true);
-        addChild(picture, kSymbolZOrder);
+        attachReelPicture(picture, this, kSymbolZOrder);
     }
     recycleReelSymbol(cells[index]);
     cells[index] = symbol;
