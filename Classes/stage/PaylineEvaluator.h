@@ -67,7 +67,14 @@ public:
 
     // The line wins of the grid on the first `lines` paylines (fewer when the machine has fewer), by line
     // number; on one line a wild-run win comes before the symbol-run win. `wins` is emptied first.
+    // Where the processor has a byte shuffle (SSSE3) the paylines are walked sixteen at a time, without a
+    // branch per cell: each payline's cells are looked up in the grid at once, reel by reel.
     void evaluateLines(const int* grid, int lines, std::vector<GridWin>& wins) const;
+    // The same wins, one payline after the other: the walk of a processor without the shuffle, or of a
+    // table too large for a byte per entry.
+    void evaluateLinesOneByOne(const int* grid, int lines, std::vector<GridWin>& wins) const;
+    // evaluateLines walks the paylines sixteen at a time.
+    bool walksLinesInBlocks() const { return _blockWalk; }
 
     // The score index of a match count: 5 - m for m from 2 to 5 (counts above 5 as 5), otherwise 4.
     static int scoreIndex(int matchNum);
@@ -113,6 +120,7 @@ private:
     void prepareCells(const int* grid, int* cells, uint8_t* roles) const;
     // One payline by the full rule (leading wilds, special symbols).
     void evaluateLine(const int* cells, const uint8_t* roles, int line, std::vector<GridWin>& wins) const;
+    void evaluateLinesInBlocks(const int* grid, int lines, std::vector<GridWin>& wins) const;
 
     std::vector<EvaluatedSymbol> _symbols;
     std::vector<uint8_t> _roles;
@@ -124,4 +132,19 @@ private:
     // The paylines' cells 0-based; only the valid paylines are walked.
     std::vector<std::array<uint8_t, kReels>> _lineCells;
     std::vector<uint8_t> _paylineValid;
+
+    // Sixteen paylines, for the walk in blocks: the cell (0 to 14) of each payline on each reel, cell 15 (no
+    // symbol) for a payline that never pays or is not there, and the paylines that may pay as bits.
+    struct LineBlock {
+        alignas(16) uint8_t cells[kReels][16];
+        uint32_t valid;
+    };
+    static constexpr uint8_t kNoCell = 15;
+    std::vector<LineBlock> _lineBlocks;
+    // Three rows of a byte per table entry (at least 16, for the shuffles), for the walk in blocks: 0xFF for a
+    // wild, 0xFF for a symbol that ends the line, and the shortest run that pays held to 0 to 6 (the same
+    // answers for runs of 0 to 5).
+    std::vector<uint8_t> _entryRows;
+    size_t _entryStride = 16;
+    bool _blockWalk = false;
 };

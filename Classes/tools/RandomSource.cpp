@@ -2,16 +2,60 @@
 
 #include <stdlib.h>
 
-#include <random>
-
 #if defined(__linux__) && !defined(__ANDROID__)
 #include <bsd/stdlib.h>
 #endif
 
 namespace {
 
+// MT19937 exactly as the standard defines it (the values of std::mt19937 from the same seed), on 32-bit words,
+// its state twisted and tempered 624 values at a time. libstdc++'s engine keeps the state in 64-bit words
+// and tempers each value when it is asked for; the seeded runs (the host's sessions, the math report) draw
+// hundreds of millions.
+class SeededTwister {
+public:
+    explicit SeededTwister(uint32_t seed) { reseed(seed); }
+    void reseed(uint32_t seed) {
+        _state[0] = seed;
+        for (uint32_t i = 1; i < kSize; ++i) _state[i] = 1812433253u * (_state[i - 1] ^ (_state[i - 1] >> 30)) + i;
+        _next = kSize;
+    }
+    uint32_t operator()() {
+        if (_next == kSize) twist();
+        return _out[_next++];
+    }
+
+private:
+    static constexpr uint32_t kSize = 624;
+    static constexpr uint32_t kShift = 397;
+    static uint32_t mixed(uint32_t word, uint32_t following, uint32_t far) {
+        const uint32_t y = (word & 0x80000000u) | (following & 0x7fffffffu);
+        return far ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908b0dfu);
+    }
+    void twist() {
+        uint32_t i = 0;
+        for (; i < kSize - kShift; ++i) _state[i] = mixed(_state[i], _state[i + 1], _state[i + kShift]);
+        for (; i < kSize - 1; ++i) _state[i] = mixed(_state[i], _state[i + 1], _state[i + kShift - kSize]);
+        _state[kSize - 1] = mixed(_state[kSize - 1], _state[0], _state[kShift - 1]);
+        for (i = 0; i < kSize; ++i) {
+            uint32_t y = _state[i];
+            y ^= y >> 11;
+            y ^= (y << 7) & 0x9d2c5680u;
+            y ^= (y << 15) & 0xefc60000u;
+            y ^= y >> 18;
+            _out[i] = y;
+        }
+        _next = 0;
+    }
+
+    uint32_t _state[kSize];
+    uint32_t _out[kSize];
+    uint32_t _next = kSize;
+};
+
 bool s_seeded = false;
-std::mt19937 s_seededGenerator;
+// The standard's default seed until one is given.
+SeededTwister s_seededGenerator(5489u);
 
 std::vector<uint32_t> s_script;
 size_t s_scriptPosition = 0;
@@ -47,7 +91,7 @@ void RandomSource::refillBlock() {
 
 uint32_t RandomSource::nextOutOfBlock() {
     if (!s_script.empty()) return nextScripted();
-    if (s_seeded) return static_cast<uint32_t>(s_seededGenerator());
+    if (s_seeded) return s_seededGenerator();
     refillBlock();
     return next();
 }
@@ -59,7 +103,7 @@ uint32_t RandomSource::nextBelowOutOfBlock(const RandomBound& bound) {
         // The remainder, as the game's draws were before they were made unbiased: a seed's draws stay those
         // it always gave (but for the rare values drawn again).
         for (;;) {
-            const uint32_t r = static_cast<uint32_t>(s_seededGenerator());
+            const uint32_t r = s_seededGenerator();
             if (r <= UINT32_MAX - bound.rejected) return r % bound.bound;
         }
     }
@@ -109,7 +153,7 @@ size_t RandomSource::scriptedDrawCount() {
 }
 
 void RandomSource::seed(uint32_t seed) {
-    s_seededGenerator.seed(seed);
+    s_seededGenerator.reseed(seed);
     s_seeded = true;
     s_position = kBlockBytes;
 }

@@ -114,7 +114,8 @@ public:
     // decides every draw. An empty sequence goes back to the live source.
     static void setScriptedSequence(const std::vector<uint32_t>& values);
     // Replaces arc4random by a generator started from the seed, so a run of unscripted draws repeats exactly
-    // (the test fixture seeds every test); useSystemSource() goes back to arc4random.
+    // (the test fixture seeds every test): MT19937, the values std::mt19937 gives from that seed.
+    // useSystemSource() goes back to arc4random.
     static void seed(uint32_t seed);
     static void useSystemSource();
     static void clearScriptedSequence();
@@ -123,7 +124,9 @@ public:
     static size_t scriptedDrawCount();
 
 private:
-    static constexpr size_t kBlockBytes = 4096;
+    // libbsd makes its values at about 2.3 ns a byte in calls of 4 KB and 1.9 ns in calls of 16 KB (its
+    // fork check and new key each call); a spin draws about 20 bytes.
+    static constexpr size_t kBlockBytes = 16384;
     // A scripted or seeded source, an exhausted block.
     static uint32_t nextOutOfBlock();
     static uint32_t nextBelowOutOfBlock(const RandomBound& bound);

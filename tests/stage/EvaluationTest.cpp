@@ -4,7 +4,10 @@
 // then pricing and payment per currency, the mystery prize, jackpot eligibility and the win tiers at their
 // boundaries.
 
+#include <array>
+#include <initializer_list>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -127,6 +130,66 @@ TEST(PaylineEvaluatorTest, ScoreIndexAndBadInput) {
     grid[0] = -1;
     evaluator.countSpecials(grid.data(), true, specials);
     for (int count : specials.count) EXPECT_EQ(count, 0);
+}
+
+// The walk in blocks against the walk one payline at a time, over many drawn grids: cells drawn mostly from
+// a few symbols and two wild entries so runs of every length come, with special symbols and entries outside
+// the table among them; tables whose minimum runs go from one to more than five (and nMatch values outside
+// 0 to 6); 40 paylines over the grid, two of them off it, played in part or in full.
+TEST(PaylineEvaluatorTest, LinesInBlocksGiveTheWinsOfTheWalkOneByOne) {
+    std::mt19937 random(20260615);
+    std::vector<std::array<int, PaylineEvaluator::kReels>> paylines(40);
+    for (auto& line : paylines) {
+        for (int& cell : line) cell = 1 + static_cast<int>(random() % PaylineEvaluator::kCells);
+    }
+    paylines[7][2] = 0;
+    paylines[33][4] = 16;
+    const int wildMatches[] = {-2, 0, 3, 4, 5, 9};
+    int wildWins = 0;
+    int fives = 0;
+    int symbolWins = 0;
+    for (int wildMatch : wildMatches) {
+        for (size_t entries : {16, 17}) {
+            SCOPED_TRACE(entries);
+            std::vector<EvaluatedSymbol> table = testTable(wildMatch);
+            // A second wild entry (in place of entry 10, or as entry 16: both table sizes have a walk of their
+            // own), and symbols that pay from one and from none.
+            table.resize(entries, table[WILD_SYMBOL]);
+            table[entries == 16 ? 10 : 16] = table[WILD_SYMBOL];
+            table[entries == 16 ? 10 : 16].match = 4;
+            table[1].match = 5;
+            table[2].match = 8;
+            table[4].match = -7;
+            PaylineEvaluator evaluator;
+            evaluator.setSymbols(table);
+            evaluator.setPaylines(paylines);
+#if defined(__x86_64__)
+            ASSERT_TRUE(evaluator.walksLinesInBlocks());
+#endif
+            const int picks[] = {0, 1, 2, 4, WILD_SYMBOL, WILD_SYMBOL, 10, 16, SCATTER_SYMBOL, BONUS_SYMBOL, 17, -1, 3};
+            std::vector<GridWin> blocks;
+            std::vector<GridWin> oneByOne;
+            for (int spin = 0; spin < 4000; ++spin) {
+                int grid[PaylineEvaluator::kCells];
+                const size_t kinds = spin % 2 == 0 ? 8 : sizeof picks / sizeof picks[0];
+                for (int& cell : grid) cell = picks[random() % kinds];
+                const int lines = static_cast<int>(random() % 45);
+                evaluator.evaluateLines(grid, lines, blocks);
+                evaluator.evaluateLinesOneByOne(grid, lines, oneByOne);
+                ASSERT_EQ(winsText(evaluator, blocks), winsText(evaluator, oneByOne)) << "spin " << spin;
+                for (size_t k = 0; k < blocks.size(); ++k) {
+                    ASSERT_EQ(blocks[k].symbolIdx, oneByOne[k].symbolIdx) << "the entry, not only its type";
+                    wildWins += blocks[k].wildRun ? 1 : 0;
+                    fives += blocks[k].matchNum == 5 ? 1 : 0;
+                    symbolWins += blocks[k].wildRun ? 0 : 1;
+                }
+            }
+        }
+    }
+    // The grids reached every kind of win.
+    EXPECT_GT(wildWins, 100);
+    EXPECT_GT(fives, 100);
+    EXPECT_GT(symbolWins, 1000);
 }
 
 class EvaluationTest : public stagetest::StageTest {

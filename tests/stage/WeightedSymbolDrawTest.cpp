@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
+#include <initializer_list>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +55,33 @@ TEST_F(WeightedSymbolDrawTest, LiveSourceIsTheBufferedArc4random) {
     ASSERT_NE(dladdr(symbol, &info), 0);
     EXPECT_NE(std::string(info.dli_fname).find("libbsd"), std::string::npos) << info.dli_fname;
 #endif
+}
+
+// A seed's draws are those of std::mt19937 from that seed, plain values and bounded draws alike (a bounded
+// draw takes the remainder, drawing again a value above the last whole multiple of the bound), across
+// several twists of the generator's state; a new seed starts its sequence over.
+TEST_F(WeightedSymbolDrawTest, SeededDrawsAreThoseOfTheStandardMersenneTwister) {
+    const uint32_t bounds[] = {1, 3, 100, 454, 1000003, 0x80000001u};
+    for (uint32_t seed : {0u, 1u, 5489u, 20261226u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(seed);
+        RandomSource::seed(seed);
+        std::mt19937 reference(seed);
+        for (int i = 0; i < 2000; ++i) {
+            if (i % 3 != 0) {
+                ASSERT_EQ(RandomSource::next(), reference()) << i;
+                continue;
+            }
+            const uint32_t bound = bounds[(i / 3) % (sizeof bounds / sizeof bounds[0])];
+            const uint32_t rejected = static_cast<uint32_t>((uint64_t{1} << 32) % bound);
+            uint32_t value = reference();
+            while (value > UINT32_MAX - rejected) value = reference();
+            ASSERT_EQ(RandomSource::nextModulo(bound), value % bound) << i;
+        }
+        uint32_t three[3];
+        EXPECT_FALSE(RandomSource::nextThreeBelow(RandomBound(100), three)) << "a seed draws one value at a time";
+        RandomSource::seed(seed);
+        EXPECT_EQ(RandomSource::next(), std::mt19937(seed)()) << "seeded again, the sequence starts over";
+    }
 }
 
 struct DrawCase {
