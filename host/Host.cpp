@@ -33,6 +33,7 @@
 #include "net/TaskExecutor.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
+#include "platform/AudioEngine.h"
 #include "platform/EngineEntries.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -146,6 +147,16 @@ bool Host::start() {
     // The app opens its store on its game thread: its syncs there count with the game's.
     qx::SyncCounters::setGameThread();
 
+    // The package's generated sounds stand in for the names it lacks, as the placeholders do for pictures: the
+    // game plays the same with and without --audio-out.
+    qx::AudioEngine* audio = qx::AudioEngine::getInstance();
+    audio->setStandInSounds(true);
+    if (!_options.audioOutFile.empty()) {
+        audio->startMixing();
+        if (!_audioOut.open(_options.audioOutFile, audio->getMixer().getRate())) return false;
+        std::printf("audio out: %s\n", _options.audioOutFile.c_str());
+    }
+
     registerJavaHalfStandIns(_options);
 
     // Offline (no --server) the requests keep the build's production address; the connectivity stand-in
@@ -215,6 +226,10 @@ void Host::frame() {
     const double start = threadMicroseconds();
     director->mainLoop(kFrameSeconds);
     const double spent = threadMicroseconds() - start;
+    if (_audioOut.isOpen()) {
+        qx::AudioEngine::getInstance()->mixFrame(kFrameSeconds, _audioFrame);
+        _audioOut.write(_audioFrame);
+    }
     const bool loadsScene = switchBefore || director->isSceneSwitchPending() || director->getRunningScene() != before;
     if (loadsScene) return;
     const bool overBudget = spent > kFrameBudgetMs * 1000.0;
@@ -430,6 +445,7 @@ int Host::close() {
     qx::engine::close();
     frame();
     qx::KeyValueStore::getInstance()->close();
+    if (_audioOut.isOpen()) std::printf("audio out: %.1f s written\n", _audioOut.close());
     const uint64_t syncs = gameFileSyncs() - syncsBefore;
     const uint64_t checkpoints = qx::SyncCounters::gameThreadCheckpoints() - checkpointsBefore;
     if (syncs > 0) fail("the close made " + std::to_string(syncs) + " file syncs on the game thread");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AudioOutFile.h"
 #include "HostOptions.h"
 #include "base/Types.h"
 
@@ -107,6 +108,8 @@ private:
     std::string _step = "launch";
     uint64_t _hostFileSyncs = 0;
     std::string _owedReported = "0.00,0,0";
+    AudioOutFile _audioOut;
+    std::vector<float> _audioFrame;
 };
 
 }  // namespace host

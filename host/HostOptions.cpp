@@ -34,6 +34,8 @@ const char* kHelp =
     "  --list-explore-starts  print the explorer's starting points and exit\n"
     "  --test-server-options TEXT  the test server's options of the run, noted in the explorer's replay\n"
     "  --snapshot FILE     at the end of the run, write a PNG of the running scene at design resolution\n"
+    "  --audio-out FILE    write the sound the session played (the audio engine's mix, frame by frame) to\n"
+    "                      FILE, a stereo WAV\n"
     "  --quiet             do not echo the game's log\n"
     "  --game-log FILE     write the game's log to FILE (a new file each run) instead of standard error\n"
     "  --verbose           echo the game's log on standard error even with --game-log\n"
@@ -201,6 +203,11 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             }
         } else if (!std::strcmp(a, "--snapshot")) {
             if (!value(o.snapshotFile)) {
+                exitCode = 2;
+                return false;
+            }
+        } else if (!std::strcmp(a, "--audio-out")) {
+            if (!value(o.audioOutFile)) {
                 exitCode = 2;
                 return false;
             }

@@ -43,7 +43,9 @@ struct HostOptions {
     // drawing and encoding. What the game does, frame by frame, is the same.
     bool noSnapshots = false;
     std::string snapshotFile;  // one PNG of the running scene written at the end of the run
-    bool quiet = false;        // do not echo the log to standard error
+    // --audio-out FILE: the mix of every frame's sound written to this WAV (AudioOutFile.h).
+    std::string audioOutFile;
+    bool quiet = false;  // do not echo the log to standard error
     // --game-log FILE: the game's log goes to this file (a new one each run) instead of standard error, so the
     // console keeps the session's own lines; --verbose echoes it to standard error as well.
     std::string gameLogFile;

@@ -36,6 +36,9 @@ phase_done "set-up"
 # The stand-in pictures of the package are what their script draws (a few seconds).
 "$QX_ROOT/scripts/make_art.py" --check
 phase_done "check the generated pictures"
+# The stand-in sounds of the package and their list in the manifest are what their script writes (seconds).
+python3 "$QX_ROOT/scripts/make_sounds.py" --check
+phase_done "check the generated sounds"
 # The machine definitions are what their script writes for the factory's reel machines (a second).
 python3 "$QX_ROOT/scripts/gen_stageinfo.py" --check
 phase_done "check the generated machine definitions"

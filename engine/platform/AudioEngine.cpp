@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/Log.h"
 #include "platform/FileUtils.h"
 
 namespace qx {
@@ -12,6 +13,15 @@ float clampVolume(float volume) {
     // NaN goes to 0: a fade that divides by a zero duration must not leave the channel undefined.
     if (!(volume > 0.f)) return 0.f;
     return volume > 1.f ? 1.f : volume;
+}
+
+// The generated stand-in of a name: the WAV of the same folder and stem; "" for a WAV name (it is its own).
+std::string standInName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    const size_t stem = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path.size() : dot;
+    if (path.compare(stem, std::string::npos, ".wav") == 0) return std::string();
+    return path.substr(0, stem) + ".wav";
 }
 
 }  // namespace
@@ -65,24 +75,69 @@ AudioEngine* AudioEngine::getInstance() {
 
 AudioEngine::AudioEngine() = default;
 
-bool AudioEngine::playable(const std::string& path) const {
+bool AudioEngine::locate(const std::string& name, std::string& full) const {
     FileUtils* files = FileUtils::getInstance();
-    const uint64_t generation = files->getResolutionGeneration();
-    auto missing = _missing.find(path);
-    if (missing != _missing.end()) {
-        if (FileUtils::isAbsolutePath(path) || missing->second == generation) return false;
-        _missing.erase(missing);
-    }
     // Sounds play on every spin: the name's known resolution and one stat answer it when a file is there.
-    const std::string cached = files->cachedFullPathForFilename(path);
+    const std::string cached = files->cachedFullPathForFilename(name);
     if (FileUtils::isAbsolutePath(cached)) {
         const FileUtils::FileInfo info = files->fileInfo(cached);
-        if (info.exists && !info.folder) return true;
+        if (info.exists && !info.folder) {
+            full = cached;
+            return true;
+        }
     }
-    const std::string full = files->fullPathForFilename(path);
-    if (files->isFileExist(full) && !files->isDirectoryExist(full)) return true;
+    full = files->fullPathForFilename(name);
+    return files->isFileExist(full) && !files->isDirectoryExist(full);
+}
+
+std::string AudioEngine::resolve(const std::string& path) const {
+    const uint64_t generation = FileUtils::getInstance()->getResolutionGeneration();
+    auto missing = _missing.find(path);
+    if (missing != _missing.end()) {
+        if (FileUtils::isAbsolutePath(path) || missing->second == generation) return std::string();
+        _missing.erase(missing);
+    }
+    std::string full;
+    if (locate(path, full)) return full;
+    const std::string standIn = _standIns ? standInName(path) : std::string();
+    if (!standIn.empty() && locate(standIn, full)) return full;
     _missing[path] = generation;
-    return false;
+    return std::string();
+}
+
+std::shared_ptr<const DecodedSound> AudioEngine::soundFor(const std::string& full) {
+    auto it = _decoded.find(full);
+    if (it != _decoded.end()) return it->second;
+    std::string error;
+    std::shared_ptr<const DecodedSound> sound = SoundDecoder::decode(full, &error);
+    if (!sound) log("AudioEngine: %s does not decode (%s); it plays silence", full.c_str(), error.c_str());
+    _decoded[full] = sound;
+    return sound;
+}
+
+void AudioEngine::startVoice(unsigned int key, const std::string& full, AudioMixer::Channel channel, bool loop,
+                             float pitch, float pan, float gain) {
+    if (!_mixing) return;
+    _mixer.play(key, soundFor(full), channel, loop, pitch, pan, gain);
+}
+
+void AudioEngine::setStandInSounds(bool on) {
+    if (on == _standIns) return;
+    _standIns = on;
+    _missing.clear();
+}
+
+void AudioEngine::startMixing(int rate) {
+    if (_mixing && rate == _mixer.getRate()) return;
+    _mixing = true;
+    _mixer = AudioMixer(rate);
+}
+
+size_t AudioEngine::mixFrame(double seconds, std::vector<float>& out) {
+    const size_t frames = _mixing ? _mixer.framesFor(seconds) : 0;
+    out.resize(2 * frames);
+    if (frames > 0) _mixer.mix(out.data(), frames, _musicVolume, _effectsVolume);
+    return frames;
 }
 
 void AudioEngine::forgetMissingUnder(const std::string& folder) {
@@ -124,17 +179,23 @@ AudioEvent AudioEngine::effectEvent(AudioEventKind kind, unsigned int id, const 
 
 void AudioEngine::preloadBackgroundMusic(const std::string& path) {
     AudioEvent event = musicEvent(AudioEventKind::PRELOAD_MUSIC, path);
-    event.found = playable(path);
+    const std::string full = resolve(path);
+    event.found = !full.empty();
     if (event.found) _preloadedMusic = path;
+    if (event.found && _mixing) soundFor(full);
     record(std::move(event));
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
-    const bool found = playable(path);
+    const std::string full = resolve(path);
+    const bool found = !full.empty();
     _musicPlaying = found;
     _musicPaused = false;
     _musicLoop = found && loop;
     _musicPath = found ? path : std::string();
+    _musicFile = full;
+    _mixer.stop(AudioMixer::MUSIC_KEY);
+    if (found) startVoice(AudioMixer::MUSIC_KEY, full, AudioMixer::Channel::MUSIC, loop);
     AudioEvent event = musicEvent(AudioEventKind::PLAY_MUSIC, path);
     event.found = found;
     event.loop = loop;
@@ -149,21 +210,30 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
     _musicPaused = false;
     _musicLoop = false;
     _musicPath.clear();
+    _mixer.stop(AudioMixer::MUSIC_KEY);
+    if (releaseData && !_musicFile.empty()) _decoded.erase(_musicFile);
+    _musicFile.clear();
     if (releaseData) _preloadedMusic.clear();
 }
 
 void AudioEngine::pauseBackgroundMusic() {
     record(musicEvent(AudioEventKind::PAUSE_MUSIC, _musicPath));
     if (_musicPlaying) _musicPaused = true;
+    _mixer.setPaused(AudioMixer::MUSIC_KEY, true);
 }
 
 void AudioEngine::resumeBackgroundMusic() {
     record(musicEvent(AudioEventKind::RESUME_MUSIC, _musicPath));
     _musicPaused = false;
+    _mixer.setPaused(AudioMixer::MUSIC_KEY, false);
 }
 
 void AudioEngine::rewindBackgroundMusic() {
     record(musicEvent(AudioEventKind::REWIND_MUSIC, _musicPath));
+    // From the first sample again, a music played once and run out too; a paused one stays paused.
+    if (!_musicPlaying) return;
+    startVoice(AudioMixer::MUSIC_KEY, _musicFile, AudioMixer::Channel::MUSIC, _musicLoop);
+    _mixer.setPaused(AudioMixer::MUSIC_KEY, _musicPaused);
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
@@ -183,7 +253,8 @@ unsigned int AudioEngine::playEffect(const std::string& path, bool loop, float p
     event.pitch = pitch;
     event.pan = pan;
     event.gain = gain;
-    event.found = playable(path);
+    const std::string full = resolve(path);
+    event.found = !full.empty();
     if (!event.found) {
         event.id = INVALID_EFFECT_ID;
         record(std::move(event));
@@ -192,6 +263,7 @@ unsigned int AudioEngine::playEffect(const std::string& path, bool loop, float p
     unsigned int id = _nextEffectId++;
     if (_nextEffectId == INVALID_EFFECT_ID) _nextEffectId = 1;
     _effects[id] = Effect{path, loop, false};
+    startVoice(id, full, AudioMixer::Channel::EFFECTS, loop, pitch, pan, gain);
     event.id = id;
     record(std::move(event));
     return id;
@@ -200,45 +272,61 @@ unsigned int AudioEngine::playEffect(const std::string& path, bool loop, float p
 void AudioEngine::stopEffect(unsigned int id) {
     record(effectEvent(AudioEventKind::STOP_EFFECT, id));
     _effects.erase(id);
+    if (id != AudioMixer::MUSIC_KEY) _mixer.stop(id);
 }
 
 void AudioEngine::pauseEffect(unsigned int id) {
     record(effectEvent(AudioEventKind::PAUSE_EFFECT, id));
     auto it = _effects.find(id);
-    if (it != _effects.end()) it->second.paused = true;
+    if (it == _effects.end()) return;
+    it->second.paused = true;
+    _mixer.setPaused(id, true);
 }
 
 void AudioEngine::resumeEffect(unsigned int id) {
     record(effectEvent(AudioEventKind::RESUME_EFFECT, id));
     auto it = _effects.find(id);
-    if (it != _effects.end()) it->second.paused = false;
+    if (it == _effects.end()) return;
+    it->second.paused = false;
+    _mixer.setPaused(id, false);
 }
 
 void AudioEngine::stopAllEffects() {
     record(effectEvent(AudioEventKind::STOP_ALL_EFFECTS));
     _effects.clear();
+    _mixer.stopChannel(AudioMixer::Channel::EFFECTS);
 }
 
 void AudioEngine::pauseAllEffects() {
     record(effectEvent(AudioEventKind::PAUSE_ALL_EFFECTS));
     for (auto& entry : _effects) entry.second.paused = true;
+    _mixer.setChannelPaused(AudioMixer::Channel::EFFECTS, true);
 }
 
 void AudioEngine::resumeAllEffects() {
     record(effectEvent(AudioEventKind::RESUME_ALL_EFFECTS));
     for (auto& entry : _effects) entry.second.paused = false;
+    _mixer.setChannelPaused(AudioMixer::Channel::EFFECTS, false);
 }
 
 void AudioEngine::preloadEffect(const std::string& path) {
     AudioEvent event = effectEvent(AudioEventKind::PRELOAD_EFFECT, 0, path);
-    event.found = playable(path);
+    const std::string full = resolve(path);
+    event.found = !full.empty();
     if (event.found) _preloadedEffects.insert(path);
+    // Decoded now, so its first play does not decode in the frame that asks for it.
+    if (event.found && _mixing) soundFor(full);
     record(std::move(event));
 }
 
 void AudioEngine::unloadEffect(const std::string& path) {
     record(effectEvent(AudioEventKind::UNLOAD_EFFECT, 0, path));
     _preloadedEffects.erase(path);
+    // A voice that plays it keeps its samples until it ends.
+    if (_mixing && !_decoded.empty()) {
+        const std::string full = resolve(path);
+        if (!full.empty()) _decoded.erase(full);
+    }
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
@@ -257,6 +345,11 @@ void AudioEngine::end() {
     _missing.clear();
     _musicVolume = 1.f;
     _effectsVolume = 1.f;
+    _musicFile.clear();
+    _decoded.clear();
+    _standIns = false;
+    _mixing = false;
+    _mixer = AudioMixer();
     AudioEvent event;
     event.kind = AudioEventKind::END;
     record(std::move(event));
@@ -293,7 +386,12 @@ std::string AudioEngine::getEffectPath(unsigned int id) const {
 
 void AudioEngine::finishOneShotEffects() {
     for (auto it = _effects.begin(); it != _effects.end();) {
-        it = it->second.loop ? std::next(it) : _effects.erase(it);
+        if (it->second.loop) {
+            ++it;
+            continue;
+        }
+        _mixer.stop(it->first);
+        it = _effects.erase(it);
     }
 }
 

@@ -1,6 +1,13 @@
 #pragma once
-// The audio engine. This build plays nothing: it keeps the state a real back end would have (the music
-// channel, the live effect ids, the volumes) and a record of every call, which tests and the host read.
+// The audio engine: the state of the music channel, the live effect ids and the volumes, a record of every
+// call (which tests and the host read), and the mix (AudioMixer) of what plays, for whoever takes the sound
+// out: the desktop host's WAV of a session (quorvex_host --audio-out), a device's audio output.
+//
+// The mix works only once an output has asked for it (startMixing): until then nothing is decoded and no
+// voice starts, so the record and the state are all a run without an output has. With mixing on, a sound is
+// decoded once (SoundDecoder, at its preload or its first play) and kept by its full path until its unload
+// or end(); a file that is there but does not decode plays silence, is logged once, and keeps its id, so the
+// game behaves the same whatever the file holds.
 //
 // Music is one channel. A music file that does not exist leaves the channel silent (nothing playing,
 // no music path) and is recorded with found = false. An effect whose file does not exist is recorded the
@@ -13,8 +20,14 @@
 // package's folder) until forgetMissingUnder() names its folder, which the download that puts a package in
 // place calls, or end().
 //
-// Without a real back end nothing ends by itself: a music played once and an effect played once stay
-// "playing" until stopped. finishOneShotEffects() lets a test end the effects that were not looped.
+// Stand-in sounds (setStandInSounds, which the desktop host turns on): the package's generated sounds are
+// WAV files (scripts/make_sounds.py), and a name the package lacks ("Sound/AllSound/wheel_stop.mp3") plays
+// the stand-in of the same folder and stem ("Sound/AllSound/wheel_stop.wav") when there is one, as the
+// pictures' placeholders stand in for missing pictures. Off, only the name as given is looked up.
+//
+// The state does not follow the mix: a music played once and an effect played once stay "playing" until
+// stopped, though their voices leave the mix when their samples run out. finishOneShotEffects() lets a test
+// end the effects that were not looped.
 //
 // Game thread only. Java threads reach audio through Scheduler::runOnGameThread.
 
@@ -25,6 +38,9 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/AudioMixer.h"
+#include "platform/SoundDecoder.h"
 
 namespace qx {
 
@@ -112,6 +128,18 @@ public:
     // Forgets the remembered misses of the paths below the folder (a full path ending with '/').
     void forgetMissingUnder(const std::string& folder);
 
+    // ---- stand-ins and the mix -----------------------------------------------------------------------
+    // Also forgets the remembered misses (a name may now have a stand-in).
+    void setStandInSounds(bool on);
+    bool getStandInSounds() const { return _standIns; }
+    // An output asks for the mix from now on, at this rate; end() stops it.
+    void startMixing(int rate = AudioMixer::DEFAULT_RATE);
+    bool isMixing() const { return _mixing; }
+    // The mix of one game frame of this many seconds (the host's frames), interleaved stereo, into out
+    // (resized); the frames it holds. Nothing without mixing on.
+    size_t mixFrame(double seconds, std::vector<float>& out);
+    const AudioMixer& getMixer() const { return _mixer; }
+
     // ---- what a test reads -------------------------------------------------------------------------
     const std::vector<AudioEvent>& getRecord() const { return _record; }
     void clearRecord() { _record.clear(); }
@@ -138,7 +166,13 @@ private:
         bool paused = false;
     };
 
-    bool playable(const std::string& path) const;
+    // The full path of the file that plays for the name, "" when none can.
+    std::string resolve(const std::string& path) const;
+    bool locate(const std::string& name, std::string& full) const;
+    // The decoded sound of a resolved file (null when it does not decode); decoded once.
+    std::shared_ptr<const DecodedSound> soundFor(const std::string& full);
+    void startVoice(unsigned int key, const std::string& full, AudioMixer::Channel channel, bool loop,
+                    float pitch = 1.f, float pan = 0.f, float gain = 1.f);
     void record(AudioEvent event);
     AudioEvent musicEvent(AudioEventKind kind, const std::string& path = std::string()) const;
     AudioEvent effectEvent(AudioEventKind kind, unsigned int id = 0, const std::string& path = std::string()) const;
@@ -156,6 +190,12 @@ private:
     std::map<unsigned int, Effect> _effects;
     std::set<std::string> _preloadedEffects;
     unsigned int _nextEffectId = 1;
+    bool _standIns = false;
+    bool _mixing = false;
+    AudioMixer _mixer;
+    std::string _musicFile;  // the resolved file of the loaded music
+    // Full path -> its decoded sound, null for a file that does not decode (logged once).
+    std::unordered_map<std::string, std::shared_ptr<const DecodedSound>> _decoded;
 };
 
 }  // namespace qx

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 
@@ -208,6 +210,122 @@ TEST_F(AudioEngineTest, PreloadUnloadAndEnd) {
     EXPECT_NE(_audio.playEffect(kEffect), before);
     _audio.clearRecord();
     EXPECT_TRUE(_audio.getRecord().empty());
+}
+
+// Stand-ins are the package's generated WAVs: a name the package lacks plays the WAV of its stem once the
+// host turns them on. The record keeps the name as asked, so the game's fallbacks read the same.
+TEST_F(AudioEngineTest, AStandInPlaysForAMissingNameOnlyWhenTurnedOn) {
+    const std::string asked = "Sound/AllSound/chime.mp3";
+    std::ofstream(_dir + "/Sound/AllSound/chime.wav") << "wav";
+    EXPECT_EQ(_audio.playEffect(asked), AudioEngine::INVALID_EFFECT_ID) << "off: only the name as given";
+    _audio.setStandInSounds(true);
+    const unsigned int id = _audio.playEffect(asked);
+    EXPECT_NE(id, AudioEngine::INVALID_EFFECT_ID) << "the miss from before is forgotten";
+    EXPECT_EQ(_audio.getEffectPath(id), asked);
+    EXPECT_TRUE(_audio.getRecord().back().found);
+    EXPECT_EQ(_audio.getRecord().back().path, asked);
+    _audio.playBackgroundMusic("Sound/AllSound/chime.ogg", true);
+    EXPECT_EQ(_audio.getCurrentMusicPath(), "Sound/AllSound/chime.ogg");
+    EXPECT_EQ(_audio.playEffect("Sound/AllSound/none.mp3"), AudioEngine::INVALID_EFFECT_ID) << "no stand-in";
+    _audio.end();
+    EXPECT_FALSE(_audio.getStandInSounds()) << "a new engine has none";
+}
+
+class AudioEngineMixTest : public AudioEngineTest {
+protected:
+    // A mono 16-bit WAV of the package, as the stand-ins are.
+    void writeWav(const std::string& name, const std::vector<float>& samples) {
+        SF_INFO info{};
+        info.samplerate = qx::AudioMixer::DEFAULT_RATE;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open((_dir + "/" + name).c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr);
+        sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+        sf_close(file);
+    }
+    // The left side of the next game frame's mix.
+    std::vector<float> frameMix() {
+        std::vector<float> stereo;
+        _audio.mixFrame(1.0 / 60.0, stereo);
+        std::vector<float> out;
+        for (size_t i = 0; i < stereo.size(); i += 2) out.push_back(stereo[i]);
+        return out;
+    }
+    static bool silent(const std::vector<float>& samples) {
+        for (float v : samples) {
+            if (v != 0.f) return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(AudioEngineMixTest, NothingIsMixedOrDecodedWithoutAnOutput) {
+    writeWav("Sound/AllSound/tone.wav", std::vector<float>(4000, 0.5f));
+    _audio.playEffect("Sound/AllSound/tone.wav", true);
+    std::vector<float> out{1.f};
+    EXPECT_EQ(_audio.mixFrame(1.0 / 60.0, out), 0u);
+    EXPECT_TRUE(out.empty());
+    _audio.startMixing();
+    EXPECT_TRUE(silent(frameMix())) << "a voice started before the output is not in its mix";
+}
+
+// What the calls do to the sound: volumes scale it, pause and resume hold and continue it, stop and stop-all
+// end it, and a music played again restarts from its first sample.
+TEST_F(AudioEngineMixTest, TheCallsShapeTheMix) {
+    std::vector<float> rising(8000);
+    for (size_t i = 0; i < rising.size(); ++i) rising[i] = static_cast<float>(i) / 8000.f;
+    writeWav("Sound/AllSound/music.wav", rising);
+    writeWav("Sound/AllSound/tone.wav", std::vector<float>(4000, 0.5f));
+    _audio.startMixing();
+
+    _audio.setBackgroundMusicVolume(0.5f);
+    _audio.playBackgroundMusic("Sound/AllSound/music.wav", true);
+    const std::vector<float> first = frameMix();
+    ASSERT_GT(first.size(), 300u);
+    EXPECT_NEAR(first[100], 0.5f * 100 / 8000.f, 1e-4) << "at the music's volume";
+    _audio.pauseBackgroundMusic();
+    EXPECT_TRUE(silent(frameMix()));
+    _audio.resumeBackgroundMusic();
+    EXPECT_NEAR(frameMix()[0], 0.5f * first.size() / 8000.f, 1e-4) << "on from where it paused";
+    _audio.rewindBackgroundMusic();
+    EXPECT_NEAR(frameMix()[1], 0.5f * 1 / 8000.f, 1e-4);
+    _audio.stopBackgroundMusic();
+    EXPECT_TRUE(silent(frameMix()));
+
+    _audio.setEffectsVolume(0.5f);
+    frameMix();  // the volume's ramp
+    const unsigned int id = _audio.playEffect("Sound/AllSound/tone.wav", true, 1.f, 0.f, 0.5f);
+    EXPECT_FLOAT_EQ(frameMix()[5], 0.5f * 0.5f * 0.5f);
+    _audio.pauseEffect(id);
+    EXPECT_TRUE(silent(frameMix()));
+    _audio.resumeEffect(id);
+    EXPECT_FALSE(silent(frameMix()));
+    _audio.stopEffect(id);
+    EXPECT_TRUE(silent(frameMix()));
+    _audio.playEffect("Sound/AllSound/tone.wav", true);
+    _audio.pauseAllEffects();
+    EXPECT_TRUE(silent(frameMix()));
+    _audio.resumeAllEffects();
+    EXPECT_FALSE(silent(frameMix()));
+    _audio.stopAllEffects();
+    EXPECT_TRUE(silent(frameMix()));
+}
+
+// A file that is there but holds no sound keeps the game's view (an id, found) and plays silence; its
+// decode fails once, not on every play.
+TEST_F(AudioEngineMixTest, AFileThatDoesNotDecodePlaysSilenceAndIsLoggedOnce) {
+    std::vector<std::string> lines;
+    qx::LogSink previous = qx::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    _audio.startMixing();
+    for (int i = 0; i < 3; ++i) EXPECT_NE(_audio.playEffect(kEffect), AudioEngine::INVALID_EFFECT_ID);
+    _audio.playBackgroundMusic(kMusic, true);
+    EXPECT_TRUE(_audio.getRecord().back().found);
+    EXPECT_TRUE(silent(frameMix()));
+    qx::setLogSink(previous);
+    size_t decodeLines = 0;
+    for (const std::string& line : lines) decodeLines += line.find("does not decode") != std::string::npos;
+    EXPECT_EQ(decodeLines, 2u) << "one for the effect, one for the music";
 }
 
 }  // namespace
