@@ -381,6 +381,8 @@ int Host::close() {
     qx::engine::close();
     frame();
     qx::KeyValueStore::getInstance()->close();
+    // The last frame may have given the engine's workers more: they finish it and end before the process does.
+    qx::engine::stopWorkers();
     return _failures == 0 ? 0 : 1;
 }
 

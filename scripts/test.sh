@@ -2,11 +2,11 @@
 # Set-up if needed, build, and run every test: the unit tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (with the testers' debug tools built in), the same unit tests and those that need
 # a plain build (the real-JVM tests, the main job's sessions) in the release tree (without the debug tools, as
-# the game ships), the executor and network tests (test_net alone, to keep CI short) under ThreadSanitizer,
-# then every fuzz target for 20 s. Each tree builds only what it runs; the release tree also builds the
-# benchmarks and runs each of them once, briefly, so that one that no longer compiles, hangs, crashes or reports
-# an error fails the run (their speed is never checked here). The time of each phase is printed at the end,
-# whether the run passes or not.
+# the game ships), the suites that start threads (engine, player data, shell, executor and network) under
+# ThreadSanitizer, then every fuzz target for 20 s. Each tree builds only what it runs; the release tree also
+# builds the benchmarks and runs each of them once, briefly, so that one that no longer compiles, hangs, crashes
+# or reports an error fails the run (their speed is never checked here). The time of each phase is printed at
+# the end, whether the run passes or not.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 phases=()
@@ -88,15 +88,22 @@ fi
 phase_done "run benchmarks (once each)"
 prune_tree "$PLAIN_DIR"
 
-qx_build "$TSAN_DIR" test_net -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TSAN=ON -DQX_BUILD_BENCH=OFF
-phase_done "build tsan (test_net)"
-echo "== executor and network tests (ThreadSanitizer)"
+# The suites whose code starts threads: the engine's (texture decoder, file writer, the store's writer), the
+# player data's (the store under the wallet), the shell's (all of them at once) and the executor's and network's;
+# then the host's session runs, every thread of the game at once, offline or against the test server (their
+# snapshot comparisons are the release tree's).
+tsan_suites=(test_engine test_data test_app test_net)
+qx_build "$TSAN_DIR" "$(IFS=,; echo "${tsan_suites[*]}"),quorvex_host,quorvex_test_server" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TSAN=ON -DQX_BUILD_BENCH=OFF
+phase_done "build tsan (${tsan_suites[*]}, host)"
+echo "== the suites that start threads and the sessions (ThreadSanitizer, no report allowed)"
 # ThreadSanitizer cannot map its shadow memory under a high address-space randomisation: run the
-# binary without it when the machine allows that.
+# binaries without it when the machine allows that (the personality passes on to ctest's children).
 tsan_run=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then tsan_run=(setarch "$(uname -m)" -R); fi
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "${tsan_run[@]}" "$TSAN_DIR/test_net" --gtest_brief=1
-phase_done "run tsan (test_net)"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "${tsan_run[@]}" ctest --test-dir "$TSAN_DIR" -j "$jobs" \
+  -L "^($(IFS='|'; echo "${tsan_suites[*]}")|session)\$" -E "_snapshots\$" --output-on-failure --timeout 300
+phase_done "run tsan (ctest)"
 prune_tree "$TSAN_DIR"
 
 QX_FUZZ_BUILD_ONLY=1 "$QX_ROOT/scripts/fuzz.sh"

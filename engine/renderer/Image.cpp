@@ -97,11 +97,36 @@ cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned
 
 // Every picture is kept as ARGB32, whatever the file held (grey, no alpha, palette), so drawing and
 // pixel reads have one layout.
+//
+// A picture without alpha (RGB24, the only other format cairo's PNG reader gives) is converted by hand rather
+// than painted: the texture cache's worker decodes pictures, and the context, pattern and clip a paint makes
+// there go back to cairo's pools of freed objects, from which the game thread's drawing takes them again. Those
+// pools hand objects between threads through cairo's own atomics, out of ThreadSanitizer's sight, which then
+// reports the game thread's first write to such an object as a race with the worker. The result is the same
+// pixels: painting RGB24 over ARGB32 keeps the colour and makes the alpha opaque.
 cairo_surface_t* toArgb32(cairo_surface_t* surface) {
-    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) return surface;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format == CAIRO_FORMAT_ARGB32) return surface;
     int w = cairo_image_surface_get_width(surface);
     int h = cairo_image_surface_get_height(surface);
     cairo_surface_t* converted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (format == CAIRO_FORMAT_RGB24 && cairo_surface_status(converted) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(surface);
+        cairo_surface_flush(converted);
+        const uint8_t* from = cairo_image_surface_get_data(surface);
+        uint8_t* to = cairo_image_surface_get_data(converted);
+        const int fromStride = cairo_image_surface_get_stride(surface);
+        const int toStride = cairo_image_surface_get_stride(converted);
+        for (int y = 0; y < h; ++y) {
+            const auto* in = reinterpret_cast<const uint32_t*>(from + static_cast<size_t>(y) * fromStride);
+            auto* out = reinterpret_cast<uint32_t*>(to + static_cast<size_t>(y) * toStride);
+            // The unused top byte of an RGB24 pixel becomes an opaque alpha, as painting it would make it.
+            for (int x = 0; x < w; ++x) out[x] = in[x] | 0xFF000000u;
+        }
+        cairo_surface_mark_dirty(converted);
+        cairo_surface_destroy(surface);
+        return converted;
+    }
     cairo_t* cr = cairo_create(converted);
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

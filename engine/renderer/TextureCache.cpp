@@ -30,7 +30,7 @@ Image* loadImage(const std::string& fullPath) {
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
-    // Never destroyed: the worker may still be waiting on the queue when the process ends.
+    // Never destroyed: game objects released by static destructors at exit may still hold its textures.
     static TextureCache* instance = new TextureCache();
     return instance;
 }
@@ -235,7 +235,8 @@ void TextureCache::workerLoop() {
         Request request;
         {
             std::unique_lock<std::mutex> lock(_queueMutex);
-            _queueChanged.wait(lock, [this]() { return !_queue.empty(); });
+            _queueChanged.wait(lock, [this]() { return !_queue.empty() || _workerStopping; });
+            if (_queue.empty()) return;
             request = std::move(_queue.front());
             _queue.pop_front();
             _workerBusy = true;
@@ -280,6 +281,20 @@ void TextureCache::finishAsync(const std::string& fullPath, Image* image, const 
 void TextureCache::waitForAsyncLoads() {
     std::unique_lock<std::mutex> lock(_queueMutex);
     _queueChanged.wait(lock, [this]() { return _queue.empty() && !_workerBusy; });
+}
+
+void TextureCache::shutdownWorker() {
+    std::thread worker;
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        if (!_worker.joinable()) return;
+        _workerStopping = true;
+        worker = std::move(_worker);
+    }
+    _queueChanged.notify_all();
+    worker.join();
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    _workerStopping = false;
 }
 
 Texture2D* TextureCache::addUIImage(Image* image, const std::string& key) {

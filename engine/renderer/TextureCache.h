@@ -18,7 +18,8 @@
 //
 // Game-thread only, except that the decoding of addImageAsync happens on a worker thread of the cache
 // (Image and FileUtils are safe there); its result is handed back through the scheduler's
-// run-on-game-thread queue, so the callback always comes in a later frame.
+// run-on-game-thread queue, so the callback always comes in a later frame. The app's close stops and joins
+// the worker (shutdownWorker), so that no decoding still runs while the process ends.
 
 #include <condition_variable>
 #include <cstdint>
@@ -68,6 +69,9 @@ public:
     // Blocks until the worker has decoded every request made so far (their callbacks still wait for the
     // next frame). For the host's end of run and for tests.
     void waitForAsyncLoads();
+    // Lets the worker decode what it was given, then stops and joins it; a later request starts a new one.
+    // The callbacks of those pictures still wait for the next frame.
+    void shutdownWorker();
 
     // A picture made in memory, cached under the key. An existing key keeps its texture and returns it.
     // An empty key gives an uncached, autoreleased texture.
@@ -146,6 +150,7 @@ private:
     std::condition_variable _queueChanged;
     std::deque<Request> _queue;
     bool _workerBusy = false;
+    bool _workerStopping = false;
     std::thread _worker;
 };
 
