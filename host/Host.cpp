@@ -407,6 +407,8 @@ int Host::close() {
     qx::engine::close();
     frame();
     qx::KeyValueStore::getInstance()->close();
+    // The last frame may have given the engine's workers more: they finish it and end before the process does.
+    qx::engine::stopWorkers();
     const uint64_t syncs = gameFileSyncs() - syncsBefore;
     const uint64_t checkpoints = qx::SyncCounters::gameThreadCheckpoints() - checkpointsBefore;
     if (syncs > 0) fail("the close made " + std::to_string(syncs) + " file syncs on the game thread");
