@@ -131,13 +131,12 @@ prune_tree "$PLAIN_DIR"
 
 # The suites whose code starts threads: the engine's (texture decoders, file writer, the store's writer), the
 # player data's (the store under the wallet), the shell's (all of them at once) and the executor's and network's;
-# then two of the host's sessions, every thread of the game at once: the default script offline (decoders, file
-# writer, store; under a seed of its own, as session_default also fails on frames over 4 ms, which every frame
-# under ThreadSanitizer's cost is) and the re-spin and retro one against the test server (the request hub's
-# workers, downloads, unpacking). The other sessions run the same threads on other screens, at several times
+# then two of the host's sessions, every thread of the game at once: the default one offline (decoders, file
+# writer, store) and the re-spin and retro one against the test server (the request hub's workers, downloads,
+# unpacking). The other sessions run the same threads on other screens, at several times
 # their plain cost each under ThreadSanitizer: they run in the sanitizer and release trees only.
 tsan_suites=(test_engine test_data test_app test_net)
-tsan_sessions=(session_seed_1 session_respin_retro)
+tsan_sessions=(session_default session_respin_retro)
 qx_build "$TSAN_DIR" "$(IFS=,; echo "${tsan_suites[*]}"),quorvex_host,quorvex_test_server" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TSAN=ON -DQX_BUILD_BENCH=OFF -DQX_TEST_SHARDS=$shards
 phase_done "build tsan (${tsan_suites[*]}, host)"
