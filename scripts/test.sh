@@ -18,7 +18,7 @@ phase_done() {
   phase_start=$SECONDS
 }
 print_phases() {
-  local rc=$?
+  local rc="$1"
   echo "== phase times"
   local entry
   for entry in ${phases[@]+"${phases[@]}"}; do
@@ -34,9 +34,8 @@ background_groups=()
 end_run() {
   local rc=$?
   local group
-  for group in ${background_groups[@]+"${background_groups[@]}"}; do kill -- "-$group" 2>/dev/null || true; done
-  (exit "$rc")
-  print_phases
+  for group in ${background_groups[@]+"${background_groups[@]}"}; do kill -- "-$group" 2>/dev/null || kill "$group" 2>/dev/null || true; done
+  print_phases "$rc"
 }
 trap end_run EXIT
 
