@@ -102,7 +102,7 @@ qx_build "$ASAN_DIR" quorvex_tests -DCMAKE_BUILD_TYPE=Debug -DQX_SANITIZE=ON -DQ
   -DQX_TEST_SHARDS=$shards
 phase_done "build asan (tests)"
 background_wait "the check of the generated pictures" "$art_pid" "$LOG_DIR/make_art.txt"
-phase_done "check the generated pictures (beside the build)"
+phase_done "check the pictures (beside the asan build)"
 echo "== unit tests (sanitizers, debug tools on)"
 ctest --test-dir "$ASAN_DIR" -j "$jobs" --output-on-failure --timeout 300
 phase_done "run asan (ctest)"
@@ -125,7 +125,7 @@ if grep -q "ERROR OCCURRED" "$bench_log"; then
   echo "== a benchmark reported an error (see above)"
   exit 1
 fi
-phase_done "run benchmarks (once each, the rest of their run)"
+phase_done "run benchmarks (beside the release tests)"
 prune_tree "$PLAIN_DIR"
 
 # The suites whose code starts threads: the engine's (texture decoders, file writer, the store's writer), the
@@ -151,7 +151,7 @@ phase_done "run tsan (ctest)"
 prune_tree "$TSAN_DIR"
 
 background_wait "the fuzz targets' build" "$fuzz_build_pid" "$LOG_DIR/fuzz-build.txt" quiet
-phase_done "build fuzz (the rest of its build beside the trees above)"
+phase_done "build fuzz (what was left, beside the trees)"
 echo "== fuzz targets (libFuzzer, 20 s each)"
 "$QX_ROOT/scripts/fuzz.sh" 20
 phase_done "run fuzz (20 s per target)"
