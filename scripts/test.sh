@@ -138,7 +138,7 @@ tsan_suites=(test_engine test_data test_app test_net)
 tsan_sessions=(session_default session_respin_retro)
 qx_build "$TSAN_DIR" "$(IFS=,; echo "${tsan_suites[*]}"),quorvex_host,quorvex_test_server" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TSAN=ON -DQX_BUILD_BENCH=OFF -DQX_TEST_SHARDS=$shards
-phase_done "build tsan (${tsan_suites[*]}, host)"
+phase_done "build tsan (threaded suites, host, server)"
 echo "== the suites that start threads and two sessions (ThreadSanitizer, no report allowed)"
 # ThreadSanitizer cannot map its shadow memory under a high address-space randomisation: run the
 # binaries without it when the machine allows that (the personality passes on to ctest's children).
