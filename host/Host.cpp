@@ -445,6 +445,8 @@ int Host::close() {
     qx::engine::close();
     frame();
     qx::KeyValueStore::getInstance()->close();
+    // The last frame may have given the engine's workers more: they finish it and end before the process does.
+    qx::engine::stopWorkers();
     if (_audioOut.isOpen()) std::printf("audio out: %.1f s written\n", _audioOut.close());
     const uint64_t syncs = gameFileSyncs() - syncsBefore;
     const uint64_t checkpoints = qx::SyncCounters::gameThreadCheckpoints() - checkpointsBefore;

@@ -7,7 +7,8 @@
 #   scripts/fuzz.sh                    every target for 20 s (CI)
 #   scripts/fuzz.sh 600 spin_odds      one target (or several) for ten minutes
 # QX_FUZZ_JOBS sets how many run at once (default: the number of cores, at most the number of targets).
-# QX_FUZZ_BUILD_ONLY=1 builds the targets and runs none (scripts/test.sh times the build on its own).
+# QX_FUZZ_BUILD_ONLY=1 builds the targets and runs none (scripts/test.sh builds them beside its other trees);
+# QX_FUZZ_BUILD_JOBS sets the build's jobs (default: the number of cores).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # The targets carry their own sanitizer options (halt on any report, the suppression files); the unit
 # tests' options exported by test.sh must not replace them.
@@ -32,7 +33,7 @@ if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$QX_ROOT" -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_FUZZ=ON \
     -DQX_BUILD_TESTS=OFF -DQX_BUILD_BENCH=OFF >/dev/null
 fi
-cmake --build "$FUZZ_DIR" -j "$(nproc)" --target fuzz_targets
+cmake --build "$FUZZ_DIR" -j "${QX_FUZZ_BUILD_JOBS:-$(nproc)}" --target fuzz_targets
 [ "${QX_FUZZ_BUILD_ONLY:-0}" = 1 ] && exit 0
 
 targets=("$@")

@@ -5,7 +5,7 @@
 namespace qx {
 
 BackgroundFileWriter* BackgroundFileWriter::getInstance() {
-    // Never destroyed, and its thread never joined: a static destructor at exit must not wait for a disk.
+    // Never destroyed: a static destructor at exit must not wait for a disk. The app's close stops its thread.
     static BackgroundFileWriter* instance = new BackgroundFileWriter();
     return instance;
 }
@@ -78,10 +78,7 @@ void BackgroundFileWriter::enqueueLocked(const std::string& path, std::function<
         }
     }
     if (!replaced) _jobs.push_back(Job{path, std::move(job)});
-    if (!_started) {
-        _started = true;
-        std::thread(&BackgroundFileWriter::loop, this).detach();
-    }
+    if (!_thread.joinable()) _thread = std::thread(&BackgroundFileWriter::loop, this);
 }
 
 void BackgroundFileWriter::waitUntilIdle() {
@@ -89,10 +86,25 @@ void BackgroundFileWriter::waitUntilIdle() {
     _cond.wait(lock, [this] { return _jobs.empty() && !_busy; });
 }
 
+void BackgroundFileWriter::shutdown() {
+    std::thread thread;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (!_thread.joinable()) return;
+        _stopping = true;
+        thread = std::move(_thread);
+    }
+    _cond.notify_all();
+    thread.join();
+    std::lock_guard<std::mutex> lock(_mutex);
+    _stopping = false;
+}
+
 void BackgroundFileWriter::loop() {
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {
-        _cond.wait(lock, [this] { return !_jobs.empty(); });
+        _cond.wait(lock, [this] { return !_jobs.empty() || _stopping; });
+        if (_jobs.empty()) return;
         Job job = std::move(_jobs.front());
         _jobs.pop_front();
         _busy = true;

@@ -6,7 +6,8 @@
 // A write given with its content (writeContent) is visible before it reaches the disk: until its job has
 // run, pendingContent answers it, and the file utilities' and the property-list reader's reads of that path
 // return it, so a reader never sees an older file than the one last written. The engine waits for the
-// queue when the app goes to the background and when it closes, so nothing queued is lost there.
+// queue when the app goes to the background, and stops the thread when the app closes (after what is queued),
+// so nothing queued is lost there and no thread of it still runs when the process ends.
 
 #include <atomic>
 #include <condition_variable>
@@ -38,6 +39,9 @@ public:
     void discard(const std::string& path);
     // Waits until every job posted so far has run.
     void waitUntilIdle();
+    // Runs what is queued, then stops and joins the thread: at the app's close, before the process ends and its
+    // static objects go. A later write starts a new thread.
+    void shutdown();
 
 private:
     BackgroundFileWriter() = default;
@@ -59,7 +63,8 @@ private:
     std::atomic<size_t> _pendingCount{0};
     std::string _runningPath;
     bool _busy = false;
-    bool _started = false;
+    bool _stopping = false;
+    std::thread _thread;
 };
 
 }  // namespace qx

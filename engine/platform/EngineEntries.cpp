@@ -276,7 +276,14 @@ void close() {
     }
     if (hook) hook();
     Director::getInstance()->end();
-    BackgroundFileWriter::getInstance()->waitUntilIdle();
+    stopWorkers();
+}
+
+void stopWorkers() {
+    // A worker still running when the process ends would reach a mutex or a condition variable that a static
+    // destructor has already destroyed. The decoder goes first: nothing it does writes a file.
+    TextureCache::getInstance()->shutdownWorkers();
+    BackgroundFileWriter::getInstance()->shutdown();
 }
 
 void resetEntries() {

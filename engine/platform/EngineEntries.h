@@ -18,8 +18,9 @@
 //   keyDown(keyCode) / backKey()
 //   pause() / resume()              the activity goes to the background and comes back (pause returns once
 //                                   the background file writer has written what it holds)
-//   close()                         the game's close hook, then the director ends, then the background
-//                                   file writer's queue is written
+//   close()                         the game's close hook, then the director ends, then the texture
+//                                   cache's worker and the background file writer finish what they hold
+//                                   and their threads are joined
 // Input is queued and delivered at the start of the next frame, before the scheduler runs. The queue is
 // locked, so any thread may post input; everything else is for the rendering thread.
 
@@ -76,6 +77,10 @@ void resume();
 // Called by close() before the director ends (the game logs and reports there).
 void setCloseHook(std::function<void()> hook);
 void close();
+// Lets the engine's worker threads (the texture cache's decoder, the background file writer) finish what they
+// hold, then joins them: close() does, and whoever runs frames after it (the host) or ends the process without
+// it (a test program) calls it last, before static objects are destroyed. A later request starts them again.
+void stopWorkers();
 
 // Forgets the started state, the frame clock and the hooks (the factory stays). Tests and a restart of
 // the host use it together with Director::reset().

@@ -257,7 +257,10 @@ std::string FileUtils::locate(const std::string& filename, bool checkCached) con
     {
         std::lock_guard<std::mutex> lock(_mutex);
         if (_cacheManifestGeneration != manifestGeneration) {
-            forgetResolutions();
+            // The manifest's count is part of the resolution generation already: emptying the cache counts no
+            // clear of its own, or a caller that read the generation just before this lookup (a remembered
+            // miss) would hold one that is stale at once.
+            _fullPathCache.clear();
             _cacheManifestGeneration = manifestGeneration;
         }
         auto it = _fullPathCache.find(filename);

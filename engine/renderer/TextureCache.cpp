@@ -32,7 +32,7 @@ Image* loadImage(const std::string& fullPath) {
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
-    // Never destroyed: the workers may still be waiting on the queue when the process ends.
+    // Never destroyed: game objects released by static destructors at exit may still hold its textures.
     static TextureCache* instance = new TextureCache();
     return instance;
 }
@@ -283,7 +283,8 @@ void TextureCache::workerLoop() {
         Decoded done;
         {
             std::unique_lock<std::mutex> lock(_queueMutex);
-            _queueChanged.wait(lock, [this]() { return !_queue.empty(); });
+            _queueChanged.wait(lock, [this]() { return !_queue.empty() || _workersStopping; });
+            if (_queue.empty()) return;
             done.request = std::move(_queue.front());
             _queue.pop_front();
             ++_workersBusy;
@@ -345,6 +346,22 @@ void TextureCache::finishAsync(const std::string& fullPath, Image* image, const 
 void TextureCache::waitForAsyncLoads() {
     std::unique_lock<std::mutex> lock(_queueMutex);
     _queueChanged.wait(lock, [this]() { return _queue.empty() && _workersBusy == 0; });
+}
+
+void TextureCache::shutdownWorkers() {
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        if (_workers.empty()) return;
+        _workersStopping = true;
+        workers.swap(_workers);
+    }
+    _queueChanged.notify_all();
+    // Each worker leaves once the queue is empty; the last decode to finish hands over whatever waited on it,
+    // so every request made so far is handed back, in order, before the join returns.
+    for (std::thread& worker : workers) worker.join();
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    _workersStopping = false;
 }
 
 Texture2D* TextureCache::addUIImage(Image* image, const std::string& key) {

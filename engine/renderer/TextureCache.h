@@ -20,7 +20,8 @@
 // and FileUtils are safe there; a few workers decode at once, as a screen's preloads are many pictures);
 // each result is handed back through the scheduler's run-on-game-thread queue, in the order the requests
 // were made whatever order they finish in, so the callback always comes in a later frame and in the same
-// frame and order on every run.
+// frame and order on every run. The app's close stops and joins the workers (shutdownWorkers), so that no
+// decoding still runs while the process ends.
 
 #include <condition_variable>
 #include <cstdint>
@@ -75,6 +76,9 @@ public:
     // in a long frame (a picture decoded there is one no preload reached).
     uint64_t decodesInPlace() const { return _decodesInPlace; }
     const std::string& lastDecodedInPlace() const { return _lastDecodedInPlace; }
+    // Lets the workers decode what they were given, then stops and joins them; a later request starts new ones.
+    // The callbacks of those pictures still wait for the next frame, in the order they were asked for.
+    void shutdownWorkers();
 
     // A picture made in memory, cached under the key. An existing key keeps its texture and returns it.
     // An empty key gives an uncached, autoreleased texture.
@@ -174,6 +178,7 @@ private:
     uint64_t _nextSequence = 0;
     uint64_t _nextHandOver = 0;
     int _workersBusy = 0;
+    bool _workersStopping = false;
     // The paths the workers are decoding, and the pictures they decoded that are not handed over yet (one
     // reference each), for takeDecodingNow.
     std::unordered_map<std::string, int> _decodingNow;

@@ -222,6 +222,11 @@ TEST_F(AdventureModeDebugMenuTest, CompleteChallengeCompletesTheActiveOneAndSave
 TEST_F(AdventureModeDebugMenuTest, CompleteStageCompletesEveryChallengeOfTheActiveStage) {
     if (!AdventureModeDebugMenu::isAvailable()) GTEST_SKIP() << "no debug tools in this build";
     AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    // The shared manager outlives a test: the map starts from no progress, whatever an earlier test played.
+    manager->setCurrentActiveMap("adventure_world");
+    manager->clearProgressData();
+    manager->saveProgressData();
+    manager->loadProgressForCurrentMap("adventure_world");
     ASSERT_NE(activeFirstChallenge("adventure_world"), nullptr);
     AdventureModeDebugMenu* menu = open(AdventureModeDebugMenuModeMap, "adventure_world");
     ASSERT_NE(menu, nullptr);

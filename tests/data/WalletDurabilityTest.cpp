@@ -9,6 +9,8 @@
 #include <string>
 
 #include "data/AppSettings.h"
+#include "net/TaskManager.h"
+#include "platform/EngineEntries.h"
 #include "platform/KeyValueStore.h"
 #include "support/GameTest.h"
 
@@ -21,8 +23,11 @@ TEST_F(WalletDurabilityTest, SetterValuesSurviveAKillRightAfterTheyReturn) {
     const std::string path = store->getFilePath();
     ASSERT_FALSE(path.empty());
     AppSettings::setBalance(1.0);  // an older value that must be replaced, not merely present
-    // No open database connection may cross the fork.
+    // No open database connection may cross the fork, nor a running thread: a fork copies the calling thread
+    // alone, and a worker that held a lock then (the allocator's, the log's) would leave it held in the child.
     store->close();
+    TaskManager::purgeTaskManager();
+    qx::engine::stopWorkers();
 
     int report[2];
     ASSERT_EQ(pipe(report), 0);

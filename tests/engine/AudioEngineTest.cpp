@@ -12,6 +12,7 @@
 #include "base/Log.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
+#include "platform/PackageManifest.h"
 
 namespace fs = std::filesystem;
 using qx::AudioEngine;
@@ -143,6 +144,19 @@ TEST_F(AudioEngineTest, AMissIsRememberedUntilItsResolutionsOrItsFolderChange) {
     std::ofstream(_dir + "/" + gone) << "ogg";
     _audio.end();
     EXPECT_NE(_audio.playEffect(gone), AudioEngine::INVALID_EFFECT_ID) << "end forgets every miss";
+}
+
+// The package's manifest changing is a change of the resolutions: the first lookup after it empties the file
+// utilities' cache, and a miss found by that lookup is remembered as any other.
+TEST_F(AudioEngineTest, AMissFoundRightAfterTheManifestChangesIsRemembered) {
+    ASSERT_TRUE(qx::PackageManifest::getInstance()->loadFromString(R"({"images": {}})"));
+    const std::string package = "Sound/AllSound/late.ogg";
+    EXPECT_EQ(_audio.playEffect(package), AudioEngine::INVALID_EFFECT_ID);
+    std::ofstream(_dir + "/" + package) << "ogg";
+    EXPECT_EQ(_audio.playEffect(package), AudioEngine::INVALID_EFFECT_ID) << "remembered";
+    files()->purgeCachedEntries();
+    EXPECT_NE(_audio.playEffect(package), AudioEngine::INVALID_EFFECT_ID);
+    qx::PackageManifest::getInstance()->reload();
 }
 
 TEST_F(AudioEngineTest, EffectIdsAndTheirLifetimes) {

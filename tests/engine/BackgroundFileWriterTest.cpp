@@ -128,5 +128,26 @@ TEST_F(BackgroundFileWriterTest, OffTheGameThreadTheFileIsWrittenOnReturn) {
     EXPECT_FALSE(files->writeStringToFileInBackground("x", dir));
 }
 
+// The app's close stops the writer's thread: what is queued still reaches the disk first, and a write after it
+// starts a new thread.
+TEST_F(BackgroundFileWriterTest, AShutdownWritesWhatIsQueuedAndALaterWriteStartsAgain) {
+    const std::string queued = dir + "queued.json";
+    {
+        qxtest::BackgroundWriterGate gate;
+        ASSERT_TRUE(files->writeStringToFileInBackground("queued", queued));
+        gate.open();
+        writer->shutdown();
+    }
+    EXPECT_FALSE(writer->pendingContent(queued, nullptr));
+    EXPECT_EQ(onDisk(queued), "queued");
+
+    const std::string later = dir + "later.json";
+    ASSERT_TRUE(files->writeStringToFileInBackground("later", later));
+    writer->waitUntilIdle();
+    EXPECT_EQ(onDisk(later), "later");
+    writer->shutdown();
+    writer->shutdown();  // nothing running: returns at once
+}
+
 }  // namespace
 }  // namespace qx

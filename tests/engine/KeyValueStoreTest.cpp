@@ -12,12 +12,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/Log.h"
 #include "base/WallClock.h"
+#include "platform/EngineEntries.h"
 #include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
 #include "support/FileSizeLimit.h"
@@ -41,6 +43,9 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Several cases fork a child that plays a killed process. A fork copies the calling thread alone: a
+        // worker an earlier test left running could hold a lock the child then never gets back.
+        qx::engine::stopWorkers();
         std::string pattern = (fs::temp_directory_path() / "qx-kv-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         _dir = pattern;
@@ -52,19 +57,24 @@ protected:
         fs::remove_all(_dir, ec);
     }
 
-    // Log lines from now on.
+    // Log lines from now on. The store's writer logs too, from its own thread, while a test reads the lines.
     void captureLog() {
-        qx::setLogSink([this](const std::string& line) { _log.push_back(line); });
+        qx::setLogSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(_logMutex);
+            _log.push_back(line);
+        });
     }
-    bool logged(const std::string& text) const {
-        for (const std::string& line : _log) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
+    size_t logCount(const std::string& text) const {
+        std::lock_guard<std::mutex> lock(_logMutex);
+        size_t n = 0;
+        for (const std::string& line : _log) n += line.find(text) != std::string::npos;
+        return n;
     }
+    bool logged(const std::string& text) const { return logCount(text) > 0; }
 
     std::string _dir;
     std::string _path;
+    mutable std::mutex _logMutex;
     std::vector<std::string> _log;
 };
 
@@ -661,9 +671,7 @@ TEST_F(KeyValueStoreTest, FailedFlushKeepsItsChangesLogsOnceAndWritesThemAtTheNe
         }
         EXPECT_EQ(store.getPendingCount(), 2u);
     }
-    size_t failures = 0;
-    for (const std::string& line : _log) failures += line.find("not written") != std::string::npos;
-    EXPECT_EQ(failures, 1u);
+    EXPECT_EQ(logCount("not written"), 1u);
     EXPECT_FALSE(logged("saved"));
 
     store.setIntegerForKey("after", 1);

@@ -23,6 +23,7 @@
 #include "platform/PackageManifest.h"
 #include "renderer/Image.h"
 #include "renderer/Renderer.h"
+#include "renderer/ScreenCapture.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
@@ -207,6 +208,108 @@ TEST_F(SpriteTest, ImagesDecodeByContentAndSaveAsPngOrJpeg) {
     EXPECT_FALSE(probe->initWithImageData(tiff.data(), tiff.size()));
     // A truncated PNG fails instead of giving half a picture.
     EXPECT_FALSE(probe->initWithImageData(bytes.data(), bytes.size() / 2));
+}
+
+// PNGs without alpha (RGB, as several hundred pictures of the package are) read as opaque ARGB32 with their
+// colours exact, the unused byte of each stored pixel ignored, decoded on the texture cache's worker while the
+// game thread draws every frame. Under ThreadSanitizer this runs the worker's decoding beside the game thread's
+// drawing, where cairo objects passed between the two through cairo's pools of freed objects showed as races
+// when the worker still painted such a picture into its ARGB32 copy.
+TEST_F(SpriteTest, RgbPngsWithoutAlphaDecodedOnTheWorkerReadOpaqueWithTheirExactColours) {
+    constexpr int kPictures = 24;
+    // Big enough that the worker is still decoding while the game thread draws.
+    const int w = 256;
+    const int h = 96;
+    std::vector<std::string> paths;
+    for (int i = 0; i < kPictures; ++i) {
+        cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        ASSERT_EQ(cairo_surface_status(rgb), CAIRO_STATUS_SUCCESS);
+        cairo_surface_flush(rgb);
+        uint8_t* data = cairo_image_surface_get_data(rgb);
+        const int stride = cairo_image_surface_get_stride(rgb);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+            // A junk top byte, which an RGB24 pixel does not use.
+            for (int x = 0; x < w; ++x) row[x] = 0x5A000000u | (uint32_t(x) << 16) | (uint32_t(2 * y) << 8) | i;
+        }
+        cairo_surface_mark_dirty(rgb);
+        paths.push_back(writablePath() + "opaque" + std::to_string(i) + ".png");
+        ASSERT_EQ(cairo_surface_write_to_png(rgb, paths.back().c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(rgb);
+    }
+    std::ifstream file(paths.front(), std::ios::binary);
+    std::vector<char> header(26);
+    ASSERT_TRUE(file.read(header.data(), header.size()));
+    ASSERT_EQ(header[25], 2) << "not an RGB PNG without alpha";
+
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    std::vector<qx::Texture2D*> decoded(kPictures, nullptr);
+    int arrived = 0;
+    for (int i = 0; i < kPictures; ++i) {
+        cache->addImageAsync(paths[i], [&decoded, &arrived, i](qx::Texture2D* texture) {
+            decoded[i] = texture;
+            ++arrived;
+        });
+    }
+    std::vector<uint8_t> red = {255, 0, 0, 255};
+    qx::RefPtr<qx::Image> dot(qx::Image::create());
+    ASSERT_TRUE(dot->initWithRawData(red.data(), 1, 1));
+    qx::RefPtr<qx::Sprite> drawn(qx::Sprite::createWithTexture(cache->addUIImage(dot.get(), "dot")));
+    ASSERT_NE(drawn.get(), nullptr);
+    drawn->setScale(4.f);
+    drawn->setPosition(2.f, 2.f);
+    // The game thread draws while the worker decodes; the bound is only reached if the worker hangs.
+    for (int frame = 0; frame < 100000 && arrived < kPictures; ++frame) {
+        runFrames(1);
+        ASSERT_NE(qx::ScreenCapture::captureNode(drawn.get(), Size(4, 4)), nullptr);
+    }
+    cache->waitForAsyncLoads();
+    runFrames(1);
+    ASSERT_EQ(arrived, kPictures);
+    for (int i = 0; i < kPictures; ++i) {
+        ASSERT_NE(decoded[i], nullptr) << paths[i];
+        const qx::Image* image = decoded[i]->getImage();
+        ASSERT_EQ(cairo_image_surface_get_format(image->getSurface()), CAIRO_FORMAT_ARGB32);
+        for (int y = 0; y < h; y += 5) {
+            for (int x = 0; x < w; x += 17) {
+                EXPECT_EQ(image->getPixel(x, y), Color4B(x, 2 * y, i, 255)) << i << ": " << x << "," << y;
+            }
+        }
+    }
+    // And drawn by the game thread as they are.
+    qx::Sprite* sprite = qx::Sprite::createWithTexture(decoded.back());
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(w / 2.f, h / 2.f);
+    qx::Image* shot = qx::ScreenCapture::captureNode(sprite, Size(w, h));
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->getPixel(70, h / 2), Color4B(70, h, kPictures - 1, 255));
+}
+
+// The app's close stops the decoder: what it was given is still decoded and handed over in the next frame, and a
+// request after it starts a new worker.
+TEST_F(SpriteTest, StoppingTheDecoderFinishesItsRequestsAndALaterRequestStartsItAgain) {
+    std::vector<uint8_t> green = {0, 255, 0, 255};
+    qx::RefPtr<qx::Image> dot(qx::Image::create());
+    ASSERT_TRUE(dot->initWithRawData(green.data(), 1, 1));
+    const std::string first = writablePath() + "first.png";
+    const std::string second = writablePath() + "second.png";
+    ASSERT_TRUE(dot->saveToFile(first));
+    ASSERT_TRUE(dot->saveToFile(second));
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    qx::Texture2D* firstTexture = nullptr;
+    qx::Texture2D* secondTexture = nullptr;
+    cache->addImageAsync(first, [&firstTexture](qx::Texture2D* texture) { firstTexture = texture; });
+    cache->shutdownWorkers();
+    runFrames(1);
+    ASSERT_NE(firstTexture, nullptr);
+    EXPECT_EQ(firstTexture->getImage()->getPixel(0, 0), Color4B(0, 255, 0, 255));
+
+    cache->addImageAsync(second, [&secondTexture](qx::Texture2D* texture) { secondTexture = texture; });
+    cache->waitForAsyncLoads();
+    runFrames(1);
+    EXPECT_NE(secondTexture, nullptr);
+    cache->shutdownWorkers();
+    cache->shutdownWorkers();  // no worker: returns at once
 }
 
 // ---- placeholders ------------------------------------------------------------------------------

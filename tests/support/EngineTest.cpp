@@ -62,6 +62,14 @@ void resetCaches() {
     for (void (*reset)() : stateResets()) reset();
 }
 
+// After the last test, before the test program's main returns: the engine's worker threads finish and are
+// joined, as the app's close does, so that none runs on while the static objects are destroyed.
+class EngineWorkersStop : public ::testing::Environment {
+public:
+    void TearDown() override { qx::engine::stopWorkers(); }
+};
+::testing::Environment* const kEngineWorkersStop = ::testing::AddGlobalTestEnvironment(new EngineWorkersStop());
+
 }  // namespace
 
 void EngineTest::addStateReset(void (*reset)()) {

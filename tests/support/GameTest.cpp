@@ -24,6 +24,8 @@
 #include "net/ContentManager.h"
 #include "net/DownloadManager.h"
 #include "net/LoadingManager.h"
+#include "net/TaskManager.h"
+#include "platform/EngineEntries.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
@@ -68,6 +70,17 @@ const bool kSocialResetAdded = (EngineTest::addStateReset(&FacebookManager::forg
 const bool kAdsResetAdded = (EngineTest::addStateReset(&AdManager::purgeSharedManager), true);
 // The Valentine machine's manager holds one test's collection and service: the next test makes its own.
 const bool kValentineResetAdded = (EngineTest::addStateReset(&ValentineStageManager::releaseSharedManager), true);
+
+// After the last test: the request hub's workers are stopped and joined as the app's close does (they would
+// otherwise still hand tasks over while the static objects are destroyed), then the engine's.
+class GameWorkersStop : public ::testing::Environment {
+public:
+    void TearDown() override {
+        TaskManager::purgeTaskManager();
+        qx::engine::stopWorkers();
+    }
+};
+::testing::Environment* const kGameWorkersStop = ::testing::AddGlobalTestEnvironment(new GameWorkersStop());
 
 }  // namespace
 
