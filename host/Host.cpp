@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "DemoScene.h"
+#include "GridMachineSeat.h"
 #include "JavaHalfStandIns.h"
 #include "LobbyBanners.h"
 #include "MoneyLedger.h"
@@ -19,6 +20,7 @@
 #include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "base/TouchDispatcher.h"
 #include "base/WallClock.h"
 #include "data/AppSettings.h"
@@ -159,6 +161,15 @@ bool Host::start() {
 
     registerJavaHalfStandIns(_options);
 
+    // The spin-end frames are the ones that post the end-of-spin notification (the tumbling-reels machines have
+    // their own). Seen by the post listener, not by an observer: the game counts the observers of these names.
+    qx::NotificationCenter::PostListener previous = qx::NotificationCenter::getInstance()->setPostListener(nullptr);
+    qx::NotificationCenter::getInstance()->setPostListener([this, previous](const std::string& name, qx::Ref* object) {
+        if (previous) previous(name, object);
+        if (_measuring && (name == "BASESTAGE_END_OF_SPIN_EVENT" || name == "CASCADING_END_OF_SPIN_EVENT"))
+            _spinEndPosted = true;
+    });
+
     // Offline (no --server) the requests keep the build's production address; the connectivity stand-in
     // answers false, so the launch sends none of its online-only requests.
     if (!_options.server.empty()) g_baseApiUrl = _options.server;
@@ -220,29 +231,41 @@ void Host::frame() {
     // lets the worker finish what it was given first (outside the frame's time). The pictures a screen
     // preloads are then there when a player, at a player's pace, would find them, and every run is the same.
     qx::TextureCache::getInstance()->waitForAsyncLoads();
-    const qx::Scene* before = director->getRunningScene();
-    const bool switchBefore = director->isSceneSwitchPending();
-    const uint64_t decodesBefore = qx::TextureCache::getInstance()->decodesInPlace();
+    // Input handled since the last frame belongs to this one: what stood before it counts as the frame's start.
+    if (!_inputPending) {
+        _inputScene = director->getRunningScene();
+        _inputSwitch = director->isSceneSwitchPending();
+        _inputDecodes = qx::TextureCache::getInstance()->decodesInPlace();
+        _inputSpins = g_nSpinCount;
+        _inputLevel = g_nLevel;
+    }
+    const void* before = _inputScene;
+    const bool switchBefore = _inputSwitch || director->isSceneSwitchPending();
+    const uint64_t decodesBefore = _inputDecodes;
+    const int spinsBefore = _inputSpins;
+    const int levelBefore = _inputLevel;
+    _measuring = true;
     const double start = threadMicroseconds();
     director->mainLoop(kFrameSeconds);
-    const double spent = threadMicroseconds() - start;
+    const double spent = threadMicroseconds() - start + _inputUs;
+    _measuring = false;
+    _inputPending = false;
+    _inputUs = 0.0;
     if (_audioOut.isOpen()) {
         qx::AudioEngine::getInstance()->mixFrame(kFrameSeconds, _audioFrame);
         _audioOut.write(_audioFrame);
     }
     const bool loadsScene = switchBefore || director->isSceneSwitchPending() || director->getRunningScene() != before;
-    if (loadsScene) return;
+    if (loadsScene) {
+        _spinEndPosted = false;
+        return;
+    }
+    tagFrame(spent, spinsBefore, levelBefore, decodesBefore);
     const bool overBudget = spent > kFrameBudgetMs * 1000.0;
     if (overBudget) ++_framesOverBudget;
     if (!overBudget && spent <= _longestFrameUs) return;
     // Named only for a long frame: the look at the windows stays out of the others.
-    const std::vector<std::string> popups = SceneQuery::shownPopups(director->getRunningScene());
-    std::string cause = _step + "; scene " + runningSceneName() + "; " +
-                        (popups.empty() ? std::string("no window") : "window " + popups.back());
-    const qx::TextureCache* textures = qx::TextureCache::getInstance();
-    if (const uint64_t decoded = textures->decodesInPlace() - decodesBefore) {
-        cause += "; " + std::to_string(decoded) + " pictures decoded in it, the last " + textures->lastDecodedInPlace();
-    }
+    std::string cause = frameCause(decodesBefore);
     if (overBudget) {
         std::printf("long frame: %.2f ms at frame %llu (%s)\n", spent / 1000.0,
                     static_cast<unsigned long long>(director->getTotalFrames()), cause.c_str());
@@ -251,6 +274,61 @@ void Host::frame() {
         _longestFrameUs = spent;
         _longestFrameCause = std::move(cause);
     }
+}
+
+std::string Host::frameCause(uint64_t decodesBefore) const {
+    const std::vector<std::string> popups = SceneQuery::shownPopups(qx::Director::getInstance()->getRunningScene());
+    std::string cause = _step + "; scene " + runningSceneName() + "; " +
+                        (popups.empty() ? std::string("no window") : "window " + popups.back());
+    const qx::TextureCache* textures = qx::TextureCache::getInstance();
+    if (const uint64_t decoded = textures->decodesInPlace() - decodesBefore) {
+        cause += "; " + std::to_string(decoded) + " pictures decoded in it, the last " + textures->lastDecodedInPlace();
+    }
+    return cause;
+}
+
+void Host::tagFrame(double spent, int spinsBefore, int levelBefore, uint64_t decodesBefore) {
+    // A spin starts where the spin count moves (every machine counts its spins there, the grid machines too);
+    // a level-up shows where the level moves.
+    const bool spinStarted = g_nSpinCount > spinsBefore;
+    bool spinEnded = _spinEndPosted;
+    _spinEndPosted = false;
+    // The grid machines post no end-of-spin notification: their spin ends where the machine stops spinning,
+    // looked for only while one of their spins runs (a spin without a win may end in the frame it starts).
+    if ((spinStarted || _gridSpinning) && !BaseStage::Instance()) {
+        const GridMachineSeat seat = GridMachineSeat::find();
+        const bool spinning = seat && seat.spinning();
+        if (seat && !spinning) spinEnded = true;
+        _gridSpinning = spinning;
+    } else if (BaseStage::Instance()) {
+        _gridSpinning = false;
+    }
+    const bool kinds[TaggedFrames::kKindCount] = {spinStarted, spinEnded, g_nLevel > levelBefore};
+    const unsigned long long frame = qx::Director::getInstance()->getTotalFrames();
+    const int decoded = static_cast<int>(qx::TextureCache::getInstance()->decodesInPlace() - decodesBefore);
+    for (int i = 0; i < TaggedFrames::kKindCount; ++i) {
+        if (!kinds[i]) continue;
+        const auto kind = static_cast<TaggedFrames::Kind>(i);
+        if (_tagged.wouldBeLongest(kind, spent)) _tagged.setLongestCause(kind, frameCause(decodesBefore));
+        _tagged.add(kind, spent, frame, decoded);
+    }
+}
+
+void Host::dispatchInput(const std::function<void()>& dispatch) {
+    qx::Director* director = qx::Director::getInstance();
+    if (!_inputPending) {
+        _inputPending = true;
+        _inputScene = director->getRunningScene();
+        _inputSwitch = director->isSceneSwitchPending();
+        _inputDecodes = qx::TextureCache::getInstance()->decodesInPlace();
+        _inputSpins = g_nSpinCount;
+        _inputLevel = g_nLevel;
+    }
+    _measuring = true;
+    const double start = threadMicroseconds();
+    dispatch();
+    _inputUs += threadMicroseconds() - start;
+    _measuring = false;
 }
 
 void Host::killNow() {
@@ -313,15 +391,15 @@ void Host::drag(const qx::Vec2& from, const qx::Vec2& to, double seconds) {
     qx::Director* director = qx::Director::getInstance();
     qx::TouchDispatcher* touches = director->getTouchDispatcher();
     const int id = _nextTouchId++;
-    touches->touchBegan(id, director->convertToUI(from));
+    dispatchInput([&] { touches->touchBegan(id, director->convertToUI(from)); });
     frame();
     const int steps = static_cast<int>(seconds * 60.0 + 0.5);
     for (int i = 1; i <= steps; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(steps);
-        touches->touchMoved(id, director->convertToUI(from + (to - from) * t));
+        dispatchInput([&] { touches->touchMoved(id, director->convertToUI(from + (to - from) * t)); });
         frame();
     }
-    touches->touchEnded(id, director->convertToUI(to));
+    dispatchInput([&] { touches->touchEnded(id, director->convertToUI(to)); });
     frame();
 }
 
@@ -329,12 +407,14 @@ void Host::stroke(const qx::Vec2& designPoint) {
     qx::Director* director = qx::Director::getInstance();
     qx::TouchDispatcher* touches = director->getTouchDispatcher();
     const int id = _nextTouchId++;
-    touches->touchBegan(id, director->convertToUI(designPoint));
+    dispatchInput([&] { touches->touchBegan(id, director->convertToUI(designPoint)); });
     frame();
     // Out and back in steps of a quarter of the reach.
-    for (int step : {1, 2, 3, 4, 3, 2, 1, 0})
-        touches->touchMoved(id, director->convertToUI(designPoint - qx::Vec2(0.25f * kStrokeReach * step, 0.f)));
-    touches->touchEnded(id, director->convertToUI(designPoint));
+    for (int step : {1, 2, 3, 4, 3, 2, 1, 0}) {
+        const qx::Vec2 point = designPoint - qx::Vec2(0.25f * kStrokeReach * step, 0.f);
+        dispatchInput([&] { touches->touchMoved(id, director->convertToUI(point)); });
+    }
+    dispatchInput([&] { touches->touchEnded(id, director->convertToUI(designPoint)); });
     frame();
 }
 
@@ -342,14 +422,14 @@ void Host::hold(const qx::Vec2& designPoint, double seconds) {
     qx::Director* director = qx::Director::getInstance();
     qx::TouchDispatcher* touches = director->getTouchDispatcher();
     const int id = _nextTouchId++;
-    touches->touchBegan(id, director->convertToUI(designPoint));
+    dispatchInput([&] { touches->touchBegan(id, director->convertToUI(designPoint)); });
     runSeconds(seconds);
-    touches->touchEnded(id, director->convertToUI(designPoint));
+    dispatchInput([&] { touches->touchEnded(id, director->convertToUI(designPoint)); });
     frame();
 }
 
 void Host::back() {
-    qx::engine::backKey();
+    dispatchInput([] { qx::engine::backKey(); });
     frame();
 }
 

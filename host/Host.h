@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "AudioOutFile.h"
 #include "HostOptions.h"
+#include "TaggedFrames.h"
 #include "base/Types.h"
 
 namespace host {
@@ -70,13 +72,16 @@ public:
     int failures() const { return _failures; }
     int snapshots() const { return _snapshots; }
     // The longest frame's logic in the thread's processor time, in milliseconds, leaving out the frames
-    // that load a scene (the running scene changes in them, or a change waits at their start or end).
+    // that load a scene (the running scene changes in them, or a change waits at their start or end). A frame's
+    // logic includes the touches and keys handled before it: a device's game thread takes them in its frame.
     double longestFrameMs() const { return _longestFrameUs / 1000.0; }
     // What ran in that frame: the session's step, the running scene and the window on top after it.
     const std::string& longestFrameCause() const { return _longestFrameCause; }
     // The frames that loaded no scene and whose logic took longer than kFrameBudgetMs of processor time.
     static constexpr double kFrameBudgetMs = 4.0;
     int framesOverBudget() const { return _framesOverBudget; }
+    // The spin-start, spin-end and level-up frames among those (a frame may be of more than one kind).
+    const TaggedFrames& taggedFrames() const { return _tagged; }
     // The session's step now playing ("line 12: spin 20"), named by the longest frame's cause.
     void setStep(std::string step) { _step = std::move(step); }
     // The file syncs the game made on its thread so far, without those of the host's own pictures.
@@ -90,6 +95,11 @@ private:
     // The OWED line of --report-owed when what is owed differs from the last one printed.
     void reportOwedChange();
     void settleRequests();
+    // Runs a touch's or key's dispatch, timed as part of the frame that follows.
+    void dispatchInput(const std::function<void()>& dispatch);
+    // The session's step, the running scene, the window on top and the pictures decoded since decodesBefore.
+    std::string frameCause(uint64_t decodesBefore) const;
+    void tagFrame(double spent, int spinsBefore, int levelBefore, uint64_t decodesBefore);
 
     HostOptions _options;
     std::vector<std::string> _log;
@@ -105,6 +115,20 @@ private:
     double _longestFrameUs = 0.0;
     std::string _longestFrameCause = "-";
     int _framesOverBudget = 0;
+    // What the input handled since the last frame took and what stood before it, for the frame that follows.
+    bool _inputPending = false;
+    double _inputUs = 0.0;
+    const void* _inputScene = nullptr;
+    bool _inputSwitch = false;
+    uint64_t _inputDecodes = 0;
+    int _inputSpins = 0;
+    int _inputLevel = 0;
+    // The end-of-spin notifications posted during the input or the frame under way.
+    bool _measuring = false;
+    bool _spinEndPosted = false;
+    // A grid machine's spin under way: its end is seen when the machine stops spinning.
+    bool _gridSpinning = false;
+    TaggedFrames _tagged;
     std::string _step = "launch";
     uint64_t _hostFileSyncs = 0;
     std::string _owedReported = "0.00,0,0";

@@ -1398,6 +1398,11 @@ int SessionPlayer::finish() {
     expectNoGameThreadSyncs();
     expectEveryJavaMethodStoodIn();
     expectMoneyReconciled();
+    // Every spin-start, spin-end and level-up frame, for a percentile over many sessions.
+    const std::string tagged = (std::filesystem::path(_host.options().snapshotDir) / "tagged-frames.txt").string();
+    if (!_host.options().snapshotDir.empty() && !_host.taggedFrames().write(tagged)) {
+        _host.fail("cannot write " + tagged);
+    }
     if (_explored) {
         std::printf("EXPLORE: actions=%d checkpoints=%d stuck=%d failed=%d longest-frame-ms=%.2f replay=%s\n",
                     _explorer.actions(), _explorer.checkpoints(), _explorer.stuck(), _host.failures(),
@@ -1406,13 +1411,13 @@ int SessionPlayer::finish() {
     std::printf(
         "SUMMARY: frames=%llu time=%.2fs scene=%s expectations=%d failed=%d snapshots=%d log-lines=%zu "
         "balance=%.0f owed=%s wins=%.0f spins=%d level=%d collected=%.0f missing-pictures=%zu game-thread-syncs=%llu "
-        "game-thread-checkpoints=%llu longest-frame-ms=%.2f frames-over-4ms=%d longest-frame-cause=\"%s\"\n",
+        "game-thread-checkpoints=%llu longest-frame-ms=%.2f frames-over-4ms=%d longest-frame-cause=\"%s\" %s\n",
         static_cast<unsigned long long>(director->getTotalFrames()), director->getTotalTime(),
         _host.runningSceneName().c_str(), _expectations, _host.failures(), _host.snapshots(), _host.log().size(),
         g_rMyBalance, MoneyLedger::owedText().c_str(), _wins, _spins, g_nLevel, _collected, missingPictures,
         static_cast<unsigned long long>(_host.gameFileSyncs()),
         static_cast<unsigned long long>(qx::SyncCounters::gameThreadCheckpoints()), _host.longestFrameMs(),
-        _host.framesOverBudget(), _host.longestFrameCause().c_str());
+        _host.framesOverBudget(), _host.longestFrameCause().c_str(), _host.taggedFrames().summaryFields().c_str());
     return _host.close();
 }
 

@@ -189,6 +189,9 @@ bool BaseStage::init() {
     BigWinLayer::preloadPictures();
     MegaWinLayer::preloadPictures();
     FreeSpinWonLayer::preloadPictures();
+    RemaininFreeSpinLayer::preloadPictures();
+    // And the machine's own symbols: it shows only some when it opens, the first spins bring the others.
+    SymbolSprite::preloadPictures(m_pSymbolInfoArray);
 
     if (m_pLastSpinResultData) m_pLastSpinResultData->release();
     m_pLastSpinResultData = LastSpinResultData::create();

@@ -17,6 +17,7 @@
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/LevelUpTooltipArt.h"
 #include "stage/StageHooks.h"
 #include "tools/CShadowLayer.h"
 #include "tools/PictureButton.h"
@@ -69,6 +70,10 @@ void LevelComplete::preloadPictures() {
     };
     std::vector<std::string> names;
     for (const char* name : kPictures) names.push_back(image(name));
+    // The minimized form's tooltip, shown in the frame the level is passed.
+    for (const char* name : {"levelup_tooltip_big", "levelup_tooltip_small", "levelup_tooltip_expand_button"}) {
+        names.push_back(LevelUpTooltipArt::tooltipImage(name));
+    }
     TextureCache::getInstance()->preloadImages(names);
     LabelBMFont::preloadFont(font("levelup_popup_font_lovelo_super_big"));
     LabelBMFont::preloadFont(font("levelup_popup_font_lovelo_big"));
@@ -90,6 +95,9 @@ bool LevelComplete::init() {
     if (!ModalLayer::init()) return false;
     m_sizeWindow = Director::getInstance()->getWinSize();
     m_bHasUnlockedTheme = didUnlockedThemes();
+#ifdef QX_HAS_THEME_UNLOCKED_LAYER
+    if (m_bHasUnlockedTheme) ThemeUnlockedLayer::preloadPictures();
+#endif
     m_bAllowToOpenTheme = false;
     m_bClosed = false;
     m_pResponderTarget = nullptr;

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "base/Director.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "tools/Tools.h"
@@ -32,10 +34,21 @@ bool RemaininFreeSpinLayer::init() {
     return true;
 }
 
+namespace {
+
+std::string backgroundPicture(bool multiplied) {
+    return Tools::imageNameForUniAssetSizeName(multiplied ? "bg_remainingFreeSpin" : "bg_remainingFreeSpinx1");
+}
+
+}  // namespace
+
+void RemaininFreeSpinLayer::preloadPictures() {
+    TextureCache::getInstance()->preloadImages({backgroundPicture(Tools::getFreeSpinMultiply(g_sCurrentTheme) > 1)});
+}
+
 void RemaininFreeSpinLayer::initLoad() {
     const bool multiplied = Tools::getFreeSpinMultiply(g_sCurrentTheme) > 1;
-    m_pBackground = Sprite::create(
-        Tools::imageNameForUniAssetSizeName(multiplied ? "bg_remainingFreeSpin" : "bg_remainingFreeSpinx1"));
+    m_pBackground = Sprite::create(backgroundPicture(multiplied));
     LabelBMFont* label = LabelBMFont::create("11", Tools::fontNameForName("LobbyFontBig"));
     if (label) {
         label->setScale(0.5f);

@@ -11,6 +11,8 @@ class Sprite;
 
 class RemaininFreeSpinLayer : public qx::Layer {
 public:
+    // Has the texture cache's worker decode the counter's background ahead: the first free spin shows it.
+    static void preloadPictures();
     static RemaininFreeSpinLayer* create();
     bool init() override;
     void initLoad();

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <ctime>
 #include <unordered_map>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
+#include "data/Array.h"
 #include "data/SmartLogger.h"
 #include "data/SymbolType.h"
 #include "platform/BackgroundFileWriter.h"
@@ -184,6 +186,17 @@ SymbolSprite::PictureBatch::~PictureBatch() {
     g_batchedPictures.clear();
     g_pictureBatchOpen = false;
     g_symbolFiles.checkedInBatch = false;
+}
+
+void SymbolSprite::preloadPictures(const Array* infos) {
+    if (!infos) return;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < infos->count(); ++i) {
+        if (const auto* info = dynamic_cast<const SymbolInfo*>(infos->objectAtIndex(i))) {
+            files.push_back(imageFileForSymbol(info));
+        }
+    }
+    TextureCache::getInstance()->preloadImages(files);
 }
 
 SymbolSprite* SymbolSprite::create(SymbolInfo* info) {

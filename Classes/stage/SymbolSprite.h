@@ -17,6 +17,9 @@
 
 #include "sprites/Sprite.h"
 
+namespace qx {
+class Array;
+}
 class SymbolInfo;
 
 class SymbolSprite : public qx::Sprite {
@@ -91,6 +94,9 @@ public:
     static std::string imageFileForSymbol(const SymbolInfo* info);
     // A new picture of a record (autoreleased), its image or the stand-in; nullptr without either.
     static qx::Sprite* createPicture(const SymbolInfo* info);
+    // Has the texture cache's worker decode the images of these records (SymbolInfo objects) ahead: a machine
+    // shows only some of its symbols when it opens, and the first spin would decode the others in its press.
+    static void preloadPictures(const qx::Array* infos);
 
     // While one is alive, the picture of each record is looked up once: what a reel fill (dozens of symbols
     // of a few records in one call) wants. A picture that arrives meanwhile is taken after it. An inner

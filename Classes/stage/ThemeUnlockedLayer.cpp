@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -20,6 +22,7 @@
 #include "net/ThemeDownloadManager.h"
 #include "nodes/ProgressTimer.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/CShadowLayer.h"
@@ -128,6 +131,19 @@ std::string ThemeUnlockedLayer::getUnlockedTheme() {
     }
     if (g_nLevel == 15) return "video_poker";
     return AppSettings::getStageTag(found);
+}
+
+void ThemeUnlockedLayer::preloadPictures() {
+    std::vector<std::string> files;
+    for (const char* name : {"unlocked_theme_bg", "unlocked_theme_no_banner", "unlocked_theme_button_x_static",
+                             "unlocked_theme_button_x_pressed", "unlocked_theme_button_play_now_static",
+                             "unlocked_theme_button_play_now_pressed", "unlocked_theme_button_ok_static",
+                             "unlocked_theme_button_ok_pressed"}) {
+        files.push_back(art(name));
+    }
+    const std::string theme = getUnlockedTheme();
+    if (theme != kVipLounge) files.push_back(Tools::getAssetsPathByBanner(theme));
+    TextureCache::getInstance()->preloadImages(files);
 }
 
 // ---- popup form ---------------------------------------------------------------------------------------

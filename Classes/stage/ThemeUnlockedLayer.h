@@ -41,6 +41,9 @@ public:
     // The machine the current level unlocks: "video_poker" at level 15, the first machine of the list
     // without a match.
     static std::string getUnlockedTheme();
+    // Has the texture cache's worker decode the popup form's pictures (and the unlocked machine's banner) ahead:
+    // the level-up popup that leads to it asks, so the tap that opens it decodes nothing.
+    static void preloadPictures();
 
     void setProgressBarPercentage(int percent) override;
     void setPleaseWait(bool on);

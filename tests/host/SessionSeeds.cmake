@@ -28,14 +28,16 @@ add_test(NAME session_default
 # popup whose pictures are decoded in the frame that opens it takes 5 to 15 ms, the default session's longest
 # frame otherwise 1 to 2 ms. That limit is for the game as it ships: under the sanitizers every frame costs
 # several times as much (the Debug sanitizer tree's longest, a win popup's, 12 ms), so there the count is only
-# printed.
+# printed. Nor may its spin-start, spin-end and level-up frames decode a picture on the game thread: the
+# machine's symbols, the win screens, the level-up popup and tooltip and the unlocked machine's card are decoded
+# ahead (their processor time is printed beside, without a limit: see docs/benchmarks.md).
 if(QX_SANITIZE OR QX_TSAN)
   set(QX_DEFAULT_FRAMES_OVER "[0-9]+")
 else()
   set(QX_DEFAULT_FRAMES_OVER "0")
 endif()
 set_tests_properties(session_default PROPERTIES LABELS "plain;session" TIMEOUT 300
-  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 .* game-thread-syncs=0 game-thread-checkpoints=0 longest-frame-ms=[0-9.]+ frames-over-4ms=${QX_DEFAULT_FRAMES_OVER} longest-frame-cause="
+  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 .* game-thread-syncs=0 game-thread-checkpoints=0 longest-frame-ms=[0-9.]+ frames-over-4ms=${QX_DEFAULT_FRAMES_OVER} longest-frame-cause=.* spin-start-frames=[1-9][0-9]* .* spin-start-pictures-decoded=0 spin-end-frames=[1-9][0-9]* .* spin-end-pictures-decoded=0 level-up-frames=[1-9][0-9]* .* level-up-pictures-decoded=0 "
   FAIL_REGULAR_EXPRESSION "FAILED:")
 # Three of the default session's screens against the committed pictures of tests/host/expected/ (lobby,
 # retro after a win, the first-run popup); scripts/refresh_snapshots.sh rewrites them after a wanted change.
