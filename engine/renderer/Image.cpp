@@ -10,6 +10,7 @@
 #include <cstring>
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
+#include <png.h>
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"
@@ -23,6 +24,16 @@ namespace {
 inline uint32_t packPremultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     auto mul = [a](uint8_t c) { return static_cast<uint32_t>((c * a + 127) / 255); };
     return (static_cast<uint32_t>(a) << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
+}
+
+// One pixel of a surface as a premultiplied ARGB32 word: an RGB16_565 picture (opaque) widened as Cairo
+// draws it, its high bits repeated into the low ones.
+inline uint32_t premultipliedAt(const uint8_t* pixels, int stride, bool rgb565, int x, int y) {
+    const uint8_t* row = pixels + static_cast<size_t>(y) * stride;
+    if (!rgb565) return reinterpret_cast<const uint32_t*>(row)[x];
+    const uint32_t p = reinterpret_cast<const uint16_t*>(row)[x];
+    const uint32_t r = (p >> 11) & 0x1f, g = (p >> 5) & 0x3f, b = p & 0x1f;
+    return 0xff000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
 }
 
 inline Color4B unpackStraight(uint32_t px) {
@@ -97,8 +108,38 @@ cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned
 
 // Every picture is kept as ARGB32, whatever the file held (grey, no alpha, palette), so drawing and
 // pixel reads have one layout.
+// A picture without alpha (RGB24) has the same layout with an unused top byte: it becomes ARGB32 in place,
+// opaque, without a second picture's worth of memory while it is converted (a map's chapter is 29 MB).
+void releaseSurface(void* surface) {
+    cairo_surface_destroy(static_cast<cairo_surface_t*>(surface));
+}
+
+cairo_surface_t* opaqueInPlace(cairo_surface_t* surface) {
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    if (stride != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w)) return nullptr;
+    cairo_surface_flush(surface);
+    uint8_t* pixels = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
+    }
+    cairo_surface_t* opaque = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, stride);
+    static cairo_user_data_key_t pixelsOwner;
+    if (cairo_surface_status(opaque) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(opaque, &pixelsOwner, surface, releaseSurface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(opaque);
+        return nullptr;
+    }
+    return opaque;
+}
+
 cairo_surface_t* toArgb32(cairo_surface_t* surface) {
     if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) return surface;
+    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) {
+        if (cairo_surface_t* opaque = opaqueInPlace(surface)) return opaque;
+    }
     int w = cairo_image_surface_get_width(surface);
     int h = cairo_image_surface_get_height(surface);
     cairo_surface_t* converted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -111,14 +152,94 @@ cairo_surface_t* toArgb32(cairo_surface_t* surface) {
     return converted;
 }
 
-cairo_surface_t* decodePng(const uint8_t* data, size_t length) {
+// *opaque tells whether the file had no alpha at all.
+cairo_surface_t* decodePng(const uint8_t* data, size_t length, bool* opaque) {
     ReadCursor cursor{data, length};
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readFromMemory, &cursor);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
+    *opaque = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24;
     return toArgb32(surface);
+}
+
+// ---- an opaque PNG straight into RGB565 through libpng ----------------------------------------------
+
+// What Cairo makes of a 5-6-5 target from an opaque pixel: the top bits of each channel.
+inline uint16_t to565(uint8_t r, uint8_t g, uint8_t b) {
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+void pngRead(png_structp png, png_bytep out, png_size_t length) {
+    auto* cursor = static_cast<ReadCursor*>(png_get_io_ptr(png));
+    if (length > cursor->left) png_error(png, "truncated");
+    std::memcpy(out, cursor->data, length);
+    cursor->data += length;
+    cursor->left -= length;
+}
+
+void pngQuiet(png_structp png, png_const_charp message) {
+    (void)png;
+    (void)message;
+}
+
+// Kept free of objects with destructors: libpng's errors longjmp out of it.
+bool decodeOpaquePngInto(png_structp png, png_infop info, const uint8_t* data, size_t length, cairo_surface_t** surface,
+                         uint8_t** row) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    ReadCursor cursor{data, length};
+    png_set_read_fn(png, &cursor, pngRead);
+    png_read_info(png, info);
+    const png_byte colorType = png_get_color_type(png, info);
+    // Cairo's reading of the same file: no alpha anywhere (nor a transparent colour), not interlaced.
+    if ((colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS) ||
+        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+        return false;
+    }
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        if (png_get_bit_depth(png, info) < 8) png_set_expand_gray_1_2_4_to_8(png);
+        png_set_gray_to_rgb(png);
+    }
+    if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
+    png_read_update_info(png, info);
+    if (png_get_channels(png, info) != 3 || png_get_bit_depth(png, info) != 8) return false;
+    const int w = static_cast<int>(png_get_image_width(png, info));
+    const int h = static_cast<int>(png_get_image_height(png, info));
+    *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB16_565, w, h);
+    if (cairo_surface_status(*surface) != CAIRO_STATUS_SUCCESS) return false;
+    *row = static_cast<uint8_t*>(std::malloc(png_get_rowbytes(png, info)));
+    if (!*row) return false;
+    cairo_surface_flush(*surface);
+    uint8_t* pixels = cairo_image_surface_get_data(*surface);
+    const int stride = cairo_image_surface_get_stride(*surface);
+    for (int y = 0; y < h; ++y) {
+        png_read_row(png, *row, nullptr);
+        auto* out = reinterpret_cast<uint16_t*>(pixels + static_cast<size_t>(y) * stride);
+        const uint8_t* in = *row;
+        for (int x = 0; x < w; ++x, in += 3) out[x] = to565(in[0], in[1], in[2]);
+    }
+    cairo_surface_mark_dirty(*surface);
+    return true;
+}
+
+// The picture in RGB565 when the file is an opaque PNG, without a 32-bit picture on the way; nullptr for any
+// other file (the caller reads it the ordinary way).
+cairo_surface_t* decodeOpaquePngAs565(const uint8_t* data, size_t length) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuiet, pngQuiet);
+    if (!png) return nullptr;
+    png_infop info = png_create_info_struct(png);
+    cairo_surface_t* surface = nullptr;
+    uint8_t* row = nullptr;
+    const bool ok = info && decodeOpaquePngInto(png, info, data, length, &surface, &row);
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    std::free(row);
+    if (!ok && surface) {
+        cairo_surface_destroy(surface);
+        surface = nullptr;
+    }
+    return surface;
 }
 
 // ---- JPEG through libjpeg --------------------------------------------------------------------------
@@ -244,6 +365,7 @@ bool Image::adoptSurface(cairo_surface_t* surface) {
     _surface = nullptr;
     _width = _height = 0;
     _placeholder = false;
+    _opaque = false;
     if (!surface) return false;
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
@@ -255,7 +377,7 @@ bool Image::adoptSurface(cairo_surface_t* surface) {
     return true;
 }
 
-bool Image::initWithImageFile(const std::string& path) {
+bool Image::initWithImageFile(const std::string& path, bool opaqueAsRgb565) {
     FileUtils* files = FileUtils::getInstance();
     const std::string full = files->fullPathForFilename(path);
     int w = 0, h = 0;
@@ -271,7 +393,7 @@ bool Image::initWithImageFile(const std::string& path) {
     }
     std::vector<uint8_t> data = files->getFileData(full);
     if (data.empty()) return false;
-    if (!initWithImageData(data.data(), data.size(), Format::UNKNOWN)) {
+    if (!initWithImageData(data.data(), data.size(), Format::UNKNOWN, opaqueAsRgb565)) {
         log("Image: cannot decode %s", full.c_str());
         return false;
     }
@@ -279,7 +401,7 @@ bool Image::initWithImageFile(const std::string& path) {
     return true;
 }
 
-bool Image::initWithImageData(const uint8_t* data, size_t length, Format format) {
+bool Image::initWithImageData(const uint8_t* data, size_t length, Format format, bool opaqueAsRgb565) {
     if (!data || length == 0) {
         log("Image::initWithImageData - no data");
         return false;
@@ -296,8 +418,12 @@ bool Image::initWithImageData(const uint8_t* data, size_t length, Format format)
     }
     cairo_surface_t* surface = nullptr;
     std::string error;
-    if (format == Format::PNG) {
-        surface = decodePng(data, length);
+    bool opaque = true;
+    if (format == Format::PNG && opaqueAsRgb565) surface = decodeOpaquePngAs565(data, length);
+    if (surface) {
+        // Already in its 16-bit pixels.
+    } else if (format == Format::PNG) {
+        surface = decodePng(data, length, &opaque);
         if (!surface) error = "broken PNG";
     } else {
         surface = decodeJpeg(data, length, &error);
@@ -306,6 +432,7 @@ bool Image::initWithImageData(const uint8_t* data, size_t length, Format format)
         log("Image::initWithImageData - %s", error.empty() ? "cannot decode" : error.c_str());
         return false;
     }
+    _opaque = opaque;
     _format = format;
     _name.clear();
     return true;
@@ -358,12 +485,39 @@ bool Image::initPlaceholder(int width, int height, const std::string& name) {
     return true;
 }
 
+size_t Image::getByteCount() const {
+    if (!_surface) return 0;
+    return static_cast<size_t>(cairo_image_surface_get_stride(_surface)) * static_cast<size_t>(_height);
+}
+
+bool Image::isRgb565() const {
+    return _surface && cairo_image_surface_get_format(_surface) == CAIRO_FORMAT_RGB16_565;
+}
+
+bool Image::reduceToRgb565() {
+    if (!_surface || !_opaque || isRgb565()) return false;
+    cairo_surface_t* reduced = cairo_image_surface_create(CAIRO_FORMAT_RGB16_565, _width, _height);
+    if (cairo_surface_status(reduced) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(reduced);
+        return false;
+    }
+    cairo_t* cr = cairo_create(reduced);
+    cairo_set_source_surface(cr, _surface, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(reduced);
+    cairo_surface_destroy(_surface);
+    _surface = reduced;
+    return true;
+}
+
 Color4B Image::getPixel(int x, int y) const {
     if (!_surface || x < 0 || y < 0 || x >= _width || y >= _height) return Color4B(0, 0, 0, 0);
     cairo_surface_flush(_surface);
     const uint8_t* pixels = cairo_image_surface_get_data(_surface);
     const int stride = cairo_image_surface_get_stride(_surface);
-    return unpackStraight(reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * stride)[x]);
+    return unpackStraight(premultipliedAt(pixels, stride, isRgb565(), x, y));
 }
 
 std::vector<uint8_t> Image::getRGBAData() const {
@@ -372,12 +526,12 @@ std::vector<uint8_t> Image::getRGBAData() const {
     cairo_surface_flush(_surface);
     const uint8_t* pixels = cairo_image_surface_get_data(_surface);
     const int stride = cairo_image_surface_get_stride(_surface);
+    const bool rgb565 = isRgb565();
     out.resize(static_cast<size_t>(_width) * _height * 4);
     uint8_t* o = out.data();
     for (int y = 0; y < _height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * stride);
         for (int x = 0; x < _width; ++x, o += 4) {
-            Color4B c = unpackStraight(row[x]);
+            Color4B c = unpackStraight(premultipliedAt(pixels, stride, rgb565, x, y));
             o[0] = c.r;
             o[1] = c.g;
             o[2] = c.b;
@@ -404,14 +558,15 @@ bool Image::encodeFor(const std::string& path, std::vector<uint8_t>& encoded, bo
         cairo_surface_flush(_surface);
         const uint8_t* pixels = cairo_image_surface_get_data(_surface);
         const int stride = cairo_image_surface_get_stride(_surface);
+        const bool rgb565 = isRgb565();
         std::vector<uint8_t> rgb(static_cast<size_t>(_width) * _height * 3);
         for (int y = 0; y < _height; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * stride);
             uint8_t* o = rgb.data() + static_cast<size_t>(y) * _width * 3;
             for (int x = 0; x < _width; ++x) {
-                o[3 * x] = static_cast<uint8_t>(row[x] >> 16);
-                o[3 * x + 1] = static_cast<uint8_t>(row[x] >> 8);
-                o[3 * x + 2] = static_cast<uint8_t>(row[x]);
+                const uint32_t px = premultipliedAt(pixels, stride, rgb565, x, y);
+                o[3 * x] = static_cast<uint8_t>(px >> 16);
+                o[3 * x + 1] = static_cast<uint8_t>(px >> 8);
+                o[3 * x + 2] = static_cast<uint8_t>(px);
             }
         }
         jpeg_compress_struct info;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <vector>
@@ -19,10 +20,11 @@
 namespace qx {
 namespace {
 
-// A new image with the file's picture (or its placeholder), owned by the caller; nullptr when it fails.
-Image* loadImage(const std::string& fullPath) {
+// A new image with the file's picture (or its placeholder), owned by the caller; nullptr when it fails. For a
+// texture of RGB565 an opaque picture is read straight into it.
+Image* loadImage(const std::string& fullPath, bool rgb565 = false) {
     Image* image = new (std::nothrow) Image();
-    if (image && image->initWithImageFile(fullPath)) return image;
+    if (image && image->initWithImageFile(fullPath, rgb565)) return image;
     QX_SAFE_RELEASE(image);
     return nullptr;
 }
@@ -50,6 +52,7 @@ TextureCache::FileStamp TextureCache::stampOf(const std::string& fullPath) {
 
 void TextureCache::eraseEntry(std::unordered_map<std::string, Entry>::iterator it) {
     Texture2D* texture = it->second.texture;
+    _bytes -= it->second.bytes;
     _textures.erase(it);
     QX_SAFE_RELEASE(texture);
 }
@@ -79,13 +82,14 @@ std::unordered_map<std::string, TextureCache::Entry>::iterator TextureCache::fre
     if (stamp.exists && stamp == entry.stamp) return it;
     if (!stamp.exists && entry.placeholder && isListed(fullPath)) return it;
 
-    Image* image = loadImage(fullPath);
+    Image* image = loadImage(fullPath, entry.texture->getPixelFormat() == Texture2D::PixelFormat::RGB565);
     if (!image) {
         log("TextureCache: %s is gone or unreadable, dropped from the cache", fullPath.c_str());
         eraseEntry(it);
         return _textures.end();
     }
     entry.texture->setImage(image);
+    recount(entry);
     entry.placeholder = image->isPlaceholder();
     entry.packaged = isPackaged(fullPath, entry.placeholder, stamp);
     entry.stamp = stamp;
@@ -106,6 +110,8 @@ Texture2D* TextureCache::insertFromFile(const std::string& fullPath, Image* imag
     entry.placeholder = image->isPlaceholder();
     entry.packaged = isPackaged(fullPath, entry.placeholder, stamp);
     entry.stamp = stamp;
+    touched(entry);
+    recount(entry);
     _textures[fullPath] = entry;
     return texture;
 }
@@ -126,7 +132,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     // Stamped before reading: a file rewritten while it is decoded is read again at the next lookup.
     std::string fullPath = files->cachedFullPathForFilename(path);
     auto known = _textures.find(fullPath);
-    if (known != _textures.end() && known->second.packaged) return known->second.texture;
+    if (known != _textures.end() && known->second.packaged) return touched(known->second);
     FileStamp stamp = stampOf(fullPath);
     if (!stamp.exists && FileUtils::isAbsolutePath(fullPath) && !isListed(fullPath) && fullPath != path) {
         // The file the name led to has gone: the name is looked for again.
@@ -134,9 +140,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         stamp = stampOf(fullPath);
     }
     auto it = freshEntry(fullPath, stamp);
-    if (it != _textures.end()) return it->second.texture;
+    if (it != _textures.end()) return touched(it->second);
 
-    Image* image = loadImage(fullPath);
+    Image* image = loadImage(fullPath, Texture2D::getDefaultAlphaPixelFormat() == Texture2D::PixelFormat::RGB565);
     if (!image) {
         if (MissingPictureLog::firstReport("TextureCache::addImage", path)) {
             log("TextureCache::addImage - cannot load \"%s\"", path.c_str());
@@ -157,12 +163,12 @@ Texture2D* TextureCache::loadedImage(const std::string& path) {
     if (path.empty() || _missing.count(path)) return nullptr;
     const std::string fullPath = FileUtils::getInstance()->cachedFullPathForFilename(path);
     auto known = _textures.find(fullPath);
-    if (known != _textures.end() && known->second.packaged) return known->second.texture;
+    if (known != _textures.end() && known->second.packaged) return touched(known->second);
     const FileStamp stamp = stampOf(fullPath);
     // A file gone is addImage's to resolve again; only a listed stand-in stays without one.
     if (!stamp.exists && !isListed(fullPath)) return nullptr;
     auto it = freshEntry(fullPath, stamp);
-    return it != _textures.end() ? it->second.texture : nullptr;
+    return it != _textures.end() ? touched(it->second) : nullptr;
 }
 
 bool TextureCache::hasPicture(const std::string& path) {
@@ -198,7 +204,7 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     auto it = path.empty() ? _textures.end() : freshEntry(fullPath);
     if (it != _textures.end()) {
         // Already loaded: still answered in a later frame, as callers expect of an asynchronous load.
-        Texture2D* texture = it->second.texture;
+        Texture2D* texture = touched(it->second);
         texture->retain();
         scheduler->runOnGameThread([texture, callback]() {
             if (callback) callback(texture);
@@ -220,7 +226,11 @@ void TextureCache::preloadImages(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         if (path.empty() || _missing.count(path) || !files->isFileExist(path)) continue;
         std::string fullPath = files->fullPathForFilename(path);
-        if (_textures.count(fullPath)) continue;
+        auto known = _textures.find(fullPath);
+        if (known != _textures.end()) {
+            known->second.pinned = true;
+            continue;
+        }
         wanted.push_back(std::move(fullPath));
     }
     if (wanted.empty()) return;
@@ -268,10 +278,12 @@ void TextureCache::finishAsync(const std::string& fullPath, Image* image, const 
         } else {
             // Loaded meanwhile by another request: a lookup settles which picture is current.
             it = freshEntry(fullPath);
-            texture = it != _textures.end() ? it->second.texture : insertFromFile(fullPath, image, stamp);
+            texture = it != _textures.end() ? touched(it->second) : insertFromFile(fullPath, image, stamp);
         }
         image->release();
     }
+    // A preload (no callback) is for a screen still to come: kept through the cache's bound.
+    if (texture && !callback) _textures[fullPath].pinned = true;
     if (texture) texture->retain();
     if (callback) callback(texture);
     QX_SAFE_RELEASE(texture);
@@ -303,6 +315,8 @@ Texture2D* TextureCache::addUIImage(Image* image, const std::string& key) {
     texture->setName(key);
     Entry entry;
     entry.texture = texture;
+    touched(entry);
+    recount(entry);
     _textures[key] = entry;
     return texture;
 }
@@ -346,6 +360,8 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAllTextures() {
     std::unordered_map<std::string, Entry> textures;
     textures.swap(_textures);
+    _bytes = 0;
+    _bytesAtLastTrim = 0;
     for (auto& e : textures) QX_SAFE_RELEASE(e.second.texture);
     _missing.clear();
     _absent.clear();
@@ -363,10 +379,49 @@ void TextureCache::reloadAllTextures() {
             continue;
         }
         entry.texture->setImage(image);
+        recount(entry);
         entry.placeholder = image->isPlaceholder();
         entry.stamp = stamp;
         image->release();
     }
+}
+
+void TextureCache::recount(Entry& entry) {
+    const Image* image = entry.texture ? entry.texture->getImage() : nullptr;
+    const size_t bytes = image ? image->getByteCount() : 0;
+    _bytes = _bytes - entry.bytes + bytes;
+    entry.bytes = bytes;
+}
+
+size_t TextureCache::trimToByteLimit() {
+    // Under the limit in all, the pictures no node holds are too.
+    if (_byteLimit == 0 || _bytes <= _byteLimit) return 0;
+    // A look costs a pass over the cache: made when the pictures grew since the last one, else once every
+    // kTrimIntervalFrames frames (a node letting go of its picture is not seen otherwise).
+    if (_bytes <= _bytesAtLastTrim && ++_framesSinceTrim < kTrimIntervalFrames) return 0;
+    _framesSinceTrim = 0;
+    // Only what a file can give back, and only what no node, frame or caller holds.
+    std::vector<std::pair<uint64_t, std::string>> candidates;
+    size_t unheld = 0;
+    for (const auto& e : _textures) {
+        const Entry& entry = e.second;
+        if (entry.fromFile && !entry.pinned && entry.bytes > 0 && entry.texture->getReferenceCount() == 1) {
+            candidates.emplace_back(entry.lastUse, e.first);
+            unheld += entry.bytes;
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    size_t dropped = 0;
+    for (const auto& candidate : candidates) {
+        if (unheld <= _byteLimit) break;
+        auto it = _textures.find(candidate.second);
+        unheld -= it->second.bytes;
+        eraseEntry(it);
+        ++dropped;
+    }
+    _bytesAtLastTrim = _bytes;
+    _trimmed += dropped;
+    return dropped;
 }
 
 std::string TextureCache::getCachedTextureInfo() const {

@@ -16,6 +16,16 @@
 // removeAllTextures; an absolute path (a download below the writable folder) is stamped again, so a
 // downloaded picture shows as soon as its file is there.
 //
+// The pictures that no node holds (those of a screen gone, a popup closed, a preload not shown yet) are
+// bounded by bytes: at the end of a frame (Director::mainLoop calls trimToByteLimit after the frame's
+// autorelease pool is emptied) the cache drops, least recently asked for first, the textures read from a
+// file that nothing but the cache holds, until those left fit the limit. A dropped picture is read again
+// from its file when it is next asked for, the same picture as before; pictures added from memory
+// (addUIImage) have no file to come back from and are never dropped this way, nor are the pictures of
+// preloadImages, which a screen still to come asks for (removeUnusedTextures drops them). The pictures on
+// the screen count against nothing: a screen holding more than the limit keeps its own and the limit's
+// worth of others, so that a picture asked for again soon (a popup opened twice) is not decoded twice.
+//
 // Game-thread only, except that the decoding of addImageAsync happens on a worker thread of the cache
 // (Image and FileUtils are safe there); its result is handed back through the scheduler's
 // run-on-game-thread queue, so the callback always comes in a later frame.
@@ -86,6 +96,22 @@ public:
     void reloadAllTextures();
 
     size_t getTextureCount() const { return _textures.size(); }
+    // The bytes of the decoded pictures the cache holds (held by nodes or not); placeholders have none.
+    size_t getTotalBytes() const { return _bytes; }
+    // The bound trimToByteLimit keeps the pictures no node holds to; 0 keeps every picture (no bound).
+    void setByteLimit(size_t bytes) {
+        _byteLimit = bytes;
+        _bytesAtLastTrim = 0;
+    }
+    size_t getByteLimit() const { return _byteLimit; }
+    static constexpr size_t kDefaultByteLimit = 8u * 1024u * 1024u;
+    // While the pictures do not grow, trimToByteLimit looks again only this often.
+    static constexpr int kTrimIntervalFrames = 30;
+    // Drops the least recently asked for textures read from a file that only the cache holds while those
+    // are over the limit (at most one look over the cache a frame). Returns how many it dropped.
+    size_t trimToByteLimit();
+    // How many textures trimToByteLimit has dropped since the start (a count for tests and benchmarks).
+    size_t getTrimmedCount() const { return _trimmed; }
     // One line per texture: key, pixel size, references.
     std::string getCachedTextureInfo() const;
 
@@ -114,6 +140,12 @@ private:
         // takes it without a look at the disk.
         bool packaged = false;
         FileStamp stamp;
+        // The bytes of its picture when it was put in (kept so that a replaced picture is counted right).
+        size_t bytes = 0;
+        // The use clock at its last lookup: the smallest goes first when the cache trims.
+        uint64_t lastUse = 0;
+        // Preloaded (preloadImages): never dropped by the bound.
+        bool pinned = false;
     };
     struct Request {
         std::string fullPath;
@@ -135,12 +167,26 @@ private:
     void finishAsync(const std::string& fullPath, Image* image, const FileStamp& stamp,
                      const std::function<void(Texture2D*)>& callback);
     void eraseEntry(std::unordered_map<std::string, Entry>::iterator it);
+    // Sets the entry's picture bytes from its texture's picture, keeping the total.
+    void recount(Entry& entry);
+    // The entry's texture, marked as used now.
+    Texture2D* touched(Entry& entry) {
+        entry.lastUse = ++_useClock;
+        return entry.texture;
+    }
     void workerLoop();
 
     std::unordered_map<std::string, Entry> _textures;
     std::unordered_map<std::string, Missing> _missing;
     // Names hasPicture found nothing for (kept apart: addImage still loads and reports such a name).
     std::unordered_map<std::string, Missing> _absent;
+    size_t _bytes = 0;
+    size_t _byteLimit = kDefaultByteLimit;
+    uint64_t _useClock = 0;
+    size_t _trimmed = 0;
+    // The total at the last look, and the frames since one.
+    size_t _bytesAtLastTrim = 0;
+    int _framesSinceTrim = 0;
 
     std::mutex _queueMutex;
     std::condition_variable _queueChanged;
