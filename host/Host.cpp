@@ -1,5 +1,7 @@
 #include "Host.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -189,9 +191,14 @@ void Host::frame() {
     const qx::Scene* before = director->getRunningScene();
     const bool switchBefore = director->isSceneSwitchPending();
     const uint64_t decodesBefore = qx::TextureCache::getInstance()->decodesInPlace();
+    const size_t picturesBefore = qx::TextureCache::getInstance()->getTotalBytes();
     const double start = threadMicroseconds();
     director->mainLoop(kFrameSeconds);
     const double spent = threadMicroseconds() - start;
+    // glibc keeps the pages of freed pictures (the trim threshold main.cpp sets); a frame that let pictures
+    // go gives the heap's free pages back to the system, outside the frame's time, so that the next screen's
+    // pictures are not counted on top of the holes the last one left (a device's allocator returns them too).
+    if (qx::TextureCache::getInstance()->getTotalBytes() + kPicturesFreedForTrim < picturesBefore) malloc_trim(0);
     const bool loadsScene = switchBefore || director->isSceneSwitchPending() || director->getRunningScene() != before;
     if (loadsScene) return;
     const bool overBudget = spent > kFrameBudgetMs * 1000.0;
