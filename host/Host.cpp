@@ -1,5 +1,7 @@
 #include "Host.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -244,6 +246,7 @@ void Host::frame() {
     const uint64_t decodesBefore = _inputDecodes;
     const int spinsBefore = _inputSpins;
     const int levelBefore = _inputLevel;
+    const size_t picturesBefore = qx::TextureCache::getInstance()->getTotalBytes();
     _measuring = true;
     const double start = threadMicroseconds();
     director->mainLoop(kFrameSeconds);
@@ -255,6 +258,10 @@ void Host::frame() {
         qx::AudioEngine::getInstance()->mixFrame(kFrameSeconds, _audioFrame);
         _audioOut.write(_audioFrame);
     }
+    // glibc keeps the pages of freed pictures (the trim threshold main.cpp sets); a frame that let pictures
+    // go gives the heap's free pages back to the system, outside the frame's time, so that the next screen's
+    // pictures are not counted on top of the holes the last one left (a device's allocator returns them too).
+    if (qx::TextureCache::getInstance()->getTotalBytes() + kPicturesFreedForTrim < picturesBefore) malloc_trim(0);
     const bool loadsScene = switchBefore || director->isSceneSwitchPending() || director->getRunningScene() != before;
     if (loadsScene) {
         _spinEndPosted = false;

@@ -79,6 +79,8 @@ public:
     const std::string& longestFrameCause() const { return _longestFrameCause; }
     // The frames that loaded no scene and whose logic took longer than kFrameBudgetMs of processor time.
     static constexpr double kFrameBudgetMs = 4.0;
+    // The fall in the texture cache's decoded bytes over a frame past which the host trims the heap.
+    static constexpr size_t kPicturesFreedForTrim = 1u << 20;
     int framesOverBudget() const { return _framesOverBudget; }
     // The spin-start, spin-end and level-up frames among those (a frame may be of more than one kind).
     const TaggedFrames& taggedFrames() const { return _tagged; }

@@ -16,6 +16,7 @@ const char* kHelp =
     "  --frames N          run N frames (after the script, if any)\n"
     "  --seconds S         run S seconds of 1/60 s frames (after the script, if any)\n"
     "  --max-frames N      bound the whole run: past N frames the clock stops and the run fails\n"
+    "  --peak-rss-ceiling-mb N  fail the run when the process's peak resident memory passes N MB\n"
     "  --kill-at-frame N   end the process abruptly at frame N (exit code 86), after a KILLED line\n"
     "  --report-owed       print an OWED line at every frame where what is owed changes\n"
     "  --size WxH          surface size in pixels (default 1920x1080)\n"
@@ -124,6 +125,13 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
                 return false;
             }
             o.maxFrames = static_cast<int>(frames);
+        } else if (!std::strcmp(a, "--peak-rss-ceiling-mb")) {
+            long long megabytes = 0;
+            if (!wholeValue(0, INT_MAX, megabytes)) {
+                exitCode = 2;
+                return false;
+            }
+            o.peakRssCeilingMb = static_cast<int>(megabytes);
         } else if (!std::strcmp(a, "--kill-at-frame")) {
             long long frame = 0;
             if (!wholeValue(1, INT_MAX, frame)) {

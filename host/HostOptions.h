@@ -9,6 +9,9 @@ struct HostOptions {
     int frames = -1;  // run this many frames after the script (or instead of it)
     // The run's bound: past this many frames the clock stops and the run fails (0: no bound).
     int maxFrames = 0;
+    // --peak-rss-ceiling-mb N: the run fails when the process's peak resident memory at its end is over N MB
+    // (0: no ceiling). The summary reports the peak either way.
+    int peakRssCeilingMb = 0;
     double seconds = -1.0;  // or this many seconds of frames
     // Ends the process abruptly at this frame, as a device's kill does (0: never): no destructors, no flush,
     // after one line with the wallet and what is owed, so a relaunch on the same store can be checked.

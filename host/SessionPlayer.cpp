@@ -1,5 +1,7 @@
 #include "SessionPlayer.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -1398,6 +1400,14 @@ int SessionPlayer::finish() {
     expectNoGameThreadSyncs();
     expectEveryJavaMethodStoodIn();
     expectMoneyReconciled();
+    // The process's peak resident memory so far (the kernel's high-water mark, in kilobytes on Linux).
+    struct rusage usage {};
+    const long peakRssMb = ::getrusage(RUSAGE_SELF, &usage) == 0 ? (usage.ru_maxrss + 1023) / 1024 : 0;
+    const int ceiling = _host.options().peakRssCeilingMb;
+    if (ceiling > 0 && peakRssMb > ceiling) {
+        _host.fail("the peak resident memory of " + std::to_string(peakRssMb) + " MB is over the ceiling of " +
+                   std::to_string(ceiling) + " MB");
+    }
     // Every spin-start, spin-end and level-up frame, for a percentile over many sessions.
     const std::string tagged = (std::filesystem::path(_host.options().snapshotDir) / "tagged-frames.txt").string();
     if (!_host.options().snapshotDir.empty() && !_host.taggedFrames().write(tagged)) {
@@ -1411,13 +1421,15 @@ int SessionPlayer::finish() {
     std::printf(
         "SUMMARY: frames=%llu time=%.2fs scene=%s expectations=%d failed=%d snapshots=%d log-lines=%zu "
         "balance=%.0f owed=%s wins=%.0f spins=%d level=%d collected=%.0f missing-pictures=%zu game-thread-syncs=%llu "
-        "game-thread-checkpoints=%llu longest-frame-ms=%.2f frames-over-4ms=%d longest-frame-cause=\"%s\" %s\n",
+        "game-thread-checkpoints=%llu longest-frame-ms=%.2f frames-over-4ms=%d peak-rss-mb=%ld "
+        "longest-frame-cause=\"%s\" %s\n",
         static_cast<unsigned long long>(director->getTotalFrames()), director->getTotalTime(),
         _host.runningSceneName().c_str(), _expectations, _host.failures(), _host.snapshots(), _host.log().size(),
         g_rMyBalance, MoneyLedger::owedText().c_str(), _wins, _spins, g_nLevel, _collected, missingPictures,
         static_cast<unsigned long long>(_host.gameFileSyncs()),
         static_cast<unsigned long long>(qx::SyncCounters::gameThreadCheckpoints()), _host.longestFrameMs(),
-        _host.framesOverBudget(), _host.longestFrameCause().c_str(), _host.taggedFrames().summaryFields().c_str());
+        _host.framesOverBudget(), peakRssMb, _host.longestFrameCause().c_str(),
+        _host.taggedFrames().summaryFields().c_str());
     return _host.close();
 }
 

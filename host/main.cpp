@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
     // it. The host takes pictures from the heap and keeps up to 64 MB free, as the device would.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    // One heap for every thread: the texture cache's decode workers take each picture from the heap and the
+    // game thread frees it, and a heap of its own per worker keeps each one's freed pictures from the others
+    // (about 10 MB more at a session's peak); a picture's few allocations hardly contend.
+    mallopt(M_ARENA_MAX, 1);
     host::HostOptions options;
     int exitCode = 0;
     if (!host::parseHostOptions(argc, argv, options, exitCode)) return exitCode;

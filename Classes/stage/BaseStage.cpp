@@ -27,6 +27,7 @@
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BigWinLayer.h"
 #include "stage/ExperienceFactorService.h"
@@ -181,17 +182,6 @@ bool BaseStage::init() {
     Tools::logEvent(m_sThemeTag + "-Machine");
 
     preloadAllEffects();
-    // The popups a spin's end may open, decoded while the player looks at the machine rather than in the
-    // frame that shows them.
-    LevelComplete::preloadPictures();
-    if (StoreHooks* stores = StoreHooks::get()) stores->preloadNoMoneyPictures();
-    if (StageHooks::get().preloadWinScreenPictures) StageHooks::get().preloadWinScreenPictures();
-    BigWinLayer::preloadPictures();
-    MegaWinLayer::preloadPictures();
-    FreeSpinWonLayer::preloadPictures();
-    RemaininFreeSpinLayer::preloadPictures();
-    // And the machine's own symbols: it shows only some when it opens, the first spins bring the others.
-    SymbolSprite::preloadPictures(m_pSymbolInfoArray);
 
     if (m_pLastSpinResultData) m_pLastSpinResultData->release();
     m_pLastSpinResultData = LastSpinResultData::create();
@@ -291,6 +281,8 @@ BaseStage::~BaseStage() {
     m_pNoMoneyLayer = nullptr;
     releaseCatchTheDwarfBonus();
     if (m_pLastSpinResultData) m_pLastSpinResultData->release();
+    // The spin-end popups' pictures are no longer wanted ahead: bound like any other picture no node holds.
+    TextureCache::getInstance()->releasePreloads(m_nPreloadScope);
     if (m_pSymbolRatesService) m_pSymbolRatesService->release();
     if (m_pExperienceFactorService) m_pExperienceFactorService->release();
     m_pLastSpinResultData = nullptr;
@@ -308,13 +300,41 @@ void BaseStage::onEnter() {
     }
 }
 
+void BaseStage::preloadSpinEndPictures() {
+    // The popups a spin's end may open, decoded while the player looks at the machine rather than in the
+    // frame that shows them, and kept while the machine is open (they may open at every spin). Asked for once
+    // the machine shows, not while it is built: the screen it replaces (a map of several large chapters) is
+    // still up until then. The level-up popup's come when a spin makes the level up pending
+    // (calculateLevelProgress).
+    TextureCache* textures = TextureCache::getInstance();
+    textures->releasePreloads(m_nPreloadScope);
+    m_nPreloadScope = textures->beginPreloadScope();
+    if (StoreHooks* stores = StoreHooks::get()) stores->preloadNoMoneyPictures();
+    if (StageHooks::get().preloadWinScreenPictures) StageHooks::get().preloadWinScreenPictures();
+    BigWinLayer::preloadPictures();
+    MegaWinLayer::preloadPictures();
+    FreeSpinWonLayer::preloadPictures();
+    RemaininFreeSpinLayer::preloadPictures();
+    // And the machine's own symbols: it shows only some when it opens, the first spins bring the others.
+    SymbolSprite::preloadPictures(m_pSymbolInfoArray);
+    textures->endPreloadScope();
+}
+
 void BaseStage::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
+    preloadSpinEndPictures();
     // Offers waiting for the machine may appear now, below the machine's popups.
     if (PromotionsHook* promotions = PromotionsHook::get()) {
         promotions->enableDisplay();
         promotions->dequeuePromotionsUnderAfterTransition(this, 28);
     }
+}
+
+void BaseStage::onExitTransitionDidStart() {
+    Layer::onExitTransitionDidStart();
+    // Leaving: the spin-end popups will not open, and the next screen is built beside what is kept.
+    TextureCache::getInstance()->releasePreloads(m_nPreloadScope);
+    m_nPreloadScope = 0;
 }
 
 void BaseStage::onExit() {

@@ -93,6 +93,9 @@ public:
     ~BaseStage() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
+    // Has the texture cache decode ahead the pictures of the popups a spin's end may open.
+    void preloadSpinEndPictures();
+    void onExitTransitionDidStart() override;
     // Pushes every reel symbol's place and visibility onto its picture, once a frame.
     void draw() override;
     void onExit() override;
@@ -527,6 +530,8 @@ protected:
     SymbolRatesService* m_pSymbolRatesService = nullptr;
     ExperienceFactorService* m_pExperienceFactorService = nullptr;
     LastSpinResultData* m_pLastSpinResultData = nullptr;
+    // The texture cache's scope of the spin-end popups' preloads (TextureCache::beginPreloadScope).
+    uint64_t m_nPreloadScope = 0;
 
     // ---- bet members ----
     int m_eBetCurrencyType = 0;
@@ -1049,7 +1054,7 @@ protected:
     // Takes the store (and the overlay, when given) down and gives the controls back.
     void closeStore(qx::RefPtr<qx::Node>& store, qx::RefPtr<qx::Node>* overlay);
     // Progress = bets since the last level-up x experience factor / the level's threshold, at most 1 (a
-    // level-up then waits for the end of the spin).
+    // level-up then waits for the end of the spin, and the level-up popup's pictures are decoded meanwhile).
     float calculateLevelProgress();
     qx::Vec2 levelProgressTip(float progress) const;
     bool mayRollCounters() const;

@@ -28,6 +28,7 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/ExperienceFactorService.h"
+#include "stage/LevelComplete.h"
 #include "stage/SpinOptionsLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
@@ -69,6 +70,9 @@ float BaseStage::calculateLevelProgress() {
     const int factor = m_pExperienceFactorService ? m_pExperienceFactorService->getExperienceFactor() : 1;
     float progress = static_cast<float>(g_rSumTotalBet * factor / m_fLevelPointTh);
     if (progress >= 1.f) {
+        // The level-up popup opens at the spin's end: its pictures are decoded meanwhile, and kept until it
+        // shows them, rather than for the whole visit.
+        if (!m_bLevelUpPending) LevelComplete::preloadPictures();
         m_bLevelUpPending = true;
         progress = 1.f;
     }

@@ -373,8 +373,10 @@ void Director::mainLoop(float dt) {
     if (_runningScene) _runningScene->visit();
     runAfterVisitHooks();
 
-    // 5.
+    // 5. The frame's autoreleased objects, then the pictures a left screen no longer holds past the cache's
+    // bound.
     AutoreleasePool::getInstance()->clear();
+    TextureCache::getInstance()->trimToByteLimit();
 }
 
 void Director::reset() {

@@ -26,6 +26,21 @@ inline uint32_t packPremultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return (static_cast<uint32_t>(a) << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
 }
 
+// One pixel of a surface as a premultiplied ARGB32 word: an RGB16_565 picture (opaque) widened as Cairo
+// draws it, its high bits repeated into the low ones.
+inline uint32_t premultipliedAt(const uint8_t* pixels, int stride, bool rgb565, int x, int y) {
+    const uint8_t* row = pixels + static_cast<size_t>(y) * stride;
+    if (!rgb565) return reinterpret_cast<const uint32_t*>(row)[x];
+    const uint32_t p = reinterpret_cast<const uint16_t*>(row)[x];
+    const uint32_t r = (p >> 11) & 0x1f, g = (p >> 5) & 0x3f, b = p & 0x1f;
+    return 0xff000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+}
+
+// What Cairo makes of an opaque ARGB32 pixel in a 5-6-5 target: the top bits of each channel.
+inline uint16_t to565(uint32_t px) {
+    return static_cast<uint16_t>((((px >> 19) & 0x1f) << 11) | (((px >> 10) & 0x3f) << 5) | ((px >> 3) & 0x1f));
+}
+
 inline Color4B unpackStraight(uint32_t px) {
     uint8_t a = static_cast<uint8_t>(px >> 24);
     if (a == 0) return Color4B(0, 0, 0, 0);
@@ -111,9 +126,11 @@ void pngWarning(png_structp png, png_const_charp message) {
 // machine, as every target is) and the colours are premultiplied here, with the rounding of Cairo's own PNG
 // reader. Kept free of objects with destructors: the error handler's longjmp skips them. Each chunk's
 // checksum is still checked, so a damaged picture is refused; zlib's second checksum of the same bytes is
-// not computed.
-cairo_surface_t* decodePngInto(png_structp png, png_infop info, ReadCursor* cursor, cairo_surface_t** surface,
-                               png_bytep** rows) {
+// not computed. An opaque picture (no alpha, no transparent colour) that is not interlaced is read row by row
+// straight into RGB565 when asked (opaqueAsRgb565), never holding its 32-bit picture; *opaque tells whether
+// the file had no alpha.
+cairo_surface_t* decodePngInto(png_structp png, png_infop info, ReadCursor* cursor, bool opaqueAsRgb565,
+                               cairo_surface_t** surface, png_bytep** rows, bool* opaque) {
     if (setjmp(png_jmpbuf(png))) return nullptr;
     png_set_read_fn(png, cursor, pngRead);
 #ifdef PNG_IGNORE_ADLER32
@@ -123,6 +140,8 @@ cairo_surface_t* decodePngInto(png_structp png, png_infop info, ReadCursor* curs
     png_uint_32 w = 0, h = 0;
     int depth = 0, color = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &color, &interlace, nullptr, nullptr);
+    const bool alpha = (color & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
+    *opaque = !alpha;
     if (color == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (color == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
@@ -135,6 +154,26 @@ cairo_surface_t* decodePngInto(png_structp png, png_infop info, ReadCursor* curs
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4) png_error(png, "unexpected row layout");
 
+    if (opaqueAsRgb565 && !alpha && interlace == PNG_INTERLACE_NONE) {
+        *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB16_565, static_cast<int>(w), static_cast<int>(h));
+        if (cairo_surface_status(*surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+        // One 32-bit row at a time (held in *rows' place).
+        *rows = static_cast<png_bytep*>(std::malloc(static_cast<size_t>(w) * 4));
+        if (!*rows) return nullptr;
+        const auto* line = reinterpret_cast<const uint32_t*>(*rows);
+        cairo_surface_flush(*surface);
+        uint8_t* pixels = cairo_image_surface_get_data(*surface);
+        const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(*surface));
+        for (png_uint_32 y = 0; y < h; ++y) {
+            png_read_row(png, reinterpret_cast<png_bytep>(*rows), nullptr);
+            auto* out = reinterpret_cast<uint16_t*>(pixels + y * stride);
+            for (png_uint_32 x = 0; x < w; ++x) out[x] = to565(line[x]);
+        }
+        png_read_end(png, nullptr);
+        cairo_surface_mark_dirty(*surface);
+        return *surface;
+    }
+
     *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
     if (cairo_surface_status(*surface) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_surface_flush(*surface);
@@ -146,7 +185,6 @@ cairo_surface_t* decodePngInto(png_structp png, png_infop info, ReadCursor* curs
     png_read_image(png, *rows);
     png_read_end(png, nullptr);
 
-    const bool alpha = (color & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
     if (alpha) {
         for (png_uint_32 y = 0; y < h; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
@@ -164,7 +202,7 @@ cairo_surface_t* decodePngInto(png_structp png, png_infop info, ReadCursor* curs
     return *surface;
 }
 
-cairo_surface_t* decodePng(const uint8_t* data, size_t length) {
+cairo_surface_t* decodePng(const uint8_t* data, size_t length, bool opaqueAsRgb565, bool* opaque) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png) return nullptr;
     png_infop info = png_create_info_struct(png);
@@ -175,7 +213,7 @@ cairo_surface_t* decodePng(const uint8_t* data, size_t length) {
     ReadCursor cursor{data, length};
     cairo_surface_t* surface = nullptr;
     png_bytep* rows = nullptr;
-    cairo_surface_t* result = decodePngInto(png, info, &cursor, &surface, &rows);
+    cairo_surface_t* result = decodePngInto(png, info, &cursor, opaqueAsRgb565, &surface, &rows, opaque);
     png_destroy_read_struct(&png, &info, nullptr);
     std::free(rows);
     if (!result && surface) cairo_surface_destroy(surface);
@@ -305,6 +343,7 @@ bool Image::adoptSurface(cairo_surface_t* surface) {
     _surface = nullptr;
     _width = _height = 0;
     _placeholder = false;
+    _opaque = false;
     if (!surface) return false;
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
@@ -316,7 +355,7 @@ bool Image::adoptSurface(cairo_surface_t* surface) {
     return true;
 }
 
-bool Image::initWithImageFile(const std::string& path) {
+bool Image::initWithImageFile(const std::string& path, bool opaqueAsRgb565) {
     FileUtils* files = FileUtils::getInstance();
     const std::string full = files->fullPathForFilename(path);
     int w = 0, h = 0;
@@ -332,7 +371,7 @@ bool Image::initWithImageFile(const std::string& path) {
     }
     std::vector<uint8_t> data = files->getFileData(full);
     if (data.empty()) return false;
-    if (!initWithImageData(data.data(), data.size(), Format::UNKNOWN)) {
+    if (!initWithImageData(data.data(), data.size(), Format::UNKNOWN, opaqueAsRgb565)) {
         log("Image: cannot decode %s", full.c_str());
         return false;
     }
@@ -340,7 +379,7 @@ bool Image::initWithImageFile(const std::string& path) {
     return true;
 }
 
-bool Image::initWithImageData(const uint8_t* data, size_t length, Format format) {
+bool Image::initWithImageData(const uint8_t* data, size_t length, Format format, bool opaqueAsRgb565) {
     if (!data || length == 0) {
         log("Image::initWithImageData - no data");
         return false;
@@ -357,8 +396,9 @@ bool Image::initWithImageData(const uint8_t* data, size_t length, Format format)
     }
     cairo_surface_t* surface = nullptr;
     std::string error;
+    bool opaque = true;
     if (format == Format::PNG) {
-        surface = decodePng(data, length);
+        surface = decodePng(data, length, opaqueAsRgb565, &opaque);
         if (!surface) error = "broken PNG";
     } else {
         surface = decodeJpeg(data, length, &error);
@@ -367,6 +407,7 @@ bool Image::initWithImageData(const uint8_t* data, size_t length, Format format)
         log("Image::initWithImageData - %s", error.empty() ? "cannot decode" : error.c_str());
         return false;
     }
+    _opaque = opaque;
     _format = format;
     _name.clear();
     return true;
@@ -419,12 +460,39 @@ bool Image::initPlaceholder(int width, int height, const std::string& name) {
     return true;
 }
 
+size_t Image::getByteCount() const {
+    if (!_surface) return 0;
+    return static_cast<size_t>(cairo_image_surface_get_stride(_surface)) * static_cast<size_t>(_height);
+}
+
+bool Image::isRgb565() const {
+    return _surface && cairo_image_surface_get_format(_surface) == CAIRO_FORMAT_RGB16_565;
+}
+
+bool Image::reduceToRgb565() {
+    if (!_surface || !_opaque || isRgb565()) return false;
+    cairo_surface_t* reduced = cairo_image_surface_create(CAIRO_FORMAT_RGB16_565, _width, _height);
+    if (cairo_surface_status(reduced) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(reduced);
+        return false;
+    }
+    cairo_t* cr = cairo_create(reduced);
+    cairo_set_source_surface(cr, _surface, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(reduced);
+    cairo_surface_destroy(_surface);
+    _surface = reduced;
+    return true;
+}
+
 Color4B Image::getPixel(int x, int y) const {
     if (!_surface || x < 0 || y < 0 || x >= _width || y >= _height) return Color4B(0, 0, 0, 0);
     cairo_surface_flush(_surface);
     const uint8_t* pixels = cairo_image_surface_get_data(_surface);
     const int stride = cairo_image_surface_get_stride(_surface);
-    return unpackStraight(reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * stride)[x]);
+    return unpackStraight(premultipliedAt(pixels, stride, isRgb565(), x, y));
 }
 
 std::vector<uint8_t> Image::getRGBAData() const {
@@ -433,12 +501,12 @@ std::vector<uint8_t> Image::getRGBAData() const {
     cairo_surface_flush(_surface);
     const uint8_t* pixels = cairo_image_surface_get_data(_surface);
     const int stride = cairo_image_surface_get_stride(_surface);
+    const bool rgb565 = isRgb565();
     out.resize(static_cast<size_t>(_width) * _height * 4);
     uint8_t* o = out.data();
     for (int y = 0; y < _height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * stride);
         for (int x = 0; x < _width; ++x, o += 4) {
-            Color4B c = unpackStraight(row[x]);
+            Color4B c = unpackStraight(premultipliedAt(pixels, stride, rgb565, x, y));
             o[0] = c.r;
             o[1] = c.g;
             o[2] = c.b;
@@ -465,14 +533,15 @@ bool Image::encodeFor(const std::string& path, std::vector<uint8_t>& encoded, bo
         cairo_surface_flush(_surface);
         const uint8_t* pixels = cairo_image_surface_get_data(_surface);
         const int stride = cairo_image_surface_get_stride(_surface);
+        const bool rgb565 = isRgb565();
         std::vector<uint8_t> rgb(static_cast<size_t>(_width) * _height * 3);
         for (int y = 0; y < _height; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * stride);
             uint8_t* o = rgb.data() + static_cast<size_t>(y) * _width * 3;
             for (int x = 0; x < _width; ++x) {
-                o[3 * x] = static_cast<uint8_t>(row[x] >> 16);
-                o[3 * x + 1] = static_cast<uint8_t>(row[x] >> 8);
-                o[3 * x + 2] = static_cast<uint8_t>(row[x]);
+                const uint32_t px = premultipliedAt(pixels, stride, rgb565, x, y);
+                o[3 * x] = static_cast<uint8_t>(px >> 16);
+                o[3 * x + 1] = static_cast<uint8_t>(px >> 8);
+                o[3 * x + 2] = static_cast<uint8_t>(px);
             }
         }
         jpeg_compress_struct info;

@@ -1,7 +1,8 @@
 #pragma once
-// A decoded picture in memory (32-bit pixels in Cairo's premultiplied ARGB layout), or a placeholder:
+// A decoded picture in memory (32-bit pixels in Cairo's premultiplied ARGB layout, or 16-bit RGB565 for an
+// opaque picture a texture asked to keep in that format), or a placeholder:
 // a picture the package lists with its pixel size but does not hold yet, which has a size and a name and
-// no pixels. PNG is decoded with Cairo, JPEG with libjpeg; other formats fail.
+// no pixels. PNG is decoded with libpng, JPEG with libjpeg; other formats fail.
 //
 // Thread-safe to make and decode on a worker (it is created with new there, never autoreleased there).
 
@@ -28,9 +29,12 @@ public:
     // A package name or an absolute path, resolved through FileUtils. A name the package manifest lists
     // without a file gives a placeholder when placeholder mode is on. False when missing or undecodable; a
     // missing picture of the package is recorded (PackageManifest::recordMissingImage).
-    bool initWithImageFile(const std::string& path);
+    // opaqueAsRgb565: an opaque PNG is read straight into RGB565 (as reduceToRgb565 leaves it), never holding
+    // its 32-bit picture; a picture with alpha is read as always.
+    bool initWithImageFile(const std::string& path, bool opaqueAsRgb565 = false);
     // Bytes of an encoded file; UNKNOWN detects PNG and JPEG by their signatures.
-    bool initWithImageData(const uint8_t* data, size_t length, Format format = Format::UNKNOWN);
+    bool initWithImageData(const uint8_t* data, size_t length, Format format = Format::UNKNOWN,
+                           bool opaqueAsRgb565 = false);
     // Straight (not premultiplied) RGBA, 4 bytes a pixel, rows top to bottom.
     bool initWithRawData(const uint8_t* rgba, int width, int height);
     // A transparent picture.
@@ -46,6 +50,14 @@ public:
 
     // Null for placeholders.
     cairo_surface_t* getSurface() const { return _surface; }
+    // The bytes its pixels take in memory (none for a placeholder).
+    size_t getByteCount() const;
+    // Whether it was decoded from a file without alpha (a PNG without it, a JPEG): every pixel opaque.
+    bool isOpaque() const { return _opaque; }
+    // Keeps an opaque picture's pixels in 16-bit RGB565 (half the memory, the colours to 5-6-5 bits, as a
+    // device's RGB565 texture holds them). False, unchanged, for a picture with alpha or already reduced.
+    bool reduceToRgb565();
+    bool isRgb565() const;
     // Straight RGBA of one pixel, x and y in pixels from the top-left (transparent outside or for
     // placeholders).
     Color4B getPixel(int x, int y) const;
@@ -65,6 +77,7 @@ private:
     int _width = 0;
     int _height = 0;
     bool _placeholder = false;
+    bool _opaque = false;
     Format _format = Format::UNKNOWN;
     std::string _name;
 };

@@ -137,6 +137,7 @@ cairo_surface_t* tintedCopy(cairo_surface_t* source, int x, int y, int w, int h,
     const int sh = cairo_image_surface_get_height(source);
     const int sstride = cairo_image_surface_get_stride(source);
     const unsigned char* sdata = cairo_image_surface_get_data(source);
+    const bool rgb565 = cairo_image_surface_get_format(source) == CAIRO_FORMAT_RGB16_565;
     const int ostride = cairo_image_surface_get_stride(out);
     unsigned char* odata = cairo_image_surface_get_data(out);
     const uint32_t tr = tint.r, tg = tint.g, tb = tint.b;
@@ -149,7 +150,16 @@ cairo_surface_t* tintedCopy(cairo_surface_t* source, int x, int y, int w, int h,
                 dst[col] = 0;
                 continue;
             }
-            uint32_t p = reinterpret_cast<const uint32_t*>(sdata + sy * sstride)[sx];
+            uint32_t p = 0;
+            if (rgb565) {
+                // An opaque RGB565 picture, widened as Cairo draws it.
+                const uint32_t q = reinterpret_cast<const uint16_t*>(sdata + sy * sstride)[sx];
+                const uint32_t r5 = (q >> 11) & 0x1f, g6 = (q >> 5) & 0x3f, b5 = q & 0x1f;
+                p = 0xff000000u | (((r5 << 3) | (r5 >> 2)) << 16) | (((g6 << 2) | (g6 >> 4)) << 8) |
+                    ((b5 << 3) | (b5 >> 2));
+            } else {
+                p = reinterpret_cast<const uint32_t*>(sdata + sy * sstride)[sx];
+            }
             uint32_t a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
             r = (r * tr + 127) / 255;
             g = (g * tg + 127) / 255;
@@ -427,9 +437,11 @@ void Renderer::drawImage(const Image* image, const Rect& sourcePixels, bool rota
     cairo_surface_t* source = nullptr;
     if (tinted || self) {
         source = tintedCopy(surface, ix, iy, iw, ih, tinted ? color : Color4B(255, 255, 255, 255));
-    } else if (inside) {
+    } else if (inside && (ix != 0 || iy != 0 || iw != image->getWidth() || ih != image->getHeight())) {
         source = cairo_surface_create_for_rectangle(surface, ix, iy, iw, ih);
     } else {
+        // The whole picture (or more) is drawn from the picture itself: Cairo copies a padded sub-surface
+        // before sampling it, which for the whole picture is the same pixels at the cost of a second picture.
         source = cairo_surface_reference(surface);
     }
     if (!source) {

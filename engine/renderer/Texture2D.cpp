@@ -29,9 +29,9 @@ bool Texture2D::initWithImage(Image* image) {
         log("Texture2D::initWithImage - %s", image ? "empty picture" : "no picture");
         return false;
     }
+    _pixelFormat = g_defaultAlphaPixelFormat.load();
     setImage(image);
     _name = image->getName();
-    _pixelFormat = g_defaultAlphaPixelFormat.load();
     return true;
 }
 
@@ -48,6 +48,8 @@ void Texture2D::setImage(Image* image) {
     image->retain();
     QX_SAFE_RELEASE(_image);
     _image = image;
+    // An opaque picture asked for in RGB565 (a map's large backgrounds) keeps half the bytes, as on a device.
+    if (_pixelFormat == PixelFormat::RGB565) _image->reduceToRgb565();
 }
 
 int Texture2D::getPixelsWide() const {

@@ -2,6 +2,10 @@
 // A picture ready to draw: the decoded image, its size in pixels and in points (pixels / content scale
 // factor) and the sampling switches that only a GPU would care about, kept so callers can set and read
 // them.
+//
+// Its pixel format is the default at its making (setDefaultAlphaPixelFormat): an opaque picture made while
+// it is RGB565 keeps its pixels in RGB565 (Image::reduceToRgb565), half the memory, as a device's texture
+// of that format; every other format keeps the picture as it was decoded.
 
 #include <string>
 

@@ -21,10 +21,11 @@ namespace {
 // The most pictures decoded at once.
 constexpr unsigned kDecodeWorkers = 4;
 
-// A new image with the file's picture (or its placeholder), owned by the caller; nullptr when it fails.
-Image* loadImage(const std::string& fullPath) {
+// A new image with the file's picture (or its placeholder), owned by the caller; nullptr when it fails. For a
+// texture of RGB565 an opaque picture is read straight into it.
+Image* loadImage(const std::string& fullPath, bool rgb565 = false) {
     Image* image = new (std::nothrow) Image();
-    if (image && image->initWithImageFile(fullPath)) return image;
+    if (image && image->initWithImageFile(fullPath, rgb565)) return image;
     QX_SAFE_RELEASE(image);
     return nullptr;
 }
@@ -51,6 +52,7 @@ TextureCache::FileStamp TextureCache::stampOf(const std::string& fullPath) {
 
 void TextureCache::eraseEntry(std::unordered_map<std::string, Entry>::iterator it) {
     Texture2D* texture = it->second.texture;
+    _bytes -= it->second.bytes;
     _textures.erase(it);
     QX_SAFE_RELEASE(texture);
 }
@@ -80,13 +82,14 @@ std::unordered_map<std::string, TextureCache::Entry>::iterator TextureCache::fre
     if (stamp.exists && stamp == entry.stamp) return it;
     if (!stamp.exists && entry.placeholder && isListed(fullPath)) return it;
 
-    Image* image = loadImage(fullPath);
+    Image* image = loadImage(fullPath, entry.texture->getPixelFormat() == Texture2D::PixelFormat::RGB565);
     if (!image) {
         log("TextureCache: %s is gone or unreadable, dropped from the cache", fullPath.c_str());
         eraseEntry(it);
         return _textures.end();
     }
     entry.texture->setImage(image);
+    recount(entry);
     entry.placeholder = image->isPlaceholder();
     entry.packaged = isPackaged(fullPath, entry.placeholder, stamp);
     entry.stamp = stamp;
@@ -107,6 +110,8 @@ Texture2D* TextureCache::insertFromFile(const std::string& fullPath, Image* imag
     entry.placeholder = image->isPlaceholder();
     entry.packaged = isPackaged(fullPath, entry.placeholder, stamp);
     entry.stamp = stamp;
+    touched(entry);
+    recount(entry);
     _textures[fullPath] = entry;
     return texture;
 }
@@ -127,7 +132,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     // Stamped before reading: a file rewritten while it is decoded is read again at the next lookup.
     std::string fullPath = files->cachedFullPathForFilename(path);
     auto known = _textures.find(fullPath);
-    if (known != _textures.end() && known->second.packaged) return known->second.texture;
+    if (known != _textures.end() && known->second.packaged) return touched(known->second);
     FileStamp stamp = stampOf(fullPath);
     if (!stamp.exists && FileUtils::isAbsolutePath(fullPath) && !isListed(fullPath) && fullPath != path) {
         // The file the name led to has gone: the name is looked for again.
@@ -135,11 +140,11 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         stamp = stampOf(fullPath);
     }
     auto it = freshEntry(fullPath, stamp);
-    if (it != _textures.end()) return it->second.texture;
+    if (it != _textures.end()) return touched(it->second);
 
     Image* image = takeDecodingNow(fullPath, &stamp);
     if (!image) {
-        image = loadImage(fullPath);
+        image = loadImage(fullPath, Texture2D::getDefaultAlphaPixelFormat() == Texture2D::PixelFormat::RGB565);
         ++_decodesInPlace;
         _lastDecodedInPlace = path;
     }
@@ -163,12 +168,12 @@ Texture2D* TextureCache::loadedImage(const std::string& path) {
     if (path.empty() || _missing.count(path)) return nullptr;
     const std::string fullPath = FileUtils::getInstance()->cachedFullPathForFilename(path);
     auto known = _textures.find(fullPath);
-    if (known != _textures.end() && known->second.packaged) return known->second.texture;
+    if (known != _textures.end() && known->second.packaged) return touched(known->second);
     const FileStamp stamp = stampOf(fullPath);
     // A file gone is addImage's to resolve again; only a listed stand-in stays without one.
     if (!stamp.exists && !isListed(fullPath)) return nullptr;
     auto it = freshEntry(fullPath, stamp);
-    return it != _textures.end() ? it->second.texture : nullptr;
+    return it != _textures.end() ? touched(it->second) : nullptr;
 }
 
 bool TextureCache::hasPicture(const std::string& path) {
@@ -204,7 +209,7 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     auto it = path.empty() ? _textures.end() : freshEntry(fullPath);
     if (it != _textures.end()) {
         // Already loaded: still answered in a later frame, as callers expect of an asynchronous load.
-        Texture2D* texture = it->second.texture;
+        Texture2D* texture = touched(it->second);
         texture->retain();
         scheduler->runOnGameThread([texture, callback]() {
             if (callback) callback(texture);
@@ -224,10 +229,22 @@ void TextureCache::preloadImages(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         if (path.empty() || _missing.count(path) || !files->isFileExist(path)) continue;
         std::string fullPath = files->fullPathForFilename(path);
-        if (_textures.count(fullPath)) continue;
+        auto known = _textures.find(fullPath);
+        if (known != _textures.end()) {
+            Entry& entry = known->second;
+            // A scoped pin outlasts one until shown; the newest scope keeps it.
+            if (!entry.pinned || _preloadScope != 0) entry.pinScope = _preloadScope;
+            entry.pinned = true;
+            continue;
+        }
+        auto scope = _preloadScopeOf.emplace(fullPath, _preloadScope).first;
+        if (_preloadScope != 0) scope->second = _preloadScope;
         wanted.push_back(std::move(fullPath));
     }
     if (wanted.empty()) return;
+    // Room first: the pictures a screen just left are let go before the new ones are decoded beside them (a
+    // machine opened from a map of several large chapters).
+    if (_byteLimit != 0 && _bytes > _byteLimit) trimUnheld();
     std::lock_guard<std::mutex> lock(_queueMutex);
     for (std::string& fullPath : wanted) {
         // Asked for ahead already and not filed yet: one decode is enough.
@@ -334,9 +351,20 @@ void TextureCache::finishAsync(const std::string& fullPath, Image* image, const 
         } else {
             // Loaded meanwhile by another request: a lookup settles which picture is current.
             it = freshEntry(fullPath);
-            texture = it != _textures.end() ? it->second.texture : insertFromFile(fullPath, image, stamp);
+            texture = it != _textures.end() ? touched(it->second) : insertFromFile(fullPath, image, stamp);
         }
         image->release();
+    }
+    // A preload (no callback) is for a screen still to come: kept through the cache's bound, unless its scope
+    // was released before it came.
+    auto scope = callback ? _preloadScopeOf.end() : _preloadScopeOf.find(fullPath);
+    if (scope != _preloadScopeOf.end()) {
+        if (texture) {
+            Entry& entry = _textures[fullPath];
+            entry.pinned = true;
+            entry.pinScope = scope->second;
+        }
+        _preloadScopeOf.erase(scope);
     }
     if (texture) texture->retain();
     if (callback) callback(texture);
@@ -385,6 +413,8 @@ Texture2D* TextureCache::addUIImage(Image* image, const std::string& key) {
     texture->setName(key);
     Entry entry;
     entry.texture = texture;
+    touched(entry);
+    recount(entry);
     _textures[key] = entry;
     return texture;
 }
@@ -428,6 +458,8 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAllTextures() {
     std::unordered_map<std::string, Entry> textures;
     textures.swap(_textures);
+    _bytes = 0;
+    _bytesAtLastTrim = 0;
     for (auto& e : textures) QX_SAFE_RELEASE(e.second.texture);
     _missing.clear();
     _absent.clear();
@@ -445,10 +477,73 @@ void TextureCache::reloadAllTextures() {
             continue;
         }
         entry.texture->setImage(image);
+        recount(entry);
         entry.placeholder = image->isPlaceholder();
         entry.stamp = stamp;
         image->release();
     }
+}
+
+uint64_t TextureCache::beginPreloadScope() {
+    _preloadScope = ++_lastPreloadScope;
+    return _preloadScope;
+}
+
+void TextureCache::releasePreloads(uint64_t scope) {
+    if (scope == 0) return;
+    if (_preloadScope == scope) _preloadScope = 0;
+    for (auto& e : _textures) {
+        if (e.second.pinned && e.second.pinScope == scope) {
+            e.second.pinned = false;
+            e.second.pinScope = 0;
+        }
+    }
+    for (auto it = _preloadScopeOf.begin(); it != _preloadScopeOf.end();) {
+        it = it->second == scope ? _preloadScopeOf.erase(it) : std::next(it);
+    }
+    // The next frame's end looks at the cache again.
+    _bytesAtLastTrim = 0;
+}
+
+void TextureCache::recount(Entry& entry) {
+    const Image* image = entry.texture ? entry.texture->getImage() : nullptr;
+    const size_t bytes = image ? image->getByteCount() : 0;
+    _bytes = _bytes - entry.bytes + bytes;
+    entry.bytes = bytes;
+}
+
+size_t TextureCache::trimToByteLimit() {
+    // Under the limit in all, the pictures no node holds are too.
+    if (_byteLimit == 0 || _bytes <= _byteLimit) return 0;
+    // A look costs a pass over the cache: made when the pictures grew since the last one, else once every
+    // kTrimIntervalFrames frames (a node letting go of its picture is not seen otherwise).
+    if (_bytes <= _bytesAtLastTrim && ++_framesSinceTrim < kTrimIntervalFrames) return 0;
+    return trimUnheld();
+}
+
+size_t TextureCache::trimUnheld() {
+    _framesSinceTrim = 0;
+    // Only what a file can give back, and only what no node, frame or caller holds; the kept ones count.
+    std::vector<std::pair<uint64_t, std::string>> candidates;
+    size_t unheld = 0;
+    for (const auto& e : _textures) {
+        const Entry& entry = e.second;
+        if (entry.texture->getReferenceCount() > 1) continue;
+        unheld += entry.bytes;
+        if (entry.fromFile && !entry.pinned && entry.bytes > 0) candidates.emplace_back(entry.lastUse, e.first);
+    }
+    std::sort(candidates.begin(), candidates.end());
+    size_t dropped = 0;
+    for (const auto& candidate : candidates) {
+        if (unheld <= _byteLimit) break;
+        auto it = _textures.find(candidate.second);
+        unheld -= it->second.bytes;
+        eraseEntry(it);
+        ++dropped;
+    }
+    _bytesAtLastTrim = _bytes;
+    _trimmed += dropped;
+    return dropped;
 }
 
 std::string TextureCache::getCachedTextureInfo() const {

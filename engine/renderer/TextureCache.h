@@ -16,6 +16,19 @@
 // removeAllTextures; an absolute path (a download below the writable folder) is stamped again, so a
 // downloaded picture shows as soon as its file is there.
 //
+// The pictures that no node holds (those of a screen gone, a popup closed, a preload not shown yet) are
+// bounded by bytes: at the end of a frame (Director::mainLoop calls trimToByteLimit after the frame's
+// autorelease pool is emptied) the cache drops, least recently asked for first, the textures read from a
+// file that nothing but the cache holds, until those left fit the limit. A dropped picture is read again
+// from its file when it is next asked for, the same picture as before; pictures added from memory
+// (addUIImage) have no file to come back from and are never dropped this way, nor are the pictures of
+// preloadImages, which a screen still to come asks for, but both count against the limit. A preload is kept
+// until a node first shows it (its screen has come), or, when it was made inside a preload scope (a machine's
+// spin-end popups, which may open at every spin), until the scope is released (the machine goes);
+// removeUnusedTextures drops it either way. The pictures on the screen count against nothing: a screen holding
+// more than the limit keeps its own and the limit's worth of others, so that a picture asked for again soon
+// (a popup opened twice) is not decoded twice.
+//
 // Game-thread only, except that the decoding of addImageAsync happens on the cache's worker threads (Image
 // and FileUtils are safe there; a few workers decode at once, as a screen's preloads are many pictures);
 // each result is handed back through the scheduler's run-on-game-thread queue, in the order the requests
@@ -69,6 +82,12 @@ public:
     // decoded in the frame that shows it. Names that lead to no picture are skipped without a log line, and
     // so are pictures a preload asked for that are not filed yet.
     void preloadImages(const std::vector<std::string>& paths);
+    // The preloads made from beginPreloadScope to endPreloadScope stay through the bound, shown or not, until
+    // releasePreloads of the scope returned; then they are bound like any picture no node holds. Scopes do
+    // not nest: a begin inside a scope starts a new one.
+    uint64_t beginPreloadScope();
+    void endPreloadScope() { _preloadScope = 0; }
+    void releasePreloads(uint64_t scope);
     // Blocks until the worker has decoded every request made so far (their callbacks still wait for the
     // next frame). For the host's end of run and for tests.
     void waitForAsyncLoads();
@@ -97,6 +116,22 @@ public:
     void reloadAllTextures();
 
     size_t getTextureCount() const { return _textures.size(); }
+    // The bytes of the decoded pictures the cache holds (held by nodes or not); placeholders have none.
+    size_t getTotalBytes() const { return _bytes; }
+    // The bound trimToByteLimit keeps the pictures no node holds to; 0 keeps every picture (no bound).
+    void setByteLimit(size_t bytes) {
+        _byteLimit = bytes;
+        _bytesAtLastTrim = 0;
+    }
+    size_t getByteLimit() const { return _byteLimit; }
+    static constexpr size_t kDefaultByteLimit = 8u * 1024u * 1024u;
+    // While the pictures do not grow, trimToByteLimit looks again only this often.
+    static constexpr int kTrimIntervalFrames = 30;
+    // Drops the least recently asked for textures read from a file that only the cache holds while those
+    // are over the limit (at most one look over the cache a frame). Returns how many it dropped.
+    size_t trimToByteLimit();
+    // How many textures trimToByteLimit has dropped since the start (a count for tests and benchmarks).
+    size_t getTrimmedCount() const { return _trimmed; }
     // One line per texture: key, pixel size, references.
     std::string getCachedTextureInfo() const;
 
@@ -125,6 +160,14 @@ private:
         // takes it without a look at the disk.
         bool packaged = false;
         FileStamp stamp;
+        // The bytes of its picture when it was put in (kept so that a replaced picture is counted right).
+        size_t bytes = 0;
+        // The use clock at its last lookup: the smallest goes first when the cache trims.
+        uint64_t lastUse = 0;
+        // Preloaded (preloadImages): never dropped by the bound; until shown, or with a scope until it is
+        // released.
+        bool pinned = false;
+        uint64_t pinScope = 0;
     };
     struct Request {
         std::string fullPath;
@@ -154,7 +197,17 @@ private:
     void finishAsync(const std::string& fullPath, Image* image, const FileStamp& stamp,
                      const std::function<void(Texture2D*)>& callback);
     void eraseEntry(std::unordered_map<std::string, Entry>::iterator it);
+    // Sets the entry's picture bytes from its texture's picture, keeping the total.
+    void recount(Entry& entry);
+    // The entry's texture, marked as used now. A preload without a scope has served once a screen asks for it.
+    Texture2D* touched(Entry& entry) {
+        entry.lastUse = ++_useClock;
+        if (entry.pinScope == 0) entry.pinned = false;
+        return entry.texture;
+    }
     void workerLoop();
+    // trimToByteLimit's pass over the cache, made now.
+    size_t trimUnheld();
     // Queues the request and starts the workers on the first; under the queue's mutex.
     void enqueueLocked(Request request);
     // Hands over, in order, every decoded request whose turn has come; under the queue's mutex.
@@ -170,6 +223,18 @@ private:
     std::string _lastDecodedInPlace;
     // Names hasPicture found nothing for (kept apart: addImage still loads and reports such a name).
     std::unordered_map<std::string, Missing> _absent;
+    size_t _bytes = 0;
+    size_t _byteLimit = kDefaultByteLimit;
+    uint64_t _useClock = 0;
+    size_t _trimmed = 0;
+    // The preload scope open now (0: none), the last one given, and the scope of each preload not filed yet
+    // (a path whose scope was released meanwhile is not there: it comes unpinned).
+    uint64_t _preloadScope = 0;
+    uint64_t _lastPreloadScope = 0;
+    std::unordered_map<std::string, uint64_t> _preloadScopeOf;
+    // The total at the last look, and the frames since one.
+    size_t _bytesAtLastTrim = 0;
+    int _framesSinceTrim = 0;
 
     std::mutex _queueMutex;
     std::condition_variable _queueChanged;

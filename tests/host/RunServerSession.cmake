@@ -9,10 +9,15 @@ set(seed_args)
 if(DEFINED SEED AND NOT SEED STREQUAL "")
   set(seed_args --seed "${SEED}")
 endif()
+# A ceiling on the process's peak resident memory (-DPEAK_RSS_MB=N): the host fails the run past it.
+set(ceiling_args)
+if(DEFINED PEAK_RSS_MB AND NOT PEAK_RSS_MB STREQUAL "")
+  set(ceiling_args --peak-rss-ceiling-mb "${PEAK_RSS_MB}")
+endif()
 execute_process(
   COMMAND bash "${WITH_SERVER}" "${SERVER}" "${OUT}/test-server.log" "${SCRIPT}" --
-    "${HOST}" --quiet ${seed_args} --max-frames "${MAX_FRAMES}" --package "${PACKAGE}" --data-dir "${OUT}/data"
-    --snapshots "${OUT}" --script "${SCRIPT}"
+    "${HOST}" --quiet ${seed_args} ${ceiling_args} --max-frames "${MAX_FRAMES}" --package "${PACKAGE}"
+    --data-dir "${OUT}/data" --snapshots "${OUT}" --script "${SCRIPT}"
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the session ${SCRIPT} failed (${result}); its snapshots and the server's log are in ${OUT}")

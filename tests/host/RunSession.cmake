@@ -7,8 +7,13 @@ set(seed_args)
 if(DEFINED SEED AND NOT SEED STREQUAL "")
   set(seed_args --seed "${SEED}")
 endif()
+# A ceiling on the process's peak resident memory (-DPEAK_RSS_MB=N): the host fails the run past it.
+set(ceiling_args)
+if(DEFINED PEAK_RSS_MB AND NOT PEAK_RSS_MB STREQUAL "")
+  set(ceiling_args --peak-rss-ceiling-mb "${PEAK_RSS_MB}")
+endif()
 execute_process(
-  COMMAND "${HOST}" --quiet ${seed_args} --max-frames "${MAX_FRAMES}" --package "${PACKAGE}"
+  COMMAND "${HOST}" --quiet ${seed_args} ${ceiling_args} --max-frames "${MAX_FRAMES}" --package "${PACKAGE}"
     --data-dir "${OUT}/data" --snapshots "${OUT}" --script "${SCRIPT}"
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

@@ -9,10 +9,34 @@
 set(QX_SESSION_SEEDS 1 10 13 14 17 19 28 35 46 47 51 69 79 84 96 99)
 # The longest of these sessions runs about 8,300 frames; the bound catches one that never ends.
 set(QX_SESSION_MAX_FRAMES 40000)
+# Each session's ceiling on the host's peak resident memory, in MB (the summary's peak-rss-mb, which the host
+# reads from getrusage at the end): a session that passes its ceiling fails. A script not listed has the
+# common ceiling. The goal is every session under 150 MB and the default under 60; the ceilings sit about a
+# tenth above what the sessions reach today (the highest of the common ones, reel-variants, 107; the default 71,
+# its seeds 69 to 74; adventure 137, its map's three chapters of 3360x2240 pixels held while the Easter map is
+# built; collections 135), the adventure's and the collections' at the goal. Not set in the sanitizer trees,
+# whose shadow memory is no measure of the game's.
+set(QX_SESSION_PEAK_RSS_MB 120)
+set(QX_SESSION_PEAK_RSS_MB_default 80)
+set(QX_SESSION_PEAK_RSS_MB_adventure 150)
+set(QX_SESSION_PEAK_RSS_MB_collections 150)
+function(qx_session_ceiling script out)
+  set(ceiling)
+  if(NOT QX_SANITIZE AND NOT QX_TSAN)
+    set(ceiling -DPEAK_RSS_MB=${QX_SESSION_PEAK_RSS_MB})
+    if(DEFINED QX_SESSION_PEAK_RSS_MB_${script})
+      set(ceiling -DPEAK_RSS_MB=${QX_SESSION_PEAK_RSS_MB_${script}})
+    endif()
+  endif()
+  set(${out} ${ceiling} PARENT_SCOPE)
+endfunction()
+qx_session_ceiling(default default_ceiling)
+# The default session's seeds play other spins (bigger wins, their popups): the common ceiling.
+qx_session_ceiling(default_seeds seed_ceiling)
 foreach(seed ${QX_SESSION_SEEDS})
   add_test(NAME session_seed_${seed}
     COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DSEED=${seed} -DMAX_FRAMES=${QX_SESSION_MAX_FRAMES}
-      -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/default.session
+      ${seed_ceiling} -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/default.session
       -DOUT=${CMAKE_BINARY_DIR}/sessions/seed_${seed} -P ${CMAKE_CURRENT_LIST_DIR}/RunSession.cmake)
   set_tests_properties(session_seed_${seed} PROPERTIES LABELS "plain;session" TIMEOUT 300
     PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 .* game-thread-syncs=0 game-thread-checkpoints=0 "
@@ -20,7 +44,7 @@ foreach(seed ${QX_SESSION_SEEDS})
 endforeach()
 add_test(NAME session_default
   COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DMAX_FRAMES=${QX_SESSION_MAX_FRAMES}
-    -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/default.session
+    ${default_ceiling} -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/default.session
     -DOUT=${CMAKE_BINARY_DIR}/sessions/default -P ${CMAKE_CURRENT_LIST_DIR}/RunSession.cmake)
 # Its summary ends with the game thread's file syncs and store checkpoints, which must be none (the
 # background writers make them), the longest frame that loads no scene with what ran in it, and the count of
@@ -37,7 +61,7 @@ else()
   set(QX_DEFAULT_FRAMES_OVER "0")
 endif()
 set_tests_properties(session_default PROPERTIES LABELS "plain;session" TIMEOUT 300
-  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 .* game-thread-syncs=0 game-thread-checkpoints=0 longest-frame-ms=[0-9.]+ frames-over-4ms=${QX_DEFAULT_FRAMES_OVER} longest-frame-cause=.* spin-start-frames=[1-9][0-9]* .* spin-start-pictures-decoded=0 spin-end-frames=[1-9][0-9]* .* spin-end-pictures-decoded=0 level-up-frames=[1-9][0-9]* .* level-up-pictures-decoded=0 "
+  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 .* game-thread-syncs=0 game-thread-checkpoints=0 longest-frame-ms=[0-9.]+ frames-over-4ms=${QX_DEFAULT_FRAMES_OVER} peak-rss-mb=[0-9]+ longest-frame-cause=.* spin-start-frames=[1-9][0-9]* .* spin-start-pictures-decoded=0 spin-end-frames=[1-9][0-9]* .* spin-end-pictures-decoded=0 level-up-frames=[1-9][0-9]* .* level-up-pictures-decoded=0 "
   FAIL_REGULAR_EXPRESSION "FAILED:")
 # Three of the default session's screens against the committed pictures of tests/host/expected/ (lobby,
 # retro after a win, the first-run popup); scripts/refresh_snapshots.sh rewrites them after a wanted change.
@@ -64,8 +88,9 @@ function(qx_add_session name script max_frames timeout filter snapshots_env)
   else()
     set(runner -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/RunSession.cmake)
   endif()
+  qx_session_ceiling(${script} ceiling)
   add_test(NAME session_${name}
-    COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DMAX_FRAMES=${max_frames}
+    COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DMAX_FRAMES=${max_frames} ${ceiling}
       -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${script_file} -DOUT=${CMAKE_BINARY_DIR}/sessions/${script}
       ${runner})
   set_tests_properties(session_${name} PROPERTIES LABELS "plain;session" TIMEOUT ${timeout}
@@ -83,9 +108,10 @@ endfunction()
 # screens not compared (they follow the seed): the steps must not hang on the draws.
 function(qx_add_seeded_session name script max_frames timeout)
   set(script_file ${CMAKE_SOURCE_DIR}/data/sessions/${script}.session)
+  qx_session_ceiling(${script} ceiling)
   foreach(seed ${ARGN})
     add_test(NAME session_${name}_seed_${seed}
-      COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DSEED=${seed} -DMAX_FRAMES=${max_frames}
+      COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DSEED=${seed} -DMAX_FRAMES=${max_frames} ${ceiling}
         -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${script_file}
         -DOUT=${CMAKE_BINARY_DIR}/sessions/${script}_seed_${seed}
         -DSERVER=$<TARGET_FILE:quorvex_test_server> -DWITH_SERVER=${CMAKE_SOURCE_DIR}/scripts/with_test_server.sh

@@ -74,16 +74,24 @@ TEST_F(LevelCompleteTest, PopupOrTooltip) {
     }
 }
 
-// The machine has the level-up and out-of-coins popups' pictures decoded off the game thread when it loads:
-// the popup that opens at a spin's end finds its picture in the cache.
+// The machine has the out-of-coins popup's pictures decoded off the game thread when it loads, and the level-up
+// popup's when a spin makes the level up pending: the popup that opens at the spin's end finds its picture in the
+// cache.
 TEST_F(LevelCompleteTest, MachineEntryPreloadsThePopupsPictures) {
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     cache->waitForAsyncLoads();
     advance();
-    qx::Texture2D* background =
-        cache->loadedImage(Tools::imageNameForName("Others/LevelCompleteScreen/levelup_popup_bg"));
-    ASSERT_NE(background, nullptr);
     EXPECT_NE(cache->loadedImage(Tools::imageNameForName("Others/NoMoneyScreen/Bg_06")), nullptr);
+    const std::string backgroundName = Tools::imageNameForName("Others/LevelCompleteScreen/levelup_popup_bg");
+    cache->removeUnusedTextures();
+    ASSERT_EQ(cache->loadedImage(backgroundName), nullptr) << "not asked for while no level-up is pending";
+    g_rSumTotalBet = 2.0 * stage->getLevelPointTh();
+    stage->updateLevelProgress();
+    ASSERT_TRUE(stage->isLevelUpPending());
+    cache->waitForAsyncLoads();
+    advance();
+    qx::Texture2D* background = cache->loadedImage(backgroundName);
+    ASSERT_NE(background, nullptr);
     EXPECT_NE(
         cache->loadedImage(Tools::imageNameForName("Others/LevelCompleteScreen/levelup_popup_collect_button_static")),
         nullptr);

@@ -111,7 +111,7 @@ bool DiagonalReelSquareMachine::init() {
     initBackground();
     initReels(kReelCount);
     addSpecialFeaturesOnStage();
-    GridMachineRewards::preloadCelebrationPictures();
+    m_nCelebrationPreloadScope = GridMachineRewards::preloadCelebrationPictures();
     scheduleUpdate();
     return true;
 }

@@ -19,6 +19,7 @@
 #include "machines/grid/GridMachineScreen.h"
 #include "menus/MenuItem.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/Tools.h"
@@ -32,6 +33,10 @@ std::string amountText(double amount) {
 }
 
 }  // namespace
+
+GridMachine::~GridMachine() {
+    qx::TextureCache::getInstance()->releasePreloads(m_nCelebrationPreloadScope);
+}
 
 void GridMachine::updateGemsDisplay() {
     if (m_lShownGems == g_rMyGems) return;

@@ -18,6 +18,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
 #include "stage/BigWinLayer.h"
 #include "stage/FreeSpinWonLayer.h"
@@ -83,11 +84,15 @@ const char* GridMachineRewards::winTierNotification(WinTier tier) {
     }
 }
 
-void GridMachineRewards::preloadCelebrationPictures() {
+uint64_t GridMachineRewards::preloadCelebrationPictures() {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    const uint64_t scope = textures->beginPreloadScope();
     BigWinLayer::preloadPictures();
     MegaWinLayer::preloadPictures();
     VelloraWinLayer::preloadPictures();
     FreeSpinWonLayer::preloadPictures();
+    textures->endPreloadScope();
+    return scope;
 }
 
 Node* GridMachineRewards::createWinCelebration(WinTier tier, double win, SEL_CallFunc onClose) {

@@ -6,6 +6,7 @@
 //
 // The level-up's tooltip and the level nodes are GridLevelDisplay's.
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -56,7 +57,9 @@ public:
     static qx::Node* createWinCelebration(WinTier tier, double win, qx::SEL_CallFunc onClose);
     // Decodes ahead, on the texture cache's worker, the pictures of the celebrations and of the free-spins
     // popup a spin's end may open: a machine calls it when it loads, so the frame that opens one finds them.
-    static void preloadCelebrationPictures();
+    // They are kept, shown or not, until the scope returned is released (TextureCache::releasePreloads) when
+    // the machine goes.
+    static uint64_t preloadCelebrationPictures();
 
     // Jingle 1 up to the low limit, 2 up to the high limit, else 3 (r a float, as the limits compare it).
     static int winJingle(float ratio, float low, float high);

@@ -90,7 +90,7 @@ bool MatchAnyMachine::init() {
     loadLogic();
     loadUI();
     preloadAssets();
-    GridMachineRewards::preloadCelebrationPictures();
+    m_nCelebrationPreloadScope = GridMachineRewards::preloadCelebrationPictures();
     NotificationCenter::getInstance()->addObserver(this, notification_selector(MatchAnyMachine::getGameOddsResponse),
                                                    kOddsNotification);
     initSymbolRatesService();

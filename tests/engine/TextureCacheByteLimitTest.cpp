@@ -1,0 +1,201 @@
+// The texture cache keeps the decoded pictures no node holds within a bound of bytes: at the end of a frame it
+// drops the least recently asked for of them, and never one a node holds, one made in memory or one preloaded
+// and still wanted; its byte count follows what it holds through loads, reloads and removals.
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/FileUtils.h"
+#include "renderer/Image.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+void writePng(const std::string& path, int size, double red) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, red, 0.5, 0.25, 1.0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(cairo_surface_write_to_png(surface, path.c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
+}
+
+class TextureCacheByteLimitTest : public qxtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        cache->removeAllTextures();
+        _savedLimit = cache->getByteLimit();
+    }
+    void TearDown() override {
+        cache->setByteLimit(_savedLimit);
+        cache->removeAllTextures();
+        EngineTest::TearDown();
+    }
+    // An absolute path of a new 64x64 picture (16 KB decoded) in the writable folder.
+    std::string picture(const std::string& name, double red = 1.0) {
+        const std::string path = writablePath() + "pictures/" + name + ".png";
+        writePng(path, 64, red);
+        return path;
+    }
+
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    static constexpr size_t kPictureBytes = 64 * 64 * 4;
+
+private:
+    size_t _savedLimit = 0;
+};
+
+TEST_F(TextureCacheByteLimitTest, DropsTheLeastRecentlyUsedUnheldPicturesAtTheFramesEnd) {
+    const std::string held = picture("held"), older = picture("older", 0.2), recent = picture("recent");
+    qx::Texture2D* heldTexture = cache->addImage(held);
+    ASSERT_NE(heldTexture, nullptr);
+    heldTexture->retain();  // as a sprite on the screen holds it
+    ASSERT_NE(cache->addImage(recent), nullptr);
+    const qx::Color4B before = cache->addImage(older)->getImage()->getPixel(3, 3);
+    ASSERT_NE(cache->addImage(recent), nullptr);  // asked for again: now the most recent
+    EXPECT_EQ(cache->getTotalBytes(), 3 * kPictureBytes);
+
+    // Two pictures no node holds, one allowed.
+    cache->setByteLimit(kPictureBytes);
+    // Nothing is dropped in the middle of a frame's work: only when the frame ends.
+    EXPECT_EQ(cache->getTextureCount(), 3u);
+    runFrames(1);
+    EXPECT_EQ(cache->textureForKey(older), nullptr);
+    EXPECT_NE(cache->textureForKey(recent), nullptr);
+    EXPECT_EQ(cache->textureForKey(held), heldTexture);
+    EXPECT_EQ(cache->getTotalBytes(), 2 * kPictureBytes);
+
+    // A limit below the last one left: it goes, and the held one stays, however large the pictures held.
+    cache->setByteLimit(1);
+    runFrames(1);
+    EXPECT_EQ(cache->textureForKey(recent), nullptr);
+    EXPECT_EQ(cache->textureForKey(held), heldTexture);
+    EXPECT_EQ(cache->getTotalBytes(), kPictureBytes);
+
+    // A dropped picture comes back from its file, the same picture.
+    qx::Texture2D* again = cache->addImage(older);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getImage()->getPixel(3, 3), before);
+    again->retain();
+
+    // The sprite letting go of its picture is seen within the interval of looks, though nothing grew.
+    heldTexture->release();
+    runFrames(qx::TextureCache::kTrimIntervalFrames);
+    EXPECT_EQ(cache->textureForKey(held), nullptr);
+    EXPECT_EQ(cache->textureForKey(older), again);
+    again->release();
+}
+
+TEST_F(TextureCacheByteLimitTest, KeepsPicturesMadeInMemoryWhichNoFileCouldGiveBack) {
+    qx::Image* image = new qx::Image();
+    ASSERT_TRUE(image->initWithSize(64, 64));
+    ASSERT_NE(cache->addUIImage(image, "drawn"), nullptr);
+    image->release();
+    ASSERT_NE(cache->addImage(picture("file")), nullptr);
+    cache->setByteLimit(1);
+    runFrames(1);
+    EXPECT_NE(cache->textureForKey("drawn"), nullptr);
+    EXPECT_EQ(cache->getTextureCount(), 1u);
+    EXPECT_EQ(cache->getTotalBytes(), kPictureBytes);
+}
+
+TEST_F(TextureCacheByteLimitTest, KeepsPreloadedPicturesForTheScreenThatWillShowThem) {
+    const std::string preloaded = picture("preloaded"), asked = picture("asked");
+    cache->setByteLimit(1);
+    cache->preloadImages({preloaded});
+    cache->waitForAsyncLoads();
+    ASSERT_NE(cache->addImage(asked), nullptr);
+    runFrames(qx::TextureCache::kTrimIntervalFrames);
+    EXPECT_NE(cache->textureForKey(preloaded), nullptr);
+    EXPECT_EQ(cache->textureForKey(asked), nullptr);
+    // The game's own purge still drops it.
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->textureForKey(preloaded), nullptr);
+}
+
+// A preload is kept until a node first shows it; one made inside a scope (a machine's spin-end popups, which may
+// open at every spin) until the scope is released, shown or not. Kept pictures count against the bound.
+TEST_F(TextureCacheByteLimitTest, KeepsAPreloadUntilShownOrUntilItsScopeIsReleased) {
+    const std::string once = picture("once"), scoped = picture("scoped"), other = picture("other");
+    cache->setByteLimit(2 * kPictureBytes);
+    cache->preloadImages({once});
+    const uint64_t scope = cache->beginPreloadScope();
+    cache->preloadImages({scoped});
+    cache->endPreloadScope();
+    cache->waitForAsyncLoads();
+    runFrames(1);
+    // Two kept pictures fill the bound: a third picture no node holds goes at once.
+    ASSERT_NE(cache->addImage(other), nullptr);
+    runFrames(qx::TextureCache::kTrimIntervalFrames);
+    EXPECT_EQ(cache->textureForKey(other), nullptr);
+    for (const std::string& path : {once, scoped}) {
+        ASSERT_NE(cache->textureForKey(path), nullptr) << path;
+        qx::Texture2D* texture = cache->addImage(path);  // its screen asks for it and shows it
+        texture->retain();
+        runFrames(1);
+        texture->release();
+    }
+    // Shown once, the unscoped preload is bound like any picture no node holds.
+    cache->setByteLimit(1);
+    runFrames(qx::TextureCache::kTrimIntervalFrames);
+    EXPECT_EQ(cache->textureForKey(once), nullptr);
+    EXPECT_NE(cache->textureForKey(scoped), nullptr);
+    cache->releasePreloads(scope);
+    runFrames(1);
+    EXPECT_EQ(cache->textureForKey(scoped), nullptr);
+
+    // A scope released before its picture was decoded: the picture comes unkept.
+    const std::string late = picture("late");
+    const uint64_t gone = cache->beginPreloadScope();
+    cache->preloadImages({late});
+    cache->endPreloadScope();
+    cache->releasePreloads(gone);
+    cache->waitForAsyncLoads();
+    runFrames(2);
+    EXPECT_EQ(cache->textureForKey(late), nullptr);
+}
+
+// The pictures a screen just let go are dropped before a preload decodes new ones beside them (a machine opened
+// from a map of large chapters), not at the frame's end.
+TEST_F(TextureCacheByteLimitTest, MakesRoomBeforeAPreload) {
+    const std::string left = picture("left"), next = picture("next");
+    qx::Texture2D* texture = cache->addImage(left);
+    ASSERT_NE(texture, nullptr);
+    texture->retain();
+    cache->setByteLimit(1);
+    runFrames(1);
+    ASSERT_EQ(cache->textureForKey(left), texture);
+    texture->release();  // the screen goes in the middle of a frame
+    cache->preloadImages({next});
+    EXPECT_EQ(cache->textureForKey(left), nullptr);
+    cache->waitForAsyncLoads();
+    runFrames(1);
+    EXPECT_NE(cache->textureForKey(next), nullptr);
+}
+
+TEST_F(TextureCacheByteLimitTest, CountsBytesThroughReloadsAndRemovals) {
+    const std::string path = picture("grows");
+    ASSERT_NE(cache->addImage(path), nullptr);
+    EXPECT_EQ(cache->getTotalBytes(), kPictureBytes);
+    // The download rewritten at twice the size: the lookup reads it again and the count follows.
+    const std::string bigger = writablePath() + "pictures/bigger.png";
+    writePng(bigger, 128, 0.5);
+    std::filesystem::rename(bigger, path);
+    qx::Texture2D* reloaded = cache->addImage(path);
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->getPixelsWide(), 128);
+    EXPECT_EQ(cache->getTotalBytes(), 4 * kPictureBytes);
+    cache->removeTextureForKey(path);
+    EXPECT_EQ(cache->getTotalBytes(), 0u);
+}
+
+}  // namespace
