@@ -34,6 +34,11 @@ public:
     virtual void step(float dt);
     // Applies progress t in [0, 1] (values outside for eases that overshoot).
     virtual void update(float time) override;
+    // Asks the processor to start loading the objects `depth` levels below this one that the next step
+    // reads (1: the ones this action points to). The action manager calls it a few targets ahead of the one
+    // it steps, so that the loads of many targets overlap; only reads this action and the parts already
+    // asked for, changes nothing. A leaf has no parts.
+    virtual void prefetchParts(int depth) const { (void)depth; }
 
     Node* getTarget() const { return _target; }
     void setTarget(Node* target) { _target = target; }

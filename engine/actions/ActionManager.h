@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <unordered_map>
 #include <vector>
 
@@ -63,9 +62,17 @@ private:
     // Stops actions that were just removed; each is kept alive across its stop().
     static void stopAll(const std::vector<Action*>& actions);
     void sweep();
+    // Takes a record out of the walk order: its slot is left empty until the slots are next closed up.
+    void dropSlot(TargetActions* record);
+    void closeUpSlots();
+    // Starts the loads of the records, actions and targets the walk is about to reach (see update).
+    void prefetchAhead(size_t index) const;
 
-    // A list: records are appended while a frame walks it and erased only by sweep, outside the walk.
-    std::list<TargetActions*> _targets;
+    // The records in start order, one pointer each in one block, so that the frame's walk reads them in
+    // order and can look ahead. Records are appended while a frame walks them; a freed record leaves an
+    // empty slot (nullptr), and the slots are closed up outside the walk once half of them are empty.
+    std::vector<TargetActions*> _targets;
+    size_t _emptySlots = 0;
     std::unordered_map<const Node*, TargetActions*> _byTarget;
     // Every live action and the record it runs in: an action runs on one target at a time.
     std::unordered_map<const Action*, TargetActions*> _owners;

@@ -47,4 +47,14 @@ T* keepTag(T* copy, const Action* original) {
 }
 
 }  // namespace actiontiming
+
+// Asks the processor to start loading the first 64 bytes of an object a step reads soon (one line or two:
+// an object seldom starts on a line's start). Most actions fit; a larger one asks for the rest of what its
+// step reads in its own prefetchParts.
+inline void prefetchObject(const void* object) {
+    const char* bytes = static_cast<const char*>(object);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 63);
+}
+
 }  // namespace qx

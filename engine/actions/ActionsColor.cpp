@@ -53,6 +53,10 @@ void FadeTo::startWithTarget(Node* target) {
     if (_rgba) _fromOpacity = _rgba->getOpacity();
 }
 
+void FadeTo::prefetchParts(int depth) const {
+    if (depth == 1 && _rgba) prefetchObject(_rgba);
+}
+
 void FadeTo::update(float t) {
     if (!_target || !_rgba) return;
     _rgba->setOpacity(t == 1.f ? _toOpacity : mix(_fromOpacity, _toOpacity, t));

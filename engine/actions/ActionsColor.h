@@ -20,6 +20,8 @@ public:
     FadeTo* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    // 1: the target's colour state.
+    void prefetchParts(int depth) const override;
 
 protected:
     GLubyte _toOpacity = 255;

@@ -117,7 +117,16 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
         total += action->getDuration();
         _ends.push_back(total);
     }
+    _totalEnd = total;
+    setCurrent(0);
     return initWithDuration(static_cast<float>(total));
+}
+
+void Sequence::setCurrent(size_t index) {
+    _current = index;
+    _step = index < _actions.size() ? _actions[index] : nullptr;
+    _stepEnd = index < _ends.size() ? _ends[index] : _totalEnd;
+    _stepIsLast = index + 1 == _actions.size();
 }
 
 Sequence::~Sequence() {
@@ -147,17 +156,17 @@ void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     ++_run;
     _clock = 0.0;
-    _current = 0;
+    setCurrent(0);
     _finished = false;
     _currentStarted = true;
-    _actions[0]->startWithTarget(target);
+    _step->startWithTarget(target);
 }
 
 void Sequence::stop() {
     ++_run;
-    if (_currentStarted && _current < _actions.size()) {
+    if (_currentStarted && _step) {
         _currentStarted = false;
-        _actions[_current]->stop();
+        _step->stop();
     }
     ActionInterval::stop();
 }
@@ -165,11 +174,11 @@ void Sequence::stop() {
 void Sequence::step(float dt) {
     _clock += dt;
     _elapsed = static_cast<float>(_clock);
-    advanceTo(_clock, clockReached(_clock, _ends.back()), true);
+    advanceTo(_clock, clockReached(_clock, _totalEnd), true);
 }
 
 void Sequence::update(float t) {
-    _clock = static_cast<double>(t) * _ends.back();
+    _clock = static_cast<double>(t) * _totalEnd;
     _elapsed = static_cast<float>(_clock);
     advanceTo(_clock, t == 1.f, false);
 }
@@ -179,23 +188,22 @@ void Sequence::advanceTo(double time, bool final, bool clampProgress) {
     // A pass keeps the actions it steps alive (see ActionManager); a step from elsewhere may free this one.
     RefPtr<Sequence> keepAlive(ActionManager::isAnyPassRunning() ? nullptr : this);
     const unsigned int run = _run;
-    while (_current < _actions.size()) {
-        FiniteTimeAction* action = _actions[_current];
+    while (_step) {
+        FiniteTimeAction* action = _step;
         if (!_currentStarted) {
             _currentStarted = true;
             action->startWithTarget(_target);
             if (run != _run) return;
         }
-        double end = _ends[_current];
+        double end = _stepEnd;
         // The last step ends with the sequence; only then may an overshooting ease drive it past 1.
-        bool last = _current + 1 == _actions.size();
-        if (last ? final : clockReached(time, end)) {
+        if (_stepIsLast ? final : clockReached(time, end)) {
             action->update(1.f);
             if (run != _run) return;
             _currentStarted = false;
             action->stop();
             if (run != _run) return;
-            ++_current;
+            setCurrent(_current + 1);
             continue;
         }
         double duration = action->getDuration();
@@ -203,6 +211,21 @@ void Sequence::advanceTo(double time, bool final, bool clampProgress) {
         return;
     }
     _finished = true;
+}
+
+void Sequence::prefetchParts(int depth) const {
+    if (depth <= 1) {
+        // The fields after the first 64 bytes, up to the lists, which a step does not read.
+        const char* bytes = reinterpret_cast<const char*>(this);
+        __builtin_prefetch(bytes + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(&_actions) - 1);
+    }
+    if (!_step) return;
+    if (depth <= 1) {
+        prefetchObject(_step);
+    } else {
+        _step->prefetchParts(depth - 1);
+    }
 }
 
 // ---- Spawn ----------------------------------------------------------------------------------------
@@ -480,6 +503,14 @@ void RepeatForever::stop() {
     ++_run;
     _inner->stop();
     Action::stop();
+}
+
+void RepeatForever::prefetchParts(int depth) const {
+    if (depth <= 1) {
+        prefetchObject(_inner);
+    } else {
+        _inner->prefetchParts(depth - 1);
+    }
 }
 
 void RepeatForever::step(float dt) {

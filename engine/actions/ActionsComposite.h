@@ -62,20 +62,30 @@ public:
     void step(float dt) override;
     void update(float t) override;
     bool isDone() const override { return _finished; }
+    // 1: the rest of this object's fields a step reads, and the step under way; below: that step's parts.
+    void prefetchParts(int depth) const override;
 
     const std::vector<FiniteTimeAction*>& getActions() const { return _actions; }
 
 private:
     static Sequence* createWithList(std::initializer_list<FiniteTimeAction*> list, bool nullEnds);
     void advanceTo(double time, bool final, bool clampProgress);
+    // Makes step `index` the current one (past the last: none).
+    void setCurrent(size_t index);
 
-    std::vector<FiniteTimeAction*> _actions;
-    std::vector<double> _ends;  // cumulative end time of each step
+    // What a frame's step reads comes first, in the object itself (the current step and its end are copies
+    // from the lists, which a frame then does not read).
     double _clock = 0.0;
+    FiniteTimeAction* _step = nullptr;  // _actions[_current], nullptr past the last
+    double _stepEnd = 0.0;              // _ends[_current]
+    double _totalEnd = 0.0;             // _ends.back()
     size_t _current = 0;
+    unsigned int _run = 0;
     bool _currentStarted = false;
     bool _finished = false;
-    unsigned int _run = 0;
+    bool _stepIsLast = false;  // _current + 1 == _actions.size()
+    std::vector<FiniteTimeAction*> _actions;
+    std::vector<double> _ends;  // cumulative end time of each step
 };
 
 // The actions at the same time; duration = the longest one's, the shorter ones wait out the rest.
@@ -159,6 +169,7 @@ public:
     void stop() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
+    void prefetchParts(int depth) const override;
 
     FiniteTimeAction* getInnerAction() const { return _inner; }
 

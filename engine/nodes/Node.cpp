@@ -68,6 +68,15 @@ std::vector<Node*>& visitSlices() {
     return slices;
 }
 
+// A visit reads the first two lines of each child (its table of functions, visibility, children, z): asking
+// for them a few children ahead lets the loads of siblings overlap on a tree larger than the caches.
+constexpr size_t kVisitAhead = 8;
+
+inline void prefetchVisited(const Node* node) {
+    __builtin_prefetch(node);
+    __builtin_prefetch(reinterpret_cast<const char*>(node) + 64);
+}
+
 }  // namespace
 
 int Node::s_treeWalks = 0;
@@ -481,12 +490,19 @@ void Node::visit() {
     const size_t end = slices.size();
     // Indexes: the visits of the children push their own slices and may move the storage.
     size_t i = first;
+    for (size_t k = i; k < end && k < i + kVisitAhead; ++k) prefetchVisited(slices[k]);
     if (camera) renderer->pushTransform(view);
-    for (; i < end && slices[i]->_zOrder < 0; ++i) slices[i]->visit();
+    for (; i < end && slices[i]->_zOrder < 0; ++i) {
+        if (i + kVisitAhead < end) prefetchVisited(slices[i + kVisitAhead]);
+        slices[i]->visit();
+    }
     if (camera) renderer->popTransform();
     draw();
     if (camera) renderer->pushTransform(view);
-    for (; i < end; ++i) slices[i]->visit();
+    for (; i < end; ++i) {
+        if (i + kVisitAhead < end) prefetchVisited(slices[i + kVisitAhead]);
+        slices[i]->visit();
+    }
     if (camera) renderer->popTransform();
     slices.resize(first);
     if (drawing) renderer->popTransform();

@@ -234,12 +234,13 @@ protected:
     float _skewY = 0.f;
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;
+    // Next to the transform's inputs: a frame that moves a node then touches one line of it, not two.
+    mutable bool _transformDirty = true;
     Vec3 _cameraEye;
     Vec3 _cameraCenter;
     bool _hasCamera = false;
 
     mutable AffineTransform _transform;
-    mutable bool _transformDirty = true;
 
     void* _userData = nullptr;
     Ref* _userObject = nullptr;

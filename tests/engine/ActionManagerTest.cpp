@@ -182,6 +182,59 @@ TEST_F(ActionManagerTest, ActionAddedDuringAStepWaitsForTheNextFrame) {
     EXPECT_EQ(otherNode->dts, std::vector<float>{0.2f});
 }
 
+TEST_F(ActionManagerTest, ActionsStartedOnTheSameNodeDuringAStepKeepTheWalkAndTheOrder) {
+    // The step of the first action starts three more on its own node, more than its record holds in
+    // place: the second action still steps in this frame, the new ones from the next, all in start order.
+    std::vector<int> order;
+    std::vector<RefPtr<Recorder>> added;
+    auto log = [&order](int id) { return [&order, id](Recorder*) { order.push_back(id); }; };
+    RefPtr<Recorder> second(Recorder::create(1.f));
+    second->onStep = log(1);
+    manager->addAction(Call::create([&](Call*) {
+                           for (int id = 2; id < 5; ++id) {
+                               added.emplace_back(Recorder::create(1.f));
+                               added.back()->onStep = log(id);
+                               manager->addAction(added.back().get(), node, false);
+                           }
+                       }),
+                       node, false);
+    manager->addAction(second.get(), node, false);
+    frame(0.1f);
+    EXPECT_EQ(order, (std::vector<int>{1}));
+    order.clear();
+    frame(0.1f);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(node), 4u);
+}
+
+TEST_F(ActionManagerTest, TargetsLeftAfterMostAreFreedStillStepInStartOrder) {
+    // Freeing most records closes up the walk's slots: the rest keep their order, a new target comes last,
+    // and each target's removal afterwards removes its own actions only.
+    std::vector<int> order;
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 40; ++i) {
+        nodes.push_back(adopt(Node::create()));
+        Recorder* a = Recorder::create(10.f);
+        a->onStep = [&order, i](Recorder*) { order.push_back(i); };
+        nodes.back()->runAction(a);
+    }
+    for (int i = 0; i < 40; ++i) {
+        if (i % 8 != 3) nodes[i]->stopAllActions();
+    }
+    Node* late = adopt(Node::create());
+    Recorder* lateAction = Recorder::create(10.f);
+    lateAction->onStep = [&order](Recorder*) { order.push_back(100); };
+    late->runAction(lateAction);
+    frame(0.1f);
+    EXPECT_EQ(order, (std::vector<int>{3, 11, 19, 27, 35, 100}));
+    nodes[19]->stopAllActions();
+    order.clear();
+    frame(0.1f);
+    EXPECT_EQ(order, (std::vector<int>{3, 11, 27, 35, 100}));
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(nodes[27]), 1u);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(nodes[19]), 0u);
+}
+
 // ---- removing from inside steps -------------------------------------------------------------------
 
 TEST_F(ActionManagerTest, ActionCanStopItselfFromItsOwnStep) {
