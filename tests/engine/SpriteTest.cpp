@@ -575,9 +575,14 @@ TEST_F(SpriteTest, AsyncAnswersComeInTheOrderAskedAndOneTextureAPicture) {
     std::vector<std::string> paths{png("large.png", 3000, 3000)};
     for (int i = 0; i < 6; ++i) paths.push_back(png("small_" + std::to_string(i) + ".png", 4, 4));
     std::vector<std::string> answered;
+    // Each answer is held, as the sprite that asked would hold it: a picture nobody holds may be let go at the
+    // frame's end once the cache's pictures pass its limit.
+    std::vector<qx::RefPtr<qx::Texture2D>> held;
     for (const std::string& path : paths) {
-        cache->addImageAsync(path, [&answered, path](qx::Texture2D* texture) {
-            if (texture) answered.push_back(path);
+        cache->addImageAsync(path, [&answered, &held, path](qx::Texture2D* texture) {
+            if (!texture) return;
+            answered.push_back(path);
+            held.emplace_back(texture);
         });
     }
     const std::string preloaded = png("preloaded.png", 2000, 1000);

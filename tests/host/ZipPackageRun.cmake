@@ -48,6 +48,8 @@ list(SORT zip_shots)
 if(NOT folder_shots STREQUAL zip_shots OR folder_shots STREQUAL "")
   message(FATAL_ERROR "the snapshots differ in name:\n  folder: ${folder_shots}\n  zip:    ${zip_shots}")
 endif()
+# The tagged frames' file holds each run's own processor times: its name is compared, not its content.
+list(FILTER folder_shots EXCLUDE REGEX "^tagged-frames\\.txt$")
 foreach(shot ${folder_shots})
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/folder/snapshots/${shot}"
     "${WORK}/zip/snapshots/${shot}" RESULT_VARIABLE differs)
