@@ -37,6 +37,7 @@
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
+#include "renderer/HeadlessGLContext.h"
 #include "renderer/ScreenCapture.h"
 #include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
@@ -86,6 +87,7 @@ size_t sessionStarts(const std::vector<std::string>& log) {
 Host::Host(HostOptions options) : _options(std::move(options)) {}
 
 Host::~Host() {
+    _glContext.reset();
     qx::setLogSink(nullptr);
     if (_gameLog) std::fclose(_gameLog);
 }
@@ -180,6 +182,17 @@ bool Host::start() {
         });
         qx::engine::setCloseHook(&GameApplication::onClose);
     }
+    if (_options.gl) {
+        // Current before the renderer starts, which then draws with GL.
+        std::string whyNot;
+        _glContext.reset(qx::HeadlessGLContext::create(&whyNot));
+        if (!_glContext) {
+            std::fprintf(stderr, "quorvex_host: --gl: no EGL context (%s); nothing was played\n", whyNot.c_str());
+            _noGL = true;
+            return false;
+        }
+        std::printf("gl: %s\n", _glContext->describe().c_str());
+    }
     qx::engine::rendererStart(_options.width, _options.height);
     if (!*storeRead) return false;
     const std::string refused = qx::engine::startError();
@@ -215,6 +228,9 @@ void Host::frame() {
     const double start = threadMicroseconds();
     director->mainLoop(kFrameSeconds);
     const double spent = threadMicroseconds() - start;
+    // With --gl the frame is drawn as a device draws it, after its logic and outside its time (the frame
+    // benchmarks measure the drawing).
+    qx::engine::drawFrame();
     const bool loadsScene = switchBefore || director->isSceneSwitchPending() || director->getRunningScene() != before;
     if (loadsScene) return;
     const bool overBudget = spent > kFrameBudgetMs * 1000.0;
@@ -341,12 +357,27 @@ void Host::back() {
 void Host::background() {
     _backgroundAt = qx::WallClock::nowPrecise();
     qx::engine::pause();
+    // A device's GL context does not live through the pause: the objects in it go with it, and nothing is
+    // drawn until the new one of the return.
+    if (_glContext) {
+        _glContext.reset();
+        _glLost = true;
+    }
     frame();
 }
 
 void Host::foreground() {
     const double away = qx::WallClock::nowPrecise() - _backgroundAt;
     const size_t startsBefore = sessionStarts(_log);
+    if (_glLost) {
+        _glLost = false;
+        _glContext.reset(qx::HeadlessGLContext::create());
+        if (_glContext) {
+            qx::engine::renderingContextRecreated();
+        } else {
+            fail("foreground: no new GL context");
+        }
+    }
     qx::engine::resume();
     frame();
     const bool started = sessionStarts(_log) > startsBefore;
