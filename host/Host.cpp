@@ -42,6 +42,7 @@
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
+#include "renderer/HeadlessGLContext.h"
 #include "renderer/ScreenCapture.h"
 #include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
@@ -91,6 +92,7 @@ size_t sessionStarts(const std::vector<std::string>& log) {
 Host::Host(HostOptions options) : _options(std::move(options)) {}
 
 Host::~Host() {
+    _glContext.reset();
     qx::setLogSink(nullptr);
     if (_gameLog) std::fclose(_gameLog);
 }
@@ -204,6 +206,17 @@ bool Host::start() {
         });
         qx::engine::setCloseHook(&GameApplication::onClose);
     }
+    if (_options.gl) {
+        // Current before the renderer starts, which then draws with GL.
+        std::string whyNot;
+        _glContext.reset(qx::HeadlessGLContext::create(&whyNot));
+        if (!_glContext) {
+            std::fprintf(stderr, "quorvex_host: --gl: no EGL context (%s); nothing was played\n", whyNot.c_str());
+            _noGL = true;
+            return false;
+        }
+        std::printf("gl: %s\n", _glContext->describe().c_str());
+    }
     qx::engine::rendererStart(_options.width, _options.height);
     if (!*storeRead) return false;
     const std::string refused = qx::engine::startError();
@@ -254,6 +267,9 @@ void Host::frame() {
     _measuring = false;
     _inputPending = false;
     _inputUs = 0.0;
+    // With --gl the frame is drawn as a device draws it, after its logic and outside its time (the frame
+    // benchmarks measure the drawing).
+    qx::engine::drawFrame();
     if (_audioOut.isOpen()) {
         qx::AudioEngine::getInstance()->mixFrame(kFrameSeconds, _audioFrame);
         _audioOut.write(_audioFrame);
@@ -443,12 +459,27 @@ void Host::back() {
 void Host::background() {
     _backgroundAt = qx::WallClock::nowPrecise();
     qx::engine::pause();
+    // A device's GL context does not live through the pause: the objects in it go with it, and nothing is
+    // drawn until the new one of the return.
+    if (_glContext) {
+        _glContext.reset();
+        _glLost = true;
+    }
     frame();
 }
 
 void Host::foreground() {
     const double away = qx::WallClock::nowPrecise() - _backgroundAt;
     const size_t startsBefore = sessionStarts(_log);
+    if (_glLost) {
+        _glLost = false;
+        _glContext.reset(qx::HeadlessGLContext::create());
+        if (_glContext) {
+            qx::engine::renderingContextRecreated();
+        } else {
+            fail("foreground: no new GL context");
+        }
+    }
     qx::engine::resume();
     frame();
     const bool started = sessionStarts(_log) > startsBefore;

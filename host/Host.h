@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@
 #include "HostOptions.h"
 #include "TaggedFrames.h"
 #include "base/Types.h"
+
+namespace qx {
+class HeadlessGLContext;
+}
 
 namespace host {
 
@@ -89,6 +94,9 @@ public:
     // The file syncs the game made on its thread so far, without those of the host's own pictures.
     uint64_t gameFileSyncs() const;
 
+    // --gl was asked for and no EGL context could be had (the start failed for that).
+    bool noGL() const { return _noGL; }
+
     // Closes the game and its store; returns the exit code (0 without failures).
     int close();
 
@@ -112,6 +120,9 @@ private:
     int _nextTouchId = 1;
     // The calendar when the app went to the background, and what the last foreground did to the session.
     double _backgroundAt = 0.0;
+    std::unique_ptr<qx::HeadlessGLContext> _glContext;
+    bool _noGL = false;
+    bool _glLost = false;  // in the background with --gl: no context until the foreground
     std::string _lastSessionOutcome;
     bool _frameLimitReached = false;
     double _longestFrameUs = 0.0;

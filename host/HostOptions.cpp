@@ -43,6 +43,8 @@ const char* kHelp =
     "  --seed N            the game's draws start from seed N, the same spins every run (default 20261226;\n"
     "                      0: the live random source, different spins every run)\n"
     "  --demo              run the engine's demo scene instead of the game\n"
+    "  --gl                draw every frame and snapshot with GL ES 2 in a headless EGL context (exit code 77\n"
+    "                      when none can be had); background and foreground drop and remake the context\n"
     "  --math-report TAG   play --spins N spins of the machine TAG headless on a scratch store (from --seed)\n"
     "                      and print what it returns; the plain five-reel machines and the retro machine\n"
     "  --math-report-line  print the math report as one line: the machine, the spins, the return to player\n"
@@ -258,6 +260,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             o.verbose = true;
         } else if (!std::strcmp(a, "--demo")) {
             o.demo = true;
+        } else if (!std::strcmp(a, "--gl")) {
+            o.gl = true;
         } else if (!std::strcmp(a, "--connected")) {
             if (!value(v)) {
                 exitCode = 2;

@@ -56,6 +56,10 @@ struct HostOptions {
     // The game's draws start from this seed, so a session plays the same spins every run; 0: arc4random.
     unsigned seed = 20261226;
     bool demo = false;  // run the engine's demo scene instead of the game
+    // --gl: a headless EGL context (HeadlessGLContext) is current before the renderer starts, so every frame and
+    // every snapshot is drawn with GL ES 2; going to the background drops the context and coming back makes a
+    // new one, as a device's pause does. Exits with kNoGLExitCode when no EGL context can be had.
+    bool gl = false;
     // --math-report: the machine whose return is measured instead of a session, and its spins.
     std::string mathReportTag;
     long long mathReportSpins = 100000;
@@ -77,6 +81,9 @@ struct HostOptions {
     std::string deviceModel = "Desktop Host";
     std::string deviceId = "host-device-0001";
 };
+
+// The exit code of --gl without an EGL context (ctest's code for a skipped test).
+constexpr int kNoGLExitCode = 77;
 
 // Parses argv; returns false (after printing the reason or the help) when the host should exit.
 // exitCode is set to the code to exit with in that case.

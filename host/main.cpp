@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     host::Host h(options);
     // The player observes the lobby from before the game starts.
     host::SessionPlayer player(h);
-    if (!h.start()) return 1;
+    if (!h.start()) return h.noGL() ? host::kNoGLExitCode : 1;
     player.runScript(commands);
     if (options.frames > 0) h.runFrames(options.frames);
     if (options.seconds > 0) h.runSeconds(options.seconds);

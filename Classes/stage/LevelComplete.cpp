@@ -95,14 +95,16 @@ bool LevelComplete::init() {
     if (!ModalLayer::init()) return false;
     m_sizeWindow = Director::getInstance()->getWinSize();
     m_bHasUnlockedTheme = didUnlockedThemes();
-#ifdef QX_HAS_THEME_UNLOCKED_LAYER
-    if (m_bHasUnlockedTheme) ThemeUnlockedLayer::preloadPictures();
-#endif
     m_bAllowToOpenTheme = false;
     m_bClosed = false;
     m_pResponderTarget = nullptr;
     m_pfnResponderSelector = nullptr;
     initLoad();
+#ifdef QX_HAS_THEME_UNLOCKED_LAYER
+    // After the popup holds its own pictures: a preload first lets go of the pictures nothing holds, and the
+    // popup's, decoded ahead, must not be among them.
+    if (m_bHasUnlockedTheme) ThemeUnlockedLayer::preloadPictures();
+#endif
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/EngineEntries.h"
 
+#include <EGL/egl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <mutex>
@@ -19,6 +21,9 @@
 #include "platform/BackgroundFileWriter.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/GLBackend.h"
+#include "renderer/Renderer.h"
+#include "renderer/ScreenCapture.h"
 #include "renderer/ShaderCache.h"
 #include "renderer/TextureCache.h"
 
@@ -154,13 +159,56 @@ bool isStarted() {
     return state().started && Director::getInstance()->getFrameSize().width > 0.f;
 }
 
+namespace {
+GLBackend* g_glBackend = nullptr;
+int g_surfaceWidth = 0;
+int g_surfaceHeight = 0;
+}  // namespace
+
+bool drawsWithGL() {
+    return g_glBackend != nullptr;
+}
+
+void surfaceChanged(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log("surfaceChanged - invalid surface size %d x %d", width, height);
+        return;
+    }
+    g_surfaceWidth = width;
+    g_surfaceHeight = height;
+}
+
+void drawFrame() {
+    // Nothing is drawn while the context is gone (paused, before the new one of the return).
+    if (!g_glBackend || eglGetCurrentContext() == EGL_NO_CONTEXT) return;
+    Director* director = Director::getInstance();
+    const Size win = director->getWinSize();
+    if (win.width <= 0.f || win.height <= 0.f) return;
+    const float width = g_surfaceWidth > 0 ? static_cast<float>(g_surfaceWidth) : director->getFrameSize().width;
+    Renderer* renderer = Renderer::getInstance();
+    renderer->beginScreen(win, width / win.width);
+    renderer->clear(ScreenCapture::kBackground);
+    if (Scene* scene = director->getRunningScene()) scene->visit();
+    renderer->endTarget();
+}
+
+void renderingContextRecreated() {
+    if (g_glBackend) {
+        if (eglGetCurrentContext() == EGL_NO_CONTEXT) {
+            log("renderingContextRecreated - GL draws but no GL context is current: nothing is drawn until one is");
+        }
+        g_glBackend->contextRestored();
+    }
+    TextureCache::getInstance()->reloadAllTextures();
+    ShaderCache::getInstance()->reloadDefaultShaders();
+}
+
 void rendererStart(int width, int height) {
     Director* director = Director::getInstance();
     if (isStarted()) {
         // The rendering context was lost and re-created while the process lived: the game goes on.
         state().haveLastFrame = false;
-        TextureCache::getInstance()->reloadAllTextures();
-        ShaderCache::getInstance()->reloadDefaultShaders();
+        renderingContextRecreated();
         NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
         return;
     }
@@ -171,6 +219,10 @@ void rendererStart(int width, int height) {
     state().started = true;
     state().haveLastFrame = false;
     director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    if (!g_glBackend && eglGetCurrentContext() != EGL_NO_CONTEXT) {
+        g_glBackend = GLBackend::create();
+        if (g_glBackend) Renderer::getInstance()->useGL(g_glBackend);
+    }
 
     const std::string refused = openStore();
     if (!refused.empty()) {
@@ -205,6 +257,7 @@ void renderFrame() {
     state().lastFrame = now;
     state().haveLastFrame = true;
     Director::getInstance()->mainLoop(dt);
+    drawFrame();
 }
 
 void touchBegan(int id, float x, float y) {

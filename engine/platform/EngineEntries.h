@@ -12,8 +12,13 @@
 //   rendererStart(w, h)             first call: frame size, the key-value store opened in the files folder,
 //                                   the application created and run;
 //                                   later calls (rendering context re-created): "event_come_to_foreground"
-//   renderFrame()                   once per display frame (real time since the previous frame); the
-//                                   headless host calls Director::mainLoop(1/60) instead
+//   surfaceChanged(w, h)            the GL surface's size in pixels (the screen GL draws each frame into)
+//   renderFrame()                   once per display frame (real time since the previous frame), then the
+//                                   frame drawn with GL when GL draws; the headless host calls
+//                                   Director::mainLoop(1/60) and drawFrame() instead
+// The renderer is chosen by the first rendererStart: GL ES 2 when a GL context is current on the calling
+// thread (the Java half's GL surface, or the host's --gl context), the software renderer otherwise. A later
+// rendererStart with GL means a new context: every GL object is made again in it.
 //   touchBegan / touchesMoved / touchEnded / touchesCancelled   frame pixels, origin top-left
 //   keyDown(keyCode) / backKey()
 //   pause() / resume()              the activity goes to the background and comes back (pause returns once
@@ -60,6 +65,15 @@ std::string startError();
 void rendererStart(int width, int height);
 bool isStarted();
 void renderFrame();
+void surfaceChanged(int width, int height);
+// Draws the running scene on the screen with GL (nothing with the software renderer).
+void drawFrame();
+// True when the first start found a GL context and GL draws.
+bool drawsWithGL();
+// A new GL context is current in place of a lost one (the device's pause): every GL object is made again,
+// every texture is read again from the package and the built-in programs are built again. The second
+// rendererStart does this too, before it tells the game it came to the foreground.
+void renderingContextRecreated();
 
 // Frame pixels (origin top-left), converted to view coordinates when delivered.
 void touchBegan(int id, float x, float y);

@@ -1,18 +1,52 @@
 #include "renderer/GLProgram.h"
 
+#include <GLES2/gl2.h>
+
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include "base/Director.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "platform/FileUtils.h"
+#include "renderer/GLShaderSources.h"
 #include "renderer/Texture2D.h"
 
 namespace qx {
 namespace {
 GLProgram* g_currentProgram = nullptr;
 unsigned int g_nextProgramId = 1;
+bool g_compileWithGL = false;
+
+// Every live program, so that a new context can have them all linked again.
+std::set<GLProgram*>& livePrograms() {
+    static std::set<GLProgram*> programs;
+    return programs;
+}
+
+// The shader object, or 0 with the driver's log in errorLog.
+GLuint compileShader(GLenum type, const std::string& source, std::string& errorLog) {
+    const char* text = GLShaderSources::forName(source);
+    if (!text) text = source.c_str();
+    GLuint shader = glCreateShader(type);
+    if (!shader) {
+        errorLog = "glCreateShader failed";
+        return 0;
+    }
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return shader;
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string text2(static_cast<size_t>(length > 0 ? length : 1), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, &text2[0]);
+    errorLog = text2.c_str();
+    glDeleteShader(shader);
+    return 0;
+}
 
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }  // namespace
@@ -23,9 +57,13 @@ GLProgram* GLProgram::create() {
     return program;
 }
 
-GLProgram::GLProgram() : _programId(g_nextProgramId++) {}
+GLProgram::GLProgram() : _programId(g_nextProgramId++) {
+    livePrograms().insert(this);
+}
 
 GLProgram::~GLProgram() {
+    livePrograms().erase(this);
+    deleteGLProgram();
     if (g_currentProgram == this) g_currentProgram = nullptr;
     for (auto& entry : _uniforms) QX_SAFE_RELEASE(entry.second.texture);
 }
@@ -78,8 +116,75 @@ bool GLProgram::link() {
         log("GLProgram::link - no shader sources");
         return false;
     }
+    if (g_compileWithGL && !buildWithGL()) return false;
     _linked = true;
     return true;
+}
+
+void GLProgram::setCompileWithGL(bool on) {
+    g_compileWithGL = on;
+}
+
+bool GLProgram::compilesWithGL() {
+    return g_compileWithGL;
+}
+
+std::string GLProgram::describe() const {
+    if (!_name.empty()) return _name;
+    if (GLShaderSources::forName(_fragmentSource)) return _vertexSource + " + " + _fragmentSource;
+    return "an unnamed program";
+}
+
+bool GLProgram::buildWithGL() {
+    deleteGLProgram();
+    _buildLog.clear();
+    GLuint vertex = compileShader(GL_VERTEX_SHADER, _vertexSource, _buildLog);
+    if (!vertex) {
+        log("GLProgram::link - %s: the vertex shader does not compile: %s", describe().c_str(), _buildLog.c_str());
+        return false;
+    }
+    GLuint fragment = compileShader(GL_FRAGMENT_SHADER, _fragmentSource, _buildLog);
+    if (!fragment) {
+        log("GLProgram::link - %s: the fragment shader does not compile: %s", describe().c_str(), _buildLog.c_str());
+        glDeleteShader(vertex);
+        return false;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    for (const auto& attribute : _attributes) {
+        glBindAttribLocation(program, static_cast<GLuint>(attribute.second), attribute.first.c_str());
+    }
+    glLinkProgram(program);
+    // The program keeps what it needs of its shaders.
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::string text(static_cast<size_t>(length > 0 ? length : 1), '\0');
+        glGetProgramInfoLog(program, length, nullptr, &text[0]);
+        _buildLog = text.c_str();
+        log("GLProgram::link - %s: the program does not link: %s", describe().c_str(), _buildLog.c_str());
+        glDeleteProgram(program);
+        return false;
+    }
+    _glProgram = program;
+    return true;
+}
+
+void GLProgram::deleteGLProgram() {
+    if (_glProgram && g_compileWithGL) glDeleteProgram(_glProgram);
+    _glProgram = 0;
+}
+
+void GLProgram::relinkAllAfterContextLoss() {
+    for (GLProgram* program : livePrograms()) {
+        program->_glProgram = 0;
+        if (g_compileWithGL && program->_linked) program->buildWithGL();
+    }
 }
 
 void GLProgram::updateUniforms() {
@@ -124,6 +229,7 @@ void GLProgram::reset() {
     _fragmentSource.clear();
     _initialised = false;
     _linked = false;
+    deleteGLProgram();
 }
 
 // ---- uniforms ------------------------------------------------------------------------------------

@@ -1,8 +1,10 @@
 #pragma once
-// A shader program stand-in. Nothing is compiled (there is no GL context headless, and drawing with a
-// program falls back to the plain picture), but everything a caller hands a program is kept: the
-// shader sources, the attribute bindings, and the value of every uniform, so effect sprites can set
-// their uniforms each frame and tests can read them back.
+// A shader program: the shader sources, the attribute bindings, and the value of every uniform, so effect
+// sprites can set their uniforms each frame and tests can read them back. With the software renderer nothing
+// is compiled (drawing with a program is worked out in ProgramEffects). While the GL renderer draws
+// (setCompileWithGL), link() also compiles and links the sources with the driver (a built-in shader's name
+// stands for the engine's own source, GLShaderSources); a compile or link error is logged with the program's
+// name and the driver's log, and link() answers false. After a lost context every program is linked again.
 //
 // Uniform locations are handed out per program, one stable int per name on first request (the
 // built-in uniforms get theirs in updateUniforms). Location -1 is ignored like GL does; a location
@@ -89,7 +91,7 @@ public:
     void addAttribute(const std::string& name, int index);
     // -1 for a name never added.
     int getAttribLocation(const std::string& name) const;
-    // True once initialised; nothing to compile.
+    // True once initialised (and, with GL, compiled and linked).
     bool link();
     bool isLinked() const { return _linked; }
     // Hands out the built-in uniforms' locations and points the samplers at units 0 to 3.
@@ -101,6 +103,17 @@ public:
     void setUniformsForBuiltins();
     // Forgets sources, attributes and uniforms (before a reload re-initialises it in place).
     void reset();
+
+    // ---- the driver's program (GL renderer only) ----------------------------------------------------
+    static void setCompileWithGL(bool on);
+    static bool compilesWithGL();
+    // The GL program object, 0 when nothing was compiled.
+    unsigned int getGLProgram() const { return _glProgram; }
+    // The driver's log of the last failed compile or link ("" after a good one).
+    const std::string& getBuildLog() const { return _buildLog; }
+    // The context died with every GL object in it: forget their names (nothing to delete) and compile every
+    // linked program again in the context now current.
+    static void relinkAllAfterContextLoss();
 
     const std::string& getVertexShaderSource() const { return _vertexSource; }
     const std::string& getFragmentShaderSource() const { return _fragmentSource; }
@@ -154,6 +167,10 @@ private:
     const std::string* nameForLocation(int location, const char* caller) const;
     void storeFloats(const std::string& name, UniformType type, const float* values, size_t n);
     void storeInts(const std::string& name, const int* values, size_t n);
+    bool buildWithGL();
+    void deleteGLProgram();
+    // What a log line calls this program: its name, or its shaders' names for a built-in one.
+    std::string describe() const;
 
     std::string _name;
     std::string _vertexSource;
@@ -161,6 +178,8 @@ private:
     bool _initialised = false;
     bool _linked = false;
     unsigned int _programId = 0;
+    unsigned int _glProgram = 0;
+    std::string _buildLog;
     std::map<std::string, int> _attributes;
     std::map<std::string, int> _locations;
     std::vector<std::string> _locationNames;

@@ -334,11 +334,21 @@ Image* Image::create() {
 
 Image::Image() = default;
 
+namespace {
+void (*g_destroyHook)(const Image*) = nullptr;
+}  // namespace
+
+void Image::setDestroyHook(void (*hook)(const Image*)) {
+    g_destroyHook = hook;
+}
+
 Image::~Image() {
+    if (g_destroyHook) g_destroyHook(this);
     if (_surface) cairo_surface_destroy(_surface);
 }
 
 bool Image::adoptSurface(cairo_surface_t* surface) {
+    ++_version;
     if (_surface) cairo_surface_destroy(_surface);
     _surface = nullptr;
     _width = _height = 0;

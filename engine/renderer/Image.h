@@ -64,6 +64,13 @@ public:
     // Straight RGBA, rows top to bottom.
     std::vector<uint8_t> getRGBAData() const;
 
+    // Counts the changes of the pixels (a new decode, a target drawn into), so a copy made elsewhere (the GL
+    // renderer's texture) can tell it is out of date. markChanged is for whoever writes the surface.
+    uint32_t getVersion() const { return _version; }
+    void markChanged() { ++_version; }
+    // Called with every image that goes away (the GL renderer frees its texture of it); one hook, or null.
+    static void setDestroyHook(void (*hook)(const Image*));
+
     // PNG or JPEG by the extension (".jpg"/".jpeg" is JPEG, anything else PNG); atomic replace.
     bool saveToFile(const std::string& path, bool withoutAlpha = false) const;
     // The bytes saveToFile writes for a file of that name, for a caller that writes them itself (off the
@@ -80,6 +87,7 @@ private:
     bool _opaque = false;
     Format _format = Format::UNKNOWN;
     std::string _name;
+    uint32_t _version = 0;
 };
 
 }  // namespace qx

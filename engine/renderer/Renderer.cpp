@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/Log.h"
+#include "renderer/GLBackend.h"
 #include "renderer/Image.h"
 
 namespace qx {
@@ -30,6 +31,28 @@ cairo_operator_t operatorFor(const BlendFunc& blend) {
     if (blend.src == QX_GL_ZERO && blend.dst == kGlSrcColor) return CAIRO_OPERATOR_MULTIPLY;
     if (blend.src == QX_GL_ONE && blend.dst == QX_GL_ZERO) return CAIRO_OPERATOR_SOURCE;
     return CAIRO_OPERATOR_OVER;
+}
+
+GLBackend::Blend glBlendFor(const BlendFunc& blend) {
+    switch (operatorFor(blend)) {
+        case CAIRO_OPERATOR_ADD:
+            return GLBackend::Blend::Add;
+        case CAIRO_OPERATOR_DEST_OUT:
+            return GLBackend::Blend::Erase;
+        case CAIRO_OPERATOR_MULTIPLY:
+            return GLBackend::Blend::Multiply;
+        case CAIRO_OPERATOR_SCREEN:
+            return GLBackend::Blend::Screen;
+        case CAIRO_OPERATOR_SOURCE:
+            return GLBackend::Blend::Replace;
+        default:
+            return GLBackend::Blend::Over;
+    }
+}
+
+Color4F premultiplied(const Color4B& c) {
+    const float a = c.a / 255.f;
+    return Color4F(c.r / 255.f * a, c.g / 255.f * a, c.b / 255.f * a, a);
 }
 
 void setSource(cairo_t* cr, const Color4B& c) {
@@ -195,13 +218,22 @@ struct Renderer::Target {
     Size size;
     std::vector<AffineTransform> transforms;
     std::vector<Rect> scissors;
+    // Drawn by GL: cr is only set while a primitive draws into its scratch picture, whose top-left corner
+    // lies at (scratchX, scratchY) on the target.
+    bool gl = false;
+    bool screen = false;
+    Image* scratch = nullptr;
+    int scratchX = 0;
+    int scratchY = 0;
+    BlendFunc scratchBlend;
 
-    // Node space of the current node to device pixels.
+    // Node space of the current node to device pixels (of the scratch picture while there is one).
     cairo_matrix_t deviceMatrix() const {
         const AffineTransform& t = transforms.back();
         const double k = pixelsPerPoint;
         cairo_matrix_t m;
-        cairo_matrix_init(&m, k * t.a, -k * t.b, k * t.c, -k * t.d, k * t.tx, k * (size.height - t.ty));
+        cairo_matrix_init(&m, k * t.a, -k * t.b, k * t.c, -k * t.d, k * t.tx - scratchX,
+                          k * (size.height - t.ty) - scratchY);
         return m;
     }
 };
@@ -221,7 +253,10 @@ void Renderer::beginTarget(Image* target, float pixelsPerPoint, const Size& size
     t->transforms.push_back(AffineTransform::IDENTITY);
     if (target) {
         target->retain();
-        if (cairo_surface_t* surface = target->getSurface()) {
+        if (_gl && target->getSurface()) {
+            t->gl = true;
+            _gl->bindImageTarget(target);
+        } else if (cairo_surface_t* surface = target->getSurface()) {
             t->cr = cairo_create(surface);
             if (cairo_status(t->cr) != CAIRO_STATUS_SUCCESS) {
                 log("Renderer::beginTarget - cannot draw into the image: %s",
@@ -243,10 +278,17 @@ void Renderer::endTarget() {
     }
     Target* t = _targets.back();
     _targets.pop_back();
-    if (t->cr) {
+    if (t->gl) {
+        if (t->screen) {
+            _gl->unbindScreen();
+        } else {
+            _gl->unbindImageTarget(t->image);
+        }
+    } else if (t->cr) {
         cairo_surface_flush(cairo_get_target(t->cr));
         cairo_destroy(t->cr);
     }
+    if (t->image) t->image->markChanged();
     QX_SAFE_RELEASE(t->image);
     delete t;
 }
@@ -261,8 +303,36 @@ Image* Renderer::getTargetImage() const {
     return t ? t->image : nullptr;
 }
 
+void Renderer::useGL(GLBackend* backend) {
+    if (!_targets.empty()) {
+        log("Renderer::useGL - a target is bound: the renderer is chosen before drawing starts");
+        return;
+    }
+    _gl = backend;
+}
+
+void Renderer::beginScreen(const Size& sizeInPoints, float pixelsPerPoint) {
+    if (!_gl) {
+        log("Renderer::beginScreen - no GL: the screen is drawn only by GL");
+        return;
+    }
+    auto* t = new Target();
+    t->pixelsPerPoint = pixelsPerPoint > 0.f ? pixelsPerPoint : 1.f;
+    t->size = sizeInPoints;
+    t->transforms.push_back(AffineTransform::IDENTITY);
+    t->gl = true;
+    t->screen = true;
+    _gl->bindScreen(static_cast<int>(std::lround(sizeInPoints.width * t->pixelsPerPoint)),
+                    static_cast<int>(std::lround(sizeInPoints.height * t->pixelsPerPoint)));
+    _targets.push_back(t);
+}
+
 void Renderer::clear(const Color4B& color) {
     Target* t = current();
+    if (t && t->gl) {
+        _gl->clear(color);
+        return;
+    }
     if (!t || !t->cr) return;
     cairo_save(t->cr);
     cairo_reset_clip(t->cr);
@@ -334,43 +404,168 @@ Rect Renderer::getScissor() const {
 
 // ---- drawing helpers --------------------------------------------------------------------------------
 
-bool Renderer::beginDraw(const BlendFunc& blend) {
+bool Renderer::beginDraw(const BlendFunc& blend, const Rect& nodeBounds) {
     Target* t = current();
-    if (!t || !t->cr) return false;
-    cairo_t* cr = t->cr;
-    cairo_matrix_t m = t->deviceMatrix();
+    if (!t || (!t->cr && !t->gl)) return false;
+    const AffineTransform& tr = t->transforms.back();
+    const double k = t->pixelsPerPoint;
     // A node scaled to zero (common at the start of a scale-in) shows nothing; Cairo would also refuse
     // the matrix and stay in an error state.
-    const double det = m.xx * m.yy - m.xy * m.yx;
+    const double det = k * k * (static_cast<double>(tr.a) * tr.d - static_cast<double>(tr.b) * tr.c);
     if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
-    cairo_save(cr);
-    if (!t->scissors.empty()) {
+    // Whole pixels, as a GPU scissor test would cut.
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    const bool scissored = !t->scissors.empty();
+    if (scissored) {
         const Rect& s = t->scissors.back();
-        if (s.size.width <= 0.f || s.size.height <= 0.f) {
-            cairo_restore(cr);
+        if (s.size.width <= 0.f || s.size.height <= 0.f) return false;
+        x0 = std::round(s.getMinX() * k);
+        x1 = std::round(s.getMaxX() * k);
+        y0 = std::round((t->size.height - s.getMaxY()) * k);
+        y1 = std::round((t->size.height - s.getMinY()) * k);
+        if (x1 <= x0 || y1 <= y0) return false;
+    }
+    if (t->gl) {
+        // The primitive's pixels on the target, a little wider for antialiased edges, inside the scissor.
+        const Vec2 corners[4] = {toPixels(Vec2(nodeBounds.getMinX(), nodeBounds.getMinY())),
+                                 toPixels(Vec2(nodeBounds.getMaxX(), nodeBounds.getMinY())),
+                                 toPixels(Vec2(nodeBounds.getMaxX(), nodeBounds.getMaxY())),
+                                 toPixels(Vec2(nodeBounds.getMinX(), nodeBounds.getMaxY()))};
+        double bx0 = corners[0].x, bx1 = corners[0].x, by0 = corners[0].y, by1 = corners[0].y;
+        for (const Vec2& c : corners) {
+            bx0 = std::min<double>(bx0, c.x);
+            bx1 = std::max<double>(bx1, c.x);
+            by0 = std::min<double>(by0, c.y);
+            by1 = std::max<double>(by1, c.y);
+        }
+        bx0 = std::max(std::floor(bx0) - 2.0, 0.0);
+        by0 = std::max(std::floor(by0) - 2.0, 0.0);
+        bx1 = std::min(std::ceil(bx1) + 2.0, std::round(t->size.width * k));
+        by1 = std::min(std::ceil(by1) + 2.0, std::round(t->size.height * k));
+        if (scissored) {
+            bx0 = std::max(bx0, x0);
+            by0 = std::max(by0, y0);
+            bx1 = std::min(bx1, x1);
+            by1 = std::min(by1, y1);
+        }
+        if (!(bx1 > bx0 && by1 > by0)) return false;
+        auto* scratch = new Image();
+        if (!scratch->initWithSize(static_cast<int>(bx1 - bx0), static_cast<int>(by1 - by0))) {
+            scratch->release();
             return false;
         }
-        // Whole pixels, as a GPU scissor test would cut.
-        const double k = t->pixelsPerPoint;
-        const double x0 = std::round(s.getMinX() * k);
-        const double x1 = std::round(s.getMaxX() * k);
-        const double y0 = std::round((t->size.height - s.getMaxY()) * k);
-        const double y1 = std::round((t->size.height - s.getMinY()) * k);
-        if (x1 <= x0 || y1 <= y0) {
-            cairo_restore(cr);
-            return false;
-        }
-        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+        t->scratch = scratch;
+        t->scratchX = static_cast<int>(bx0);
+        t->scratchY = static_cast<int>(by0);
+        t->scratchBlend = blend;
+        t->cr = cairo_create(scratch->getSurface());
+    }
+    cairo_t* cr = t->cr;
+    cairo_save(cr);
+    if (scissored) {
+        cairo_rectangle(cr, x0 - t->scratchX, y0 - t->scratchY, x1 - x0, y1 - y0);
         cairo_clip(cr);
     }
+    cairo_matrix_t m = t->deviceMatrix();
     cairo_set_matrix(cr, &m);
-    cairo_set_operator(cr, operatorFor(blend));
+    // Into the clear scratch picture the shape goes as it is; its blend applies when GL lays the picture.
+    cairo_set_operator(cr, t->scratch ? CAIRO_OPERATOR_OVER : operatorFor(blend));
     return true;
 }
 
 void Renderer::endDraw() {
     Target* t = current();
-    if (t && t->cr) cairo_restore(t->cr);
+    if (!t || !t->cr) return;
+    cairo_restore(t->cr);
+    if (!t->scratch) return;
+    cairo_destroy(t->cr);
+    t->cr = nullptr;
+    cairo_surface_flush(t->scratch->getSurface());
+    t->scratch->markChanged();
+    // The scissor is already cut into the picture.
+    _gl->setScissor(false, 0, 0, 0, 0);
+    GLBackend::Blend blend = glBlendFor(t->scratchBlend);
+    // Replacing would also clear the picture's transparent rim: the shape is laid over instead.
+    if (blend == GLBackend::Blend::Replace) blend = GLBackend::Blend::Over;
+    _gl->drawPicture(t->scratch, t->scratchX, t->scratchY, blend);
+    t->scratch->release();
+    t->scratch = nullptr;
+    t->scratchX = t->scratchY = 0;
+}
+
+Vec2 Renderer::toPixels(const Vec2& nodePoint) const {
+    Target* t = current();
+    if (!t) return nodePoint;
+    const Vec2 p = t->transforms.back().apply(nodePoint);
+    return Vec2(p.x * t->pixelsPerPoint, (t->size.height - p.y) * t->pixelsPerPoint);
+}
+
+bool Renderer::applyGLScissor() {
+    Target* t = current();
+    const AffineTransform& tr = t->transforms.back();
+    const double det = static_cast<double>(tr.a) * tr.d - static_cast<double>(tr.b) * tr.c;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
+    if (t->scissors.empty()) {
+        _gl->setScissor(false, 0, 0, 0, 0);
+        return true;
+    }
+    const Rect& s = t->scissors.back();
+    if (s.size.width <= 0.f || s.size.height <= 0.f) return false;
+    const double k = t->pixelsPerPoint;
+    const int x0 = static_cast<int>(std::round(s.getMinX() * k));
+    const int x1 = static_cast<int>(std::round(s.getMaxX() * k));
+    const int y0 = static_cast<int>(std::round((t->size.height - s.getMaxY()) * k));
+    const int y1 = static_cast<int>(std::round((t->size.height - s.getMinY()) * k));
+    if (x1 <= x0 || y1 <= y0) return false;
+    _gl->setScissor(true, x0, y0, x1, y1);
+    return true;
+}
+
+void Renderer::drawImageGL(const Image* image, const Rect& sourcePixels, bool rotated, const Rect& dest, bool flipX,
+                           bool flipY, const Color4B& color, const BlendFunc& blend) {
+    if (!applyGLScissor()) return;
+    const float w = static_cast<float>(image->getWidth()), h = static_cast<float>(image->getHeight());
+    const float rx = sourcePixels.origin.x, ry = sourcePixels.origin.y;
+    const float rw = sourcePixels.size.width, rh = sourcePixels.size.height;
+    // The corners bl, br, tr, tl of dest, with (u, v) across it (v up) as the software path maps them.
+    const float us[4] = {0.f, 1.f, 1.f, 0.f};
+    const float vs[4] = {0.f, 0.f, 1.f, 1.f};
+    float corners[8];
+    float uv[8];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p =
+            toPixels(Vec2(dest.origin.x + us[i] * dest.size.width, dest.origin.y + vs[i] * dest.size.height));
+        corners[2 * i] = p.x;
+        corners[2 * i + 1] = p.y;
+        const float u = flipX ? 1.f - us[i] : us[i];
+        const float v = flipY ? 1.f - vs[i] : vs[i];
+        const float px = rotated ? rx + v * rw : rx + u * rw;
+        const float py = rotated ? ry + u * rh : ry + (1.f - v) * rh;
+        uv[2 * i] = px / w;
+        uv[2 * i + 1] = py / h;
+    }
+    _gl->drawQuad(image, corners, uv, premultiplied(color), glBlendFor(blend));
+}
+
+void Renderer::drawTrianglesGL(const std::vector<Vec2>& points, const std::vector<Color4B>& colors, bool fan,
+                               const BlendFunc& blend) {
+    if (!applyGLScissor()) return;
+    std::vector<float> pixels;
+    std::vector<Color4F> perPoint;
+    const bool one = colors.size() == 1;
+    const size_t count = points.size() - 2;
+    pixels.reserve(count * 6);
+    for (size_t k = 0; k < count; ++k) {
+        const size_t idx[3] = {fan ? 0 : k, k + 1, k + 2};
+        for (size_t i : idx) {
+            const Vec2 p = toPixels(points[i]);
+            pixels.push_back(p.x);
+            pixels.push_back(p.y);
+            if (!one) perPoint.push_back(premultiplied(colors[i]));
+        }
+    }
+    if (one) perPoint.push_back(premultiplied(colors[0]));
+    _gl->drawTriangles(pixels, perPoint, glBlendFor(blend));
 }
 
 Renderer::DrawCall& Renderer::record(const char* kind, const std::string& name, const Rect& nodeRect,
@@ -420,6 +615,10 @@ void Renderer::drawImage(const Image* image, const Rect& sourcePixels, bool rota
     record("image", name, dest, color, blend);
     if (color.a == 0 || dest.size.width == 0.f || dest.size.height == 0.f) return;
     if (sourcePixels.size.width <= 0.f || sourcePixels.size.height <= 0.f) return;
+    if (current()->gl) {
+        drawImageGL(image, sourcePixels, rotated, dest, flipX, flipY, color, blend);
+        return;
+    }
     if (!beginDraw(blend)) return;
     cairo_t* cr = current()->cr;
     cairo_surface_t* surface = image->getSurface();
@@ -492,7 +691,7 @@ void Renderer::drawPlaceholder(const Rect& dest, const std::string& name, const 
     const std::string label = shortName(name);
     record("placeholder", name, dest, color, blend);
     if (color.a == 0 || dest.size.width == 0.f || dest.size.height == 0.f) return;
-    if (!beginDraw(blend)) return;
+    if (!beginDraw(blend, dest)) return;
     cairo_t* cr = current()->cr;
     const Color4B base = placeholderColor(label);
     const Color4B fill(mul(base.r, color.r), mul(base.g, color.g), mul(base.b, color.b), color.a);
@@ -583,6 +782,12 @@ void Renderer::fillRect(const Rect& rect, const Color4B& color, const BlendFunc&
     if (!isActive()) return;
     record("rect", "", rect, color, blend);
     if (color.a == 0 && operatorFor(blend) != CAIRO_OPERATOR_SOURCE) return;
+    if (current()->gl) {
+        const Vec2 a(rect.getMinX(), rect.getMinY()), b(rect.getMaxX(), rect.getMinY());
+        const Vec2 c(rect.getMaxX(), rect.getMaxY()), d(rect.getMinX(), rect.getMaxY());
+        drawTrianglesGL({a, b, c, d}, {color}, true, blend);
+        return;
+    }
     if (!beginDraw(blend)) return;
     cairo_t* cr = current()->cr;
     setSource(cr, color);
@@ -597,7 +802,7 @@ void Renderer::fillGradient(const Rect& rect, const Color4B& start, const Color4
     DrawCall& call = record("gradient", "", rect, start, blend);
     if (_recording) call.colors = {start, end};
     if (start.a == 0 && end.a == 0) return;
-    if (!beginDraw(blend)) return;
+    if (!beginDraw(blend, rect)) return;
     cairo_t* cr = current()->cr;
     const double len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
     const double ux = len > 0 ? direction.x / len : 0.0, uy = len > 0 ? direction.y / len : -1.0;
@@ -622,7 +827,12 @@ void Renderer::drawPolygon(const std::vector<Vec2>& points, const Color4B& fill,
     recordPoints(call, points, {fill, border});
     const bool outline = borderWidth > 0.f && border.a > 0;
     if (fill.a == 0 && !outline) return;
-    if (!beginDraw(blend)) return;
+    const Rect inner = boundsOf(points);
+    const float reach = outline ? borderWidth * 4.f : 0.f;  // a miter may reach past the corner
+    if (!beginDraw(blend, Rect(inner.origin.x - reach, inner.origin.y - reach, inner.size.width + 2 * reach,
+                               inner.size.height + 2 * reach))) {
+        return;
+    }
     cairo_t* cr = current()->cr;
     cairo_move_to(cr, points[0].x, points[0].y);
     for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
@@ -653,7 +863,7 @@ void Renderer::drawSegment(const Vec2& from, const Vec2& to, float radius, const
     DrawCall& call = record("segment", "", bounds, color, blend);
     recordPoints(call, {from, to}, {color});
     if (color.a == 0 || radius <= 0.f) return;
-    if (!beginDraw(blend)) return;
+    if (!beginDraw(blend, bounds)) return;
     cairo_t* cr = current()->cr;
     setSource(cr, color);
     cairo_set_line_width(cr, 2.0 * radius);
@@ -670,7 +880,7 @@ void Renderer::drawDot(const Vec2& center, float radius, const Color4B& color, c
         record("dot", "", Rect(center.x - radius, center.y - radius, 2 * radius, 2 * radius), color, blend);
     recordPoints(call, {center}, {color});
     if (color.a == 0 || radius <= 0.f) return;
-    if (!beginDraw(blend)) return;
+    if (!beginDraw(blend, Rect(center.x - radius, center.y - radius, 2 * radius, 2 * radius))) return;
     cairo_t* cr = current()->cr;
     setSource(cr, color);
     cairo_arc(cr, center.x, center.y, radius, 0.0, 2.0 * M_PI);
@@ -709,6 +919,10 @@ void Renderer::drawTriangles(const std::vector<Vec2>& points, const std::vector<
         anyVisible = anyVisible || colorAt(i).a > 0;
     }
     if (!anyVisible) return;
+    if (current()->gl) {
+        drawTrianglesGL(points, colors, fan, blend);
+        return;
+    }
     if (!beginDraw(blend)) return;
     cairo_t* cr = current()->cr;
     const size_t count = points.size() - 2;
@@ -776,7 +990,20 @@ void Renderer::drawText(const std::string& text, const Rect& box, float fontSize
     if (!isActive()) return;
     record("text", text, box, color, kBlendFuncAlphaNonPremultiplied);
     if (text.empty() || color.a == 0 || fontSize <= 0.f) return;
-    if (!beginDraw(kBlendFuncAlphaNonPremultiplied)) return;
+    // A line may be wider than its box and the glyphs reach past the line: room for both.
+    size_t longest = 0;
+    for (size_t start = 0; start <= text.size();) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) nl = text.size();
+        longest = std::max(longest, nl - start);
+        start = nl + 1;
+    }
+    const float reachX =
+        std::max(0.f, fontSize * static_cast<float>(longest) - std::fabs(box.size.width)) / 2.f + fontSize;
+    const float reachY = fontSize;
+    const Rect room(std::min(box.getMinX(), box.getMaxX()) - reachX, std::min(box.getMinY(), box.getMaxY()) - reachY,
+                    std::fabs(box.size.width) + 2 * reachX, std::fabs(box.size.height) + 2 * reachY);
+    if (!beginDraw(kBlendFuncAlphaNonPremultiplied, room)) return;
     drawLabelText(current()->cr, text, box, fontSize, color, hAlignment);
     endDraw();
 }

@@ -1,5 +1,11 @@
 #pragma once
-// The software renderer: draws the visited scene into an RGBA image with Cairo.
+// The renderer: draws the visited scene into an RGBA image, with Cairo (software) or, when a GL ES 2 context
+// was current at the start, with GL (useGL, GLBackend): the same calls, stacks and record either way.
+//
+// With GL, pictures, rectangles and triangles are drawn by GL as textured or coloured triangles; text,
+// placeholder boxes, gradients, polygons, segments and dots are drawn by Cairo into a small transparent
+// picture the size of their pixels on the target (inside the scissor) and that picture is laid on the target
+// by GL with the primitive's blend, so that both renderers share one way of shaping them.
 //
 // Drawing only happens while a target is bound (a snapshot, a render texture, a screen capture);
 // otherwise every draw call returns at once, so a frame's logic never depends on whether anything is
@@ -28,6 +34,7 @@ typedef struct _cairo cairo_t;
 
 namespace qx {
 
+class GLBackend;
 class Image;
 
 class Renderer {
@@ -92,6 +99,13 @@ public:
     // the block centred vertically; hAlignment 0 left, 1 centre, 2 right. fontSize in node units.
     void drawText(const std::string& text, const Rect& box, float fontSize, const Color4B& color, int hAlignment);
 
+    // ---- GL ----------------------------------------------------------------------------------------
+    // Every target bound from now on is drawn by the backend (chosen once, at the start); null: software.
+    void useGL(GLBackend* backend);
+    GLBackend* getGL() const { return _gl; }
+    // The screen as the target (GL only; nothing without a backend): a frame's picture, not read back.
+    void beginScreen(const Size& sizeInPoints, float pixelsPerPoint);
+
     // ---- record ----------------------------------------------------------------------------------
     struct DrawCall {
         std::string kind;  // "image", "placeholder", "rect", "gradient", "polygon", "segment", "dot",
@@ -119,8 +133,18 @@ private:
     Target* current() const { return _targets.empty() ? nullptr : _targets.back(); }
     // Saves the Cairo state, applies the scissor and the node matrix and the blend; false (state
     // restored) when nothing can be drawn (no pixels, empty scissor, degenerate transform).
-    bool beginDraw(const BlendFunc& blend);
+    // With GL, nodeBounds (node space, with the reach of outlines) is where the primitive may draw: Cairo
+    // draws into a picture of that part of the target, laid on it by endDraw.
+    bool beginDraw(const BlendFunc& blend, const Rect& nodeBounds = Rect());
     void endDraw();
+    // The current node's point in target pixels (y down).
+    Vec2 toPixels(const Vec2& nodePoint) const;
+    // The GL scissor of the innermost target; false when nothing can be drawn.
+    bool applyGLScissor();
+    void drawImageGL(const Image* image, const Rect& sourcePixels, bool rotated, const Rect& dest, bool flipX,
+                     bool flipY, const Color4B& color, const BlendFunc& blend);
+    void drawTrianglesGL(const std::vector<Vec2>& points, const std::vector<Color4B>& colors, bool fan,
+                         const BlendFunc& blend);
     DrawCall& record(const char* kind, const std::string& name, const Rect& nodeRect, const Color4B& color,
                      const BlendFunc& blend);
     void recordPoints(DrawCall& call, const std::vector<Vec2>& nodePoints, const std::vector<Color4B>& colors);
@@ -130,6 +154,7 @@ private:
                        int hAlignment);
 
     std::vector<Target*> _targets;
+    GLBackend* _gl = nullptr;
     bool _recording = false;
     std::vector<DrawCall> _calls;
 };

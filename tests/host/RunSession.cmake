@@ -1,6 +1,7 @@
 # One session of the host as a new installation (its folder emptied first): cmake -DHOST=... [-DSEED=...]
 # -DMAX_FRAMES=... -DPACKAGE=... -DSCRIPT=... -DOUT=... -P RunSession.cmake. Without SEED the host draws from
-# its own default seed, as scripts/run.sh runs it. Fails when the host does.
+# its own default seed, as scripts/run.sh runs it. Fails when the host does. -DEXTRA=--gl adds the host's
+# option; its exit code 77 (no EGL context) prints the SKIPPED line the GL ctests skip on.
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 set(seed_args)
@@ -14,8 +15,12 @@ if(DEFINED PEAK_RSS_MB AND NOT PEAK_RSS_MB STREQUAL "")
 endif()
 execute_process(
   COMMAND "${HOST}" --quiet ${seed_args} ${ceiling_args} --max-frames "${MAX_FRAMES}" --package "${PACKAGE}"
-    --data-dir "${OUT}/data" --snapshots "${OUT}" --script "${SCRIPT}"
+    --data-dir "${OUT}/data" --snapshots "${OUT}" --script "${SCRIPT}" ${EXTRA}
   RESULT_VARIABLE result)
+if(result EQUAL 77)
+  message("SKIPPED: no EGL context for ${EXTRA} on this machine (Mesa's libegl-mesa0 is missing?)")
+  return()
+endif()
 if(NOT result EQUAL 0)
   if(seed_args)
     message(FATAL_ERROR "the session of seed ${SEED} failed (${result}); its snapshots are in ${OUT}")

@@ -32,6 +32,11 @@ JNIEXPORT void JNICALL Java_com_kestrova_quorvex_engine_QxRenderer_nativeInit(JN
     qx::engine::rendererStart(w, h);
 }
 
+JNIEXPORT void JNICALL Java_com_kestrova_quorvex_engine_QxRenderer_nativeOnSurfaceChanged(JNIEnv*, jclass, jint w,
+                                                                                          jint h) {
+    qx::engine::surfaceChanged(w, h);
+}
+
 JNIEXPORT void JNICALL Java_com_kestrova_quorvex_engine_QxRenderer_nativeRender(JNIEnv*, jclass) {
     qx::engine::renderFrame();
 }
