@@ -37,6 +37,12 @@ class GLRendererTest : public qxtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+#if defined(__SANITIZE_THREAD__)
+        // Mesa's drawing threads live as long as the process, and ThreadSanitizer lets no process that has them
+        // fork: the store's kill tests, which share this binary's process in the sanitizer tree, would die.
+        // These tests run in the release and AddressSanitizer trees.
+        GTEST_SKIP() << "GL is not tested under ThreadSanitizer (Mesa's threads and the forking tests)";
+#endif
         std::string whyNot;
         _context.reset(qx::HeadlessGLContext::create(&whyNot));
         if (!_context) GTEST_SKIP() << "no EGL context: " << whyNot;
@@ -52,7 +58,9 @@ protected:
         _context.reset();
         EngineTest::TearDown();
     }
-    void useGL(bool on) { qx::Renderer::getInstance()->useGL(on ? _backend : nullptr); }
+    void useGL(bool on) {
+        qx::Renderer::getInstance()->useGL(on ? _backend : nullptr);
+    }
 
     // A scene of every kind of primitive: a tinted picture, a picture turned in an atlas, a colour layer
     // behind, shapes, a label, a clipped picture and a render texture's picture.
