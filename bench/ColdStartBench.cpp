@@ -9,8 +9,6 @@
 // temporary one.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +22,7 @@
 #include <vector>
 
 #include "BenchGame.h"
-
-extern char** environ;
+#include "HostProcess.h"
 
 // The build gives the host's path; without a host there is nothing to time.
 #ifdef QX_HOST_PATH
@@ -35,21 +32,8 @@ namespace fs = std::filesystem;
 
 // Runs the host with the arguments, its output discarded; its exit status, or -1 when it did not run.
 int runHost(const std::vector<std::string>& arguments) {
-    std::vector<std::string> all{QX_HOST_PATH};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    if (!bench::runHostProcess(QX_HOST_PATH, arguments, &status)) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

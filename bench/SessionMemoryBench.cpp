@@ -6,8 +6,6 @@
 // difference between them most. $QX_BENCH_HOST names another host to run instead (the build before a change).
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,8 +18,7 @@
 #include <vector>
 
 #include "BenchGame.h"
-
-extern char** environ;
+#include "HostProcess.h"
 
 #ifdef QX_HOST_PATH
 namespace {
@@ -33,22 +30,9 @@ namespace fs = std::filesystem;
 double peakRssOfHost(const std::vector<std::string>& arguments, bool mustSucceed) {
     // $QX_BENCH_HOST runs another build's host (the code before a change, measured beside it).
     const char* other = std::getenv("QX_BENCH_HOST");
-    std::vector<std::string> all{other && *other ? other : QX_HOST_PATH};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1.0;
     int status = 0;
     struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid) return -1.0;
+    if (!bench::runHostProcess(other && *other ? other : QX_HOST_PATH, arguments, &status, &usage)) return -1.0;
     if (mustSucceed && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) return -1.0;
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
