@@ -25,16 +25,8 @@ void toRGBA(cairo_surface_t* surface, int width, int height, std::vector<uint8_t
     for (int row = 0; row < height; ++row) {
         const unsigned char* line = data + static_cast<size_t>(row) * stride;
         for (int col = 0; col < width; ++col, o += 4) {
-            if (rgb565) {
-                const uint32_t p = reinterpret_cast<const uint16_t*>(line)[col];
-                const uint32_t r = (p >> 11) & 0x1f, g = (p >> 5) & 0x3f, b = p & 0x1f;
-                o[0] = static_cast<uint8_t>((r << 3) | (r >> 2));
-                o[1] = static_cast<uint8_t>((g << 2) | (g >> 4));
-                o[2] = static_cast<uint8_t>((b << 3) | (b >> 2));
-                o[3] = 0xff;
-                continue;
-            }
-            const uint32_t w = reinterpret_cast<const uint32_t*>(line)[col];
+            const uint32_t w = rgb565 ? Image::argbOf565(reinterpret_cast<const uint16_t*>(line)[col])
+                                      : reinterpret_cast<const uint32_t*>(line)[col];
             o[0] = static_cast<uint8_t>(w >> 16);
             o[1] = static_cast<uint8_t>(w >> 8);
             o[2] = static_cast<uint8_t>(w);

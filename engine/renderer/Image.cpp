@@ -31,9 +31,7 @@ inline uint32_t packPremultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 inline uint32_t premultipliedAt(const uint8_t* pixels, int stride, bool rgb565, int x, int y) {
     const uint8_t* row = pixels + static_cast<size_t>(y) * stride;
     if (!rgb565) return reinterpret_cast<const uint32_t*>(row)[x];
-    const uint32_t p = reinterpret_cast<const uint16_t*>(row)[x];
-    const uint32_t r = (p >> 11) & 0x1f, g = (p >> 5) & 0x3f, b = p & 0x1f;
-    return 0xff000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+    return Image::argbOf565(reinterpret_cast<const uint16_t*>(row)[x]);
 }
 
 // What Cairo makes of an opaque ARGB32 pixel in a 5-6-5 target: the top bits of each channel.

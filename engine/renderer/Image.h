@@ -58,6 +58,12 @@ public:
     // device's RGB565 texture holds them). False, unchanged, for a picture with alpha or already reduced.
     bool reduceToRgb565();
     bool isRgb565() const;
+    // One RGB565 pixel as the opaque premultiplied ARGB32 word Cairo draws it as: each channel's high bits
+    // repeated into its low ones.
+    static uint32_t argbOf565(uint16_t p) {
+        const uint32_t r = (p >> 11) & 0x1f, g = (p >> 5) & 0x3f, b = p & 0x1f;
+        return 0xff000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+    }
     // Straight RGBA of one pixel, x and y in pixels from the top-left (transparent outside or for
     // placeholders).
     Color4B getPixel(int x, int y) const;

@@ -176,10 +176,7 @@ cairo_surface_t* tintedCopy(cairo_surface_t* source, int x, int y, int w, int h,
             uint32_t p = 0;
             if (rgb565) {
                 // An opaque RGB565 picture, widened as Cairo draws it.
-                const uint32_t q = reinterpret_cast<const uint16_t*>(sdata + sy * sstride)[sx];
-                const uint32_t r5 = (q >> 11) & 0x1f, g6 = (q >> 5) & 0x3f, b5 = q & 0x1f;
-                p = 0xff000000u | (((r5 << 3) | (r5 >> 2)) << 16) | (((g6 << 2) | (g6 >> 4)) << 8) |
-                    ((b5 << 3) | (b5 >> 2));
+                p = Image::argbOf565(reinterpret_cast<const uint16_t*>(sdata + sy * sstride)[sx]);
             } else {
                 p = reinterpret_cast<const uint32_t*>(sdata + sy * sstride)[sx];
             }
