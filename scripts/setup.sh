@@ -12,7 +12,7 @@ PACKAGES=(
   libbox2d-dev libsqlite3-dev libpugixml-dev libcjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libbsd-dev
   libpng-dev libjpeg-dev libfreetype-dev libcairo2-dev zlib1g-dev libzip-dev libsndfile1-dev
-  libegl-dev libgles-dev libegl-mesa0
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   fonts-dejavu-core python3-cairo wamerican graphviz clang-format
   openjdk-17-jdk-headless
 )
