@@ -129,19 +129,27 @@ int AppSettings::getStageBalanceUnlockByStage(const std::string& tag) {
 }
 
 void AppSettings::checkMachinesLockedState(double balance) {
-    bool wrote = false;
-    for (const MachineLockRow& row : MachineLockTable::rows()) {
+    // Every balance save comes here: the keys are made once, not twice a row at every save.
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> made;
+        for (const MachineLockRow& row : MachineLockTable::rows()) made.emplace_back(row.flagKey);
+        return made;
+    }();
+    const std::vector<MachineLockRow>& rows = MachineLockTable::rows();
+    bool reached = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const MachineLockRow& row = rows[i];
         // "At least": a balance equal to the threshold opens the machine. NaN opens nothing.
         if (!row.balanceGated || !(balance >= static_cast<double>(row.balanceThreshold))) continue;
-        if (store()->getBoolForKey(row.flagKey, true)) {
-            if (row.eventText) DataTools::logEvent(row.eventText);
-            if (row.logLine) SmartLogger::log("%s", row.logLine);
-        }
-        // Never locked again by a lower balance; rewritten on every call that reaches the threshold.
-        store()->setBoolForKey(row.flagKey, false);
-        wrote = true;
+        // Never locked again by a lower balance. A flag read as false is stored as the bool false already (any
+        // other type reads as the default, true), so writing it again would change nothing.
+        reached = true;
+        if (!store()->getBoolForKey(keys[i], true)) continue;
+        if (row.eventText) DataTools::logEvent(row.eventText);
+        if (row.logLine) SmartLogger::log("%s", row.logLine);
+        store()->setBoolForKey(keys[i], false);
     }
-    if (wrote) store()->flush();
+    if (reached) store()->flush();
 }
 
 // ---- per-machine lock flags -------------------------------------------------------------------------------

@@ -407,8 +407,10 @@ void BaseStage::requestSymbolRatesFromServer(const std::string& currency) {
     if (!m_pSymbolRatesService) return;
     m_pSymbolRatesService->setOddsRequestLines(m_nNumberOfBetLines);
 
+    // The odds request and the two feature polls go out together: the common fields are built once for the three.
+    const std::map<std::string, std::string> common = AppSettings::getDefaultServerParams();
     const std::map<std::string, std::string> params =
-        m_pSymbolRatesService->oddsRequestFields(m_dBet, currency, m_nNumberOfBetLines);
+        m_pSymbolRatesService->oddsRequestFields(common, m_dBet, currency, m_nNumberOfBetLines);
 
     // The hub posts the reply under the theme tag; the stage observes it only while it is open, so a reply
     // that comes after the machine was left reaches nobody.
@@ -418,8 +420,8 @@ void BaseStage::requestSymbolRatesFromServer(const std::string& currency) {
     TaskManager* hub = TaskManager::getTaskManager();
     hub->requestServerConstants(g_baseApiUrl + "getgameconstants.php", Tools::mapToPOST(params), m_sThemeTag, hub,
                                 callfuncO_selector(TaskManager::postNotificationResponse));
-    m_pSymbolRatesService->pollServerForCardDrawProbability();
-    m_pSymbolRatesService->pollServerForMagicalChestParams();
+    m_pSymbolRatesService->pollServerForCardDrawProbability(common);
+    m_pSymbolRatesService->pollServerForMagicalChestParams(common);
 }
 
 void BaseStage::responseLoadSymbolRates(Ref* reply) {

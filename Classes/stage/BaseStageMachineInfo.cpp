@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <typeinfo>
 
 #include "data/AppSettings.h"
 #include "data/Array.h"
@@ -325,7 +326,10 @@ std::vector<int> BaseStage::getSymbolTypes() {
 
 SymbolInfo* BaseStage::getSymbolInfoAt(int type) const {
     if (!m_pSymbolInfoArray || type < 0 || static_cast<size_t>(type) >= m_pSymbolInfoArray->count()) return nullptr;
-    return dynamic_cast<SymbolInfo*>(m_pSymbolInfoArray->objectAtIndex(static_cast<size_t>(type)));
+    Ref* entry = m_pSymbolInfoArray->objectAtIndex(static_cast<size_t>(type));
+    // Asked for every symbol placed: a record of the class itself (every table's) needs no walk of the classes.
+    if (entry && typeid(*entry) == typeid(SymbolInfo)) return static_cast<SymbolInfo*>(entry);
+    return dynamic_cast<SymbolInfo*>(entry);
 }
 
 void BaseStage::reloadPayTableValuesAtSymbolInfoArray() {

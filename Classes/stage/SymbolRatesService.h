@@ -168,6 +168,10 @@ public:
     // as a float), the lines, the device, the spins since launch, the theme, the currency word ("coins" or
     // "gems"), the odds id and the constant-reels flag.
     std::map<std::string, std::string> oddsRequestFields(double bet, const std::string& currency, int lines) const;
+    // The same on the common fields of every request (AppSettings::getDefaultServerParams) built by the caller:
+    // a stage's poll sends three requests, which share one build of them.
+    std::map<std::string, std::string> oddsRequestFields(std::map<std::string, std::string> common, double bet,
+                                                         const std::string& currency, int lines) const;
     // The odds request of a machine that is no reel stage (the grid machines): sent from here, its reply read
     // here (under a notification of this service's own, so it reaches no other machine); a gem bet asks for
     // "gems", any other currency "coins".
@@ -178,6 +182,9 @@ public:
     virtual void pollServerForBehindReelsParams();
     virtual void pollServerForCardDrawProbability();
     virtual void pollServerForMagicalChestParams();
+    // The two polls on common fields the caller built for its own request of the same moment.
+    void pollServerForCardDrawProbability(std::map<std::string, std::string> common);
+    void pollServerForMagicalChestParams(std::map<std::string, std::string> common);
     virtual void responsePollServerForBehindReelsParams(qx::Ref* reply);
     virtual void responsePollServerForCardDrawProbability(qx::Ref* reply);
     virtual void responsePollServerForMagicalChestParams(qx::Ref* reply);

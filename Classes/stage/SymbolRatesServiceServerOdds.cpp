@@ -292,7 +292,10 @@ void SymbolRatesService::pollServerForBehindReelsParams() {
 }
 
 void SymbolRatesService::pollServerForCardDrawProbability() {
-    std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
+    pollServerForCardDrawProbability(AppSettings::getDefaultServerParams());
+}
+
+void SymbolRatesService::pollServerForCardDrawProbability(std::map<std::string, std::string> params) {
     params["version"] = Tools::getVersionApp();
     params["coins"] = coinsWithSixDecimals();
     TaskManager::getTaskManager()->requestServerConstants(
@@ -301,7 +304,10 @@ void SymbolRatesService::pollServerForCardDrawProbability() {
 }
 
 void SymbolRatesService::pollServerForMagicalChestParams() {
-    std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
+    pollServerForMagicalChestParams(AppSettings::getDefaultServerParams());
+}
+
+void SymbolRatesService::pollServerForMagicalChestParams(std::map<std::string, std::string> params) {
     params["version"] = Tools::getVersionApp();
     params["coins"] = coinsWithSixDecimals();
     params["theme"] = g_sCurrentTheme;
@@ -412,11 +418,16 @@ void SymbolRatesService::responsePollServerForMagicalChestParams(Ref* reply) {
 
 std::map<std::string, std::string> SymbolRatesService::oddsRequestFields(double bet, const std::string& currency,
                                                                          int lines) const {
+    return oddsRequestFields(AppSettings::getDefaultServerParams(), bet, currency, lines);
+}
+
+std::map<std::string, std::string> SymbolRatesService::oddsRequestFields(std::map<std::string, std::string> params,
+                                                                         double bet, const std::string& currency,
+                                                                         int lines) const {
     char coins[64];
     char betText[64];
     std::snprintf(coins, sizeof coins, "%.1f", g_rMyBalance);
     std::snprintf(betText, sizeof betText, "%.1f", static_cast<double>(static_cast<float>(bet)));
-    std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
     params["coins"] = coins;
     // One max-bet spin is already more experience than an int holds: the sum goes out whole, as 64 bits.
     params["score"] = std::to_string(Tools::roundedToLongLong(g_rSumTotalBet));

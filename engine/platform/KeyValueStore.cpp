@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -417,8 +418,16 @@ void KeyValueStore::handOverLocked(bool wait) {
     mergeChanges(_queued, _handoff);
     _queuedSeq = _handoffSeq;
     _writerFailing = false;
+    ++_gatheredFlushes;
+    // A waiting caller always wakes it; a flush only a sleeping writer, or one whose gathering is full.
+    bool wake = wait;
+    if (!_writerWakePending && (_writerAsleep || (_writerGathering && _gatheredFlushes >= FLUSH_GATHER_COUNT))) {
+        _writerWakePending = true;
+        ++_writerWakes;
+        wake = true;
+    }
     writer.unlock();
-    _writerCond.notify_all();
+    if (wake) _writerCond.notify_all();
 }
 
 bool KeyValueStore::commitChanges(const Changes& changes) {
@@ -514,9 +523,12 @@ void KeyValueStore::waitUntilWritten() {
         handOverLocked(true);
     }
     std::unique_lock<std::mutex> writer(_writerMutex);
+    ++_writerHurry;
+    _writerCond.notify_all();
     _writerCond.wait(writer, [this] {
         return !_writerRunning || (_queued.empty() && _jobs.empty() && _writerIdle) || _writerFailing;
     });
+    --_writerHurry;
 }
 
 void KeyValueStore::waitForBackgroundCheckpoints() {
@@ -526,10 +538,13 @@ void KeyValueStore::waitForBackgroundCheckpoints() {
         handOverLocked(true);
     }
     std::unique_lock<std::mutex> writer(_writerMutex);
+    ++_writerHurry;
+    _writerCond.notify_all();
     _writerCond.wait(writer, [this] {
         return !_writerRunning || _writerFailing ||
                (_queued.empty() && _jobs.empty() && _writerIdle && !checkpointDue());
     });
+    --_writerHurry;
 }
 
 void KeyValueStore::pauseBackgroundCheckpoints() {
@@ -576,6 +591,19 @@ uint64_t KeyValueStore::getBackgroundCheckpointCount() const {
     return _ckptCount;
 }
 
+void KeyValueStore::setFlushGatherTime(int ms) {
+    {
+        std::lock_guard<std::mutex> writer(_writerMutex);
+        _gatherMs = ms > 0 ? ms : 0;
+    }
+    _writerCond.notify_all();
+}
+
+uint64_t KeyValueStore::getWriterWakeCount() const {
+    std::lock_guard<std::mutex> writer(_writerMutex);
+    return _writerWakes;
+}
+
 int KeyValueStore::walHook(void* self, sqlite3*, const char*, int pages) {
     // Runs inside a commit, on the thread that commits (the writer, or an open).
     static_cast<KeyValueStore*>(self)->_walPages = pages;
@@ -595,6 +623,9 @@ void KeyValueStore::startWriterLocked() {
         _queuedSeq = _committedSeq = _checkpointedSeq = _seq;
         _writerStop = _writerDrain = _writerFailing = _drainCheckpointed = false;
         _writerIdle = true;
+        _writerAsleep = _writerGathering = _writerWakePending = false;
+        _gatheredFlushes = 0;
+        _writerWakes = 0;
         _ckptWaitsForCommit = false;
         _ckptCount = 0;
         _writerRunning = true;
@@ -648,14 +679,29 @@ void KeyValueStore::writerLoop() {
     Changes batch;
     bool reportedFailure = false;
     std::unique_lock<std::mutex> writer(_writerMutex);
+    const auto stopsNow = [this] { return _writerStop && (!_writerDrain || _queued.empty() || _writerFailing); };
     for (;;) {
         _writerIdle = true;
         _writerCond.notify_all();
+        _writerAsleep = true;
         _writerCond.wait(writer, [this] {
             return _writerStop || !_jobs.empty() || (!_queued.empty() && !_writerFailing) || checkpointDue();
         });
-        if (_writerStop && (!_writerDrain || _queued.empty() || _writerFailing)) break;
+        _writerAsleep = false;
+        _writerWakePending = false;
+        if (stopsNow()) break;
         _writerIdle = false;
+        if (!_queued.empty() && _jobs.empty() && !_writerStop && _writerHurry == 0 && _gatherMs > 0) {
+            // The flushes of the next moments go into this commit: the ones of a frame come close together.
+            _writerGathering = true;
+            _writerCond.wait_for(writer, std::chrono::milliseconds(_gatherMs), [this] {
+                return _writerStop || !_jobs.empty() || _writerHurry > 0 || _gatheredFlushes >= FLUSH_GATHER_COUNT;
+            });
+            _writerGathering = false;
+            _writerWakePending = false;
+            if (stopsNow()) break;
+        }
+        _gatheredFlushes = 0;
         const uint64_t seq = _queuedSeq;
         batch.swap(_queued);
         std::vector<std::function<void(bool)>> jobs;

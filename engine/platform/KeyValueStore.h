@@ -15,6 +15,10 @@
 //    the store's connection, then commits them into the file (WAL mode, synchronous=NORMAL) and checkpoints
 //    the WAL into the main file whenever it passes a threshold. Nothing that syncs the disk or checkpoints
 //    runs in flush(): every setter of the game flushes, on the rendering thread.
+//  - A flush wakes the writer only when it sleeps: once awake it gathers the flushes of the next
+//    FLUSH_GATHER_MS (or FLUSH_GATHER_COUNT of them) into one commit, and the flushes meanwhile make no system
+//    call to wake it. Whoever waits for the writer (waitUntilWritten(), checkpointNow(), a close) cuts the
+//    gathering short. The redo log has every flush already: the gathering delays only the commit into the file.
 //  - The writer checkpoints between its own commits, so a checkpoint always completes and the WAL is
 //    reused from its start, however fast the writes come. A redo log is emptied once a checkpoint has put
 //    all it holds into the main file; flushes go to the other one meanwhile, so neither grows without end.
@@ -100,6 +104,9 @@ public:
     static constexpr int DEFAULT_CHECKPOINT_PAGES = 1000;
     // Redo log size past which flushes move to the other log (once the writer has emptied it).
     static constexpr size_t REDO_LOG_SWITCH_BYTES = 1 << 20;
+    // How long the woken writer gathers flushes before it commits them, and how many end the gathering sooner.
+    static constexpr int FLUSH_GATHER_MS = 16;
+    static constexpr int FLUSH_GATHER_COUNT = 64;
 
     // One stored value: bool, int32_t, int64_t, float, double or text (the KeyValueType of its index + 1).
     using Value = std::variant<bool, int32_t, int64_t, float, double, std::string>;
@@ -190,6 +197,10 @@ public:
     void setCheckpointThreshold(int pages);
     // Background checkpoints completed since open (for tests and benchmarks).
     uint64_t getBackgroundCheckpointCount() const;
+    // How long the woken writer gathers flushes (tests and benchmarks lengthen it; 0 commits each at once).
+    void setFlushGatherTime(int ms);
+    // Flushes that woke the writer since open (a wake is a system call on the flushing thread).
+    uint64_t getWriterWakeCount() const;
 
 private:
     struct Pending {
@@ -311,6 +322,13 @@ private:
     uint64_t _checkpointedSeq = 0;
     bool _writerFailing = false;  // a failed commit waits for new work (or the stop) to try again
     bool _writerIdle = true;
+    bool _writerAsleep = false;       // in its wait for work: a handover wakes it
+    bool _writerGathering = false;    // awake, gathering flushes for its next commit
+    bool _writerWakePending = false;  // woken, and not yet running: no second wake
+    int _gatheredFlushes = 0;         // handovers since the writer last took the queue
+    int _writerHurry = 0;             // callers waiting for the writer: no gathering while > 0
+    int _gatherMs = FLUSH_GATHER_MS;
+    uint64_t _writerWakes = 0;
     std::vector<std::function<void(bool)>> _jobs;
     int _walPages = 0;  // after the writer's last commit
     int _ckptHold = 0;  // while > 0 the writer starts no background checkpoint

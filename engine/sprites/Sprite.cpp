@@ -128,7 +128,8 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::setTexture(Texture2D* texture) {
     if (texture == _texture) return;
-    auto* batch = dynamic_cast<SpriteBatchNode*>(getParent());
+    // Most scenes hold no batch node at all: then the parent is none, and is not looked into.
+    auto* batch = SpriteBatchNode::liveCount() > 0 ? dynamic_cast<SpriteBatchNode*>(getParent()) : nullptr;
     if (batch && texture != batch->getTexture()) {
         log("Sprite::setTexture - refused: the sprite is in a batch node of another texture");
         return;

@@ -1,11 +1,26 @@
 #include "sprites/SpriteBatchNode.h"
 
+#include <atomic>
+
 #include "base/Log.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 
 namespace qx {
+namespace {
+
+std::atomic<int> g_liveBatchNodes{0};
+
+}  // namespace
+
+SpriteBatchNode::SpriteBatchNode() {
+    g_liveBatchNodes.fetch_add(1, std::memory_order_relaxed);
+}
+
+int SpriteBatchNode::liveCount() {
+    return g_liveBatchNodes.load(std::memory_order_relaxed);
+}
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& filename, unsigned int capacity) {
     SpriteBatchNode* node = new (std::nothrow) SpriteBatchNode();
@@ -46,6 +61,7 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, unsigned int capacity)
 }
 
 SpriteBatchNode::~SpriteBatchNode() {
+    g_liveBatchNodes.fetch_sub(1, std::memory_order_relaxed);
     QX_SAFE_RELEASE(_texture);
 }
 

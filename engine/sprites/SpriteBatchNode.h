@@ -34,8 +34,12 @@ public:
     using Node::addChild;
     void addChild(Node* child, int zOrder, int tag) override;
 
+    // Batch nodes alive in the process: while there are none, no node is one, and a sprite that changes its
+    // picture need not ask what its parent is.
+    static int liveCount();
+
 protected:
-    SpriteBatchNode() = default;
+    SpriteBatchNode();
 
 private:
     Texture2D* _texture = nullptr;

@@ -905,6 +905,33 @@ TEST_F(KeyValueStoreTest, BackToBackWritesKeepTheWalAndTheLogsBounded) {
     EXPECT_EQ(logBytes(), 0u);
 }
 
+// Waking the writer is a system call on the flushing thread: a burst of flushes wakes it when it sleeps and when
+// a gathering is full, not at every flush. The gathering is made longer than the case, so only the count ends
+// it and the wakes do not hang on the machine's speed; the wait at the end cuts the last one short.
+TEST_F(KeyValueStoreTest, ABurstOfFlushesWakesTheWriterOncePerGathering) {
+    constexpr int kFlushes = 640;
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(_path));
+        store.setFlushGatherTime(600000);
+        for (int i = 0; i < kFlushes; ++i) {
+            store.setIntegerForKey("k" + std::to_string(i), i);
+            ASSERT_TRUE(store.flush());
+        }
+        // At most one wake of a sleeping writer and one of a full gathering per FLUSH_GATHER_COUNT flushes.
+        EXPECT_LE(store.getWriterWakeCount(), 2u * (1u + kFlushes / KeyValueStore::FLUSH_GATHER_COUNT));
+        store.waitUntilWritten();
+        {
+            KeyValueStore other;
+            ASSERT_TRUE(other.open(_path));
+            EXPECT_EQ(other.getIntegerForKey("k" + std::to_string(kFlushes - 1), -1), kFlushes - 1);
+        }
+    }
+    KeyValueStore reopened;
+    ASSERT_TRUE(reopened.open(_path));
+    for (int i = 0; i < kFlushes; ++i) ASSERT_EQ(reopened.getIntegerForKey("k" + std::to_string(i), -1), i);
+}
+
 // A checkpoint that empties the log flushes went to moves them to the other log: a flush after it is in
 // that log and survives a kill, with the WAL gone too.
 TEST_F(KeyValueStoreTest, AFlushAfterACheckpointThatEmptiedTheCurrentLogSurvivesAKill) {

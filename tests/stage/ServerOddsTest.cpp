@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/SymbolType.h"
+#include "data/Wallet.h"
 #include "stage/EvaluationStage.h"
 #include "stage/SymbolRatesService.h"
 #include "support/GameTest.h"
@@ -57,6 +59,46 @@ TEST_F(OddsRequestTest, ExperienceBeyondAnIntGoesOutWhole) {
     stage->loadSymbolRatesFromServer();
     ASSERT_TRUE(advanceUntil([this] { return server.requestCount("getgameconstants.php") >= 2; }));
     EXPECT_EQ(server.requestsTo("getgameconstants.php").at(1).field("score"), "1235") << "halves away from zero";
+}
+
+// The odds poll sends three requests from one build of the common fields: each carries all of them, with the
+// values of that moment, beside its own fields.
+TEST_F(OddsRequestTest, TheOddsRequestAndItsTwoPollsCarryTheCommonFieldsAndTheirOwn) {
+    ASSERT_TRUE(drainRequests());
+    const char* const endpoints[] = {"getgameconstants.php", "getcarddrawodds.php", "getmagicalchestparams.php"};
+    size_t before[3];
+    for (int i = 0; i < 3; ++i) before[i] = server.requestCount(endpoints[i]);
+    Wallet::putBalance(7654.25, "test");
+    stage->loadSymbolRatesFromServer();
+    ASSERT_TRUE(advanceUntil([&] {
+        for (int i = 0; i < 3; ++i) {
+            if (server.requestCount(endpoints[i]) <= before[i]) return false;
+        }
+        return true;
+    }));
+    const std::map<std::string, std::string> common = AppSettings::getDefaultServerParams();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(endpoints[i]);
+        const qxtest::LocalGameServer::Request request = server.requestsTo(endpoints[i]).at(before[i]);
+        for (const auto& [key, value] : common) {
+            EXPECT_EQ(request.fieldCount(key), 1u) << key;
+            if (key != "device_time") {
+                EXPECT_EQ(request.field(key), value) << key;
+            }
+        }
+        EXPECT_EQ(request.field("balance"), "7654.2");
+    }
+    const auto odds = server.requestsTo(endpoints[0]).at(before[0]);
+    EXPECT_EQ(odds.field("coins"), "7654.2");
+    EXPECT_EQ(odds.field("lines"), std::to_string(stage->getNumberOfBetLines()));
+    EXPECT_EQ(odds.field("currency"), "coins");
+    const auto card = server.requestsTo(endpoints[1]).at(before[1]);
+    EXPECT_EQ(card.field("coins"), "7654.250000");
+    EXPECT_EQ(card.field("version"), Tools::getVersionApp());
+    EXPECT_EQ(card.fieldCount("theme"), 0u);
+    const auto chest = server.requestsTo(endpoints[2]).at(before[2]);
+    EXPECT_EQ(chest.field("theme"), "casino");
+    EXPECT_EQ(chest.field("coins"), "7654.250000");
 }
 
 TEST_F(OddsRequestTest, ABlackDiamondMachineAsksForTheCoinOdds) {
