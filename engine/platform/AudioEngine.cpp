@@ -81,7 +81,9 @@ bool AudioEngine::playable(const std::string& path) const {
     }
     const std::string full = files->fullPathForFilename(path);
     if (files->isFileExist(full) && !files->isDirectoryExist(full)) return true;
-    _missing[path] = generation;
+    // Taken after the lookups: the first one after the manifest changed empties the resolutions on its way, and
+    // the miss belongs to the resolutions it was found under.
+    _missing[path] = files->getResolutionGeneration();
     return false;
 }
 

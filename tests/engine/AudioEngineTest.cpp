@@ -10,6 +10,7 @@
 
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
+#include "platform/PackageManifest.h"
 
 namespace fs = std::filesystem;
 using qx::AudioEngine;
@@ -141,6 +142,18 @@ TEST_F(AudioEngineTest, AMissIsRememberedUntilItsResolutionsOrItsFolderChange) {
     std::ofstream(_dir + "/" + gone) << "ogg";
     _audio.end();
     EXPECT_NE(_audio.playEffect(gone), AudioEngine::INVALID_EFFECT_ID) << "end forgets every miss";
+}
+
+// The first lookup after the package's manifest changed (a reload, a new package root) empties the file
+// resolutions on its way: the miss it finds belongs to the resolutions after that, and is remembered as well.
+TEST_F(AudioEngineTest, AMissFoundJustAfterTheManifestChangedIsRemembered) {
+    const std::string package = "Sound/AllSound/late.ogg";
+    qx::PackageManifest::getInstance()->reload();
+    EXPECT_EQ(_audio.playEffect(package), AudioEngine::INVALID_EFFECT_ID);
+    std::ofstream(_dir + "/" + package) << "ogg";
+    EXPECT_EQ(_audio.playEffect(package), AudioEngine::INVALID_EFFECT_ID) << "remembered";
+    files()->purgeCachedEntries();
+    EXPECT_NE(_audio.playEffect(package), AudioEngine::INVALID_EFFECT_ID);
 }
 
 TEST_F(AudioEngineTest, EffectIdsAndTheirLifetimes) {
