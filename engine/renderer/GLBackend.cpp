@@ -7,7 +7,9 @@
 
 #include "base/Log.h"
 #include "renderer/GLProgram.h"
+#include "renderer/GLShaderSources.h"
 #include "renderer/Image.h"
+#include "renderer/Texture2D.h"
 
 namespace qx {
 namespace {
@@ -60,6 +62,41 @@ void setBlend(GLBackend::Blend blend) {
     }
 }
 
+// The units a game's program may sample (ES 2 promises 8 to a fragment shader); unit 0 holds the picture.
+constexpr int kProgramUnits = 8;
+
+bool sameUniform(const GLProgram::UniformValue& a, const GLProgram::UniformValue& b) {
+    return a.type == b.type && a.floats == b.floats && a.ints == b.ints && a.texture == b.texture;
+}
+
+// One uniform the game set, by the type it was set with (a mismatch with the shader's type is the driver's
+// error to ignore, as on the device).
+void applyUniform(GLint location, const GLProgram::UniformValue& value) {
+    const float* f = value.floats.data();
+    const auto n = static_cast<GLsizei>(value.floats.size());
+    switch (value.type) {
+        case GLProgram::UniformType::INT:
+        case GLProgram::UniformType::TEXTURE:
+            if (!value.ints.empty()) glUniform1iv(location, static_cast<GLsizei>(value.ints.size()), value.ints.data());
+            break;
+        case GLProgram::UniformType::FLOAT:
+            if (n) glUniform1fv(location, n, f);
+            break;
+        case GLProgram::UniformType::VEC2:
+            if (n >= 2) glUniform2fv(location, n / 2, f);
+            break;
+        case GLProgram::UniformType::VEC3:
+            if (n >= 3) glUniform3fv(location, n / 3, f);
+            break;
+        case GLProgram::UniformType::VEC4:
+            if (n >= 4) glUniform4fv(location, n / 4, f);
+            break;
+        case GLProgram::UniformType::MAT4:
+            if (n >= 16) glUniformMatrix4fv(location, n / 16, GL_FALSE, f);
+            break;
+    }
+}
+
 GLuint makeTexture(int width, int height, const void* rgba) {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -96,6 +133,7 @@ GLBackend::~GLBackend() {
     }
     for (auto& entry : _textures) glDeleteTextures(1, &entry.second.name);
     if (_white) glDeleteTextures(1, &_white);
+    if (_clear) glDeleteTextures(1, &_clear);
     if (_screen.framebuffer) glDeleteFramebuffers(1, &_screen.framebuffer);
     if (_screen.texture) glDeleteTextures(1, &_screen.texture);
     if (_program) _program->release();
@@ -117,6 +155,8 @@ bool GLBackend::buildObjects() {
     _samplerLocation = glGetUniformLocation(_program->getGLProgram(), GLProgram::UNIFORM_NAME_SAMPLER0);
     const uint8_t white[4] = {255, 255, 255, 255};
     _white = makeTexture(1, 1, white);
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    _clear = makeTexture(1, 1, clear);
     return true;
 }
 
@@ -124,9 +164,12 @@ void GLBackend::contextRestored() {
     // Every name belongs to the dead context: forget them without deleting.
     _textures.clear();
     _white = 0;
+    _clear = 0;
     _screen = Target();
     _batch.clear();
     _batchTexture = 0;
+    _batchProgram = ProgramState();
+    _nextProgram = ProgramState();
     for (Target& target : _targets) target = Target();
     GLProgram::relinkAllAfterContextLoss();
     if (!buildObjects()) log("GLBackend::contextRestored - the sprite program does not build again");
@@ -139,7 +182,7 @@ void GLBackend::onImageDestroyed(const Image* image) {
 void GLBackend::forgetImage(const Image* image) {
     auto it = _textures.find(image);
     if (it == _textures.end()) return;
-    if (it->second.name == _batchTexture) flush();
+    if (batchSamples(it->second.name)) flush();
     glDeleteTextures(1, &it->second.name);
     _textures.erase(it);
 }
@@ -153,7 +196,7 @@ unsigned int GLBackend::textureFor(const Image* image) {
     std::vector<uint8_t> rgba;
     toRGBA(surface, image->getWidth(), image->getHeight(), rgba);
     if (cached.name) {
-        if (cached.name == _batchTexture) flush();
+        if (batchSamples(cached.name)) flush();
         glBindTexture(GL_TEXTURE_2D, cached.name);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->getWidth(), image->getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      rgba.data());
@@ -279,8 +322,58 @@ void GLBackend::setScissor(bool on, int x0, int y0, int x1, int y1) {
 
 // ---- primitives -----------------------------------------------------------------------------------
 
+bool GLBackend::ProgramState::sameAs(const ProgramState& other) const {
+    if (program.get() != other.program.get()) return false;
+    if (!program) return true;
+    if (windowFromTarget != other.windowFromTarget || uniforms.size() != other.uniforms.size()) return false;
+    for (auto a = uniforms.begin(), b = other.uniforms.begin(); a != uniforms.end(); ++a, ++b) {
+        if (a->first != b->first || !sameUniform(a->second, b->second)) return false;
+    }
+    return true;
+}
+
+void GLBackend::setProgram(GLProgram* program, const std::map<std::string, GLProgram::UniformValue>& uniforms,
+                           const std::array<float, 4>& windowFromTarget) {
+    _nextProgram.program = program;
+    _nextProgram.uniforms = uniforms;
+    _nextProgram.windowFromTarget = windowFromTarget;
+    // The textures are looked up now: the game may hand the program another one before this batch draws.
+    _nextProgram.samplers.clear();
+    for (const auto& entry : uniforms) {
+        const GLProgram::UniformValue& value = entry.second;
+        if (value.type != GLProgram::UniformType::TEXTURE || value.ints.empty()) continue;
+        const int unit = value.ints[0];
+        if (unit <= 0 || unit >= kProgramUnits) continue;
+        const Image* image = value.texture ? value.texture->getImage() : nullptr;
+        const bool drawn = image && image->getSurface() && !image->isPlaceholder();
+        _nextProgram.samplers.push_back(
+            {unit, drawn ? textureFor(image) : _clear, value.texture && value.texture->isRepeat()});
+    }
+}
+
+void GLBackend::clearProgram() {
+    _nextProgram = ProgramState();
+}
+
+bool GLBackend::batchSamples(unsigned int texture) const {
+    if (_batch.empty()) return false;
+    if (texture == _batchTexture) return true;
+    for (const Sampler& sampler : _batchProgram.samplers) {
+        if (sampler.texture == texture) return true;
+    }
+    return false;
+}
+
+Color4F GLBackend::vertexColor(const Color4F& c) const {
+    if (!_nextProgram.program || !(c.a > 0.f)) return c;
+    return Color4F(c.r / c.a, c.g / c.a, c.b / c.a, c.a);
+}
+
 void GLBackend::queue(unsigned int texture, Blend blend, int vertexCount) {
-    if (!_batch.empty() && (texture != _batchTexture || blend != _batchBlend)) flush();
+    if (!_batch.empty() && (texture != _batchTexture || blend != _batchBlend || !_nextProgram.sameAs(_batchProgram))) {
+        flush();
+    }
+    if (_batch.empty() && (_nextProgram.program || _batchProgram.program)) _batchProgram = _nextProgram;
     _batchTexture = texture;
     _batchBlend = blend;
     _batch.reserve(_batch.size() + static_cast<size_t>(vertexCount));
@@ -290,10 +383,10 @@ void GLBackend::drawQuad(const Image* image, const float corners[8], const float
                          Blend blend) {
     if (_targets.empty()) return;
     queue(textureFor(image), blend, 6);
+    const Color4F c = vertexColor(color);
     static const int kOrder[6] = {0, 1, 2, 0, 2, 3};
     for (int i : kOrder) {
-        _batch.push_back(
-            {corners[2 * i], corners[2 * i + 1], uv[2 * i], uv[2 * i + 1], color.r, color.g, color.b, color.a});
+        _batch.push_back({corners[2 * i], corners[2 * i + 1], uv[2 * i], uv[2 * i + 1], c.r, c.g, c.b, c.a});
     }
 }
 
@@ -302,7 +395,7 @@ void GLBackend::drawTriangles(const std::vector<float>& points, const std::vecto
     const size_t count = points.size() / 2;
     queue(_white, blend, static_cast<int>(count));
     for (size_t i = 0; i < count; ++i) {
-        const Color4F& c = colors.size() == 1 ? colors[0] : colors[i];
+        const Color4F c = vertexColor(colors.size() == 1 ? colors[0] : colors[i]);
         _batch.push_back({points[2 * i], points[2 * i + 1], 0.5f, 0.5f, c.r, c.g, c.b, c.a});
     }
 }
@@ -326,14 +419,16 @@ void GLBackend::flush() {
         return;
     }
     const Target& target = _targets.back();
-    const GLuint program = _program->getGLProgram();
-    glUseProgram(program);
     // Target pixels (y down) to clip space; framebuffer 0 keeps its rows bottom up.
     const float sx = 2.f / static_cast<float>(target.width);
     const float sy = (target.flipped ? -2.f : 2.f) / static_cast<float>(target.height);
     const float mvp[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, -1.f, target.flipped ? 1.f : -1.f, 0, 1};
-    glUniformMatrix4fv(_mvpLocation, 1, GL_FALSE, mvp);
-    glUniform1i(_samplerLocation, 0);
+    const bool game = _batchProgram.program && useGameProgram(target, mvp);
+    if (!game) {
+        glUseProgram(_program->getGLProgram());
+        glUniformMatrix4fv(_mvpLocation, 1, GL_FALSE, mvp);
+        glUniform1i(_samplerLocation, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _batchTexture);
     glEnable(GL_BLEND);
@@ -346,18 +441,86 @@ void GLBackend::flush() {
         glDisable(GL_SCISSOR_TEST);
     }
     const auto* base = reinterpret_cast<const char*>(_batch.data());
-    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
-    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
+    GLint position = GLProgram::VERTEX_ATTRIB_POSITION;
+    GLint texCoord = GLProgram::VERTEX_ATTRIB_TEX_COORD;
+    GLint color = GLProgram::VERTEX_ATTRIB_COLOR;
+    if (game) {
+        // A game's program gets the inputs its vertex shader declares, wherever the linker put them (the game
+        // binds only some of them); the sprite program's arrays are off meanwhile.
+        const GLuint program = _batchProgram.program->getGLProgram();
+        position = glGetAttribLocation(program, GLProgram::ATTRIBUTE_NAME_POSITION);
+        texCoord = glGetAttribLocation(program, GLProgram::ATTRIBUTE_NAME_TEX_COORD);
+        color = glGetAttribLocation(program, GLProgram::ATTRIBUTE_NAME_COLOR);
+        for (GLuint slot :
+             {GLProgram::VERTEX_ATTRIB_POSITION, GLProgram::VERTEX_ATTRIB_TEX_COORD, GLProgram::VERTEX_ATTRIB_COLOR}) {
+            glDisableVertexAttribArray(slot);
+        }
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          base + offsetof(Vertex, u));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          base + offsetof(Vertex, r));
+    if (position >= 0) {
+        glEnableVertexAttribArray(position);
+        glVertexAttribPointer(position, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base);
+    }
+    if (texCoord >= 0) {
+        glEnableVertexAttribArray(texCoord);
+        glVertexAttribPointer(texCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
+    }
+    if (color >= 0) {
+        glEnableVertexAttribArray(color);
+        glVertexAttribPointer(color, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, r));
+    }
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_batch.size()));
     ++_drawCalls;
+    if (game) {
+        for (GLint slot : {position, texCoord, color}) {
+            if (slot >= 0) glDisableVertexAttribArray(slot);
+        }
+        // Plain sprites sample their pictures clamped.
+        for (const Sampler& sampler : _batchProgram.samplers) {
+            if (!sampler.repeat) continue;
+            glActiveTexture(GL_TEXTURE0 + sampler.unit);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        glActiveTexture(GL_TEXTURE0);
+    }
     _batch.clear();
+}
+
+bool GLBackend::useGameProgram(const Target& target, const float mvp[16]) {
+    const GLuint program = _batchProgram.program->getGLProgram();
+    if (!program) return false;
+    glUseProgram(program);
+    for (const auto& entry : _batchProgram.uniforms) {
+        const GLint location = glGetUniformLocation(program, entry.first.c_str());
+        if (location >= 0) applyUniform(location, entry.second);
+    }
+    const GLint mvpLocation = glGetUniformLocation(program, GLProgram::UNIFORM_NAME_MVP_MATRIX);
+    if (mvpLocation >= 0) glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, mvp);
+    const GLint window = glGetUniformLocation(program, GLShaderSources::kWindowFromFramebuffer);
+    if (window >= 0) {
+        // gl_FragCoord counts framebuffer rows from the bottom: the target's rows top down, or (framebuffer 0)
+        // bottom up.
+        const std::array<float, 4>& w = _batchProgram.windowFromTarget;
+        if (target.flipped) {
+            glUniform4f(window, w[0], -w[1], w[2], w[3] + w[1] * static_cast<float>(target.height));
+        } else {
+            glUniform4f(window, w[0], w[1], w[2], w[3]);
+        }
+    }
+    for (int unit = 1; unit < kProgramUnits; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, _clear);
+    }
+    for (const Sampler& sampler : _batchProgram.samplers) {
+        glActiveTexture(GL_TEXTURE0 + sampler.unit);
+        glBindTexture(GL_TEXTURE_2D, sampler.texture);
+        if (sampler.repeat) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        }
+    }
+    return true;
 }
 
 }  // namespace qx

@@ -14,18 +14,27 @@
 //   framebuffer, as in the image, so the read-back needs no flip.
 // - The screen (a frame on the device, each frame of the host's --gl) is framebuffer 0 when the context has
 //   one; a surfaceless context gets a framebuffer object of the surface's size in its place.
+// - A game's program (ProgramEffects hands it over with setProgram) draws the primitives after it with its
+//   own linked program: the uniform values it was given, its samplers' textures bound to their units, and the
+//   attributes and CC_MVPMatrix its vertex shader declares. Such primitives batch as the others do, and a
+//   change of program or of any uniform value breaks the batch; each batch keeps the values it was queued
+//   with, so a uniform the game sets for the next sprite does not reach the sprites queued before it.
 // - A lost context (the device's pause) takes every GL object with it: contextRestored() forgets their
 //   names, links every program again and uploads each texture again when it is next drawn.
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "base/Ref.h"
 #include "base/Types.h"
+#include "renderer/GLProgram.h"
 
 namespace qx {
 
-class GLProgram;
 class Image;
 
 class GLBackend {
@@ -58,6 +67,16 @@ public:
     void drawPicture(const Image* picture, int x, int y, Blend blend);
     void flush();
 
+    // ---- the game's programs -----------------------------------------------------------------------------
+    // The program the next quads and triangles draw with (until clearProgram), with the uniform values to draw
+    // with and the map from target pixels (y down) to window pixels (y up) that gl_FragCoord reads: scale x,
+    // y, offset x, y. Colours stay premultiplied here; the program sees them straight (GLShaderSources). Unit 0
+    // holds the primitive's picture; a unit no texture uniform names reads clear, as the software effects
+    // read a missing texture.
+    void setProgram(GLProgram* program, const std::map<std::string, GLProgram::UniformValue>& uniforms,
+                    const std::array<float, 4>& windowFromTarget);
+    void clearProgram();
+
     // ---- context loss ----------------------------------------------------------------------------------
     // After a new context is made current in place of the lost one.
     void contextRestored();
@@ -74,6 +93,10 @@ private:
     static void onImageDestroyed(const Image* image);
     void applyTarget();
     void queue(unsigned int texture, Blend blend, int vertexCount);
+    // The colour a vertex carries: premultiplied, or straight for a game's program.
+    Color4F vertexColor(const Color4F& premultiplied) const;
+    // Whether the batch samples the texture (a change of its pixels or its end must draw the batch first).
+    bool batchSamples(unsigned int texture) const;
 
     struct Vertex {
         float x, y, u, v, r, g, b, a;
@@ -89,11 +112,28 @@ private:
         unsigned int name = 0;
         uint32_t version = 0;
     };
+    struct Sampler {
+        int unit = 0;
+        unsigned int texture = 0;
+        bool repeat = false;
+    };
+    // A game's program and what it draws with.
+    struct ProgramState {
+        RefPtr<GLProgram> program;
+        std::map<std::string, GLProgram::UniformValue> uniforms;
+        std::array<float, 4> windowFromTarget{};
+        std::vector<Sampler> samplers;
+        bool sameAs(const ProgramState& other) const;
+    };
+    // Binds the batch's game program with its uniforms, samplers and the MVP for the target; false when it has
+    // no GL program (the batch then draws with the sprite program).
+    bool useGameProgram(const Target& target, const float mvp[16]);
 
     GLProgram* _program = nullptr;
     int _mvpLocation = -1;
     int _samplerLocation = -1;
     unsigned int _white = 0;
+    unsigned int _clear = 0;
     std::vector<Target> _targets;
     Target _screen;
     std::unordered_map<const Image*, CachedTexture> _textures;
@@ -101,6 +141,8 @@ private:
     std::vector<Vertex> _batch;
     unsigned int _batchTexture = 0;
     Blend _batchBlend = Blend::Over;
+    ProgramState _nextProgram;
+    ProgramState _batchProgram;
     bool _scissorOn = false;
     int _scissor[4] = {0, 0, 0, 0};
 

@@ -28,7 +28,9 @@ std::set<GLProgram*>& livePrograms() {
 // The shader object, or 0 with the driver's log in errorLog.
 GLuint compileShader(GLenum type, const std::string& source, std::string& errorLog) {
     const char* text = GLShaderSources::forName(source);
-    if (!text) text = source.c_str();
+    // A game's own fragment shader is adapted to the engine's premultiplied pictures and window pixels.
+    const std::string adapted = !text && type == GL_FRAGMENT_SHADER ? GLShaderSources::forGameFragment(source) : "";
+    if (!text) text = adapted.empty() ? source.c_str() : adapted.c_str();
     GLuint shader = glCreateShader(type);
     if (!shader) {
         errorLog = "glCreateShader failed";

@@ -1,9 +1,11 @@
 #pragma once
 // A shader program: the shader sources, the attribute bindings, and the value of every uniform, so effect
 // sprites can set their uniforms each frame and tests can read them back. With the software renderer nothing
-// is compiled (drawing with a program is worked out in ProgramEffects). While the GL renderer draws
+// is compiled (drawing with a program is worked out in ProgramEffects); with GL a game's program draws with
+// its linked GL program and these uniform values (GLBackend::setProgram). While the GL renderer draws
 // (setCompileWithGL), link() also compiles and links the sources with the driver (a built-in shader's name
-// stands for the engine's own source, GLShaderSources); a compile or link error is logged with the program's
+// stands for the engine's own source, GLShaderSources; a game's fragment shader is compiled adapted to the
+// engine's pictures, GLShaderSources::forGameFragment); a compile or link error is logged with the program's
 // name and the driver's log, and link() answers false. After a lost context every program is linked again.
 //
 // Uniform locations are handed out per program, one stable int per name on first request (the
@@ -161,6 +163,8 @@ public:
     Texture2D* getUniformTexture(const std::string& name) const;
     // Names of the uniforms set so far, sorted.
     std::vector<std::string> getUniformNames() const;
+    // Every uniform set so far, by name.
+    const std::map<std::string, UniformValue>& getUniforms() const { return _uniforms; }
 
 private:
     // The name behind a location, or nullptr (logged) for one not handed out; -1 is silently nullptr.

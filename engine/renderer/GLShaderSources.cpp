@@ -1,5 +1,6 @@
 #include "renderer/GLShaderSources.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "renderer/GLProgram.h"
@@ -121,6 +122,76 @@ void main()
 }
 )";
 
+// Put before a game's fragment shader: texture reads that come back straight. Its own precision statement
+// follows and applies to its code.
+const char* const kGameFragmentPrelude = R"(#ifdef GL_ES
+precision mediump float;
+#endif
+vec4 qx_straight(vec4 c)
+{
+    return c.a > 0.0 ? vec4(c.rgb / c.a, c.a) : vec4(0.0);
+}
+vec4 qx_texture2D(sampler2D sampler, vec2 uv)
+{
+    return qx_straight(texture2D(sampler, uv));
+}
+vec4 qx_texture2D(sampler2D sampler, vec2 uv, float bias)
+{
+    return qx_straight(texture2D(sampler, uv, bias));
+}
+#define texture2D qx_texture2D
+)";
+
+// And when it reads gl_FragCoord: the window pixel, at the best precision the device has (window pixels
+// need more than mediump's 10 bits).
+const char* const kGameFragCoord = R"(#ifdef GL_FRAGMENT_PRECISION_HIGH
+uniform highp vec4 qx_WindowFromFramebuffer;
+highp vec4 qx_FragCoord()
+#else
+uniform vec4 qx_WindowFromFramebuffer;
+vec4 qx_FragCoord()
+#endif
+{
+    return vec4(gl_FragCoord.xy * qx_WindowFromFramebuffer.xy + qx_WindowFromFramebuffer.zw, gl_FragCoord.zw);
+}
+)";
+
+// Put after it: the game's main, renamed, runs first; its colour is then premultiplied.
+const char* const kGameFragmentMain = R"(
+void main()
+{
+    qx_main();
+    vec4 qx_colour = clamp(gl_FragColor, 0.0, 1.0);
+    gl_FragColor = vec4(qx_colour.rgb * qx_colour.a, qx_colour.a);
+}
+)";
+
+bool isIdentifierChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// Every whole identifier `from` in text replaced by `to`; true when there was one.
+bool replaceIdentifier(std::string& text, const std::string& from, const std::string& to) {
+    bool found = false;
+    size_t at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        const size_t end = at + from.size();
+        if ((at > 0 && isIdentifierChar(text[at - 1])) || (end < text.size() && isIdentifierChar(text[end]))) {
+            at = end;
+            continue;
+        }
+        text.replace(at, from.size(), to);
+        at += to.size();
+        found = true;
+    }
+    return found;
+}
+
+bool startsWithDirective(const std::string& text, size_t at, const char* directive) {
+    at = text.find_first_not_of(" \t", at);
+    return at != std::string::npos && text.compare(at, std::strlen(directive), directive) == 0;
+}
+
 struct Named {
     const char* name;
     const char* source;
@@ -148,6 +219,30 @@ const char* GLShaderSources::forName(const std::string& nameOrSource) {
         if (nameOrSource == named.name) return named.source;
     }
     return nullptr;
+}
+
+std::string GLShaderSources::forGameFragment(const std::string& source) {
+    // #version and #extension lines must come before any code: they stay first.
+    size_t head = 0;
+    int headLines = 0;
+    while (head < source.size() &&
+           (startsWithDirective(source, head, "#version") || startsWithDirective(source, head, "#extension"))) {
+        const size_t end = source.find('\n', head);
+        head = end == std::string::npos ? source.size() : end + 1;
+        ++headLines;
+    }
+    std::string body = source.substr(head);
+    replaceIdentifier(body, "main", "qx_main");
+    const bool readsFragCoord = replaceIdentifier(body, "gl_FragCoord", "qx_FragCoord()");
+    std::string out = source.substr(0, head);
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    out += kGameFragmentPrelude;
+    if (readsFragCoord) out += kGameFragCoord;
+    // The source's own lines keep their numbers in the driver's log (Mesa numbers the line after "#line n" n).
+    out += "#line " + std::to_string(headLines + 1) + "\n";
+    out += body;
+    out += kGameFragmentMain;
+    return out;
 }
 
 }  // namespace qx

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
 #include "base/Director.h"
 #include "base/Log.h"
 #include "base/Ref.h"
+#include "renderer/GLBackend.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Image.h"
 #include "renderer/Renderer.h"
@@ -47,9 +49,61 @@ Rgba sample(const Texture2D* texture, float u, float v) {
     return toRgba(image->getPixel(x, y));
 }
 
-// A uniform vec4 the game has not set yet reads as the neutral value.
-std::array<float, 4> vec4Or(const GLProgram* program, const char* name, std::array<float, 4> fallback) {
-    return program->hasUniform(name) ? program->getUniformVec4(name) : fallback;
+// What an effect's vec4 uniform reads as while the game has not set it (an effect sets some only from its
+// first update): no tint, the noise untiled, a red rim. GL draws with the same values.
+struct Neutral {
+    const char* program;
+    const char* uniform;
+    std::array<float, 4> value;
+};
+const Neutral kNeutral[] = {
+    {ProgramEffects::kHighlight, "u_tint_color", {1.f, 1.f, 1.f, 1.f}},
+    {ProgramEffects::kShine, "u_tint_color", {1.f, 1.f, 1.f, 1.f}},
+    {ProgramEffects::kBurn, "CC_Texture2_ST", {0.f, 0.f, 1.f, 1.f}},
+    {ProgramEffects::kBurn, "_CutOffColor", {1.f, 0.f, 0.f, 1.f}},
+};
+
+std::array<float, 4> vec4Of(const GLProgram* program, const char* name) {
+    if (program->hasUniform(name)) return program->getUniformVec4(name);
+    for (const Neutral& neutral : kNeutral) {
+        if (program->getName() == neutral.program && std::strcmp(name, neutral.uniform) == 0) return neutral.value;
+    }
+    return {};
+}
+
+// A target point in window pixels with the origin at the bottom left, as gl_FragCoord counts them.
+Vec2 windowOf(const Vec2& point) {
+    Director* director = Director::getInstance();
+    const Rect& viewport = director->getViewPortRect();
+    const float frameHeight = director->getFrameSize().height;
+    const Vec2 ui = director->convertToUI(point);
+    return Vec2(director->getViewScaleX() * ui.x + viewport.origin.x,
+                frameHeight - (director->getViewScaleY() * ui.y + viewport.origin.y));
+}
+
+// Draws with the program's own GL program when the target is drawn by GL: draw() makes the one primitive,
+// with the uniform values the game set and the neutral ones for those it has not. False when the target is
+// drawn by Cairo or the program did not link with the driver (the effect is then worked out here).
+bool drawWithGL(GLProgram* program, const std::function<void()>& draw) {
+    Renderer* renderer = Renderer::getInstance();
+    GLBackend* gl = renderer->getGL();
+    if (!gl || !renderer->drawsWithGL() || !program->getGLProgram()) return false;
+    std::map<std::string, GLProgram::UniformValue> uniforms = program->getUniforms();
+    for (const Neutral& neutral : kNeutral) {
+        if (program->getName() != neutral.program || uniforms.count(neutral.uniform)) continue;
+        GLProgram::UniformValue& value = uniforms[neutral.uniform];
+        value.type = GLProgram::UniformType::VEC4;
+        value.floats.assign(neutral.value.begin(), neutral.value.end());
+    }
+    // Target pixels (y down) to window pixels, from where the target's first pixels lie in the window.
+    const float k = renderer->getPixelsPerPoint();
+    const float height = renderer->getTargetSize().height;
+    const Vec2 origin = windowOf(Vec2(0.f, height));
+    const Vec2 step = windowOf(Vec2(1.f / k, height - 1.f / k));
+    gl->setProgram(program, uniforms, {step.x - origin.x, step.y - origin.y, origin.x, origin.y});
+    draw();
+    gl->clearProgram();
+    return true;
 }
 
 using PixelEffect = std::function<Rgba(const Rgba& colour, float u, float v)>;
@@ -57,7 +111,7 @@ using PixelEffect = std::function<Rgba(const Rgba& colour, float u, float v)>;
 PixelEffect effectFor(const GLProgram* program) {
     const std::string& name = program->getName();
     if (name == ProgramEffects::kHighlight) {
-        const auto tint = vec4Or(program, "u_tint_color", {1.f, 1.f, 1.f, 1.f});
+        const auto tint = vec4Of(program, "u_tint_color");
         return [tint](const Rgba& c, float, float) {
             return Rgba{c.r * tint[0], c.g * tint[1], c.b * tint[2], c.a * tint[3]};
         };
@@ -72,7 +126,7 @@ PixelEffect effectFor(const GLProgram* program) {
                 return Rgba{c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
             };
         }
-        const auto tint = vec4Or(program, "u_tint_color", {1.f, 1.f, 1.f, 1.f});
+        const auto tint = vec4Of(program, "u_tint_color");
         return [band, offset, scale, tint](const Rgba& c, float u, float v) {
             const Rgba s = sample(band, u * scale.x + offset.x, v * scale.y + offset.y);
             const float k = s.a * tint[3];
@@ -92,8 +146,8 @@ PixelEffect effectFor(const GLProgram* program) {
         const Texture2D* flow = program->getUniformTexture(GLProgram::UNIFORM_NAME_SAMPLER3);
         // Without its mask or its noise there is nothing to burn along: the plain picture.
         if (!mask || !noise) return [](const Rgba& c, float, float) { return c; };
-        const auto st = vec4Or(program, "CC_Texture2_ST", {0.f, 0.f, 1.f, 1.f});
-        const auto rim = vec4Or(program, "_CutOffColor", {1.f, 0.f, 0.f, 1.f});
+        const auto st = vec4Of(program, "CC_Texture2_ST");
+        const auto rim = vec4Of(program, "_CutOffColor");
         return [mask, noise, flow, st, rim](const Rgba& c, float u, float v) {
             constexpr float kRimWidth = 0.1f;
             const Rgba m = sample(mask, u, v);
@@ -135,7 +189,7 @@ void ProgramEffects::reportUnknown(const GLProgram* program, const char* caller)
         name = fragment.substr(0, std::min(fragment.find('\n'), size_t{60}));
     }
     if (reported.insert(name).second) {
-        log("%s - no software effect for program '%s', drawn plain", caller, name.c_str());
+        log("%s - the engine has no effect for program '%s', drawn plain", caller, name.c_str());
     }
 }
 
@@ -157,6 +211,16 @@ bool ProgramEffects::drawSprite(GLProgram* program, const Image* image, const Re
     if (!effect) {
         reportUnknown(program, "ProgramEffects::drawSprite");
         return false;
+    }
+    // Without its mask or its noise a burn has nothing to burn along: GL draws the plain picture.
+    const bool burnsNothing =
+        program->getName() == kBurn && (!program->getUniformTexture(GLProgram::UNIFORM_NAME_SAMPLER1) ||
+                                        !program->getUniformTexture(GLProgram::UNIFORM_NAME_SAMPLER2));
+    if (burnsNothing && renderer->drawsWithGL()) return false;
+    if (drawWithGL(program, [&] {
+            renderer->drawImage(image, sourcePixels, rotated, dest, flipX, flipY, color, blend, image->getName());
+        })) {
+        return true;
     }
     // The region's whole pixels, inside the picture (beyond it the picture is transparent anyway).
     const int ix = std::max(0, static_cast<int>(std::floor(sourcePixels.origin.x)));
@@ -195,6 +259,7 @@ bool ProgramEffects::drawLayer(GLProgram* program, const Rect& rect, const Color
     }
     const float radius = program->getUniformFloat("circle_radius");
     if (!(radius > 0.f)) return false;  // no hole: the plain dimmer
+    if (drawWithGL(program, [&] { renderer->fillRect(rect, color, blend); })) return true;
     const Vec2 centre = program->getUniformVec2("circle_pos");
 
     // One picture pixel per target pixel the layer covers at its scale.
@@ -205,22 +270,12 @@ bool ProgramEffects::drawLayer(GLProgram* program, const Rect& rect, const Color
     const int h = static_cast<int>(std::ceil(rect.size.height * sy));
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 64LL * 1024 * 1024) return false;
 
-    // Target points to window pixels with the origin at the bottom left, as gl_FragCoord counts them.
-    Director* director = Director::getInstance();
-    const Rect& viewport = director->getViewPortRect();
-    const float frameHeight = director->getFrameSize().height;
-    auto toWindow = [&](const Vec2& point) {
-        const Vec2 ui = director->convertToUI(point);
-        return Vec2(director->getViewScaleX() * ui.x + viewport.origin.x,
-                    frameHeight - (director->getViewScaleY() * ui.y + viewport.origin.y));
-    };
-
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const Vec2 node(rect.origin.x + (x + 0.5f) * rect.size.width / w,
                             rect.getMaxY() - (y + 0.5f) * rect.size.height / h);
-            const Vec2 window = toWindow(t.apply(node));
+            const Vec2 window = windowOf(t.apply(node));
             const float f = holeFactor(std::hypot(window.x - centre.x, window.y - centre.y), radius);
             uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
             p[0] = color.r;

@@ -1,8 +1,11 @@
 #pragma once
-// The game's shader programs drawn in software. Nothing compiles GLSL headless; instead each program the
-// game builds is known by its name (GLProgram::getName) and its effect is worked out here per pixel from
-// the uniforms and textures the game sets on it, then handed to the renderer as an ordinary picture, so the
-// node's transform, scissor, colour and blending apply as for any sprite.
+// The game's shader programs, each known by its name (GLProgram::getName). When the target is drawn by GL
+// the sprite or layer draws with the program's own linked GL program, given the uniforms and textures the
+// game set on it (GLBackend::setProgram). Otherwise (the software renderer, or a program the driver did not
+// link) nothing compiles GLSL: the effect is worked out here per pixel from those uniforms and textures, then
+// handed to the renderer as an ordinary picture. Either way the node's transform, scissor, colour and
+// blending apply as for any sprite, and an effect uniform the game has not set yet reads as its neutral value
+// (no tint, the noise untiled, a red rim).
 //
 // Sprite effects see each pixel of the sprite's region with the texture coordinate a fragment shader
 // would get (across the whole texture, v down), and sample their other textures at it; outside 0..1 a
@@ -20,8 +23,8 @@
 //                                          (window pixels, origin bottom-left) of radius "circle_radius":
 //                                          clear inside 95 % of it, smoothstep to full over the rim
 //
-// The engine's built-in programs draw plainly. Any other program also draws as the plain picture, and its
-// name is logged once.
+// The engine's built-in programs draw plainly. Any other program also draws as the plain picture (with GL
+// too), and its name is logged once.
 
 #include <string>
 

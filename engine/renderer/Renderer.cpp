@@ -300,6 +300,16 @@ Image* Renderer::getTargetImage() const {
     return t ? t->image : nullptr;
 }
 
+Size Renderer::getTargetSize() const {
+    Target* t = current();
+    return t ? t->size : Size();
+}
+
+bool Renderer::drawsWithGL() const {
+    Target* t = current();
+    return t && t->gl;
+}
+
 void Renderer::useGL(GLBackend* backend) {
     if (!_targets.empty()) {
         log("Renderer::useGL - a target is bound: the renderer is chosen before drawing starts");

@@ -53,6 +53,8 @@ public:
     float getPixelsPerPoint() const;
     // The innermost bound image, or nullptr.
     Image* getTargetImage() const;
+    // The innermost target's size in points (zero without one).
+    Size getTargetSize() const;
     // Fills the whole target (the scissor does not apply).
     void clear(const Color4B& color);
 
@@ -103,6 +105,8 @@ public:
     // Every target bound from now on is drawn by the backend (chosen once, at the start); null: software.
     void useGL(GLBackend* backend);
     GLBackend* getGL() const { return _gl; }
+    // Whether the innermost target is drawn by GL.
+    bool drawsWithGL() const;
     // The screen as the target (GL only; nothing without a backend): a frame's picture, not read back.
     void beginScreen(const Size& sizeInPoints, float pixelsPerPoint);
 

@@ -1,16 +1,20 @@
 // The GL ES 2 renderer on the driver EGL finds (Mesa's llvmpipe here, in a surfaceless context): every shader
 // of the package and every built-in program compiles, a broken one is reported with its name and the
-// driver's log, a small scene of each kind of primitive draws as the software renderer draws it, and a lost
-// context is rebuilt (programs linked again, textures uploaded again) to the same picture. Each test skips
-// where no EGL context can be had.
+// driver's log, a small scene of each kind of primitive draws as the software renderer draws it, each of the
+// game's effect programs draws with its GL program as the software effect draws it (a uniform changed between
+// two sprites of one program reaching only the second), and a lost context is rebuilt (programs linked again,
+// textures uploaded again) to the same picture. Each test skips where no EGL context can be had.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/Director.h"
 #include "labels/LabelTTF.h"
 #include "nodes/ClippingNode.h"
 #include "nodes/DrawNode.h"
@@ -21,6 +25,7 @@
 #include "renderer/GLProgram.h"
 #include "renderer/HeadlessGLContext.h"
 #include "renderer/Image.h"
+#include "renderer/ProgramEffects.h"
 #include "renderer/RenderTexture.h"
 #include "renderer/Renderer.h"
 #include "renderer/ScreenCapture.h"
@@ -253,6 +258,367 @@ TEST_F(GLRendererTest, ALostContextIsRebuiltToTheSamePicture) {
     before->release();
     after->release();
     scene->release();
+}
+
+// ---- the game's effect programs ---------------------------------------------------------------------------
+
+// A texture of straight RGBA pixels made by colour(x, y), rows top down.
+qx::RefPtr<qx::Texture2D> makeTexture(int width, int height, const std::function<Color4B(int, int)>& colour,
+                                      bool repeat = false) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Color4B c = colour(x, y);
+            rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    qx::RefPtr<qx::Image> image = qx::Image::create();
+    EXPECT_TRUE(image->initWithRawData(rgba.data(), width, height));
+    qx::RefPtr<qx::Texture2D> texture = qx::Texture2D::createWithImage(image.get());
+    texture->setRepeat(repeat);
+    return texture;
+}
+
+// The sprite's picture: colour gradients, a transparent top rim and a half-transparent right part, so that
+// straight and premultiplied colour tell apart.
+qx::RefPtr<qx::Texture2D> spritePicture() {
+    return makeTexture(48, 32, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(60 + x * 4), static_cast<uint8_t>(40 + y * 6), 150,
+                       y < 3 ? 0 : (x < 36 ? 255 : 140));
+    });
+}
+
+// The shine's band as the package's is: a soft light stripe across, clear at both ends.
+qx::RefPtr<qx::Texture2D> bandPicture() {
+    return makeTexture(64, 4, [](int x, int) {
+        const float d = std::fabs(x - 31.5f) / 32.f;
+        return Color4B(255, 250, 230, static_cast<uint8_t>(std::lround(255.f * std::max(0.f, 1.f - 2.f * d))));
+    });
+}
+
+// The program the game builds from the package's fragment shader, named after it.
+qx::RefPtr<qx::GLProgram> gameProgram(const std::string& file, const char* vertex) {
+    const std::string source = qx::FileUtils::getInstance()->getStringFromFile(file);
+    qx::RefPtr<qx::GLProgram> program = qx::GLProgram::create();
+    EXPECT_TRUE(program->initWithVertexShaderByteArray(vertex, source.c_str()));
+    program->setName(file);
+    program->addAttribute(qx::GLProgram::ATTRIBUTE_NAME_POSITION, qx::GLProgram::VERTEX_ATTRIB_POSITION);
+    program->addAttribute(qx::GLProgram::ATTRIBUTE_NAME_TEX_COORD, qx::GLProgram::VERTEX_ATTRIB_TEX_COORD);
+    program->link();
+    program->updateUniforms();
+    return program;
+}
+
+// The spotlight's hole as the game writes it (Classes/tools/CShadowLayer): clear inside 95 % of the radius
+// around circle_pos (window pixels), a soft rim out to the radius.
+const char* const kCircleHoleSource = R"(#ifdef GL_ES
+precision highp float;
+#endif
+varying vec4 v_fragmentColor;
+uniform vec2 circle_pos;
+uniform float circle_radius;
+
+void main()
+{
+    float d = distance(circle_pos, gl_FragCoord.xy);
+    float inner = circle_radius * 0.95;
+    float f = 1.0;
+    if (d < circle_radius) {
+        f = d < inner ? 0.0 : smoothstep(inner, circle_radius, d);
+    }
+    gl_FragColor = vec4(v_fragmentColor.rgb, clamp(v_fragmentColor.a * f, 0.0, 1.0));
+}
+)";
+
+// A target point in window pixels, y up, as the game hands the spotlight its centre.
+qx::Vec2 windowPixel(const qx::Vec2& point) {
+    qx::Director* director = qx::Director::getInstance();
+    const qx::Vec2 ui = director->convertToUI(point);
+    const qx::Rect& viewport = director->getViewPortRect();
+    return qx::Vec2(director->getViewScaleX() * ui.x + viewport.origin.x,
+                    director->getFrameSize().height - (director->getViewScaleY() * ui.y + viewport.origin.y));
+}
+
+// Sets a uniform when it is drawn: placed between two sprites, it changes the program between their draws.
+class UniformSetter : public qx::Node {
+public:
+    static UniformSetter* create(std::function<void()> set) {
+        auto* node = new UniformSetter();
+        node->init();
+        node->_set = std::move(set);
+        node->autorelease();
+        return node;
+    }
+    void draw() override { _set(); }
+
+private:
+    std::function<void()> _set;
+};
+
+constexpr float kEffectWidth = 160.f;
+constexpr float kEffectHeight = 96.f;
+
+class GLProgramEffectsTest : public GLRendererTest {
+protected:
+    // Everything one case's scene holds on to (the programs, the textures its uniforms name).
+    struct Effect {
+        std::vector<qx::RefPtr<qx::Texture2D>> textures;
+        std::vector<qx::RefPtr<qx::GLProgram>> programs;
+    };
+
+    qx::RefPtr<qx::Image> captureEffect(qx::Node* root) {
+        return qx::RefPtr<qx::Image>(qx::ScreenCapture::captureNode(root, qx::Size(kEffectWidth, kEffectHeight)));
+    }
+
+    // Over a dark ground: the sprite with the program at its size and, withTurned, once more larger and turned.
+    qx::Node* spriteScene(qx::GLProgram* program, const qx::BlendFunc& blend, bool withTurned = true) {
+        qx::Node* root = qx::Node::create();
+        root->addChild(qx::LayerColor::create(Color4B(30, 40, 50, 255), kEffectWidth, kEffectHeight));
+        qx::RefPtr<qx::Texture2D> picture = spritePicture();
+        std::vector<qx::Sprite*> sprites{qx::Sprite::createWithTexture(picture.get())};
+        sprites[0]->setPosition(qx::Vec2(40, 48));
+        if (withTurned) {
+            sprites.push_back(qx::Sprite::createWithTexture(picture.get()));
+            sprites[1]->setPosition(qx::Vec2(115, 48));
+            sprites[1]->setScale(1.5f);
+            sprites[1]->setRotation(20.f);
+        }
+        for (qx::Sprite* sprite : sprites) {
+            sprite->setShaderProgram(program);
+            sprite->setBlendFunc(blend);
+            root->addChild(sprite);
+        }
+        return root;
+    }
+};
+
+// The bounds: a channel off by more than 12 on at most 1.5 % of the picture, by more than 64 on at most 1 %.
+// GL filters every texture bilinearly where the software effect takes the nearest pixel, and draws the turned
+// sprite's edges without Cairo's antialiasing; at a threshold (the burn's cut) a pixel falls on the other
+// side. Measured on llvmpipe: at most 0.8 % past 12 (the highlight's and the shine's turned edges), at most
+// 0.42 % past 64 (the burn's cut, scattered single pixels), the hole exact. Straight colour read as
+// premultiplied or the reverse, a neutral tint missing, a noise not tiled or a hole in the wrong place each
+// put 3 to 13 % of the picture past 12.
+TEST_F(GLProgramEffectsTest, EachGameProgramDrawsWithGLAsTheSoftwareEffectDoes) {
+    using Build = std::function<qx::Node*(Effect&)>;
+    struct Case {
+        const char* what;
+        Build build;
+    };
+    const Case cases[] = {
+        {"highlight",
+         [this](Effect& e) {
+             auto p =
+                 gameProgram(qx::ProgramEffects::kHighlight, qx::GLProgram::VERTEX_SHADER_POSITION_TEXTURE_A8_COLOR);
+             p->setUniformVec4("u_tint_color", 1.2f, 0.7f, 0.4f, 0.8f);
+             e.programs.push_back(p);
+             return spriteScene(p.get(), qx::kBlendFuncAlphaPremultiplied);
+         }},
+        {"shine",
+         [this](Effect& e) {
+             auto p = gameProgram(qx::ProgramEffects::kShine, qx::GLProgram::VERTEX_SHADER_POSITION_TEXTURE_A8_COLOR);
+             e.textures.push_back(bandPicture());
+             p->setUniformTexture("u_texture2", e.textures.back().get(), 1);
+             p->setUniformVec2("u_texture2_offset", 0.1f, 0.25f);
+             p->setUniformVec2("u_texture2_scale", 0.5f, 0.5f);
+             // No tint yet, as on the shine's first frame (it sets one from its first update): the neutral one.
+             e.programs.push_back(p);
+             return spriteScene(p.get(), qx::kBlendFuncAlphaPremultiplied);
+         }},
+        {"masked sprite",
+         [this](Effect& e) {
+             auto p =
+                 gameProgram(qx::ProgramEffects::kMaskedSprite, qx::GLProgram::VERTEX_SHADER_POSITION_TEXTURE_COLOR);
+             e.textures.push_back(bandPicture());
+             p->setUniformTexture("u_texture2", e.textures.back().get(), 1);
+             p->setUniformVec2("u_texture2_offset", 0.f, 0.25f);
+             p->setUniformVec2("u_texture2_scale", 0.5f, 0.5f);
+             e.programs.push_back(p);
+             return spriteScene(p.get(), qx::kBlendFuncAdditive);
+         }},
+        {"fill",
+         [this](Effect& e) {
+             auto p =
+                 gameProgram(qx::ProgramEffects::kFillSprite, qx::GLProgram::VERTEX_SHADER_POSITION_TEXTURE_A8_COLOR);
+             // The sprite's size, as the fill pictures are.
+             e.textures.push_back(makeTexture(48, 32, [](int x, int y) {
+                 return Color4B(static_cast<uint8_t>(255 - x * 4), static_cast<uint8_t>(y * 7), 90,
+                                static_cast<uint8_t>(x < 36 ? 255 : 120));
+             }));
+             p->setUniformTexture("u_texture2", e.textures.back().get(), 3);
+             e.programs.push_back(p);
+             return spriteScene(p.get(), qx::kBlendFuncAlphaPremultiplied);
+         }},
+        {"burn",
+         [this](Effect& e) {
+             auto p = gameProgram(qx::ProgramEffects::kBurn, qx::GLProgram::VERTEX_SHADER_POSITION_TEXTURE_COLOR);
+             // A mask rising to the right, a tiled noise of soft blobs and a flow picture lighting the rim, at
+             // least as fine as the sprite, as the package's are (GL filters them, the software effect takes
+             // the nearest pixel: magnified, the cut's outline would differ).
+             e.textures.push_back(makeTexture(64, 32, [](int x, int) {
+                 const auto v = static_cast<uint8_t>(40 + x * 5 / 2);
+                 return Color4B(v, v, v, 255);
+             }));
+             e.textures.push_back(makeTexture(
+                 64, 64,
+                 [](int x, int y) {
+                     const double k = 2.0 * M_PI / 64.0;
+                     const auto v =
+                         static_cast<uint8_t>(std::lround(127.5 + 127.5 * std::sin(x * k) * std::cos(y * k)));
+                     return Color4B(v, v, v, 255);
+                 },
+                 true));
+             e.textures.push_back(makeTexture(48, 32, [](int x, int y) {
+                 return Color4B(255, static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 8), 200);
+             }));
+             p->setUniformTexture(qx::GLProgram::UNIFORM_NAME_SAMPLER1, e.textures[0].get(), 1);
+             p->setUniformTexture(qx::GLProgram::UNIFORM_NAME_SAMPLER2, e.textures[1].get(), 2);
+             p->setUniformTexture(qx::GLProgram::UNIFORM_NAME_SAMPLER3, e.textures[2].get(), 3);
+             p->setUniformVec4("_CutOffColor", 1.f, 0.3529f, 0.f, 1.f);
+             p->setUniformVec4("CC_Texture2_ST", 0.3f, 0.f, 2.f, 2.f);
+             e.programs.push_back(p);
+             // At its size only: the software effect burns the picture's pixels and then scales the result, GL
+             // burns each screen pixel, so a scaled burn's cut differs all along its outline.
+             return spriteScene(p.get(), qx::kBlendFuncAlphaNonPremultiplied, false);
+         }},
+        {"spotlight hole",
+         [](Effect& e) {
+             qx::RefPtr<qx::GLProgram> p = qx::GLProgram::create();
+             EXPECT_TRUE(p->initWithVertexShaderByteArray(qx::GLProgram::VERTEX_SHADER_POSITION_TEXTURE_COLOR,
+                                                          kCircleHoleSource));
+             p->setName(qx::ProgramEffects::kCircleHole);
+             p->addAttribute(qx::GLProgram::ATTRIBUTE_NAME_POSITION, qx::GLProgram::VERTEX_ATTRIB_POSITION);
+             p->addAttribute(qx::GLProgram::ATTRIBUTE_NAME_COLOR, qx::GLProgram::VERTEX_ATTRIB_COLOR);
+             p->addAttribute(qx::GLProgram::ATTRIBUTE_NAME_TEX_COORD, qx::GLProgram::VERTEX_ATTRIB_TEX_COORD);
+             p->link();
+             p->updateUniforms();
+             // Off the centre and low, so that a hole mirrored or moved shows.
+             p->setUniformVec2("circle_pos", windowPixel(qx::Vec2(50, 30)));
+             p->setUniformFloat("circle_radius", 24.f);
+             e.programs.push_back(p);
+             qx::Node* root = qx::Node::create();
+             root->addChild(qx::LayerColor::create(Color4B(200, 180, 60, 255), kEffectWidth, kEffectHeight));
+             qx::LayerColor* shadow = qx::LayerColor::create(Color4B(0, 0, 0, 190), kEffectWidth, kEffectHeight);
+             shadow->setShaderProgram(p.get());
+             root->addChild(shadow);
+             return root;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runScene();
+        Effect softwareEffect;
+        qx::Node* softwareScene = c.build(softwareEffect);
+        qx::RefPtr<qx::Image> software = captureEffect(softwareScene);
+        useGL(true);
+        Effect glEffect;
+        qx::RefPtr<qx::Node> glScene = c.build(glEffect);
+        qx::RefPtr<qx::Image> gl = captureEffect(glScene.get());
+        ASSERT_TRUE(software && gl);
+        for (const auto& program : glEffect.programs) ASSERT_NE(program->getGLProgram(), 0u) << program->getBuildLog();
+        const size_t pixels = static_cast<size_t>(software->getWidth()) * software->getHeight();
+        EXPECT_LE(differingPixels(software.get(), gl.get(), 12), pixels * 15 / 1000);
+        EXPECT_LE(differingPixels(software.get(), gl.get(), 64), pixels / 100);
+        // The GPU ran the effect: a second frame uploads nothing, where an effect worked out on the CPU is a new
+        // picture to upload each frame.
+        const uint64_t uploads = _backend->uploads();
+        qx::RefPtr<qx::Image> again = captureEffect(glScene.get());
+        EXPECT_EQ(_backend->uploads(), uploads);
+        EXPECT_EQ(differingPixels(gl.get(), again.get(), 0), 0u);
+        useGL(false);
+    }
+}
+
+TEST_F(GLProgramEffectsTest, AUniformChangedBetweenTwoSpritesOfOneProgramReachesOnlyTheSecond) {
+    runScene();
+    useGL(true);
+    qx::RefPtr<qx::GLProgram> program =
+        gameProgram(qx::ProgramEffects::kHighlight, qx::GLProgram::VERTEX_SHADER_POSITION_TEXTURE_A8_COLOR);
+    qx::RefPtr<qx::Texture2D> white = makeTexture(16, 16, [](int, int) { return Color4B(255, 255, 255, 255); });
+    // Three sprites of the one program and picture; between the first and the second the tint changes to
+    // `second` (the first is drawn red).
+    auto draw = [&](float secondRed, float secondBlue) {
+        program->setUniformVec4("u_tint_color", 1.f, 0.f, 0.f, 1.f);
+        qx::RefPtr<qx::Node> root = qx::Node::create();
+        for (int i = 0; i < 3; ++i) {
+            qx::Sprite* sprite = qx::Sprite::createWithTexture(white.get());
+            sprite->setShaderProgram(program.get());
+            sprite->setPosition(qx::Vec2(20.f + 40.f * i, 20.f));
+            root->addChild(sprite);
+            if (i == 0) {
+                root->addChild(UniformSetter::create([&program, secondRed, secondBlue] {
+                    program->setUniformVec4("u_tint_color", secondRed, 0.f, secondBlue, 1.f);
+                }));
+            }
+        }
+        const uint64_t calls = _backend->drawCalls();
+        qx::RefPtr<qx::Image> picture(qx::ScreenCapture::captureNode(root.get(), qx::Size(120, 40)));
+        return std::make_pair(picture, _backend->drawCalls() - calls);
+    };
+    const auto changed = draw(0.f, 1.f);
+    ASSERT_TRUE(changed.first);
+    const qx::Image* picture = changed.first.get();
+    const int row = picture->getHeight() - 1 - 20;
+    EXPECT_EQ(picture->getPixel(20, row), Color4B(255, 0, 0, 255)) << "the first sprite took the second's tint";
+    EXPECT_EQ(picture->getPixel(60, row), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(picture->getPixel(100, row), Color4B(0, 0, 255, 255));
+    // The same value set again keeps the three in one draw call; a changed one takes one more.
+    const auto same = draw(1.f, 0.f);
+    EXPECT_EQ(same.first->getPixel(60, row), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(same.second, 1u);
+    EXPECT_EQ(changed.second, 2u);
+}
+
+TEST_F(GLProgramEffectsTest, AProgramTheEngineDoesNotKnowDrawsPlainAndIsNamedOnce) {
+    runScene();
+    useGL(true);
+    qx::RefPtr<qx::GLProgram> program = qx::GLProgram::create();
+    ASSERT_TRUE(program->initWithVertexShaderByteArray(
+        qx::GLProgram::VERTEX_SHADER_POSITION_TEXTURE_COLOR,
+        "precision mediump float; void main() { gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }"));
+    program->setName("Shaders/GLOnlyUnknown.fsh");
+    ASSERT_TRUE(program->link());
+    qx::RefPtr<qx::Texture2D> grey = makeTexture(16, 16, [](int, int) { return Color4B(100, 100, 100, 255); });
+    qx::RefPtr<qx::Node> root = qx::Node::create();
+    qx::Sprite* sprite = qx::Sprite::createWithTexture(grey.get());
+    sprite->setShaderProgram(program.get());
+    sprite->setPosition(qx::Vec2(8, 8));
+    root->addChild(sprite);
+    for (int frame = 0; frame < 2; ++frame) {
+        qx::RefPtr<qx::Image> picture(qx::ScreenCapture::captureNode(root.get(), qx::Size(16, 16)));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->getPixel(8, 8), Color4B(100, 100, 100, 255));
+    }
+    EXPECT_EQ(logCount("GLOnlyUnknown"), 1u);
+}
+
+TEST_F(GLProgramEffectsTest, ALostContextRebuildsTheGamePrograms) {
+    runScene();
+    useGL(true);
+    qx::RefPtr<qx::GLProgram> burn =
+        gameProgram(qx::ProgramEffects::kBurn, qx::GLProgram::VERTEX_SHADER_POSITION_TEXTURE_COLOR);
+    qx::RefPtr<qx::Texture2D> mask = makeTexture(8, 8, [](int x, int) {
+        const auto v = static_cast<uint8_t>(x * 32);
+        return Color4B(v, v, v, 255);
+    });
+    qx::RefPtr<qx::Texture2D> noise = makeTexture(
+        8, 8, [](int, int) { return Color4B(128, 128, 128, 255); }, true);
+    burn->setUniformTexture(qx::GLProgram::UNIFORM_NAME_SAMPLER1, mask.get(), 1);
+    burn->setUniformTexture(qx::GLProgram::UNIFORM_NAME_SAMPLER2, noise.get(), 2);
+    qx::RefPtr<qx::Node> scene = spriteScene(burn.get(), qx::kBlendFuncAlphaNonPremultiplied);
+    qx::RefPtr<qx::Image> before = captureEffect(scene.get());
+    _context.reset();
+    _context.reset(qx::HeadlessGLContext::create());
+    ASSERT_TRUE(_context);
+    _backend->contextRestored();
+    EXPECT_NE(burn->getGLProgram(), 0u) << burn->getBuildLog();
+    qx::RefPtr<qx::Image> after = captureEffect(scene.get());
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(differingPixels(before.get(), after.get(), 0), 0u);
+    // Drawn by the relinked program, not worked out on the CPU: the next frame uploads nothing.
+    const uint64_t uploads = _backend->uploads();
+    qx::RefPtr<qx::Image> again = captureEffect(scene.get());
+    EXPECT_EQ(_backend->uploads(), uploads);
 }
 
 }  // namespace
