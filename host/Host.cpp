@@ -268,8 +268,8 @@ void Host::frame() {
     _inputPending = false;
     _inputUs = 0.0;
     // With --gl the frame is drawn as a device draws it, after its logic and outside its time (the frame
-    // benchmarks measure the drawing).
-    qx::engine::drawFrame();
+    // benchmarks measure the drawing); with --gl-snapshots-only only a snapshot's frame is (writePicture).
+    if (!_options.glSnapshotsOnly) qx::engine::drawFrame();
     if (_audioOut.isOpen()) {
         qx::AudioEngine::getInstance()->mixFrame(kFrameSeconds, _audioFrame);
         _audioOut.write(_audioFrame);
@@ -524,6 +524,8 @@ bool Host::writePicture(const std::string& path) {
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     // The host's own pictures are no work of the game's: their syncs are left out of its count.
     const uint64_t syncsBefore = qx::SyncCounters::gameThreadFileSyncs();
+    // The frame of the picture goes on the screen too, as every frame does with --gl.
+    if (_options.glSnapshotsOnly) qx::engine::drawFrame();
     const bool saved = qx::ScreenCapture::saveRunningScene(path);
     _hostFileSyncs += qx::SyncCounters::gameThreadFileSyncs() - syncsBefore;
     if (!saved) {

@@ -45,6 +45,8 @@ const char* kHelp =
     "  --demo              run the engine's demo scene instead of the game\n"
     "  --gl                draw every frame and snapshot with GL ES 2 in a headless EGL context (exit code 77\n"
     "                      when none can be had); background and foreground drop and remake the context\n"
+    "  --gl-snapshots-only as --gl, but GL draws only the snapshots' frames (and the render textures and\n"
+    "                      captures the game makes): the same session and pictures, much faster\n"
     "  --math-report TAG   play --spins N spins of the machine TAG headless on a scratch store (from --seed)\n"
     "                      and print what it returns; the plain five-reel machines and the retro machine\n"
     "  --math-report-line  print the math report as one line: the machine, the spins, the return to player\n"
@@ -262,6 +264,9 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             o.demo = true;
         } else if (!std::strcmp(a, "--gl")) {
             o.gl = true;
+        } else if (!std::strcmp(a, "--gl-snapshots-only")) {
+            o.gl = true;
+            o.glSnapshotsOnly = true;
         } else if (!std::strcmp(a, "--connected")) {
             if (!value(v)) {
                 exitCode = 2;

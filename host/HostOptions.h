@@ -60,6 +60,11 @@ struct HostOptions {
     // every snapshot is drawn with GL ES 2; going to the background drops the context and coming back makes a
     // new one, as a device's pause does. Exits with kNoGLExitCode when no EGL context can be had.
     bool gl = false;
+    // --gl-snapshots-only: as --gl, but the frames are not drawn on the screen; GL draws the snapshots' pictures
+    // (each with its frame on the screen), the render textures and the captures the game makes. A frame's logic
+    // never depends on its drawing, so the session plays and pictures the same as with --gl, at the cost of the
+    // software sessions (a long session drawn every frame on a software GL driver takes many minutes).
+    bool glSnapshotsOnly = false;
     // --math-report: the machine whose return is measured instead of a session, and its spins.
     std::string mathReportTag;
     long long mathReportSpins = 100000;

@@ -1,14 +1,21 @@
-// The default session drawn with GL ES 2 (quorvex_host --gl, on whatever driver EGL finds: Mesa's llvmpipe
-// here) against the same session drawn by the software renderer: every snapshot of the one has its twin in
-// the other, and the two pictures agree within the tolerance below. Its ctest session_default_gl_snapshots
-// names both folders (tests/host/GlSessions.cmake); without them there is nothing to compare.
+// A snapshot session drawn with GL ES 2 (quorvex_host --gl or --gl-snapshots-only, on whatever driver EGL finds:
+// Mesa's llvmpipe here) against the same session drawn by the software renderer: every snapshot of the one has
+// its twin in the other, and the two pictures agree within the bounds below. Each GL twin's ctest
+// session_NAME_gl_snapshots names both folders (tests/host/GlSessions.cmake); without them there is nothing to
+// compare. Each picture's share of pixels over each bound is printed; a picture past a bound leaves
+// NAME.diff.png beside the GL picture, where the two part.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "renderer/Image.h"
 #include "support/SnapshotCompare.h"
@@ -19,24 +26,91 @@ namespace {
 // filtering against Cairo's, a triangle's coverage against Cairo's antialiasing): an edge pixel moves by a
 // few steps, and where an edge lands half a pixel apart, by up to the whole contrast across it. Two bounds:
 // - Small differences over a wide area (a wrong tint or blend): a channel off by more than 24 on at most
-//   1.5 % of the pixels. Measured: at most 0.9 % (a machine's win, its reels full of symbol edges and the
-//   paylines), the lobby about 0.13 %. A tint or blend gone wrong on a popup or a reel covers more.
+//   1.5 % of the pixels. Measured over the 96 of the 36 sessions' 227 pictures taken at the same frame as
+//   their software twins: at most 0.9 % (the default session's retro win, its reels full of symbol edges and
+//   the paylines), the next 0.5 % (the inbox's list), most screens under 0.3 %. A tint or blend gone wrong on
+//   a popup or a reel covers more.
 // - Large differences (a sprite missing, moved or in the wrong colour): a channel off by more than 96 on at
-//   most 0.25 % of the pixels. Measured: at most 0.15 % (the same win). The smallest picture on these screens,
-//   a 60x60-point button, is 0.34 % of the 1420x750 picture.
+//   most 0.25 % of the pixels. Measured: at most 0.15 % (the same win; the VIP hall 0.13 %, the top edge of its
+//   drawer a row apart across the whole width). The smallest picture on these screens, a 60x60-point button,
+//   is 0.34 % of the 1664x640 picture.
 struct Bound {
     int tolerancePerChannel;
     double maxBadPixelFraction;
 };
 constexpr Bound kBounds[] = {{24, 0.015}, {96, 0.0025}};
+// The sessions against the test game server do not replay to the frame: the workers hand the replies of a
+// frame's requests to the game thread in the order they finish, which differs from run to run, so a snapshot
+// of the GL twin may be taken one to ten frames before or after the software session's (the scene tree's
+// first line names the frame). At rest the pictures still agree, but a pulsing badge, a turning light or a
+// passing shine has moved: the small differences may cover twice as much there (measured over the other 131:
+// at most 1.5 %, the lobby's settings popup six frames apart, its bitmap-font labels scaled and every letter
+// an edge, over the lobby's pulsing "NEW" badges and a store button's shine; the next 0.6 %). The large ones
+// keep their bound (measured: at most 0.13 %).
+constexpr Bound kOtherFrameBounds[] = {{24, 0.03}, {96, 0.0025}};
+
+// The diff pictures a failed comparison leaves beside the GL pictures are no snapshots.
+constexpr const char* kDiffSuffix = ".diff";
 
 std::set<std::string> pictureNames(const std::string& folder) {
     std::set<std::string> names;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.path().extension() == ".png") names.insert(entry.path().stem().string());
+        const std::string stem = entry.path().stem().string();
+        const size_t suffix = std::strlen(kDiffSuffix);
+        const bool diff = stem.size() >= suffix && stem.compare(stem.size() - suffix, suffix, kDiffSuffix) == 0;
+        if (entry.path().extension() == ".png" && !diff) names.insert(stem);
     }
     return names;
+}
+
+// The first line of the snapshot's scene tree, "frame N, time T s"; "" without one.
+std::string frameOf(const std::string& folder, const std::string& name) {
+    std::ifstream tree(folder + "/" + name + ".txt");
+    std::string line;
+    std::getline(tree, line);
+    return line;
+}
+
+// Each pixel's largest channel difference, as SnapshotCompare counts it (straight RGBA; the colour left out
+// where both pixels are transparent). Empty when the sizes differ.
+std::vector<int> pixelDifferences(const qx::Image& a, const qx::Image& b) {
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) return {};
+    const std::vector<uint8_t> pa = a.getRGBAData();
+    const std::vector<uint8_t> pb = b.getRGBAData();
+    if (pa.size() != pb.size()) return {};
+    std::vector<int> differences(pa.size() / 4);
+    for (size_t p = 0; p < differences.size(); ++p) {
+        const uint8_t* x = &pa[p * 4];
+        const uint8_t* y = &pb[p * 4];
+        int worst = std::abs(x[3] - y[3]);
+        if (x[3] != 0 || y[3] != 0) {
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(x[c] - y[c]));
+        }
+        differences[p] = worst;
+    }
+    return differences;
+}
+
+// The GL picture dimmed to a quarter, a pixel with a channel off by more than the first bound yellow, by more
+// than the second red.
+bool writeDiffPicture(const qx::Image& gl, const std::vector<int>& differences, const std::string& path) {
+    std::vector<uint8_t> pixels = gl.getRGBAData();
+    for (size_t p = 0; p < differences.size(); ++p) {
+        uint8_t* px = &pixels[p * 4];
+        const uint8_t grey = static_cast<uint8_t>((px[0] + px[1] + px[2]) / 12);
+        px[0] = px[1] = px[2] = grey;
+        if (differences[p] > kBounds[1].tolerancePerChannel) {
+            px[0] = 255, px[1] = 0, px[2] = 0;
+        } else if (differences[p] > kBounds[0].tolerancePerChannel) {
+            px[0] = 255, px[1] = 255, px[2] = 0;
+        }
+        px[3] = 255;
+    }
+    qx::Image* diff = new qx::Image();
+    const bool written = diff->initWithRawData(pixels.data(), gl.getWidth(), gl.getHeight()) && diff->saveToFile(path);
+    diff->release();
+    return written;
 }
 
 TEST(GlSnapshots, EachGlPictureMatchesTheSoftwarePictureOfTheSameFrame) {
@@ -49,12 +123,43 @@ TEST(GlSnapshots, EachGlPictureMatchesTheSoftwarePictureOfTheSameFrame) {
     EXPECT_EQ(drawn, pictureNames(software));
     for (const std::string& name : drawn) {
         SCOPED_TRACE(name);
+        const std::string softwarePath = std::string(software) + "/" + name + ".png";
         qx::Image* image = new qx::Image();
+        qx::Image* reference = new qx::Image();
         ASSERT_TRUE(image->initWithImageFile(std::string(gl) + "/" + name + ".png"));
-        for (const Bound& bound : kBounds) {
-            EXPECT_TRUE(qxtest::compareWithExpected(image, std::string(software) + "/" + name + ".png",
-                                                    bound.tolerancePerChannel, bound.maxBadPixelFraction));
+        const std::string glFrame = frameOf(gl, name);
+        const std::string softwareFrame = frameOf(software, name);
+        const bool sameFrame = glFrame == softwareFrame;
+        if (!sameFrame) {
+            std::printf("%s: not the same frame: GL %s, software %s\n", name.c_str(), glFrame.c_str(),
+                        softwareFrame.c_str());
         }
+        bool matches = true;
+        for (const Bound& bound : sameFrame ? kBounds : kOtherFrameBounds) {
+            const testing::AssertionResult result = qxtest::compareWithExpected(
+                image, softwarePath, bound.tolerancePerChannel, bound.maxBadPixelFraction);
+            EXPECT_TRUE(result);
+            matches = matches && result;
+        }
+        const std::vector<int> differences =
+            reference->initWithImageFile(softwarePath) ? pixelDifferences(*image, *reference) : std::vector<int>();
+        if (!differences.empty()) {
+            std::printf("%s:", name.c_str());
+            for (const Bound& bound : kBounds) {
+                const auto over = std::count_if(differences.begin(), differences.end(),
+                                                [&](int d) { return d > bound.tolerancePerChannel; });
+                std::printf(" %.3f %% over %d", 100.0 * static_cast<double>(over) / differences.size(),
+                            bound.tolerancePerChannel);
+            }
+            std::printf("\n");
+        }
+        if (!matches && !differences.empty()) {
+            const std::string diff = std::string(gl) + "/" + name + kDiffSuffix + ".png";
+            if (writeDiffPicture(*image, differences, diff)) {
+                std::printf("%s: where they differ: %s\n", name.c_str(), diff.c_str());
+            }
+        }
+        reference->release();
         image->release();
     }
 }

@@ -2,7 +2,8 @@
 # started with the options of the script's "#! test-server" line (scripts/with_test_server.sh):
 # cmake -DHOST=... -DSERVER=... -DWITH_SERVER=... [-DSEED=...] -DMAX_FRAMES=... -DPACKAGE=... -DSCRIPT=... -DOUT=...
 # -P RunServerSession.cmake. Without SEED the host draws from its own default seed. The server's log is
-# OUT/test-server.log. Fails when the host does.
+# OUT/test-server.log. Fails when the host does. -DEXTRA=--gl (or --gl-snapshots-only) adds the host's option;
+# its exit code 77 (no EGL context) prints the SKIPPED line the GL ctests skip on.
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 set(seed_args)
@@ -17,8 +18,12 @@ endif()
 execute_process(
   COMMAND bash "${WITH_SERVER}" "${SERVER}" "${OUT}/test-server.log" "${SCRIPT}" --
     "${HOST}" --quiet ${seed_args} ${ceiling_args} --max-frames "${MAX_FRAMES}" --package "${PACKAGE}"
-    --data-dir "${OUT}/data" --snapshots "${OUT}" --script "${SCRIPT}"
+    --data-dir "${OUT}/data" --snapshots "${OUT}" --script "${SCRIPT}" ${EXTRA}
   RESULT_VARIABLE result)
+if(result EQUAL 77)
+  message("SKIPPED: no EGL context for ${EXTRA} on this machine (Mesa's libegl-mesa0 is missing?)")
+  return()
+endif()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the session ${SCRIPT} failed (${result}); its snapshots and the server's log are in ${OUT}")
 endif()

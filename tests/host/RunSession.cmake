@@ -1,7 +1,8 @@
 # One session of the host as a new installation (its folder emptied first): cmake -DHOST=... [-DSEED=...]
 # -DMAX_FRAMES=... -DPACKAGE=... -DSCRIPT=... -DOUT=... -P RunSession.cmake. Without SEED the host draws from
-# its own default seed, as scripts/run.sh runs it. Fails when the host does. -DEXTRA=--gl adds the host's
-# option; its exit code 77 (no EGL context) prints the SKIPPED line the GL ctests skip on.
+# its own default seed, as scripts/run.sh runs it. Fails when the host does. -DEXTRA=--gl (or
+# --gl-snapshots-only) adds the host's option; its exit code 77 (no EGL context) prints the SKIPPED line the GL
+# ctests skip on.
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 set(seed_args)
@@ -16,7 +17,12 @@ endif()
 execute_process(
   COMMAND "${HOST}" --quiet ${seed_args} ${ceiling_args} --max-frames "${MAX_FRAMES}" --package "${PACKAGE}"
     --data-dir "${OUT}/data" --snapshots "${OUT}" --script "${SCRIPT}" ${EXTRA}
-  RESULT_VARIABLE result)
+  RESULT_VARIABLE result OUTPUT_VARIABLE console ECHO_OUTPUT_VARIABLE)
+# The summary line beside the snapshots, for a check that compares two runs.
+string(REGEX MATCH "SUMMARY: [^\n]*" summary "${console}")
+if(NOT summary STREQUAL "")
+  file(WRITE "${OUT}/summary.txt" "${summary}\n")
+endif()
 if(result EQUAL 77)
   message("SKIPPED: no EGL context for ${EXTRA} on this machine (Mesa's libegl-mesa0 is missing?)")
   return()

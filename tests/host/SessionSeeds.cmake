@@ -79,15 +79,21 @@ endif()
 # the test_host case FILTER with the session's output folder in SNAPSHOTS_ENV. A script with a "#! test-server"
 # line plays against the local test game server (scripts/with_test_server.sh starts it, as
 # `scripts/run.sh --with-test-server --script ...` does), any other offline.
-function(qx_add_session name script max_frames timeout filter snapshots_env)
-  set(script_file ${CMAKE_SOURCE_DIR}/data/sessions/${script}.session)
-  file(STRINGS ${script_file} server_lines REGEX "^#! test-server( |$)")
+# The runner of a session's ctest: RunServerSession.cmake for a script with a "#! test-server" line, else
+# RunSession.cmake (the cmake arguments that follow the session's own).
+function(qx_session_runner script out)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/data/sessions/${script}.session server_lines REGEX "^#! test-server( |$)")
   if(server_lines)
     set(runner -DSERVER=$<TARGET_FILE:quorvex_test_server> -DWITH_SERVER=${CMAKE_SOURCE_DIR}/scripts/with_test_server.sh
       -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/RunServerSession.cmake)
   else()
     set(runner -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/RunSession.cmake)
   endif()
+  set(${out} ${runner} PARENT_SCOPE)
+endfunction()
+function(qx_add_session name script max_frames timeout filter snapshots_env)
+  set(script_file ${CMAKE_SOURCE_DIR}/data/sessions/${script}.session)
+  qx_session_runner(${script} runner)
   qx_session_ceiling(${script} ceiling)
   add_test(NAME session_${name}
     COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DMAX_FRAMES=${max_frames} ${ceiling}
@@ -103,6 +109,9 @@ function(qx_add_session name script max_frames timeout filter snapshots_env)
       FIXTURES_REQUIRED session_${name}_pictures
       ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};${snapshots_env}=${CMAKE_BINARY_DIR}/sessions/${script}")
   endif()
+  # Its GL twin (GlSessions.cmake) plays it once more with --gl against these pictures.
+  set_property(GLOBAL APPEND PROPERTY QX_SNAPSHOT_SESSIONS ${name})
+  set_property(GLOBAL PROPERTY QX_SNAPSHOT_SESSION_${name} ${script} ${max_frames} ${timeout})
 endfunction()
 # A scripted session once more for each seed given, each as a new installation and bounded in frames, its
 # screens not compared (they follow the seed): the steps must not hang on the draws.
