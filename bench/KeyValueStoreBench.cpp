@@ -14,9 +14,11 @@
 // 2,000 1 KB writes: checkpointNow() waits for it, runWithCompleteFile() only asks for it (the game's way);
 // the reference checkpoints (TRUNCATE) with SQLite alone.
 //
-// BM_KeyValueOpen: open() of a file of 1,000, 10,000 and 100,000 keys (closed cleanly before, so no log to
-// replay): the file's checks and the load of every row into memory. BM_RawSqliteOpenAndReadAll is the
-// reference: SQLite alone opening the same file in WAL mode and copying every row's key and value out.
+// BM_KeyValueOpen: open() of a file of 1,000, 10,000 and 100,000 keys closed cleanly before (no log to
+// replay): the hash of the main file and the read of the snapshot the close wrote. BM_KeyValueOpenWholeFile
+// is the open of the same file without its snapshot (the open after a kill): the file's checks and the load of
+// every row into memory. BM_RawSqliteOpenAndReadAll is the reference: SQLite alone opening the same file in
+// WAL mode and copying every row's key and value out.
 //
 // The file lives under $QX_BENCH_DIR, else the system temporary folder (use a real disk, not tmpfs).
 
@@ -24,6 +26,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -323,7 +326,7 @@ std::string makeClosedFile(benchmark::State& state, int keys, std::string& dir) 
     return path;
 }
 
-void BM_KeyValueOpen(benchmark::State& state) {
+void openClosedFile(benchmark::State& state, bool withSnapshot) {
     const int keys = static_cast<int>(state.range(0));
     std::string dir;
     const std::string path = makeClosedFile(state, keys, dir);
@@ -331,6 +334,8 @@ void BM_KeyValueOpen(benchmark::State& state) {
     {
         qx::KeyValueStore store;
         for (auto _ : state) {
+            // Each close writes the snapshot again.
+            if (!withSnapshot) ::unlink((path + "-snapshot").c_str());
             const auto start = std::chrono::steady_clock::now();
             const bool ok = store.open(path);
             state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -338,11 +343,23 @@ void BM_KeyValueOpen(benchmark::State& state) {
                 state.SkipWithError("the open lost keys");
                 break;
             }
+            if (store.openedFromSnapshot() != withSnapshot) {
+                state.SkipWithError(withSnapshot ? "the snapshot was not used" : "a snapshot was used");
+                break;
+            }
             store.close();
         }
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+void BM_KeyValueOpen(benchmark::State& state) {
+    openClosedFile(state, true);
+}
+
+void BM_KeyValueOpenWholeFile(benchmark::State& state) {
+    openClosedFile(state, false);
 }
 
 void BM_RawSqliteOpenAndReadAll(benchmark::State& state) {
@@ -455,6 +472,13 @@ BENCHMARK(BM_KeyValueCheckpointNowAfterBurst)->Iterations(20)->UseManualTime()->
 BENCHMARK(BM_KeyValueRunWithCompleteFileAfterBurst)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSqliteCheckpointAfterBurst)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyValueOpen)
+    ->ArgNames({"keys"})
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyValueOpenWholeFile)
     ->ArgNames({"keys"})
     ->Arg(1000)
     ->Arg(10000)

@@ -103,7 +103,10 @@ bool KeyValueStore::openLocked(bool discardStaleWal) {
         ::unlink((_filePath + "-wal").c_str());
         ::unlink((_filePath + "-shm").c_str());
         for (int which = 0; which < 2; ++which) ::unlink(redoLogPath(_filePath, which).c_str());
+        ::unlink(snapshotPath(_filePath).c_str());
     }
+    _noSnapshot = false;
+    _openedFromSnapshot = false;
     // Read before SQLite opens the file: the first connection resets the index.
     const bool walLost = !discardStaleWal && walWasLost(_filePath);
     openRedoLogsLocked();
@@ -112,8 +115,16 @@ bool KeyValueStore::openLocked(bool discardStaleWal) {
     std::string damage;
     std::vector<std::string> badKeys;
     bool ok = connectLocked(rc, step);
-    if (ok) {
+    const auto empty = [](int fd) {
+        struct stat info {};
+        return fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size == 0;
+    };
+    if (ok && !walLost && _ownsLogs && empty(_logs[0].fd) && empty(_logs[1].fd) && loadSnapshotLocked()) {
+        _openedFromSnapshot = true;
+    } else if (ok) {
         step = "load";
+        // Read before the rows: a commit of another connection after it keeps the close from writing a snapshot.
+        if (!dataVersionLocked(_dataVersion)) _noSnapshot = true;
         ok = loadLocked(damage, badKeys, rc);
     } else if (isDamage(rc)) {
         damage = std::string(step) + ": " + (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
@@ -220,8 +231,18 @@ void KeyValueStore::closeLocked(bool keepWal) {
         } else if (hadWriter) {
             // The logs may go only once the main file holds what they hold: the writer's last checkpoint
             // (made on its thread, which syncs the file) tells.
-            std::lock_guard<std::mutex> writer(_writerMutex);
-            if (_drainCheckpointed && _queued.empty()) trimRedoLogs(_committedSeq, true);
+            bool drained = false;
+            {
+                std::lock_guard<std::mutex> writer(_writerMutex);
+                drained = _drainCheckpointed && _queued.empty();
+                if (drained) trimRedoLogs(_committedSeq, true);
+            }
+            // The snapshot must hold what the main file holds: every change committed, none left in memory only.
+            if (drained && _pending.empty() && !_noSnapshot) {
+                writeSnapshotLocked();
+            } else {
+                ::unlink(snapshotPath(_filePath).c_str());
+            }
         }
         sqlite3_close(_db);
         _db = nullptr;
@@ -602,6 +623,11 @@ void KeyValueStore::setFlushGatherTime(int ms) {
 uint64_t KeyValueStore::getWriterWakeCount() const {
     std::lock_guard<std::mutex> writer(_writerMutex);
     return _writerWakes;
+}
+
+bool KeyValueStore::openedFromSnapshot() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _openedFromSnapshot;
 }
 
 int KeyValueStore::walHook(void* self, sqlite3*, const char*, int pages) {

@@ -44,6 +44,18 @@
 //    the redo logs (which belong to the old file) are dropped, so nothing of the old content is written
 //    over the new file. Calling it without a replace drops the writes since the last checkpoint.
 //
+// Snapshot (KeyValueStoreSnapshot.cpp)
+//  - A clean close (every flush committed, the WAL checkpointed into the main file, the logs emptied) also
+//    writes every value into <file>-snapshot, with the size and a 64-bit hash of the main file as it is then.
+//    An open that finds the main file of that size and hash, an empty WAL and empty logs has byte for byte
+//    the file that close left, holding exactly what the snapshot holds: it reads the snapshot (one read, one
+//    hash of each file) instead of checking and reading every row. Any byte of the main file changed since (a
+//    commit, an earlier version writing it, damage), a WAL or a log with anything in it, or a snapshot that
+//    fails its own hash, and the open checks and reads the file whole as below. Earlier versions do not know
+//    the snapshot and read and write the file as before.
+//  - Another connection that committed into the file while the store had it open (a second store, an
+//    earlier version) leaves rows the store does not hold: that close writes no snapshot.
+//
 // Damage (KeyValueStoreRecovery.cpp)
 //  - Each row carries a CRC-32 of its key, type and value, so a value changed in place inside a page that
 //    SQLite still reads is caught. Rows written without one (a file of an earlier version, or written by
@@ -201,6 +213,8 @@ public:
     void setFlushGatherTime(int ms);
     // Flushes that woke the writer since open (a wake is a system call on the flushing thread).
     uint64_t getWriterWakeCount() const;
+    // True when the last open() or reload() took its values from the snapshot (tests and benchmarks).
+    bool openedFromSnapshot() const;
 
 private:
     struct Pending {
@@ -275,6 +289,20 @@ private:
     // The shared-memory index beside the file counts commits that are in no WAL.
     static bool walWasLost(const std::string& path);
 
+    // ---- KeyValueStoreSnapshot.cpp ----
+    static std::string snapshotPath(const std::string& path);
+    // SQLite's count of the commits of other connections (moves only when another one commits).
+    bool dataVersionLocked(int64_t& version);
+    // The main file's size and hash, and the data version, read in one transaction; false when the WAL holds
+    // anything (the main file alone is not the content then) or a read fails.
+    bool mainFileStateLocked(uint64_t& size, uint64_t& hash, int64_t& dataVersion);
+    // Fills _values (empty when called) from a snapshot of the main file as it is; false (and _values empty)
+    // when there is none that matches it.
+    bool loadSnapshotLocked();
+    // At a clean close, with the WAL checkpointed: writes _values as the main file's snapshot, or removes the
+    // snapshot when another connection changed the file.
+    void writeSnapshotLocked();
+
     static int walHook(void* self, sqlite3* db, const char* dbName, int pages);
 
     mutable std::mutex _mutex;
@@ -340,6 +368,12 @@ private:
     bool _flushFailing = false;
     bool _recovered = false;
     KeyValueStoreRecovery _recovery;
+    // The data version after the load: the close compares it to tell whether another connection committed.
+    int64_t _dataVersion = 0;
+    // _values may not be the whole file (the load skipped rows of a type this version does not know, or SQLite's
+    // data version could not be read): the close writes no snapshot.
+    bool _noSnapshot = false;
+    bool _openedFromSnapshot = false;
 };
 
 }  // namespace qx

@@ -28,16 +28,42 @@ constexpr size_t kLoggedBadKeys = 10;
 constexpr const char* kSelectWithChecksum = "SELECT key, type, value, sum FROM kv ORDER BY key";
 constexpr const char* kSelectWithout = "SELECT key, type, value FROM kv ORDER BY key";
 
-void addBytes(uLong& crc, const void* bytes, size_t size) {
-    crc = crc32(crc, static_cast<const Bytef*>(bytes), static_cast<uInt>(size));
-}
+// The bytes a row's checksum covers, gathered so that a row of the usual size takes one crc32 call: the load
+// checks every row, and the calls of a few bytes each cost more than the bytes. The CRC is the same as over
+// the pieces one by one.
+class ChecksumBuilder {
+public:
+    void addBytes(const void* bytes, size_t size) {
+        if (_used + size > sizeof _buffer) {
+            flush();
+            if (size > sizeof _buffer) {
+                _crc = crc32(_crc, static_cast<const Bytef*>(bytes), static_cast<uInt>(size));
+                return;
+            }
+        }
+        std::memcpy(_buffer + _used, bytes, size);
+        _used += size;
+    }
+    // Numbers go in little-endian order whatever the device, so a file checks the same everywhere.
+    void addNumber(uint64_t value, int bytes) {
+        unsigned char buffer[8];
+        for (int i = 0; i < bytes; ++i) buffer[i] = static_cast<unsigned char>(value >> (8 * i));
+        addBytes(buffer, static_cast<size_t>(bytes));
+    }
+    uint32_t finish() {
+        flush();
+        return static_cast<uint32_t>(_crc);
+    }
 
-// Numbers go in little-endian order whatever the device, so a file checks the same everywhere.
-void addNumber(uLong& crc, uint64_t value, int bytes) {
-    unsigned char buffer[8];
-    for (int i = 0; i < bytes; ++i) buffer[i] = static_cast<unsigned char>(value >> (8 * i));
-    addBytes(crc, buffer, static_cast<size_t>(bytes));
-}
+private:
+    void flush() {
+        _crc = crc32(_crc, _buffer, static_cast<uInt>(_used));
+        _used = 0;
+    }
+    unsigned char _buffer[256];
+    size_t _used = 0;
+    uLong _crc = crc32(0L, Z_NULL, 0);
+};
 
 bool fileExists(const std::string& path) {
     struct stat st;
@@ -76,32 +102,32 @@ void removeDatabase(const std::string& path) {
 }  // namespace
 
 uint32_t KeyValueStore::checksumOf(const std::string& key, const Value& value) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    addNumber(crc, key.size(), 4);
-    addBytes(crc, key.data(), key.size());
-    addNumber(crc, value.index() + 1, 1);
+    ChecksumBuilder crc;
+    crc.addNumber(key.size(), 4);
+    crc.addBytes(key.data(), key.size());
+    crc.addNumber(value.index() + 1, 1);
     if (const bool* b = std::get_if<bool>(&value)) {
-        addNumber(crc, *b ? 1 : 0, 1);
+        crc.addNumber(*b ? 1 : 0, 1);
     } else if (const int32_t* i = std::get_if<int32_t>(&value)) {
-        addNumber(crc, static_cast<uint32_t>(*i), 4);
+        crc.addNumber(static_cast<uint32_t>(*i), 4);
     } else if (const int64_t* l = std::get_if<int64_t>(&value)) {
-        addNumber(crc, static_cast<uint64_t>(*l), 8);
+        crc.addNumber(static_cast<uint64_t>(*l), 8);
     } else if (const float* f = std::get_if<float>(&value)) {
         // SQLite stores a NaN as NULL, which reads back as 0.
         const float stored = std::isnan(*f) ? 0.f : *f;
         uint32_t bits;
         std::memcpy(&bits, &stored, sizeof bits);
-        addNumber(crc, bits, 4);
+        crc.addNumber(bits, 4);
     } else if (const double* d = std::get_if<double>(&value)) {
         const double stored = std::isnan(*d) ? 0.0 : *d;
         uint64_t bits;
         std::memcpy(&bits, &stored, sizeof bits);
-        addNumber(crc, bits, 8);
+        crc.addNumber(bits, 8);
     } else {
         const std::string& s = std::get<std::string>(value);
-        addBytes(crc, s.data(), s.size());
+        crc.addBytes(s.data(), s.size());
     }
-    return static_cast<uint32_t>(crc);
+    return crc.finish();
 }
 
 void KeyValueStore::bindRow(sqlite3_stmt* stmt, const std::string& key, const Value& value) {
@@ -257,7 +283,10 @@ bool KeyValueStore::loadLocked(std::string& damage, std::vector<std::string>& ba
         sqlite3_finalize(select);
     }
     rc = SQLITE_OK;
-    if (unknownTypes) log("KeyValueStore: %zu rows of unknown type skipped in %s", unknownTypes, _filePath.c_str());
+    if (unknownTypes) {
+        log("KeyValueStore: %zu rows of unknown type skipped in %s", unknownTypes, _filePath.c_str());
+        _noSnapshot = true;
+    }
     if (!badKeys.empty() && damage.empty()) damage = "checksum of \"" + badKeys.front() + "\"";
     return true;
 }
@@ -311,6 +340,8 @@ bool KeyValueStore::recoverLocked(const std::string& reason, std::vector<std::st
     _recovery.reason = reason;
     _recovery.badKeys = std::move(badKeys);
 
+    // The snapshot, if any, is of the damaged file.
+    ::unlink(snapshotPath(_filePath).c_str());
     const std::string fresh = _filePath + ".rebuilding";
     const std::string aside = asidePath(_filePath);
     if (!writeFreshFile(fresh)) {
@@ -345,6 +376,7 @@ bool KeyValueStore::recoverLocked(const std::string& reason, std::vector<std::st
     }
     log("KeyValueStore::open - the damaged file is kept as %s; %s holds the %zu rows read", aside.c_str(),
         _filePath.c_str(), _values.size());
+    if (!dataVersionLocked(_dataVersion)) _noSnapshot = true;
     startWriterLocked();
     return true;
 }

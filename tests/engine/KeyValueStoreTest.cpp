@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -617,6 +619,55 @@ TEST_F(KeyValueStoreTest, StoreWithoutChecksumsKeepsEveryValueAndGetsThem) {
     EXPECT_EQ(rowsWithoutChecksum(), 0);
 }
 
+// The row checksum is a format: rows written by an earlier version, with the CRC-32 (zlib's) of the key's size
+// (4 bytes, little-endian), the key, the type (1 byte) and the value's bytes, still check; a wrong one is caught.
+TEST_F(KeyValueStoreTest, RowChecksumsOfAnEarlierVersionStillCheck) {
+    auto sumOf = [](const std::string& key, int type, const std::string& valueBytes) {
+        std::string bytes;
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(key.size() >> (8 * i)));
+        bytes += key;
+        bytes.push_back(static_cast<char>(type));
+        bytes += valueBytes;
+        return static_cast<int64_t>(crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    };
+    const std::string longText(1000, 'j');  // past any buffer the checksum gathers its bytes in
+    const std::string longBytes = std::string("\x40\x1f\0\0\0\0\0\0", 8);  // 8000 as 8 bytes
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(_path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL;"
+                           "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, sum INTEGER) "
+                           "WITHOUT ROWID;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO kv VALUES (?1, ?2, ?3, ?4)", -1, &insert, nullptr), SQLITE_OK);
+    auto row = [&](const std::string& key, int type, int64_t sum, auto bindValue) {
+        sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 2, type);
+        bindValue();
+        sqlite3_bind_int64(insert, 4, sum);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+    };
+    row("coins", 3, sumOf("coins", 3, longBytes), [&] { sqlite3_bind_int64(insert, 3, 8000); });
+    row("name", 6, sumOf("name", 6, "player"), [&] { sqlite3_bind_text(insert, 3, "player", -1, SQLITE_STATIC); });
+    row("journal", 6, sumOf("journal", 6, longText),
+        [&] { sqlite3_bind_text(insert, 3, longText.c_str(), -1, SQLITE_STATIC); });
+    row("forged", 6, sumOf("forged", 6, "value"), [&] { sqlite3_bind_text(insert, 3, "other", -1, SQLITE_STATIC); });
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(_path));
+    qx::KeyValueStoreRecovery recovery;
+    ASSERT_TRUE(store.takeRecovery(recovery));
+    EXPECT_EQ(recovery.badKeys, std::vector<std::string>{"forged"});
+    EXPECT_EQ(store.getLongForKey("coins"), 8000);
+    EXPECT_EQ(store.getStringForKey("name"), "player");
+    EXPECT_EQ(store.getStringForKey("journal"), longText);
+}
+
 // Numbers SQLite keeps in its own way are no damage: a NaN is stored as NULL and reads back as 0, as it
 // always has; infinities and -0 stay as they are.
 TEST_F(KeyValueStoreTest, OddNumbersReopenWithoutDamage) {
@@ -1060,4 +1111,197 @@ TEST_F(KeyValueStoreTest, CreatingAndClosingTheStoreMakesNoSyncOnTheGameThread) 
     ASSERT_TRUE(alone.open(copy));
     EXPECT_EQ(alone.getIntegerForKey("visit", -1), 1);
     EXPECT_EQ(alone.getStringForKey("name"), "player");
+}
+
+// ---- snapshot --------------------------------------------------------------------------------------
+
+// A key's type and its value's bits, as text: -0 and 0, or two NaNs, compare as they are stored.
+std::string storedForm(const KeyValueStore& store, const std::string& key) {
+    char bits[32];
+    switch (store.getTypeForKey(key)) {
+        case KeyValueType::NONE:
+            return "none";
+        case KeyValueType::BOOL:
+            return store.getBoolForKey(key) ? "bool 1" : "bool 0";
+        case KeyValueType::INTEGER:
+            return "int " + std::to_string(store.getIntegerForKey(key));
+        case KeyValueType::LONG:
+            return "long " + std::to_string(store.getLongForKey(key));
+        case KeyValueType::FLOAT: {
+            const float f = store.getFloatForKey(key);
+            uint32_t raw;
+            std::memcpy(&raw, &f, sizeof raw);
+            std::snprintf(bits, sizeof bits, "float %08x", raw);
+            return bits;
+        }
+        case KeyValueType::DOUBLE: {
+            const double d = store.getDoubleForKey(key);
+            uint64_t raw;
+            std::memcpy(&raw, &d, sizeof raw);
+            std::snprintf(bits, sizeof bits, "double %016llx", static_cast<unsigned long long>(raw));
+            return bits;
+        }
+        case KeyValueType::STRING:
+            return "string " + store.getStringForKey(key);
+    }
+    return "?";
+}
+
+// An open after a clean close takes its values from the snapshot, and they are what reading the file whole gives:
+// every type, numbers SQLite keeps in its own way, texts with any bytes, a removed key.
+TEST_F(KeyValueStoreTest, TheSnapshotGivesWhatTheWholeFileGives) {
+    std::vector<std::string> keys;
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(_path));
+        for (const TypedCase& c : typedCases()) {
+            c.write(store, c.name);
+            keys.push_back(c.name);
+        }
+        store.setFloatForKey("float nan", std::nanf(""));
+        store.setDoubleForKey("double nan", -std::nan(""));
+        store.setDoubleForKey("minus zero", -0.0);
+        store.setFloatForKey("float minus zero", -0.f);
+        store.setDoubleForKey("infinity", HUGE_VAL);
+        store.setStringForKey("empty", "");
+        store.setStringForKey(std::string("key\0with a zero", 15), "v");
+        store.setBoolForKey("false", false);
+        store.setIntegerForKey("removed", 1);
+        ASSERT_TRUE(store.flush());
+        store.removeKey("removed");
+        for (const char* key :
+             {"float nan", "double nan", "minus zero", "float minus zero", "infinity", "empty", "false", "removed"}) {
+            keys.push_back(key);
+        }
+        keys.push_back(std::string("key\0with a zero", 15));
+    }
+    ASSERT_TRUE(fs::exists(_path + "-snapshot"));
+    std::vector<std::string> fromSnapshot;
+    size_t count = 0;
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(_path));
+        EXPECT_TRUE(store.openedFromSnapshot());
+        for (const std::string& key : keys) fromSnapshot.push_back(storedForm(store, key));
+        count = store.getKeyCount();
+    }
+    fs::remove(_path + "-snapshot");
+    KeyValueStore whole;
+    ASSERT_TRUE(whole.open(_path));
+    EXPECT_FALSE(whole.openedFromSnapshot());
+    EXPECT_EQ(whole.getKeyCount(), count);
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(fromSnapshot[i], storedForm(whole, keys[i])) << keys[i];
+    EXPECT_EQ(storedForm(whole, "float nan"), "float 00000000");
+    EXPECT_EQ(storedForm(whole, "removed"), "none");
+}
+
+// Whatever came after the snapshot was written, or whatever happened to it, the newest values win: the
+// snapshot is used only for the very main file its close left, with nothing in the WAL or the logs.
+TEST_F(KeyValueStoreTest, AStaleOrDamagedSnapshotNeverGivesOldValues) {
+    // A child writes coins 200 over the snapshot's 100 and is killed, at the given step.
+    auto killedAfter = [&](std::function<void(KeyValueStore&)> step) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            KeyValueStore store;
+            if (!store.open(_path)) _exit(3);
+            store.setLongForKey("coins", 200);
+            step(store);
+            kill(getpid(), SIGKILL);
+            _exit(4);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int64_t coins;
+    };
+    const std::string snapshot = _path + "-snapshot";
+    const Case cases[] = {
+        {"flushed, in the redo log only",
+         [&] {
+             killedAfter([](KeyValueStore& store) {
+                 store.pauseBackgroundCheckpoints();
+                 if (!store.flush()) _exit(5);
+             });
+         },
+         200},
+        {"checkpointed into the main file, WAL and logs empty",
+         [&] {
+             killedAfter([](KeyValueStore& store) {
+                 if (!store.checkpointNow()) _exit(5);
+             });
+         },
+         200},
+        {"committed into the WAL, the logs gone",
+         [&] {
+             killedAfter([](KeyValueStore& store) {
+                 store.pauseBackgroundCheckpoints();
+                 if (!store.flush()) _exit(5);
+                 store.waitUntilWritten();
+             });
+             for (const char* suffix : {"-redo0", "-redo1"}) fs::remove(_path + suffix);
+         },
+         200},
+        {"written by an earlier version",
+         [&] {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(_path.c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO kv (key, type, value) VALUES ('coins', 3, 200)",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(db);
+         },
+         200},
+        {"an older snapshot put back",
+         [&] {
+             const std::string older = readBytes(snapshot);
+             {
+                 KeyValueStore store;
+                 ASSERT_TRUE(store.open(_path));
+                 store.setLongForKey("coins", 200);
+             }
+             writeBytes(snapshot, older);
+         },
+         200},
+        {"a value of the snapshot damaged",
+         [&] {
+             std::string bytes = readBytes(snapshot);
+             const size_t at = bytes.find("coins");
+             ASSERT_NE(at, std::string::npos);
+             bytes[at + 5] ^= 1;  // the low byte of the value after the key
+             writeBytes(snapshot, bytes);
+         },
+         100},
+        {"the snapshot cut short",
+         [&] { writeBytes(snapshot, readBytes(snapshot).substr(0, fs::file_size(snapshot) - 3)); }, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(_dir)) fs::remove(entry.path());
+        {
+            KeyValueStore store;
+            ASSERT_TRUE(store.open(_path));
+            store.setLongForKey("coins", 100);
+            store.setStringForKey("name", "player");
+        }
+        ASSERT_TRUE(fs::exists(snapshot));
+        c.change();
+        if (HasFatalFailure()) return;
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(_path));
+        EXPECT_FALSE(store.openedFromSnapshot());
+        EXPECT_EQ(store.getLongForKey("coins"), c.coins);
+        EXPECT_EQ(store.getStringForKey("name"), "player");
+        qx::KeyValueStoreRecovery recovery;
+        EXPECT_FALSE(store.takeRecovery(recovery)) << recovery.reason;
+        // Closed cleanly again, the store writes a snapshot of what it holds now, and the next open uses it.
+        store.close();
+        ASSERT_TRUE(store.open(_path));
+        EXPECT_TRUE(store.openedFromSnapshot());
+        EXPECT_EQ(store.getLongForKey("coins"), c.coins);
+    }
 }

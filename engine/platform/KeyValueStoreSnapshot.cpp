@@ -1,0 +1,371 @@
+// The store's snapshot: every value in one file beside the store's file (<file>-snapshot), written at a clean
+// close, so that the next open reads one file and checks one hash instead of checking and reading the whole
+// database (see "Snapshot" in KeyValueStore.h).
+//
+// The file:
+//   "QXS1", body size (u64), hash of the body (u64), body
+//   body: size of the main file (u64), hash of the main file (u64), key count (u64), entries
+//   entry: type (u8, KeyValueType), key size (u32), key, value
+//   value: bool u8, int 4, long 8, float 4, double 8 bytes, string size (u32) and bytes
+// Numbers are little-endian. The hashes are this file's own 64-bit hash (in the manner of xxHash), not a format
+// shared with anything else: a snapshot that does not check is read past, never repaired.
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "base/Log.h"
+#include "platform/KeyValueStore.h"
+
+namespace qx {
+namespace {
+
+constexpr char kMagic[4] = {'Q', 'X', 'S', '1'};
+constexpr size_t kHeaderSize = 20;
+constexpr size_t kBodyHeaderSize = 24;
+// The main file is hashed in reads of this size.
+constexpr size_t kHashChunk = 1 << 20;
+
+constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+constexpr uint64_t kPrime3 = 0x165667B19E3779F9ull;
+constexpr uint64_t kPrime4 = 0x85EBCA77C2B2AE63ull;
+constexpr uint64_t kPrime5 = 0x27D4EB2F165667C5ull;
+
+uint64_t rotateLeft(uint64_t x, int bits) {
+    return (x << bits) | (x >> (64 - bits));
+}
+
+// Little-endian, as the numbers of the file: one load on the devices the game runs on.
+uint64_t load64(const char* at) {
+    uint64_t value;
+    std::memcpy(&value, at, sizeof value);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    value = __builtin_bswap64(value);
+#endif
+    return value;
+}
+
+uint32_t load32(const char* at) {
+    uint32_t value;
+    std::memcpy(&value, at, sizeof value);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    value = __builtin_bswap32(value);
+#endif
+    return value;
+}
+
+uint64_t mixLane(uint64_t acc, uint64_t lane) {
+    acc += lane * kPrime2;
+    return rotateLeft(acc, 31) * kPrime1;
+}
+
+// Four independent lanes of 8 bytes, so that the multiplies of one round overlap: several GB/s, about a
+// millisecond for the main file of 100,000 keys. A damaged byte anywhere changes the result.
+uint64_t hashBytes(const char* data, size_t size, uint64_t seed) {
+    const char* at = data;
+    const char* end = data + size;
+    uint64_t hash;
+    if (size >= 32) {
+        uint64_t lane0 = seed + kPrime1 + kPrime2, lane1 = seed + kPrime2, lane2 = seed, lane3 = seed - kPrime1;
+        for (; end - at >= 32; at += 32) {
+            lane0 = mixLane(lane0, load64(at));
+            lane1 = mixLane(lane1, load64(at + 8));
+            lane2 = mixLane(lane2, load64(at + 16));
+            lane3 = mixLane(lane3, load64(at + 24));
+        }
+        hash = rotateLeft(lane0, 1) + rotateLeft(lane1, 7) + rotateLeft(lane2, 12) + rotateLeft(lane3, 18);
+        for (uint64_t lane : {lane0, lane1, lane2, lane3}) hash = (hash ^ mixLane(0, lane)) * kPrime1 + kPrime4;
+    } else {
+        hash = seed + kPrime5;
+    }
+    hash += size;
+    for (; end - at >= 8; at += 8) hash = rotateLeft(hash ^ mixLane(0, load64(at)), 27) * kPrime1 + kPrime4;
+    for (; at < end; ++at) hash = rotateLeft(hash ^ (static_cast<unsigned char>(*at) * kPrime5), 11) * kPrime1;
+    hash ^= hash >> 33;
+    hash *= kPrime2;
+    hash ^= hash >> 29;
+    hash *= kPrime3;
+    hash ^= hash >> 32;
+    return hash;
+}
+
+void putNumber(std::string& out, uint64_t value, int bytes) {
+    char buffer[8];
+    for (int i = 0; i < bytes; ++i) buffer[i] = static_cast<char>(value >> (8 * i));
+    out.append(buffer, static_cast<size_t>(bytes));
+}
+
+void putBytes(std::string& out, const std::string& bytes) {
+    putNumber(out, bytes.size(), 4);
+    out.append(bytes);
+}
+
+// Reads the entries of a body; every read checks that the bytes are there.
+class Cursor {
+public:
+    Cursor(const char* at, const char* end) : _at(at), _end(end) {}
+    // bytes: 1, 4 or 8.
+    bool number(uint64_t& value, int bytes) {
+        if (_end - _at < bytes) return false;
+        if (bytes == 8) {
+            value = load64(_at);
+        } else if (bytes == 4) {
+            value = load32(_at);
+        } else {
+            value = static_cast<unsigned char>(*_at);
+        }
+        _at += bytes;
+        return true;
+    }
+    // A view of the next size-prefixed bytes.
+    bool view(std::string_view& out) {
+        uint64_t size = 0;
+        if (!number(size, 4) || static_cast<uint64_t>(_end - _at) < size) return false;
+        out = std::string_view(_at, static_cast<size_t>(size));
+        _at += size;
+        return true;
+    }
+    bool done() const { return _at == _end; }
+
+private:
+    const char* _at;
+    const char* _end;
+};
+
+// One entry: its key (a view into the snapshot) and its value.
+bool decodeEntry(Cursor& cursor, std::string_view& key, KeyValueStore::Value& value) {
+    uint64_t type = 0, number = 0;
+    if (!cursor.number(type, 1) || !cursor.view(key)) return false;
+    switch (static_cast<KeyValueType>(type)) {
+        case KeyValueType::BOOL:
+            if (!cursor.number(number, 1)) return false;
+            value = number != 0;
+            return true;
+        case KeyValueType::INTEGER:
+            if (!cursor.number(number, 4)) return false;
+            value = static_cast<int32_t>(static_cast<uint32_t>(number));
+            return true;
+        case KeyValueType::LONG:
+            if (!cursor.number(number, 8)) return false;
+            value = static_cast<int64_t>(number);
+            return true;
+        case KeyValueType::FLOAT: {
+            if (!cursor.number(number, 4)) return false;
+            const uint32_t bits = static_cast<uint32_t>(number);
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            value = f;
+            return true;
+        }
+        case KeyValueType::DOUBLE: {
+            if (!cursor.number(number, 8)) return false;
+            double d;
+            std::memcpy(&d, &number, sizeof d);
+            value = d;
+            return true;
+        }
+        case KeyValueType::STRING: {
+            std::string_view text;
+            if (!cursor.view(text)) return false;
+            value = std::string(text);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool readAll(const std::string& path, std::unique_ptr<char[]>& out, size_t& size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && info.st_size >= static_cast<off_t>(kHeaderSize);
+    if (ok) {
+        size = static_cast<size_t>(info.st_size);
+        out.reset(new char[size]);
+        size_t done = 0;
+        while (ok && done < size) {
+            const ssize_t n = ::read(fd, out.get() + done, size - done);
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            if (ok) done += static_cast<size_t>(n);
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+std::string KeyValueStore::snapshotPath(const std::string& path) {
+    return path + "-snapshot";
+}
+
+bool KeyValueStore::dataVersionLocked(int64_t& version) {
+    sqlite3_stmt* stmt = nullptr;
+    bool ok = sqlite3_prepare_v2(_db, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
+              sqlite3_step(stmt) == SQLITE_ROW;
+    if (ok) version = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+bool KeyValueStore::mainFileStateLocked(uint64_t& size, uint64_t& hash, int64_t& dataVersion) {
+    // In one read transaction that started with an empty WAL: a checkpoint of another connection waits for
+    // a reader of the main file alone, so the file cannot change while it is hashed.
+    if (!execLocked("BEGIN")) return false;
+    bool ok = dataVersionLocked(dataVersion);
+    struct stat wal {};
+    ok = ok && (::stat((_filePath + "-wal").c_str(), &wal) != 0 || wal.st_size == 0);
+    // Through SQLite's own handle: a descriptor of ours closed on the file would drop SQLite's locks on it.
+    sqlite3_file* file = nullptr;
+    ok = ok && sqlite3_file_control(_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+         file->pMethods;
+    sqlite3_int64 fileSize = 0;
+    ok = ok && file->pMethods->xFileSize(file, &fileSize) == SQLITE_OK && fileSize >= 0;
+    if (ok) {
+        size = static_cast<uint64_t>(fileSize);
+        hash = 0;
+        const std::unique_ptr<char[]> chunk(new char[kHashChunk]);
+        for (uint64_t at = 0; ok && at < size; at += kHashChunk) {
+            const int amount = static_cast<int>(std::min<uint64_t>(kHashChunk, size - at));
+            ok = file->pMethods->xRead(file, chunk.get(), amount, static_cast<sqlite3_int64>(at)) == SQLITE_OK;
+            hash = hashBytes(chunk.get(), static_cast<size_t>(amount), hash);
+        }
+    }
+    execLocked("COMMIT");
+    return ok;
+}
+
+bool KeyValueStore::loadSnapshotLocked() {
+    std::unique_ptr<char[]> bytes;
+    size_t bytesSize = 0;
+    if (!readAll(snapshotPath(_filePath), bytes, bytesSize)) return false;
+    uint64_t bodySize = 0, bodyHash = 0;
+    Cursor header(bytes.get() + 4, bytes.get() + kHeaderSize);
+    header.number(bodySize, 8);
+    header.number(bodyHash, 8);
+    const char* body = bytes.get() + kHeaderSize;
+    if (std::memcmp(bytes.get(), kMagic, 4) != 0 || bodySize != bytesSize - kHeaderSize || bodySize < kBodyHeaderSize ||
+        hashBytes(body, bodySize, 0) != bodyHash) {
+        log("KeyValueStore::open - the snapshot of %s does not check; the file is read whole", _filePath.c_str());
+        return false;
+    }
+    Cursor cursor(body, body + bodySize);
+    uint64_t fileSize = 0, fileHash = 0, count = 0;
+    cursor.number(fileSize, 8);
+    cursor.number(fileHash, 8);
+    cursor.number(count, 8);
+    // The snapshot holds the values of one content of the main file: any byte changed since (a commit, an
+    // earlier version writing it, damage) and the file is read and checked whole.
+    uint64_t size = 0, hash = 0;
+    int64_t dataVersion = 0;
+    if (!mainFileStateLocked(size, hash, dataVersion) || size != fileSize || hash != fileHash) return false;
+    // At least 6 bytes an entry: a count past that is damage, not a reservation to make.
+    if (count > bodySize / 6) return false;
+    _values.reserve(static_cast<size_t>(count));
+    bool ok = true;
+    for (uint64_t i = 0; ok && i < count; ++i) {
+        std::string_view key;
+        Value value;
+        ok = decodeEntry(cursor, key, value) && _values.emplace(std::string(key), std::move(value)).second;
+    }
+    ok = ok && cursor.done();
+    if (!ok) {
+        // A body whose hash checks and that does not parse was written by another version: the file decides.
+        _values.clear();
+        return false;
+    }
+    _dataVersion = dataVersion;
+    return true;
+}
+
+void KeyValueStore::writeSnapshotLocked() {
+    const std::string path = snapshotPath(_filePath);
+    uint64_t size = 0, hash = 0;
+    int64_t dataVersion = 0;
+    // Another connection that committed since the load (a second store, an earlier version) changed rows
+    // that _values does not hold.
+    if (!mainFileStateLocked(size, hash, dataVersion) || dataVersion != _dataVersion) {
+        ::unlink(path.c_str());
+        return;
+    }
+    std::string out;
+    size_t estimate = kHeaderSize + kBodyHeaderSize;
+    for (const auto& [key, value] : _values) {
+        const std::string* text = std::get_if<std::string>(&value);
+        estimate += 13 + key.size() + (text ? text->size() : 0);
+    }
+    out.reserve(estimate);
+    out.append(kMagic, sizeof kMagic);
+    out.append(16, '\0');  // body size and hash, set below
+    putNumber(out, size, 8);
+    putNumber(out, hash, 8);
+    putNumber(out, _values.size(), 8);
+    for (const auto& [key, value] : _values) {
+        out.push_back(static_cast<char>(value.index() + 1));
+        putBytes(out, key);
+        if (const bool* b = std::get_if<bool>(&value)) {
+            putNumber(out, *b ? 1 : 0, 1);
+        } else if (const int32_t* i = std::get_if<int32_t>(&value)) {
+            putNumber(out, static_cast<uint32_t>(*i), 4);
+        } else if (const int64_t* l = std::get_if<int64_t>(&value)) {
+            putNumber(out, static_cast<uint64_t>(*l), 8);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            // As the file gives it back: SQLite stores a NaN as NULL, which reads as 0.
+            const float stored = std::isnan(*f) ? 0.f : *f;
+            uint32_t bits;
+            std::memcpy(&bits, &stored, sizeof bits);
+            putNumber(out, bits, 4);
+        } else if (const double* d = std::get_if<double>(&value)) {
+            const double stored = std::isnan(*d) ? 0.0 : *d;
+            uint64_t bits;
+            std::memcpy(&bits, &stored, sizeof bits);
+            putNumber(out, bits, 8);
+        } else {
+            putBytes(out, std::get<std::string>(value));
+        }
+    }
+    const size_t bodySize = out.size() - kHeaderSize;
+    std::string sizeAndHash;
+    putNumber(sizeAndHash, bodySize, 8);
+    putNumber(sizeAndHash, hashBytes(out.data() + kHeaderSize, bodySize, 0), 8);
+    out.replace(4, 16, sizeAndHash);
+
+    // Not synced: a snapshot a power cut leaves short or stale fails its hash or the main file's, and the
+    // next open reads the file whole. The rename keeps a reader from ever seeing half of one.
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && writeAll(fd, out);
+    if (fd >= 0) ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        log("KeyValueStore: cannot write the snapshot of %s: %s (the next open reads the file whole)",
+            _filePath.c_str(), std::strerror(errno));
+        ::unlink(temporary.c_str());
+        ::unlink(path.c_str());
+    }
+}
+
+}  // namespace qx
