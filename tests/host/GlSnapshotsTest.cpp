@@ -136,8 +136,8 @@ TEST(GlSnapshots, EachGlPictureMatchesTheSoftwarePictureOfTheSameFrame) {
         }
         bool matches = true;
         for (const Bound& bound : sameFrame ? kBounds : kOtherFrameBounds) {
-            const testing::AssertionResult result = qxtest::compareWithExpected(
-                image, softwarePath, bound.tolerancePerChannel, bound.maxBadPixelFraction);
+            const testing::AssertionResult result =
+                qxtest::compareWithExpected(image, softwarePath, bound.tolerancePerChannel, bound.maxBadPixelFraction);
             EXPECT_TRUE(result);
             matches = matches && result;
         }
