@@ -92,11 +92,9 @@ void installBonusHooks(StageHooks& hooks) {
         layer->startAction();
         return layer;
     };
-    hooks.preloadWinScreenPictures = [] {
-        VelloraWinLayer::preloadPictures();
-        BonusSelectLayer::preloadPictures();
-        BonusWinLayer::preloadPictures();
-    };
+    hooks.preloadWinScreenPictures = [] { VelloraWinLayer::preloadPictures(); };
+    hooks.preloadBonusChooserPictures = [] { BonusSelectLayer::preloadPictures(); };
+    hooks.preloadBonusTotalPictures = [] { BonusWinLayer::preloadPictures(); };
 }
 
 void installFeatureHooks(StageHooks& hooks) {

@@ -29,11 +29,8 @@
 #include "platform/KeyValueStore.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
-#include "stage/BigWinLayer.h"
 #include "stage/ExperienceFactorService.h"
-#include "stage/FreeSpinWonLayer.h"
 #include "stage/LevelComplete.h"
-#include "stage/MegaWinLayer.h"
 #include "stage/PositionSetting.h"
 #include "stage/RemaininFreeSpinLayer.h"
 #include "stage/RotatingEventsService.h"
@@ -283,6 +280,7 @@ BaseStage::~BaseStage() {
     if (m_pLastSpinResultData) m_pLastSpinResultData->release();
     // The spin-end popups' pictures are no longer wanted ahead: bound like any other picture no node holds.
     TextureCache::getInstance()->releasePreloads(m_nPreloadScope);
+    releaseSpinPreloads();
     if (m_pSymbolRatesService) m_pSymbolRatesService->release();
     if (m_pExperienceFactorService) m_pExperienceFactorService->release();
     m_pLastSpinResultData = nullptr;
@@ -301,23 +299,37 @@ void BaseStage::onEnter() {
 }
 
 void BaseStage::preloadSpinEndPictures() {
-    // The popups a spin's end may open, decoded while the player looks at the machine rather than in the
-    // frame that shows them, and kept while the machine is open (they may open at every spin). Asked for once
-    // the machine shows, not while it is built: the screen it replaces (a map of several large chapters) is
-    // still up until then. The level-up popup's come when a spin makes the level up pending
+    // The popups any spin's end may open, decoded while the player looks at the machine rather than in the
+    // frame that shows them, and kept while the machine is open: the out-of-coins popup (the balance runs out
+    // by other ways than a spin) and the free spins' count. Asked for once the machine shows, not while it is
+    // built: the screen it replaces (a map of several large chapters) is still up until then. The win
+    // screens, the free-spins popup and the bonus screens come when a spin's result opens them
+    // (preloadSpinResultPictures), the level-up popup's when a spin makes the level up pending
     // (calculateLevelProgress).
     TextureCache* textures = TextureCache::getInstance();
     textures->releasePreloads(m_nPreloadScope);
     m_nPreloadScope = textures->beginPreloadScope();
     if (StoreHooks* stores = StoreHooks::get()) stores->preloadNoMoneyPictures();
-    if (StageHooks::get().preloadWinScreenPictures) StageHooks::get().preloadWinScreenPictures();
-    BigWinLayer::preloadPictures();
-    MegaWinLayer::preloadPictures();
-    FreeSpinWonLayer::preloadPictures();
     RemaininFreeSpinLayer::preloadPictures();
     // And the machine's own symbols: it shows only some when it opens, the first spins bring the others.
     SymbolSprite::preloadPictures(m_pSymbolInfoArray);
     textures->endPreloadScope();
+}
+
+void BaseStage::preloadForThisSpin(void (*preloads)()) {
+    TextureCache* textures = TextureCache::getInstance();
+    if (m_nSpinPreloadScope == 0) {
+        m_nSpinPreloadScope = textures->beginPreloadScope();
+    } else {
+        textures->resumePreloadScope(m_nSpinPreloadScope);
+    }
+    preloads();
+    textures->endPreloadScope();
+}
+
+void BaseStage::releaseSpinPreloads() {
+    TextureCache::getInstance()->releasePreloads(m_nSpinPreloadScope);
+    m_nSpinPreloadScope = 0;
 }
 
 void BaseStage::onEnterTransitionDidFinish() {
@@ -335,6 +347,7 @@ void BaseStage::onExitTransitionDidStart() {
     // Leaving: the spin-end popups will not open, and the next screen is built beside what is kept.
     TextureCache::getInstance()->releasePreloads(m_nPreloadScope);
     m_nPreloadScope = 0;
+    releaseSpinPreloads();
 }
 
 void BaseStage::onExit() {

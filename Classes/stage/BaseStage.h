@@ -93,8 +93,20 @@ public:
     ~BaseStage() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
-    // Has the texture cache decode ahead the pictures of the popups a spin's end may open.
+    // Has the texture cache decode ahead the pictures of the popups any spin's end may open.
     void preloadSpinEndPictures();
+    // The pictures of the popups this spin's result opens, decoded on the texture cache's worker while the
+    // reels run (the result is drawn when they start): the win screens when its line wins come near a big
+    // win, the free-spins popup and the bonus chooser when its scatters or bonus symbols are enough. Called as
+    // the reels start; lets go of the last spin's.
+    void preloadSpinResultPictures();
+    // Runs the preloads inside this spin's preload scope (released at the next spin or when the machine goes).
+    void preloadForThisSpin(void (*preloads)());
+    // Lets go of this spin's preloads: bound like any picture no node holds.
+    void releaseSpinPreloads();
+    // The bonus screens' preloads of the stage hooks (none when nothing is installed).
+    static void preloadBonusChooserPictures();
+    static void preloadBonusTotalPictures();
     void onExitTransitionDidStart() override;
     // Pushes every reel symbol's place and visibility onto its picture, once a frame.
     void draw() override;
@@ -530,8 +542,10 @@ protected:
     SymbolRatesService* m_pSymbolRatesService = nullptr;
     ExperienceFactorService* m_pExperienceFactorService = nullptr;
     LastSpinResultData* m_pLastSpinResultData = nullptr;
-    // The texture cache's scope of the spin-end popups' preloads (TextureCache::beginPreloadScope).
+    // The texture cache's scope of the spin-end popups' preloads (TextureCache::beginPreloadScope), and that of
+    // the popups the current spin's result opens.
     uint64_t m_nPreloadScope = 0;
+    uint64_t m_nSpinPreloadScope = 0;
 
     // ---- bet members ----
     int m_eBetCurrencyType = 0;
@@ -779,6 +793,9 @@ public:
     virtual std::vector<SymbolSprite*> getResultSymbolSprites();
     // The 15 result cells as table entries, the grid the evaluation reads (-1 where no symbol is).
     virtual void getResultGrid(int* grid);
+    // The same grid while the reels run, read from where fillReel put the result rows (positions length - 4
+    // to length - 2, the top row highest): what getResultGrid will read once they have stopped.
+    void getComingResultGrid(int* grid);
     virtual int getTopVisibleSymbol(SymbolSprite** symbols, int length);
     virtual bool isReelSpinning(SymbolSprite** symbols, int length);
     // Turns a symbol into table entry `index` in place, with the new picture where the old one was.
@@ -933,10 +950,17 @@ protected:
     // A headless spin's pay in line bets: the played lines' wins on the grid, one win per line, with the
     // evaluator's tables as prepareLineEvaluator left them (no records, no specials, no jackpot).
     double headlessLinePay(const int* grid);
+    // The same into the given list.
+    double linePayOf(const int* grid, std::vector<GridWin>& wins);
+    // The line wins of a result grid in line bets, as the reels start (preloadSpinResultPictures): the
+    // evaluator's tables ready (prepareLineEvaluator). A machine with lines of its own prices them its way.
+    virtual double comingLineWinInLineBets(const int* grid);
     PaylineEvaluator m_lineEvaluator;
     std::vector<EvaluatedSymbol> m_vEvaluatedSymbols;
     std::vector<SymbolInfo*> m_vEvaluatedSymbolInfos;
     std::vector<GridWin> m_vLineWins;
+    // The line wins of a spin's result as its reels start (preloadSpinResultPictures).
+    std::vector<GridWin> m_vResultLineWins;
     std::vector<int> m_vSpecialCells[PaylineEvaluator::KIND_COUNT];
     bool m_bEvaluatorPaylinesStale = true;
     size_t m_nEvaluatorPaylineCount = 0;

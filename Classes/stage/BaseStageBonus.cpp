@@ -74,6 +74,8 @@ void BaseStage::dispBonusBoxedLayer() {
     }
     setBonusIsDiplayed(true);
     m_bBonusPending = false;
+    // The bonus total opens when the game ends; asked for once the chooser holds its own pictures.
+    preloadForThisSpin(preloadBonusTotalPictures);
 }
 
 void BaseStage::removeBonusBoxedLayer(int kind) {
@@ -156,6 +158,12 @@ void BaseStage::dispBonusLayer() {
         return;
     }
     addChild(game, 21);
+    // A game started without the chooser: the bonus total's pictures come while it is played.
+    preloadForThisSpin(preloadBonusTotalPictures);
+}
+
+void BaseStage::preloadBonusTotalPictures() {
+    if (StageHooks::get().preloadBonusTotalPictures) StageHooks::get().preloadBonusTotalPictures();
 }
 
 void BaseStage::releaseCatchTheDwarfBonus() {

@@ -20,8 +20,12 @@
 #include "data/SymbolType.h"
 #include "data/Wallet.h"
 #include "stage/BaseStage.h"
+#include "stage/BigWinLayer.h"
+#include "stage/FreeSpinWonLayer.h"
 #include "stage/LineSystemInfo.h"
+#include "stage/MegaWinLayer.h"
 #include "stage/PaylineEvaluator.h"
+#include "stage/StageHooks.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WinInfo.h"
@@ -97,12 +101,53 @@ struct GridWinList {
 }  // namespace
 
 double BaseStage::headlessLinePay(const int* grid) {
-    m_lineEvaluator.evaluateLines(grid, m_nNumberOfBetLines, m_vLineWins);
-    GridWinList wins{m_vLineWins, m_vEvaluatedSymbols};
+    return linePayOf(grid, m_vLineWins);
+}
+
+double BaseStage::linePayOf(const int* grid, std::vector<GridWin>& found) {
+    m_lineEvaluator.evaluateLines(grid, m_nNumberOfBetLines, found);
+    GridWinList wins{found, m_vEvaluatedSymbols};
     PaylineEvaluator::removeRepeatedLineWins(wins);
     double pay = 0.0;
-    for (const GridWin& win : m_vLineWins) pay += wins.score(win);
+    for (const GridWin& win : found) pay += wins.score(win);
     return pay;
+}
+
+void BaseStage::preloadSpinResultPictures() {
+    releaseSpinPreloads();
+    int grid[PaylineEvaluator::kCells];
+    getComingResultGrid(grid);
+    prepareLineEvaluator();
+    // The line wins in line bets, with the multipliers known now: a win screen opens from 200 x the big-win
+    // factor (processBigWin). Wins from elsewhere (surprises, side experiences) are not known yet, so the
+    // pictures come from half that: a win screen they push over the line is decoded in its frame.
+    double ratio = comingLineWinInLineBets(grid) * std::max(1.0, static_cast<double>(m_fExternalWinMultiplier));
+    if (m_bFreeSpinMode) ratio *= 2.0;
+    if (ratio >= 100.0 * m_fBigWinFactor) {
+        preloadForThisSpin([] {
+            BigWinLayer::preloadPictures();
+            MegaWinLayer::preloadPictures();
+            if (StageHooks::get().preloadWinScreenPictures) StageHooks::get().preloadWinScreenPictures();
+        });
+    }
+    PaylineEvaluator::SpecialCells specials;
+    m_lineEvaluator.countSpecials(grid, isEligibleToWinJackpot(), specials);
+    for (SymbolInfo* symbol : m_vEvaluatedSymbolInfos) {
+        const int minimum = 6 - symbol->getNMatch();
+        if (symbol->getNType() == SCATTER_SYMBOL && specials.count[PaylineEvaluator::KIND_SCATTER] >= minimum) {
+            preloadForThisSpin(FreeSpinWonLayer::preloadPictures);
+        } else if (symbol->getNType() == BONUS_SYMBOL && specials.count[PaylineEvaluator::KIND_BONUS] >= minimum) {
+            preloadForThisSpin(preloadBonusChooserPictures);
+        }
+    }
+}
+
+double BaseStage::comingLineWinInLineBets(const int* grid) {
+    return linePayOf(grid, m_vResultLineWins) * getLineWinFactor();
+}
+
+void BaseStage::preloadBonusChooserPictures() {
+    if (StageHooks::get().preloadBonusChooserPictures) StageHooks::get().preloadBonusChooserPictures();
 }
 
 void BaseStage::prepareLineEvaluator() {
@@ -317,6 +362,9 @@ void BaseStage::calcWinScore() {
                     if (isScattersReceivedAreEnoughToTriggerFreeSpins(m_nScatterCount)) {
                         setScatterIsDisplayed(true);
                         m_bWillDispFreeSpinsWon = true;
+                        // Already asked for as the reels started, unless the machine laid its result out in
+                        // its own way: the popup opens a phase of the win display later.
+                        preloadForThisSpin(FreeSpinWonLayer::preloadPictures);
                     }
                     break;
                 case JACKPOT_SYMBOL:
@@ -324,6 +372,7 @@ void BaseStage::calcWinScore() {
                     break;
                 case BONUS_SYMBOL:
                     m_bBonusPending = true;
+                    preloadForThisSpin(preloadBonusChooserPictures);
                     break;
                 default:
                     m_dSpinWin += getScoreFromWinInfo(symbol, index) * getLineWinFactor();

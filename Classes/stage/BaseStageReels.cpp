@@ -180,6 +180,17 @@ void BaseStage::getResultGrid(int* grid) {
     }
 }
 
+void BaseStage::getComingResultGrid(int* grid) {
+    for (int cell = 0; cell < 15; ++cell) {
+        const int row = cell / kReelCount;
+        const int reel = cell % kReelCount;
+        const int position = m_nReelLength[reel] - 2 - row;
+        SymbolSprite* symbol = position >= 0 && position < kMaxReelLength ? m_pReelSymbols[reel][position] : nullptr;
+        SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
+        grid[cell] = info ? info->getNArrayIdx() : -1;
+    }
+}
+
 int BaseStage::getTopVisibleSymbol(SymbolSprite** symbols, int length) {
     if (!symbols) return 0;
     for (int i = std::min(length, kMaxReelLength) - 1; i >= 0; --i) {

@@ -244,6 +244,7 @@ void BaseStage::processSpin() {
         m_nScatterReelCount = scatterReels;
     }
 
+    preloadSpinResultPictures();
     for (int reel = 0; reel < kReelCount; ++reel) startReel(reel, speed);
     // The flying item drawn for this spin crosses the screen while the reels run.
     if (m_bFlyingDiamondDue && !m_bFlyingDiamondDisplayed) {

@@ -58,9 +58,11 @@ struct StageHooks {
     // ---- celebrations, surprises and info pages (features/) ----------------------------------------------
     // The Vellora win screen, its amount set and its action started.
     std::function<qx::Node*(double win)> createVelloraWinLayer;
-    // Decodes ahead of need (on the texture cache's worker) the pictures of the screens of bonus/ that a spin's
-    // end may open: the Vellora win, the bonus chooser and the bonus total.
+    // Decode ahead of need (on the texture cache's worker) the pictures of the screens of bonus/ that a spin's
+    // result opens: the Vellora win, the bonus chooser, and the bonus total at the bonus game's end.
     std::function<void()> preloadWinScreenPictures;
+    std::function<void()> preloadBonusChooserPictures;
+    std::function<void()> preloadBonusTotalPictures;
     // The jackpot screen (the rotating mini jackpot's when mini), its amount set.
     std::function<qx::Node*(double win, bool mini)> createJackpotWinLayer;
     std::function<qx::Node*(bool withPaytable)> createMiniJackpotInstructions;

@@ -84,8 +84,11 @@ public:
     void preloadImages(const std::vector<std::string>& paths);
     // The preloads made from beginPreloadScope to endPreloadScope stay through the bound, shown or not, until
     // releasePreloads of the scope returned; then they are bound like any picture no node holds. Scopes do
-    // not nest: a begin inside a scope starts a new one.
+    // not nest: a begin inside a scope starts a new one. resumePreloadScope opens again a scope not released yet,
+    // so that preloads made at different times (a spin's popups, asked for as the reels start and as they stop)
+    // are released together.
     uint64_t beginPreloadScope();
+    void resumePreloadScope(uint64_t scope) { _preloadScope = scope; }
     void endPreloadScope() { _preloadScope = 0; }
     void releasePreloads(uint64_t scope);
     // Blocks until the worker has decoded every request made so far (their callbacks still wait for the

@@ -164,6 +164,38 @@ TEST_F(TextureCacheByteLimitTest, KeepsAPreloadUntilShownOrUntilItsScopeIsReleas
     EXPECT_EQ(cache->textureForKey(late), nullptr);
 }
 
+// A scope opened again (a spin's popups, asked for as its reels start and again as they stop, the machine's own
+// scope begun in between) keeps the later preloads with the first, and its release lets go of them all.
+TEST_F(TextureCacheByteLimitTest, AResumedScopeKeepsItsLaterPreloadsUntilItIsReleased) {
+    const std::string first = picture("first"), second = picture("second"), machine = picture("machine");
+    const uint64_t spin = cache->beginPreloadScope();
+    cache->preloadImages({first});
+    cache->endPreloadScope();
+    const uint64_t visit = cache->beginPreloadScope();
+    cache->preloadImages({machine});
+    cache->endPreloadScope();
+    cache->resumePreloadScope(spin);
+    cache->preloadImages({second});
+    cache->endPreloadScope();
+    cache->waitForAsyncLoads();
+    runFrames(1);
+    cache->setByteLimit(1);
+    // Shown and let go, a scoped preload is still kept.
+    qx::Texture2D* shown = cache->addImage(second);
+    ASSERT_NE(shown, nullptr);
+    shown->retain();
+    runFrames(1);
+    shown->release();
+    runFrames(qx::TextureCache::kTrimIntervalFrames);
+    for (const std::string& path : {first, second, machine}) EXPECT_NE(cache->textureForKey(path), nullptr) << path;
+    cache->releasePreloads(spin);
+    runFrames(1);
+    EXPECT_EQ(cache->textureForKey(first), nullptr);
+    EXPECT_EQ(cache->textureForKey(second), nullptr);
+    EXPECT_NE(cache->textureForKey(machine), nullptr);
+    cache->releasePreloads(visit);
+}
+
 // The pictures a screen just let go are dropped before a preload decodes new ones beside them (a machine opened
 // from a map of large chapters), not at the frame's end.
 TEST_F(TextureCacheByteLimitTest, MakesRoomBeforeAPreload) {

@@ -12,12 +12,13 @@ set(QX_SESSION_MAX_FRAMES 40000)
 # Each session's ceiling on the host's peak resident memory, in MB (the summary's peak-rss-mb, which the host
 # reads from getrusage at the end): a session that passes its ceiling fails. A script not listed has the
 # common ceiling. The goal is every session under 150 MB and the default under 60; the ceilings sit about a
-# tenth above what the sessions reach today (the highest of the common ones, reel-variants, 107; the default 71,
-# its seeds 69 to 74; adventure 137, its map's three chapters of 3360x2240 pixels held while the Easter map is
-# built; collections 135), the adventure's and the collections' at the goal. Not set in the sanitizer trees,
+# tenth above what the sessions reach today (the highest of the common ones, reel-variants, 107; the default 55,
+# its seeds 55 to 66, the most in a bonus game's frame; adventure 137, its map's three chapters of 3360x2240
+# pixels held while the Easter map is built; collections 135), the adventure's, the collections' and the
+# default's at the goal. Not set in the sanitizer trees,
 # whose shadow memory is no measure of the game's.
 set(QX_SESSION_PEAK_RSS_MB 120)
-set(QX_SESSION_PEAK_RSS_MB_default 80)
+set(QX_SESSION_PEAK_RSS_MB_default 60)
 set(QX_SESSION_PEAK_RSS_MB_adventure 150)
 set(QX_SESSION_PEAK_RSS_MB_collections 150)
 function(qx_session_ceiling script out)

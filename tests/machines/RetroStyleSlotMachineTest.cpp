@@ -46,6 +46,15 @@ public:
         grid[7] = c;
         evaluateResultGrid(grid);
     }
+    // What the same grid is reckoned to pay as the reels start (which popups' pictures to decode ahead).
+    double comingMiddleRow(int a, int b, int c) {
+        int grid[15];
+        for (int& cell : grid) cell = -1;
+        grid[5] = a;
+        grid[6] = b;
+        grid[7] = c;
+        return comingLineWinInLineBets(grid);
+    }
     int normalWins() const { return static_cast<int>(getWinInfoArray()->count()); }
     void closeCelebrations() {
         if (m_pBigWinLayer) removeWinLayer();
@@ -122,7 +131,7 @@ TEST_F(RetroStyleSlotMachineTest, BlankStopsAreDrawnPerReel) {
 }
 
 // Symbols numbered 1 to 6 (array indices 0 to 5) on the middle line: the pattern found, the normal wins,
-// and what the line pays in line bets.
+// and what the line pays in line bets (reckoned alike as the reels start).
 TEST_F(RetroStyleSlotMachineTest, LinesAndSpecialPatternsPay) {
     const double threeOfSymbol1 = machine->getSymbolRatesService()->returnMatchingValueWithType(0, 0, 2);
     EXPECT_EQ(threeOfSymbol1, 200.0);
@@ -146,6 +155,7 @@ TEST_F(RetroStyleSlotMachineTest, LinesAndSpecialPatternsPay) {
         const double balance = g_rMyBalance;
         machine->m_dLastWin = 0.0;
         machine->stopOnBlanks(false, false, false);
+        EXPECT_DOUBLE_EQ(machine->comingMiddleRow(c.a, c.b, c.c), c.pays);
         machine->evaluateMiddleRow(c.a, c.b, c.c);
         EXPECT_EQ(machine->normalWins(), c.normalWins);
         const auto& specials = machine->getSpecialWins();

@@ -302,6 +302,19 @@ double RetroStyleSlotMachine::getScoreFromWinInfo(SymbolInfo* symbol, int level)
     return m_pSymbolRatesService->returnMatchingValueWithType(symbol->getNType(), symbol->getNArrayIdx(), level);
 }
 
+double RetroStyleSlotMachine::comingLineWinInLineBets(const int* grid) {
+    evaluateLineWins(grid, m_vComingLineWins);
+    double pay = 0.0;
+    for (const RetroLineWin& win : m_vComingLineWins) {
+        if (win.pattern == RETRO_PATTERN_NONE) {
+            pay += getScoreFromWinInfo(symbolAtArrayIndex(win.symbolIdx), PaylineEvaluator::scoreIndex(win.matchNum));
+        } else if (m_pSymbolRatesService && win.pattern >= 0 && win.pattern < kPatternCount) {
+            pay += m_pSymbolRatesService->getSpecialMachineWinForPattern(win.pattern);
+        }
+    }
+    return pay;
+}
+
 bool RetroStyleSlotMachine::isWinningSpin() {
     return BaseStage::isWinningSpin() || !m_vSpecialWins.empty();
 }

@@ -100,6 +100,8 @@ public:
     void processBigWin() override;
     // The odds' value of the symbol at the win's match level (2 for three of a kind).
     double getScoreFromWinInfo(SymbolInfo* symbol, int level) override;
+    // Its own lines and patterns, priced as calcWinScore prices them (the blank stops of the last spin).
+    double comingLineWinInLineBets(const int* grid) override;
     bool isWinningSpin() override;
     void onExit() override;
 
@@ -245,6 +247,7 @@ protected:
 
     void clearSpecialWins();
     std::vector<RetroLineWin> m_vLineWins;
+    std::vector<RetroLineWin> m_vComingLineWins;
     // The definition's lines as grid cells of reels 1 to 3 (-1 off the grid) and the shortest paying run of
     // each kept symbol, read when the definition loads: the evaluation of every spin reads these.
     void prepareRetroLines();

@@ -1,0 +1,189 @@
+// The popups a spin's result opens have their pictures decoded as its reels start, and only then: the win
+// screens when the result rows' line wins come near a big win, the free-spins popup when the scatters are
+// enough, the bonus chooser when the bonus symbols are; a losing spin asks for none, and the next spin lets go
+// of the last one's.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/SymbolType.h"
+#include "renderer/TextureCache.h"
+#include "stage/EvaluationStage.h"
+#include "stage/PaylineEvaluator.h"
+#include "stage/ReelSymbolGenerator.h"
+#include "stage/StageHooks.h"
+#include "tools/Tools.h"
+
+namespace {
+
+class SpinResultPicturesTest : public stagetest::StageTest {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        stage->useTestTable();
+        stage->setMatch(SCATTER_SYMBOL, 3);
+        stage->setMatch(BONUS_SYMBOL, 3);
+        stage->setNumberOfBetLines(25);
+        stage->calculateTotalBet();
+        StageHooks& hooks = StageHooks::get();
+        _savedChooser = hooks.preloadBonusChooserPictures;
+        hooks.preloadBonusChooserPictures = [this] { ++chooserPreloads; };
+        textures->setByteLimit(1);
+    }
+    void TearDown() override {
+        StageHooks::get().preloadBonusChooserPictures = _savedChooser;
+        textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+        StageTest::TearDown();
+    }
+
+    // Starts a spin on the grid and lets the cache's worker file what it was asked for.
+    void startSpin(const std::string& grid) {
+        stage->forceGrid(grid);
+        stage->processSpin();
+        textures->waitForAsyncLoads();
+        runFrames(1);
+    }
+    bool filed(const std::string& name) const { return textures->textureForKey(name) != nullptr; }
+    std::string winScreen() const { return Tools::imageNameForName("Others/MegaWin/mega-win"); }
+    // The machine's ("casino") has no art of its own.
+    std::string freeSpinsPopup() const {
+        return Tools::imageNameForUniAssetSizeName("Others/FreeSpinScreen/Bg_FreeSpin");
+    }
+
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    int chooserPreloads = 0;
+
+private:
+    std::function<void()> _savedChooser;
+};
+
+TEST_F(SpinResultPicturesTest, DecodesThePopupsTheResultOpensAsTheReelsStart) {
+    struct Case {
+        const char* name;
+        const char* grid;
+        bool winScreen;
+        bool freeSpins;
+        bool chooser;
+    };
+    // The test table pays 5 of a kind 100 x (t + 1) line bets, a big win from 200: five 9s on a line pay 1000.
+    const Case cases[] = {
+        {"losing spin", "01234|56789|01234", false, false, false},
+        {"five of a kind on the top line", "99999|56781|01234", true, false, false},
+        {"five of a kind on the bottom line", "01234|56781|99999", true, false, false},
+        {"a small line win", "00012|56781|12345", false, false, false},
+        {"three scatters", "S1234|5S781|0123S", false, true, false},
+        {"two scatters", "S1234|56781|0123S", false, false, false},
+        {"three bonus symbols", "B1234|56B81|0123B", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What an earlier case asked for, no longer wanted, goes at the frame's end.
+        textures->removeUnusedTextures();
+        chooserPreloads = 0;
+        startSpin(c.grid);
+        EXPECT_EQ(filed(winScreen()), c.winScreen);
+        EXPECT_EQ(filed(freeSpinsPopup()), c.freeSpins);
+        EXPECT_EQ(chooserPreloads > 0, c.chooser);
+        stage->immediateStopReels();
+        ASSERT_TRUE(advanceUntil([&] {
+            stage->closeWinLayers();
+            if (stage->m_bLevelCompleteDisplayed) stage->removeLevelComplete();
+            return !stage->m_bSpinFlag;
+        }));
+    }
+}
+
+// The grid read as the reels start is the one the evaluation reads once they have stopped: drawn rows, forced
+// rows, and the longer reels of a scatter's anticipation (which move the result to their new end).
+TEST_F(SpinResultPicturesTest, ReadsTheResultWhereTheStoppedReelsShowIt) {
+    struct Case {
+        const char* name;
+        const char* grid;  // forced cells, '.' left to the draw
+        bool stopByHand;
+    };
+    const Case cases[] = {
+        {"drawn", "..... ..... .....", false},
+        {"drawn, stopped by hand", "..... ..... .....", true},
+        {"forced, no two rows alike", "01234 56789 43210", false},
+        {"two scatters: the last three reels run longer", "S.... .S... .....", false},
+        {"two scatters, stopped by hand", "S.... .S... .....", true},
+        {"a row forced among drawn ones", "..... 77777 .....", false},
+    };
+    // No popup between the spins: five scatters or bonus symbols would be needed.
+    stage->setMatch(SCATTER_SYMBOL, 1);
+    stage->setMatch(BONUS_SYMBOL, 1);
+    for (const Case& c : cases) {
+        for (int spin = 0; spin < 3; ++spin) {
+            SCOPED_TRACE(std::string(c.name) + ", spin " + std::to_string(spin));
+            int cell = 0;
+            for (const char* p = c.grid; *p; ++p) {
+                if (*p == ' ') continue;
+                stage->forced[cell / 5][cell % 5] =
+                    *p == '.' ? ReelSymbolGenerator::kNoForcedSymbol : stagetest::symbolCode(*p);
+                ++cell;
+            }
+            stage->processSpin();
+            int coming[PaylineEvaluator::kCells];
+            stage->getComingResultGrid(coming);
+            if (c.stopByHand) {
+                runFrames(2);
+                stage->manualStopSpin();
+            }
+            ASSERT_TRUE(advanceUntil([&] {
+                stage->closeWinLayers();
+                if (stage->m_bLevelCompleteDisplayed) stage->removeLevelComplete();
+                return !stage->m_bSpinFlag && stage->isContinueProcess();
+            }));
+            int stopped[PaylineEvaluator::kCells];
+            stage->getResultGrid(stopped);
+            EXPECT_EQ(std::vector<int>(coming, coming + PaylineEvaluator::kCells),
+                      std::vector<int>(stopped, stopped + PaylineEvaluator::kCells));
+        }
+    }
+}
+
+// A win screen the start did not see coming (its win pushed over the line later: here the big-win line lowered
+// while the reels run) opens all the same, its pictures decoded in its frame.
+TEST_F(SpinResultPicturesTest, AWinScreenNotAskedForAheadOpensWithItsPictures) {
+    const std::string bigWin = Tools::imageNameForName("Others/BigWinAnimation/BigWin11");
+    textures->removeUnusedTextures();
+    // Three 0s on two of the lines: two line bets, far from a big win at the start.
+    startSpin("00012|56781|12345");
+    ASSERT_FALSE(filed(bigWin));
+    const double factor = stage->m_fBigWinFactor;
+    // A big win from 200 x the factor, a mega win from 400 x: two line bets are a big win now.
+    stage->m_fBigWinFactor = 1.0 / 150.0;
+    stage->immediateStopReels();
+    ASSERT_TRUE(advanceUntil([&] { return stage->m_pBigWinLayer != nullptr; }));
+    EXPECT_TRUE(filed(bigWin));
+    EXPECT_EQ(stage->m_pMegaWinLayer, nullptr);
+    ASSERT_TRUE(advanceUntil([&] {
+        stage->closeWinLayers();
+        if (stage->m_bLevelCompleteDisplayed) stage->removeLevelComplete();
+        return !stage->m_bSpinFlag && stage->isContinueProcess();
+    }));
+    stage->m_fBigWinFactor = factor;
+}
+
+// The spin's preloads are kept through the cache's bound until the next spin starts, then bound like any
+// picture no node holds.
+TEST_F(SpinResultPicturesTest, TheNextSpinLetsGoOfTheLastOnesPictures) {
+    textures->removeUnusedTextures();
+    startSpin("99999|56781|01234");
+    runFrames(qx::TextureCache::kTrimIntervalFrames);
+    EXPECT_TRUE(filed(winScreen()));
+    stage->immediateStopReels();
+    ASSERT_TRUE(advanceUntil([&] {
+        stage->closeWinLayers();
+        if (stage->m_bLevelCompleteDisplayed) stage->removeLevelComplete();
+        return !stage->m_bSpinFlag && stage->isContinueProcess();
+    }));
+    startSpin("01234|56789|01234");
+    runFrames(qx::TextureCache::kTrimIntervalFrames);
+    EXPECT_FALSE(filed(winScreen()));
+}
+
+}  // namespace
