@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "actions/ActionEase.h"
@@ -41,24 +43,6 @@ Texture2D* placeholderFor(const std::string& file, const std::string& symbolName
             texture = TextureCache::getInstance()->addUIImage(image, key);
         }
         QX_SAFE_RELEASE(image);
-    }
-    return texture;
-}
-
-// The picture of a record: its image, else the stand-in (`placeholder` tells which); nullptr when neither
-// can be had. Asked first, so a missing picture costs no failed load (and no log line) at every symbol; a
-// picture that arrives later (a download) is taken by the next symbol made or reused.
-Texture2D* lookUpPicture(const SymbolInfo* info, bool& placeholder) {
-    const std::string file = SymbolSprite::imageFileForSymbol(info);
-    // The cache remembers a picture found missing, so a missing symbol is not searched for at every spin.
-    TextureCache* cache = TextureCache::getInstance();
-    // A loaded, unchanged picture (every symbol of a fill after the first) costs one look at its file.
-    Texture2D* texture = cache->loadedImage(file);
-    if (!texture && cache->hasPicture(file)) texture = cache->addImage(file);
-    placeholder = false;
-    if (!texture) {
-        texture = placeholderFor(file, info->getSzName());
-        placeholder = texture != nullptr;
     }
     return texture;
 }
@@ -103,6 +87,9 @@ struct SymbolFile {
 };
 struct SymbolFiles {
     bool valid = false;
+    // Grows whenever the names are dropped or one is replaced: a picture kept for a name stands while it is the
+    // same.
+    uint64_t generation = 0;
     bool checkedInBatch = false;
     std::string folder;
     std::string theme;
@@ -134,6 +121,7 @@ SymbolFiles& currentSymbolFiles() {
     if (!kept.valid || !kept.settled || kept.folder != folder || kept.theme != g_sCurrentTheme ||
         kept.placeholders != placeholders || kept.manifestGeneration != manifestGeneration || !(kept.stamp == stamp)) {
         kept.files.clear();
+        ++kept.generation;
         kept.folder = std::move(folder);
         kept.theme = g_sCurrentTheme;
         kept.placeholders = placeholders;
@@ -155,20 +143,112 @@ std::string findImageFileForSymbol(const SymbolInfo* info) {
     return Tools::imageNameForName(path);
 }
 
+// The file of a record, and when that answer is kept in the current symbol files, the path of the record's own
+// picture in the machine's folder (empty otherwise).
+std::string fileForSymbol(const SymbolInfo* info, SymbolFiles& kept, std::string* keptOwnPicture) {
+    std::string key = std::to_string(info->getNType()) + ":" + info->getSzName();
+    auto it = kept.files.find(key);
+    if (it != kept.files.end() &&
+        !BackgroundFileWriter::getInstance()->pendingContent(it->second.ownPicture, nullptr)) {
+        if (keptOwnPicture) *keptOwnPicture = it->second.ownPicture;
+        return it->second.file;
+    }
+    std::string file = findImageFileForSymbol(info);
+    SymbolFile entry{file, kept.folder + Tools::ownSymbolPictureName(info->getSzName())};
+    if (!BackgroundFileWriter::getInstance()->pendingContent(entry.ownPicture, nullptr)) {
+        if (keptOwnPicture) *keptOwnPicture = entry.ownPicture;
+        // A name put in beside the others changes none of theirs; one put over another may change its own.
+        if (it != kept.files.end()) ++kept.generation;
+        kept.files[std::move(key)] = std::move(entry);
+    }
+    return file;
+}
+
+// The picture last found for each record, taken again without building its file name or asking the texture
+// cache by name while the record's kind and name, the symbol files' generation, the texture cache (nothing
+// put in or taken out) and the file utilities' resolutions are those it was found under, and no write of the
+// record's own picture waits for the file writer: then the name lookup gives the same answer. Only a picture
+// of the package is kept (its file never changes); any other is looked up as before.
+struct KeptPicture {
+    int type = 0;
+    std::string name;
+    std::string ownPicture;
+    uint64_t filesGeneration = 0;
+    TextureCache::KeptImage image;
+};
+std::unordered_map<const SymbolInfo*, KeptPicture> g_keptPictures;
+uint64_t g_keptPicturesGeneration = 0;
+// Records come and go with their machine, and one entered again may keep its folder's names: past this many
+// the kept pictures start again, rather than growing with every visit.
+constexpr size_t kMostKeptPictures = 256;
+
+Texture2D* keptPictureFor(const SymbolInfo* info, const SymbolFiles& files) {
+    auto it = g_keptPictures.find(info);
+    if (it == g_keptPictures.end()) return nullptr;
+    const KeptPicture& kept = it->second;
+    if (kept.filesGeneration != files.generation || kept.type != info->getNType() || kept.name != info->getSzName() ||
+        BackgroundFileWriter::getInstance()->pendingContent(kept.ownPicture, nullptr)) {
+        return nullptr;
+    }
+    return TextureCache::getInstance()->keptImage(kept.image);
+}
+
+// The picture of a record: its image, else the stand-in (`placeholder` tells which); nullptr when neither
+// can be had. Asked first, so a missing picture costs no failed load (and no log line) at every symbol; a
+// picture that arrives later (a download) is taken by the next symbol made or reused.
+Texture2D* lookUpPicture(const SymbolInfo* info, bool& placeholder) {
+    placeholder = false;
+    SymbolFiles& files = currentSymbolFiles();
+    if (g_keptPicturesGeneration != files.generation) {
+        // Records of another machine or folder state: none of them is taken again.
+        g_keptPictures.clear();
+        g_keptPicturesGeneration = files.generation;
+    }
+    if (Texture2D* texture = keptPictureFor(info, files)) return texture;
+    std::string ownPicture;
+    const std::string file = fileForSymbol(info, files, &ownPicture);
+    // The cache remembers a picture found missing, so a missing symbol is not searched for at every spin.
+    TextureCache* cache = TextureCache::getInstance();
+    // A loaded, unchanged picture (every symbol of a fill after the first) costs one look at its file.
+    TextureCache::KeptImage image;
+    Texture2D* texture = cache->loadedImage(file, image);
+    // An answer of fileForSymbol not kept in the symbol files (a write of the own picture waiting) is not kept
+    // here either. When fileForSymbol moved the generation, the next lookup starts the kept pictures again.
+    if (texture && !image.empty() && !ownPicture.empty()) {
+        if (g_keptPictures.size() >= kMostKeptPictures) g_keptPictures.clear();
+        KeptPicture& kept = g_keptPictures[info];
+        kept.type = info->getNType();
+        kept.name = info->getSzName();
+        kept.ownPicture = std::move(ownPicture);
+        kept.filesGeneration = files.generation;
+        kept.image = image;
+    }
+    if (!texture && cache->hasPicture(file)) texture = cache->addImage(file);
+    if (!texture) {
+        texture = placeholderFor(file, info->getSzName());
+        placeholder = texture != nullptr;
+    }
+    return texture;
+}
+
 struct BatchedPicture {
     Texture2D* texture = nullptr;  // retained while the batch lasts
     bool placeholder = false;
 };
-std::unordered_map<const SymbolInfo*, BatchedPicture> g_batchedPictures;
+// A fill asks for a few records dozens of times: a short list looked through is quicker than a map, and keeps
+// its room from batch to batch.
+std::vector<std::pair<const SymbolInfo*, BatchedPicture>> g_batchedPictures;
 
 Texture2D* pictureFor(const SymbolInfo* info, bool& placeholder) {
     if (!g_pictureBatchOpen) return lookUpPicture(info, placeholder);
-    auto it = g_batchedPictures.find(info);
+    auto it = std::find_if(g_batchedPictures.begin(), g_batchedPictures.end(),
+                           [info](const std::pair<const SymbolInfo*, BatchedPicture>& e) { return e.first == info; });
     if (it == g_batchedPictures.end()) {
         BatchedPicture picture;
         picture.texture = lookUpPicture(info, picture.placeholder);
         if (picture.texture) picture.texture->retain();
-        it = g_batchedPictures.emplace(info, picture).first;
+        g_batchedPictures.emplace_back(info, picture);
+        it = g_batchedPictures.end() - 1;
     }
     placeholder = it->second.placeholder;
     return it->second.texture;
@@ -221,19 +301,7 @@ SymbolSprite::~SymbolSprite() {
 
 std::string SymbolSprite::imageFileForSymbol(const SymbolInfo* info) {
     if (!info) return std::string();
-    SymbolFiles& kept = currentSymbolFiles();
-    std::string key = std::to_string(info->getNType()) + ":" + info->getSzName();
-    auto it = kept.files.find(key);
-    if (it != kept.files.end() &&
-        !BackgroundFileWriter::getInstance()->pendingContent(it->second.ownPicture, nullptr)) {
-        return it->second.file;
-    }
-    std::string file = findImageFileForSymbol(info);
-    SymbolFile entry{file, kept.folder + Tools::ownSymbolPictureName(info->getSzName())};
-    if (!BackgroundFileWriter::getInstance()->pendingContent(entry.ownPicture, nullptr)) {
-        kept.files[std::move(key)] = std::move(entry);
-    }
-    return file;
+    return fileForSymbol(info, currentSymbolFiles(), nullptr);
 }
 
 bool SymbolSprite::initClass(SymbolInfo* info) {

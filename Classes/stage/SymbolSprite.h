@@ -100,7 +100,10 @@ public:
 
     // While one is alive, the picture of each record is looked up once: what a reel fill (dozens of symbols
     // of a few records in one call) wants. A picture that arrives meanwhile is taken after it. An inner
-    // batch adds nothing to the outer one.
+    // batch adds nothing to the outer one. From one lookup to the next (batch or not) a record's picture of
+    // the package is kept, and taken again without its name being built or asked for while the machine's
+    // folder, the texture cache and the file utilities' resolutions are unchanged: the same answer as the
+    // lookup by name.
     class PictureBatch {
     public:
         PictureBatch();

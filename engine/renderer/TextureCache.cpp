@@ -54,6 +54,7 @@ void TextureCache::eraseEntry(std::unordered_map<std::string, Entry>::iterator i
     Texture2D* texture = it->second.texture;
     _bytes -= it->second.bytes;
     _textures.erase(it);
+    ++_changes;
     QX_SAFE_RELEASE(texture);
 }
 
@@ -93,6 +94,7 @@ std::unordered_map<std::string, TextureCache::Entry>::iterator TextureCache::fre
     entry.placeholder = image->isPlaceholder();
     entry.packaged = isPackaged(fullPath, entry.placeholder, stamp);
     entry.stamp = stamp;
+    ++_changes;
     image->release();
     return it;
 }
@@ -113,6 +115,7 @@ Texture2D* TextureCache::insertFromFile(const std::string& fullPath, Image* imag
     touched(entry);
     recount(entry);
     _textures[fullPath] = entry;
+    ++_changes;
     return texture;
 }
 
@@ -127,6 +130,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (missing != _missing.end()) {
         if (stillMissing(path, missing->second, generation)) return nullptr;
         _missing.erase(missing);
+        ++_changes;
     }
 
     // Stamped before reading: a file rewritten while it is decoded is read again at the next lookup.
@@ -153,6 +157,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
             log("TextureCache::addImage - cannot load \"%s\"", path.c_str());
         }
         _missing[path] = Missing{generation, FileUtils::isAbsolutePath(path) ? stampOf(path) : FileStamp()};
+        ++_changes;
         return nullptr;
     }
     Texture2D* texture = insertFromFile(fullPath, image, stamp);
@@ -162,6 +167,29 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 
 bool TextureCache::stillMissing(const std::string& path, const Missing& missing, uint64_t generation) {
     return missing.generation == generation && (!FileUtils::isAbsolutePath(path) || stampOf(path) == missing.stamp);
+}
+
+Texture2D* TextureCache::loadedImage(const std::string& path, KeptImage& kept) {
+    kept = KeptImage();
+    // Read first: a resolution that changes during the lookup leaves the kept answer stale at once.
+    const uint64_t resolutions = FileUtils::getInstance()->getResolutionGeneration();
+    if (path.empty() || _missing.count(path)) return nullptr;
+    const std::string fullPath = FileUtils::getInstance()->cachedFullPathForFilename(path);
+    auto known = _textures.find(fullPath);
+    if (known == _textures.end() || !known->second.packaged) return loadedImage(path);
+    kept._entry = &known->second;
+    kept._changes = _changes;
+    kept._resolutions = resolutions;
+    return touched(known->second);
+}
+
+Texture2D* TextureCache::keptImage(const KeptImage& kept) {
+    if (!kept._entry || kept._changes != _changes ||
+        kept._resolutions != FileUtils::getInstance()->getResolutionGeneration()) {
+        return nullptr;
+    }
+    // The same count: the entry has not been taken out since (which moves it), so it is where it was.
+    return touched(*kept._entry);
 }
 
 Texture2D* TextureCache::loadedImage(const std::string& path) {
@@ -184,9 +212,11 @@ bool TextureCache::hasPicture(const std::string& path) {
     if (absent != _absent.end()) {
         if (stillMissing(path, absent->second, generation)) return false;
         _absent.erase(absent);
+        ++_changes;
     }
     if (files->isFileExist(path)) return true;
     _absent[path] = Missing{generation, FileUtils::isAbsolutePath(path) ? stampOf(path) : FileStamp()};
+    ++_changes;
     return false;
 }
 
@@ -416,6 +446,7 @@ Texture2D* TextureCache::addUIImage(Image* image, const std::string& key) {
     touched(entry);
     recount(entry);
     _textures[key] = entry;
+    ++_changes;
     return texture;
 }
 
@@ -463,6 +494,7 @@ void TextureCache::removeAllTextures() {
     for (auto& e : textures) QX_SAFE_RELEASE(e.second.texture);
     _missing.clear();
     _absent.clear();
+    ++_changes;
     MissingPictureLog::forget();
 }
 
@@ -480,6 +512,7 @@ void TextureCache::reloadAllTextures() {
         recount(entry);
         entry.placeholder = image->isPlaceholder();
         entry.stamp = stamp;
+        ++_changes;
         image->release();
     }
 }

@@ -56,6 +56,8 @@ class Scheduler;
 class Texture2D;
 
 class TextureCache {
+    struct Entry;
+
 public:
     static TextureCache* getInstance();
 
@@ -72,6 +74,27 @@ public:
     // The texture of the name when it is loaded and its file is unchanged (one look at the file), else
     // nullptr; never loads nor logs. What a caller asking for the same pictures again and again tries first.
     Texture2D* loadedImage(const std::string& path);
+
+    // loadedImage's answer for a name, kept by a caller that asks for the same name again and again (a reel
+    // fill): only a picture of the package, whose file never changes, is kept. It holds no reference: the
+    // entry it points at is only looked at while the cache's change count is the one it was kept under, and
+    // every entry taken out moves that count (a node of the map stays where it is until it is taken out).
+    class KeptImage {
+    public:
+        bool empty() const { return _entry == nullptr; }
+
+    private:
+        friend class TextureCache;
+        Entry* _entry = nullptr;
+        uint64_t _changes = 0;
+        uint64_t _resolutions = 0;
+    };
+    // loadedImage, and when the answer is a picture of the package, `kept` remembers it (else it is emptied).
+    Texture2D* loadedImage(const std::string& path, KeptImage& kept);
+    // What loadedImage of the kept name answers now, as it would (the texture marked as used), while nothing
+    // in the cache and no resolution of the file utilities changed since it was kept; else nullptr, and the
+    // caller asks loadedImage again.
+    Texture2D* keptImage(const KeptImage& kept);
 
     // Loads on the worker, then calls (target->*selector)(texture) on the game thread in a later frame,
     // with nullptr when the picture cannot be loaded. The target is retained until then.
@@ -222,6 +245,9 @@ private:
 
     std::unordered_map<std::string, Entry> _textures;
     std::unordered_map<std::string, Missing> _missing;
+    // Grows at every entry put in, replaced, read again or taken out, and at every change of the names found
+    // missing or absent: a kept lookup (KeptImage) stands while it is the same.
+    uint64_t _changes = 0;
     uint64_t _decodesInPlace = 0;
     std::string _lastDecodedInPlace;
     // Names hasPicture found nothing for (kept apart: addImage still loads and reports such a name).

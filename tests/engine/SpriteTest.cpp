@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -473,6 +474,78 @@ TEST_F(SpriteTest, TextureCacheTakesAPackagePictureAgainWithoutLookingAtItsFile)
     EXPECT_EQ(texture->getPixelsWide(), 10) << "the file was not looked at again";
     EXPECT_EQ(cache->loadedImage("Images/level.png"), texture);
     EXPECT_EQ(cache->addImage("Images/gone.png"), gone);
+
+    cache->removeAllTextures();
+    files->setPackageRoot(savedRoot);
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+}
+
+// A kept lookup of a package picture answers what loadedImage answers, marking the picture as used, until the
+// cache or the file utilities' resolutions change; then it answers nothing and the caller asks by name again.
+// Pictures outside the package (stamped at every lookup) are never kept.
+TEST_F(SpriteTest, AKeptPictureLookupStandsUntilTheCacheOrTheResolutionsChange) {
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    const std::string savedRoot = files->getPackageRoot();
+    std::string pattern = (std::filesystem::temp_directory_path() / "qx-package-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string root = pattern + "/";
+    files->setPackageRoot(root);
+    writePng(root + "Images/kept.png", 10, 10, Color4B(255, 0, 0, 255));
+    writePng(root + "Images/other.png", 4, 4, Color4B(0, 255, 0, 255));
+    const std::string outside = png("outside.png", 6, 6);
+
+    // Held while a case runs, unless the case lets it go (the cache alone then holds the picture).
+    qx::RefPtr<qx::Texture2D> first;
+    const size_t savedLimit = cache->getByteLimit();
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"its texture taken out", [&] { cache->removeTextureForKey("Images/kept.png"); }},
+        {"another picture put in", [&] { cache->addImage("Images/other.png"); }},
+        {"every texture taken out", [&] { cache->removeAllTextures(); }},
+        {"a name found missing", [&] { cache->addImage("Images/none.png"); }},
+        {"a name found absent", [&] { EXPECT_FALSE(cache->hasPicture("Images/absent.png")); }},
+        {"the unused textures taken out",
+         [&] {
+             first.reset();
+             cache->removeUnusedTextures();
+         }},
+        {"dropped by the bound on bytes",
+         [&] {
+             first.reset();
+             cache->setByteLimit(1);
+             EXPECT_GT(cache->trimToByteLimit(), 0u);
+             cache->setByteLimit(savedLimit);
+         }},
+        {"every picture read again after a lost context", [&] { cache->reloadAllTextures(); }},
+        {"the search paths changed", [&] { files->setSearchPaths(files->getSearchPaths()); }},
+        {"the resolutions forgotten", [&] { files->purgeCachedEntries(); }},
+        {"the package manifest reloaded", [&] { qx::PackageManifest::getInstance()->reload(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        first = cache->addImage("Images/kept.png");
+        ASSERT_NE(first.get(), nullptr);
+        cache->removeTextureForKey("Images/other.png");
+        qx::TextureCache::KeptImage kept;
+        EXPECT_EQ(cache->loadedImage("Images/kept.png", kept), first.get());
+        EXPECT_EQ(cache->keptImage(kept), first.get());
+        EXPECT_EQ(cache->keptImage(kept), cache->loadedImage("Images/kept.png"));
+        c.make();
+        EXPECT_EQ(cache->keptImage(kept), nullptr);
+        // Asked by name again: the picture the cache holds now (a new texture once the old one was taken out).
+        qx::Texture2D* now = cache->addImage("Images/kept.png");
+        EXPECT_EQ(cache->loadedImage("Images/kept.png", kept), now);
+        EXPECT_EQ(cache->keptImage(kept), now);
+    }
+
+    qx::TextureCache::KeptImage kept;
+    ASSERT_NE(cache->addImage(outside), nullptr);
+    EXPECT_EQ(cache->loadedImage(outside, kept), cache->addImage(outside));
+    EXPECT_EQ(cache->keptImage(kept), nullptr) << "a file outside the package can change under its name";
 
     cache->removeAllTextures();
     files->setPackageRoot(savedRoot);

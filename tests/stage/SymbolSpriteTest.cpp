@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "platform/FileUtils.h"
 #include "platform/PackageManifest.h"
 #include "renderer/Image.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 #include "support/GameTest.h"
@@ -133,6 +136,45 @@ TEST_F(SymbolSpriteTest, APictureArrivingInOrLeavingTheMachinesFolderIsSeenByThe
         writeOwnImage("item_03", 140, 130);
         EXPECT_EQ(SymbolSprite::imageFileForSymbol(other), folder + "item_03_casino-hd.png");
         ASSERT_EQ(std::remove((folder + "item_03_casino-hd.png").c_str()), 0);
+    }
+}
+
+// A record's picture found once is taken again without a lookup by name, but only while that lookup would give
+// the same one: after each change below the next symbol made or reused shows what the texture cache holds now
+// for the record's file, never the picture kept from before.
+TEST_F(SymbolSpriteTest, AKeptPictureGivesWayToWhatTheLookupFindsNow) {
+    const std::string own = writablePath() + "themeAssetshd/casino/3/item_02_casino-hd.png";
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    struct Case {
+        const char* change;
+        std::function<void(SymbolInfo*)> make;
+    };
+    const std::vector<Case> cases = {
+        {"its texture taken out of the cache",
+         [&](SymbolInfo* info) { cache->removeTextureForKey(SymbolSprite::imageFileForSymbol(info)); }},
+        {"the record renamed", [](SymbolInfo* info) { info->setSzName("item_03"); }},
+        {"the record's own picture arrived in the machine's folder",
+         [this](SymbolInfo*) { writeOwnImage("item_02", 140, 130); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SymbolInfo* info = record(NORMAL_SYMBOL2, "item_02");
+        SymbolSprite* reused = symbol(info);
+        ASSERT_NE(reused, nullptr);
+        qx::Texture2D* before = reused->getM_sprite()->getTexture();
+        ASSERT_NE(symbol(info), nullptr);
+        ASSERT_TRUE(reused->reuseFor(info));
+        EXPECT_EQ(reused->getM_sprite()->getTexture(), before);
+
+        c.make(info);
+        qx::Texture2D* made = symbol(info)->getM_sprite()->getTexture();
+        ASSERT_TRUE(reused->reuseFor(info));
+        qx::Texture2D* now = cache->loadedImage(SymbolSprite::imageFileForSymbol(info));
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(made, now);
+        EXPECT_EQ(reused->getM_sprite()->getTexture(), now);
+        EXPECT_NE(now, before);
+        std::remove(own.c_str());
     }
 }
 
