@@ -3,10 +3,18 @@
 // while the player drags the machine scroller to and fro (each drag half a second, as the host's default
 // session drags). The idle frame is the reference beside the scrolling one. Headless, with no picture
 // target bound (as the host runs between its snapshots): the frames' logic and their visit, without drawing.
+// And the idle lobby's frame drawn, through GL ES 2 into the headless EGL context's screen (as quorvex_host --gl
+// draws every frame) beside the software renderer drawing the same frame into a picture of the same size.
 
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
 
 #include "BenchGame.h"
 #include "app/GameApplication.h"
@@ -18,6 +26,13 @@
 #include "net/TaskManager.h"
 #include "nodes/TransitionScene.h"
 #include "platform/EngineEntries.h"
+#include "renderer/GLBackend.h"
+#include "renderer/GLProgram.h"
+#include "renderer/HeadlessGLContext.h"
+#include "renderer/Image.h"
+#include "renderer/Renderer.h"
+#include "renderer/ScreenCapture.h"
+#include "renderer/ShaderCache.h"
 
 namespace {
 
@@ -131,5 +146,119 @@ void BM_FrameOfLobbyScrolling(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameOfLobbyScrolling)->Unit(benchmark::kMicrosecond);
+
+// A headless GL context and the GL renderer's backend on it, made before the game starts as the host makes them
+// (the game's programs then compile with the driver), and taken down after it.
+class GLDrawing {
+public:
+    GLDrawing() {
+#if defined(__SANITIZE_THREAD__)
+        _whyNot = "GL is not measured under ThreadSanitizer";
+        return;
+#endif
+        _context.reset(qx::HeadlessGLContext::create(&_whyNot));
+        if (!_context) return;
+        _backend = qx::GLBackend::create();
+        if (!_backend) _whyNot = "the GL renderer does not start";
+    }
+    ~GLDrawing() {
+        qx::Renderer::getInstance()->useGL(nullptr);
+        delete _backend;
+        qx::GLProgram::setCompileWithGL(false);
+        // The built-in programs hold GL objects of this context.
+        qx::ShaderCache::destroyInstance();
+        _context.reset();
+    }
+    qx::GLBackend* backend() const {
+        return _backend;
+    }
+    const std::string& whyNot() const {
+        return _whyNot;
+    }
+
+private:
+    std::unique_ptr<qx::HeadlessGLContext> _context;
+    qx::GLBackend* _backend = nullptr;
+    std::string _whyNot;
+};
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The idle lobby's frame with its drawing, through GL and in software, in runs of kRun frames each, which of the
+// two goes first drawn from a fixed seed; the pixels are the window's size (1136x640). GL: the scene drawn into
+// the context's screen and glFinish, so that the frame's time holds the driver's drawing threads' work, not only
+// its queueing. Software: the scene drawn into a picture by Cairo. Counters: gl_ms, software_ms and their ratio,
+// and GL's draw calls and texture uploads a frame (uploads stay near none while the lobby stands still).
+void BM_FrameOfLobbyDrawnWithGLBesideSoftware(benchmark::State& state) {
+    GLDrawing gl;
+    if (!gl.backend()) {
+        state.SkipWithError(("no EGL context: " + gl.whyNot()).c_str());
+        return;
+    }
+    LobbyBench bench;
+    if (!bench.lobby()) {
+        state.SkipWithError("the lobby does not open");
+        return;
+    }
+    qx::Director* director = qx::Director::getInstance();
+    qx::Renderer* renderer = qx::Renderer::getInstance();
+    const qx::Size win = director->getWinSize();
+    const float pixelsPerPoint = director->getFrameSize().width / win.width;
+    qx::Image* picture = new qx::Image();
+    if (!picture->initWithSize(static_cast<int>(std::lround(win.width * pixelsPerPoint)),
+                               static_cast<int>(std::lround(win.height * pixelsPerPoint)))) {
+        picture->release();
+        state.SkipWithError("no picture of the window");
+        return;
+    }
+    auto frameWithGL = [&]() {
+        director->mainLoop(kFrame);
+        renderer->useGL(gl.backend());
+        renderer->beginScreen(win, pixelsPerPoint);
+        renderer->clear(qx::ScreenCapture::kBackground);
+        if (qx::Scene* scene = director->getRunningScene()) scene->visit();
+        renderer->endTarget();
+        glFinish();
+        renderer->useGL(nullptr);
+    };
+    auto frameInSoftware = [&]() {
+        director->mainLoop(kFrame);
+        renderer->beginTarget(picture, pixelsPerPoint, win);
+        renderer->clear(qx::ScreenCapture::kBackground);
+        if (qx::Scene* scene = director->getRunningScene()) scene->visit();
+        renderer->endTarget();
+    };
+    // The first frames upload every picture and build the programs' pictures: not what a frame costs.
+    for (int i = 0; i < 3; ++i) {
+        frameWithGL();
+        frameInSoftware();
+    }
+    const uint64_t drawsBefore = gl.backend()->drawCalls(), uploadsBefore = gl.backend()->uploads();
+    constexpr int kRun = 5;
+    std::minstd_rand order(20261231);
+    double withGL = 0, inSoftware = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const bool glFirst = (order() & 1u) != 0;
+        for (int half = 0; half < 2; ++half) {
+            const bool useGL = (half == 0) == glFirst;
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kRun; ++i) useGL ? frameWithGL() : frameInSoftware();
+            (useGL ? withGL : inSoftware) += millisecondsSince(start);
+        }
+        frames += kRun;
+    }
+    picture->release();
+    if (frames == 0 || inSoftware <= 0) return;
+    const double n = static_cast<double>(frames);
+    state.counters["gl_ms"] = withGL / n;
+    state.counters["software_ms"] = inSoftware / n;
+    state.counters["ratio"] = withGL / inSoftware;
+    state.counters["gl_draws"] = static_cast<double>(gl.backend()->drawCalls() - drawsBefore) / n;
+    state.counters["gl_uploads"] = static_cast<double>(gl.backend()->uploads() - uploadsBefore) / n;
+}
+BENCHMARK(BM_FrameOfLobbyDrawnWithGLBesideSoftware)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -38,6 +38,7 @@ void toRGBA(cairo_surface_t* surface, int width, int height, std::vector<uint8_t
 }
 
 void setBlend(GLBackend::Blend blend) {
+    glEnable(GL_BLEND);
     switch (blend) {
         case GLBackend::Blend::Add:
             glBlendFunc(GL_ONE, GL_ONE);
@@ -54,8 +55,9 @@ void setBlend(GLBackend::Blend blend) {
             glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
         case GLBackend::Blend::Replace:
-            glBlendFunc(GL_ONE, GL_ZERO);
-            break;
+            // Blending with {ONE, ZERO} is the source alone: no blending at all, the target is not read.
+            glDisable(GL_BLEND);
+            return;
         case GLBackend::Blend::Over:
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
@@ -298,6 +300,10 @@ void GLBackend::unbindScreen() {
     flush();
     _targets.pop_back();
     applyTarget();
+    // The frame goes to the driver now, as a device's swap of buffers sends it: a driver that draws in threads of
+    // its own starts on it while the next frame is made, and frees the textures deleted in it once drawn, instead
+    // of gathering frame after frame (with every picture they drew) until its queue is full.
+    glFlush();
 }
 
 void GLBackend::clear(const Color4B& color) {
@@ -382,6 +388,12 @@ void GLBackend::queue(unsigned int texture, Blend blend, int vertexCount) {
 void GLBackend::drawQuad(const Image* image, const float corners[8], const float uv[8], const Color4F& color,
                          Blend blend) {
     if (_targets.empty()) return;
+    // An opaque picture at full opacity laid over is the picture itself: every texel it samples has alpha 1, so
+    // the target's colour is weighted by zero. Replacing gives the same pixels without reading the target. Not
+    // under a program of the game's, whose fragments may take their alpha from elsewhere (a mask, a hole).
+    if (blend == Blend::Over && color.a >= 1.f && !_nextProgram.program && image && image->isOpaque()) {
+        blend = Blend::Replace;
+    }
     queue(textureFor(image), blend, 6);
     const Color4F c = vertexColor(color);
     static const int kOrder[6] = {0, 1, 2, 0, 2, 3};
@@ -408,9 +420,6 @@ void GLBackend::drawPicture(const Image* picture, int x, int y, Blend blend) {
         static_cast<float>(x), static_cast<float>(y), x1, static_cast<float>(y), x1, y1, static_cast<float>(x), y1};
     const float uv[8] = {0.f, 0.f, 1.f, 0.f, 1.f, 1.f, 0.f, 1.f};
     drawQuad(picture, corners, uv, Color4F(1.f, 1.f, 1.f, 1.f), blend);
-    // A passing picture: draw it now and let its texture go, so that the next one does not wait for it.
-    flush();
-    forgetImage(picture);
 }
 
 void GLBackend::flush() {
@@ -431,7 +440,6 @@ void GLBackend::flush() {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _batchTexture);
-    glEnable(GL_BLEND);
     setBlend(_batchBlend);
     if (_scissorOn) {
         glEnable(GL_SCISSOR_TEST);

@@ -63,7 +63,8 @@ public:
     void drawQuad(const Image* image, const float corners[8], const float uv[8], const Color4F& color, Blend blend);
     // Triangles (3 points each) in one colour or a colour per point (premultiplied).
     void drawTriangles(const std::vector<float>& points, const std::vector<Color4F>& colors, Blend blend);
-    // A picture laid pixel for pixel with its top-left corner at (x, y).
+    // A picture laid pixel for pixel with its top-left corner at (x, y). Its texture stays while the picture
+    // lives (a picture drawn once and let go frees it as it goes).
     void drawPicture(const Image* picture, int x, int y, Blend blend);
     void flush();
 

@@ -206,6 +206,49 @@ void releaseFontCachesAtExit() {
 #endif
 }
 
+// The bytes of the values a scratch picture's pixels depend on, appended to its key.
+void put(std::string& key, const void* bytes, size_t size) {
+    key.append(static_cast<const char*>(bytes), size);
+}
+void put(std::string& key, int v) {
+    put(key, &v, sizeof v);
+}
+void put(std::string& key, float v) {
+    put(key, &v, sizeof v);
+}
+void put(std::string& key, double v) {
+    put(key, &v, sizeof v);
+}
+void put(std::string& key, const Color4B& c) {
+    const uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
+    put(key, bytes, sizeof bytes);
+}
+void put(std::string& key, const Vec2& p) {
+    put(key, p.x);
+    put(key, p.y);
+}
+void put(std::string& key, const Rect& r) {
+    put(key, r.origin);
+    put(key, r.size.width);
+    put(key, r.size.height);
+}
+void put(std::string& key, const std::string& text) {
+    put(key, static_cast<int>(text.size()));
+    key += text;
+}
+void put(std::string& key, const std::vector<Vec2>& points) {
+    put(key, static_cast<int>(points.size()));
+    for (const Vec2& p : points) put(key, p);
+}
+
+template <typename... Parts>
+std::string scratchKey(const char* kind, const Parts&... parts) {
+    std::string key(kind);
+    key += '\0';
+    (put(key, parts), ...);
+    return key;
+}
+
 }  // namespace
 
 struct Renderer::Target {
@@ -223,6 +266,9 @@ struct Renderer::Target {
     int scratchX = 0;
     int scratchY = 0;
     BlendFunc scratchBlend;
+    // The key the scratch picture is kept under once drawn (keepScratch false: not kept).
+    std::string scratchKey;
+    bool keepScratch = false;
 
     // Node space of the current node to device pixels (of the scratch picture while there is one).
     cairo_matrix_t deviceMatrix() const {
@@ -315,6 +361,12 @@ void Renderer::useGL(GLBackend* backend) {
         log("Renderer::useGL - a target is bound: the renderer is chosen before drawing starts");
         return;
     }
+    // The kept pictures are Cairo's and stay through a switch to software and back (a picture drawn in software
+    // between two GL frames); another backend, a new context's, starts without them.
+    if (backend && backend != _scratchBackend) {
+        forgetScratchPictures();
+        _scratchBackend = backend;
+    }
     _gl = backend;
 }
 
@@ -323,6 +375,8 @@ void Renderer::beginScreen(const Size& sizeInPoints, float pixelsPerPoint) {
         log("Renderer::beginScreen - no GL: the screen is drawn only by GL");
         return;
     }
+    ++_screenFrames;
+    dropUnusedScratchPictures();
     auto* t = new Target();
     t->pixelsPerPoint = pixelsPerPoint > 0.f ? pixelsPerPoint : 1.f;
     t->size = sizeInPoints;
@@ -411,7 +465,7 @@ Rect Renderer::getScissor() const {
 
 // ---- drawing helpers --------------------------------------------------------------------------------
 
-bool Renderer::beginDraw(const BlendFunc& blend, const Rect& nodeBounds) {
+bool Renderer::beginDraw(const BlendFunc& blend, const Rect& nodeBounds, const std::string* key) {
     Target* t = current();
     if (!t || (!t->cr && !t->gl)) return false;
     const AffineTransform& tr = t->transforms.back();
@@ -456,14 +510,40 @@ bool Renderer::beginDraw(const BlendFunc& blend, const Rect& nodeBounds) {
             by1 = std::min(by1, y1);
         }
         if (!(bx1 > bx0 && by1 > by0)) return false;
+        const int width = static_cast<int>(bx1 - bx0), height = static_cast<int>(by1 - by0);
+        t->scratchX = static_cast<int>(bx0);
+        t->scratchY = static_cast<int>(by0);
+        t->keepScratch = key != nullptr;
+        if (key) {
+            // The picture's pixels also depend on where the primitive falls inside it: its size, the node's
+            // matrix and the scissor relative to its top-left corner.
+            std::string& full = t->scratchKey;
+            full = *key;
+            const cairo_matrix_t m = t->deviceMatrix();
+            put(full, width);
+            put(full, height);
+            for (double v : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}) put(full, v);
+            put(full, scissored ? 1 : 0);
+            if (scissored) {
+                for (double v : {x0 - t->scratchX, y0 - t->scratchY, x1 - x0, y1 - y0}) put(full, v);
+            }
+            auto kept = _scratchPictures.find(full);
+            if (kept != _scratchPictures.end()) {
+                kept->second.lastFrame = _screenFrames;
+                layScratch(kept->second.picture, t->scratchX, t->scratchY, blend);
+                t->scratchX = t->scratchY = 0;
+                t->keepScratch = false;
+                return false;
+            }
+        }
         auto* scratch = new Image();
-        if (!scratch->initWithSize(static_cast<int>(bx1 - bx0), static_cast<int>(by1 - by0))) {
+        if (!scratch->initWithSize(width, height)) {
             scratch->release();
+            t->scratchX = t->scratchY = 0;
+            t->keepScratch = false;
             return false;
         }
         t->scratch = scratch;
-        t->scratchX = static_cast<int>(bx0);
-        t->scratchY = static_cast<int>(by0);
         t->scratchBlend = blend;
         t->cr = cairo_create(scratch->getSurface());
     }
@@ -489,15 +569,64 @@ void Renderer::endDraw() {
     t->cr = nullptr;
     cairo_surface_flush(t->scratch->getSurface());
     t->scratch->markChanged();
-    // The scissor is already cut into the picture.
-    _gl->setScissor(false, 0, 0, 0, 0);
-    GLBackend::Blend blend = glBlendFor(t->scratchBlend);
-    // Replacing would also clear the picture's transparent rim: the shape is laid over instead.
-    if (blend == GLBackend::Blend::Replace) blend = GLBackend::Blend::Over;
-    _gl->drawPicture(t->scratch, t->scratchX, t->scratchY, blend);
+    layScratch(t->scratch, t->scratchX, t->scratchY, t->scratchBlend);
+    if (t->keepScratch) keepScratch(std::move(t->scratchKey), t->scratch);
+    // A picture not kept frees its texture as it goes.
     t->scratch->release();
     t->scratch = nullptr;
     t->scratchX = t->scratchY = 0;
+    t->keepScratch = false;
+    t->scratchKey.clear();
+}
+
+void Renderer::layScratch(const Image* picture, int x, int y, const BlendFunc& blendFunc) {
+    // The scissor is already cut into the picture.
+    _gl->setScissor(false, 0, 0, 0, 0);
+    GLBackend::Blend blend = glBlendFor(blendFunc);
+    // Replacing would also clear the picture's transparent rim: the shape is laid over instead.
+    if (blend == GLBackend::Blend::Replace) blend = GLBackend::Blend::Over;
+    _gl->drawPicture(picture, x, y, blend);
+}
+
+void Renderer::keepScratch(std::string key, Image* picture) {
+    const size_t bytes = picture->getByteCount();
+    if (bytes > kScratchBytes / 4) return;
+    if (_scratchBytes + bytes > kScratchBytes) {
+        // Full: the pictures not drawn in this frame go first, then, if that is not enough, the others.
+        for (uint64_t older : {_screenFrames, _screenFrames + 1}) {
+            for (auto it = _scratchPictures.begin(); it != _scratchPictures.end();) {
+                if (it->second.lastFrame < older) {
+                    _scratchBytes -= it->second.picture->getByteCount();
+                    it->second.picture->release();
+                    it = _scratchPictures.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            if (_scratchBytes + bytes <= kScratchBytes) break;
+        }
+    }
+    picture->retain();
+    _scratchPictures[std::move(key)] = KeptScratch{picture, _screenFrames};
+    _scratchBytes += bytes;
+}
+
+void Renderer::dropUnusedScratchPictures() {
+    for (auto it = _scratchPictures.begin(); it != _scratchPictures.end();) {
+        if (it->second.lastFrame + kKeepScreenFrames < _screenFrames) {
+            _scratchBytes -= it->second.picture->getByteCount();
+            it->second.picture->release();
+            it = _scratchPictures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer::forgetScratchPictures() {
+    for (auto& kept : _scratchPictures) kept.second.picture->release();
+    _scratchPictures.clear();
+    _scratchBytes = 0;
 }
 
 Vec2 Renderer::toPixels(const Vec2& nodePoint) const {
@@ -698,7 +827,8 @@ void Renderer::drawPlaceholder(const Rect& dest, const std::string& name, const 
     const std::string label = shortName(name);
     record("placeholder", name, dest, color, blend);
     if (color.a == 0 || dest.size.width == 0.f || dest.size.height == 0.f) return;
-    if (!beginDraw(blend, dest)) return;
+    const std::string key = current()->gl ? scratchKey("placeholder", label, dest, color) : std::string();
+    if (!beginDraw(blend, dest, current()->gl ? &key : nullptr)) return;
     cairo_t* cr = current()->cr;
     const Color4B base = placeholderColor(label);
     const Color4B fill(mul(base.r, color.r), mul(base.g, color.g), mul(base.b, color.b), color.a);
@@ -809,7 +939,8 @@ void Renderer::fillGradient(const Rect& rect, const Color4B& start, const Color4
     DrawCall& call = record("gradient", "", rect, start, blend);
     if (_recording) call.colors = {start, end};
     if (start.a == 0 && end.a == 0) return;
-    if (!beginDraw(blend, rect)) return;
+    const std::string key = current()->gl ? scratchKey("gradient", rect, start, end, direction) : std::string();
+    if (!beginDraw(blend, rect, current()->gl ? &key : nullptr)) return;
     cairo_t* cr = current()->cr;
     const double len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
     const double ux = len > 0 ? direction.x / len : 0.0, uy = len > 0 ? direction.y / len : -1.0;
@@ -836,8 +967,12 @@ void Renderer::drawPolygon(const std::vector<Vec2>& points, const Color4B& fill,
     if (fill.a == 0 && !outline) return;
     const Rect inner = boundsOf(points);
     const float reach = outline ? borderWidth * 4.f : 0.f;  // a miter may reach past the corner
-    if (!beginDraw(blend, Rect(inner.origin.x - reach, inner.origin.y - reach, inner.size.width + 2 * reach,
-                               inner.size.height + 2 * reach))) {
+    const std::string key =
+        current()->gl ? scratchKey("polygon", points, fill, outline ? borderWidth : 0.f, border) : std::string();
+    if (!beginDraw(blend,
+                   Rect(inner.origin.x - reach, inner.origin.y - reach, inner.size.width + 2 * reach,
+                        inner.size.height + 2 * reach),
+                   current()->gl ? &key : nullptr)) {
         return;
     }
     cairo_t* cr = current()->cr;
@@ -870,7 +1005,8 @@ void Renderer::drawSegment(const Vec2& from, const Vec2& to, float radius, const
     DrawCall& call = record("segment", "", bounds, color, blend);
     recordPoints(call, {from, to}, {color});
     if (color.a == 0 || radius <= 0.f) return;
-    if (!beginDraw(blend, bounds)) return;
+    const std::string key = current()->gl ? scratchKey("segment", from, to, radius, color) : std::string();
+    if (!beginDraw(blend, bounds, current()->gl ? &key : nullptr)) return;
     cairo_t* cr = current()->cr;
     setSource(cr, color);
     cairo_set_line_width(cr, 2.0 * radius);
@@ -887,7 +1023,11 @@ void Renderer::drawDot(const Vec2& center, float radius, const Color4B& color, c
         record("dot", "", Rect(center.x - radius, center.y - radius, 2 * radius, 2 * radius), color, blend);
     recordPoints(call, {center}, {color});
     if (color.a == 0 || radius <= 0.f) return;
-    if (!beginDraw(blend, Rect(center.x - radius, center.y - radius, 2 * radius, 2 * radius))) return;
+    const std::string key = current()->gl ? scratchKey("dot", center, radius, color) : std::string();
+    if (!beginDraw(blend, Rect(center.x - radius, center.y - radius, 2 * radius, 2 * radius),
+                   current()->gl ? &key : nullptr)) {
+        return;
+    }
     cairo_t* cr = current()->cr;
     setSource(cr, color);
     cairo_arc(cr, center.x, center.y, radius, 0.0, 2.0 * M_PI);
@@ -1010,7 +1150,8 @@ void Renderer::drawText(const std::string& text, const Rect& box, float fontSize
     const float reachY = fontSize;
     const Rect room(std::min(box.getMinX(), box.getMaxX()) - reachX, std::min(box.getMinY(), box.getMaxY()) - reachY,
                     std::fabs(box.size.width) + 2 * reachX, std::fabs(box.size.height) + 2 * reachY);
-    if (!beginDraw(kBlendFuncAlphaNonPremultiplied, room)) return;
+    const std::string key = current()->gl ? scratchKey("text", text, box, fontSize, color, hAlignment) : std::string();
+    if (!beginDraw(kBlendFuncAlphaNonPremultiplied, room, current()->gl ? &key : nullptr)) return;
     drawLabelText(current()->cr, text, box, fontSize, color, hAlignment);
     endDraw();
 }

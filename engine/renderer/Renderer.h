@@ -5,7 +5,11 @@
 // With GL, pictures, rectangles and triangles are drawn by GL as textured or coloured triangles; text,
 // placeholder boxes, gradients, polygons, segments and dots are drawn by Cairo into a small transparent
 // picture the size of their pixels on the target (inside the scissor) and that picture is laid on the target
-// by GL with the primitive's blend, so that both renderers share one way of shaping them.
+// by GL with the primitive's blend, so that both renderers share one way of shaping them. Those pictures are
+// kept by what was drawn and how it lies on the pixel grid (the text, font size, colour, box, the transform
+// and scissor relative to the picture): a label that stands still, or moves by whole pixels, is drawn by Cairo
+// and uploaded once, until one of them changes. A kept picture not drawn for kKeepScreenFrames frames of the
+// screen goes, and all of them stay under kScratchBytes.
 //
 // Drawing only happens while a target is bound (a snapshot, a render texture, a screen capture);
 // otherwise every draw call returns at once, so a frame's logic never depends on whether anything is
@@ -26,6 +30,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Types.h"
@@ -138,9 +143,16 @@ private:
     // Saves the Cairo state, applies the scissor and the node matrix and the blend; false (state
     // restored) when nothing can be drawn (no pixels, empty scissor, degenerate transform).
     // With GL, nodeBounds (node space, with the reach of outlines) is where the primitive may draw: Cairo
-    // draws into a picture of that part of the target, laid on it by endDraw.
-    bool beginDraw(const BlendFunc& blend, const Rect& nodeBounds = Rect());
+    // draws into a picture of that part of the target, laid on it by endDraw. key: what the primitive draws
+    // (its kind and every value its pixels depend on); the picture is kept under it with its place on the
+    // pixel grid, and when one is kept already it is laid at once and beginDraw returns false (drawn).
+    bool beginDraw(const BlendFunc& blend, const Rect& nodeBounds = Rect(), const std::string* key = nullptr);
     void endDraw();
+    // A scratch picture laid on the GL target at (x, y) with the primitive's blend.
+    void layScratch(const Image* picture, int x, int y, const BlendFunc& blend);
+    void keepScratch(std::string key, Image* picture);
+    void forgetScratchPictures();
+    void dropUnusedScratchPictures();
     // The current node's point in target pixels (y down).
     Vec2 toPixels(const Vec2& nodePoint) const;
     // The GL scissor of the innermost target; false when nothing can be drawn.
@@ -159,6 +171,18 @@ private:
 
     std::vector<Target*> _targets;
     GLBackend* _gl = nullptr;
+    // The kept scratch pictures of GL drawing, by key, with the screen frame they were last drawn in.
+    struct KeptScratch {
+        Image* picture = nullptr;
+        uint64_t lastFrame = 0;
+    };
+    static constexpr uint64_t kKeepScreenFrames = 30;
+    static constexpr size_t kScratchBytes = 24u << 20;
+    std::unordered_map<std::string, KeptScratch> _scratchPictures;
+    size_t _scratchBytes = 0;
+    // The backend the kept pictures were laid with.
+    const GLBackend* _scratchBackend = nullptr;
+    uint64_t _screenFrames = 0;
     bool _recording = false;
     std::vector<DrawCall> _calls;
 };

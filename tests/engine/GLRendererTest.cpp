@@ -5,6 +5,7 @@
 // two sprites of one program reaching only the second), and a lost context is rebuilt (programs linked again,
 // textures uploaded again) to the same picture. Each test skips where no EGL context can be had.
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -237,6 +238,67 @@ TEST_F(GLRendererTest, EachPrimitiveDrawsAsTheSoftwareRendererDrawsIt) {
     gl->release();
 }
 
+// Text and shapes are drawn by Cairo into pictures that GL lays: one that stands still is drawn and uploaded once
+// and laid again to the same pixels; one that changes (its text, its place by part of a pixel) is drawn again, to
+// what the software renderer draws.
+TEST_F(GLRendererTest, AStillLabelIsUploadedOnceAndAChangedOneDrawnAgain) {
+    runScene();
+    useGL(true);
+    qx::Node* root = qx::Node::create();
+    root->retain();
+    qx::LabelTTF* label = qx::LabelTTF::create("GL 123", "sans-serif", 24);
+    label->setPosition(qx::Vec2(160, 100));
+    root->addChild(label);
+    qx::DrawNode* shapes = qx::DrawNode::create();
+    shapes->drawDot(qx::Vec2(40, 40), 12, qx::Color4F(1, 1, 0, 1));
+    root->addChild(shapes);
+    qx::Image* first = capture(root);
+    const uint64_t uploads = _backend->uploads();
+    qx::Image* again = capture(root);
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(_backend->uploads(), uploads) << "a label and a dot that did not change were uploaded again";
+    EXPECT_EQ(differingPixels(first, again, 0), 0u);
+    // A frame drawn in software between two GL ones leaves the kept pictures as they were.
+    useGL(false);
+    if (qx::Image* software = capture(root)) software->release();
+    useGL(true);
+    qx::Image* afterSoftware = capture(root);
+    ASSERT_TRUE(afterSoftware);
+    EXPECT_EQ(_backend->uploads(), uploads) << "a switch to software and back dropped the kept pictures";
+    EXPECT_EQ(differingPixels(first, afterSoftware, 0), 0u);
+    afterSoftware->release();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"the text", [&] { label->setString("GL 456"); }},
+        {"the colour", [&] { label->setColor(qx::Color3B(255, 0, 0)); }},
+        {"a third of a pixel to the right", [&] { label->setPosition(qx::Vec2(160.33f, 100)); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        qx::Image* before = capture(root);
+        const uint64_t uploadsBefore = _backend->uploads();
+        change.apply();
+        qx::Image* changed = capture(root);
+        useGL(false);
+        qx::Image* software = capture(root);
+        useGL(true);
+        ASSERT_TRUE(before && changed && software);
+        EXPECT_GT(_backend->uploads(), uploadsBefore);
+        EXPECT_GT(differingPixels(before, changed, 0), 0u);
+        const size_t pixels = static_cast<size_t>(software->getWidth()) * software->getHeight();
+        EXPECT_LE(differingPixels(software, changed, 24), pixels * 15 / 1000);
+        before->release();
+        changed->release();
+        software->release();
+    }
+    first->release();
+    again->release();
+    root->release();
+}
+
 TEST_F(GLRendererTest, ALostContextIsRebuiltToTheSamePicture) {
     runScene();
     useGL(true);
@@ -286,6 +348,31 @@ qx::RefPtr<qx::Texture2D> spritePicture() {
         return Color4B(static_cast<uint8_t>(60 + x * 4), static_cast<uint8_t>(40 + y * 6), 150,
                        y < 3 ? 0 : (x < 36 ? 255 : 140));
     });
+}
+
+cairo_status_t appendPngBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// A picture decoded from a PNG without alpha, as the package's opaque pictures are (Image::isOpaque).
+qx::RefPtr<qx::Texture2D> opaquePicture() {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 48, 32);
+    cairo_t* cr = cairo_create(surface);
+    cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, 48, 32);
+    cairo_pattern_add_color_stop_rgb(ramp, 0, 0.9, 0.3, 0.1);
+    cairo_pattern_add_color_stop_rgb(ramp, 1, 0.2, 0.6, 0.9);
+    cairo_set_source(cr, ramp);
+    cairo_paint(cr);
+    cairo_pattern_destroy(ramp);
+    cairo_destroy(cr);
+    std::string png;
+    cairo_surface_write_to_png_stream(surface, appendPngBytes, &png);
+    cairo_surface_destroy(surface);
+    qx::RefPtr<qx::Image> image = qx::Image::create();
+    EXPECT_TRUE(image->initWithImageData(reinterpret_cast<const uint8_t*>(png.data()), png.size()));
+    EXPECT_TRUE(image->isOpaque());
+    return qx::RefPtr<qx::Texture2D>(qx::Texture2D::createWithImage(image.get()));
 }
 
 // The shine's band as the package's is: a soft light stripe across, clear at both ends.
@@ -371,10 +458,10 @@ protected:
     }
 
     // Over a dark ground: the sprite with the program at its size and, withTurned, once more larger and turned.
-    qx::Node* spriteScene(qx::GLProgram* program, const qx::BlendFunc& blend, bool withTurned = true) {
+    qx::Node* spriteScene(qx::GLProgram* program, const qx::BlendFunc& blend, bool withTurned = true,
+                          qx::RefPtr<qx::Texture2D> picture = spritePicture()) {
         qx::Node* root = qx::Node::create();
         root->addChild(qx::LayerColor::create(Color4B(30, 40, 50, 255), kEffectWidth, kEffectHeight));
-        qx::RefPtr<qx::Texture2D> picture = spritePicture();
         std::vector<qx::Sprite*> sprites{qx::Sprite::createWithTexture(picture.get())};
         sprites[0]->setPosition(qx::Vec2(40, 48));
         if (withTurned) {
@@ -413,6 +500,16 @@ TEST_F(GLProgramEffectsTest, EachGameProgramDrawsWithGLAsTheSoftwareEffectDoes) 
              p->setUniformVec4("u_tint_color", 1.2f, 0.7f, 0.4f, 0.8f);
              e.programs.push_back(p);
              return spriteScene(p.get(), qx::kBlendFuncAlphaPremultiplied);
+         }},
+        // Its alpha is the tint's: an opaque picture under it is laid over the ground all the same, not replacing
+        // it as an opaque picture drawn plain may.
+        {"highlight over an opaque picture",
+         [this](Effect& e) {
+             auto p =
+                 gameProgram(qx::ProgramEffects::kHighlight, qx::GLProgram::VERTEX_SHADER_POSITION_TEXTURE_A8_COLOR);
+             p->setUniformVec4("u_tint_color", 1.2f, 0.7f, 0.4f, 0.6f);
+             e.programs.push_back(p);
+             return spriteScene(p.get(), qx::kBlendFuncAlphaPremultiplied, true, opaquePicture());
          }},
         {"shine",
          [this](Effect& e) {

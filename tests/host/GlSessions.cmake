@@ -16,6 +16,29 @@
 # sessions/SCRIPT_gl, its summary held to PASS (by default the common "failed=0"), and
 # session_NAME_gl_snapshots compares its pictures with the software session's in sessions/SCRIPT (the fixture
 # session_NAME_pictures).
+# Each twin's ceiling on the host's peak resident memory, in MB (the summary's peak-rss-mb): a twin past it
+# fails. A twin not listed has the common GL ceiling. Most of a twin's memory is the process heap of Mesa's
+# driver (its compiled programs and drawing queues), beside the software session's and the textures GL keeps
+# of the pictures. The ceilings sit about a tenth above what the
+# twins reach: the common ones 169 to 277 MB (bonus the highest, side_experiences and features 255), collections
+# 384, adventure 415 (the software sessions' largest pictures, uploaded once more), the default drawn every frame
+# 358 to 490 across runs (it reached 1.1 to 1.6 GB while the frames were not flushed to the driver one by one:
+# Mesa gathered frame after frame, with every texture deleted in them, until its queue was full).
+set(QX_GL_SESSION_PEAK_RSS_MB 310)
+set(QX_GL_SESSION_PEAK_RSS_MB_collections 430)
+set(QX_GL_SESSION_PEAK_RSS_MB_adventure 460)
+set(QX_GL_SESSION_PEAK_RSS_MB_default 550)
+function(qx_gl_session_ceiling name out)
+  set(ceiling)
+  if(NOT QX_SANITIZE AND NOT QX_TSAN)
+    set(ceiling -DPEAK_RSS_MB=${QX_GL_SESSION_PEAK_RSS_MB})
+    if(DEFINED QX_GL_SESSION_PEAK_RSS_MB_${name})
+      set(ceiling -DPEAK_RSS_MB=${QX_GL_SESSION_PEAK_RSS_MB_${name}})
+    endif()
+  endif()
+  set(${out} ${ceiling} PARENT_SCOPE)
+endfunction()
+
 function(qx_add_gl_session name script max_frames timeout draw)
   if(draw STREQUAL "every")
     set(option --gl)
@@ -31,12 +54,13 @@ function(qx_add_gl_session name script max_frames timeout draw)
     set(pass "${ARGV5}")
   endif()
   qx_session_runner(${script} runner)
+  qx_gl_session_ceiling(${name} ceiling)
   add_test(NAME ${test}
-    COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DMAX_FRAMES=${max_frames}
+    COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DMAX_FRAMES=${max_frames} ${ceiling}
       -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/${script}.session
       -DEXTRA=${option} -DOUT=${out} ${runner})
-  # Its frames are not held to the 4 ms of the software session, nor its memory to its ceiling: Mesa's drawing
-  # threads share the cores with the game thread, and its buffers are the driver's, not the game's.
+  # Its frames are not held to the 4 ms of the software session, nor its memory to the software ceiling: Mesa's
+  # drawing threads share the cores with the game thread, and most of its memory is the driver's.
   set_tests_properties(${test} PROPERTIES LABELS "plain;session;gl" TIMEOUT ${timeout}
     PASS_REGULAR_EXPRESSION "${pass}" SKIP_REGULAR_EXPRESSION "SKIPPED: no EGL context"
     FAIL_REGULAR_EXPRESSION "FAILED:" FIXTURES_SETUP ${test}_pictures)
@@ -73,8 +97,9 @@ endforeach()
 # The option changes nothing but what is drawn: the default session once more with --gl-snapshots-only must end
 # with the summary of the one drawn every frame (all but the log-line count and the frame times, which follow
 # the threads' timing) and write the same snapshots, picture for picture and scene tree for scene tree.
+qx_gl_session_ceiling(default_snapshots_only ceiling)
 add_test(NAME session_default_gl_snapshots_only
-  COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DMAX_FRAMES=${QX_SESSION_MAX_FRAMES}
+  COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DMAX_FRAMES=${QX_SESSION_MAX_FRAMES} ${ceiling}
     -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/default.session
     -DEXTRA=--gl-snapshots-only -DOUT=${CMAKE_BINARY_DIR}/sessions/default_gl_snapshots_only
     -P ${CMAKE_CURRENT_LIST_DIR}/RunSession.cmake)
