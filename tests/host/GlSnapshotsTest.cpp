@@ -46,8 +46,11 @@ constexpr Bound kBounds[] = {{24, 0.015}, {96, 0.0025}};
 // passing shine has moved: the small differences may cover twice as much there (measured over the other 131:
 // at most 1.5 %, the lobby's settings popup six frames apart, its bitmap-font labels scaled and every letter
 // an edge, over the lobby's pulsing "NEW" badges and a store button's shine; the next 0.6 %). The large ones
-// keep their bound (measured: at most 0.13 %).
-constexpr Bound kOtherFrameBounds[] = {{24, 0.03}, {96, 0.0025}};
+// may cover a little more too: a particle ring has moved wholesale (measured: at most 0.13 % at rest, but the
+// VIP hall's 09-vip-suits, its SPIN button's ring of sparks three frames apart, 0.255 % in loaded runs and
+// 0.002 % in quiet ones). Twice the same-frame bound: a sprite missing at another frame is still caught by the
+// same-frame twins of its screen, and anything larger than a button here.
+constexpr Bound kOtherFrameBounds[] = {{24, 0.03}, {96, 0.005}};
 
 // The diff pictures a failed comparison leaves beside the GL pictures are no snapshots.
 constexpr const char* kDiffSuffix = ".diff";
