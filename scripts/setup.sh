@@ -12,7 +12,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev ca-certificates
   rapidjson-dev nlohmann-json3-dev libjsoncpp-dev
   libboost-dev libboost-date-time-dev
-  libbox2d-dev libsqlite3-dev libpugixml-dev libcjson-dev
+  libbox2d-dev libsqlite3-dev libxxhash-dev libpugixml-dev libcjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libbsd-dev
   libpng-dev libjpeg-dev libfreetype-dev libcairo2-dev zlib1g-dev libzip-dev libsndfile1-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
@@ -24,7 +24,7 @@ ARM64_PACKAGES=(
   g++-aarch64-linux-gnu qemu-user libc6:arm64 libstdc++6:arm64
   libcurl4-openssl-dev:arm64 libssl-dev:arm64 libjsoncpp-dev:arm64
   libboost-dev:arm64 libboost-date-time-dev:arm64
-  libbox2d-dev:arm64 libsqlite3-dev:arm64 libpugixml-dev:arm64 libcjson-dev:arm64
+  libbox2d-dev:arm64 libsqlite3-dev:arm64 libxxhash-dev:arm64 libpugixml-dev:arm64 libcjson-dev:arm64
   libgtest-dev:arm64 libgmock-dev:arm64 libcpp-httplib-dev:arm64 libbsd-dev:arm64
   libpng-dev:arm64 libjpeg-dev:arm64 libfreetype-dev:arm64 libcairo2-dev:arm64 zlib1g-dev:arm64 libzip-dev:arm64
 )

@@ -24,25 +24,9 @@ float lerp(float a, float b, float t) {
     return b * t + (1.f - t) * a;
 }
 
-// Fully shadowed from the radius on, clear inside 95 % of it, with a soft rim between.
-const char* const CShadowLayer::kCircleHole_frag = R"(#ifdef GL_ES
-precision highp float;
-#endif
-varying vec4 v_fragmentColor;
-uniform vec2 circle_pos;
-uniform float circle_radius;
-
-void main()
-{
-    float d = distance(circle_pos, gl_FragCoord.xy);
-    float inner = circle_radius * 0.95;
-    float f = 1.0;
-    if (d < circle_radius) {
-        f = d < inner ? 0.0 : smoothstep(inner, circle_radius, d);
-    }
-    gl_FragColor = vec4(v_fragmentColor.rgb, clamp(v_fragmentColor.a * f, 0.0, 1.0));
-}
-)";
+// Fully shadowed from the radius on, clear inside 95 % of it, with a soft rim between: the renderer's own
+// program of the hole, which its software drawing matches.
+const char* const CShadowLayer::kCircleHole_frag = ProgramEffects::kCircleHoleSource;
 
 float CShadowLayer::holeAlphaFactor(float distance, float radius) {
     // The renderer draws the hole with this same factor.

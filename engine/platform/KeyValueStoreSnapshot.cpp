@@ -3,17 +3,18 @@
 // database (see "Snapshot" in KeyValueStore.h).
 //
 // The file:
-//   "QXS1", body size (u64), hash of the body (u64), body
+//   "QXS2", body size (u64), hash of the body (u64), body
 //   body: size of the main file (u64), hash of the main file (u64), key count (u64), entries
 //   entry: type (u8, KeyValueType), key size (u32), key, value
 //   value: bool u8, int 4, long 8, float 4, double 8 bytes, string size (u32) and bytes
-// Numbers are little-endian. The hashes are this file's own 64-bit hash (in the manner of xxHash), not a format
-// shared with anything else: a snapshot that does not check is read past, never repaired.
+// Numbers are little-endian. The hashes are xxHash's XXH3 (64 bits, seed 0) of the bytes: a snapshot that does
+// not check is read past, never repaired.
 
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,74 +30,29 @@
 namespace qx {
 namespace {
 
-constexpr char kMagic[4] = {'Q', 'X', 'S', '1'};
+constexpr char kMagic[4] = {'Q', 'X', 'S', '2'};
 constexpr size_t kHeaderSize = 20;
 constexpr size_t kBodyHeaderSize = 24;
 // The main file is hashed in reads of this size.
 constexpr size_t kHashChunk = 1 << 20;
 
-constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
-constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
-constexpr uint64_t kPrime3 = 0x165667B19E3779F9ull;
-constexpr uint64_t kPrime4 = 0x85EBCA77C2B2AE63ull;
-constexpr uint64_t kPrime5 = 0x27D4EB2F165667C5ull;
-
-uint64_t rotateLeft(uint64_t x, int bits) {
-    return (x << bits) | (x >> (64 - bits));
-}
-
 // Little-endian, as the numbers of the file: one load on the devices the game runs on.
-uint64_t load64(const char* at) {
-    uint64_t value;
-    std::memcpy(&value, at, sizeof value);
+template <typename T>
+T loadLittle(const char* at) {
+    T value;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    value = __builtin_bswap64(value);
+    value = 0;
+    for (size_t i = 0; i < sizeof value; ++i) value |= static_cast<T>(static_cast<unsigned char>(at[i])) << (8 * i);
+#else
+    std::memcpy(&value, at, sizeof value);
 #endif
     return value;
 }
 
-uint32_t load32(const char* at) {
-    uint32_t value;
-    std::memcpy(&value, at, sizeof value);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    value = __builtin_bswap32(value);
-#endif
-    return value;
-}
-
-uint64_t mixLane(uint64_t acc, uint64_t lane) {
-    acc += lane * kPrime2;
-    return rotateLeft(acc, 31) * kPrime1;
-}
-
-// Four independent lanes of 8 bytes, so that the multiplies of one round overlap: several GB/s, about a
-// millisecond for the main file of 100,000 keys. A damaged byte anywhere changes the result.
-uint64_t hashBytes(const char* data, size_t size, uint64_t seed) {
-    const char* at = data;
-    const char* end = data + size;
-    uint64_t hash;
-    if (size >= 32) {
-        uint64_t lane0 = seed + kPrime1 + kPrime2, lane1 = seed + kPrime2, lane2 = seed, lane3 = seed - kPrime1;
-        for (; end - at >= 32; at += 32) {
-            lane0 = mixLane(lane0, load64(at));
-            lane1 = mixLane(lane1, load64(at + 8));
-            lane2 = mixLane(lane2, load64(at + 16));
-            lane3 = mixLane(lane3, load64(at + 24));
-        }
-        hash = rotateLeft(lane0, 1) + rotateLeft(lane1, 7) + rotateLeft(lane2, 12) + rotateLeft(lane3, 18);
-        for (uint64_t lane : {lane0, lane1, lane2, lane3}) hash = (hash ^ mixLane(0, lane)) * kPrime1 + kPrime4;
-    } else {
-        hash = seed + kPrime5;
-    }
-    hash += size;
-    for (; end - at >= 8; at += 8) hash = rotateLeft(hash ^ mixLane(0, load64(at)), 27) * kPrime1 + kPrime4;
-    for (; at < end; ++at) hash = rotateLeft(hash ^ (static_cast<unsigned char>(*at) * kPrime5), 11) * kPrime1;
-    hash ^= hash >> 33;
-    hash *= kPrime2;
-    hash ^= hash >> 29;
-    hash *= kPrime3;
-    hash ^= hash >> 32;
-    return hash;
+// xxHash's XXH3: several GB/s, about a millisecond for the main file of 100,000 keys; a damaged byte anywhere
+// changes the result.
+uint64_t hashBytes(const char* data, size_t size) {
+    return XXH3_64bits(data, size);
 }
 
 void putNumber(std::string& out, uint64_t value, int bytes) {
@@ -118,9 +74,9 @@ public:
     bool number(uint64_t& value, int bytes) {
         if (_end - _at < bytes) return false;
         if (bytes == 8) {
-            value = load64(_at);
+            value = loadLittle<uint64_t>(_at);
         } else if (bytes == 4) {
-            value = load32(_at);
+            value = loadLittle<uint32_t>(_at);
         } else {
             value = static_cast<unsigned char>(*_at);
         }
@@ -246,13 +202,15 @@ bool KeyValueStore::mainFileStateLocked(uint64_t& size, uint64_t& hash, int64_t&
     ok = ok && file->pMethods->xFileSize(file, &fileSize) == SQLITE_OK && fileSize >= 0;
     if (ok) {
         size = static_cast<uint64_t>(fileSize);
-        hash = 0;
         const std::unique_ptr<char[]> chunk(new char[kHashChunk]);
+        const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(XXH3_createState(), XXH3_freeState);
+        ok = state && XXH3_64bits_reset(state.get()) == XXH_OK;
         for (uint64_t at = 0; ok && at < size; at += kHashChunk) {
             const int amount = static_cast<int>(std::min<uint64_t>(kHashChunk, size - at));
-            ok = file->pMethods->xRead(file, chunk.get(), amount, static_cast<sqlite3_int64>(at)) == SQLITE_OK;
-            hash = hashBytes(chunk.get(), static_cast<size_t>(amount), hash);
+            ok = file->pMethods->xRead(file, chunk.get(), amount, static_cast<sqlite3_int64>(at)) == SQLITE_OK &&
+                 XXH3_64bits_update(state.get(), chunk.get(), static_cast<size_t>(amount)) == XXH_OK;
         }
+        hash = ok ? XXH3_64bits_digest(state.get()) : 0;
     }
     execLocked("COMMIT");
     return ok;
@@ -268,7 +226,7 @@ bool KeyValueStore::loadSnapshotLocked() {
     header.number(bodyHash, 8);
     const char* body = bytes.get() + kHeaderSize;
     if (std::memcmp(bytes.get(), kMagic, 4) != 0 || bodySize != bytesSize - kHeaderSize || bodySize < kBodyHeaderSize ||
-        hashBytes(body, bodySize, 0) != bodyHash) {
+        hashBytes(body, bodySize) != bodyHash) {
         log("KeyValueStore::open - the snapshot of %s does not check; the file is read whole", _filePath.c_str());
         return false;
     }
@@ -350,7 +308,7 @@ void KeyValueStore::writeSnapshotLocked() {
     const size_t bodySize = out.size() - kHeaderSize;
     std::string sizeAndHash;
     putNumber(sizeAndHash, bodySize, 8);
-    putNumber(sizeAndHash, hashBytes(out.data() + kHeaderSize, bodySize, 0), 8);
+    putNumber(sizeAndHash, hashBytes(out.data() + kHeaderSize, bodySize), 8);
     out.replace(4, 16, sizeAndHash);
 
     // Not synced: a snapshot a power cut leaves short or stale fails its hash or the main file's, and the

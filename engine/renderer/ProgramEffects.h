@@ -43,6 +43,26 @@ public:
     static constexpr const char* kFillSprite = "Shaders/FillSpriteShader.fsh";
     static constexpr const char* kBurn = "Shaders/SpriteBurnShader.fsh";
     static constexpr const char* kCircleHole = "kCircleHole_frag";
+    // The GLSL of the hole (a fragment shader for colour layers): what the game compiles under kCircleHole,
+    // the same factor as holeFactor.
+    static constexpr const char* kCircleHoleSource = R"(#ifdef GL_ES
+precision highp float;
+#endif
+varying vec4 v_fragmentColor;
+uniform vec2 circle_pos;
+uniform float circle_radius;
+
+void main()
+{
+    float d = distance(circle_pos, gl_FragCoord.xy);
+    float inner = circle_radius * 0.95;
+    float f = 1.0;
+    if (d < circle_radius) {
+        f = d < inner ? 0.0 : smoothstep(inner, circle_radius, d);
+    }
+    gl_FragColor = vec4(v_fragmentColor.rgb, clamp(v_fragmentColor.a * f, 0.0, 1.0));
+}
+)";
 
     // Arguments as Renderer::drawImage takes them. True when the program's effect was drawn; false when the
     // caller should draw the plain picture (no program, a built-in one, or one without a software effect).

@@ -396,27 +396,6 @@ qx::RefPtr<qx::GLProgram> gameProgram(const std::string& file, const char* verte
     return program;
 }
 
-// The spotlight's hole as the game writes it (Classes/tools/CShadowLayer): clear inside 95 % of the radius
-// around circle_pos (window pixels), a soft rim out to the radius.
-const char* const kCircleHoleSource = R"(#ifdef GL_ES
-precision highp float;
-#endif
-varying vec4 v_fragmentColor;
-uniform vec2 circle_pos;
-uniform float circle_radius;
-
-void main()
-{
-    float d = distance(circle_pos, gl_FragCoord.xy);
-    float inner = circle_radius * 0.95;
-    float f = 1.0;
-    if (d < circle_radius) {
-        f = d < inner ? 0.0 : smoothstep(inner, circle_radius, d);
-    }
-    gl_FragColor = vec4(v_fragmentColor.rgb, clamp(v_fragmentColor.a * f, 0.0, 1.0));
-}
-)";
-
 // A target point in window pixels, y up, as the game hands the spotlight its centre.
 qx::Vec2 windowPixel(const qx::Vec2& point) {
     qx::Director* director = qx::Director::getInstance();
@@ -582,7 +561,7 @@ TEST_F(GLProgramEffectsTest, EachGameProgramDrawsWithGLAsTheSoftwareEffectDoes) 
          [](Effect& e) {
              qx::RefPtr<qx::GLProgram> p = qx::GLProgram::create();
              EXPECT_TRUE(p->initWithVertexShaderByteArray(qx::GLProgram::VERTEX_SHADER_POSITION_TEXTURE_COLOR,
-                                                          kCircleHoleSource));
+                                                          qx::ProgramEffects::kCircleHoleSource));
              p->setName(qx::ProgramEffects::kCircleHole);
              p->addAttribute(qx::GLProgram::ATTRIBUTE_NAME_POSITION, qx::GLProgram::VERTEX_ATTRIB_POSITION);
              p->addAttribute(qx::GLProgram::ATTRIBUTE_NAME_COLOR, qx::GLProgram::VERTEX_ATTRIB_COLOR);

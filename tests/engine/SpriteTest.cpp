@@ -448,16 +448,41 @@ TEST_F(SpriteTest, TextureCacheReloadsAFileRewrittenUnderTheSameName) {
     EXPECT_EQ(sprite->getTexture()->getPixelsWide(), 24);
 }
 
+// The package root of one test, in a new temporary folder, while it lives; then the textures read from it
+// forgotten, the root before it put back and the folder removed.
+class TemporaryPackage {
+public:
+    TemporaryPackage() : _savedRoot(qx::FileUtils::getInstance()->getPackageRoot()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qx-package-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        _root = pattern + "/";
+        qx::FileUtils::getInstance()->setPackageRoot(_root);
+    }
+    ~TemporaryPackage() {
+        if (_root.empty()) return;
+        qx::TextureCache::getInstance()->removeAllTextures();
+        qx::FileUtils::getInstance()->setPackageRoot(_savedRoot);
+        std::error_code ec;
+        std::filesystem::remove_all(_root, ec);
+    }
+    TemporaryPackage(const TemporaryPackage&) = delete;
+    TemporaryPackage& operator=(const TemporaryPackage&) = delete;
+    // Empty when no folder could be made.
+    const std::string& root() const { return _root; }
+
+private:
+    std::string _savedRoot;
+    std::string _root;
+};
+
 // The package is read-only while the game runs: a picture read from it is taken again without a look at
 // its file (a level-up asks for dozens), so what happens to the file afterwards does not reach the cache.
 // The same name under the writable folder is stamped at each lookup (above).
 TEST_F(SpriteTest, TextureCacheTakesAPackagePictureAgainWithoutLookingAtItsFile) {
     qx::FileUtils* files = qx::FileUtils::getInstance();
-    const std::string savedRoot = files->getPackageRoot();
-    std::string pattern = (std::filesystem::temp_directory_path() / "qx-package-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::string root = pattern + "/";
-    files->setPackageRoot(root);
+    const TemporaryPackage package;
+    ASSERT_FALSE(package.root().empty());
+    const std::string& root = package.root();
     writePng(root + "Images/level.png", 10, 10, Color4B(255, 0, 0, 255));
     writePng(root + "Images/gone.png", 8, 8, Color4B(255, 0, 0, 255));
     EXPECT_TRUE(files->isPackageFile(root + "Images/level.png"));
@@ -474,11 +499,6 @@ TEST_F(SpriteTest, TextureCacheTakesAPackagePictureAgainWithoutLookingAtItsFile)
     EXPECT_EQ(texture->getPixelsWide(), 10) << "the file was not looked at again";
     EXPECT_EQ(cache->loadedImage("Images/level.png"), texture);
     EXPECT_EQ(cache->addImage("Images/gone.png"), gone);
-
-    cache->removeAllTextures();
-    files->setPackageRoot(savedRoot);
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
 }
 
 // A kept lookup of a package picture answers what loadedImage answers, marking the picture as used, until the
@@ -486,11 +506,9 @@ TEST_F(SpriteTest, TextureCacheTakesAPackagePictureAgainWithoutLookingAtItsFile)
 // Pictures outside the package (stamped at every lookup) are never kept.
 TEST_F(SpriteTest, AKeptPictureLookupStandsUntilTheCacheOrTheResolutionsChange) {
     qx::FileUtils* files = qx::FileUtils::getInstance();
-    const std::string savedRoot = files->getPackageRoot();
-    std::string pattern = (std::filesystem::temp_directory_path() / "qx-package-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::string root = pattern + "/";
-    files->setPackageRoot(root);
+    const TemporaryPackage package;
+    ASSERT_FALSE(package.root().empty());
+    const std::string& root = package.root();
     writePng(root + "Images/kept.png", 10, 10, Color4B(255, 0, 0, 255));
     writePng(root + "Images/other.png", 4, 4, Color4B(0, 255, 0, 255));
     const std::string outside = png("outside.png", 6, 6);
@@ -546,11 +564,6 @@ TEST_F(SpriteTest, AKeptPictureLookupStandsUntilTheCacheOrTheResolutionsChange) 
     ASSERT_NE(cache->addImage(outside), nullptr);
     EXPECT_EQ(cache->loadedImage(outside, kept), cache->addImage(outside));
     EXPECT_EQ(cache->keptImage(kept), nullptr) << "a file outside the package can change under its name";
-
-    cache->removeAllTextures();
-    files->setPackageRoot(savedRoot);
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
 }
 
 TEST_F(SpriteTest, TextureCacheKeysRemovalAndReload) {
