@@ -471,24 +471,10 @@ BENCHMARK(BM_RawSqliteWriteCommitText1K)
 BENCHMARK(BM_KeyValueCheckpointNowAfterBurst)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyValueRunWithCompleteFileAfterBurst)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSqliteCheckpointAfterBurst)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KeyValueOpen)
-    ->ArgNames({"keys"})
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeyValueOpenWholeFile)
-    ->ArgNames({"keys"})
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawSqliteOpenAndReadAll)
-    ->ArgNames({"keys"})
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// The opens are measured at 1,000, 10,000 and 100,000 keys.
+static void openedStoreSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"keys"})->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_KeyValueOpen)->Apply(openedStoreSizes);
+BENCHMARK(BM_KeyValueOpenWholeFile)->Apply(openedStoreSizes);
+BENCHMARK(BM_RawSqliteOpenAndReadAll)->Apply(openedStoreSizes);

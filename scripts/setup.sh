@@ -26,7 +26,8 @@ ARM64_PACKAGES=(
   libboost-dev:arm64 libboost-date-time-dev:arm64
   libbox2d-dev:arm64 libsqlite3-dev:arm64 libxxhash-dev:arm64 libpugixml-dev:arm64 libcjson-dev:arm64
   libgtest-dev:arm64 libgmock-dev:arm64 libcpp-httplib-dev:arm64 libbsd-dev:arm64
-  libpng-dev:arm64 libjpeg-dev:arm64 libfreetype-dev:arm64 libcairo2-dev:arm64 zlib1g-dev:arm64 libzip-dev:arm64
+  libpng-dev:arm64 libjpeg-dev:arm64 libfreetype-dev:arm64 libcairo2-dev:arm64 zlib1g-dev:arm64 libzip-dev:arm64 libsndfile1-dev:arm64
+  libegl-dev:arm64 libgles-dev:arm64
 )
 
 SUDO=""
