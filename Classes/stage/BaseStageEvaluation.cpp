@@ -98,6 +98,12 @@ struct GridWinList {
     void erase(size_t k) { list.erase(list.begin() + static_cast<std::ptrdiff_t>(k)); }
 };
 
+// How many of a special symbol (scatter, bonus, mystery, jackpot) anywhere on the grid make it pay, from the
+// match count the machine's definition gives it.
+int specialSymbolMinimum(const SymbolInfo* symbol) {
+    return 6 - symbol->getNMatch();
+}
+
 }  // namespace
 
 double BaseStage::headlessLinePay(const int* grid) {
@@ -133,7 +139,7 @@ void BaseStage::preloadSpinResultPictures() {
     PaylineEvaluator::SpecialCells specials;
     m_lineEvaluator.countSpecials(grid, isEligibleToWinJackpot(), specials);
     for (SymbolInfo* symbol : m_vEvaluatedSymbolInfos) {
-        const int minimum = 6 - symbol->getNMatch();
+        const int minimum = specialSymbolMinimum(symbol);
         if (symbol->getNType() == SCATTER_SYMBOL && specials.count[PaylineEvaluator::KIND_SCATTER] >= minimum) {
             preloadForThisSpin(FreeSpinWonLayer::preloadPictures);
         } else if (symbol->getNType() == BONUS_SYMBOL && specials.count[PaylineEvaluator::KIND_BONUS] >= minimum) {
@@ -208,7 +214,7 @@ void BaseStage::processMatchingSymbols() {
     m_nScatterCount = static_cast<int>(scatterCells.size());
     for (SymbolInfo* symbol : m_vEvaluatedSymbolInfos) {
         const int type = symbol->getNType();
-        const int minimum = 6 - symbol->getNMatch();
+        const int minimum = specialSymbolMinimum(symbol);
         if (type == SCATTER_SYMBOL) {
             scatterCalculation(m_nScatterCount, symbol, scatterCells);
         } else if (type == BONUS_SYMBOL) {
@@ -243,7 +249,7 @@ void BaseStage::processMatchingSymbols() {
 
 void BaseStage::scatterCalculation(int count, SymbolInfo* symbol, const std::vector<int>& cells) {
     if (!symbol || !m_pWinInfoArray) return;
-    if (count >= 6 - symbol->getNMatch() && !isValidSymbol(SCATTER_SYMBOL)) {
+    if (count >= specialSymbolMinimum(symbol) && !isValidSymbol(SCATTER_SYMBOL)) {
         addWin(m_pWinInfoArray, symbol, count, 1, cells);
         makeSymbolLog(symbol->getNType());
     }
@@ -251,7 +257,7 @@ void BaseStage::scatterCalculation(int count, SymbolInfo* symbol, const std::vec
 
 void BaseStage::jackpotCalculation(int count, SymbolInfo* symbol, const std::vector<int>& cells) {
     if (!symbol || !m_pWinInfoArray) return;
-    if (count >= 6 - symbol->getNMatch() && isEligibleToWinJackpot() && !isValidSymbol(JACKPOT_SYMBOL)) {
+    if (count >= specialSymbolMinimum(symbol) && isEligibleToWinJackpot() && !isValidSymbol(JACKPOT_SYMBOL)) {
         addWin(m_pWinInfoArray, symbol, count, 1, cells);
         makeSymbolLog(symbol->getNType());
     }
