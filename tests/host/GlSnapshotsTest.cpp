@@ -49,7 +49,8 @@ constexpr Bound kBounds[] = {{24, 0.015}, {96, 0.0025}};
 // may cover a little more too: a particle ring has moved wholesale (measured: at most 0.13 % at rest, but the
 // VIP hall's 09-vip-suits, its SPIN button's ring of sparks three frames apart, 0.255 % in loaded runs and
 // 0.002 % in quiet ones). Twice the same-frame bound: a sprite missing at another frame is still caught by the
-// same-frame twins of its screen, and anything larger than a button here.
+// same-frame twins of its screen in the sessions that replay to the frame, and anything larger than a button
+// everywhere.
 constexpr Bound kOtherFrameBounds[] = {{24, 0.03}, {96, 0.005}};
 
 // The diff pictures a failed comparison leaves beside the GL pictures are no snapshots.
@@ -124,6 +125,13 @@ TEST(GlSnapshots, EachGlPictureMatchesTheSoftwarePictureOfTheSameFrame) {
     // The GL session skips (and writes nothing) where no EGL context can be had.
     if (drawn.empty()) GTEST_SKIP() << "no GL pictures in " << gl << ": no EGL context on this machine?";
     EXPECT_EQ(drawn, pictureNames(software));
+    // A session that did not replay to the frame (one of its pictures taken at another frame than its twin)
+    // played a different history up to every picture: a particle system started a frame apart has its sparks
+    // elsewhere even in a picture of the same frame (the VIP hall's SPIN button's ring, 0.254 % over 96 at the
+    // same frame in a loaded run). Its pictures all have the other frame's bounds.
+    bool replayedToTheFrame = true;
+    for (const std::string& name : drawn)
+        replayedToTheFrame = replayedToTheFrame && frameOf(gl, name) == frameOf(software, name);
     for (const std::string& name : drawn) {
         SCOPED_TRACE(name);
         const std::string softwarePath = std::string(software) + "/" + name + ".png";
@@ -138,7 +146,7 @@ TEST(GlSnapshots, EachGlPictureMatchesTheSoftwarePictureOfTheSameFrame) {
                         softwareFrame.c_str());
         }
         bool matches = true;
-        for (const Bound& bound : sameFrame ? kBounds : kOtherFrameBounds) {
+        for (const Bound& bound : sameFrame&& replayedToTheFrame ? kBounds : kOtherFrameBounds) {
             const testing::AssertionResult result =
                 qxtest::compareWithExpected(image, softwarePath, bound.tolerancePerChannel, bound.maxBadPixelFraction);
             EXPECT_TRUE(result);
