@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "base/Log.h"
 #include "renderer/GLBackend.h"
@@ -241,8 +242,10 @@ void put(std::string& key, const std::vector<Vec2>& points) {
     for (const Vec2& p : points) put(key, p);
 }
 
+// Empty (nothing kept) unless GL draws: only GL lays kept pictures.
 template <typename... Parts>
-std::string scratchKey(const char* kind, const Parts&... parts) {
+std::string scratchKey(bool gl, const char* kind, const Parts&... parts) {
+    if (!gl) return std::string();
     std::string key(kind);
     key += '\0';
     (put(key, parts), ...);
@@ -465,7 +468,7 @@ Rect Renderer::getScissor() const {
 
 // ---- drawing helpers --------------------------------------------------------------------------------
 
-bool Renderer::beginDraw(const BlendFunc& blend, const Rect& nodeBounds, const std::string* key) {
+bool Renderer::beginDraw(const BlendFunc& blend, const Rect& nodeBounds, const std::string& key) {
     Target* t = current();
     if (!t || (!t->cr && !t->gl)) return false;
     const AffineTransform& tr = t->transforms.back();
@@ -513,12 +516,12 @@ bool Renderer::beginDraw(const BlendFunc& blend, const Rect& nodeBounds, const s
         const int width = static_cast<int>(bx1 - bx0), height = static_cast<int>(by1 - by0);
         t->scratchX = static_cast<int>(bx0);
         t->scratchY = static_cast<int>(by0);
-        t->keepScratch = key != nullptr;
-        if (key) {
+        t->keepScratch = !key.empty();
+        if (t->keepScratch) {
             // The picture's pixels also depend on where the primitive falls inside it: its size, the node's
             // matrix and the scissor relative to its top-left corner.
             std::string& full = t->scratchKey;
-            full = *key;
+            full = key;
             const cairo_matrix_t m = t->deviceMatrix();
             put(full, width);
             put(full, height);
@@ -594,15 +597,7 @@ void Renderer::keepScratch(std::string key, Image* picture) {
     if (_scratchBytes + bytes > kScratchBytes) {
         // Full: the pictures not drawn in this frame go first, then, if that is not enough, the others.
         for (uint64_t older : {_screenFrames, _screenFrames + 1}) {
-            for (auto it = _scratchPictures.begin(); it != _scratchPictures.end();) {
-                if (it->second.lastFrame < older) {
-                    _scratchBytes -= it->second.picture->getByteCount();
-                    it->second.picture->release();
-                    it = _scratchPictures.erase(it);
-                } else {
-                    ++it;
-                }
-            }
+            dropScratchPicturesDrawnBefore(older);
             if (_scratchBytes + bytes <= kScratchBytes) break;
         }
     }
@@ -611,9 +606,9 @@ void Renderer::keepScratch(std::string key, Image* picture) {
     _scratchBytes += bytes;
 }
 
-void Renderer::dropUnusedScratchPictures() {
+void Renderer::dropScratchPicturesDrawnBefore(uint64_t frame) {
     for (auto it = _scratchPictures.begin(); it != _scratchPictures.end();) {
-        if (it->second.lastFrame + kKeepScreenFrames < _screenFrames) {
+        if (it->second.lastFrame < frame) {
             _scratchBytes -= it->second.picture->getByteCount();
             it->second.picture->release();
             it = _scratchPictures.erase(it);
@@ -623,10 +618,12 @@ void Renderer::dropUnusedScratchPictures() {
     }
 }
 
+void Renderer::dropUnusedScratchPictures() {
+    if (_screenFrames > kKeepScreenFrames) dropScratchPicturesDrawnBefore(_screenFrames - kKeepScreenFrames);
+}
+
 void Renderer::forgetScratchPictures() {
-    for (auto& kept : _scratchPictures) kept.second.picture->release();
-    _scratchPictures.clear();
-    _scratchBytes = 0;
+    dropScratchPicturesDrawnBefore(std::numeric_limits<uint64_t>::max());
 }
 
 Vec2 Renderer::toPixels(const Vec2& nodePoint) const {
@@ -827,8 +824,8 @@ void Renderer::drawPlaceholder(const Rect& dest, const std::string& name, const 
     const std::string label = shortName(name);
     record("placeholder", name, dest, color, blend);
     if (color.a == 0 || dest.size.width == 0.f || dest.size.height == 0.f) return;
-    const std::string key = current()->gl ? scratchKey("placeholder", label, dest, color) : std::string();
-    if (!beginDraw(blend, dest, current()->gl ? &key : nullptr)) return;
+    const std::string key = scratchKey(current()->gl, "placeholder", label, dest, color);
+    if (!beginDraw(blend, dest, key)) return;
     cairo_t* cr = current()->cr;
     const Color4B base = placeholderColor(label);
     const Color4B fill(mul(base.r, color.r), mul(base.g, color.g), mul(base.b, color.b), color.a);
@@ -939,8 +936,8 @@ void Renderer::fillGradient(const Rect& rect, const Color4B& start, const Color4
     DrawCall& call = record("gradient", "", rect, start, blend);
     if (_recording) call.colors = {start, end};
     if (start.a == 0 && end.a == 0) return;
-    const std::string key = current()->gl ? scratchKey("gradient", rect, start, end, direction) : std::string();
-    if (!beginDraw(blend, rect, current()->gl ? &key : nullptr)) return;
+    const std::string key = scratchKey(current()->gl, "gradient", rect, start, end, direction);
+    if (!beginDraw(blend, rect, key)) return;
     cairo_t* cr = current()->cr;
     const double len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
     const double ux = len > 0 ? direction.x / len : 0.0, uy = len > 0 ? direction.y / len : -1.0;
@@ -967,12 +964,11 @@ void Renderer::drawPolygon(const std::vector<Vec2>& points, const Color4B& fill,
     if (fill.a == 0 && !outline) return;
     const Rect inner = boundsOf(points);
     const float reach = outline ? borderWidth * 4.f : 0.f;  // a miter may reach past the corner
-    const std::string key =
-        current()->gl ? scratchKey("polygon", points, fill, outline ? borderWidth : 0.f, border) : std::string();
+    const std::string key = scratchKey(current()->gl, "polygon", points, fill, outline ? borderWidth : 0.f, border);
     if (!beginDraw(blend,
                    Rect(inner.origin.x - reach, inner.origin.y - reach, inner.size.width + 2 * reach,
                         inner.size.height + 2 * reach),
-                   current()->gl ? &key : nullptr)) {
+                   key)) {
         return;
     }
     cairo_t* cr = current()->cr;
@@ -1005,8 +1001,8 @@ void Renderer::drawSegment(const Vec2& from, const Vec2& to, float radius, const
     DrawCall& call = record("segment", "", bounds, color, blend);
     recordPoints(call, {from, to}, {color});
     if (color.a == 0 || radius <= 0.f) return;
-    const std::string key = current()->gl ? scratchKey("segment", from, to, radius, color) : std::string();
-    if (!beginDraw(blend, bounds, current()->gl ? &key : nullptr)) return;
+    const std::string key = scratchKey(current()->gl, "segment", from, to, radius, color);
+    if (!beginDraw(blend, bounds, key)) return;
     cairo_t* cr = current()->cr;
     setSource(cr, color);
     cairo_set_line_width(cr, 2.0 * radius);
@@ -1023,9 +1019,8 @@ void Renderer::drawDot(const Vec2& center, float radius, const Color4B& color, c
         record("dot", "", Rect(center.x - radius, center.y - radius, 2 * radius, 2 * radius), color, blend);
     recordPoints(call, {center}, {color});
     if (color.a == 0 || radius <= 0.f) return;
-    const std::string key = current()->gl ? scratchKey("dot", center, radius, color) : std::string();
-    if (!beginDraw(blend, Rect(center.x - radius, center.y - radius, 2 * radius, 2 * radius),
-                   current()->gl ? &key : nullptr)) {
+    const std::string key = scratchKey(current()->gl, "dot", center, radius, color);
+    if (!beginDraw(blend, Rect(center.x - radius, center.y - radius, 2 * radius, 2 * radius), key)) {
         return;
     }
     cairo_t* cr = current()->cr;
@@ -1150,8 +1145,8 @@ void Renderer::drawText(const std::string& text, const Rect& box, float fontSize
     const float reachY = fontSize;
     const Rect room(std::min(box.getMinX(), box.getMaxX()) - reachX, std::min(box.getMinY(), box.getMaxY()) - reachY,
                     std::fabs(box.size.width) + 2 * reachX, std::fabs(box.size.height) + 2 * reachY);
-    const std::string key = current()->gl ? scratchKey("text", text, box, fontSize, color, hAlignment) : std::string();
-    if (!beginDraw(kBlendFuncAlphaNonPremultiplied, room, current()->gl ? &key : nullptr)) return;
+    const std::string key = scratchKey(current()->gl, "text", text, box, fontSize, color, hAlignment);
+    if (!beginDraw(kBlendFuncAlphaNonPremultiplied, room, key)) return;
     drawLabelText(current()->cr, text, box, fontSize, color, hAlignment);
     endDraw();
 }

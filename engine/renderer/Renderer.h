@@ -145,12 +145,15 @@ private:
     // With GL, nodeBounds (node space, with the reach of outlines) is where the primitive may draw: Cairo
     // draws into a picture of that part of the target, laid on it by endDraw. key: what the primitive draws
     // (its kind and every value its pixels depend on); the picture is kept under it with its place on the
-    // pixel grid, and when one is kept already it is laid at once and beginDraw returns false (drawn).
-    bool beginDraw(const BlendFunc& blend, const Rect& nodeBounds = Rect(), const std::string* key = nullptr);
+    // pixel grid, and when one is kept already it is laid at once and beginDraw returns false (drawn). An empty
+    // key keeps nothing.
+    bool beginDraw(const BlendFunc& blend, const Rect& nodeBounds = Rect(), const std::string& key = std::string());
     void endDraw();
     // A scratch picture laid on the GL target at (x, y) with the primitive's blend.
     void layScratch(const Image* picture, int x, int y, const BlendFunc& blend);
     void keepScratch(std::string key, Image* picture);
+    // Drops the kept pictures last drawn before the given screen frame.
+    void dropScratchPicturesDrawnBefore(uint64_t frame);
     void forgetScratchPictures();
     void dropUnusedScratchPictures();
     // The current node's point in target pixels (y down).
