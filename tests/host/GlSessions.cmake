@@ -18,16 +18,21 @@
 # session_NAME_pictures).
 # Each twin's ceiling on the host's peak resident memory, in MB (the summary's peak-rss-mb): a twin past it
 # fails. A twin not listed has the common GL ceiling. Most of a twin's memory is the process heap of Mesa's
-# driver (its compiled programs and drawing queues), beside the software session's and the textures GL keeps
-# of the pictures. The ceilings sit about a tenth above what the
-# twins reach: the common ones 169 to 277 MB (bonus the highest, side_experiences and features 255), collections
-# 384, adventure 415 (the software sessions' largest pictures, uploaded once more), the default drawn every frame
-# 358 to 490 across runs (it reached 1.1 to 1.6 GB while the frames were not flushed to the driver one by one:
-# Mesa gathered frame after frame, with every texture deleted in them, until its queue was full).
+# driver (its compiled programs, drawing queues and its own copy of every texture), beside the software
+# session's. The ceilings sit about a tenth above what the twins reach on llvmpipe's four threads (below),
+# alone or beside the other tests: the common ones 162 to 266 MB (bonus the highest, features 255),
+# collections 379 to 381, adventure 423 to 443 (the software sessions' largest pictures, uploaded once more),
+# the default drawn every frame 432 to 435 (it reached 1.1 to 1.6 GB while the frames were not flushed to the
+# driver one by one: Mesa gathered frame after frame, with every texture deleted in them, until its queue was
+# full).
 set(QX_GL_SESSION_PEAK_RSS_MB 310)
 set(QX_GL_SESSION_PEAK_RSS_MB_collections 430)
-set(QX_GL_SESSION_PEAK_RSS_MB_adventure 460)
-set(QX_GL_SESSION_PEAK_RSS_MB_default 550)
+set(QX_GL_SESSION_PEAK_RSS_MB_adventure 490)
+set(QX_GL_SESSION_PEAK_RSS_MB_default 520)
+# llvmpipe draws on as many threads as the machine has cores (up to 16), each with its own drawing memory: the
+# adventure twin alone reached 415 MB on one thread and 481 on eight, so its memory followed the machine it
+# ran on. The twins draw on a fixed four.
+set(QX_GL_SESSION_ENVIRONMENT LP_NUM_THREADS=4)
 function(qx_gl_session_ceiling name out)
   qx_peak_rss_ceiling(QX_GL_SESSION_PEAK_RSS_MB ${name} ceiling)
   set(${out} ${ceiling} PARENT_SCOPE)
@@ -57,7 +62,7 @@ function(qx_add_gl_session name script max_frames timeout draw)
   # drawing threads share the cores with the game thread, and most of its memory is the driver's.
   set_tests_properties(${test} PROPERTIES LABELS "plain;session;gl" TIMEOUT ${timeout}
     PASS_REGULAR_EXPRESSION "${pass}" SKIP_REGULAR_EXPRESSION "SKIPPED: no EGL context"
-    FAIL_REGULAR_EXPRESSION "FAILED:" FIXTURES_SETUP ${test}_pictures)
+    FAIL_REGULAR_EXPRESSION "FAILED:" FIXTURES_SETUP ${test}_pictures ENVIRONMENT "${QX_GL_SESSION_ENVIRONMENT}")
   if(TARGET test_host)
     add_test(NAME ${test}_snapshots COMMAND $<TARGET_FILE:test_host> --gtest_filter=GlSnapshots.*)
     set_tests_properties(${test}_snapshots PROPERTIES LABELS "plain;session;gl"
@@ -99,7 +104,8 @@ add_test(NAME session_default_gl_snapshots_only
     -P ${CMAKE_CURRENT_LIST_DIR}/RunSession.cmake)
 set_tests_properties(session_default_gl_snapshots_only PROPERTIES LABELS "plain;session;gl" TIMEOUT 300
   PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " SKIP_REGULAR_EXPRESSION "SKIPPED: no EGL context"
-  FAIL_REGULAR_EXPRESSION "FAILED:" FIXTURES_SETUP session_default_gl_snapshots_only_pictures)
+  FAIL_REGULAR_EXPRESSION "FAILED:" FIXTURES_SETUP session_default_gl_snapshots_only_pictures
+  ENVIRONMENT "${QX_GL_SESSION_ENVIRONMENT}")
 add_test(NAME session_default_gl_snapshots_only_same
   COMMAND ${CMAKE_COMMAND} -DEVERY=${CMAKE_BINARY_DIR}/sessions/default_gl
     -DSNAPSHOTS_ONLY=${CMAKE_BINARY_DIR}/sessions/default_gl_snapshots_only
