@@ -533,6 +533,8 @@ protected:
     // In double: the tiers' thresholds are products of it compared with a win's ratio to the line bet, and
     // 0.3 in single precision puts the first tier just above 60 line bets.
     double m_fBigWinFactor = 1.0;
+    // A spin's win opens a win screen from this many line bets times m_fBigWinFactor (processBigWin).
+    static constexpr double kBigWinFromLineBets = 200.0;
     bool m_bIsFirstTimeExperienceDisplayed = false;
     bool m_bDisableMoveToNewMachineOnLevelUp = false;
     std::string m_sExitTo;

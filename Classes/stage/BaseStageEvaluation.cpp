@@ -124,12 +124,13 @@ void BaseStage::preloadSpinResultPictures() {
     int grid[PaylineEvaluator::kCells];
     getComingResultGrid(grid);
     prepareLineEvaluator();
-    // The line wins in line bets, with the multipliers known now: a win screen opens from 200 x the big-win
-    // factor (processBigWin). Wins from elsewhere (surprises, side experiences) are not known yet, so the
-    // pictures come from half that: a win screen they push over the line is decoded in its frame.
-    double ratio = comingLineWinInLineBets(grid) * std::max(1.0, static_cast<double>(m_fExternalWinMultiplier));
-    if (m_bFreeSpinMode) ratio *= 2.0;
-    if (ratio >= 100.0 * m_fBigWinFactor) {
+    // The line wins in line bets, with the multipliers calcWinScore applies: a win screen opens from
+    // kBigWinFromLineBets x the big-win factor (processBigWin). Wins from elsewhere (surprises, side
+    // experiences) are not known yet, so the pictures come from half that: a win screen they push over the
+    // line is decoded in its frame.
+    double ratio = comingLineWinInLineBets(grid) * std::max(1.0, static_cast<double>(getExternalWinMultiplier()));
+    if (m_bFreeSpinMode) ratio *= freeSpinWinMultiplier();
+    if (ratio >= 0.5 * kBigWinFromLineBets * m_fBigWinFactor) {
         preloadForThisSpin([] {
             BigWinLayer::preloadPictures();
             MegaWinLayer::preloadPictures();
@@ -468,7 +469,7 @@ double BaseStage::getJackpotFactor() {
 void BaseStage::processBigWin() {
     const double lineBet = getLineBetInCurrentCurrency();
     if (!(lineBet > 0.0)) return;
-    if (m_dSpinWin / lineBet >= m_fBigWinFactor * 200.0) {
+    if (m_dSpinWin / lineBet >= m_fBigWinFactor * kBigWinFromLineBets) {
         m_bBigWinBalanceHold = true;
         if (!m_bScatterIsDisplayed) {
             nonVisibleLineSys();

@@ -96,6 +96,38 @@ TEST_F(SpinResultPicturesTest, DecodesThePopupsTheResultOpensAsTheReelsStart) {
     }
 }
 
+// A free spin's line wins count as calcWinScore pays them: double, but once on a machine of mega free spins.
+TEST_F(SpinResultPicturesTest, AFreeSpinsWinComesNearABigWinByItsMachinesMultiplier) {
+    struct Case {
+        const char* name;
+        const char* theme;  // the machine's free spins multiplier comes from its tag
+        bool winScreen;
+    };
+    const Case cases[] = {
+        {"free spins paid double", "casino", true},
+        {"a machine of mega free spins pays them once", "frozen_christmas", false},
+    };
+    const std::string theme = stage->m_sThemeTag;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        textures->removeUnusedTextures();
+        stage->m_sThemeTag = c.theme;
+        stage->m_bFreeSpinMode = true;
+        // Four 5s on the top line pay 60 line bets, a few lines of three 5s a little more: under the 100 from
+        // which the win screens come, over it doubled.
+        startSpin("55550|12346|78012");
+        stage->m_bFreeSpinMode = false;
+        stage->m_sThemeTag = theme;
+        EXPECT_EQ(filed(winScreen()), c.winScreen);
+        stage->immediateStopReels();
+        ASSERT_TRUE(advanceUntil([&] {
+            stage->closeWinLayers();
+            if (stage->m_bLevelCompleteDisplayed) stage->removeLevelComplete();
+            return !stage->m_bSpinFlag && stage->isContinueProcess();
+        }));
+    }
+}
+
 // The grid read as the reels start is the one the evaluation reads once they have stopped: drawn rows, forced
 // rows, and the longer reels of a scatter's anticipation (which move the result to their new end).
 TEST_F(SpinResultPicturesTest, ReadsTheResultWhereTheStoppedReelsShowIt) {
