@@ -176,11 +176,17 @@ Texture2D* TextureCache::loadedImage(const std::string& path, KeptImage& kept) {
     if (path.empty() || _missing.count(path)) return nullptr;
     const std::string fullPath = FileUtils::getInstance()->cachedFullPathForFilename(path);
     auto known = _textures.find(fullPath);
-    if (known == _textures.end() || !known->second.packaged) return loadedImage(path);
-    kept._entry = &known->second;
-    kept._changes = _changes;
-    kept._resolutions = resolutions;
-    return touched(known->second);
+    if (known != _textures.end() && known->second.packaged) {
+        kept._entry = &known->second;
+        kept._changes = _changes;
+        kept._resolutions = resolutions;
+        return touched(known->second);
+    }
+    const FileStamp stamp = stampOf(fullPath);
+    // A file gone is addImage's to resolve again; only a listed stand-in stays without one.
+    if (!stamp.exists && !isListed(fullPath)) return nullptr;
+    auto it = freshEntry(fullPath, stamp);
+    return it != _textures.end() ? touched(it->second) : nullptr;
 }
 
 Texture2D* TextureCache::keptImage(const KeptImage& kept) {
@@ -193,15 +199,8 @@ Texture2D* TextureCache::keptImage(const KeptImage& kept) {
 }
 
 Texture2D* TextureCache::loadedImage(const std::string& path) {
-    if (path.empty() || _missing.count(path)) return nullptr;
-    const std::string fullPath = FileUtils::getInstance()->cachedFullPathForFilename(path);
-    auto known = _textures.find(fullPath);
-    if (known != _textures.end() && known->second.packaged) return touched(known->second);
-    const FileStamp stamp = stampOf(fullPath);
-    // A file gone is addImage's to resolve again; only a listed stand-in stays without one.
-    if (!stamp.exists && !isListed(fullPath)) return nullptr;
-    auto it = freshEntry(fullPath, stamp);
-    return it != _textures.end() ? touched(it->second) : nullptr;
+    KeptImage unused;
+    return loadedImage(path, unused);
 }
 
 bool TextureCache::hasPicture(const std::string& path) {
