@@ -274,6 +274,10 @@ private:
     // Binds key, type, value and checksum to ?1..?4 of an upsert.
     static void bindRow(sqlite3_stmt* stmt, const std::string& key, const Value& value);
     static uint32_t checksumOf(const std::string& key, const Value& value);
+    // A value other than a string as the bits the file gives it back with (SQLite stores a NaN as NULL, which
+    // reads back as 0) and their count of bytes (1, 4 or 8); 0 for a string. The checksum and the snapshot
+    // write values so.
+    static int storedBits(const Value& value, uint64_t& bits);
     // Checks the file and reads every row that still reads into _values (empty when called); rows without a
     // checksum also go to _pending (to get one). damage names the first damage found ("" for a sound file), badKeys the
     // rows whose checksum failed. False with rc for a read that failed for another reason than damage.

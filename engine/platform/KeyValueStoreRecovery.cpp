@@ -101,28 +101,42 @@ void removeDatabase(const std::string& path) {
 
 }  // namespace
 
+int KeyValueStore::storedBits(const Value& value, uint64_t& bits) {
+    if (const bool* b = std::get_if<bool>(&value)) {
+        bits = *b ? 1 : 0;
+        return 1;
+    }
+    if (const int32_t* i = std::get_if<int32_t>(&value)) {
+        bits = static_cast<uint32_t>(*i);
+        return 4;
+    }
+    if (const int64_t* l = std::get_if<int64_t>(&value)) {
+        bits = static_cast<uint64_t>(*l);
+        return 8;
+    }
+    if (const float* f = std::get_if<float>(&value)) {
+        const float stored = std::isnan(*f) ? 0.f : *f;
+        uint32_t word;
+        std::memcpy(&word, &stored, sizeof word);
+        bits = word;
+        return 4;
+    }
+    if (const double* d = std::get_if<double>(&value)) {
+        const double stored = std::isnan(*d) ? 0.0 : *d;
+        std::memcpy(&bits, &stored, sizeof bits);
+        return 8;
+    }
+    return 0;
+}
+
 uint32_t KeyValueStore::checksumOf(const std::string& key, const Value& value) {
     ChecksumBuilder crc;
     crc.addNumber(key.size(), 4);
     crc.addBytes(key.data(), key.size());
     crc.addNumber(value.index() + 1, 1);
-    if (const bool* b = std::get_if<bool>(&value)) {
-        crc.addNumber(*b ? 1 : 0, 1);
-    } else if (const int32_t* i = std::get_if<int32_t>(&value)) {
-        crc.addNumber(static_cast<uint32_t>(*i), 4);
-    } else if (const int64_t* l = std::get_if<int64_t>(&value)) {
-        crc.addNumber(static_cast<uint64_t>(*l), 8);
-    } else if (const float* f = std::get_if<float>(&value)) {
-        // SQLite stores a NaN as NULL, which reads back as 0.
-        const float stored = std::isnan(*f) ? 0.f : *f;
-        uint32_t bits;
-        std::memcpy(&bits, &stored, sizeof bits);
-        crc.addNumber(bits, 4);
-    } else if (const double* d = std::get_if<double>(&value)) {
-        const double stored = std::isnan(*d) ? 0.0 : *d;
-        uint64_t bits;
-        std::memcpy(&bits, &stored, sizeof bits);
-        crc.addNumber(bits, 8);
+    uint64_t bits = 0;
+    if (const int bytes = storedBits(value, bits)) {
+        crc.addNumber(bits, bytes);
     } else {
         const std::string& s = std::get<std::string>(value);
         crc.addBytes(s.data(), s.size());

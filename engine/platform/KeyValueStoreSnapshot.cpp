@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -284,23 +283,9 @@ void KeyValueStore::writeSnapshotLocked() {
     for (const auto& [key, value] : _values) {
         out.push_back(static_cast<char>(value.index() + 1));
         putBytes(out, key);
-        if (const bool* b = std::get_if<bool>(&value)) {
-            putNumber(out, *b ? 1 : 0, 1);
-        } else if (const int32_t* i = std::get_if<int32_t>(&value)) {
-            putNumber(out, static_cast<uint32_t>(*i), 4);
-        } else if (const int64_t* l = std::get_if<int64_t>(&value)) {
-            putNumber(out, static_cast<uint64_t>(*l), 8);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            // As the file gives it back: SQLite stores a NaN as NULL, which reads as 0.
-            const float stored = std::isnan(*f) ? 0.f : *f;
-            uint32_t bits;
-            std::memcpy(&bits, &stored, sizeof bits);
-            putNumber(out, bits, 4);
-        } else if (const double* d = std::get_if<double>(&value)) {
-            const double stored = std::isnan(*d) ? 0.0 : *d;
-            uint64_t bits;
-            std::memcpy(&bits, &stored, sizeof bits);
-            putNumber(out, bits, 8);
+        uint64_t bits = 0;
+        if (const int bytes = storedBits(value, bits)) {
+            putNumber(out, bits, bytes);
         } else {
             putBytes(out, std::get<std::string>(value));
         }
