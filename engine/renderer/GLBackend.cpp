@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <cstring>
+#include <utility>
 
 #include "base/Log.h"
 #include "renderer/GLProgram.h"
@@ -338,14 +339,14 @@ bool GLBackend::ProgramState::sameAs(const ProgramState& other) const {
     return true;
 }
 
-void GLBackend::setProgram(GLProgram* program, const std::map<std::string, GLProgram::UniformValue>& uniforms,
+void GLBackend::setProgram(GLProgram* program, std::map<std::string, GLProgram::UniformValue> uniforms,
                            const std::array<float, 4>& windowFromTarget) {
     _nextProgram.program = program;
-    _nextProgram.uniforms = uniforms;
+    _nextProgram.uniforms = std::move(uniforms);
     _nextProgram.windowFromTarget = windowFromTarget;
     // The textures are looked up now: the game may hand the program another one before this batch draws.
     _nextProgram.samplers.clear();
-    for (const auto& entry : uniforms) {
+    for (const auto& entry : _nextProgram.uniforms) {
         const GLProgram::UniformValue& value = entry.second;
         if (value.type != GLProgram::UniformType::TEXTURE || value.ints.empty()) continue;
         const int unit = value.ints[0];

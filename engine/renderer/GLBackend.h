@@ -74,7 +74,7 @@ public:
     // y, offset x, y. Colours stay premultiplied here; the program sees them straight (GLShaderSources). Unit 0
     // holds the primitive's picture; a unit no texture uniform names reads clear, as the software effects
     // read a missing texture.
-    void setProgram(GLProgram* program, const std::map<std::string, GLProgram::UniformValue>& uniforms,
+    void setProgram(GLProgram* program, std::map<std::string, GLProgram::UniformValue> uniforms,
                     const std::array<float, 4>& windowFromTarget);
     void clearProgram();
 

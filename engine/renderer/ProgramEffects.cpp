@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "base/Director.h"
@@ -71,6 +72,13 @@ std::array<float, 4> vec4Of(const GLProgram* program, const char* name) {
     return {};
 }
 
+// A burn without its mask or its noise has nothing to burn along: it draws the plain picture.
+bool burnsNothing(const GLProgram* program) {
+    return program->getName() == ProgramEffects::kBurn &&
+           (!program->getUniformTexture(GLProgram::UNIFORM_NAME_SAMPLER1) ||
+            !program->getUniformTexture(GLProgram::UNIFORM_NAME_SAMPLER2));
+}
+
 // A target point in window pixels with the origin at the bottom left, as gl_FragCoord counts them.
 Vec2 windowOf(const Vec2& point) {
     Director* director = Director::getInstance();
@@ -100,7 +108,7 @@ bool drawWithGL(GLProgram* program, const std::function<void()>& draw) {
     const float height = renderer->getTargetSize().height;
     const Vec2 origin = windowOf(Vec2(0.f, height));
     const Vec2 step = windowOf(Vec2(1.f / k, height - 1.f / k));
-    gl->setProgram(program, uniforms, {step.x - origin.x, step.y - origin.y, origin.x, origin.y});
+    gl->setProgram(program, std::move(uniforms), {step.x - origin.x, step.y - origin.y, origin.x, origin.y});
     draw();
     gl->clearProgram();
     return true;
@@ -141,11 +149,10 @@ PixelEffect effectFor(const GLProgram* program) {
         };
     }
     if (name == ProgramEffects::kBurn) {
+        if (burnsNothing(program)) return [](const Rgba& c, float, float) { return c; };
         const Texture2D* mask = program->getUniformTexture(GLProgram::UNIFORM_NAME_SAMPLER1);
         const Texture2D* noise = program->getUniformTexture(GLProgram::UNIFORM_NAME_SAMPLER2);
         const Texture2D* flow = program->getUniformTexture(GLProgram::UNIFORM_NAME_SAMPLER3);
-        // Without its mask or its noise there is nothing to burn along: the plain picture.
-        if (!mask || !noise) return [](const Rgba& c, float, float) { return c; };
         const auto st = vec4Of(program, "CC_Texture2_ST");
         const auto rim = vec4Of(program, "_CutOffColor");
         return [mask, noise, flow, st, rim](const Rgba& c, float u, float v) {
@@ -212,11 +219,7 @@ bool ProgramEffects::drawSprite(GLProgram* program, const Image* image, const Re
         reportUnknown(program, "ProgramEffects::drawSprite");
         return false;
     }
-    // Without its mask or its noise a burn has nothing to burn along: GL draws the plain picture.
-    const bool burnsNothing =
-        program->getName() == kBurn && (!program->getUniformTexture(GLProgram::UNIFORM_NAME_SAMPLER1) ||
-                                        !program->getUniformTexture(GLProgram::UNIFORM_NAME_SAMPLER2));
-    if (burnsNothing && renderer->drawsWithGL()) return false;
+    if (burnsNothing(program) && renderer->drawsWithGL()) return false;
     if (drawWithGL(program, [&] {
             renderer->drawImage(image, sourcePixels, rotated, dest, flipX, flipY, color, blend, image->getName());
         })) {
