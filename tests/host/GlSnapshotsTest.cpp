@@ -76,26 +76,6 @@ std::string frameOf(const std::string& folder, const std::string& name) {
     return line;
 }
 
-// Each pixel's largest channel difference, as SnapshotCompare counts it (straight RGBA; the colour left out
-// where both pixels are transparent). Empty when the sizes differ.
-std::vector<int> pixelDifferences(const qx::Image& a, const qx::Image& b) {
-    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) return {};
-    const std::vector<uint8_t> pa = a.getRGBAData();
-    const std::vector<uint8_t> pb = b.getRGBAData();
-    if (pa.size() != pb.size()) return {};
-    std::vector<int> differences(pa.size() / 4);
-    for (size_t p = 0; p < differences.size(); ++p) {
-        const uint8_t* x = &pa[p * 4];
-        const uint8_t* y = &pb[p * 4];
-        int worst = std::abs(x[3] - y[3]);
-        if (x[3] != 0 || y[3] != 0) {
-            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(x[c] - y[c]));
-        }
-        differences[p] = worst;
-    }
-    return differences;
-}
-
 // The GL picture dimmed to a quarter, a pixel with a channel off by more than the first bound yellow, by more
 // than the second red.
 bool writeDiffPicture(const qx::Image& gl, const std::vector<int>& differences, const std::string& path) {
@@ -130,30 +110,28 @@ TEST(GlSnapshots, EachGlPictureMatchesTheSoftwarePictureOfTheSameFrame) {
     // elsewhere even in a picture of the same frame (the VIP hall's SPIN button's ring, 0.254 % over 96 at the
     // same frame in a loaded run). Its pictures all have the other frame's bounds.
     bool replayedToTheFrame = true;
-    for (const std::string& name : drawn)
-        replayedToTheFrame = replayedToTheFrame && frameOf(gl, name) == frameOf(software, name);
+    for (const std::string& name : drawn) {
+        const std::string glFrame = frameOf(gl, name);
+        const std::string softwareFrame = frameOf(software, name);
+        if (glFrame != softwareFrame) {
+            std::printf("%s: not the same frame: GL %s, software %s\n", name.c_str(), glFrame.c_str(),
+                        softwareFrame.c_str());
+            replayedToTheFrame = false;
+        }
+    }
     for (const std::string& name : drawn) {
         SCOPED_TRACE(name);
         const std::string softwarePath = std::string(software) + "/" + name + ".png";
         qx::Image* image = new qx::Image();
-        qx::Image* reference = new qx::Image();
         ASSERT_TRUE(image->initWithImageFile(std::string(gl) + "/" + name + ".png"));
-        const std::string glFrame = frameOf(gl, name);
-        const std::string softwareFrame = frameOf(software, name);
-        const bool sameFrame = glFrame == softwareFrame;
-        if (!sameFrame) {
-            std::printf("%s: not the same frame: GL %s, software %s\n", name.c_str(), glFrame.c_str(),
-                        softwareFrame.c_str());
-        }
         bool matches = true;
-        for (const Bound& bound : sameFrame&& replayedToTheFrame ? kBounds : kOtherFrameBounds) {
+        for (const Bound& bound : replayedToTheFrame ? kBounds : kOtherFrameBounds) {
             const testing::AssertionResult result =
                 qxtest::compareWithExpected(image, softwarePath, bound.tolerancePerChannel, bound.maxBadPixelFraction);
             EXPECT_TRUE(result);
             matches = matches && result;
         }
-        const std::vector<int> differences =
-            reference->initWithImageFile(softwarePath) ? pixelDifferences(*image, *reference) : std::vector<int>();
+        const std::vector<int> differences = qxtest::pixelDifferences(image, softwarePath);
         if (!differences.empty()) {
             std::printf("%s:", name.c_str());
             for (const Bound& bound : kBounds) {
@@ -170,7 +148,6 @@ TEST(GlSnapshots, EachGlPictureMatchesTheSoftwarePictureOfTheSameFrame) {
                 std::printf("%s: where they differ: %s\n", name.c_str(), diff.c_str());
             }
         }
-        reference->release();
         image->release();
     }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "renderer/Image.h"
 
@@ -54,7 +55,40 @@ bool writePng(cairo_surface_t* surface, const std::string& path) {
     return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
+// Each pixel's largest straight channel difference, row by row (the colour left out where both are fully
+// transparent); the two surfaces are of the given size.
+std::vector<int> differencesOf(cairo_surface_t* actual, cairo_surface_t* expected, int w, int h) {
+    std::vector<int> differences(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Rgba a = straight(pixelAt(actual, x, y));
+            const Rgba e = straight(pixelAt(expected, x, y));
+            int d = std::abs(a.a - e.a);
+            if (a.a != 0 || e.a != 0) {
+                d = std::max({d, std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b)});
+            }
+            differences[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = d;
+        }
+    }
+    return differences;
+}
+
 }  // namespace
+
+std::vector<int> pixelDifferences(const qx::Image* image, const std::string& expectedPngPath) {
+    if (!image || !image->getSurface()) return {};
+    cairo_surface_t* actual = image->getSurface();
+    cairo_surface_flush(actual);
+    cairo_surface_t* expected = cairo_image_surface_create_from_png(expectedPngPath.c_str());
+    std::vector<int> differences;
+    if (cairo_surface_status(expected) == CAIRO_STATUS_SUCCESS &&
+        cairo_image_surface_get_width(expected) == image->getWidth() &&
+        cairo_image_surface_get_height(expected) == image->getHeight()) {
+        differences = differencesOf(actual, expected, image->getWidth(), image->getHeight());
+    }
+    cairo_surface_destroy(expected);
+    return differences;
+}
 
 ::testing::AssertionResult compareWithExpected(const qx::Image* image, const std::string& expectedPngPath,
                                                int tolerancePerChannel, double maxBadPixelFraction) {
@@ -84,25 +118,19 @@ bool writePng(cairo_surface_t* surface, const std::string& path) {
         return ::testing::AssertionFailure()
                << "size " << image->getWidth() << "x" << image->getHeight() << ", expected " << w << "x" << h;
     }
+    const std::vector<int> differences = differencesOf(actual, expected, w, h);
     size_t bad = 0;
     int worst = 0;
     int firstX = -1, firstY = -1;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const Rgba a = straight(pixelAt(actual, x, y));
-            const Rgba e = straight(pixelAt(expected, x, y));
-            int d = std::abs(a.a - e.a);
-            if (a.a != 0 || e.a != 0) {
-                d = std::max({d, std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b)});
+    for (size_t p = 0; p < differences.size(); ++p) {
+        const int d = differences[p];
+        worst = std::max(worst, d);
+        if (d > tolerancePerChannel) {
+            if (bad == 0) {
+                firstX = static_cast<int>(p % static_cast<size_t>(w));
+                firstY = static_cast<int>(p / static_cast<size_t>(w));
             }
-            worst = std::max(worst, d);
-            if (d > tolerancePerChannel) {
-                if (bad == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-                ++bad;
-            }
+            ++bad;
         }
     }
     cairo_surface_destroy(expected);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace qx {
 class Image;
@@ -23,5 +24,9 @@ namespace qxtest {
 
 ::testing::AssertionResult compareWithExpected(const qx::Image* image, const std::string& expectedPngPath,
                                                int tolerancePerChannel, double maxBadPixelFraction);
+
+// Each pixel's largest channel difference as the comparison counts it, row by row from the top left; empty
+// when the expected picture cannot be read or its size differs.
+std::vector<int> pixelDifferences(const qx::Image* image, const std::string& expectedPngPath);
 
 }  // namespace qxtest
