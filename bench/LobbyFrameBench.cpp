@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <memory>
 #include <random>
 #include <string>
 
@@ -27,12 +26,10 @@
 #include "nodes/TransitionScene.h"
 #include "platform/EngineEntries.h"
 #include "renderer/GLBackend.h"
-#include "renderer/GLProgram.h"
-#include "renderer/HeadlessGLContext.h"
 #include "renderer/Image.h"
 #include "renderer/Renderer.h"
 #include "renderer/ScreenCapture.h"
-#include "renderer/ShaderCache.h"
+#include "support/HeadlessGLDrawing.h"
 
 namespace {
 
@@ -147,41 +144,6 @@ void BM_FrameOfLobbyScrolling(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfLobbyScrolling)->Unit(benchmark::kMicrosecond);
 
-// A headless GL context and the GL renderer's backend on it, made before the game starts as the host makes them
-// (the game's programs then compile with the driver), and taken down after it.
-class GLDrawing {
-public:
-    GLDrawing() {
-#if defined(__SANITIZE_THREAD__)
-        _whyNot = "GL is not measured under ThreadSanitizer";
-        return;
-#endif
-        _context.reset(qx::HeadlessGLContext::create(&_whyNot));
-        if (!_context) return;
-        _backend = qx::GLBackend::create();
-        if (!_backend) _whyNot = "the GL renderer does not start";
-    }
-    ~GLDrawing() {
-        qx::Renderer::getInstance()->useGL(nullptr);
-        delete _backend;
-        qx::GLProgram::setCompileWithGL(false);
-        // The built-in programs hold GL objects of this context.
-        qx::ShaderCache::destroyInstance();
-        _context.reset();
-    }
-    qx::GLBackend* backend() const {
-        return _backend;
-    }
-    const std::string& whyNot() const {
-        return _whyNot;
-    }
-
-private:
-    std::unique_ptr<qx::HeadlessGLContext> _context;
-    qx::GLBackend* _backend = nullptr;
-    std::string _whyNot;
-};
-
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -192,7 +154,11 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 // its queueing. Software: the scene drawn into a picture by Cairo. Counters: gl_ms, software_ms and their ratio,
 // and GL's draw calls and texture uploads a frame (uploads stay near none while the lobby stands still).
 void BM_FrameOfLobbyDrawnWithGLBesideSoftware(benchmark::State& state) {
-    GLDrawing gl;
+#if defined(__SANITIZE_THREAD__)
+    state.SkipWithError("GL is not measured under ThreadSanitizer");
+    return;
+#endif
+    qxtest::HeadlessGLDrawing gl;
     if (!gl.backend()) {
         state.SkipWithError(("no EGL context: " + gl.whyNot()).c_str());
         return;

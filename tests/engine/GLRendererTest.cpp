@@ -24,7 +24,6 @@
 #include "platform/FileUtils.h"
 #include "renderer/GLBackend.h"
 #include "renderer/GLProgram.h"
-#include "renderer/HeadlessGLContext.h"
 #include "renderer/Image.h"
 #include "renderer/ProgramEffects.h"
 #include "renderer/RenderTexture.h"
@@ -34,6 +33,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "support/EngineTest.h"
+#include "support/HeadlessGLDrawing.h"
 
 namespace {
 
@@ -49,19 +49,13 @@ protected:
         // These tests run in the release and AddressSanitizer trees.
         GTEST_SKIP() << "GL is not tested under ThreadSanitizer (Mesa's threads and the forking tests)";
 #endif
-        std::string whyNot;
-        _context.reset(qx::HeadlessGLContext::create(&whyNot));
-        if (!_context) GTEST_SKIP() << "no EGL context: " << whyNot;
-        _backend = qx::GLBackend::create();
+        _gl = std::make_unique<qxtest::HeadlessGLDrawing>();
+        if (!_gl->hasContext()) GTEST_SKIP() << "no EGL context: " << _gl->whyNot();
+        _backend = _gl->backend();
         ASSERT_NE(_backend, nullptr);
     }
     void TearDown() override {
-        useGL(false);
-        delete _backend;
-        qx::GLProgram::setCompileWithGL(false);
-        // The built-in programs hold GL objects of this context.
-        qx::ShaderCache::destroyInstance();
-        _context.reset();
+        _gl.reset();
         EngineTest::TearDown();
     }
     void useGL(bool on) {
@@ -138,7 +132,7 @@ protected:
         return image;
     }
 
-    std::unique_ptr<qx::HeadlessGLContext> _context;
+    std::unique_ptr<qxtest::HeadlessGLDrawing> _gl;
     qx::GLBackend* _backend = nullptr;
 };
 
@@ -308,10 +302,7 @@ TEST_F(GLRendererTest, ALostContextIsRebuiltToTheSamePicture) {
     qx::GLProgram* sprite = qx::ShaderCache::getInstance()->programForKey(qx::GLProgram::SHADER_POSITION_TEXTURE_COLOR);
     const uint64_t uploadsBefore = _backend->uploads();
     // The device's pause: the context goes with every object in it, a new one comes on the return.
-    _context.reset();
-    _context.reset(qx::HeadlessGLContext::create());
-    ASSERT_TRUE(_context);
-    _backend->contextRestored();
+    ASSERT_TRUE(_gl->replaceContext());
     EXPECT_NE(sprite->getGLProgram(), 0u);
     qx::Image* after = capture(scene);
     ASSERT_TRUE(before && after);
@@ -683,10 +674,7 @@ TEST_F(GLProgramEffectsTest, ALostContextRebuildsTheGamePrograms) {
     burn->setUniformTexture(qx::GLProgram::UNIFORM_NAME_SAMPLER2, noise.get(), 2);
     qx::RefPtr<qx::Node> scene = spriteScene(burn.get(), qx::kBlendFuncAlphaNonPremultiplied);
     qx::RefPtr<qx::Image> before = captureEffect(scene.get());
-    _context.reset();
-    _context.reset(qx::HeadlessGLContext::create());
-    ASSERT_TRUE(_context);
-    _backend->contextRestored();
+    ASSERT_TRUE(_gl->replaceContext());
     EXPECT_NE(burn->getGLProgram(), 0u) << burn->getBuildLog();
     qx::RefPtr<qx::Image> after = captureEffect(scene.get());
     ASSERT_TRUE(before && after);
