@@ -840,7 +840,9 @@ TEST_F(AdventureMapDecorationsTest, AChaptersTimersAndPendingCallsStopWhenItLeav
             EXPECT_TRUE(map->isScheduled(AdventureMapLayer::chapterTimerKey(0, "buildButterflyWithStopForChapter0")));
         }
         const std::vector<std::string> keys = map->timerKeysOf(c.chapter);
-        if (*c.entry) EXPECT_FALSE(keys.empty());
+        if (*c.entry) {
+            EXPECT_FALSE(keys.empty());
+        }
         map->removeChapterFromMemory(c.chapter);
         EXPECT_EQ(map->timersOf(c.chapter), 0u);
         for (const std::string& key : keys) EXPECT_FALSE(map->isScheduled(key)) << key;

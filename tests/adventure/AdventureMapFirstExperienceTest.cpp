@@ -484,7 +484,9 @@ TEST_F(AdventureMapFirstExperienceTest, EachStepBuildsItsScreen) {
             ASSERT_NE(dimmer, nullptr);
             EXPECT_TRUE(dimmer->isShown());
             EXPECT_FLOAT_EQ(dimmer->getTargetFocusRadius(), c.radius);
-            if (c.radius > 0.f) EXPECT_EQ(dimmer->getTargetFocusPos(), c.focus);
+            if (c.radius > 0.f) {
+                EXPECT_EQ(dimmer->getTargetFocusPos(), c.focus);
+            }
         }
         tutorial->removeFromParentAndCleanup(true);
     }

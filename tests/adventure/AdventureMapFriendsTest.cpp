@@ -501,7 +501,9 @@ TEST_F(AdventureMapFriendsTest, TheFriendsReplyIsReadDefensively) {
         const size_t logs = c.log ? logCount(c.log) : 0;
         deliverFriends(c.body, c.status);
         EXPECT_EQ(friendStages(map), c.stages) << "the reply replaces the friends of the one before";
-        if (c.log) EXPECT_GT(logCount(c.log), logs);
+        if (c.log) {
+            EXPECT_GT(logCount(c.log), logs);
+        }
         EXPECT_FALSE(map->isPollingFriends()) << "the next login asks again";
     }
 }
@@ -632,7 +634,9 @@ TEST_F(AdventureMapFriendsTest, TheConnectButtonLogsInWhenOnlineAndNotConnected)
         EXPECT_TRUE(logged("Facebook connect pressed"));
         EXPECT_EQ(postCount("FACEBOOK_DID_NOT_LOGIN_NOTIF") > logins, c.source != nullptr);
         EXPECT_EQ(g_fHasUserClickedFacebookConnect, c.source != nullptr);
-        if (c.source) EXPECT_EQ(FacebookManager::getInstance()->getLoginSource(), c.source);
+        if (c.source) {
+            EXPECT_EQ(FacebookManager::getInstance()->getLoginSource(), c.source);
+        }
         EXPECT_EQ(logCount("Please Check your internet connection and try again later") > messages, c.message);
     }
     g_fHasUserClickedFacebookConnect = false;

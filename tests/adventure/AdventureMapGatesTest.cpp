@@ -556,7 +556,9 @@ TEST_F(AdventureMapGatesTest, AChapterRewardStoppedBeforeItsBannerIsPaidOnceAtTh
             }
         }
         // (A purchase's rebuilt map has started its completion at once; its banner comes 2.2 s later.)
-        if (!c.withGems) ASSERT_TRUE(manager()->isAnyChapterCompleted()) << "the map has not played it";
+        if (!c.withGems) {
+            ASSERT_TRUE(manager()->isAnyChapterCompleted()) << "the map has not played it";
+        }
         const double reward = manager()->calculateRewardForChapter(0);
         ASSERT_GT(reward, 0.0);
         const int64_t gems = g_rMyGems;
@@ -617,7 +619,9 @@ TEST_F(AdventureMapGatesTest, TheEntryPlaysTheFirstOfItsEventsInOrder) {
         RecordingMap* map = RecordingMap::create();
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(map->played, c.played);
-        if (c.completed && !c.egg) EXPECT_FALSE(manager()->isNewChapterUnlocked());
+        if (c.completed && !c.egg) {
+            EXPECT_FALSE(manager()->isNewChapterUnlocked());
+        }
     }
 }
 

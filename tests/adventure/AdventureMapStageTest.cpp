@@ -432,7 +432,9 @@ TEST_F(AdventureMapStageTest, TapsSpreadAndGatherTheFriendsAroundThePlayer) {
                 << i;
             EXPECT_TRUE(friendMarker->getChildByTag(AdventureMapStage::kFriendNameTag)->isVisible());
         }
-        if (c.playerShown) EXPECT_FLOAT_EQ(stage->getPlayerMarker()->getPositionX(), icon.x);
+        if (c.playerShown) {
+            EXPECT_FLOAT_EQ(stage->getPlayerMarker()->getPositionX(), icon.x);
+        }
         stage->onPlayerMarkerPressed();
         EXPECT_FALSE(stage->areMarkersSpread());
         advanceSeconds(0.55);
@@ -598,7 +600,9 @@ TEST_F(AdventureMapStageTest, AnEasterStageShowsOnlyTheBunnyOfItsFirstChallenge)
         EXPECT_EQ(bunny->isVisible(), c.bunnyShown);
         EXPECT_EQ(bunny->getPosition(), qx::Vec2(0.f, 0.5f * kBunnyHeight)) << "a locked medal takes the bunny's place";
         EXPECT_EQ(stage->getBunnyMedalPositionGlobal(), stage->convertToWorldSpace(bunny->getPosition()));
-        if (!c.states.empty()) EXPECT_TRUE(shows(bunny, c.bunnyWon ? "stage_medal_gold" : "stage_medal_locked"));
+        if (!c.states.empty()) {
+            EXPECT_TRUE(shows(bunny, c.bunnyWon ? "stage_medal_gold" : "stage_medal_locked"));
+        }
         EXPECT_FALSE(stage->getMedal(kBronze)->isVisible());
         EXPECT_FALSE(stage->getMedal(kSilver)->isVisible());
         EXPECT_EQ(stage->getStageNumberLabel(), nullptr) << "Easter stages show no number";

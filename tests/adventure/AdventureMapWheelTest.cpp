@@ -345,7 +345,9 @@ TEST_F(AdventureMapWheelTest, ChaptersAreBuiltAroundTheViewAndFreedFarAway) {
         for (int i = 0; i < 10; ++i) {
             const bool built = i >= s.first && i <= s.last;
             EXPECT_EQ(map->getChapterBg(i) != nullptr, built) << i;
-            if (i < 9) EXPECT_EQ(map->getStage(7 * i)->getIsInView(), built) << i;
+            if (i < 9) {
+                EXPECT_EQ(map->getStage(7 * i)->getIsInView(), built) << i;
+            }
         }
     }
     EXPECT_EQ(map->getSelectedStage(), nullptr) << "the selected stage went with chapter 0";

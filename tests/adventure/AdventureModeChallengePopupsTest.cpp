@@ -232,7 +232,9 @@ TEST_F(AdventureModeChallengePopupsTest, TheCompletionCardShowsEachKind) {
         EXPECT_FLOAT_EQ(popup->getTextLayer()->getPositionX(), 0.5f * window.width + c.shift);
         const std::vector<std::string> bonus = reports("BONUS_CHALLENGE_RESULT");
         ASSERT_EQ(bonus.size(), bonusReports + (c.bonusReport ? 1 : 0));
-        if (c.bonusReport) EXPECT_EQ(bonus.back(), c.bonusReport);
+        if (c.bonusReport) {
+            EXPECT_EQ(bonus.back(), c.bonusReport);
+        }
         popup->removeFromParentAndCleanup(true);
     }
 }
@@ -492,7 +494,9 @@ TEST_F(AdventureModeChallengePopupsTest, TheFailureIsReportedByKind) {
         ASSERT_NE(popup, nullptr);
         const std::vector<std::string> failed = reports("CHALLENGE_FAILED");
         ASSERT_EQ(failed.size(), failedBefore + (c.failed ? 1 : 0));
-        if (c.failed) EXPECT_EQ(failed.back(), c.failed);
+        if (c.failed) {
+            EXPECT_EQ(failed.back(), c.failed);
+        }
         const std::vector<std::string> bonus = reports("BONUS_CHALLENGE_RESULT");
         ASSERT_EQ(bonus.size(), bonusBefore + (c.bonus ? 1 : 0));
         if (c.bonus) {

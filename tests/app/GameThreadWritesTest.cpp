@@ -106,7 +106,9 @@ TEST_F(GameThreadWritesTest, PicturesAndPlacesAreWrittenOffTheGameThread) {
         EXPECT_EQ(SyncCounters::gameThreadFileSyncs(), syncs);
         const std::vector<uint8_t> written = files->getFileData(path);
         EXPECT_FALSE(written.empty()) << path;
-        if (!c.expected.empty()) EXPECT_EQ(std::string(written.begin(), written.end()), c.expected);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(std::string(written.begin(), written.end()), c.expected);
+        }
     }
     // The image saver reads the screenshot file itself: it is handed the path once the file is on the disk.
     runFrames(2);

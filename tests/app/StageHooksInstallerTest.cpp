@@ -58,7 +58,9 @@ TEST_F(StageHooksInstallerTest, ThemedBonusGamesAnswerTheirMachinesOnly) {
                               "pirateslegends", "kronos_mystery"}) {
         qx::RefPtr<qx::Node> game(hooks.createThemedBonus(theme));
         EXPECT_NE(game.get(), nullptr) << theme;
-        if (game) EXPECT_TRUE(hooks.attachBonusResponder(game.get(), nullptr, nullptr)) << theme;
+        if (game) {
+            EXPECT_TRUE(hooks.attachBonusResponder(game.get(), nullptr, nullptr)) << theme;
+        }
     }
     for (const char* theme : {"", "classic", "christmas"}) EXPECT_EQ(hooks.createThemedBonus(theme), nullptr) << theme;
 }

@@ -103,7 +103,9 @@ TEST_F(BubblesCannonBubbleTest, ADirectionNumberIsItsNamedLinkAndItsOppositeIsTh
         for (const auto& link : links()) {
             const bool named = std::string(link.first.name) == c.name;
             EXPECT_EQ(link.first.get(a), named ? b : nullptr) << link.first.name;
-            if (named) EXPECT_EQ(std::string(link.second.name), c.opposite);
+            if (named) {
+                EXPECT_EQ(std::string(link.second.name), c.opposite);
+            }
         }
         EXPECT_EQ(a->getNeighbor(c.direction), b);
         EXPECT_EQ(a->getNeighbor(Cell::oppositeOf(c.direction)), nullptr);

@@ -94,10 +94,14 @@ TEST_F(VideoPokerLevelTest, EachLevelGetsThePopupOrTheTooltip) {
             const std::vector<std::string> texts = tooltipTexts(poker);
             EXPECT_TRUE(has(texts, std::to_string(c.level)));
             EXPECT_EQ(texts.size(), c.unlockedBet ? 3u : 2u) << "big tooltip: level, bonus and bet";
-            if (c.unlockedBet) EXPECT_TRUE(has(texts, c.unlockedBet));
+            if (c.unlockedBet) {
+                EXPECT_TRUE(has(texts, c.unlockedBet));
+            }
             EXPECT_EQ(poker->getBetIndex(), 0) << "the tooltip leaves the bet";
         }
-        if (c.level >= 50) EXPECT_TRUE(AppSettings::getIsLevelupPopupAlwaysShownMinimized());
+        if (c.level >= 50) {
+            EXPECT_TRUE(AppSettings::getIsLevelupPopupAlwaysShownMinimized());
+        }
         poker->removeFromParentAndCleanup(true);
     }
 }

@@ -107,7 +107,9 @@ TEST_F(SuperCardsUpdatesTest, EachChangeTakesOnlyItsOwnType) {
         EXPECT_EQ(SuperCardsTools::getAlbumsDescription("music"), c.musicDescription);
         EXPECT_EQ(weightOf("music"), c.musicWeight);
         EXPECT_EQ(weightOf("sport") == 10, c.albums.size() == 2 || c.albums == Names{"sport"});
-        if (c.logLine) EXPECT_TRUE(logged(c.logLine));
+        if (c.logLine) {
+            EXPECT_TRUE(logged(c.logLine));
+        }
     }
 }
 

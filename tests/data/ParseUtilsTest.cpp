@@ -276,15 +276,23 @@ TEST_F(ParseUtilsTest, NumbersFromOutsideGoThroughTheCheckedStep) {
         record->setObject(row.object, "v");
         int64_t amount = -5;
         EXPECT_EQ(ParseUtils::readAmount(record, "v", amount, "Test::amount"), row.amount) << row.what;
-        if (!row.amount) EXPECT_EQ(amount, -5) << row.what << ": a refused value leaves the previous one";
+        if (!row.amount) {
+            EXPECT_EQ(amount, -5) << row.what << ": a refused value leaves the previous one";
+        }
         int count = -5;
         EXPECT_EQ(ParseUtils::readCount(record, "v", count), row.count) << row.what;
         EXPECT_EQ(ParseUtils::readCount(row.object, count), row.count) << row.what;
-        if (!row.count) EXPECT_EQ(count, -5) << row.what;
+        if (!row.count) {
+            EXPECT_EQ(count, -5) << row.what;
+        }
         double factor = -5.0;
         EXPECT_EQ(ParseUtils::readFactor(record, "v", factor), row.factor) << row.what;
-        if (!row.factor) EXPECT_EQ(factor, -5.0) << row.what;
-        if (row.amount) EXPECT_TRUE(amount >= 0 && amount <= ReplyReader::kMaxAmount) << row.what;
+        if (!row.factor) {
+            EXPECT_EQ(factor, -5.0) << row.what;
+        }
+        if (row.amount) {
+            EXPECT_TRUE(amount >= 0 && amount <= ReplyReader::kMaxAmount) << row.what;
+        }
     }
 }
 

@@ -102,7 +102,9 @@ TEST_F(ChristmasBaseStageTest, TheChestsOwnBonusOpensTheChoiceOverTheMachine) {
     EXPECT_FALSE(machine->isTouchEnabled());
     EXPECT_TRUE(machine->isBonusDisplayed());
     EXPECT_FALSE(machine->isBonusPending());
-    if (SpinOptionsLayer* options = machine->getSpinOptionsLayer()) EXPECT_FALSE(options->isVisible());
+    if (SpinOptionsLayer* options = machine->getSpinOptionsLayer()) {
+        EXPECT_FALSE(options->isVisible());
+    }
     advanceSeconds(0.2);
     EXPECT_FLOAT_EQ(choice->getScale(), 1.f) << "grows from 0.7 in 0.15 s";
     EXPECT_EQ(choice->getChoice(), 0);
@@ -272,7 +274,9 @@ TEST_F(ChristmasBaseStageTest, GenieTimetableWithTwoWilds) {
         now = s.at;
         EXPECT_EQ(machine->wildCells() - before, s.newWilds);
         EXPECT_EQ(machine->stopSpinRuns, s.restored ? 1 : 0);
-        if (s.at > 8.0) EXPECT_EQ(snow->isActive(), s.at < 23.0) << "snowing from 3 s to 23 s";
+        if (s.at > 8.0) {
+            EXPECT_EQ(snow->isActive(), s.at < 23.0) << "snowing from 3 s to 23 s";
+        }
     }
     EXPECT_EQ(machine->getGenieSprite(), nullptr);
     EXPECT_FALSE(machine->isGenieDisplayed());

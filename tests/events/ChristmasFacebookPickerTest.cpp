@@ -214,7 +214,9 @@ TEST_F(ChristmasFacebookPickerTest, TheReplyDecidesBetweenClosingStayingOpenAndT
         const size_t logs = c.log ? logCount(c.log) : 0;
         Picker* picker = open(c.reply);
         EXPECT_EQ(server.requestCount(Picker::kEndpoint), 1u);
-        if (c.log) EXPECT_GT(logCount(c.log), logs);
+        if (c.log) {
+            EXPECT_GT(logCount(c.log), logs);
+        }
         EXPECT_EQ(picker->getListView(), nullptr);
         switch (c.outcome) {
             case Outcome::Closed:
@@ -281,7 +283,9 @@ TEST_F(ChristmasFacebookPickerTest, AFriendsMembersOfTheWrongTypeReadEmptyAndOnl
         const size_t logs = c.log ? logCount(c.log) : 0;
         qx::Array* friends = qx::Array::create();
         ASSERT_TRUE(Picker::readFriends(std::string(R"({"facebookfriends":[)") + c.element + "]}", friends));
-        if (c.log) EXPECT_GT(logCount(c.log), logs);
+        if (c.log) {
+            EXPECT_GT(logCount(c.log), logs);
+        }
         ASSERT_EQ(friends->count(), c.kept ? 1u : 0u);
         if (!c.kept) continue;
         auto* record = static_cast<FacebookFriendData*>(friends->objectAtIndex(0));

@@ -130,7 +130,9 @@ TEST_F(ChristmasGiftSendTest, TheCoinsArriveOnceWithTheirPileAndTheOpenerIsCalle
             EXPECT_EQ(popup->getSmallGiftItem() != nullptr, m.smallGiftFlying);
             EXPECT_EQ(popup->getOrnamentItem() != nullptr, m.ornamentFlying);
             EXPECT_EQ(popup->getCoinPileItem() != nullptr, m.coinPileFlying);
-            if (m.counting >= 0) EXPECT_EQ(balancePopup(popup) != nullptr, m.counting == 1);
+            if (m.counting >= 0) {
+                EXPECT_EQ(balancePopup(popup) != nullptr, m.counting == 1);
+            }
             EXPECT_FALSE(AppSettings::getDidSendChristmasGiftFromstage()) << "stored when the popup closes";
         }
         EXPECT_DOUBLE_EQ(g_rMyBalance, m.paid ? balance + 1234567.0 : balance);

@@ -162,7 +162,9 @@ TEST_F(EasterEggScreensTest, ThePlayButtonHidesWhenTheMachineCannotBeEntered) {
         const float middle = gallery->getBackground()->getContentSize().width / 2.f;
         EXPECT_EQ(play->isVisible(), allowed);
         EXPECT_EQ(play->isEnabled(), allowed);
-        if (!allowed) EXPECT_FLOAT_EQ(back->getPositionX(), middle);
+        if (!allowed) {
+            EXPECT_FLOAT_EQ(back->getPositionX(), middle);
+        }
         gallery->showToMachineButton(false);
         EXPECT_FALSE(play->isVisible());
         EXPECT_FALSE(play->isEnabled());

@@ -133,7 +133,9 @@ TEST_F(SpecialTimedEventManagerTest, RepliesKeepReplaceOrSkipAsTheyShould) {
         EXPECT_FALSE(manager()->isPolling());
         EXPECT_EQ(queueIds(), c.queue);
         EXPECT_EQ(loadingIds(), c.loading);
-        if (c.log) EXPECT_TRUE(logged(c.log)) << c.log;
+        if (c.log) {
+            EXPECT_TRUE(logged(c.log)) << c.log;
+        }
     }
 }
 
@@ -196,7 +198,9 @@ TEST_F(SpecialTimedEventManagerTest, AnEventIsActiveOnceItsPicturesAreIn) {
         EXPECT_EQ(queueIds().size(), c.active ? 1u : 0u);
         EXPECT_TRUE(loadingIds().empty()) << "a failed event is dropped";
         EXPECT_EQ(manager()->areSpecialEventsActive(), c.active);
-        if (c.active) EXPECT_TRUE(manager()->getActiveSpecialEvents().front()->isTimerRunning());
+        if (c.active) {
+            EXPECT_TRUE(manager()->getActiveSpecialEvents().front()->isTimerRunning());
+        }
     }
 }
 

@@ -170,7 +170,9 @@ TEST_F(ValentineOddsServiceTest, RepliesReplaceWhatTheyCarryAndKeepOrRestoreTheR
         answer(c.body, c.status);
         EXPECT_EQ(service->getWinFactor(), c.factor);
         expectOdds(c.odds);
-        if (*c.logLine) EXPECT_GT(logCount(c.logLine), before) << c.logLine;
+        if (*c.logLine) {
+            EXPECT_GT(logCount(c.logLine), before) << c.logLine;
+        }
     }
 }
 
@@ -225,7 +227,9 @@ TEST_F(ValentineOddsServiceTest, APollTravelsToTheServerAndItsReplyComesBackAsTh
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].field("deviceid"), Tools::getIMEI());
     for (const auto& [key, value] : AppSettings::getDefaultServerParams()) {
-        if (key != "deviceid") EXPECT_EQ(requests[0].field(key), value) << key;
+        if (key != "deviceid") {
+            EXPECT_EQ(requests[0].field(key), value) << key;
+        }
     }
 
     // The server failing brings the compiled-in values back.

@@ -72,7 +72,9 @@ TEST_F(WorldCupGalleryTest, TheWonCupsStandAtTheirPlaces) {
             EXPECT_TRUE(gallerytest::shows(cup, Tools::imageNameForName(WorldCupGallery::kCupsFolder + tags[i])));
             EXPECT_EQ(cup->getAnchorPoint(), qx::Vec2(0.5f, 0.f));
             EXPECT_NEAR(cup->getPositionY(), i < 5 ? 0.277f * size.height : 0.63f * size.height, 0.01f);
-            if (i == 8) EXPECT_FLOAT_EQ(cup->getPositionX(), size.width / 2.f + c.globalX);
+            if (i == 8) {
+                EXPECT_FLOAT_EQ(cup->getPositionX(), size.width / 2.f + c.globalX);
+            }
         }
         if (c.won.size() == 1) {
             EXPECT_FLOAT_EQ(WorldCupGallery::cupPosition(3, size).x, size.width / 2.f + 170.f);

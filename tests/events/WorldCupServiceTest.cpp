@@ -140,7 +140,9 @@ TEST_F(WorldCupServiceTest, RepliesReplaceTheTablesUpToTheirFirstFault) {
         const size_t before = logCount(c.logLine);
         answer(c.body, c.status);
         expectTables(c.wins, c.spins);
-        if (*c.logLine) EXPECT_GT(logCount(c.logLine), before) << c.logLine;
+        if (*c.logLine) {
+            EXPECT_GT(logCount(c.logLine), before) << c.logLine;
+        }
     }
 }
 
@@ -159,7 +161,9 @@ TEST_F(WorldCupServiceTest, APollTravelsToTheServerAndAFailureRestoresTheCompile
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].field("deviceid"), Tools::getIMEI());
     for (const auto& [key, value] : AppSettings::getDefaultServerParams()) {
-        if (key != "deviceid") EXPECT_EQ(requests[0].field(key), value) << key;
+        if (key != "deviceid") {
+            EXPECT_EQ(requests[0].field(key), value) << key;
+        }
     }
 
     server.on(WorldCupService::kEndpoint, qxtest::LocalGameServer::Reply::json("down", 500));

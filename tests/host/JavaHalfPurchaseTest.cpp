@@ -56,7 +56,9 @@ TEST_F(JavaHalfPurchaseTest, PurchaseItemIsAnsweredAsTheScriptSays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(*c.answer ? c.answer : "no answer");
-        if (*c.answer) ASSERT_TRUE(host::setDialogAnswer("purchaseItem", c.answer));
+        if (*c.answer) {
+            ASSERT_TRUE(host::setDialogAnswer("purchaseItem", c.answer));
+        }
         const int64_t before = g_rMyBlackDiamonds;
         const size_t cancels = postCount("PURCHASE_CANCELLED_EVENT");
         buyBlackDiamonds(40);

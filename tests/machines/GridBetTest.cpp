@@ -329,7 +329,9 @@ TEST_F(GridBetTest, TheTotalBetReportCountsGemsInCoins) {
         match->setBetIndex(3);
         match->setCurrentBetFromBetIndexArray();
         EXPECT_DOUBLE_EQ(match->getBalanceByCurrency(), c.balance);
-        if (c.currency <= 2) EXPECT_EQ(match->getBetByCurrency(), c.stake);
+        if (c.currency <= 2) {
+            EXPECT_EQ(match->getBetByCurrency(), c.stake);
+        }
     }
     match->setBets(10, 360);
     EXPECT_EQ(match->getBetByCurrency(), -1);

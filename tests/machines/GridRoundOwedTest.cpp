@@ -281,7 +281,9 @@ TEST_F(DiagonalSlideOwedTest, TheLandingBoardsWinIsOwedFromTheChargeAndPaidOnce)
             advanceSeconds(c.stopAfterSeconds);
             ASSERT_TRUE(machine->isSpinInProgress());
             // Past the label's reset a second in, and before the slide's stop shows anything.
-            if (c.stopAfterSeconds > 1.0) ASSERT_EQ(machine->win(), 0.0) << "still sliding";
+            if (c.stopAfterSeconds > 1.0) {
+                ASSERT_EQ(machine->win(), 0.0) << "still sliding";
+            }
             EXPECT_EQ(OwedPrizes::owed().size(), c.winning ? 1u : 0u) << "the label's reset keeps it owed";
             qxtest::relaunchAfterAStop();
             EXPECT_DOUBLE_EQ(winWallet(), charged + landing);

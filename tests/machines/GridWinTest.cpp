@@ -494,7 +494,9 @@ TEST_F(GridWinTest, TheLevelUpShowsThePopupOrTheTooltip) {
             EXPECT_GT(tooltip->getPositionY(), 0.8f * label.y);
             const std::vector<std::string> texts = labelsOn(tooltip);
             EXPECT_EQ(texts.size(), c.unlock ? 3u : 2u);
-            if (c.unlock) EXPECT_TRUE(has(texts, c.unlock));
+            if (c.unlock) {
+                EXPECT_TRUE(has(texts, c.unlock));
+            }
             // The expand button sits in the tooltip's menu.
             bool shown = false;
             for (qx::Node* child : tooltip->getChildren()) {

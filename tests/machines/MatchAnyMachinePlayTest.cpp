@@ -284,7 +284,9 @@ TEST_F(MatchAnyMachinePlayTest, AWinBreaksIntoStreaksOfLikeItemsUntilAtMostThree
         } else {
             // It gives up only with less left than three of the cheapest item (2 bets each) are worth.
             EXPECT_TRUE(logged(giveUp(remaining))) << giveUp(remaining);
-            if (c.bet > 0.0) EXPECT_LT(remaining, 6.0 * c.bet);
+            if (c.bet > 0.0) {
+                EXPECT_LT(remaining, 6.0 * c.bet);
+            }
         }
         char actual[64];
         std::snprintf(actual, sizeof actual, "Actual score: %f", score);

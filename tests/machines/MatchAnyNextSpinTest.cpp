@@ -244,7 +244,9 @@ TEST_F(MatchAnyNextSpinTest, TheStepReportsTheSpinThenStartsTheNextOrHandsOver) 
         if (!c.nextSpinStarts) {
             // The touch switch turns every button on; the gamble button is out of sight until it is offered.
             EXPECT_EQ(button->isVisible(), c.buttonShown);
-            if (c.buttonShown) EXPECT_TRUE(button->isEnabled());
+            if (c.buttonShown) {
+                EXPECT_TRUE(button->isEnabled());
+            }
         }
         ASSERT_TRUE(advanceUntil([&] { return server.requestCount(kSpinReport) > reports; }, 10.0));
         const auto report = server.requestsTo(kSpinReport).at(reports);

@@ -78,7 +78,9 @@ TEST_F(MatchAnySpinStartTest, ASpinTheWalletCannotPayIsReportedInItsCurrency) {
             EXPECT_NE(parameters.find(part), std::string::npos) << part << " in " << parameters;
         }
         for (const auto& request : server.requestsTo("reportquorvexevent.php")) {
-            if (request.field("eventTag") == "NOT_ENOUGH_COINS") EXPECT_EQ(request.field("odds_id"), "MATCH_ANY_6X6");
+            if (request.field("eventTag") == "NOT_ENOUGH_COINS") {
+                EXPECT_EQ(request.field("odds_id"), "MATCH_ANY_6X6");
+            }
         }
     }
 }

@@ -453,7 +453,9 @@ TEST_F(TestServerRepliesTest, TheInboxHoldsOneMessageOfEachKindWithItsPicture) {
         SCOPED_TRACE(message.at("promoid").get<std::string>());
         EXPECT_TRUE(served.count(message.at("image_url").get<std::string>()));
         const std::string machine = message.at("machinetag");
-        if (!machine.empty()) EXPECT_TRUE(PromotionsManager::isKnownMachineTag(machine));
+        if (!machine.empty()) {
+            EXPECT_TRUE(PromotionsManager::isKnownMachineTag(machine));
+        }
         if (message.at("promo_type") == "SINGLE") {
             EXPECT_FALSE(CoinStoreService::getPriceForCoinPack(
                              PromotionsManager::getConsumableIdByPromoTag(message.at("coinpack")))

@@ -300,7 +300,9 @@ TEST_F(RotatingTimedSymbolCollectionSideExperienceTest, ACompletedRecipesPrizeIs
         EXPECT_EQ(g_rMyBlackDiamonds, afterBet + paid) << "paid once";
         EXPECT_TRUE(OwedPrizes::owed().empty());
         qxtest::expectWalletStored();
-        if (c.end != End::Leave) ASSERT_TRUE(settle(host));
+        if (c.end != End::Leave) {
+            ASSERT_TRUE(settle(host));
+        }
         close();
     }
 }

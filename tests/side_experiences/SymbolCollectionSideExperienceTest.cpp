@@ -561,7 +561,9 @@ TEST_F(SymbolCollectionSideExperienceTest, TheCompletionWinIsPaidOnceByCollectOr
         stage->setWindow(windowWith(3, 2));
         collection->fireExperience(ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED);
         ASSERT_TRUE(runUntil([] { return !OwedPrizes::owed().empty(); }));
-        if (c.screenUp) ASSERT_TRUE(runUntil([this] { return collection->getWinScreen() != nullptr; }));
+        if (c.screenUp) {
+            ASSERT_TRUE(runUntil([this] { return collection->getWinScreen() != nullptr; }));
+        }
         EXPECT_DOUBLE_EQ(g_rMyBalance, balance) << "owed, not paid yet";
         if (c.stop) {
             qxtest::relaunchAfterAStop();

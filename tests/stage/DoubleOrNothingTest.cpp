@@ -225,7 +225,9 @@ TEST_F(DoubleOrNothingTest, EachGuessSettlesSoAStopKeepsWhatTheGameShowed) {
                 }
                 EXPECT_FALSE(stage->isDoubleOrNothingDisplayed());
                 EXPECT_DOUBLE_EQ(wallet(), expected) << "moved once";
-                if (currency.type == 2) EXPECT_DOUBLE_EQ(g_rMyBalance, otherCoins) << "no coins move";
+                if (currency.type == 2) {
+                    EXPECT_DOUBLE_EQ(g_rMyBalance, otherCoins) << "no coins move";
+                }
                 EXPECT_TRUE(OwedPrizes::owed().empty());
                 EXPECT_DOUBLE_EQ(stage->getLastWin(), 0.0);
                 qxtest::expectWalletStored();

@@ -85,8 +85,12 @@ TEST_F(NoMoneyTest, TheButtonsReachTheResponderOrTheMachine) {
 
         EXPECT_EQ(popup->getParent(), c.popupStays ? parent : nullptr);
         EXPECT_EQ(receiver->calls, c.responderCalls);
-        if (c.onMachine) EXPECT_EQ(stage->returnNoMoneyLayer() != nullptr, c.popupStays);
-        if (!c.onMachine) EXPECT_TRUE(logged("not on a machine, the popup removes itself"));
+        if (c.onMachine) {
+            EXPECT_EQ(stage->returnNoMoneyLayer() != nullptr, c.popupStays);
+        }
+        if (!c.onMachine) {
+            EXPECT_TRUE(logged("not on a machine, the popup removes itself"));
+        }
         auto* opener = dynamic_cast<CoinStoreLayer*>(stage->getCoinStoreLayer());
         EXPECT_EQ(opener != nullptr, c.storeOpens);
         if (opener) {

@@ -258,10 +258,14 @@ TEST_F(PurchaseCallbacksTest, AReceiptDeliveredAgainIsCreditedOnce) {
         const std::string token = c.reports == 1 ? "again-" + std::to_string(receipt) : "";
         for (const Delivery& d : c.deliveries) deliver(call(d.store, token, kCoinPack, d.saleType));
         expectGained(before, c.coins, 0, 0);
-        if (token.empty()) EXPECT_TRUE(logged("came without a receipt"));
+        if (token.empty()) {
+            EXPECT_TRUE(logged("came without a receipt"));
+        }
         EXPECT_EQ(server.requestCount(kReport), c.reports) << "a report answered with a 200 does not go again";
         EXPECT_EQ(completions.size(), c.coins > 0 ? c.reports : 0u) << "a known receipt posts nothing";
-        if (c.deliveries[0].store == Store::AMAZON) EXPECT_EQ(fulfilled, (std::vector<std::string>{token, token}));
+        if (c.deliveries[0].store == Store::AMAZON) {
+            EXPECT_EQ(fulfilled, (std::vector<std::string>{token, token}));
+        }
     }
 }
 

@@ -103,7 +103,9 @@ TEST_F(ClippedFrameTest, ChildrenAreDrawnOnlyInsideTheRegionAroundTheWorldPositi
         const Vec2 world = c.holderAt + Vec2(20.f, 30.f);
         for (const auto& call : drawn.calls) {
             EXPECT_EQ(call.scissored, c.clipping);
-            if (c.clipping) EXPECT_EQ(call.scissor, Rect(world.x, world.y, 60.f, 40.f));
+            if (c.clipping) {
+                EXPECT_EQ(call.scissor, Rect(world.x, world.y, 60.f, 40.f));
+            }
         }
         const int x = static_cast<int>(world.x) + 20;
         EXPECT_EQ(drawn.redAt(x, static_cast<int>(world.y) + 20), c.inside);

@@ -113,7 +113,9 @@ TEST_F(VIPLevelUpTest, TheLevelCompletePopupPlaysItAtLevel250Only) {
             if (auto* found = dynamic_cast<VIPLevelUp*>(child)) celebration = found;
         }
         EXPECT_EQ(celebration != nullptr, c.celebration);
-        if (celebration) EXPECT_EQ(celebration->getZOrder(), 22);
+        if (celebration) {
+            EXPECT_EQ(celebration->getZOrder(), 22);
+        }
         EXPECT_EQ(AppSettings::getIsVIPUnlocked(), c.celebration);
         popup->removeFromParentAndCleanup(true);
     }

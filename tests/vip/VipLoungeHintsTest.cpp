@@ -111,7 +111,9 @@ TEST_F(VipLoungeHintsTest, TheIntroductionsLinesSitOnTheirPage) {
     board = introBoard(lounge);
     ASSERT_NE(board, nullptr);
     for (qx::Node* child : board->getChildren()) {
-        if (dynamic_cast<qx::LabelBMFont*>(child)) EXPECT_FLOAT_EQ(child->getPositionY(), size.height * 0.505f);
+        if (dynamic_cast<qx::LabelBMFont*>(child)) {
+            EXPECT_FLOAT_EQ(child->getPositionY(), size.height * 0.505f);
+        }
     }
 }
 

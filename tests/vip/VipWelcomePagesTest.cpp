@@ -330,8 +330,9 @@ TEST_F(VipWelcomePagesTest, OnlyAStatusThatBeginsWithSuccessRegisters) {
         EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance);
     }
     for (const qx::JniCall& call : jniCalls()) {
-        if (call.methodName == "displayMessage" && call.args.size() == 2 && call.args[0].asString() == "Error")
+        if (call.methodName == "displayMessage" && call.args.size() == 2 && call.args[0].asString() == "Error") {
             EXPECT_EQ(call.args[1].asString(), kFailed);
+        }
     }
     expectNothingPrivateLogged();
 }

@@ -52,11 +52,11 @@ TEST_F(GiftPromoTest, TheReaderKeepsAGiftThatGivesSomethingReadLeniently) {
         const char* what;
         std::string body;
         bool kept;
-        int64_t coins;
-        int gems;
-        int64_t blackDiamonds;
-        int levels;
-        bool oldBorder;
+        int64_t coins = 0;
+        int gems = 0;
+        int64_t blackDiamonds = 0;
+        int levels = 0;
+        bool oldBorder = false;
     };
     const std::vector<Case> cases = {
         {"everything",

@@ -40,10 +40,6 @@
 
 namespace {
 
-PromotionsManager* promotions() {
-    return PromotionsManager::getPromotionsManager();
-}
-
 class OfferScreensTest : public offertest::OfferPopupTest<> {
 protected:
     void SetUp() override {

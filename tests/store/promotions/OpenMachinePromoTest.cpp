@@ -78,7 +78,7 @@ TEST_F(OpenMachinePromoTest, TheReaderKeepsAnUnlockedMachineOfTheLobbyOrTheLoung
         const char* what;
         std::string body;
         bool kept;
-        bool oldBorder;
+        bool oldBorder = false;
     };
     const std::vector<Case> cases = {
         {"a machine of the lobby",
@@ -187,7 +187,9 @@ TEST_F(OpenMachinePromoTest, AMissingMachineDownloadsWithItsProgressShownAndOpen
         EXPECT_EQ(popup->getProgressCaption()->isVisible(), s.downloading);
         EXPECT_EQ(close->isEnabled(), !s.downloading);
         EXPECT_EQ(open->isEnabled(), !s.downloading);
-        if (s.downloading) EXPECT_EQ(static_cast<qx::MenuItemSprite*>(close)->getOpacity(), 128);
+        if (s.downloading) {
+            EXPECT_EQ(static_cast<qx::MenuItemSprite*>(close)->getOpacity(), 128);
+        }
     }
 
     // The download lands: the machine is on the device and opens by itself.

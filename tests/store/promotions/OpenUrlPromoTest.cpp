@@ -128,8 +128,12 @@ TEST_F(OpenUrlPromoTest, OnlyWebLinksReachTheBrowserAndEveryPressReportsAndClose
         tapNode(popup->getActionButton());
         EXPECT_EQ(actionReports(), reports + 1);
         EXPECT_EQ(browserCalls(), calls + (c.opens ? 1 : 0));
-        if (c.opens) EXPECT_EQ(lastBrowserLink(), c.link);
-        if (!c.opens) EXPECT_TRUE(logged("is not an http or https link, nothing opened"));
+        if (c.opens) {
+            EXPECT_EQ(lastBrowserLink(), c.link);
+        }
+        if (!c.opens) {
+            EXPECT_TRUE(logged("is not an http or https link, nothing opened"));
+        }
         EXPECT_TRUE(popup->isClosing());
 
         tapNode(popup->getActionButton());

@@ -169,7 +169,9 @@ TEST_F(PackOfferElementsTest, TheCountdownReadsHoursMinutesSecondsAndEndsAfterIt
         while (result == PackOfferCountdown::Tick::Running && tick < 100) {
             result = countdown.tick();
             ++tick;
-            if (tick == c.duration) EXPECT_EQ(countdown.getLabel()->getString(), "0:00:00");
+            if (tick == c.duration) {
+                EXPECT_EQ(countdown.getLabel()->getString(), "0:00:00");
+            }
         }
         EXPECT_EQ(result, PackOfferCountdown::Tick::Ended);
         EXPECT_EQ(tick, c.endsOnTick);

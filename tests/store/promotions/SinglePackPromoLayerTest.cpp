@@ -295,7 +295,9 @@ TEST_F(SinglePackPromoTest, ABoostBeforeThePictureIsDrawnOnlyOnAnAllInOneOffer) 
         EXPECT_EQ(popup->getBoostPatch(), nullptr);
         deliverPicture(popup, "https://cdn/o/b.png", pngBytes(400, 300));
         EXPECT_EQ(popup->getBoostPatch() != nullptr, offerType == 2);
-        if (popup->getBoostPatch()) EXPECT_EQ(popup->getBoostPatch()->getParent(), popup->getPromoPicture());
+        if (popup->getBoostPatch()) {
+            EXPECT_EQ(popup->getBoostPatch()->getParent(), popup->getPromoPicture());
+        }
     }
 }
 
