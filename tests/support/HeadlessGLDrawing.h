@@ -3,7 +3,12 @@
 // before the game starts (the game's programs then compile with the driver), and both taken down in the order
 // GL needs: the renderer back to software, the backend, the built-in programs (which hold GL objects of the
 // context), then the context. For the GL tests and the GL frame benchmark.
+//
+// Mesa's shader cache is off for them: it lives in the user's ~/.cache, so a test would compile or not by what
+// earlier runs left there, and once it holds entries LeakSanitizer's check at the process's end crashes in a
+// process that drew with GL (the sanitizer tree's second run on a machine failed so).
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -18,6 +23,7 @@ namespace qxtest {
 class HeadlessGLDrawing {
 public:
     HeadlessGLDrawing() {
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         _context.reset(qx::HeadlessGLContext::create(&_whyNot));
         if (!_context) return;
         _backend = qx::GLBackend::create();
