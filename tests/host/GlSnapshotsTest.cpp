@@ -124,25 +124,29 @@ TEST(GlSnapshots, EachGlPictureMatchesTheSoftwarePictureOfTheSameFrame) {
         const std::string softwarePath = std::string(software) + "/" + name + ".png";
         qx::Image* image = new qx::Image();
         ASSERT_TRUE(image->initWithImageFile(std::string(gl) + "/" + name + ".png"));
+        const std::vector<int> differences = qxtest::pixelDifferences(image, softwarePath);
+        if (differences.empty()) {
+            ADD_FAILURE() << "cannot read " << softwarePath << " at the GL picture's size " << image->getWidth() << "x"
+                          << image->getHeight();
+            image->release();
+            continue;
+        }
         bool matches = true;
         for (const Bound& bound : replayedToTheFrame ? kBounds : kOtherFrameBounds) {
-            const testing::AssertionResult result =
-                qxtest::compareWithExpected(image, softwarePath, bound.tolerancePerChannel, bound.maxBadPixelFraction);
+            const testing::AssertionResult result = qxtest::withinBound(
+                differences, image->getWidth(), bound.tolerancePerChannel, bound.maxBadPixelFraction, softwarePath);
             EXPECT_TRUE(result);
             matches = matches && result;
         }
-        const std::vector<int> differences = qxtest::pixelDifferences(image, softwarePath);
-        if (!differences.empty()) {
-            std::printf("%s:", name.c_str());
-            for (const Bound& bound : kBounds) {
-                const auto over = std::count_if(differences.begin(), differences.end(),
-                                                [&](int d) { return d > bound.tolerancePerChannel; });
-                std::printf(" %.3f %% over %d", 100.0 * static_cast<double>(over) / differences.size(),
-                            bound.tolerancePerChannel);
-            }
-            std::printf("\n");
+        std::printf("%s:", name.c_str());
+        for (const Bound& bound : kBounds) {
+            const auto over = std::count_if(differences.begin(), differences.end(),
+                                            [&](int d) { return d > bound.tolerancePerChannel; });
+            std::printf(" %.3f %% over %d", 100.0 * static_cast<double>(over) / differences.size(),
+                        bound.tolerancePerChannel);
         }
-        if (!matches && !differences.empty()) {
+        std::printf("\n");
+        if (!matches) {
             const std::string diff = std::string(gl) + "/" + name + kDiffSuffix + ".png";
             if (writeDiffPicture(*image, differences, diff)) {
                 std::printf("%s: where they differ: %s\n", name.c_str(), diff.c_str());

@@ -119,6 +119,17 @@ std::vector<int> pixelDifferences(const qx::Image* image, const std::string& exp
                << "size " << image->getWidth() << "x" << image->getHeight() << ", expected " << w << "x" << h;
     }
     const std::vector<int> differences = differencesOf(actual, expected, w, h);
+    cairo_surface_destroy(expected);
+    ::testing::AssertionResult result =
+        withinBound(differences, w, tolerancePerChannel, maxBadPixelFraction, expectedPngPath);
+    if (result) return result;
+    const std::string out = diffPath(expectedPngPath);
+    if (writePng(actual, out)) result << "; the actual picture is " << out;
+    return result;
+}
+
+::testing::AssertionResult withinBound(const std::vector<int>& differences, int width, int tolerancePerChannel,
+                                       double maxBadPixelFraction, const std::string& against) {
     size_t bad = 0;
     int worst = 0;
     int firstX = -1, firstY = -1;
@@ -127,23 +138,18 @@ std::vector<int> pixelDifferences(const qx::Image* image, const std::string& exp
         worst = std::max(worst, d);
         if (d > tolerancePerChannel) {
             if (bad == 0) {
-                firstX = static_cast<int>(p % static_cast<size_t>(w));
-                firstY = static_cast<int>(p / static_cast<size_t>(w));
+                firstX = static_cast<int>(p % static_cast<size_t>(width));
+                firstY = static_cast<int>(p / static_cast<size_t>(width));
             }
             ++bad;
         }
     }
-    cairo_surface_destroy(expected);
-    const double fraction = static_cast<double>(bad) / (static_cast<double>(w) * h);
+    const double fraction = differences.empty() ? 0.0 : static_cast<double>(bad) / differences.size();
     if (fraction <= maxBadPixelFraction) return ::testing::AssertionSuccess();
-    const std::string out = diffPath(expectedPngPath);
-    const bool written = writePng(actual, out);
-    std::ostringstream msg;
-    msg << bad << " of " << w * h << " pixels differ by more than " << tolerancePerChannel << " (fraction " << fraction
-        << ", allowed " << maxBadPixelFraction << "; worst difference " << worst << "; first at (" << firstX << ", "
-        << firstY << ") from the top-left) against " << expectedPngPath;
-    if (written) msg << "; the actual picture is " << out;
-    return ::testing::AssertionFailure() << msg.str();
+    return ::testing::AssertionFailure() << bad << " of " << differences.size() << " pixels differ by more than "
+                                         << tolerancePerChannel << " (fraction " << fraction << ", allowed "
+                                         << maxBadPixelFraction << "; worst difference " << worst << "; first at ("
+                                         << firstX << ", " << firstY << ") from the top-left) against " << against;
 }
 
 }  // namespace qxtest

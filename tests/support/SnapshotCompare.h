@@ -29,4 +29,10 @@ namespace qxtest {
 // when the expected picture cannot be read or its size differs.
 std::vector<int> pixelDifferences(const qx::Image* image, const std::string& expectedPngPath);
 
+// The comparison's verdict on differences as pixelDifferences gives them (of a picture width pixels wide): at
+// most maxBadPixelFraction of them over tolerancePerChannel. A failure says how many, the worst and the first,
+// against the picture named by against. For several bounds on one picture, its expected file read once.
+::testing::AssertionResult withinBound(const std::vector<int>& differences, int width, int tolerancePerChannel,
+                                       double maxBadPixelFraction, const std::string& against);
+
 }  // namespace qxtest
