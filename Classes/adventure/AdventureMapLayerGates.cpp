@@ -157,19 +157,27 @@ void AdventureMapLayer::onGatePopupClosed(AdventureMapGatePopup* popup, bool giv
 
 bool AdventureMapLayer::completeChapterWithGems(int chapter, int price) {
     b_GateTouched = false;
-    if (price < 0 || g_rMyGems < price) {
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    // Completed (won or bought) before a stop that lost the map's file: completed again, nothing charged and
+    // nothing owed again.
+    const bool completedBefore = manager->isChapterRewardEarned(chapter);
+    if (!completedBefore && (price < 0 || g_rMyGems < price)) {
         openGemStoreShortOfGems("user doesnt have enough gems to complete chapter, opening gem store");
         return false;
     }
-    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
-    // The reward (with the skipped challenges' rewards) is owed in the commit that takes the gems.
-    manager->setExtraRewardsForSkippedChallenges(chapter);
-    manager->oweChapterReward(chapter, false);
-    Wallet::addToGems(-static_cast<int64_t>(price), "AdventureMapLayer::completeChapterWithGems");
-    qx::Dictionary* parameters = qx::Dictionary::create();
-    parameters->setObject(qx::Integer::create(chapter), "chapterIndex");
-    parameters->setObject(qx::Integer::create(price), "gemPrice");
-    AnalyticX::reportQXEvent("CHAPTER_BOUGHT_WITH_GEMS", "parameters", parameters);
+    if (completedBefore) {
+        SmartLogger::log(
+            "AdventureMapLayer::completeChapterWithGems - chapter %d was completed before: nothing charged", chapter);
+    } else {
+        // The reward (with the skipped challenges' rewards) is owed in the commit that takes the gems.
+        manager->setExtraRewardsForSkippedChallenges(chapter);
+        manager->oweChapterReward(chapter, false);
+        Wallet::addToGems(-static_cast<int64_t>(price), "AdventureMapLayer::completeChapterWithGems");
+        qx::Dictionary* parameters = qx::Dictionary::create();
+        parameters->setObject(qx::Integer::create(chapter), "chapterIndex");
+        parameters->setObject(qx::Integer::create(price), "gemPrice");
+        AnalyticX::reportQXEvent("CHAPTER_BOUGHT_WITH_GEMS", "parameters", parameters);
+    }
     for (qx::Ref* index : *manager->getStageIndicesForChapter(chapter)) {
         qx::Array* challenges = manager->getChallengesForStage(static_cast<qx::Integer*>(index)->getValue());
         if (!challenges) continue;

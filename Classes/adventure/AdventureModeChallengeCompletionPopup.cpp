@@ -16,6 +16,7 @@
 #include "base/Director.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
@@ -210,6 +211,10 @@ Menu* AdventureModeChallengeCompletionPopup::makeCardMenu(Node* contentLayer) {
 
 double AdventureModeChallengeCompletionPopup::rewardForChallenge() const {
     AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    // A completion replayed after a stop (the map's file had lost it) owes nothing again: nothing to show.
+    if (manager->isChallengeRewardEarned(p_Challenge) && !OwedPrizes::isOwed(manager->challengePrizeId(p_Challenge))) {
+        return 0.0;
+    }
     double reward = manager->calculateRewardForCurrentChallenge();
     // Without a current challenge the manager answers -1: the card shows what this challenge is worth.
     if (reward < 0.0) reward = manager->calculateRewardForChallenge(p_Challenge);

@@ -393,12 +393,33 @@ std::string AdventureModeChallengeManager::chapterPrizeId(int chapterIndex) cons
 
 double AdventureModeChallengeManager::oweChapterReward(int chapterIndex, bool commitNow) {
     const std::string id = chapterPrizeId(chapterIndex);
-    if (OwedPrizes::isOwed(id)) return OwedPrizes::owedCredit(id).coins;
+    if (OwedPrizes::isOwed(id) && OwedPrizes::isEarned(id)) return OwedPrizes::owedCredit(id).coins;
     Wallet::Credit reward;
     reward.coins = calculateRewardForChapter(chapterIndex);
-    OwedPrizes::owe(id, reward, "AdventureModeChallengeManager::oweChapterReward");
+    OwedPrizes::oweEarning(id, reward, "AdventureModeChallengeManager::oweChapterReward");
     if (commitNow) qx::KeyValueStore::getInstance()->flush();
     return OwedPrizes::owedCredit(id).coins;
+}
+
+bool AdventureModeChallengeManager::isChapterRewardEarned(int chapterIndex) const {
+    return OwedPrizes::isEarned(chapterPrizeId(chapterIndex));
+}
+
+std::string AdventureModeChallengeManager::challengePrizeId(const AdventureModeChallenge* challenge) const {
+    return std::string(kOwedRewardPrefix) + ":" + _currentActiveMap + ":" + (challenge ? challenge->getUUID() : "");
+}
+
+std::string AdventureModeChallengeManager::oweChallengeReward(const AdventureModeChallenge* challenge) {
+    const std::string id = challengePrizeId(challenge);
+    if (!challenge) return id;
+    Wallet::Credit reward;
+    reward.coins = calculateRewardForChallenge(challenge);
+    OwedPrizes::oweEarning(id, reward, "adventure challenge " + challenge->getUUID());
+    return id;
+}
+
+bool AdventureModeChallengeManager::isChallengeRewardEarned(const AdventureModeChallenge* challenge) const {
+    return challenge && OwedPrizes::isEarned(challengePrizeId(challenge));
 }
 
 bool AdventureModeChallengeManager::payChapterReward(int chapterIndex, const char* source) {

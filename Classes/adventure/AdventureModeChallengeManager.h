@@ -109,12 +109,26 @@ public:
     int calculateRewardForChapter(int chapterIndex) const;
     void setExtraRewardsForSkippedChallenges(int chapterIndex);
     int getExtraRewardsForSkippedChallenges() const { return _extraRewards; }
+    // The progress that earns a reward reaches the map's progress file after the store's commit (the background
+    // writer), so a stop between the two leaves the challenge open in the file: each reward is owed under the
+    // id of its earning (OwedPrizes::oweEarning), whose mark in the store makes a replayed completion owe
+    // nothing again.
+    //
     // A completed chapter's reward is owed (OwedPrizes, under this id of the map and chapter) from the
     // completion until the map's banner or the Easter popup pays it; a stopped app pays it at the next launch.
     std::string chapterPrizeId(int chapterIndex) const;
-    // The reward owed for the chapter: the amount already owed, else calculateRewardForChapter owed now,
-    // committed at once unless commitNow is false (the caller's next store commit then carries it).
+    // The reward owed for the chapter: the amount still owed, else calculateRewardForChapter owed now,
+    // committed at once unless commitNow is false (the caller's next store commit then carries it); 0 when the
+    // chapter's reward was earned before and paid.
     double oweChapterReward(int chapterIndex, bool commitNow = true);
+    // The chapter's reward was owed once (owed or paid since).
+    bool isChapterRewardEarned(int chapterIndex) const;
+    // A completed challenge's reward: its id (of the prefix, the map and the challenge's UUID), and its owe,
+    // queued for the caller's next store commit (nothing when it was earned before). Answers the id.
+    std::string challengePrizeId(const AdventureModeChallenge* challenge) const;
+    std::string oweChallengeReward(const AdventureModeChallenge* challenge);
+    // The challenge's reward was owed once (owed or paid since).
+    bool isChallengeRewardEarned(const AdventureModeChallenge* challenge) const;
     // Pays the chapter's owed reward; false when nothing was owed or the commit failed.
     bool payChapterReward(int chapterIndex, const char* source);
 

@@ -15,10 +15,10 @@
 #include "data/Array.h"
 #include "data/BackupManager.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "data/Wallet.h"
 #include "net/ContentManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "tools/AnalyticX.h"
@@ -142,8 +142,11 @@ void AdventureModeChallengeManager::skipCurrentChallenge() {
         return;
     }
     RefPtr<AdventureModeChallenge> keep(active);
-    const double reward = calculateRewardForChallenge(active);
-    Wallet::addToBalance(reward, "AdventureModeChallengeManager::skipCurrentChallenge");
+    // Owed and paid in one commit; a skip replayed after a stop (the file still holds the challenge open) finds
+    // the reward earned and pays nothing.
+    const std::string prizeId = oweChallengeReward(active);
+    const double reward = OwedPrizes::owedCredit(prizeId).coins;
+    OwedPrizes::pay(prizeId, "AdventureModeChallengeManager::skipCurrentChallenge");
     Dictionary* parameters = Dictionary::create();
     parameters->setObject(String::createWithFormat("%.1f", reward), "reward");
     AnalyticX::reportQXEvent("CHALLENGE_COMPLETE", "parameters", parameters);

@@ -312,10 +312,8 @@ void AdventureModeChallengeManager::updateProgress() {
         forgetTimer(true);
         if (state == AdventureModeChallengeStateCompleted) {
             // Owed from now: the popup's button pays it, or the next launch when the app stops before.
-            Wallet::Credit reward;
-            reward.coins = calculateRewardForChallenge(active.get());
-            _owedRewardId =
-                OwedPrizes::oweCommitted(kOwedRewardPrefix, reward, "adventure challenge " + active->getUUID());
+            _owedRewardId = oweChallengeReward(active.get());
+            qx::KeyValueStore::getInstance()->flush();
             showChallengeCompletePopup();
             handleChallengeCompletion(active.get());
         } else {

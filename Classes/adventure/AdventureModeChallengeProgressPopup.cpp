@@ -587,6 +587,15 @@ void AdventureModeChallengeProgressPopup::payAndSkip() {
                          p_Challenge->getUUID().c_str());
         return;
     }
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    if (manager->isChallengeRewardEarned(p_Challenge)) {
+        // Completed before a stop that lost the map's file: the skip gives back what was won or bought.
+        SmartLogger::log("AdventureModeChallengeProgressPopup::onSkip - %s was completed before: nothing charged",
+                         p_Challenge->getUUID().c_str());
+        if (manager->getActiveChallenge() != p_Challenge) manager->setActiveChallenge(p_Challenge);
+        manager->skipCurrentChallenge();
+        return;
+    }
     const int64_t before = g_rMyGems;
     Wallet::addToGems(-static_cast<int64_t>(n_SkipPrice), "AdventureModeChallengeProgressPopup::onSkip");
     if (g_rMyGems != before - n_SkipPrice) {
@@ -600,7 +609,6 @@ void AdventureModeChallengeProgressPopup::payAndSkip() {
     parameters->setObject(Integer::create(n_SkipPrice), "gemPrice");
     AnalyticX::reportQXEvent("CHALLENGE_BOUGHT_WITH_GEMS", "parameters", parameters);
     // The gems paid for this card's challenge: that is the one the manager completes and pays.
-    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
     if (manager->getActiveChallenge() != p_Challenge) manager->setActiveChallenge(p_Challenge);
     manager->skipCurrentChallenge();
 }

@@ -144,6 +144,28 @@ bool OwedPrizes::withdraw(const std::string& id) {
     return true;
 }
 
+bool OwedPrizes::oweEarning(const std::string& earningId, const Wallet::Credit& credit, const std::string& source) {
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    if (isEarned(earningId)) {
+        SmartLogger::log("OwedPrizes::oweEarning - %s was earned before: nothing owed again (%s)", earningId.c_str(),
+                         source.c_str());
+        return isOwed(earningId);
+    }
+    // Owed without a mark: an older version's owe of it, marked now.
+    if (!isOwed(earningId)) owe(earningId, credit, source);
+    if (!isOwed(earningId)) return false;
+    store->setBoolForKey(earnedKey(earningId), true);
+    return true;
+}
+
+bool OwedPrizes::isEarned(const std::string& earningId) {
+    return qx::KeyValueStore::getInstance()->getBoolForKey(earnedKey(earningId), false);
+}
+
+std::string OwedPrizes::earnedKey(const std::string& earningId) {
+    return "earnedPrize." + earningId;
+}
+
 std::string OwedPrizes::freshId(const std::string& prefix) {
     const Prizes prizes = load();
     for (size_t serial = 1;; ++serial) {

@@ -46,6 +46,18 @@ public:
     // The prize is no longer owed (queued, as owe()); false when it was not.
     static bool withdraw(const std::string& id);
 
+    // A prize whose earning is recorded outside the store (a progress file the background writer writes after
+    // the commit, a reply the server sends again) may be earned again after a stop: the file or the reply
+    // still holds it open. Such a prize is owed under the id of its earning (the map's chapter, the challenge),
+    // and the owe marks that earning in the store for good, queued with the owed record (as owe()): an earning
+    // marked owes nothing again, whether its prize was paid since or not. A credit of nothing (or one the
+    // wallet's checks refuse) owes and marks nothing. True when the earning's prize is owed after the call.
+    static bool oweEarning(const std::string& earningId, const Wallet::Credit& credit, const std::string& source);
+    // The earning's mark: its prize was owed once, and is owed or paid.
+    static bool isEarned(const std::string& earningId);
+    // The store key of an earning's mark.
+    static std::string earnedKey(const std::string& earningId);
+
     // An id for a new instance of a prize that recurs (a run's total, a bonus game's win): prefix + "." + the
     // first serial from 1 not owed, so a prize a stop left owed is never written over by the next one.
     static std::string freshId(const std::string& prefix);

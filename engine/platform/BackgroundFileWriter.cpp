@@ -86,6 +86,16 @@ void BackgroundFileWriter::waitUntilIdle() {
     _cond.wait(lock, [this] { return _jobs.empty() && !_busy; });
 }
 
+void BackgroundFileWriter::dropQueued() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _jobs.clear();
+        _pending.clear();
+        _pendingCount.store(0);
+    }
+    _cond.notify_all();
+}
+
 void BackgroundFileWriter::shutdown() {
     std::thread thread;
     {

@@ -39,6 +39,9 @@ public:
     void discard(const std::string& path);
     // Waits until every job posted so far has run.
     void waitUntilIdle();
+    // Forgets every job not started yet, with its pending content, as a stop of the app loses them (tests: a
+    // stop between a store commit and the file written after it). A job that is running finishes.
+    void dropQueued();
     // Runs what is queued, then stops and joins the thread: at the app's close, before the process ends and its
     // static objects go. A later write starts a new thread.
     void shutdown();

@@ -10,6 +10,7 @@
 #include "adventure/AdventureMapEasterLayer.h"
 #include "adventure/AdventureMapEasterStage.h"
 #include "adventure/AdventureModeChallengeManager.h"
+#include "adventure/AdventureTestMaps.h"
 #include "base/Director.h"
 #include "collections/Collection.h"
 #include "collections/Collections.h"
@@ -55,6 +56,7 @@ protected:
     static void startOver() {
         manager()->loadProgressForCurrentMap(kMap);
         manager()->clearProgressData();
+        adventuretest::forgetEarnedRewards();
         manager()->resetAllFlag();
         AppSettings::resetCollection(Easter::kCollectionTag);
         Collection* collection = Collections::getCollectionByTag(Easter::kCollectionTag);

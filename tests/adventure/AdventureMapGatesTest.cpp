@@ -111,6 +111,7 @@ protected:
         std::remove(AdventureModeChallengeManager::progressFileForMap(kMap).c_str());
         manager()->resetAllFlag();
         manager()->loadProgressForCurrentMap(kMap);
+        adventuretest::forgetEarnedRewards();
     }
 
     static AdventureModeChallenge* challengeAt(int stage, int position) {

@@ -20,6 +20,7 @@
 #include "adventure/AdventureModeChallengeProgressPopup.h"
 #include "adventure/AdventureModeFindItemChallenge.h"
 #include "adventure/AdventureModeSymbolCountChallenge.h"
+#include "adventure/AdventureTestMaps.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/DragonEggsFixture.h"
@@ -358,6 +359,7 @@ TEST_F(AdventureModeChallengeProgressPopupTest, SkipChargesTheDiscountedPriceAnd
         SCOPED_TRACE(c.name);
         qxtest::putWallet(kBalance, c.gems, kBlackDiamonds);
         AdventureModeChallenge* shown = events(c.target, c.done, 0, c.inStage);
+        adventuretest::forgetEarnedRewards({shown});
         Popup* popup = onMap(map, shown);
         ASSERT_NE(popup, nullptr);
         if (c.alreadyCompleted) shown->setState(AdventureModeChallengeStateCompleted);

@@ -23,6 +23,7 @@
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/AdventureModeChallengeProgressBar.h"
 #include "adventure/AdventureModeChallengeProgressPopup.h"
+#include "adventure/AdventureTestMaps.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "bonus/common/Bonus.h"
@@ -151,6 +152,7 @@ protected:
         writeFile(AdventureModeChallengeCollection::definitionsFileForMap(kMap), qx::Plist::toXml(root));
         std::remove(AdventureModeChallengeManager::progressFileForMap(kMap).c_str());
         manager()->loadProgressForCurrentMap(kMap);
+        adventuretest::forgetEarnedRewards();
         ASSERT_EQ(manager()->getNumOfChallengesInStage(0), static_cast<int>(challenges.size()));
         for (size_t i = 0; i < challenges.size(); ++i) challenge(i)->unlock();
     }

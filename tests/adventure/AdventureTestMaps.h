@@ -7,6 +7,7 @@
 //   uuid("adventure_world", 0, 1)                        // "adventure_world/0/1", the symbol count
 // Kinds: 'e' five ended spins, 's' ten symbols 3, 'b' a bonus score of 1000, 'f' two dragon eggs.
 
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <vector>
@@ -18,8 +19,10 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/OwedPrizes.h"
 #include "data/Plist.h"
 #include "data/String.h"
+#include "platform/KeyValueStore.h"
 
 namespace adventuretest {
 
@@ -168,6 +171,29 @@ inline std::string storedValue(const std::string& map, const std::string& id, co
     qx::Dictionary* r = storedRecord(map, id);
     auto* value = r ? dynamic_cast<qx::String*>(r->objectForKey(key)) : nullptr;
     return value ? value->getString() : "-";
+}
+
+// The store forgets that the rewards of the current map's chapters and challenges, and of the challenges
+// given, were ever earned (the marks OwedPrizes::oweEarning keeps): a case of a table that earns them again
+// stands for another player.
+inline void forgetEarnedRewards(std::initializer_list<const AdventureModeChallenge*> more = {}) {
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    for (int c = 0; c < manager->getNumOfChapters(); ++c) {
+        store->removeKey(OwedPrizes::earnedKey(manager->chapterPrizeId(c)));
+    }
+    for (int s = 0; s < manager->getNumOfStages(); ++s) {
+        qx::Array* challenges = manager->getChallengesForStage(s);
+        if (!challenges) continue;
+        for (qx::Ref* object : *challenges) {
+            store->removeKey(
+                OwedPrizes::earnedKey(manager->challengePrizeId(static_cast<AdventureModeChallenge*>(object))));
+        }
+    }
+    for (const AdventureModeChallenge* challenge : more) {
+        store->removeKey(OwedPrizes::earnedKey(manager->challengePrizeId(challenge)));
+    }
+    store->flush();
 }
 
 // A manager the tests may mark as running a challenge, as a run in a machine does.

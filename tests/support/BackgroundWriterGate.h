@@ -1,7 +1,14 @@
 #pragma once
 // Keeps the background file writer busy until opened, so what a test queues from the game thread stays
 // queued (and only readable through the writer's pending content) until the test says: no sleep, no race
-// with the writer's thread. Opened at the latest when it goes out of scope.
+// with the writer's thread. Opened at the latest when it goes out of scope. Or the app stops while it holds:
+// dropHeld() loses what it held, as a stop loses the files the writer had not written yet.
+//
+//   qx::SyncCounters::setGameThread();
+//   qxtest::BackgroundWriterGate gate;
+//   ...                                  // a store commit, then a file queued for the writer
+//   gate.dropHeld();                     // the stop: the commit is on the disk, the file is not
+//   qxtest::relaunchAfterAStop();
 
 #include <future>
 #include <memory>
@@ -31,6 +38,12 @@ public:
         if (_open) return;
         _open = true;
         _gate.set_value();
+    }
+
+    // What was queued while the gate held is dropped, never written, and the gate opens.
+    void dropHeld() {
+        if (!_open) qx::BackgroundFileWriter::getInstance()->dropQueued();
+        open();
     }
 
 private:
