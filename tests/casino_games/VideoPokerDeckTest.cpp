@@ -49,9 +49,20 @@ void scriptDraw(const VP_CARD& c) {
     RandomSource::setScriptedSequence({index, red ? 0u : 1u});
 }
 
+// The deck's next card made this one. A card the deck still records can never come: the deck would draw the
+// repeating script again for ever, so such a draw fails here instead (a card of value -1 comes back).
 VP_CARD drawAs(VideoPokerDeck* deck, const VP_CARD& c) {
+    for (int slot = 0; slot < deck->getDrawnCount(); ++slot) {
+        if (deck->getDrawnCardAt(slot) == c) {
+            const qx::String* name = VideoPokerDeck::GetCardName(c);
+            ADD_FAILURE() << "the scripted draw of " << (name ? name->getString() : std::string("a card"))
+                          << " cannot be met: the deck still records it in slot " << slot;
+            return {c.shape, c.color, -1};
+        }
+    }
     scriptDraw(c);
     const VP_CARD drawn = deck->GenerateRandomCard();
+    EXPECT_EQ(RandomSource::scriptedDrawCount(), 2u) << "the scripted card came at the first draw";
     RandomSource::clearScriptedSequence();
     return drawn;
 }
