@@ -172,11 +172,13 @@ bool PurchaseLedger::isReportPending(const std::string& identity) {
 }
 
 bool PurchaseLedger::creditNew(const std::string& identity, const Wallet::Credit& credit, const PurchaseReport& report,
-                               const char* source) {
+                               const char* source, const Wallet::Records& with) {
     std::vector<std::string> pending = pendingWithout(identity);
     pending.push_back(identity);
-    return Wallet::creditWithRecords(
-        credit, {{entryKey(identity), entryText(credit, report, false)}, {kPendingKey, listText(pending)}}, source);
+    Wallet::Records records = {{entryKey(identity), entryText(credit, report, false)},
+                               {kPendingKey, listText(pending)}};
+    records.insert(records.end(), with.begin(), with.end());
+    return Wallet::creditWithRecords(credit, records, source);
 }
 
 void PurchaseLedger::resendReport(const std::string& identity) {

@@ -48,9 +48,10 @@ public:
     static bool isKnown(const std::string& identity);
     static bool isReportPending(const std::string& identity);
 
-    // The credit and the purchase's entry, its report pending, in one commit (Wallet::creditWithRecords).
+    // The credit and the purchase's entry, its report pending, in one commit (Wallet::creditWithRecords), with
+    // the records of what else the purchase gives.
     static bool creditNew(const std::string& identity, const Wallet::Credit& credit, const PurchaseReport& report,
-                          const char* source);
+                          const char* source, const Wallet::Records& with = {});
     // The entry's report again, when it is still pending.
     static void resendReport(const std::string& identity);
     // Every pending report again (the launch).

@@ -1,7 +1,8 @@
 #pragma once
 // The scratch-off flow over a running scene with its package installed: an offer record, the shared manager
 // started on it, a purchaseItem stand-in that answers nothing (the completion is posted by the case), and the
-// steps a player takes: to the purchase screen, buy, the store's completion, the card scratched by itself.
+// steps a player takes: to the purchase screen, buy, the store's completion, the card scratched by itself;
+// where the card's offer is kept: asked for, or bought.
 
 #include <gtest/gtest.h>
 
@@ -87,8 +88,13 @@ protected:
         ASSERT_TRUE(manager()->isShowingPreScratch());
         scratchToWin();
     }
+    // A bought card is kept (to be reopened until its prize is credited).
     static bool kept() {
         return !qx::KeyValueStore::getInstance()->getStringForKey(Manager::kKeptOfferKey, "").empty();
+    }
+    // A card is asked for: its purchase started, the store has not answered.
+    static bool asked() {
+        return !qx::KeyValueStore::getInstance()->getStringForKey(Manager::kAskedOfferKey, "").empty();
     }
 
     bonustest::FeaturePackage package;

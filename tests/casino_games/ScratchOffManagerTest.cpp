@@ -79,10 +79,11 @@ TEST_F(ScratchOffManagerTest, OnlyTheFlowsOwnPendingPurchaseBringsACardAndOnlyOn
         std::function<void()> before;
         std::vector<std::string> completions;
         bool card;
-        bool asked;  // a purchase was asked: its card is kept, shown or not
+        bool bought;      // the card is kept as bought, shown or not (the next start reopens it)
+        bool askedStill;  // the card stays asked for: no completion of its own came
     };
     const std::vector<Case> cases = {
-        {"no flow open", [] {}, {"sc-1"}, false, false},
+        {"no flow open", [] {}, {"sc-1"}, false, false, false},
         {"the flow ended, its base layer gone with the scene's children",
          [this] {
              start(offer("sc-1"));
@@ -91,14 +92,16 @@ TEST_F(ScratchOffManagerTest, OnlyTheFlowsOwnPendingPurchaseBringsACardAndOnlyOn
          },
          {"sc-1"},
          false,
-         true},
-        {"nothing bought yet", [this] { start(offer("sc-1")); }, {"sc-1"}, false, false},
+         true,
+         false},
+        {"nothing bought yet", [this] { start(offer("sc-1")); }, {"sc-1"}, false, false, false},
         {"another offer's purchase",
          [this] {
              start(offer("sc-1"));
              buy();
          },
          {"sc-2", ""},
+         false,
          false,
          true},
         {"the offer's, delivered twice",
@@ -108,7 +111,8 @@ TEST_F(ScratchOffManagerTest, OnlyTheFlowsOwnPendingPurchaseBringsACardAndOnlyOn
          },
          {"sc-1", "sc-1"},
          true,
-         true},
+         true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,7 +123,8 @@ TEST_F(ScratchOffManagerTest, OnlyTheFlowsOwnPendingPurchaseBringsACardAndOnlyOn
         EXPECT_EQ(manager()->isShowingPreScratch(), c.card);
         EXPECT_EQ(AppSettings::getNumberOfCardsScratched(), 0) << "a card counts when it is scratched to its win";
         EXPECT_EQ(manager()->getNumConsecutiveScratches(), c.card ? 1 : 0);
-        EXPECT_EQ(kept(), c.asked);
+        EXPECT_EQ(kept(), c.bought);
+        EXPECT_EQ(asked(), c.askedStill);
         if (c.card) {
             EXPECT_FALSE(manager()->isShowingPurchase());
             EXPECT_NE(manager()->getCard(), nullptr) << "the preview card";
@@ -129,13 +134,14 @@ TEST_F(ScratchOffManagerTest, OnlyTheFlowsOwnPendingPurchaseBringsACardAndOnlyOn
     }
 }
 
-// The store may take the money as soon as it is asked: the card is kept from then on, and the flow that asked
-// stays until the answer comes, whatever offer arrives meanwhile.
-TEST_F(ScratchOffManagerTest, ACardBeingBoughtIsKeptFromTheAskAndItsFlowIsNotReplaced) {
+// A card being bought is kept as asked for from the ask (as bought only from its completion), and the flow
+// that asked stays until the answer comes, whatever offer arrives meanwhile.
+TEST_F(ScratchOffManagerTest, ACardBeingBoughtIsKeptAsAskedForAndItsFlowIsNotReplaced) {
     start(offer("sc-1"));
     buy();
     ASSERT_TRUE(manager()->isPurchasePending());
-    EXPECT_TRUE(kept()) << "kept before the store answers";
+    EXPECT_TRUE(asked()) << "asked for before the store answers";
+    EXPECT_FALSE(kept()) << "not bought before the store answers";
     qx::RefPtr<ModalLayer> flow(manager()->getBaseLayer());
     EXPECT_FALSE(manager()->startScratchOffWithParentNode(scene, 17, offer("sc-2")));
     EXPECT_EQ(manager()->getBaseLayer(), flow.get());
@@ -145,6 +151,7 @@ TEST_F(ScratchOffManagerTest, ACardBeingBoughtIsKeptFromTheAskAndItsFlowIsNotRep
     complete("sc-1");
     EXPECT_TRUE(manager()->isShowingPreScratch()) << "the paid card is shown";
     EXPECT_TRUE(kept());
+    EXPECT_FALSE(asked());
 
     // With no purchase pending, a new offer replaces the flow (its kept card let go, so that the new offer's
     // introduction shows rather than the card reopened).
@@ -165,9 +172,10 @@ TEST_F(ScratchOffManagerTest, ACardBeingBoughtIsKeptFromTheAskAndItsFlowIsNotRep
                                              Manager::kPurchaseSignature);
         start(offer("sc-4"));
         buy();
-        EXPECT_EQ(kept(), c.javaMethod) << "kept while the store is asked";
+        EXPECT_EQ(asked(), c.javaMethod) << "asked for while the store is asked";
         if (c.javaMethod) qx::NotificationCenter::getInstance()->postNotification(Manager::kCancelledEvent);
         EXPECT_FALSE(manager()->isPurchasePending());
+        EXPECT_FALSE(asked());
         EXPECT_FALSE(kept());
     }
 }

@@ -1,4 +1,6 @@
-// A stop of the app anywhere in the scratch-off flow: a card is paid in the commit that lets its kept record go
+// A stop of the app anywhere in the scratch-off flow: a card asked for is no card until its purchase completes
+// (a stop while the store's sheet is up leaves nothing to open; the completion, or the store delivering the
+// purchase after the relaunch, makes it playable), a card is paid in the commit that lets its kept record go
 // (a relaunch never reopens a paid card), a fifth card's award stays due until its result (a start shows it
 // again), and the result ends it in its own commit (coins or gems paid once, a free card kept to be reopened).
 
@@ -7,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "casino_games/ScratchOffFlowFixture.h"
 #include "data/OwedPrizes.h"
+#include "data/PurchaseLedger.h"
 #include "data/Wallet.h"
+#include "net/TaskManager.h"
+#include "store/PurchaseResult.h"
+#include "store/promotions/PromotionsManager.h"
 
 namespace {
 
@@ -19,12 +26,30 @@ protected:
         Wallet::setChangeListener(nullptr);
         ScratchOffFlowTest::TearDown();
     }
-    // The app stops and launches again; the next offer opens the flow on a new manager.
-    void stopAndStartAgain() {
+    // The app stops and launches again: its screens and the offer it had handed to the store go.
+    void stop() {
         Manager::purgeSharedScratchOffManager();
         scene->removeAllChildren();
+        app()->setCurrentScratchOffCardPromo(nullptr, std::string(), std::string());
         qxtest::relaunchAfterAStop();
+    }
+    // The next offer opens the flow on a new manager.
+    void stopAndStartAgain() {
+        stop();
         start(offer("sc-9"));
+    }
+    // The billing delivers a purchase of the card's product, as it does when the purchase completes and again
+    // at a launch while it is not settled; it is settled in a later frame.
+    void deliverPurchase(const std::string& receipt) {
+        TaskManager::getTaskManager();
+        PurchaseResult::Call call;
+        call.data = receipt;
+        call.signature = "sig-" + receipt;
+        call.itemId = scratchofftest::kProduct;
+        call.saleType = Manager::kSaleType;
+        call.placement = "lobby";
+        PurchaseResult::deliver(call);
+        runFrames(3);
     }
     // A fifth card bought and won, up to its award screen.
     void winTheFifthCard() {
@@ -66,6 +91,116 @@ TEST_F(ScratchOffStopTest, ACardIsPaidInTheCommitThatLetsItGoAndIsNeverReopenedA
     EXPECT_EQ(AppSettings::getNumberOfCardsScratched(), 1);
     EXPECT_TRUE(OwedPrizes::owed().empty());
     qxtest::expectWalletStored();
+}
+
+// The purchase buys the right to scratch: a card asked for while the game stops with the store's sheet up (no
+// completion, no cancel) is no card at the next start, which drops it; a card an older version kept as
+// bought from its ask on stays bought.
+TEST_F(ScratchOffStopTest, ACardAskedForAndNeverPaidIsDroppedAtTheNextStartAndGivesNothing) {
+    AppSettings::setNumberOfCardsScratched(0);
+    const double balance = g_rMyBalance;
+    const int64_t gems = g_rMyGems;
+    start(offer("sc-1"));
+    buy();
+    ASSERT_TRUE(manager()->isPurchasePending());
+    stopAndStartAgain();
+    EXPECT_TRUE(manager()->isShowingIntroduction()) << "no card was bought";
+    EXPECT_FALSE(manager()->isShowingPreScratch());
+    EXPECT_EQ(manager()->getPromoId(), "sc-9");
+    EXPECT_FALSE(asked()) << "the stale ask is dropped";
+    EXPECT_FALSE(kept());
+    EXPECT_TRUE(logged("the card asked for of sc-1 was never bought"));
+    // Nothing paid, whatever the player does next on the new offer's screens.
+    manager()->removeIntroductionScreenAndExit();
+    advanceSeconds(20.0);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
+    EXPECT_EQ(g_rMyGems, gems);
+    EXPECT_EQ(AppSettings::getNumberOfCardsScratched(), 0);
+    qxtest::expectWalletStored();
+
+    // A card an older version stored at its ask is kept as bought: it is reopened and paid once.
+    qx::KeyValueStore::getInstance()->setStringForKey(Manager::kKeptOfferKey, offer("sc-old")->toKeptText());
+    ASSERT_TRUE(qx::KeyValueStore::getInstance()->flush());
+    stopAndStartAgain();
+    EXPECT_TRUE(manager()->isShowingPreScratch()) << "a card kept as bought stays bought";
+    EXPECT_EQ(manager()->getPromoId(), "sc-old");
+    scratchToWin();
+    EXPECT_NEAR(g_rMyBalance - balance, manager()->getWonPrize(), 1e-6);
+    EXPECT_FALSE(kept());
+}
+
+// Only the purchase's completion makes the card asked for playable: the completion the flow receives, the
+// store's settlement while the flow waits (the card bought in the purchase's own commit, so a stop before its
+// notice reaches the screen loses nothing), or the store delivering the purchase after a stop; each leaves a
+// card that a stop does not lose and that pays once.
+TEST_F(ScratchOffStopTest, TheCompletionOrARestoreDeliveringThePurchaseMakesTheCardPlayable) {
+    enum class Way { Completion, Settlement, SettlementThenAStop, RestoreAfterAStop };
+    struct Case {
+        const char* name;
+        Way way;
+        bool shownAtOnce;
+    };
+    const Case cases[] = {
+        {"the completion", Way::Completion, true},
+        {"the store's settlement", Way::Settlement, true},
+        {"the store's settlement, a stop before its notice", Way::SettlementThenAStop, false},
+        {"a restore after a stop", Way::RestoreAfterAStop, false},
+    };
+    int receipt = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettings::setNumberOfCardsScratched(0);
+        start(offer("sc-1"));
+        buy();
+        ASSERT_TRUE(asked());
+        switch (c.way) {
+            case Way::Completion:
+                complete("sc-1");
+                break;
+            case Way::Settlement:
+                deliverPurchase("scratch-" + std::to_string(++receipt));
+                break;
+            case Way::SettlementThenAStop: {
+                const std::string identity =
+                    PurchaseLedger::identityOf("googleplay", "scratch-" + std::to_string(++receipt));
+                ASSERT_TRUE(PromotionsManager::getPromotionsManager()->resultOfPurchaseOperation(
+                    scratchofftest::kProduct, "balance=", Manager::kSaleType, 0, 0, 0, identity));
+                stop();
+                break;
+            }
+            case Way::RestoreAfterAStop:
+                stop();
+                ASSERT_TRUE(asked()) << "the stop leaves the card asked for";
+                deliverPurchase("scratch-" + std::to_string(++receipt));
+                break;
+        }
+        EXPECT_TRUE(kept()) << "bought";
+        EXPECT_FALSE(asked());
+        EXPECT_EQ(manager()->isShowingPreScratch(), c.shownAtOnce);
+
+        // A stop now loses nothing: the next start reopens the card, which pays once.
+        const double before = g_rMyBalance;
+        stopAndStartAgain();
+        EXPECT_TRUE(manager()->isShowingPreScratch()) << "the bought card is reopened";
+        EXPECT_EQ(manager()->getPromoId(), "sc-1");
+        scratchToWin();
+        const double prize = manager()->getWonPrize();
+        EXPECT_GT(prize, 0.0);
+        EXPECT_NEAR(g_rMyBalance - before, prize, 1e-6);
+        stopAndStartAgain();
+        EXPECT_TRUE(manager()->isShowingIntroduction()) << "paid: not reopened";
+        EXPECT_NEAR(g_rMyBalance - before, prize, 1e-6) << "paid once";
+        EXPECT_EQ(AppSettings::getNumberOfCardsScratched(), 1);
+        qxtest::expectWalletStored();
+        if (c.way != Way::Completion) {
+            // The billing delivering the same purchase again buys nothing more.
+            stop();
+            deliverPurchase("scratch-" + std::to_string(receipt));
+            EXPECT_FALSE(kept());
+        }
+        Manager::purgeSharedScratchOffManager();
+        scene->removeAllChildren();
+    }
 }
 
 // The award is due from the fifth card's win: a stop on the win screen, on the award screen or with the award

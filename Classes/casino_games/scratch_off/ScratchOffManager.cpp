@@ -10,6 +10,7 @@
 #include "data/Dictionary.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
+#include "data/Wallet.h"
 #include "menus/Menu.h"
 #include "net/CoinStoreService.h"
 #include "nodes/LayerColor.h"
@@ -147,6 +148,7 @@ bool ScratchOffManager::startScratchOffWithParentNode(Node* parent, int zOrder, 
         removeBaseLayer();
     }
     resetManager();
+    dropStaleAsk();
     RefPtr<ScratchOffCardPromoData> kept(readKeptOffer());
     // An award due whose offer does not read is still due: it is given on the terms of the offer at hand.
     const bool awardDue = !kept && isAwardDue();
@@ -231,9 +233,9 @@ void ScratchOffManager::purchaseAScratchOffCard(Ref*) {
     if (AppServices* app = AppServices::get())
         app->setCurrentScratchOffCardPromo(promoData.get(), promoData->promoId, promoData->productId);
     purchasePending = true;
-    // The card is owed from the moment the store may take the money: kept before the store is asked, so a
-    // completion that finds no screen (or a game that goes meanwhile) still leaves it to be reopened.
-    keepBoughtCard();
+    // Kept as asked before the store is asked, so that the purchase's settlement, whenever it comes, finds the
+    // card it buys; asked is not bought: nothing opens it before that.
+    keepAskedForCard();
     const std::string source = "SCRATCH_OFF_CARD-" + promoData->promoId;
     JniHelper::callStaticVoidMethod(kJavaClass, kPurchaseMethod, kPurchaseSignature, promoData->productId,
                                     std::string(kSaleType), source, int64_t{0}, int32_t{0}, int64_t{0});
@@ -241,7 +243,7 @@ void ScratchOffManager::purchaseAScratchOffCard(Ref*) {
         SmartLogger::log("---JNI METHOD NOT FOUND---");
         // No purchase started: the player may close or try again.
         purchasePending = false;
-        clearKeptOffer();
+        clearAskedOffer();
         setButtonsStateWhilePurchase(true);
     }
 }
@@ -250,19 +252,24 @@ void ScratchOffManager::onPurchaseCancelled(Ref*) {
     if (!purchasePending) return;
     purchasePending = false;
     SmartLogger::log("ScratchOffManager - the card's purchase was cancelled");
-    clearKeptOffer();
+    clearAskedOffer();
     if (isFlowOpen()) setButtonsStateWhilePurchase(true);
 }
 
 void ScratchOffManager::removePurchaseScreenAndDisplayPreScratchCardScreen(Ref* object) {
     auto* text = dynamic_cast<String*>(object);
+    const std::string promoId = text ? text->getString() : std::string();
+    // The card asked for under this promo id is bought, whether or not a screen is left to show it on (the next
+    // start reopens it then); a completion posted by the store's settlement finds it moved by that commit.
+    const bool bought = keepAskedCard(promoId);
     if (!isFlowOpen() || !purchasePending || !promoData) {
-        SmartLogger::log("ScratchOffManager - a completed purchase with no card purchase pending is ignored");
+        SmartLogger::log("ScratchOffManager - a completed purchase with no card purchase pending is %s",
+                         bought ? "kept for the next start" : "ignored");
         return;
     }
-    if (!text || text->getString() != promoData->promoId) {
-        SmartLogger::log("ScratchOffManager - a completed purchase of \"%s\" is not this offer's (%s)",
-                         text ? text->getString().c_str() : "", promoData->promoId.c_str());
+    if (promoId != promoData->promoId) {
+        SmartLogger::log("ScratchOffManager - a completed purchase of \"%s\" is not this offer's (%s)", promoId.c_str(),
+                         promoData->promoId.c_str());
         return;
     }
     purchasePending = false;
@@ -279,11 +286,36 @@ void ScratchOffManager::removePurchaseScreenAndDisplayPreScratchCardScreen(Ref* 
 
 // ---- the kept card -------------------------------------------------------------------------------
 
-void ScratchOffManager::keepBoughtCard() {
+void ScratchOffManager::keepAskedForCard() {
     if (!promoData) return;
     KeyValueStore* store = KeyValueStore::getInstance();
-    store->setStringForKey(kKeptOfferKey, promoData->toKeptText());
-    if (!store->flush()) SmartLogger::log("ScratchOffManager - the bought card is queued, not yet on disk");
+    store->setStringForKey(kAskedOfferKey, promoData->toKeptText());
+    if (!store->flush()) SmartLogger::log("ScratchOffManager - the card asked for is queued, not yet on disk");
+}
+
+void ScratchOffManager::clearAskedOffer() {
+    KeyValueStore* store = KeyValueStore::getInstance();
+    store->removeKey(kAskedOfferKey);
+    store->flush();
+}
+
+bool ScratchOffManager::keepAskedCard(const std::string& promoId) {
+    ScratchOffCardPromoData* asked = ScratchOffCardPromoData::readAsked();
+    if (!asked || promoId.empty() || asked->promoId != promoId) return false;
+    if (!Wallet::creditWithRecords({}, asked->recordsOfPurchase(), "ScratchOffManager::keepAskedCard")) {
+        SmartLogger::log("ScratchOffManager - the bought card of %s could not be saved: it stays asked for",
+                         promoId.c_str());
+        return false;
+    }
+    return true;
+}
+
+void ScratchOffManager::dropStaleAsk() {
+    if (KeyValueStore::getInstance()->getStringForKey(kAskedOfferKey, std::string()).empty()) return;
+    ScratchOffCardPromoData* asked = ScratchOffCardPromoData::readAsked();
+    SmartLogger::log("ScratchOffManager - the card asked for of %s was never bought: no card, it is let go",
+                     asked ? asked->promoId.c_str() : "an unreadable offer");
+    clearAskedOffer();
 }
 
 ScratchOffCardPromoData* ScratchOffManager::readKeptOffer() {

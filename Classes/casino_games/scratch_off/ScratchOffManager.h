@@ -5,12 +5,16 @@
 // scratch again and, after every fifth card ever scratched, the fifth-card award. Every picture comes from the
 // "scratch_off_card" feature package. Game thread only.
 //
-// A purchase counts only while this flow's purchase is pending and the completion names the offer's promo id
-// (a completion with no flow open, or for another offer, is logged and ignored). A card is kept in the
-// key-value store ("scratchOffCardKeptOffer") from the moment its purchase is asked (a cancelled purchase or
-// one that could not start lets it go) until its prize is credited, which happens as soon as the prize is
-// drawn; a start that finds a kept card reopens it on the bought-card screen. While a card is being bought,
-// its flow stays: a new start is refused.
+// The purchase buys the right to scratch. A card asked for is kept as asked ("scratchOffCardAskedOffer"), not
+// as bought: a cancelled purchase or one that could not start lets it go, and a start that finds it (the
+// store never answered: the game stopped while its sheet was up) drops it, logged. Only the purchase's
+// completion makes it bought ("scratchOffCardKeptOffer"): the store's settlement moves it in the purchase's
+// own commit, also for a purchase the store delivers after a restart, and the completion that names the
+// asked card's promo id moves it too. A bought card stays kept until its prize is credited, which happens as
+// soon as the prize is drawn; a start that finds one (a card kept by an older version included) reopens it
+// on the bought-card screen. The bought-card screen shows only for this flow's pending purchase and a
+// completion that names the offer's promo id (any other is logged and shows nothing). While a card is being
+// bought, its flow stays: a new start is refused.
 //
 // A card's completion is one store commit: its prize credited, the kept card let go, the card counted and, for
 // every fifth card, the award due ("scratchOffCardAwardDue", the offer's kept text). The award card's result
@@ -30,6 +34,7 @@
 #include "base/Types.h"
 #include "casino_games/scratch_off/ScratchOffAwardCardLayer.h"
 #include "store/ScratchOffFeature.h"
+#include "store/promotions/ScratchOffCardPromoData.h"
 
 namespace qx {
 class Node;
@@ -40,7 +45,6 @@ class Action;
 }  // namespace qx
 class ModalLayer;
 class ScratchOffCardLayer;
-class ScratchOffCardPromoData;
 
 class ScratchOffManager : public qx::Ref {
 public:
@@ -49,7 +53,8 @@ public:
     static constexpr const char* kCancelledEvent = "PURCHASE_CANCELLED_EVENT";
     static constexpr const char* kCardWonEvent = "SCRATCH_CARD_WON";
     static constexpr const char* kFinishPumpingEvent = "SCRATCH_CARD_FINISH_PUMPING_WINNING_SQUARES";
-    static constexpr const char* kKeptOfferKey = "scratchOffCardKeptOffer";
+    static constexpr const char* kKeptOfferKey = ScratchOffCardPromoData::kBoughtKey;
+    static constexpr const char* kAskedOfferKey = ScratchOffCardPromoData::kAskedKey;
     static constexpr const char* kAwardDueKey = "scratchOffCardAwardDue";
     // Where AppSettings keeps the cards ever scratched (getNumberOfCardsScratched).
     static constexpr const char* kCardsScratchedKey = "numberOfCardsScratched";
@@ -113,9 +118,11 @@ public:
     void removePurchaseScreenAndDisplayPreScratchCardScreen(qx::Ref* object);
     void onPurchaseCancelled(qx::Ref* object);
     void removeBaseLayer();
-    // The kept card's offer, read back from the store (nullptr when none or unreadable, logged).
+    // The kept (bought) card's offer, read back from the store (nullptr when none or unreadable, logged).
     static ScratchOffCardPromoData* readKeptOffer();
     static void clearKeptOffer();
+    // The card asked for with this promo id becomes the bought card (false when none is asked for under it).
+    static bool keepAskedCard(const std::string& promoId);
     // The offer of the fifth card whose award is due (nullptr when none, or unreadable: logged).
     static ScratchOffCardPromoData* readAwardDue();
     static bool isAwardDue();
@@ -204,7 +211,10 @@ private:
     void addHostess(qx::Sprite* background, const std::string& hostess, const std::string& bubble, qx::Vec2 at);
     qx::Menu* addMenu(qx::Node* parent, int zOrder, int tag, int priority);
     void addPriceLabel(qx::Node* button, qx::Vec2 at, int zOrder);
-    void keepBoughtCard();
+    void keepAskedForCard();
+    static void clearAskedOffer();
+    // A card asked for that no purchase made bought before this start: let go, logged.
+    static void dropStaleAsk();
     void openKeptCard(ScratchOffCardPromoData* kept);
     void endWinScreen(bool toAward);
 

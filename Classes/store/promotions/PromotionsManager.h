@@ -180,6 +180,8 @@ public:
         PurchaseReport report;
         // The text of "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT".
         std::string completionText;
+        // What the purchase gives besides the wallet, in the same commit (a scratch card asked for, bought).
+        Wallet::Records records;
     };
     static Settlement settlementOf(const std::string& productId, const std::string& saleType, int64_t coins, int gems,
                                    int64_t blackDiamonds);

@@ -6,7 +6,8 @@
 // the out-of-coins offer's pack. A result that finds no such context (a purchase the store delivers again
 // after a restart, an out-of-coins index of -1 or past the list, another product) and a result of a sale
 // type no offer uses credit what the offer recorded with the ledger when it called "purchaseItem"; with
-// nothing recorded nothing is credited. Such a result is reported like any other, and posts nothing.
+// nothing recorded nothing is credited. Such a result is reported like any other, and posts nothing. A
+// scratch card's result, with or without its offer, makes the card asked for of its product the bought one.
 
 #include <algorithm>
 #include <cinttypes>
@@ -30,6 +31,7 @@
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
 #include "store/promotions/PromotionsManager.h"
+#include "store/promotions/ScratchOffCardPromoData.h"
 #include "store/promotions/SinglePackPromoPurchaseTools.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -115,6 +117,17 @@ PromotionsManager::Settlement PromotionsManager::settlementOf(const std::string&
             return s;
         }
         case Sale::ScratchCard: {
+            // The purchase buys the right to scratch: the card asked for of this product becomes the bought
+            // card in the purchase's commit, also when the store delivers the purchase after a restart (no
+            // offer kept then: nothing is shown, the next scratch-off offer reopens the card).
+            if (ScratchOffCardPromoData* asked = ScratchOffCardPromoData::readAsked()) {
+                if (asked->productId == productId) {
+                    s.records = asked->recordsOfPurchase();
+                } else {
+                    SmartLogger::log("%s - the card asked for is %s's, not %s's: not bought by it", source.c_str(),
+                                     asked->productId.c_str(), productId.c_str());
+                }
+            }
             if (!app || !app->currentScratchOffCardPromo ||
                 (!app->currentScratchOffCardProductId.empty() && app->currentScratchOffCardProductId != productId)) {
                 break;
@@ -176,9 +189,9 @@ bool PromotionsManager::resultOfPurchaseOperation(const std::string& productId, 
     report.placement = _currentPlacement;
 
     const std::string source = "PromotionsManager::resultOfPurchaseOperation " + saleType;
-    const bool credited = purchaseIdentity.empty()
-                              ? Wallet::creditWithRecords(s.credit, {}, source.c_str())
-                              : PurchaseLedger::creditNew(purchaseIdentity, s.credit, report, source.c_str());
+    const bool credited = purchaseIdentity.empty() ? Wallet::creditWithRecords(s.credit, s.records, source.c_str())
+                                                   : PurchaseLedger::creditNew(purchaseIdentity, s.credit, report,
+                                                                               source.c_str(), s.records);
     if (!credited) {
         // Nothing changed: the kept offer stays for the purchase's next delivery.
         SmartLogger::log(

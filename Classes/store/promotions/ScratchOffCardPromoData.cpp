@@ -12,6 +12,7 @@
 #include "data/ReplyReader.h"
 #include "data/Rewards.h"
 #include "data/SmartLogger.h"
+#include "platform/KeyValueStore.h"
 
 namespace {
 
@@ -134,4 +135,17 @@ ScratchOffCardPromoData* ScratchOffCardPromoData::createFromKeptText(const std::
     terms.award5thCardPrizeCoins = keptReal(document, "award_5th_card_prize_coins", kDefaultAwardCoins, 0.0);
     terms.award5thCardPrizeGems = keptInt(document, "award_5th_card_prize_gems", kDefaultAwardGems);
     return createWithPromoId(terms);
+}
+
+ScratchOffCardPromoData* ScratchOffCardPromoData::readAsked() {
+    const std::string text = qx::KeyValueStore::getInstance()->getStringForKey(kAskedKey, std::string());
+    if (text.empty()) return nullptr;
+    ScratchOffCardPromoData* asked = createFromKeptText(text);
+    if (!asked)
+        SmartLogger::log("ScratchOffCardPromoData::readAsked - the card asked for \"%s\" cannot be read", text.c_str());
+    return asked;
+}
+
+Wallet::Records ScratchOffCardPromoData::recordsOfPurchase() const {
+    return {{kBoughtKey, toKeptText()}, {kAskedKey, std::string()}};
 }
