@@ -262,12 +262,15 @@ TEST_F(InteractiveVideoPromoTest, NoPrizeComesWithoutACompletedVideoOrSomethingT
         EXPECT_TRUE(popup->getCloseButton()->isEnabled());
         EXPECT_FLOAT_EQ(popup->getWheel()->getRotation(), 0.f) << "the wheel does not spin";
         advanceSeconds(17.0);
+        EXPECT_FLOAT_EQ(popup->getWheel()->getRotation(), 0.f) << "nor later";
         EXPECT_EQ(popup->getCollectButton(), nullptr);
         expectWallet(1000, 10, 5);
+        EXPECT_TRUE(OwedPrizes::owed().empty()) << "nothing is owed for a later launch either";
         popup->retain();
         popup->onClose();
         advanceSeconds(1.0);
         EXPECT_EQ(popup->getParent(), nullptr);
+        expectWallet(1000, 10, 5);
         popup->release();
     }
 }
