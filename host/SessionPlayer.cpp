@@ -1420,12 +1420,14 @@ int SessionPlayer::finish() {
     }
     std::printf(
         "SUMMARY: frames=%llu time=%.2fs scene=%s expectations=%d failed=%d snapshots=%d log-lines=%zu "
-        "balance=%.0f owed=%s wins=%.0f spins=%d level=%d collected=%.0f missing-pictures=%zu game-thread-syncs=%llu "
-        "game-thread-checkpoints=%llu longest-frame-ms=%.2f frames-over-4ms=%d peak-rss-mb=%ld "
-        "longest-frame-cause=\"%s\" %s\n",
+        "balance=%.0f owed=%s wins=%.0f spins=%d level=%d collected=%.0f missing-pictures=%zu launch-syncs=%llu "
+        "game-thread-syncs=%llu game-thread-checkpoints=%llu longest-frame-ms=%.2f frames-over-4ms=%d "
+        "peak-rss-mb=%ld longest-frame-cause=\"%s\" %s\n",
         static_cast<unsigned long long>(director->getTotalFrames()), director->getTotalTime(),
         _host.runningSceneName().c_str(), _expectations, _host.failures(), _host.snapshots(), _host.log().size(),
         g_rMyBalance, MoneyLedger::owedText().c_str(), _wins, _spins, g_nLevel, _collected, missingPictures,
+        // The launch's own syncs before the first frame (the rebuild of a damaged store): no frame waited for them.
+        static_cast<unsigned long long>(qx::SyncCounters::launchFileSyncs()),
         static_cast<unsigned long long>(_host.gameFileSyncs()),
         static_cast<unsigned long long>(qx::SyncCounters::gameThreadCheckpoints()), _host.longestFrameMs(),
         _host.framesOverBudget(), peakRssMb, _host.longestFrameCause().c_str(),

@@ -21,6 +21,7 @@
 #include "platform/BackgroundFileWriter.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "platform/SyncCounters.h"
 #include "renderer/GLBackend.h"
 #include "renderer/Renderer.h"
 #include "renderer/ScreenCapture.h"
@@ -104,7 +105,14 @@ std::string openStore() {
     }
     const std::string path = filesFolder + kStoreFileName;
     if (store->isPersistent() && store->getFilePath() == path) return std::string();
-    if (store->open(path)) return std::string();
+    bool opened = false;
+    {
+        // Before the first frame: the rebuild of a damaged file, synced before the game runs on it, is the
+        // launch's work, not a frame's.
+        SyncCounters::LaunchWork launch;
+        opened = store->open(path);
+    }
+    if (opened) return std::string();
     log("rendererStart - the key-value store cannot be kept at %s: the game does not start", path.c_str());
     store->close();
     return kStoreUnusableMessage;

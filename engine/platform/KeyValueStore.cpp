@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -107,14 +108,26 @@ bool KeyValueStore::openLocked(bool discardStaleWal) {
     }
     _noSnapshot = false;
     _openedFromSnapshot = false;
+    _copyMayFill = false;
+    _newerThanCopies.clear();
+    // The close's snapshot, or a byte copy taken while the file was closed, came before this open's commits.
+    _bumpGeneration = true;
+    _generation = 0;
     // Read before SQLite opens the file: the first connection resets the index.
     const bool walLost = !discardStaleWal && walWasLost(_filePath);
+    struct stat before {};
+    const bool emptyFile = ::stat(_filePath.c_str(), &before) != 0 || before.st_size == 0;
+    // Before this open makes the logs: one left over is an open of a store that did not close cleanly.
+    _snapshotIsNewest = ::access(redoLogPath(_filePath, 0).c_str(), F_OK) != 0 &&
+                        ::access(redoLogPath(_filePath, 1).c_str(), F_OK) != 0;
+    const bool logsWereThere = !_snapshotIsNewest;
     openRedoLogsLocked();
     int rc = SQLITE_OK;
     const char* step = "open";
     std::string damage;
     std::vector<std::string> badKeys;
     bool ok = connectLocked(rc, step);
+    const bool generationRead = ok && readGenerationLocked(_generation);
     const auto empty = [](int fd) {
         struct stat info {};
         return fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size == 0;
@@ -130,13 +143,33 @@ bool KeyValueStore::openLocked(bool discardStaleWal) {
         damage = std::string(step) + ": " + (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
         salvageLocked(badKeys);
     }
-    // The flushes the writer had not committed yet are newer than anything in the file.
-    if (ok || !damage.empty()) replayRedoLogsLocked();
     // A file that could not be read for another reason (no access, locked) is not known to be damaged.
     if (ok && damage.empty() && walLost) damage = "the WAL is missing while its index counts commits in it";
+    const size_t rowsRead = _values.size();
+    size_t fromSnapshot = 0;
+    if (ok && damage.empty() && emptyFile && _values.empty() && _snapshotIsNewest) {
+        fromSnapshot = takeFromSnapshotLocked();
+        if (fromSnapshot > 0)
+            damage = "the file is empty while its snapshot holds " + std::to_string(fromSnapshot) + " keys";
+    } else if (!damage.empty()) {
+        // A copy may give what neither the rows nor a snapshot gives: when it is of the damaged file's generation.
+        uint32_t header = 0;
+        const bool headerRead = headerGeneration(_filePath, header);
+        _damagedGeneration = std::max(generationRead ? _generation : 0u, headerRead ? header : 0u);
+        _copyMayFill = generationRead || headerRead;
+        fromSnapshot = takeFromSnapshotLocked();
+    }
+    // The flushes the writer had not committed yet are newer than anything in the file or the snapshot.
+    if (ok || !damage.empty()) replayRedoLogsLocked();
     if (!damage.empty()) {
-        const bool recovered = recoverLocked(damage, std::move(badKeys));
-        if (!recovered) closeRedoLogsLocked();
+        const bool recovered = recoverLocked(damage, std::move(badKeys), rowsRead, fromSnapshot);
+        if (!recovered) {
+            closeRedoLogsLocked();
+            // This open commits nothing: logs it made would keep the next one from trusting the snapshot.
+            if (!logsWereThere) {
+                for (int which = 0; which < 2; ++which) ::unlink(redoLogPath(_filePath, which).c_str());
+            }
+        }
         return recovered;
     }
     if (ok) {
@@ -152,6 +185,7 @@ bool KeyValueStore::openLocked(bool discardStaleWal) {
         _pending.clear();
         return false;
     }
+    _newerThanCopies.clear();
     // Rows that had no checksum get one now, and what the logs held goes into the file.
     if (!_pending.empty()) commitPendingLocked();
     startWriterLocked();
@@ -271,6 +305,7 @@ void KeyValueStore::setValue(const std::string& key, Value value) {
     if (it != _values.end() && it->second == value) return;
     _changeCount.fetch_add(1, std::memory_order_acq_rel);
     if (_db) _pending[key] = Pending{false, value};
+    if (_copyMayFill) _newerThanCopies.insert(key);
     if (it != _values.end()) {
         it->second = std::move(value);
     } else {
@@ -335,6 +370,7 @@ bool KeyValueStore::setValuesAtomically(const std::vector<std::pair<std::string,
     for (const auto& [key, value] : values) {
         _values[key] = value;
         _pending[key] = Pending{false, value};
+        if (_copyMayFill) _newerThanCopies.insert(key);
     }
     if (flushLocked()) return true;
     for (auto& [key, kept] : before) {
@@ -375,6 +411,7 @@ void KeyValueStore::removeKey(const std::string& key) {
     _changeCount.fetch_add(1, std::memory_order_acq_rel);
     _values.erase(it);
     if (_db) _pending[key] = Pending{true, false};
+    if (_copyMayFill) _newerThanCopies.insert(key);
 }
 
 bool KeyValueStore::flush() {
@@ -454,6 +491,12 @@ void KeyValueStore::handOverLocked(bool wait) {
 bool KeyValueStore::commitChanges(const Changes& changes) {
     bool ok = sqlite3_step(_begin) == SQLITE_DONE;
     sqlite3_reset(_begin);
+    // In the same transaction as the changes: a copy taken before them is of an older generation.
+    const bool bump = _bumpGeneration && !changes.empty();
+    if (ok && bump) {
+        const std::string pragma = "PRAGMA user_version=" + std::to_string(_generation + 1);
+        ok = execLocked(pragma.c_str());
+    }
     for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
         const std::string& key = it->first;
         sqlite3_stmt* stmt = it->second.remove ? _delete : _upsert;
@@ -469,6 +512,10 @@ bool KeyValueStore::commitChanges(const Changes& changes) {
     if (ok) {
         ok = sqlite3_step(_commit) == SQLITE_DONE;
         sqlite3_reset(_commit);
+    }
+    if (ok && bump) {
+        ++_generation;
+        _bumpGeneration = false;
     }
     if (!ok) {
         _commitError = sqlite3_errmsg(_db);
@@ -534,6 +581,8 @@ void KeyValueStore::runWithCompleteFile(std::function<void(bool complete)> job) 
         if (rc != SQLITE_OK) log("KeyValueStore: checkpoint of %s failed: %s", _filePath.c_str(), sqlite3_errmsg(_db));
         complete = rc == SQLITE_OK;
     }
+    // The job may copy the file: what is committed after it is of a later generation.
+    _bumpGeneration = true;
     lock.unlock();
     job(complete);
 }
@@ -776,6 +825,8 @@ void KeyValueStore::writerLoop() {
         }
         // After the trim: whoever waits for a job (checkpointNow()) finds the logs as the checkpoint left them.
         for (auto& job : jobs) job(complete);
+        // A job may have copied the file: the next commit starts a later generation.
+        if (!jobs.empty()) _bumpGeneration = true;
         writer.lock();
     }
     // Draining at the stop: a commit that failed is tried once more (the logs keep it otherwise).

@@ -69,6 +69,26 @@
 //    place. takeRecovery() tells the owner once, so that it can put back what it keeps elsewhere and tell
 //    the player. When no fresh file can be made, the rows that were read are kept in memory and the
 //    damaged file is left as it is.
+//  - What the rows lost, the snapshot gives back when nothing came after it: a snapshot that checks, where no
+//    store opened the file since its close wrote it (no redo log was left beside the file: every open makes
+//    both, a clean close removes them), holds exactly what the last commit left. Its keys fill the ones the
+//    rows lack, or whose row failed its checksum; a row that checks keeps its own value; then the redo logs,
+//    newer than both, are replayed over them, removals included. A snapshot with a redo log beside it may be
+//    older than commits that were lost with the rows (a prize paid and its key removed, a balance spent), so
+//    it is never used: nothing comes back that a later commit took away. An empty or missing file beside such
+//    a snapshot with keys is damage too, and is rebuilt from it. A file that reads as sound is never mended
+//    from the snapshot: an earlier version may have changed it since.
+//  - Each commit after a copy of the file could have been taken (an open, which may follow a close's snapshot
+//    or a byte copy; a job of runWithCompleteFile) moves the file's generation on (SQLite's user_version in
+//    its header; earlier versions leave it alone). A copy holds the generation of the file it was taken of,
+//    and all the file held then; a commit after it is of a later generation. takeFromCopy() fills what the
+//    rebuilt store lacks from such a copy (the owner's backup) only when its generation is not below the
+//    damaged file's (read through SQLite, which sees the WAL, or from the header itself): no commit came after
+//    it, so it holds every key the file held and none the file had removed. When the damaged file's generation
+//    cannot be read, when a snapshot was used (it is as complete), or for a copy of an older generation,
+//    nothing is taken; nor for a key the redo logs replayed or the owner changed since the open (newer).
+//  - The rebuild syncs the fresh file before it takes the damaged one's place. An open is the launch's work,
+//    before the first frame: the engine's start counts those syncs as the launch's (SyncCounters).
 //
 // Every method is thread-safe (the Java half writes keys from its own threads). Keys and values are plain
 // byte strings; long texts (JSON documents) are fine.
@@ -77,10 +97,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -97,6 +119,8 @@ struct KeyValueStoreRecovery {
     // Keys whose value failed its checksum. Rows on pages that could not be read are lost without their
     // keys being known: an owner checks the keys it needs.
     std::vector<std::string> badKeys;
+    // Keys the rows had lost (or whose row failed its checksum) that the snapshot gave back; in keptRows too.
+    size_t fromSnapshot = 0;
 };
 
 // The numbers are stored in the file: never renumber.
@@ -204,6 +228,11 @@ public:
 
     // True once after an open() or reload() that found the file damaged, with what was done.
     bool takeRecovery(KeyValueStoreRecovery& recovery);
+    // After an open() or reload() that rebuilt a damaged file: sets every key the store lacks that copyPath (a
+    // byte copy of the store's file, such as the owner's backup, read and never written) holds in a row that
+    // checks, when the copy is as new as the damaged file (see Damage), and flushes them. How many it set; 0
+    // (logged) when the copy is older, cannot be read, or no rebuild asks for it.
+    size_t takeFromCopy(const std::string& copyPath);
 
     // WAL pages that wake the background checkpoint (tests and benchmarks lower or raise it).
     void setCheckpointThreshold(int pages);
@@ -285,16 +314,37 @@ private:
     // For a file that SQLite refuses to open as it is (a truncated one): reads what rows it can with the
     // file-size check relaxed.
     void salvageLocked(std::vector<std::string>& badKeys);
+    // Fills the keys _values lacks from a snapshot no commit came after (see Damage); how many it gave.
+    size_t takeFromSnapshotLocked();
     // Copies _values into a fresh file, moves the damaged one aside and opens the fresh one. False (the
-    // store then runs from memory with _values) when that cannot be done.
-    bool recoverLocked(const std::string& reason, std::vector<std::string> badKeys);
+    // store then runs from memory with _values) when that cannot be done. rowsRead: of _values, the rows the
+    // file gave.
+    bool recoverLocked(const std::string& reason, std::vector<std::string> badKeys, size_t rowsRead,
+                       size_t fromSnapshot);
     bool writeFreshFile(const std::string& path);
     static bool isDamage(int rc);
+    // The generation in a file's own header (no SQLite involved: the header of a file it refuses may still read).
+    static bool headerGeneration(const std::string& path, uint32_t& generation);
+    // SQLite's user_version of _db (through the WAL).
+    bool readGenerationLocked(uint32_t& generation);
     // The shared-memory index beside the file counts commits that are in no WAL.
     static bool walWasLost(const std::string& path);
 
     // ---- KeyValueStoreSnapshot.cpp ----
     static std::string snapshotPath(const std::string& path);
+    // A snapshot file whose bytes check: the main file it was written with, and its entries still to decode.
+    struct SnapshotFile {
+        std::unique_ptr<char[]> bytes;
+        uint64_t fileSize = 0;
+        uint64_t fileHash = 0;
+        uint64_t count = 0;
+        const char* entries = nullptr;
+        const char* end = nullptr;
+    };
+    // False (logged when it is there and does not check) when there is no such file.
+    static bool readSnapshotFile(const std::string& path, SnapshotFile& snapshot);
+    // Adds the entries to into; false when they do not parse (another version's), into then partly filled.
+    static bool decodeSnapshotEntries(const SnapshotFile& snapshot, std::unordered_map<std::string, Value>& into);
     // SQLite's count of the commits of other connections (moves only when another one commits).
     bool dataVersionLocked(int64_t& version);
     // The main file's size and hash, and the data version, read in one transaction; false when the WAL holds
@@ -378,6 +428,18 @@ private:
     // data version could not be read): the close writes no snapshot.
     bool _noSnapshot = false;
     bool _openedFromSnapshot = false;
+    // No redo log was beside the file when the last open began: no store opened it since the snapshot (if any)
+    // was written, so the snapshot holds what the last commit left (see Damage).
+    bool _snapshotIsNewest = false;
+    // The file's generation (see Damage), and whether the next commit moves it on: the first commit after an
+    // open or a job. Owned by whoever commits (the opening thread, then the writer).
+    uint32_t _generation = 0;
+    bool _bumpGeneration = false;
+    // After a rebuild: takeFromCopy may fill keys from a copy of at least _damagedGeneration, except the keys of
+    // _newerThanCopies (replayed from the logs, or changed since).
+    bool _copyMayFill = false;
+    uint32_t _damagedGeneration = 0;
+    std::unordered_set<std::string> _newerThanCopies;
 };
 
 }  // namespace qx

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "base/WallClock.h"
 #include "platform/CountingSqliteVfs.h"
 #include "platform/KeyValueStore.h"
+#include "platform/SyncCounters.h"
 
 namespace qx {
 namespace {
@@ -64,6 +66,40 @@ private:
     size_t _used = 0;
     uLong _crc = crc32(0L, Z_NULL, 0);
 };
+
+// A row's value in columns 1 (type) and 2 (value) as the file gives it back; false for a type this version does
+// not know.
+bool columnValue(sqlite3_stmt* stmt, KeyValueStore::Value& value) {
+    switch (static_cast<KeyValueType>(sqlite3_column_int(stmt, 1))) {
+        case KeyValueType::BOOL:
+            value = sqlite3_column_int64(stmt, 2) != 0;
+            return true;
+        case KeyValueType::INTEGER:
+            value = static_cast<int32_t>(sqlite3_column_int64(stmt, 2));
+            return true;
+        case KeyValueType::LONG:
+            value = static_cast<int64_t>(sqlite3_column_int64(stmt, 2));
+            return true;
+        case KeyValueType::FLOAT:
+            value = static_cast<float>(sqlite3_column_double(stmt, 2));
+            return true;
+        case KeyValueType::DOUBLE:
+            value = sqlite3_column_double(stmt, 2);
+            return true;
+        case KeyValueType::STRING: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+std::string columnKey(sqlite3_stmt* stmt) {
+    const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    return std::string(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+}
 
 bool fileExists(const std::string& path) {
     struct stat st;
@@ -194,6 +230,28 @@ bool KeyValueStore::walWasLost(const std::string& path) {
     return ::stat((path + "-wal").c_str(), &st) != 0 || static_cast<uint64_t>(st.st_size) < needed;
 }
 
+bool KeyValueStore::headerGeneration(const std::string& path, uint32_t& generation) {
+    // SQLite's header: the magic text, and at 60 the user version, most significant byte first.
+    unsigned char header[64];
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    const size_t read = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    if (read != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) return false;
+    generation = static_cast<uint32_t>(header[60]) << 24 | static_cast<uint32_t>(header[61]) << 16 |
+                 static_cast<uint32_t>(header[62]) << 8 | header[63];
+    return true;
+}
+
+bool KeyValueStore::readGenerationLocked(uint32_t& generation) {
+    sqlite3_stmt* stmt = nullptr;
+    const bool ok = sqlite3_prepare_v2(_db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+                    sqlite3_step(stmt) == SQLITE_ROW;
+    if (ok) generation = static_cast<uint32_t>(sqlite3_column_int64(stmt, 0));
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
 bool KeyValueStore::loadLocked(std::string& damage, std::vector<std::string>& badKeys, int& rc) {
     // quick_check walks every page (b-tree structure, free list, page use), which the reads below would
     // not notice for pages that hold no row.
@@ -237,40 +295,18 @@ bool KeyValueStore::loadLocked(std::string& damage, std::vector<std::string>& ba
     size_t unknownTypes = 0;
     // One row of either read; false when the backward read has reached the rows of the forward one.
     auto take = [&](sqlite3_stmt* stmt) {
-        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        std::string key = columnKey(stmt);
         if (!skipped.empty() && skipped.count(key)) return false;
         // The row goes in place at once (one look-up of the key) and comes out again when it is not kept.
         const auto [row, fresh] = _values.try_emplace(std::move(key));
         if (!fresh) return false;
         const std::string& name = row->first;
         Value& value = row->second;
-        switch (static_cast<KeyValueType>(sqlite3_column_int(stmt, 1))) {
-            case KeyValueType::BOOL:
-                value = sqlite3_column_int64(stmt, 2) != 0;
-                break;
-            case KeyValueType::INTEGER:
-                value = static_cast<int32_t>(sqlite3_column_int64(stmt, 2));
-                break;
-            case KeyValueType::LONG:
-                value = static_cast<int64_t>(sqlite3_column_int64(stmt, 2));
-                break;
-            case KeyValueType::FLOAT:
-                value = static_cast<float>(sqlite3_column_double(stmt, 2));
-                break;
-            case KeyValueType::DOUBLE:
-                value = sqlite3_column_double(stmt, 2);
-                break;
-            case KeyValueType::STRING: {
-                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-                value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
-                break;
-            }
-            default:
-                ++unknownTypes;
-                skipped.insert(name);
-                _values.erase(row);
-                return true;
+        if (!columnValue(stmt, value)) {
+            ++unknownTypes;
+            skipped.insert(name);
+            _values.erase(row);
+            return true;
         }
         if (!hasChecksum || sqlite3_column_type(stmt, 3) == SQLITE_NULL) {
             _pending[name] = Pending{false, value};
@@ -325,8 +361,11 @@ bool KeyValueStore::writeFreshFile(const std::string& path) {
     bool ok = connectLocked(rc, step) && prepareLocked(rc);
     if (ok) {
         for (const auto& entry : _values) _pending[entry.first] = Pending{false, entry.second};
+        // Synced before it takes the damaged file's place, on the opening thread: the store has no file to run
+        // on before. At the launch that is before the first frame, and counted as the launch's.
         ok = commitPendingLocked() &&
              sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+        SyncCounters::countCheckpoint();
     }
     if (!ok) {
         log("KeyValueStore::open - cannot write the fresh file %s: %s", path.c_str(),
@@ -340,22 +379,43 @@ bool KeyValueStore::writeFreshFile(const std::string& path) {
     return ok;
 }
 
-bool KeyValueStore::recoverLocked(const std::string& reason, std::vector<std::string> badKeys) {
+size_t KeyValueStore::takeFromSnapshotLocked() {
+    // Only a snapshot that no open came after holds what the last commit left. One that an open came after
+    // may hold keys a later commit removed (a prize paid) or values it changed (a balance spent), and the
+    // rows that would tell are the ones lost: it gives nothing, so nothing spent comes back.
+    if (!_snapshotIsNewest) return 0;
+    SnapshotFile snapshot;
+    std::unordered_map<std::string, Value> values;
+    if (!readSnapshotFile(snapshotPath(_filePath), snapshot) || !decodeSnapshotEntries(snapshot, values)) return 0;
+    // It holds every key the last commit left: a key it lacks was removed, and no copy gives it back.
+    _copyMayFill = false;
+    size_t taken = 0;
+    // A row that checks keeps its value: it is as new as the snapshot, or newer (an earlier version's commit).
+    for (auto& [key, value] : values) taken += _values.try_emplace(key, std::move(value)).second ? 1 : 0;
+    return taken;
+}
+
+bool KeyValueStore::recoverLocked(const std::string& reason, std::vector<std::string> badKeys, size_t rowsRead,
+                                  size_t fromSnapshot) {
     closeLocked(true);
     // Every row read goes into the fresh file, with its checksum.
     _pending.clear();
     std::string names;
     for (size_t i = 0; i < badKeys.size() && i < kLoggedBadKeys; ++i) names += (i ? ", " : "") + badKeys[i];
-    log("KeyValueStore::open - %s is damaged (%s); %zu rows read, %zu failed their checksum%s%s", _filePath.c_str(),
-        reason.c_str(), _values.size(), badKeys.size(), names.empty() ? "" : ": ", names.c_str());
+    log("KeyValueStore::open - %s is damaged (%s); %zu rows read, %zu failed their checksum%s%s; %zu keys from the "
+        "snapshot",
+        _filePath.c_str(), reason.c_str(), rowsRead, badKeys.size(), names.empty() ? "" : ": ", names.c_str(),
+        fromSnapshot);
 
     _recovered = true;
     _recovery = KeyValueStoreRecovery();
     _recovery.reason = reason;
     _recovery.badKeys = std::move(badKeys);
+    _recovery.fromSnapshot = fromSnapshot;
 
-    // The snapshot, if any, is of the damaged file.
-    ::unlink(snapshotPath(_filePath).c_str());
+    // The fresh file is of a generation after the damaged one's: a copy of that is older than what it holds.
+    _generation = std::max(_generation, _damagedGeneration);
+    _bumpGeneration = true;
     const std::string fresh = _filePath + ".rebuilding";
     const std::string aside = asidePath(_filePath);
     if (!writeFreshFile(fresh)) {
@@ -378,6 +438,8 @@ bool KeyValueStore::recoverLocked(const std::string& reason, std::vector<std::st
     }
     // The fresh file's emptied WAL and index, if its close left them.
     removeDatabase(fresh);
+    // The snapshot is of the damaged file; kept until now, while it was the one copy of what the rows lost.
+    ::unlink(snapshotPath(_filePath).c_str());
     _recovery.movedTo = aside;
     _recovery.keptRows = _values.size();
     int rc = SQLITE_OK;
@@ -393,6 +455,69 @@ bool KeyValueStore::recoverLocked(const std::string& reason, std::vector<std::st
     if (!dataVersionLocked(_dataVersion)) _noSnapshot = true;
     startWriterLocked();
     return true;
+}
+
+size_t KeyValueStore::takeFromCopy(const std::string& copyPath) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!_copyMayFill) {
+        log("KeyValueStore::takeFromCopy - %s: nothing to take (no rebuild, a snapshot was used, or the damaged "
+            "file's generation is unknown)",
+            copyPath.c_str());
+        return 0;
+    }
+    sqlite3* copy = nullptr;
+    // Read-only and immutable: nothing of the copy is written, not even a WAL or an index beside it.
+    const std::string uri = "file:" + copyPath + "?immutable=1";
+    int rc = sqlite3_open_v2(uri.c_str(), &copy, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                             CountingSqliteVfs::name());
+    uint32_t generation = 0;
+    sqlite3_stmt* stmt = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(copy, "PRAGMA user_version", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        generation = static_cast<uint32_t>(sqlite3_column_int64(stmt, 0));
+    } else {
+        rc = SQLITE_CORRUPT;
+    }
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+    if (rc != SQLITE_OK || generation < _damagedGeneration) {
+        if (rc != SQLITE_OK) {
+            log("KeyValueStore::takeFromCopy - %s cannot be read: %s", copyPath.c_str(),
+                copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc));
+        } else {
+            log("KeyValueStore::takeFromCopy - %s is of generation %u, older than the damaged file's %u: commits "
+                "after it may have removed or spent what it holds, nothing taken",
+                copyPath.c_str(), generation, _damagedGeneration);
+        }
+        sqlite3_close(copy);
+        return 0;
+    }
+    size_t taken = 0, bad = 0;
+    if (sqlite3_prepare_v2(copy, "SELECT key, type, value, sum FROM kv", -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::string key = columnKey(stmt);
+            Value value;
+            if (_values.count(key) || _newerThanCopies.count(key) || !columnValue(stmt, value)) continue;
+            // A row of an earlier version has no checksum; one that fails its checksum is left out.
+            if (sqlite3_column_type(stmt, 3) != SQLITE_NULL &&
+                static_cast<uint32_t>(sqlite3_column_int64(stmt, 3)) != checksumOf(key, value)) {
+                ++bad;
+                continue;
+            }
+            if (_db) _pending[key] = Pending{false, value};
+            _values.emplace(std::move(key), std::move(value));
+            ++taken;
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(copy);
+    if (taken > 0) {
+        _changeCount.fetch_add(1, std::memory_order_acq_rel);
+        flushLocked();
+    }
+    log("KeyValueStore::takeFromCopy - %zu keys the rebuilt store lacked taken from %s (generation %u)%s", taken,
+        copyPath.c_str(), generation, bad ? ", rows failing their checksum left out" : "");
+    return taken;
 }
 
 bool KeyValueStore::takeRecovery(KeyValueStoreRecovery& recovery) {

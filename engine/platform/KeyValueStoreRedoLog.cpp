@@ -210,6 +210,8 @@ void KeyValueStore::replayRedoLogsLocked() {
             }
             if (!ok) break;
             ++changes;
+            // Newer than any copy of the file: a rebuild takes nothing of this key from one.
+            _newerThanCopies.insert(key);
             const bool removed = type == 0;
             if (removed) {
                 _values.erase(key);

@@ -216,46 +216,59 @@ bool KeyValueStore::mainFileStateLocked(uint64_t& size, uint64_t& hash, int64_t&
 }
 
 bool KeyValueStore::loadSnapshotLocked() {
-    std::unique_ptr<char[]> bytes;
-    size_t bytesSize = 0;
-    if (!readAll(snapshotPath(_filePath), bytes, bytesSize)) return false;
-    uint64_t bodySize = 0, bodyHash = 0;
-    Cursor header(bytes.get() + 4, bytes.get() + kHeaderSize);
-    header.number(bodySize, 8);
-    header.number(bodyHash, 8);
-    const char* body = bytes.get() + kHeaderSize;
-    if (std::memcmp(bytes.get(), kMagic, 4) != 0 || bodySize != bytesSize - kHeaderSize || bodySize < kBodyHeaderSize ||
-        hashBytes(body, bodySize) != bodyHash) {
-        log("KeyValueStore::open - the snapshot of %s does not check; the file is read whole", _filePath.c_str());
-        return false;
-    }
-    Cursor cursor(body, body + bodySize);
-    uint64_t fileSize = 0, fileHash = 0, count = 0;
-    cursor.number(fileSize, 8);
-    cursor.number(fileHash, 8);
-    cursor.number(count, 8);
+    SnapshotFile snapshot;
+    if (!readSnapshotFile(snapshotPath(_filePath), snapshot)) return false;
     // The snapshot holds the values of one content of the main file: any byte changed since (a commit, an
     // earlier version writing it, damage) and the file is read and checked whole.
     uint64_t size = 0, hash = 0;
     int64_t dataVersion = 0;
-    if (!mainFileStateLocked(size, hash, dataVersion) || size != fileSize || hash != fileHash) return false;
-    // At least 6 bytes an entry: a count past that is damage, not a reservation to make.
-    if (count > bodySize / 6) return false;
-    _values.reserve(static_cast<size_t>(count));
-    bool ok = true;
-    for (uint64_t i = 0; ok && i < count; ++i) {
-        std::string_view key;
-        Value value;
-        ok = decodeEntry(cursor, key, value) && _values.emplace(std::string(key), std::move(value)).second;
+    if (!mainFileStateLocked(size, hash, dataVersion) || size != snapshot.fileSize || hash != snapshot.fileHash) {
+        return false;
     }
-    ok = ok && cursor.done();
-    if (!ok) {
+    if (!decodeSnapshotEntries(snapshot, _values)) {
         // A body whose hash checks and that does not parse was written by another version: the file decides.
         _values.clear();
         return false;
     }
     _dataVersion = dataVersion;
     return true;
+}
+
+bool KeyValueStore::readSnapshotFile(const std::string& path, SnapshotFile& snapshot) {
+    size_t bytesSize = 0;
+    if (!readAll(path, snapshot.bytes, bytesSize)) return false;
+    const char* bytes = snapshot.bytes.get();
+    uint64_t bodySize = 0, bodyHash = 0;
+    Cursor header(bytes + 4, bytes + kHeaderSize);
+    header.number(bodySize, 8);
+    header.number(bodyHash, 8);
+    const char* body = bytes + kHeaderSize;
+    if (std::memcmp(bytes, kMagic, 4) != 0 || bodySize != bytesSize - kHeaderSize || bodySize < kBodyHeaderSize ||
+        hashBytes(body, bodySize) != bodyHash) {
+        log("KeyValueStore::open - the snapshot %s does not check; it is not used", path.c_str());
+        return false;
+    }
+    Cursor cursor(body, body + bodySize);
+    cursor.number(snapshot.fileSize, 8);
+    cursor.number(snapshot.fileHash, 8);
+    cursor.number(snapshot.count, 8);
+    snapshot.entries = body + kBodyHeaderSize;
+    snapshot.end = body + bodySize;
+    return true;
+}
+
+bool KeyValueStore::decodeSnapshotEntries(const SnapshotFile& snapshot, std::unordered_map<std::string, Value>& into) {
+    // At least 6 bytes an entry: a count past that is damage, not a reservation to make.
+    if (snapshot.count > static_cast<uint64_t>(snapshot.end - snapshot.entries) / 6) return false;
+    into.reserve(into.size() + static_cast<size_t>(snapshot.count));
+    Cursor cursor(snapshot.entries, snapshot.end);
+    bool ok = true;
+    for (uint64_t i = 0; ok && i < snapshot.count; ++i) {
+        std::string_view key;
+        Value value;
+        ok = decodeEntry(cursor, key, value) && into.emplace(std::string(key), std::move(value)).second;
+    }
+    return ok && cursor.done();
 }
 
 void KeyValueStore::writeSnapshotLocked() {

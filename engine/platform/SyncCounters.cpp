@@ -11,6 +11,9 @@ namespace {
 std::atomic<std::thread::id> s_gameThread{std::thread::id()};
 std::atomic<uint64_t> s_fileSyncs{0};
 std::atomic<uint64_t> s_checkpoints{0};
+std::atomic<uint64_t> s_launchSyncs{0};
+std::atomic<uint64_t> s_launchCheckpoints{0};
+thread_local int t_launchWork = 0;
 
 }  // namespace
 
@@ -33,11 +36,11 @@ int SyncCounters::syncFile(int fd) {
 }
 
 void SyncCounters::countFileSync() {
-    if (isGameThread()) s_fileSyncs.fetch_add(1);
+    if (isGameThread()) (t_launchWork > 0 ? s_launchSyncs : s_fileSyncs).fetch_add(1);
 }
 
 void SyncCounters::countCheckpoint() {
-    if (isGameThread()) s_checkpoints.fetch_add(1);
+    if (isGameThread()) (t_launchWork > 0 ? s_launchCheckpoints : s_checkpoints).fetch_add(1);
 }
 
 uint64_t SyncCounters::gameThreadFileSyncs() {
@@ -46,6 +49,22 @@ uint64_t SyncCounters::gameThreadFileSyncs() {
 
 uint64_t SyncCounters::gameThreadCheckpoints() {
     return s_checkpoints.load();
+}
+
+uint64_t SyncCounters::launchFileSyncs() {
+    return s_launchSyncs.load();
+}
+
+uint64_t SyncCounters::launchCheckpoints() {
+    return s_launchCheckpoints.load();
+}
+
+SyncCounters::LaunchWork::LaunchWork() {
+    ++t_launchWork;
+}
+
+SyncCounters::LaunchWork::~LaunchWork() {
+    --t_launchWork;
 }
 
 }  // namespace qx

@@ -6,6 +6,10 @@
 // The app names its game thread once at launch (setGameThread); until it does, no thread is the game
 // thread and nothing is counted. Code that would sync on the game thread hands the work to a background
 // thread instead (isGameThread tells it when).
+//
+// The launch's own work before the first frame (the engine's start opens the key-value store, which rebuilds
+// a damaged file and syncs it before the game runs on it) is no frame's: while a LaunchWork lives on the game
+// thread, that thread's syncs and checkpoints are counted as the launch's instead (launchFileSyncs).
 
 #include <cstdint>
 #include <thread>
@@ -27,6 +31,17 @@ public:
 
     static uint64_t gameThreadFileSyncs();
     static uint64_t gameThreadCheckpoints();
+    static uint64_t launchFileSyncs();
+    static uint64_t launchCheckpoints();
+
+    // The calling thread's syncs count as the launch's while it lives (nested ones too).
+    class LaunchWork {
+    public:
+        LaunchWork();
+        ~LaunchWork();
+        LaunchWork(const LaunchWork&) = delete;
+        LaunchWork& operator=(const LaunchWork&) = delete;
+    };
 };
 
 }  // namespace qx

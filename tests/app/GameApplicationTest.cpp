@@ -252,6 +252,8 @@ TEST_F(GameApplicationTest, DamagedSavedGameIsRepairedAtLaunchAndThePlayerToldOn
     for (const auto& entry : saved) backup->setObject(qx::String::create(entry.second), entry.first);
     ASSERT_TRUE(qx::Plist::writeDictionary(backup, AppSettings::getDefaultsBackupFilePath()));
     store->close();
+    // The close's snapshot is cut too: the defaults backup is the one copy of the balance left.
+    std::filesystem::remove(path + "-snapshot");
 
     // SQLite keeps a double as its 8 bytes, most significant first.
     const double balance = 734.56;

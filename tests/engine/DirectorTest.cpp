@@ -692,6 +692,36 @@ TEST_F(EngineEntriesTest, TheFilesFolderEntryOpensTheStoreThereAndKeepsItAcrossA
     EXPECT_EQ(engine::startError(), "");
 }
 
+// A store damaged between two visits is rebuilt by the first start, before the first frame: the rebuild syncs the
+// fresh file before it takes the damaged one's place, and those syncs are the launch's, not the game thread's
+// (no frame waited for them). The player's values come back from the last close's snapshot.
+TEST_F(EngineEntriesTest, TheStartRebuildsADamagedStoreAsTheLaunchsWorkNotAFrames) {
+    const std::string path = folder + "files/" + engine::kStoreFileName;
+    std::filesystem::create_directories(folder + "files");
+    {
+        KeyValueStore before;
+        ASSERT_TRUE(before.open(path));
+        before.setLongForKey("black_diamonds", 1000);
+        before.setStringForKey("player", "kept");
+    }
+    std::filesystem::resize_file(path, 4096);
+    SyncCounters::setGameThread();
+    const uint64_t gameSyncs = SyncCounters::gameThreadFileSyncs();
+    const uint64_t gameCheckpoints = SyncCounters::gameThreadCheckpoints();
+    const uint64_t launchSyncs = SyncCounters::launchFileSyncs();
+    engine::rendererStart(1920, 1080);
+    SyncCounters::clearGameThread();
+    ASSERT_NE(app, nullptr);
+    KeyValueStore* store = KeyValueStore::getInstance();
+    KeyValueStoreRecovery recovery;
+    EXPECT_TRUE(store->takeRecovery(recovery));
+    EXPECT_EQ(store->getLongForKey("black_diamonds"), 1000);
+    EXPECT_EQ(store->getStringForKey("player"), "kept");
+    EXPECT_EQ(SyncCounters::gameThreadFileSyncs(), gameSyncs);
+    EXPECT_EQ(SyncCounters::gameThreadCheckpoints(), gameCheckpoints);
+    EXPECT_GT(SyncCounters::launchFileSyncs(), launchSyncs);
+}
+
 // Without a files folder (or with one where the store cannot be kept) the first start does not make the
 // application: the player's data would live in memory only and be lost at the next start. It logs the error
 // and puts the reason on the screen.

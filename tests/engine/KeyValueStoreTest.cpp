@@ -447,9 +447,13 @@ TEST_F(KeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshOneHoldsWhatStil
         std::vector<std::string> badKeys;
     };
     auto filled = [](const std::string& path) {
-        KeyValueStore store;
-        ASSERT_TRUE(store.open(path));
-        fillStore(store);
+        {
+            KeyValueStore store;
+            ASSERT_TRUE(store.open(path));
+            fillStore(store);
+        }
+        // What the damaged file alone still gives: its close's snapshot would give back the rest.
+        fs::remove(path + "-snapshot");
     };
     const Case cases[] = {
         {"truncated to half",
@@ -560,6 +564,223 @@ TEST_F(KeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshOneHoldsWhatStil
         EXPECT_FALSE(reopened.takeRecovery(recovery));
         EXPECT_EQ(reopened.getKeyCount(), kept + 1);
         EXPECT_EQ(reopened.getIntegerForKey("after"), 1);
+    }
+}
+
+// Opens a store on path in a child process, runs body on it and kills the child with the store still open, as
+// the system ends a process mid-run. The body ends the child with _exit(n) for a step that failed.
+void inKilledChild(const std::string& path, const std::function<void(KeyValueStore&)>& body) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        KeyValueStore store;
+        if (!store.open(path)) _exit(3);
+        body(store);
+        kill(getpid(), SIGKILL);
+        _exit(4);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+}
+
+// A player's store as a clean close leaves it: the filled rows and the values of a wallet, one of them owed.
+void fillPlayer(KeyValueStore& store) {
+    for (int i = 0; i < kFilledRows; ++i) store.setStringForKey(filledKey(i), filledValue(i));
+    store.setLongForKey("black_diamonds", 1000);
+    store.setDoubleForKey("balance", 5000.5);
+    store.setBoolForKey("gaveBD", true);
+    store.setStringForKey("owedPrize", "chapter 3");
+}
+constexpr size_t kPlayerKeys = kFilledRows + 4;
+
+// The kinds of damage the main file alone takes, from a cut to a file SQLite reads no row of, and its loss.
+struct FileDamage {
+    const char* name;
+    std::function<void(const std::string& path)> damage;
+};
+std::vector<FileDamage> fileDamages() {
+    return {
+        {"truncated to its first page",
+         [](const std::string& path) { writeBytes(path, readBytes(path).substr(0, kPageSize)); }},
+        {"truncated to half",
+         [](const std::string& path) {
+             const std::string bytes = readBytes(path);
+             writeBytes(path, bytes.substr(0, bytes.size() / 2 / kPageSize * kPageSize));
+         }},
+        {"random bytes", [](const std::string& path) { writeBytes(path, randomBytes(fs::file_size(path), 7)); }},
+        {"one bad page",
+         [](const std::string& path) {
+             std::string bytes = readBytes(path);
+             const std::vector<size_t> leaves = leafPages(bytes);
+             ASSERT_GE(leaves.size(), 5u);
+             const size_t page = leaves[leaves.size() / 2];
+             bytes.replace((page - 1) * kPageSize, kPageSize, randomBytes(kPageSize, 11));
+             writeBytes(path, bytes);
+         }},
+        {"a value damaged in place",
+         [](const std::string& path) {
+             std::string bytes = readBytes(path);
+             const std::string value = filledValue(123);
+             size_t at = bytes.find(value);
+             ASSERT_NE(at, std::string::npos);
+             for (; at != std::string::npos; at = bytes.find(value, at + 1)) bytes[at + 4] = 'E';
+             writeBytes(path, bytes);
+         }},
+        {"emptied", [](const std::string& path) { writeBytes(path, ""); }},
+        {"deleted", [](const std::string& path) { fs::remove(path); }},
+    };
+}
+
+void expectWholePlayer(const KeyValueStore& store) {
+    EXPECT_EQ(store.getKeyCount(), kPlayerKeys);
+    for (int i = 0; i < kFilledRows; ++i) EXPECT_EQ(store.getStringForKey(filledKey(i)), filledValue(i)) << i;
+    EXPECT_EQ(store.getLongForKey("black_diamonds"), 1000);
+    EXPECT_EQ(store.getDoubleForKey("balance"), 5000.5);
+    EXPECT_TRUE(store.getBoolForKey("gaveBD"));
+    EXPECT_EQ(store.getStringForKey("owedPrize"), "chapter 3");
+}
+
+// Whatever the main file lost, the snapshot its last clean close wrote beside it (no open came since) holds
+// it: the rebuilt store has every key with its value, and opens again as a sound file.
+TEST_F(KeyValueStoreDamageTest, WhatTheRowsLostTheSnapshotOfTheLastCloseGivesBack) {
+    for (const FileDamage& c : fileDamages()) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(_dir)) fs::remove(entry.path());
+        {
+            KeyValueStore store;
+            ASSERT_TRUE(store.open(_path));
+            fillPlayer(store);
+        }
+        ASSERT_TRUE(fs::exists(_path + "-snapshot"));
+        c.damage(_path);
+        if (HasFatalFailure()) return;
+
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(_path));
+        EXPECT_TRUE(store.isPersistent());
+        qx::KeyValueStoreRecovery recovery;
+        ASSERT_TRUE(store.takeRecovery(recovery));
+        EXPECT_GT(recovery.fromSnapshot, 0u);
+        EXPECT_EQ(recovery.keptRows, kPlayerKeys);
+        expectWholePlayer(store);
+        store.close();
+
+        ASSERT_TRUE(store.open(_path));
+        EXPECT_FALSE(store.takeRecovery(recovery)) << recovery.reason;
+        expectWholePlayer(store);
+    }
+}
+
+// A snapshot that an open came after may be older than what the lost rows held: a prize paid since (its key
+// removed), a balance spent. It gives nothing back, whatever the damage; what the redo logs still hold (newer
+// than any copy) is replayed, removals included.
+TEST_F(KeyValueStoreDamageTest, NothingALaterCommitTookAwayComesBackFromTheSnapshot) {
+    // A child pays the owed prize and spends, and is killed after the given step.
+    auto paidAndKilled = [&](bool checkpointed) {
+        inKilledChild(_path, [&](KeyValueStore& store) {
+            store.removeKey("owedPrize");
+            store.setDoubleForKey("balance", 1000.5);
+            store.setLongForKey("black_diamonds", 400);
+            if (checkpointed) {
+                if (!store.checkpointNow()) _exit(5);
+            } else {
+                store.pauseBackgroundCheckpoints();
+                if (!store.flush()) _exit(5);
+            }
+        });
+    };
+    const FileDamage noRowReads = fileDamages()[2];
+    ASSERT_STREQ(noRowReads.name, "random bytes");
+    for (const bool checkpointed : {true, false}) {
+        for (const FileDamage& c : checkpointed ? fileDamages() : std::vector<FileDamage>{noRowReads}) {
+            SCOPED_TRACE(std::string(checkpointed ? "in the file, the logs emptied: " : "in the redo log only: ") +
+                         c.name);
+            for (const auto& entry : fs::directory_iterator(_dir)) fs::remove(entry.path());
+            {
+                KeyValueStore store;
+                ASSERT_TRUE(store.open(_path));
+                fillPlayer(store);
+            }
+            paidAndKilled(checkpointed);
+            if (HasFatalFailure()) return;
+            ASSERT_TRUE(fs::exists(_path + "-snapshot"));
+            c.damage(_path);
+            if (HasFatalFailure()) return;
+
+            KeyValueStore store;
+            ASSERT_TRUE(store.open(_path));
+            qx::KeyValueStoreRecovery recovery;
+            if (store.takeRecovery(recovery)) {
+                EXPECT_EQ(recovery.fromSnapshot, 0u);
+            }
+            EXPECT_FALSE(store.keyExists("owedPrize")) << "a paid prize is owed again";
+            if (store.keyExists("balance") || !checkpointed) {
+                EXPECT_EQ(store.getDoubleForKey("balance"), 1000.5);
+            }
+            if (store.keyExists("black_diamonds") || !checkpointed) {
+                EXPECT_EQ(store.getLongForKey("black_diamonds"), 400);
+            }
+        }
+    }
+}
+
+// The owner's backup is a byte copy of the complete file. After a rebuild it fills what the rows lost only
+// when no commit came after it (its generation is the damaged file's): a copy older than a paid prize would
+// owe the prize again. Where the damaged file's generation cannot be read, no copy is trusted either.
+TEST_F(KeyValueStoreDamageTest, ACopyFillsWhatTheRowsLostOnlyWhenNoCommitCameAfterIt) {
+    const std::string copy = _dir + "/backup.sqlite";
+    // A child fills the player, copies the complete file, pays the prize or not, and is killed.
+    auto copiedAndKilled = [&](bool paidAfter) {
+        inKilledChild(_path, [&](KeyValueStore& store) {
+            fillPlayer(store);
+            store.pauseBackgroundCheckpoints();
+            if (!store.checkpointNow()) _exit(5);
+            std::error_code ec;
+            if (!fs::copy_file(_path, copy, ec)) _exit(6);
+            store.resumeBackgroundCheckpoints();
+            if (paidAfter) {
+                store.removeKey("owedPrize");
+                store.setDoubleForKey("balance", 1000.5);
+                if (!store.checkpointNow()) _exit(7);
+            }
+        });
+    };
+    const std::vector<FileDamage> damages = fileDamages();
+    for (const bool paidAfter : {false, true}) {
+        for (const FileDamage& c : damages) {
+            SCOPED_TRACE(std::string(paidAfter ? "paid after the copy: " : "nothing after the copy: ") + c.name);
+            for (const auto& entry : fs::directory_iterator(_dir)) fs::remove(entry.path());
+            copiedAndKilled(paidAfter);
+            if (HasFatalFailure()) return;
+            c.damage(_path);
+            if (HasFatalFailure()) return;
+            const std::string copyBytes = readBytes(copy);
+
+            KeyValueStore store;
+            ASSERT_TRUE(store.open(_path));
+            qx::KeyValueStoreRecovery recovery;
+            const bool rebuilt = store.takeRecovery(recovery);
+            const size_t kept = store.getKeyCount();
+            const size_t taken = store.takeFromCopy(copy);
+            EXPECT_EQ(store.getKeyCount(), kept + taken);
+            EXPECT_EQ(readBytes(copy), copyBytes) << "the copy is only read";
+            const bool headerReads = c.name != std::string("random bytes") && c.name != std::string("emptied") &&
+                                     c.name != std::string("deleted");
+            if (!paidAfter && rebuilt && headerReads) {
+                expectWholePlayer(store);
+            } else if (paidAfter) {
+                EXPECT_EQ(taken, 0u);
+                EXPECT_FALSE(store.keyExists("owedPrize")) << "a paid prize is owed again";
+                EXPECT_NE(store.getDoubleForKey("balance"), 5000.5) << "a spent balance is back";
+            } else {
+                EXPECT_EQ(taken, 0u) << "the damaged file's generation is unknown";
+            }
+            // What was taken is the store's now: it is in the file at the next open.
+            store.close();
+            ASSERT_TRUE(store.open(_path));
+            EXPECT_EQ(store.getKeyCount(), kept + taken);
+        }
     }
 }
 
@@ -1200,19 +1421,10 @@ TEST_F(KeyValueStoreTest, TheSnapshotGivesWhatTheWholeFileGives) {
 TEST_F(KeyValueStoreTest, AStaleOrDamagedSnapshotNeverGivesOldValues) {
     // A child writes coins 200 over the snapshot's 100 and is killed, at the given step.
     auto killedAfter = [&](std::function<void(KeyValueStore&)> step) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            KeyValueStore store;
-            if (!store.open(_path)) _exit(3);
+        inKilledChild(_path, [&](KeyValueStore& store) {
             store.setLongForKey("coins", 200);
             step(store);
-            kill(getpid(), SIGKILL);
-            _exit(4);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        });
     };
     struct Case {
         const char* name;

@@ -158,7 +158,8 @@ void emptyStore() {
     const std::string path = store->getFilePath();
     store->close();
     std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
+    // The close's snapshot goes too: beside an empty file it would give the player back.
+    for (const char* suffix : {"", "-wal", "-shm", "-snapshot"}) std::filesystem::remove(path + suffix, ec);
     ASSERT_TRUE(store->open(path)) << path;
 }
 
