@@ -217,9 +217,23 @@ void AppSettings::defineUserDefaults() {
     SmartLogger::log("AppSettings::defineUserDefaults - notFirstTime %d, isFirstTime %d, gaveBD %d", notFirstTime,
                      isFirstTime, gaveBD);
 
+    // Read once, when the store lacks a flag: the backup of the values a lost store must not take away.
+    DefaultsBackup backup;
+    const std::string path = getDefaultsBackupFilePath();
+    const bool haveBackup = (!gaveBD || (!notFirstTime && isFirstTime)) &&
+                            FileUtils::getInstance()->isFileExist(path) && readDefaultsBackup(kDefine, path, backup);
+
     kv->setBoolForKey("didExitThroughBackDialog", false);
     if (!gaveBD) {
-        kv->setLongForKey("black_diamonds", 1000);
+        // The grant is the player's once, whatever became of the store's file: one emptied or lost beside a
+        // backup that kept the flag has had it, and keeps what black diamonds it still holds.
+        if (haveBackup && backup.gaveBD) {
+            SmartLogger::log(
+                "AppSettings::defineUserDefaults - the store lost \"gaveBD\", the defaults backup "
+                "kept it: no second grant");
+        } else {
+            kv->setLongForKey("black_diamonds", 1000);
+        }
         kv->setBoolForKey("gaveBD", true);
     }
 
@@ -242,10 +256,7 @@ void AppSettings::defineUserDefaults() {
         // A store that lost its first-run flags looks new, but a defaults backup of an initialised store
         // beside it says otherwise: its values replace the first-run ones now, before the end of the launch
         // saves the backup again and would put the first-run values in it.
-        DefaultsBackup backup;
-        const std::string path = getDefaultsBackupFilePath();
-        if (FileUtils::getInstance()->isFileExist(path) && readDefaultsBackup(kDefine, path, backup) &&
-            backup.notFirstTime && !backup.isFirstTime) {
+        if (haveBackup && backup.notFirstTime && !backup.isFirstTime) {
             SmartLogger::log("AppSettings::defineUserDefaults - the store lost its first-run flags, restoring");
             restoreDefaultsBackup(kDefine, backup);
         }
@@ -282,13 +293,18 @@ std::vector<std::string> AppSettings::restoreLostDefaults() {
     std::vector<std::string> restored;
     DefaultsBackup backup;
     const std::string path = getDefaultsBackupFilePath();
+    KeyValueStore* kv = store();
     // A backup saved before a first run completed holds nothing of a player.
     if (!FileUtils::getInstance()->isFileExist(path) || !readDefaultsBackup(kRestoreLost, path, backup) ||
         !backup.notFirstTime || backup.isFirstTime) {
         SmartLogger::log("AppSettings::restoreLostDefaults - no usable defaults backup: nothing put back");
+        // A rebuilt store is a returning player's, who had the first-run grant at the first launch.
+        if (!kv->keyExists("gaveBD")) {
+            kv->setBoolForKey("gaveBD", true);
+            kv->flush();
+        }
         return restored;
     }
-    KeyValueStore* kv = store();
     auto putBack = [&](const char* key, const std::function<void()>& write) {
         if (kv->keyExists(key)) return;
         write();

@@ -495,6 +495,65 @@ TEST_F(AppSettingsDefaultsTest, AWipedStoreBesideABackupGetsThePlayersValuesBack
     EXPECT_EQ(AppSettings::getLevel(), 1);
 }
 
+// The first-run black diamonds are given once per player, whatever becomes of the store's file. An emptied or
+// deleted file beside the defaults backup (which keeps the grant's flag) is no new player: the launch gives
+// no second 1,000, and with the snapshot of the last close kept the player has their own black diamonds back.
+TEST_F(AppSettingsDefaultsTest, AnEmptiedOrLostStoreFileGrantsTheBlackDiamondsOnce) {
+    struct Case {
+        const char* name;
+        int64_t had;
+        bool snapshotKept;
+        bool deleted;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {"emptied, a player with none", 0, false, false, 0},   {"emptied, a player with more", 5000, false, false, 0},
+        {"deleted, a player with more", 5000, false, true, 0}, {"emptied, the snapshot kept", 5000, true, false, 5000},
+        {"deleted, the snapshot kept", 0, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wipeStore();
+        fs::remove(backupPath());
+        returningPlayer();
+        store()->setLongForKey("black_diamonds", c.had);
+        AppSettings::verifyUserDefaultsCorrectness();
+        ASSERT_TRUE(fs::exists(backupPath()));
+        const std::string path = store()->getFilePath();
+        store()->close();
+        if (!c.snapshotKept) fs::remove(path + "-snapshot");
+        if (c.deleted) {
+            fs::remove(path);
+        } else {
+            std::ofstream(path, std::ios::binary | std::ios::trunc).flush();
+        }
+        ASSERT_TRUE(store()->open(path));
+        qx::KeyValueStoreRecovery recovery;
+        if (store()->takeRecovery(recovery)) AppSettings::restoreLostDefaults();
+
+        AppSettings::defineUserDefaults();
+        AppSettings::verifyUserDefaultsCorrectness();
+        EXPECT_EQ(AppSettings::getBlackDiamonds(), c.expected);
+        EXPECT_TRUE(store()->getBoolForKey("gaveBD", false));
+        EXPECT_DOUBLE_EQ(AppSettings::getBalance(), 777.25);
+        EXPECT_EQ(AppSettings::getLevel(), 12);
+    }
+}
+
+// A store rebuilt from a damaged file is a returning player's, even when no defaults backup is left to say so:
+// a lost grant flag gives no second grant.
+TEST_F(AppSettingsDefaultsTest, ARebuiltStoreWithoutABackupGivesNoSecondGrant) {
+    returningPlayer();
+    store()->setLongForKey("black_diamonds", 250);
+    store()->removeKey("gaveBD");
+    store()->flush();
+    ASSERT_FALSE(fs::exists(backupPath()));
+    EXPECT_TRUE(AppSettings::restoreLostDefaults().empty());
+    AppSettings::defineUserDefaults();
+    EXPECT_EQ(AppSettings::getBlackDiamonds(), 250);
+    EXPECT_TRUE(store()->getBoolForKey("gaveBD", false));
+}
+
 // After the store rebuilt a damaged file only the keys it lost come back from the backup (those it kept are
 // newer), and before the defaults run: lost first-run flags must not make a returning player new, nor a
 // lost "gaveBD" grant the black diamonds again.
