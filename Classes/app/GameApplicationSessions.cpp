@@ -341,11 +341,16 @@ void GameApplication::saveHistoryVariables() {
 void GameApplication::restoreAfterStoreDamage() {
     qx::KeyValueStoreRecovery recovery;
     if (!KeyValueStore::getInstance()->takeRecovery(recovery)) return;
+    // Newest first: the store kept its rows and the snapshot's keys; the full backup gives what they lack (when
+    // no commit came after it), and the defaults backup what is still missing of its six values.
+    BackupManager* backup = BackupManager::sharedManager();
+    const size_t fromBackup = backup ? backup->fillDamagedStore() : 0;
     const std::vector<std::string> restored = AppSettings::restoreLostDefaults();
     SmartLogger::log(
-        "GameApplication::restoreAfterStoreDamage - the saved game was damaged (%s): %zu values kept, %zu put back "
-        "from the defaults backup; the damaged file is kept as %s",
-        recovery.reason.c_str(), recovery.keptRows, restored.size(),
+        "GameApplication::restoreAfterStoreDamage - the saved game was damaged (%s): %zu values kept (%zu of them "
+        "from the snapshot), %zu from the backup, %zu put back from the defaults backup; the damaged file is kept "
+        "as %s",
+        recovery.reason.c_str(), recovery.keptRows, recovery.fromSnapshot, fromBackup, restored.size(),
         recovery.movedTo.empty() ? "(left in place)" : recovery.movedTo.c_str());
     Tools::displayMessage("Part of your saved game was damaged. We restored what we could.", "Saved game repaired");
 }

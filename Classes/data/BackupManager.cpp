@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -183,6 +185,27 @@ void BackupManager::printDefaultsBackupFile() {
     if (!encryption->encryptDecryptAndCleanup(backupFilePath)) return;
     DeviceBridge::printFile(backupFilePath);
     encryption->encryptDecryptAndCleanup(backupFilePath);
+}
+
+size_t BackupManager::fillDamagedStore() {
+    if (!hasBackup()) return 0;
+    std::ifstream in(backupFilePath, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return 0;
+    // The scramble undoes itself. The plain copy is read once and removed: written without a sync.
+    encryption->scramble(bytes);
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    const std::string plain = store->getFilePath() + ".backup-read";
+    size_t taken = 0;
+    {
+        std::ofstream out(plain, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (out) taken = store->takeFromCopy(plain);
+    }
+    ::unlink(plain.c_str());
+    SmartLogger::log("BackupManager::fillDamagedStore - %zu keys the damaged store lost taken from the backup", taken);
+    return taken;
 }
 
 // ---- backup -----------------------------------------------------------------------------------------

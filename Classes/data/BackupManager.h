@@ -57,6 +57,10 @@ public:
     bool shouldRestoreDataFromServer();
     bool restoreDefaultsJNI();
     void printDefaultsBackupFile();
+    // After the store rebuilt a damaged file: the backup, unscrambled into a file beside the store that is
+    // removed again, gives the store the keys it lost, when no commit came after the backup (the store tells,
+    // KeyValueStore::takeFromCopy). How many keys it gave.
+    size_t fillDamagedStore();
 
     const std::string& getBackupFilePath() const { return backupFilePath; }
     const std::string& getPreferencesFilePath() const { return preferencesFilePath; }

@@ -293,6 +293,51 @@ TEST_F(BackupTest, ABackupHoldsTheLastFlushedValuesScrambledAndRecordsTheLevel) 
     EXPECT_EQ(copy.getIntegerForKey("level", -1), 7);
 }
 
+// A store damaged so that no row reads, its snapshot gone: the backup gives back every key, but only when no
+// commit came after it. A prize paid since (its key removed) and a balance spent since stay as they were left.
+TEST_F(BackupTest, ADamagedStoreTakesFromTheBackupOnlyWhatNoLaterCommitTookAway) {
+    for (const bool paidAfter : {false, true}) {
+        SCOPED_TRACE(paidAfter ? "paid after the backup" : "nothing after the backup");
+        qxtest::emptyStore();
+        qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+        g_nLevel = 7;
+        AppSettings::setLevel(7);
+        AppSettings::setBalance(5000.0);
+        store->setLongForKey("black_diamonds", 1000);
+        store->setStringForKey("owedPrize", "chapter 3");
+        store->flush();
+        manager()->backupUserData("lobby_loaded", false);
+        ASSERT_TRUE(logged("data backed up without errors"));
+        if (paidAfter) {
+            store->removeKey("owedPrize");
+            AppSettings::setBalance(1000.0);
+            store->flush();
+        }
+        const std::string path = store->getFilePath();
+        store->close();
+        fs::remove(path + "-snapshot");
+        fs::resize_file(path, 4096);
+        ASSERT_TRUE(store->open(path));
+        qx::KeyValueStoreRecovery recovery;
+        ASSERT_TRUE(store->takeRecovery(recovery));
+        EXPECT_EQ(recovery.keptRows, 0u);
+
+        const size_t taken = manager()->fillDamagedStore();
+        EXPECT_FALSE(fs::exists(path + ".backup-read"));
+        if (paidAfter) {
+            EXPECT_EQ(taken, 0u);
+            EXPECT_FALSE(store->keyExists("owedPrize")) << "a paid prize is owed again";
+            EXPECT_FALSE(store->keyExists("balance")) << "a spent balance is back";
+        } else {
+            EXPECT_GT(taken, 0u);
+            EXPECT_EQ(store->getStringForKey("owedPrize"), "chapter 3");
+            EXPECT_DOUBLE_EQ(AppSettings::getBalance(), 5000.0);
+            EXPECT_EQ(store->getLongForKey("black_diamonds"), 1000);
+            EXPECT_EQ(AppSettings::getLevel(), 7);
+        }
+    }
+}
+
 TEST_F(BackupTest, NoBackupWhenTheBackupIsAheadDuringSyncOrWithoutStorage) {
     struct Case {
         const char* name;
