@@ -22,9 +22,11 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
+#include "platform/SyncCounters.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrameCache.h"
+#include "support/BackgroundWriterGate.h"
 #include "tools/Tools.h"
 #include "vip/LoungePackage.h"
 
@@ -275,6 +277,51 @@ TEST_F(AdventureMapEasterTest, TheSeventhBunnyCompletesTheChapterAndPaysItsRewar
         again->removeFromParentAndCleanup(true);
         advance();
     }
+}
+
+// The seventh stage's completion owes the chapter's reward in the store before it reaches the map's file (the
+// background writer's): an app stopped between the two pays the reward once at the next launch, and the last
+// challenge, open again in the file, is won again for nothing, by the reward popup and at the launch after.
+TEST_F(AdventureMapEasterTest, AChapterRewardStoppedBeforeTheMapsFileIsNotPaidAgainWhenItsLastChallengeIsReplayed) {
+    startOver();
+    const int last = Easter::kBunnyCount - 1;
+    for (int s = 0; s < last; ++s) {
+        for (int c = 0; c < manager()->getNumOfChallengesInStage(s); ++c) win({s});
+    }
+    for (int c = 1; c < manager()->getNumOfChallengesInStage(last); ++c) win({last});
+    ASSERT_FALSE(manager()->isChapterCompleted(0));
+    const double reward = manager()->calculateRewardForChapter(0);
+    ASSERT_GT(reward, 0.0);
+    const double balance = g_rMyBalance;
+    qx::SyncCounters::setGameThread();
+    {
+        qxtest::BackgroundWriterGate gate;
+        win({last});
+        ASSERT_TRUE(OwedPrizes::isOwed(manager()->chapterPrizeId(0)));
+        // The stop: the map's flags lived in memory only, the map's file queued since is lost.
+        manager()->resetAllFlag();
+        gate.dropHeld();
+    }
+    qxtest::relaunchAfterAStop();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward);
+    manager()->loadProgressForCurrentMap(kMap);
+    ASSERT_FALSE(manager()->isChapterCompleted(0)) << "the file lost the completion";
+
+    win({last});
+    ASSERT_TRUE(manager()->isAnyChapterCompleted());
+    Easter* map = openMap();
+    ASSERT_NE(map, nullptr);
+    advanceSeconds(6.6);
+    qx::Node* popup = map->getChildByTag(Easter::kChapterCompleteLayerTag);
+    ASSERT_NE(popup, nullptr) << "the celebration plays again";
+    tapItem(button(popup, Easter::kWowOkButtonTag));
+    advanceSeconds(6.5);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward) << "nothing paid again";
+    map->removeFromParentAndCleanup(true);
+    advance();
+    qxtest::relaunchAfterAStop();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward);
+    qxtest::expectWalletStored();
 }
 
 // The first visit: the picture zooms in from black, the marker comes in, the intro waits for either button,

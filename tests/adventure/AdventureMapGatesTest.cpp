@@ -35,7 +35,9 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
+#include "platform/SyncCounters.h"
 #include "sprites/Sprite.h"
+#include "support/BackgroundWriterGate.h"
 #include "support/GameTest.h"
 #include "tools/ModalLayer.h"
 #include "tools/Tools.h"
@@ -584,6 +586,74 @@ TEST_F(AdventureMapGatesTest, AChapterRewardStoppedBeforeItsBannerIsPaidOnceAtTh
                        AdventureMapLayer::kChapterBannerSeconds + 0.5);
         EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + reward) << "paid once";
         EXPECT_EQ(timesTold(), toldBefore + 1) << "told once";
+        qxtest::expectWalletStored();
+        if (AdventureMapLayer* map = AdventureMapLayer::instance()) map->removeFromParentAndCleanup(true);
+        advance();
+    }
+}
+
+// A chapter's completion, by its last challenge or bought with gems, owes its reward in the store before the
+// map's file has it (the background writer's): after a stop between the two the chapter is open again, and
+// completing it again (its last challenge won, or bought again) charges nothing and pays nothing, on the
+// banner or at the launch after.
+TEST_F(AdventureMapGatesTest, AChapterStoppedBeforeTheMapsFileIsNeitherPaidNorChargedAgain) {
+    const struct {
+        const char* name;
+        bool withGems;
+    } cases[] = {{"completed by its last challenge", false}, {"bought with gems", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeMap({{{}, kSevenStages}, {{3, 1, 0}, kSevenStages}});
+        qxtest::putWallet(kBalance, 400, kBlackDiamonds);
+        for (int stage = 0; stage < 7; ++stage) {
+            for (int position = 0; position < 3; ++position) {
+                if (stage < 6 || position < 2) win(stage, position);
+            }
+        }
+        const double balance = g_rMyBalance;
+        auto complete = [this, &c] {
+            if (!c.withGems) {
+                win(6, 2);
+                return;
+            }
+            // On the scene running now: a purchase's restart replaces the scene the test began with.
+            AdventureMapLayer* map = AdventureMapLayer::createWithTag(kMap);
+            ASSERT_NE(map, nullptr);
+            qx::Director::getInstance()->getRunningScene()->addChild(map);
+            advanceSeconds(1.1);
+            ASSERT_TRUE(map->completeChapterWithGems(0, 7));
+            advance();
+        };
+        qx::SyncCounters::setGameThread();
+        double reward = 0.0;
+        {
+            qxtest::BackgroundWriterGate gate;
+            complete();
+            reward = OwedPrizes::owedCredit(manager()->chapterPrizeId(0)).coins;
+            ASSERT_GT(reward, 0.0);
+            // The stop: the map and its flags lived in memory only.
+            if (AdventureMapLayer* map = AdventureMapLayer::instance()) map->removeFromParentAndCleanup(true);
+            manager()->resetAllFlag();
+            advanceSeconds(0.5);
+            gate.dropHeld();
+        }
+        const int64_t gems = g_rMyGems;
+        EXPECT_EQ(gems, c.withGems ? 400 - 7 : 400);
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward);
+        manager()->loadProgressForCurrentMap(kMap);
+        ASSERT_FALSE(manager()->isChapterCompleted(0)) << "the file lost the completion";
+
+        complete();
+        EXPECT_FALSE(OwedPrizes::isOwed(manager()->chapterPrizeId(0))) << "nothing owed again";
+        if (!c.withGems) ASSERT_NE(openMap(), nullptr);
+        advanceSeconds(AdventureMapLayer::kChapterCompleteTurnSeconds + AdventureMapLayer::kChapterCompleteWaitSeconds +
+                       AdventureMapLayer::kChapterBannerSeconds + 0.5);
+        EXPECT_TRUE(manager()->isChapterCompleted(0));
+        EXPECT_EQ(g_rMyGems, gems) << "charged once";
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward) << "paid once";
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward);
         qxtest::expectWalletStored();
         if (AdventureMapLayer* map = AdventureMapLayer::instance()) map->removeFromParentAndCleanup(true);
         advance();

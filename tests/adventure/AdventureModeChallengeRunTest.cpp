@@ -41,7 +41,9 @@
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "platform/SyncCounters.h"
 #include "stage/BaseStage.h"
+#include "support/BackgroundWriterGate.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"
 #include "vip/LoungePackage.h"
@@ -557,6 +559,102 @@ TEST_F(AdventureModeChallengeRunTest, ARewardAnOlderVersionOwedIsPaidOnceAfterTh
     EXPECT_EQ(store->getStringForKey(AdventureModeChallengeManager::kOlderOwedChallengeKey, "x"), "");
     qxtest::relaunchAfterAStop();
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 2500.0) << "paid once";
+    qxtest::expectWalletStored();
+}
+
+// The completion's rewards are committed to the store before its progress reaches the map's file (the
+// background writer's): an app stopped between the two pays the challenge's and the chapter's rewards once at
+// the next launch, and the challenge, open again in the file, is won again for nothing, in its popup, on the
+// map's banner and at the launch after.
+TEST_F(AdventureModeChallengeRunTest, ARewardStoppedBeforeTheMapsFileIsNotPaidAgainWhenTheChallengeIsReplayed) {
+    // The map's one challenge completes its only chapter.
+    writeMap({{"eventCount", 1, 0, "Bronze"}});
+    const double balance = g_rMyBalance;
+    const double challengeReward = reward(0);
+    const double chapterReward = manager()->calculateRewardForChapter(0);
+    ASSERT_GT(challengeReward, 0.0);
+    ASSERT_GT(chapterReward, 0.0);
+    qx::SyncCounters::setGameThread();
+    BaseStage* machine = openInMachine(0);
+    ASSERT_NE(machine, nullptr);
+    closeBrief(machine);
+    {
+        qxtest::BackgroundWriterGate gate;
+        endSpin();
+        ASSERT_NE(firstChildOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
+        // The stop: the run, its screens and the map's flags lived in memory only, and the writer's files
+        // queued since the completion are lost.
+        manager()->stopActiveChallenge();
+        manager()->clearActiveChallenge();
+        manager()->resetAllFlag();
+        scene->removeAllChildren();
+        advance();
+        gate.dropHeld();
+    }
+    qxtest::relaunchAfterAStop();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + challengeReward + chapterReward);
+    manager()->loadProgressForCurrentMap(kMap);
+    ASSERT_NE(challenge(0)->getState(), AdventureModeChallengeStateCompleted) << "the file lost the completion";
+
+    machine = openInMachine(0);
+    ASSERT_NE(machine, nullptr);
+    closeBrief(machine);
+    endSpin();
+    AdventureModeChallengeCompletionPopup* popup = firstChildOf<AdventureModeChallengeCompletionPopup>(machine);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(challenge(0)->getState(), AdventureModeChallengeStateCompleted);
+    EXPECT_FALSE(OwedPrizes::isOwed(manager()->challengePrizeId(challenge(0)))) << "the challenge owes nothing again";
+    EXPECT_FALSE(OwedPrizes::isOwed(manager()->chapterPrizeId(0))) << "the chapter owes nothing again";
+    popup->onGoToMap();
+    advanceSeconds(kCloseSeconds + kFlightSeconds);
+    // The map's entry plays the chapter's banner again.
+    advanceSeconds(20.0);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + challengeReward + chapterReward) << "nothing paid again";
+    EXPECT_TRUE(OwedPrizes::owed().empty());
+    qxtest::relaunchAfterAStop();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + challengeReward + chapterReward);
+    qxtest::expectWalletStored();
+}
+
+// A skip bought with gems pays the challenge's reward in the store before the map's file has the challenge
+// completed: after a stop between the two the challenge is open again, and skipping it again charges nothing
+// and pays nothing.
+TEST_F(AdventureModeChallengeRunTest, ASkipStoppedBeforeTheMapsFileIsNeitherChargedNorPaidAgain) {
+    writeMap({{"eventCount", 5, 0, "Bronze"}, {"eventCount", 5, 0, "Silver"}});
+    qxtest::putWallet(kBalance, 50, kBlackDiamonds);
+    const double owed = reward(0);
+    ASSERT_GT(owed, 0.0);
+    auto skip = [this] {
+        AdventureModeChallengeProgressPopup* card = AdventureModeChallengeProgressPopup::showAsChildOfNode(
+            scene, challenge(0), AdventureModeChallengeProgressPopup::kOptionsOnMap, qx::Vec2(300.f, 200.f), kMap);
+        ASSERT_NE(card, nullptr);
+        advanceSeconds(AdventureModeChallengeProgressPopup::kPopSeconds + 0.1);
+        card->onSkip();
+        advanceSeconds(AdventureModeChallengeProgressPopup::kPopSeconds + 0.1);
+    };
+    qx::SyncCounters::setGameThread();
+    int64_t gems = 0;
+    {
+        qxtest::BackgroundWriterGate gate;
+        skip();
+        gems = g_rMyGems;
+        ASSERT_LT(gems, 50) << "the skip is charged";
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + owed);
+        manager()->clearActiveChallenge();
+        manager()->resetAllFlag();
+        scene->removeAllChildren();
+        advance();
+        gate.dropHeld();
+    }
+    qxtest::relaunchAfterAStop();
+    manager()->loadProgressForCurrentMap(kMap);
+    ASSERT_NE(challenge(0)->getState(), AdventureModeChallengeStateCompleted) << "the file lost the skip";
+    skip();
+    EXPECT_EQ(challenge(0)->getState(), AdventureModeChallengeStateCompleted);
+    EXPECT_EQ(g_rMyGems, gems) << "charged once";
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + owed) << "paid once";
+    qxtest::relaunchAfterAStop();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + owed);
     qxtest::expectWalletStored();
 }
 

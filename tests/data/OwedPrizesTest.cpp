@@ -92,6 +92,34 @@ TEST_F(OwedPrizesTest, ARecurringPrizeIsOwedUnderAFreshIdInACommitOfItsOwn) {
     EXPECT_EQ(OwedPrizes::freshId("chest"), first) << "a paid prize's id is free again";
 }
 
+// A prize owed under its earning marks the earning in the commit that owes it: the same earning owes nothing
+// again, paid or not, across a relaunch; a prize an older version owed without the mark is marked by its next
+// owe; a refused amount owes and marks nothing.
+TEST_F(OwedPrizesTest, AnEarningOwesItsPrizeOnceOverTheLifeOfTheStore) {
+    store()->flush();
+    EXPECT_TRUE(OwedPrizes::oweEarning("chapter:0", coins(300), "test"));
+    Wallet::addToGems(-1, "test");  // the earning step's commit carries the owe and the mark
+    EXPECT_EQ(store()->getPendingCount(), 0u);
+    EXPECT_TRUE(OwedPrizes::isEarned("chapter:0"));
+    EXPECT_TRUE(OwedPrizes::oweEarning("chapter:0", coins(900), "test")) << "still owed";
+    EXPECT_DOUBLE_EQ(OwedPrizes::owedCredit("chapter:0").coins, 300);
+    qxtest::relaunchAfterAStop();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 300);
+    EXPECT_FALSE(OwedPrizes::oweEarning("chapter:0", coins(300), "test")) << "earned before: nothing owed again";
+    EXPECT_FALSE(OwedPrizes::isOwed("chapter:0"));
+
+    OwedPrizes::owe("chapter:1", coins(40), "an older version");
+    EXPECT_FALSE(OwedPrizes::isEarned("chapter:1"));
+    EXPECT_TRUE(OwedPrizes::oweEarning("chapter:1", coins(50), "test"));
+    EXPECT_TRUE(OwedPrizes::isEarned("chapter:1"));
+    EXPECT_DOUBLE_EQ(OwedPrizes::owedCredit("chapter:1").coins, 40);
+
+    EXPECT_FALSE(OwedPrizes::oweEarning("chapter:2", coins(0), "test"));
+    EXPECT_FALSE(OwedPrizes::oweEarning("chapter:2", coins(std::nan("")), "test"));
+    EXPECT_FALSE(OwedPrizes::isEarned("chapter:2")) << "a later usable amount may still be owed";
+    store()->flush();
+}
+
 TEST_F(OwedPrizesTest, OnlyAUsablePrizeIsOwedOrPaid) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (const Wallet::Credit& credit : {coins(0), coins(-1), coins(nan), coins(1e300), Wallet::Credit{0, -5, 0}}) {
