@@ -49,6 +49,12 @@ constexpr const char* kMap = AdventureMapLayer::kStage;
 constexpr int kWon = 3;
 const std::vector<std::string> kSevenStages(7, "eee");
 
+// The two ways a chapter completes: its last challenge won, or the chapter bought with gems.
+const struct {
+    const char* name;
+    bool withGems;
+} kCompletions[] = {{"completed by its last challenge", false}, {"bought with gems", true}};
+
 // The map's entry events recorded instead of played; the egg found stands for the special areas' event.
 class RecordingMap : public AdventureMapLayer {
 public:
@@ -538,11 +544,7 @@ TEST_F(AdventureMapGatesTest, AnOwedChapterRewardIsPaidOnce) {
 // gems, not from the banner: an app stopped before the banner pays it once at the next launch, and the gems
 // are taken once.
 TEST_F(AdventureMapGatesTest, AChapterRewardStoppedBeforeItsBannerIsPaidOnceAtTheNextLaunch) {
-    const struct {
-        const char* name;
-        bool withGems;
-    } cases[] = {{"completed by its last challenge", false}, {"bought with gems", true}};
-    for (const auto& c : cases) {
+    for (const auto& c : kCompletions) {
         SCOPED_TRACE(c.name);
         writeMap({{{}, kSevenStages}, {{3, 1, 0}, kSevenStages}});
         qxtest::putWallet(kBalance, 400, kBlackDiamonds);
@@ -597,11 +599,7 @@ TEST_F(AdventureMapGatesTest, AChapterRewardStoppedBeforeItsBannerIsPaidOnceAtTh
 // completing it again (its last challenge won, or bought again) charges nothing and pays nothing, on the
 // banner or at the launch after.
 TEST_F(AdventureMapGatesTest, AChapterStoppedBeforeTheMapsFileIsNeitherPaidNorChargedAgain) {
-    const struct {
-        const char* name;
-        bool withGems;
-    } cases[] = {{"completed by its last challenge", false}, {"bought with gems", true}};
-    for (const auto& c : cases) {
+    for (const auto& c : kCompletions) {
         SCOPED_TRACE(c.name);
         writeMap({{{}, kSevenStages}, {{3, 1, 0}, kSevenStages}});
         qxtest::putWallet(kBalance, 400, kBlackDiamonds);

@@ -202,6 +202,20 @@ protected:
 
     static double reward(size_t position) { return manager()->calculateRewardForChallenge(challenge(position)); }
 
+    // The app stops while the gate holds the background writer: the run, its screens and the map's flags lived
+    // in memory only, and the files queued since the gate are lost. Then it launches again (the owed prizes
+    // paid) and reads the map's file.
+    void stopAndRelaunch(qxtest::BackgroundWriterGate& gate) {
+        manager()->stopActiveChallenge();
+        manager()->clearActiveChallenge();
+        manager()->resetAllFlag();
+        scene->removeAllChildren();
+        advance();
+        gate.dropHeld();
+        qxtest::relaunchAfterAStop();
+        manager()->loadProgressForCurrentMap(kMap);
+    }
+
     qx::Scene* scene = nullptr;
 };
 
@@ -582,18 +596,9 @@ TEST_F(AdventureModeChallengeRunTest, ARewardStoppedBeforeTheMapsFileIsNotPaidAg
         qxtest::BackgroundWriterGate gate;
         endSpin();
         ASSERT_NE(firstChildOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
-        // The stop: the run, its screens and the map's flags lived in memory only, and the writer's files
-        // queued since the completion are lost.
-        manager()->stopActiveChallenge();
-        manager()->clearActiveChallenge();
-        manager()->resetAllFlag();
-        scene->removeAllChildren();
-        advance();
-        gate.dropHeld();
+        stopAndRelaunch(gate);
     }
-    qxtest::relaunchAfterAStop();
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + challengeReward + chapterReward);
-    manager()->loadProgressForCurrentMap(kMap);
     ASSERT_NE(challenge(0)->getState(), AdventureModeChallengeStateCompleted) << "the file lost the completion";
 
     machine = openInMachine(0);
@@ -640,14 +645,8 @@ TEST_F(AdventureModeChallengeRunTest, ASkipStoppedBeforeTheMapsFileIsNeitherChar
         gems = g_rMyGems;
         ASSERT_LT(gems, 50) << "the skip is charged";
         EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + owed);
-        manager()->clearActiveChallenge();
-        manager()->resetAllFlag();
-        scene->removeAllChildren();
-        advance();
-        gate.dropHeld();
+        stopAndRelaunch(gate);
     }
-    qxtest::relaunchAfterAStop();
-    manager()->loadProgressForCurrentMap(kMap);
     ASSERT_NE(challenge(0)->getState(), AdventureModeChallengeStateCompleted) << "the file lost the skip";
     skip();
     EXPECT_EQ(challenge(0)->getState(), AdventureModeChallengeStateCompleted);
