@@ -324,13 +324,7 @@ std::string AppSettings::getFBId() {
 }
 
 bool AppSettings::isI9100Model() {
-    static bool asked = false;
-    static bool answer = false;
-    if (!asked) {
-        answer = DeviceBridge::getDeviceModel() == "GT-I9100";
-        asked = true;
-    }
-    return answer;
+    return DeviceBridge::isFirstModelAnswer("GT-I9100");
 }
 
 std::string AppSettings::getBaseApiUrlAsString(BASE_API_URL_TYPE type) {

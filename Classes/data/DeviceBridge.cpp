@@ -25,17 +25,40 @@ std::string cachedText(std::string& cache, const char* className, const char* me
     return cache;
 }
 
+// The device facts kept for the process.
+struct DeviceFacts {
+    std::string versionApp;
+    int versionCode = -1;
+    std::string deviceModel;
+    // The model's first answer, empty or not, once asked.
+    bool firstModelAsked = false;
+    std::string firstModel;
+    std::string osVersion;
+    std::string deviceIdentifier;
+    std::string installIdentifier;
+};
+
+DeviceFacts& facts() {
+    static DeviceFacts kept;
+    return kept;
+}
+
 }  // namespace
+
+void DeviceBridge::forgetDeviceFacts() {
+    AppSettings::lock();
+    facts() = DeviceFacts();
+    AppSettings::unlock();
+}
 
 // ---- the Java half: device facts ---------------------------------------------------------------------
 
 std::string DeviceBridge::getVersionApp() {
-    static std::string cache;
-    return cachedText(cache, kToolsClass, "getVersionName");
+    return cachedText(facts().versionApp, kToolsClass, "getVersionName");
 }
 
 int DeviceBridge::getVersionCode() {
-    static int cache = -1;
+    int& cache = facts().versionCode;
     if (cache != -1) return cache;
     const int code = JniHelper::callStaticIntMethod(kToolsClass, "getVersionCode", "()I");
     if (!JniHelper::lastCallFailed()) cache = code;
@@ -43,26 +66,31 @@ int DeviceBridge::getVersionCode() {
 }
 
 std::string DeviceBridge::getDeviceModel() {
-    static std::string cache;
-    return cachedText(cache, kToolsClass, "getDeviceModel");
+    return cachedText(facts().deviceModel, kToolsClass, "getDeviceModel");
+}
+
+bool DeviceBridge::isFirstModelAnswer(const std::string& model) {
+    DeviceFacts& kept = facts();
+    if (!kept.firstModelAsked) {
+        kept.firstModel = getDeviceModel();
+        kept.firstModelAsked = true;
+    }
+    return kept.firstModel == model;
 }
 
 std::string DeviceBridge::getOsVersion() {
-    static std::string cache;
-    return cachedText(cache, kToolsClass, "getOsVersion");
+    return cachedText(facts().osVersion, kToolsClass, "getOsVersion");
 }
 
 std::string DeviceBridge::getIMEI() {
-    static std::string cache;
     AppSettings::lock();
-    const std::string identifier = cachedText(cache, kUUIDManagerClass, "getDeviceIdentifier");
+    const std::string identifier = cachedText(facts().deviceIdentifier, kUUIDManagerClass, "getDeviceIdentifier");
     AppSettings::unlock();
     return identifier;
 }
 
 std::string DeviceBridge::getInstallID() {
-    static std::string cache;
-    return cachedText(cache, kUUIDManagerClass, "getInstallIdentifier");
+    return cachedText(facts().installIdentifier, kUUIDManagerClass, "getInstallIdentifier");
 }
 
 bool DeviceBridge::isConnectedToInternet() {

@@ -18,6 +18,8 @@ public:
     // -1 until a call succeeds.
     static int getVersionCode();
     static std::string getDeviceModel();
+    // Whether the model's first answer of the process, empty or not, is that one (asked once, never again).
+    static bool isFirstModelAnswer(const std::string& model);
     static std::string getOsVersion();
     static std::string getIMEI();
     static std::string getInstallID();
@@ -25,6 +27,8 @@ public:
     static bool isConnectedToInternet();
     static bool canDownloadThemes();
     static std::string getCurrentDeviceName();
+    // The kept answers are dropped: the next call asks the Java half again, as after a launch.
+    static void forgetDeviceFacts();
 
     // ---- the Java half: dialogs and files (DeviceBridge.cpp) -------------------------------
     // Native message box (title, message); no message shows nothing. When the Java call fails the

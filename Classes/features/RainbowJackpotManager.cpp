@@ -54,6 +54,14 @@ RainbowJackpotManager* RainbowJackpotManager::sharedManager() {
     return s_shared;
 }
 
+void RainbowJackpotManager::releaseSharedManager() {
+    RainbowJackpotManager* manager = s_shared;
+    s_shared = nullptr;
+    if (!manager) return;
+    manager->removeFromParent();
+    manager->release();
+}
+
 bool RainbowJackpotManager::doesStageManagerHandleTheme(std::string tag) {
     return FeatureThemes::hasRainbowJackpot(tag);
 }

@@ -70,6 +70,9 @@ public:
     static constexpr float kInfoBets[kInfoBetCount] = {1000.f, 2000.f, 10000.f, 5000000.f};
 
     static RainbowJackpotManager* sharedManager();
+    // Lets the one manager go (its timers with it); the next sharedManager() makes a new one from the saved
+    // amounts, as at launch.
+    static void releaseSharedManager();
     static bool doesStageManagerHandleTheme(std::string tag);
     const char* getManagerName() const override { return "RainbowJackpotManager"; }
     ~RainbowJackpotManager() override;

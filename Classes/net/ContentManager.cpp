@@ -15,6 +15,13 @@ ContentManager* ContentManager::sharedContentManager() {
     return shared;
 }
 
+void ContentManager::forgetDownloads() {
+    ContentManager* content = sharedContentManager();
+    content->_themes->forgetDownloads();
+    content->_features->forgetDownloads();
+    content->_banners->forgetDownloads();
+}
+
 ContentManager* ContentManager::create() {
     auto* content = new ContentManager();
     content->autorelease();

@@ -12,6 +12,8 @@ public:
     // Made on first use and kept for the life of the process; any thread may ask once it exists, and
     // the downloaders it holds are made with it.
     static ContentManager* sharedContentManager();
+    // The three downloaders forget their downloads (DownloadManager::forgetDownloads).
+    static void forgetDownloads();
 
     // An autoreleased holder with the three downloaders; nothing in the game makes a second one.
     static ContentManager* create();

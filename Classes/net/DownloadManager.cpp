@@ -204,6 +204,20 @@ bool DownloadManager::scheduleRetry(const std::string& tag) {
     return true;
 }
 
+void DownloadManager::forgetDownloads() {
+    qx::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    {
+        std::lock_guard<std::mutex> lock(_progressMutex);
+        _packagePercents.clear();
+        _lastPercent = 0;
+    }
+    _retries.clear();
+    _onDevice.clear();
+    downloadQueue.clear();
+    unlockedThemeLayer = nullptr;
+    unlockedThemeTag.clear();
+}
+
 int DownloadManager::getRetryCount(const std::string& tag) const {
     auto found = _retries.find(tag);
     return found == _retries.end() ? 0 : found->second;

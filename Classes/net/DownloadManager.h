@@ -63,6 +63,9 @@ public:
     virtual void setUnlockedThemeToUpdate(DownloadProgressView* layer, const std::string& tag);
     virtual std::string getPackageMainFolder(const std::string& tag);
     virtual bool init();
+    // Nothing requested, arriving or waiting, no attempt scheduled and no popup attached, as at launch (the
+    // packages on the device stay; whether one is there is asked again).
+    void forgetDownloads();
 
     // A report "%s : %d" (tag, percent) in a string object, passed to the manager of the tag's kind.
     void updateProgressBar(qx::Ref* textObject);

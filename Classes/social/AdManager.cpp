@@ -76,6 +76,13 @@ void AdManager::purgeSharedManager() {
     QX_SAFE_RELEASE(manager);
 }
 
+void AdManager::resetToLaunch() {
+    purgeSharedManager();
+    g_fShouldDisplayVideoAds = false;
+    g_shouldNotifyCachedVideo = true;
+    isLastVideoStatus = false;
+}
+
 AdManager* AdManager::create() {
     auto* manager = new (std::nothrow) AdManager();
     if (manager && manager->init()) {

@@ -69,6 +69,9 @@ public:
     // The manager goes (its networks released, the ads helper left without a delegate); the next
     // sharedManager() makes a new one, as at launch.
     static void purgeSharedManager();
+    // The manager purged and the flags kept beside it (the video verdict, the availability seen last, the
+    // lobby's announcing of a cached video) as they are before the launch sets them.
+    static void resetToLaunch();
     static AdManager* create();
     bool init();
 

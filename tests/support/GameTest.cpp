@@ -13,11 +13,14 @@
 #include "base/Ref.h"
 #include "collections/SuperCardsMetaDataService.h"
 #include "data/AppSettings.h"
+#include "data/DeviceBridge.h"
 #include "data/GameConstants.h"
 #include "data/HttpResponse.h"
 #include "data/PlatformTools.h"
+#include "data/ShellGlobals.h"
 #include "data/Wallet.h"
 #include "events/ValentineStageManager.h"
+#include "features/RainbowJackpotManager.h"
 #include "menus/MenuItem.h"
 #include "net/BannerDownloadManager.h"
 #include "net/CoinStoreService.h"
@@ -35,6 +38,7 @@
 #include "social/FacebookManager.h"
 #include "stage/BaseStage.h"
 #include "stage/SpecialSpinResultController.h"
+#include "store/promotions/PromotionsManager.h"
 #include "support/StoreProbe.h"
 #include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
@@ -60,14 +64,26 @@ const bool kGameThreadResetAdded = (EngineTest::addStateReset(&qx::SyncCounters:
 const bool kPlatformResetAdded = (EngineTest::addStateReset(&PlatformTools::forgetPlatform), true);
 // Each test has a writable folder of its own: what the game remembers of the packages there is forgotten.
 const bool kPackagesResetAdded = (EngineTest::addStateReset(&DownloadManager::notePackagesChanged), true);
+// A download one test started (or a progress it reported) is not the next test's.
+const bool kDownloadsResetAdded = (EngineTest::addStateReset(&ContentManager::forgetDownloads), true);
 // The super-card catalogue is read once per process; each test reads its own package file again.
 const bool kSuperCardsResetAdded = (EngineTest::addStateReset(&SuperCardsMetaDataService::releaseSharedService), true);
 // A loading overlay one test left up (a login that never answered) does not reach the next test.
 const bool kLoadingResetAdded = (EngineTest::addStateReset(&LoadingManager::releaseLoadingManager), true);
 // A login one test reported is not the next test's: each stands in its own answer.
 const bool kSocialResetAdded = (EngineTest::addStateReset(&FacebookManager::forgetReportedStatus), true);
-// The ad manager one test made (its networks, table and observers) is not the next test's.
-const bool kAdsResetAdded = (EngineTest::addStateReset(&AdManager::purgeSharedManager), true);
+// The request hub one test used (its workers, and replies still on their way to the game thread, which takes one
+// a frame) is not the next test's.
+const bool kRequestHubResetAdded = (EngineTest::addStateReset(&TaskManager::purgeTaskManager), true);
+// The offers one test was shown or refused, and the placement it asked for last, are not the next test's.
+const bool kPromotionsResetAdded = (EngineTest::addStateReset(&PromotionsManager::releasePromotionsManager), true);
+// The ad manager one test made (its networks, table and observers) is not the next test's, nor the video
+// availability its lobby saw last.
+const bool kAdsResetAdded = (EngineTest::addStateReset(&AdManager::resetToLaunch), true);
+// The device facts the Java half gave one test (its model, identifiers, version) are not the next test's.
+const bool kDeviceFactsResetAdded = (EngineTest::addStateReset(&DeviceBridge::forgetDeviceFacts), true);
+// The rainbow jackpot grows on the timers of the scene a test ran: the next test's manager sets its own.
+const bool kRainbowResetAdded = (EngineTest::addStateReset(&RainbowJackpotManager::releaseSharedManager), true);
 // The Valentine machine's manager holds one test's collection and service: the next test makes its own.
 const bool kValentineResetAdded = (EngineTest::addStateReset(&ValentineStageManager::releaseSharedManager), true);
 
@@ -104,6 +120,8 @@ void GameTest::SetUp() {
     g_rSumTotalBet = 0.f;
     g_nSpinCount = 0;
     g_isInChallenge = false;
+    // No screen has said which it is (the lobby, a machine, the lounge set it as they open).
+    g_nPageState = 0;
     g_eSpinType = 0;
     g_nNumOfOpenPopups = 0;
     g_visibleModalLayers = 0;
