@@ -9,6 +9,7 @@
 #include "base/Scheduler.h"
 #include "base/WallClock.h"
 #include "data/ImageParameters.h"
+#include "data/OutsideNumber.h"
 #include "data/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
@@ -74,9 +75,21 @@ SpecialTimedEvent::~SpecialTimedEvent() {
     if (m_pIconImage) m_pIconImage->release();
 }
 
+void SpecialTimedEvent::usableRange(int type, double& lo, double& hi) {
+    if (type == EVENT_TYPE_DOUBLE_XP || type == EVENT_TYPE_LEVEL_UP_BONUS) {
+        lo = 1.0;
+        hi = kMaxRewardMultiplier;
+    } else {
+        lo = std::numeric_limits<double>::min();
+        hi = std::numeric_limits<double>::max();
+    }
+}
+
 void SpecialTimedEvent::setSpecialMultiplier(double multiplier) {
-    if (!std::isfinite(multiplier) || multiplier <= 0.0) {
-        SmartLogger::log("SpecialTimedEvent::setSpecialMultiplier - %s: unusable multiplier %f, it stays %f",
+    double lo = 0.0, hi = 0.0;
+    usableRange(m_nType, lo, hi);
+    if (!OutsideNumber::inRange(multiplier, lo, hi)) {
+        SmartLogger::log("SpecialTimedEvent::setSpecialMultiplier - %s: refused multiplier %g, it stays %g",
                          m_sUniqueId.c_str(), multiplier, m_dMultiplier);
         return;
     }
@@ -84,8 +97,10 @@ void SpecialTimedEvent::setSpecialMultiplier(double multiplier) {
 }
 
 double SpecialTimedEvent::usableMultiplier(const char* where) const {
-    if (std::isfinite(m_dMultiplier) && m_dMultiplier > 0.0) return m_dMultiplier;
-    SmartLogger::log("%s - unusable event multiplier %f: no multiplier", where, m_dMultiplier);
+    double lo = 0.0, hi = 0.0;
+    usableRange(m_nType, lo, hi);
+    if (OutsideNumber::inRange(m_dMultiplier, lo, hi)) return m_dMultiplier;
+    SmartLogger::log("%s - unusable event multiplier %g: no multiplier", where, m_dMultiplier);
     return 1.0;
 }
 

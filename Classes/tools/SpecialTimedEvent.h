@@ -64,12 +64,19 @@ public:
 
     int getEventType() const { return m_nType; }
     int getType() const { return m_nType; }
+    // A multiplier of the experience (the double-experience event) or of a prize (the level-up bonus) is a
+    // factor of 1 to this: more would let one spin level up for good (1e308 makes the sum of bets infinite).
+    static constexpr double kMaxRewardMultiplier = 10.0;
+
     double getSpecialMultiplier() const { return m_dMultiplier; }
-    // A value that is not finite or is at most 0 is logged and the multiplier stays: a bad event never takes
-    // progress or coins away and never puts a NaN in them.
+    // A value outside the kind's range (usableRange) is logged and the multiplier stays: a bad event never
+    // takes progress or coins away, never puts a NaN in them and never multiplies them past reason.
     void setSpecialMultiplier(double multiplier);
-    // The multiplier when it is a positive finite number, else 1 (logged with the caller's name).
+    // The multiplier when it is within the kind's range, else 1 (logged with the caller's name).
     double usableMultiplier(const char* where) const;
+    // [1, kMaxRewardMultiplier] for the kinds that scale the experience or a prize; any positive finite
+    // factor for the others (the turbo collect halves its wait with 0.5).
+    static void usableRange(int type, double& lo, double& hi);
     const std::string& getUniqueID() const { return m_sUniqueId; }
     const std::string& getEventName() const { return m_sName; }
     const std::string& getPopupImageUrl() const { return m_sPopupImageUrl; }

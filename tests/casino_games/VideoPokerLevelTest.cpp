@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -136,7 +137,8 @@ TEST_F(VideoPokerLevelTest, TheFullPopupRaisesTheBetAndPaysItsBonusOnce) {
     EXPECT_EQ(poker->getCurrentWin(), static_cast<int64_t>(bonus));
 }
 
-// A deal counts its bet towards the level times the running double-experience event's multiplier.
+// A deal counts its bet towards the level times the running double-experience event's multiplier, one of 1 to
+// 10: the largest double would make the experience infinite and every hand level up.
 TEST_F(VideoPokerLevelTest, ADealCountsItsBetTimesTheExperienceEvent) {
     const struct {
         const char* name;
@@ -149,6 +151,10 @@ TEST_F(VideoPokerLevelTest, ADealCountsItsBetTimesTheExperienceEvent) {
         {"double experience", EVENT_TYPE_DOUBLE_XP, 3600, 2.0, 10000.f},
         {"over", EVENT_TYPE_DOUBLE_XP, -1, 2.0, 5000.f},
         {"another kind", EVENT_TYPE_TURBO_COLLECT, 3600, 3.0, 5000.f},
+        {"the largest double", EVENT_TYPE_DOUBLE_XP, 3600, 1e308, 5000.f},
+        {"negative", EVENT_TYPE_DOUBLE_XP, 3600, -1.0, 5000.f},
+        {"zero", EVENT_TYPE_DOUBLE_XP, 3600, 0.0, 5000.f},
+        {"not a number", EVENT_TYPE_DOUBLE_XP, 3600, std::nan(""), 5000.f},
     };
     SpecialTimedEventManager* events = SpecialTimedEventManager::sharedManager();
     for (const auto& c : cases) {

@@ -144,10 +144,15 @@ TEST_F(SpecialTimedEventManagerTest, TheRecordsTakeTheReplysValues) {
         reply({EventJson("lv").type("EVENT_TYPE_LEVEL_UP_BONUS").with("modulo_for_level_up_spread", "0"),
                eventJson("gen", "EVENT_TYPE_GENERIC", R"("INDICATION_APPEARS_AT_STAGE_SELECT_LAYER")"),
                EventJson("bad").with("special_multiplier", "-3"), EventJson("zero").with("special_multiplier", "0"),
+               EventJson("huge").with("special_multiplier", "1e308"),
+               EventJson("levels")
+                   .type("EVENT_TYPE_LEVEL_UP_BONUS")
+                   .with("modulo_for_level_up_spread", "5")
+                   .with("special_multiplier", "1e308"),
                eventJson("all", "EVENT_TYPE_TURBO_COLLECT",
                          R"(["INDICATION_APPEARS_AT_ADVENTURE_MAP","INDICATION_APPEARS_AT_MACHINE","ELSEWHERE"])")}));
     const std::vector<SpecialTimedEvent*> events = manager()->getLoadingEvents();
-    ASSERT_EQ(ids(events), (std::vector<std::string>{"lv", "gen", "bad", "zero", "all"}));
+    ASSERT_EQ(ids(events), (std::vector<std::string>{"lv", "gen", "bad", "zero", "huge", "levels", "all"}));
 
     auto* levelup = dynamic_cast<SpecialTimedEventLevelup*>(events[0]);
     ASSERT_NE(levelup, nullptr) << "a level-up event is a SpecialTimedEventLevelup";
@@ -161,12 +166,12 @@ TEST_F(SpecialTimedEventManagerTest, TheRecordsTakeTheReplysValues) {
     EXPECT_EQ(events[1]->getIndications(), std::vector<int>{INDICATION_APPEARS_AT_STAGE_SELECT_LAYER})
         << "a single text is a list of one";
 
-    for (size_t i : {2u, 3u}) {
+    for (size_t i : {2u, 3u, 4u, 5u}) {
         SCOPED_TRACE(events[i]->getUniqueID());
-        EXPECT_DOUBLE_EQ(events[i]->getSpecialMultiplier(), 1.0) << "a multiplier at most 0 keeps 1";
+        EXPECT_DOUBLE_EQ(events[i]->getSpecialMultiplier(), 1.0) << "a multiplier outside 1 to 10 keeps 1";
     }
-    EXPECT_TRUE(logged("unusable multiplier"));
-    EXPECT_EQ(events[4]->getIndications(),
+    EXPECT_TRUE(logged("refused multiplier"));
+    EXPECT_EQ(events[6]->getIndications(),
               (std::vector<int>{INDICATION_APPEARS_AT_ADVENTURE_MAP, INDICATION_APPEARS_AT_MACHINE,
                                 INDICATION_APPEARS_AT_UNKNOWN}));
 }

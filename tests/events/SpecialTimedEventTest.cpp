@@ -110,20 +110,38 @@ TEST_F(SpecialTimedEventTest, TheLevelSpreadIsAtLeastOne) {
     }
 }
 
-TEST_F(SpecialTimedEventTest, AMultiplierMustBePositiveAndFinite) {
+// The experience and the level-up bonus take a factor of 1 to 10; the turbo collect any positive finite one.
+TEST_F(SpecialTimedEventTest, AMultiplierMustBeWithinTheRangeOfItsKind) {
     struct Case {
+        int type;
         double given;
         double kept;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    const Case cases[] = {{2.5, 2.5},          {0.5, 0.5}, {0.0, 1.0}, {-2.0, 1.0},
-                          {std::nan(""), 1.0}, {inf, 1.0}, {-inf, 1.0}};
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {EVENT_TYPE_DOUBLE_XP, 2.5, 2.5},       {EVENT_TYPE_DOUBLE_XP, 10.0, 10.0},
+        {EVENT_TYPE_DOUBLE_XP, 1.0, 1.0},       {EVENT_TYPE_DOUBLE_XP, 10.5, 1.0},
+        {EVENT_TYPE_DOUBLE_XP, 1e308, 1.0},     {EVENT_TYPE_DOUBLE_XP, 0.5, 1.0},
+        {EVENT_TYPE_DOUBLE_XP, 0.0, 1.0},       {EVENT_TYPE_DOUBLE_XP, -1.0, 1.0},
+        {EVENT_TYPE_DOUBLE_XP, nan, 1.0},       {EVENT_TYPE_DOUBLE_XP, inf, 1.0},
+        {EVENT_TYPE_LEVEL_UP_BONUS, 3.0, 3.0},  {EVENT_TYPE_LEVEL_UP_BONUS, 1e308, 1.0},
+        {EVENT_TYPE_LEVEL_UP_BONUS, -1.0, 1.0}, {EVENT_TYPE_TURBO_COLLECT, 0.5, 0.5},
+        {EVENT_TYPE_TURBO_COLLECT, 0.0, 1.0},   {EVENT_TYPE_TURBO_COLLECT, -2.0, 1.0},
+        {EVENT_TYPE_TURBO_COLLECT, nan, 1.0},   {EVENT_TYPE_TURBO_COLLECT, -inf, 1.0},
+    };
     for (const Case& c : cases) {
-        qx::RefPtr<SpecialTimedEvent> event = make(60.f, 1.f);
+        SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.given));
+        qx::RefPtr<SpecialTimedEvent> event = make(60.f, 1.f, c.type);
+        const size_t refusals = logCount("refused multiplier");
         event->setSpecialMultiplier(c.given);
-        EXPECT_DOUBLE_EQ(event->getSpecialMultiplier(), c.kept) << c.given;
+        EXPECT_DOUBLE_EQ(event->getSpecialMultiplier(), c.kept);
+        EXPECT_EQ(logCount("refused multiplier") - refusals, c.kept == c.given ? 0u : 1u);
     }
-    EXPECT_TRUE(logged("unusable multiplier"));
+    // A calendar event made with an unusable multiplier is not trusted at its use either.
+    qx::RefPtr<SpecialTimedEvent> calendar(SpecialTimedEvent::create("e", "", 0, {}, EVENT_TYPE_DOUBLE_XP, 1e308));
+    EXPECT_DOUBLE_EQ(calendar->usableMultiplier("Test::use"), 1.0);
+    EXPECT_TRUE(logged("Test::use - unusable event multiplier"));
 }
 
 TEST_F(SpecialTimedEventTest, PicturesBecomeSpritesOnlyWhenPresent) {

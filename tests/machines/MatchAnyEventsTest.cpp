@@ -2,10 +2,12 @@
 // several events, its end with the events) and its jackpot header (the slide, the 7 s close after an opening,
 // a double tap, the close at a spin's start).
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "base/WallClock.h"
+#include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
 #include "machines/GridMachineFixture.h"
 #include "menus/MenuItem.h"
@@ -58,6 +60,38 @@ protected:
     }
     gridtest::BetMatchMachine* machine = nullptr;
 };
+
+// A spin counts its total bet towards the level times the running double-experience event's multiplier, one of
+// 1 to 10: the largest double would make the experience infinite and every spin level up.
+TEST_F(MatchAnyEventsTest, ASpinCountsItsBetTimesAnExperienceMultiplierOfOneToTen) {
+    const struct {
+        const char* name;
+        double multiplier;
+        double expected;
+    } cases[] = {
+        {"double", 2.0, 2.0}, {"the largest double", 1e308, 1.0},  {"negative", -1.0, 1.0},
+        {"zero", 0.0, 1.0},   {"not a number", std::nan(""), 1.0},
+    };
+    SpecialTimedEventManager* events = SpecialTimedEventManager::sharedManager();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_nLevel = 100;
+        machine = openMatch();
+        ASSERT_NE(machine, nullptr);
+        machine->setVisualMode(false);
+        events->removeAllEvents();
+        events->addEvent(
+            SpecialTimedEvent::create(c.name, "", qx::WallClock::now() + 3600, {}, EVENT_TYPE_DOUBLE_XP, c.multiplier));
+        g_rSumTotalBet = 0.0;
+        machine->simulateSpin();
+        events->removeAllEvents();
+        EXPECT_TRUE(std::isfinite(g_rSumTotalBet));
+        EXPECT_GT(machine->getTotalBet(), 0.0);
+        EXPECT_DOUBLE_EQ(g_rSumTotalBet, machine->getTotalBet() * c.expected);
+        machine->removeFromParentAndCleanup(true);
+        machine = nullptr;
+    }
+}
 
 // Each tick of a cycle: the time for five, the name from the 6th to the 9th, the time again to the 17th, after
 // which the next event of the queue follows (the first again after the last); a single event starts its cycle

@@ -120,7 +120,7 @@ TEST_F(LevelProgressTest, BetsFillTheBarAndAFullBarWaitsForTheEndOfTheSpin) {
 }
 
 // A spin's bet goes into the bar when the spin starts, times the running double-experience event's multiplier
-// (other events, an event that is over or an unusable multiplier count once), and the level is saved.
+// (other events, an event that is over or a multiplier outside 1 to 10 count once), and the level is saved.
 TEST_F(LevelProgressTest, EverySpinAddsItsBetTimesTheExperienceEvent) {
     const double nan = std::nan("");
     const struct {
@@ -135,8 +135,12 @@ TEST_F(LevelProgressTest, EverySpinAddsItsBetTimesTheExperienceEvent) {
         {"one and a half", EVENT_TYPE_DOUBLE_XP, 3600, 1.5, 1.5},
         {"over", EVENT_TYPE_DOUBLE_XP, -1, 2.0, 1.0},
         {"another kind", EVENT_TYPE_TURBO_COLLECT, 3600, 3.0, 1.0},
-        {"negative", EVENT_TYPE_DOUBLE_XP, 3600, -2.0, 1.0},
+        {"negative", EVENT_TYPE_DOUBLE_XP, 3600, -1.0, 1.0},
+        {"zero", EVENT_TYPE_DOUBLE_XP, 3600, 0.0, 1.0},
         {"not a number", EVENT_TYPE_DOUBLE_XP, 3600, nan, 1.0},
+        {"ten", EVENT_TYPE_DOUBLE_XP, 3600, 10.0, 10.0},
+        {"past ten", EVENT_TYPE_DOUBLE_XP, 3600, 10.5, 1.0},
+        {"the largest double", EVENT_TYPE_DOUBLE_XP, 3600, 1e308, 1.0},
     };
     SpecialTimedEventManager* events = SpecialTimedEventManager::sharedManager();
     for (const auto& c : cases) {
@@ -154,6 +158,7 @@ TEST_F(LevelProgressTest, EverySpinAddsItsBetTimesTheExperienceEvent) {
         const int saves = stage->historySaves;
         stage->onSpinPressed();
         events->removeAllEvents();
+        EXPECT_TRUE(std::isfinite(g_rSumTotalBet));
         EXPECT_FLOAT_EQ(g_rSumTotalBet, static_cast<float>(bet * c.expected));
         EXPECT_FLOAT_EQ(AppSettings::getSumTotalBets(), g_rSumTotalBet);
         EXPECT_FLOAT_EQ(stage->getLevelProgress(), static_cast<float>(bet * c.expected / 1000000.0));
