@@ -111,7 +111,12 @@ ctest --test-dir "$ASAN_DIR" -j "$jobs" --output-on-failure --timeout 300
 phase_done "run asan (ctest)"
 prune_tree "$ASAN_DIR"
 
-qx_build "$PLAIN_DIR" quorvex_tests,quorvex_bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TEST_SHARDS=$shards
+# The release tree runs each unit-test binary as one process, its cases in a shuffled order: a case that
+# passes only after (or before) another one fails here. The seed changes from run to run and is printed; the
+# same order comes back with QX_TEST_SEED=<seed> scripts/test.sh, or for one binary with
+# ./test_<folder> --gtest_shuffle --gtest_random_seed=<seed>.
+qx_build "$PLAIN_DIR" quorvex_tests,quorvex_bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TEST_SHARDS=1
+shuffle_seed="${QX_TEST_SEED:-$((RANDOM % 99999 + 1))}"
 phase_done "build release (tests, benchmarks)"
 # The benchmarks run once each beside the tests (a hang, a crash or an error fails; no speed is checked, so
 # the load of the tests changes nothing): mostly one core for about half a minute.
@@ -119,8 +124,12 @@ bench_log="$PLAIN_DIR/benchmarks-once.txt"
 setsid timeout 600 "$PLAIN_DIR/quorvex_bench" --benchmark_min_time=0.01 >"$bench_log" 2>&1 &
 bench_pid=$!
 background_groups+=("$bench_pid")
-echo "== unit tests and the tests that need a plain build (release, debug tools off)"
-ctest --test-dir "$PLAIN_DIR" -j "$jobs" --output-on-failure --timeout 300
+echo "== unit tests (each binary in one shuffled order, seed $shuffle_seed) and the tests that need a plain build (release, debug tools off)"
+if ! GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$shuffle_seed" ctest --test-dir "$PLAIN_DIR" -j "$jobs" --output-on-failure \
+  --timeout 300; then
+  echo "== the release tests failed with the cases shuffled by seed $shuffle_seed (QX_TEST_SEED=$shuffle_seed replays it)"
+  exit 1
+fi
 phase_done "run release (ctest)"
 echo "== benchmarks, each once and briefly (run beside the tests above)"
 background_wait "the benchmarks' run" "$bench_pid" "$bench_log"
