@@ -1,5 +1,6 @@
 #include "data/OutsideNumber.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <limits>
@@ -58,4 +59,24 @@ int64_t OutsideNumber::nonNegative(int64_t value, const char* source) {
     if (value >= 0) return value;
     SmartLogger::log("OutsideNumber::nonNegative - %" PRId64 " from %s counts as 0", value, source);
     return 0;
+}
+
+bool OutsideNumber::wholeOfText(std::string_view text, int64_t& out) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+    if (error != std::errc() || stop != end) return false;
+    out = value;
+    return true;
+}
+
+bool OutsideNumber::numberOfText(std::string_view text, double& out) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    // from_chars reads no leading plus and no blanks, knows no locale, and answers an error for a value
+    // beyond the double range; "inf" and "nan" read but are not finite.
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) return false;
+    out = value;
+    return true;
 }

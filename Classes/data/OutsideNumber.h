@@ -10,9 +10,13 @@
 //  - saturatingAdd adds two counts without wrapping;
 //  - nonNegative keeps an amount or a count from taking anything away (logged with its source);
 //  - accepts: the check of a whole number the Java half hands over (an amount, a count, a duration), which
-//    logs "<where> - refused <key> <value>" for one outside its range.
+//    logs "<where> - refused <key> <value>" for one outside its range;
+//  - wholeOfText / numberOfText: a number written as a text (a reply member, a stored text), taken only when
+//    the text is that one number as a whole: "1e+308" is no whole number and "12 coins" no number at all,
+//    where strtoll and atoi would read 1 and 12.
 
 #include <cstdint>
+#include <string_view>
 
 class OutsideNumber {
 public:
@@ -31,4 +35,9 @@ public:
 
     // Whether value is within [lo, hi]; the refusal of one that is not is logged.
     static bool accepts(int64_t value, int64_t lo, int64_t hi, const char* where, const char* key);
+
+    // A text of decimal digits with an optional leading minus, nothing before or after, that fits 64 bits.
+    static bool wholeOfText(std::string_view text, int64_t& out);
+    // A text that is one finite number as a whole (a fraction and an exponent allowed), nothing before or after.
+    static bool numberOfText(std::string_view text, double& out);
 };

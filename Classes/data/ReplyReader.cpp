@@ -122,12 +122,26 @@ bool ReplyReader::readWhole(const rapidjson::Value& object, const char* key, int
     return has(object, key) && readWhole(object[key], lo, hi, out);
 }
 
+bool ReplyReader::readWholeOrText(const rapidjson::Value& value, int64_t lo, int64_t hi, int64_t& out) {
+    if (!value.IsString()) return readWhole(value, lo, hi, out);
+    int64_t number = 0;
+    if (!OutsideNumber::wholeOfText({value.GetString(), value.GetStringLength()}, number) || number < lo || number > hi)
+        return false;
+    out = number;
+    return true;
+}
+
 void ReplyReader::refuse(const char* where, const char* key) {
     SmartLogger::log("%s - refused %s", where ? where : "ReplyReader", key ? key : "a value");
 }
 
 bool ReplyReader::readAmount(const rapidjson::Value& object, const char* key, int64_t& out, const char* where) {
     return checked(readWhole(object, key, int64_t{0}, kMaxAmount, out), object, key, where);
+}
+
+bool ReplyReader::readAmountOrText(const rapidjson::Value& object, const char* key, int64_t& out, const char* where) {
+    const bool taken = has(object, key) && readWholeOrText(object[key], int64_t{0}, kMaxAmount, out);
+    return checked(taken, object, key, where);
 }
 
 bool ReplyReader::readCount(const rapidjson::Value& object, const char* key, int& out, const char* where) {

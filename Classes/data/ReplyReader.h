@@ -22,6 +22,8 @@
 //    an amount, a factor, a price or a count from a reply (see data/OutsideNumber.h).
 //  - readWhole: a whole number (no fraction, no exponent) within [lo, hi]; for a member or, without a key,
 //    for a value itself (an element of a list).
+//  - readWholeOrText: a whole number given as an integer or as a text of one (OutsideNumber::wholeOfText:
+//    "1e+308" and "2.5e3" are no whole number) within [lo, hi], for the replies that send numbers as texts.
 //  - the typed readers below: the kinds of number replies carry, each with the range a sound reply keeps to.
 //    Given the handler's name, one that finds its member present but unsound logs
 //    "<where> - refused <key>"; a missing member is left to the caller (often it is optional).
@@ -66,6 +68,7 @@ public:
     static bool readWhole(const rapidjson::Value& object, const char* key, int lo, int hi, int& out);
     static bool readWhole(const rapidjson::Value& value, int64_t lo, int64_t hi, int64_t& out);
     static bool readWhole(const rapidjson::Value& value, int lo, int hi, int& out);
+    static bool readWholeOrText(const rapidjson::Value& value, int64_t lo, int64_t hi, int64_t& out);
     static bool has(const rapidjson::Value& object, const char* key);
 
     // Coins, a prize, a grant: what the wallet can hold (AppSettings::kMaxWalletAmount).
@@ -80,6 +83,9 @@ public:
     static constexpr int64_t kMaxSeconds = int64_t{10} * 365 * 24 * 3600;
 
     static bool readAmount(const rapidjson::Value& object, const char* key, int64_t& out, const char* where = nullptr);
+    // An amount given as an integer or as a text of one.
+    static bool readAmountOrText(const rapidjson::Value& object, const char* key, int64_t& out,
+                                 const char* where = nullptr);
     static bool readCount(const rapidjson::Value& object, const char* key, int& out, const char* where = nullptr);
     static bool readFactor(const rapidjson::Value& object, const char* key, double& out, const char* where = nullptr);
     static bool readPrice(const rapidjson::Value& object, const char* key, int64_t& out, const char* where = nullptr);

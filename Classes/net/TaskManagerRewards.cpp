@@ -10,7 +10,6 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <sstream>
 
@@ -37,20 +36,22 @@ namespace {
 
 constexpr int kVipUnlockLevel = 250;
 
-// The leading decimal number of a text (after blanks, with a sign), 0 without one; held within 64 bits.
-long long leadingNumber(const char* text) {
-    return std::strtoll(text, nullptr, 10);
+// An amount given as an integer or as a text of one, within the wallet's range. A member of another kind (a
+// flag, a list) is passed over and leaves the amount alone; a number or a text that is no sound amount (a
+// fraction, 1e+308, "2.5e3", "-50") is false, its refusal logged with the handler's name.
+bool readGiftAmount(const rapidjson::Value& reply, const char* key, int64_t& amount, const char* where) {
+    auto member = reply.FindMember(key);
+    if (member == reply.MemberEnd() || !(member->value.IsNumber() || member->value.IsString())) return true;
+    return ReplyReader::readAmountOrText(reply, key, amount, where);
 }
 
-// An integer that fits 64 bits, or a text's leading number; any other type leaves the amount alone.
-void readGiftAmount(const rapidjson::Value& reply, const char* key, int64_t& amount) {
-    auto member = reply.FindMember(key);
-    if (member == reply.MemberEnd()) return;
-    if (ReplyReader::readInt64(reply, key, amount)) {
-        return;
-    } else if (member->value.IsString()) {
-        amount = leadingNumber(member->value.GetString());
-    }
+// Levels only as a text of a whole count; a member of another kind counts as none.
+bool readGiftLevels(const rapidjson::Value& reply, int64_t& levels, const char* where) {
+    auto member = reply.FindMember("levelsgift");
+    if (member == reply.MemberEnd() || !member->value.IsString()) return true;
+    if (ReplyReader::readWholeOrText(member->value, 0, ReplyReader::kMaxCount, levels)) return true;
+    ReplyReader::refuse(where, "levelsgift");
+    return false;
 }
 
 // Experience only as a number written with a fraction or exponent; false for one that is not finite or is
@@ -112,33 +113,32 @@ void clearWhenNothingPending() {
     if (g_CoinGiftValue == 0 && g_GemGiftValue == 0 && g_BlackDiamondsGiftValue == 0) g_fSpecialGift = false;
 }
 
-// A gift must be something to give: amounts in the wallet's range and, for the special gift, no negative
-// levels and experience of at least 0. A granting reply with anything else (a gift of -50000, or of
-// 2^53 + 1 coins, which a double cannot hold) is refused whole: nothing pending changes.
-bool giftInRange(const rapidjson::Value& reply, const char* handler, bool withLevelsAndExperience) {
-    int64_t coins = 0, gems = 0, blackDiamonds = 0;
-    readGiftAmount(reply, "coinsgift", coins);
-    readGiftAmount(reply, "gemsgift", gems);
-    readGiftAmount(reply, "blackdiamondsgift", blackDiamonds);
-    long long levels = 0;
+// A gift must be something to give: amounts in the wallet's range, given as whole numbers or texts of them,
+// and, for the special gift, a whole count of levels and experience of at least 0. A granting reply with
+// anything else (a gift of -50000, of 2^53 + 1 coins, which a double cannot hold, or of 1e+308) is refused
+// whole: nothing pending changes. On true the amounts, levels and experience are those of the reply.
+struct GiftAmounts {
+    int64_t coins = 0;
+    int64_t gems = 0;
+    int64_t blackDiamonds = 0;
+    int64_t levels = 0;
     double experience = 0.0;
-    bool experienceSound = true;
+};
+
+bool readGift(const rapidjson::Value& reply, const char* handler, bool withLevelsAndExperience, GiftAmounts& gift) {
+    const std::string where = std::string("TaskManager::") + handler;
+    gift.coins = g_CoinGiftValue;
+    gift.gems = g_GemGiftValue;
+    gift.blackDiamonds = g_BlackDiamondsGiftValue;
+    bool sound = readGiftAmount(reply, "coinsgift", gift.coins, where.c_str());
+    sound = readGiftAmount(reply, "gemsgift", gift.gems, where.c_str()) && sound;
+    sound = readGiftAmount(reply, "blackdiamondsgift", gift.blackDiamonds, where.c_str()) && sound;
     if (withLevelsAndExperience) {
-        auto levelsMember = reply.FindMember("levelsgift");
-        if (levelsMember != reply.MemberEnd() && levelsMember->value.IsString()) {
-            levels = leadingNumber(levelsMember->value.GetString());
-        }
-        experienceSound = readGiftExperience(reply, experience);
+        sound = readGiftLevels(reply, gift.levels, where.c_str()) && sound;
+        sound = readGiftExperience(reply, gift.experience) && sound;
     }
-    if (AppSettings::isSoundWalletAmount(coins) && AppSettings::isSoundWalletAmount(gems) &&
-        AppSettings::isSoundWalletAmount(blackDiamonds) && levels >= 0 && experienceSound) {
-        return true;
-    }
-    SmartLogger::log(
-        "TaskManager::%s - gift out of range (coins %lld, gems %lld, black diamonds %lld, levels %lld, experience "
-        "%g): refused",
-        handler, static_cast<long long>(coins), static_cast<long long>(gems), static_cast<long long>(blackDiamonds),
-        levels, experience);
+    if (sound) return true;
+    SmartLogger::log("%s - gift out of range: refused", where.c_str());
     return false;
 }
 
@@ -157,18 +157,13 @@ void TaskManager::responseSpecialGift(qx::Ref* reply) {
         g_fSpecialGift = false;
         return;
     }
-    if (!giftInRange(document, "responseSpecialGift", true)) return;
-    readGiftAmount(document, "coinsgift", g_CoinGiftValue);
-    readGiftAmount(document, "gemsgift", g_GemGiftValue);
-    readGiftAmount(document, "blackdiamondsgift", g_BlackDiamondsGiftValue);
-    // Levels only as a text.
-    double experience = 0.0;
-    readGiftExperience(document, experience);
-    long long levels = 0;
-    auto levelsMember = document.FindMember("levelsgift");
-    if (levelsMember != document.MemberEnd() && levelsMember->value.IsString()) {
-        levels = leadingNumber(levelsMember->value.GetString());
-    }
+    GiftAmounts gift;
+    if (!readGift(document, "responseSpecialGift", true, gift)) return;
+    g_CoinGiftValue = gift.coins;
+    g_GemGiftValue = gift.gems;
+    g_BlackDiamondsGiftValue = gift.blackDiamonds;
+    double experience = gift.experience;
+    const long long levels = gift.levels;
     if (head.hasText) {
         if (GameConstants* constants = GameConstants::sharedGameConstants())
             constants->setSpecialGift(head.text.c_str());
@@ -226,11 +221,12 @@ void TaskManager::validateDeepLinkGiftResponse(qx::Ref* reply) {
     GiftHead head;
     if (!readGiftHead(document, "validateDeepLinkGiftResponse", head)) return;
     const bool granted = head.isGift && head.status == "success";
-    if (granted && !giftInRange(document, "validateDeepLinkGiftResponse", false)) return;
+    GiftAmounts gift;
+    if (granted && !readGift(document, "validateDeepLinkGiftResponse", false, gift)) return;
     if (granted) {
-        readGiftAmount(document, "coinsgift", g_CoinGiftValue);
-        readGiftAmount(document, "gemsgift", g_GemGiftValue);
-        readGiftAmount(document, "blackdiamondsgift", g_BlackDiamondsGiftValue);
+        g_CoinGiftValue = gift.coins;
+        g_GemGiftValue = gift.gems;
+        g_BlackDiamondsGiftValue = gift.blackDiamonds;
         if (head.hasText) {
             if (GameConstants* constants = GameConstants::sharedGameConstants()) {
                 constants->setSpecialGift(head.text.c_str());

@@ -297,10 +297,10 @@ TEST_F(TimedRewardsTest, SpecialGiftReplies) {
     EXPECT_EQ(events("SPECIAL_GIFT")[0].field("parameters"),
               R"({"level_gift":0,"spending_gift":0,"coins_gift":5000,"gems_gift":0,"blackdiamonds_gift":0})");
 
-    // Amounts as texts count by their leading number, fractions are ignored; experience only as a
+    // Amounts as texts of whole numbers count, an amount the reply does not name stays; experience only as a
     // fraction, levels only as a text.
     g_nLevel = 248;
-    specialGift(R"({"isgift":true,"status":"success","coinsgift":1.5,"gemsgift":"70 gems",
+    specialGift(R"({"isgift":true,"status":"success","gemsgift":"70",
                     "totalspendinggift":100.5,"levelsgift":"3"})");
     EXPECT_EQ(g_CoinGiftValue, 5000);
     EXPECT_EQ(g_GemGiftValue, 70);
@@ -311,6 +311,15 @@ TEST_F(TimedRewardsTest, SpecialGiftReplies) {
     specialGift(R"({"isgift":true,"status":"success","totalspendinggift":100,"levelsgift":3})");
     EXPECT_FLOAT_EQ(g_rSumTotalBet, 100.5f);
     EXPECT_EQ(g_nLevel, 251);
+    // A fraction, or a text that is no whole number, refuses the gift whole.
+    for (const char* body : {R"({"isgift":true,"status":"success","coinsgift":1.5,"levelsgift":"3"})",
+                             R"({"isgift":true,"status":"success","gemsgift":"70 gems","levelsgift":"3"})"}) {
+        SCOPED_TRACE(body);
+        specialGift(body);
+        EXPECT_EQ(g_CoinGiftValue, 5000);
+        EXPECT_EQ(g_GemGiftValue, 70);
+        EXPECT_EQ(g_nLevel, 251);
+    }
 
     // Levels alone: raised, but no popup.
     g_CoinGiftValue = 0;

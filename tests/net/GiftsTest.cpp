@@ -51,24 +51,33 @@ TEST_F(GiftsTest, AmountFormsAndThePopup) {
     struct Case {
         const char* member;
         int64_t expected;
+        bool refused = false;
     };
-    // The earlier amount is 7; a form that cannot be read leaves it.
+    // The earlier amount is 7. A member of another kind leaves it; a number or a text that is no whole amount
+    // refuses the reply whole, with its line: a text passes the same reader as a number.
     const Case cases[] = {
         {R"("250")", 250},
-        {R"(" 40 coins")", 40},
-        {R"("coins")", 0},
         {"9007199254740992", 9007199254740992},
-        {"18446744073709551615", 7},
-        {"2.5", 7},
         {"true", 7},
         {"null", 7},
+        {R"(" 40 coins")", 7, true},
+        {R"("coins")", 7, true},
+        {R"("1e+308")", 7, true},
+        {R"("2.5e3")", 7, true},
+        {"18446744073709551615", 7, true},
+        {"2.5", 7, true},
+        {"1e+308", 7, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member);
         g_BlackDiamondsGiftValue = 7;
+        g_fSpecialGift = false;
+        const size_t refusals = logCount("TaskManager::responseSpecialGift - refused blackdiamondsgift");
         specialGift(std::string(R"({"isgift":true,"status":"success","blackdiamondsgift":)") + c.member + "}");
         EXPECT_EQ(g_BlackDiamondsGiftValue, c.expected);
-        EXPECT_EQ(g_fSpecialGift, c.expected != 0);
+        EXPECT_EQ(g_fSpecialGift, !c.refused);
+        EXPECT_EQ(logCount("TaskManager::responseSpecialGift - refused blackdiamondsgift") - refusals,
+                  c.refused ? 1u : 0u);
     }
     // "success" is the whole status, not a part of it.
     g_fSpecialGift = true;
@@ -77,8 +86,9 @@ TEST_F(GiftsTest, AmountFormsAndThePopup) {
     EXPECT_FALSE(g_fSpecialGift);
 }
 
-// A granting reply with an amount below 0 or beyond what a double holds exactly, negative levels or negative
-// experience is refused whole: the pending gift, its text, the level and the experience stay as they were.
+// A granting reply with an amount below 0, beyond what a double holds exactly or not a whole number (as a
+// number or as a text), levels that are no whole count or negative experience is refused whole: the pending gift, its
+// text, the level and the experience stay as they were.
 TEST_F(GiftsTest, GiftOutOfRangeIsRefusedWhole) {
     const char* const members[] = {
         R"("coinsgift":-50000)",
@@ -87,6 +97,9 @@ TEST_F(GiftsTest, GiftOutOfRangeIsRefusedWhole) {
         R"("blackdiamondsgift":-1)",
         R"("coinsgift":10,"levelsgift":"-3")",
         R"("coinsgift":10,"totalspendinggift":-2.5)",
+        R"("coinsgift":1e+308,"gemsgift":"1e+308","blackdiamondsgift":"1e+308")",
+        R"("gemsgift":"2.5e3")",
+        R"("coinsgift":10,"levelsgift":"1e3")",
     };
     for (const char* member : members) {
         SCOPED_TRACE(member);

@@ -222,6 +222,53 @@ TEST_F(ReplyReaderTest, EachKindOfNumberIsTakenOnlyInItsRange) {
     EXPECT_EQ(element, 3);
 }
 
+// A number written as a text is taken only when the text is that number as a whole, where strtoll would read
+// "1e+308" as 1 and "2.5e3" as 2, and atoi " 40 coins" as 40.
+TEST_F(ReplyReaderTest, ANumberGivenAsTextIsTakenOnlyWhole) {
+    struct Case {
+        const char* member;
+        bool whole;   // an amount given as an integer or a text of one
+        bool number;  // OutsideNumber::numberOfText of the text
+        double value;
+    };
+    const Case cases[] = {
+        {R"("250")", true, true, 250},
+        {R"("-5")", false, true, -5},
+        {"250", true, false, 250},
+        {R"("1e+308")", false, true, 1e308},
+        {R"("2.5e3")", false, true, 2500},
+        {R"("2.5")", false, true, 2.5},
+        {R"(" 40")", false, false, 0},
+        {R"("40 coins")", false, false, 0},
+        {R"("+40")", false, false, 0},
+        {R"("")", false, false, 0},
+        {R"("nan")", false, false, 0},
+        {R"("inf")", false, false, 0},
+        {R"("1e400")", false, false, 0},
+        {R"("9007199254740993")", false, true, 9007199254740993.0},
+        {R"("99999999999999999999")", false, true, 1e20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        rapidjson::Document document;
+        ASSERT_TRUE(ReplyReader::parseObject(std::string("{\"n\":") + c.member + "}", document));
+        int64_t amount = -7;
+        const size_t refusals = logCount("Handler::reply - refused n");
+        EXPECT_EQ(ReplyReader::readAmountOrText(document, "n", amount, "Handler::reply"), c.whole);
+        EXPECT_EQ(amount, c.whole ? static_cast<int64_t>(c.value) : -7);
+        EXPECT_EQ(logCount("Handler::reply - refused n"), refusals + (c.whole ? 0u : 1u));
+        if (!document["n"].IsString()) continue;
+        double number = -7.0;
+        EXPECT_EQ(OutsideNumber::numberOfText(document["n"].GetString(), number), c.number);
+        EXPECT_EQ(number, c.number ? c.value : -7.0);
+    }
+    int64_t whole = -7;
+    EXPECT_TRUE(OutsideNumber::wholeOfText("-9223372036854775808", whole));
+    EXPECT_EQ(whole, std::numeric_limits<int64_t>::min());
+    EXPECT_FALSE(OutsideNumber::wholeOfText("9223372036854775808", whole)) << "past 64 bits";
+    EXPECT_EQ(whole, std::numeric_limits<int64_t>::min());
+}
+
 TEST_F(ReplyReaderTest, WholeCountsSaturateInsteadOfWrapping) {
     const double kInf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(OutsideNumber::toInt64(1e30), std::numeric_limits<int64_t>::max());
