@@ -6,6 +6,8 @@
 #include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "data/AppSettingsStore.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/ParseUtils.h"
@@ -174,7 +176,7 @@ void LoadingLayer::facebookLoginProcessEnd(Ref* answer) {
     stopAllActions();
     if (loginProcessEnded || connectPressed) return;
     loginProcessEnded = true;
-    facebookLoginPrize = KeyValueStore::getInstance()->getLongForKey(kLoginPrize, 0);
+    facebookLoginPrize = appsettings_store::readCheckedLong(kLoginPrize, 0, AppSettings::kMaxWalletAmount, 0);
 
     auto* dictionary = dynamic_cast<Dictionary*>(answer);
     const bool display = dictionary && ParseUtils::parseBool(dictionary, "display_facebook_login");
@@ -269,7 +271,7 @@ void LoadingLayer::goToSelectThemeScreenWithFirstExperienceFlag() {
         parameters->setObject(String::create("full"), "experienceType");
         AnalyticX::reportQXEvent("FIRST_RUN_EXPERIENCE", parameters);
     }
-    facebookLoginPrize = KeyValueStore::getInstance()->getLongForKey(kLoginPrize, 0);
+    facebookLoginPrize = appsettings_store::readCheckedLong(kLoginPrize, 0, AppSettings::kMaxWalletAmount, 0);
 
     Dictionary* handOver = Dictionary::create();
     handOver->setObject(Bool::create(true), StageSelectLayer::kFirstExperienceKey);

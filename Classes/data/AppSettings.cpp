@@ -5,7 +5,9 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cinttypes>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include "data/GameConstants.h"
 #include "data/JsonConverter.h"
 #include "data/Number.h"
+#include "data/OutsideNumber.h"
 #include "data/PlatformTools.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
@@ -201,11 +204,8 @@ bool AppSettings::storeWalletWithRecords(
 }
 
 double AppSettings::getBalance() {
-    double balance = store()->getDoubleForKey("balance", 0.0);
-    if (!std::isfinite(balance)) {
-        SmartLogger::log("AppSettings::getBalance - unusable stored balance, read as 0");
-        balance = 0.0;
-    }
+    // Finite; the wallet's own step holds it to [0, its top], with the line of that change.
+    const double balance = readCheckedDouble("balance", -DBL_MAX, DBL_MAX, 0.0);
     SmartLogger::log("===== Retrieved Balance: %.2f", balance);
     return balance;
 }
@@ -222,10 +222,13 @@ bool AppSettings::storeGems(int64_t gems) {
 }
 
 int64_t AppSettings::getGems() {
+    // Kept as a text: only a text that is a whole number of 64 bits is one ("1e+308" is none); the wallet's own
+    // step holds it to [0, its top].
     const std::string text = store()->getStringForKey("gems", "0");
-    // strtoll reads like atol (blanks, a sign, the longest run of digits) but saturates instead of
-    // overflowing on a text too long for the type.
-    return static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
+    int64_t gems = 0;
+    if (OutsideNumber::wholeOfText(text, gems)) return gems;
+    SmartLogger::log("AppSettings - refused stored gems %s, 0 used", text.c_str());
+    return 0;
 }
 
 bool AppSettings::setBlackDiamonds(int64_t count) {
@@ -248,7 +251,7 @@ bool AppSettings::setLevel(int level) {
 }
 
 int AppSettings::getLevel() {
-    return store()->getIntegerForKey("level", 1);
+    return readCheckedInt("level", 0, INT_MAX, 1);
 }
 
 void AppSettings::validateMyBalanceGlobal() {

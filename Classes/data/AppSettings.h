@@ -897,6 +897,7 @@ public:
     static int getBarSymbolsCollectedAtTheme(const std::string& tag);
     static void setBarSymbolsPrize(double prize, const std::string& tag);
     // Writes 0.0 on the first read.
+    // The pot, an amount the wallet could hold: a stored value that is none (-20000, 1e300, NaN) reads as 0.
     static double getBarSymbolsPrizeAtTheme(const std::string& tag);
     // 0 stands for the machine's default goal (250 or 1500). The goal divides the bar's fill, so a
     // negative goal is refused (logged, the previous goal kept).
@@ -912,6 +913,13 @@ public:
     // nullptr when the machine has no record yet.
     static qx::Dictionary* getSpinDataOfCurrentBarFillOfAutoRaiseMinimumBetGemBarMachine(const std::string& tag);
     static qx::Dictionary* getSpinDataOfCurrentBarFillOfAutoRaiseMinimumBetCoinBarMachine(const std::string& tag);
+    // The numbers of such a record: a whole count of spins and a finite total of at least 0 (a text of the
+    // record, a number of an earlier one); a member that is neither counts as 0, logged with `key`.
+    struct BarFillRecord {
+        int spins = 0;
+        double totalBets = 0.0;
+    };
+    static BarFillRecord readBarFillRecord(const qx::Dictionary* record, const std::string& key, bool totalAsText);
     // A 64-bit count of coins. Earlier versions kept it as a 32-bit float under the same key (which loses
     // coins past 2^24): such a value is read once, as the whole coins it holds, and stored again as a count.
     static void setChristmasSavedWins(int64_t wins);

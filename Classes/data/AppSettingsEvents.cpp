@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -180,11 +181,11 @@ Dictionary* AppSettings::getChristmas2015MatchCollectionProgress() {
     for (int item = 1; item <= kChristmas2015Items; ++item) {
         const std::string key = christmas2015ItemKey(item);
         if (!store()->keyExists(key)) return nullptr;
-        items->addObject(Integer::create(store()->getIntegerForKey(key, 0)));
+        items->addObject(Integer::create(readCheckedInt(key, 0, INT_MAX, 0)));
     }
     Dictionary* progress = Dictionary::create();
     progress->setObject(items, kCollectedItems);
-    progress->setObject(Double::create(store()->getDoubleForKey(kAggregatedTotalBet, 0.0)), kAggregatedTotalBet);
+    progress->setObject(Double::create(readCheckedDouble(kAggregatedTotalBet, 0.0, DBL_MAX, 0.0)), kAggregatedTotalBet);
     return progress;
 }
 
@@ -271,7 +272,7 @@ void AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceTotalBet
 }
 
 double AppSettings::getCollectSymbolWithMultipleVisualStatesSideExperienceTotalBetProgress(const std::string& tag) {
-    return store()->getDoubleForKey("currentTotalBetSum_" + tag, 0.0);
+    return readCheckedDouble("currentTotalBetSum_" + tag, 0.0, DBL_MAX, 0.0);
 }
 
 void AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceTotalSpinsProgress(const std::string& tag,
@@ -281,7 +282,7 @@ void AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceTotalSpi
 }
 
 int AppSettings::getCollectSymbolWithMultipleVisualStatesSideExperienceTotalSpinsProgress(const std::string& tag) {
-    return readInt("currentTotalSpinsSum_" + tag, 0);
+    return readCheckedInt("currentTotalSpinsSum_" + tag, 0, INT_MAX, 0);
 }
 
 namespace {
@@ -298,7 +299,7 @@ int AppSettings::getMultiStepStickyWildSpinCountForBarStep(const std::string& ta
         writeInt(key, 0);
         return 0;
     }
-    return readInt(key, 0);
+    return readCheckedInt(key, 0, INT_MAX, 0);
 }
 
 void AppSettings::setMultiStepStickyWildSpinCountForBarStep(const std::string& tag, int step, int count) {

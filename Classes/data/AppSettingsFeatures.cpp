@@ -4,6 +4,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -118,7 +120,7 @@ void AppSettings::setSideExperienceChallengesInfo(Dictionary* goals) {
 // ---- rewarded videos for coins ---------------------------------------------------------------------------
 
 int AppSettings::getWatchVideoForFreeCoinsWinningCoinsAmount() {
-    return readInt("watchVideoForFreeCoinsWinningCoinsAmount", 0);
+    return readCheckedInt("watchVideoForFreeCoinsWinningCoinsAmount", 0, INT_MAX, 0);
 }
 void AppSettings::setWatchVideoForFreeCoinsWinningCoinsAmount(int coins) {
     writeInt("watchVideoForFreeCoinsWinningCoinsAmount", coins);
@@ -130,25 +132,25 @@ void AppSettings::setConsecutiveAdsIncrementCoinsAmount(int coins) {
     writeInt("consecutiveAdsIncrementCoinsAmount", coins);
 }
 int AppSettings::getAccumulatedConsecutiveAdsCoinsAmount() {
-    return readInt(kAccumulatedConsecutiveAdsCoinsKey, 0);
+    return readCheckedInt(kAccumulatedConsecutiveAdsCoinsKey, 0, INT_MAX, 0);
 }
 void AppSettings::setAccumulatedConsecutiveAdsCoinsAmount(int coins) {
     writeInt(kAccumulatedConsecutiveAdsCoinsKey, coins);
 }
 int AppSettings::getWatchVideoForFreeCoinsMaxConsecutiveViews() {
-    return readInt("watchVideoForFreeCoinsMaxConsecutiveViews", 0);
+    return readCheckedInt("watchVideoForFreeCoinsMaxConsecutiveViews", 0, INT_MAX, 0);
 }
 void AppSettings::setWatchVideoForFreeCoinsMaxConsecutiveViews(int views) {
     writeInt("watchVideoForFreeCoinsMaxConsecutiveViews", views);
 }
 int AppSettings::getWatchVideoForFreeCoinsCurrentConsecutiveViews() {
-    return readInt("watchVideoForFreeCoinsCurrentConsecutiveViews", 0);
+    return readCheckedInt("watchVideoForFreeCoinsCurrentConsecutiveViews", 0, INT_MAX, 0);
 }
 void AppSettings::setWatchVideoForFreeCoinsCurrentConsecutiveViews(int views) {
     writeInt("watchVideoForFreeCoinsCurrentConsecutiveViews", views);
 }
 int AppSettings::getWatchVideoForFreeCoinsDelayInSecondsBetweenMaxConsecutiveViews() {
-    return readInt("watchVideoForFreeCoinsDelayInSecondsBetweenMaxConsecutiveViews", 0);
+    return readCheckedInt("watchVideoForFreeCoinsDelayInSecondsBetweenMaxConsecutiveViews", 0, INT_MAX, 0);
 }
 void AppSettings::setWatchVideoForFreeCoinsDelayInSecondsBetweenMaxConsecutiveViews(int seconds) {
     writeInt("watchVideoForFreeCoinsDelayInSecondsBetweenMaxConsecutiveViews", seconds);
@@ -164,7 +166,7 @@ void AppSettings::setWatchVideoForFreeCoinsNextResetDate(const std::string& date
 // ---- brick-breaker ball side experience (the tag follows the key's text directly) -----------------------
 
 int AppSettings::getNumberOfCollectedBallInDxballSideExperienceForTheme(const std::string& tag) {
-    return readInt("DXCBnum" + tag, 0);
+    return readCheckedInt("DXCBnum" + tag, 0, INT_MAX, 0);
 }
 void AppSettings::setNumberOfCollectedBallInDxballSideExperienceForTheme(const std::string& tag, int count) {
     writeInt("DXCBnum" + tag, count);
@@ -176,13 +178,13 @@ void AppSettings::setPatternIdInDxballSideExperienceForTheme(const std::string& 
     writeInt("DXpid" + tag, id);
 }
 int AppSettings::getSpinsSinceLastGameInDxballSideExperienceForTheme(const std::string& tag) {
-    return readInt("DXSpNum" + tag, 0);
+    return readCheckedInt("DXSpNum" + tag, 0, INT_MAX, 0);
 }
 void AppSettings::setSpinsSinceLastGameInDxballSideExperienceForTheme(const std::string& tag, int count) {
     writeInt("DXSpNum" + tag, count);
 }
 double AppSettings::getTotalBetsSinceLastGameInDxballSideExperienceForTheme(const std::string& tag) {
-    return store()->getDoubleForKey("DXTB" + tag, 0.0);
+    return readCheckedDouble("DXTB" + tag, 0.0, DBL_MAX, 0.0);
 }
 void AppSettings::setTotalBetsSinceLastGameInDxballSideExperienceForTheme(const std::string& tag, double amount) {
     store()->setDoubleForKey("DXTB" + tag, amount);
@@ -192,7 +194,7 @@ void AppSettings::setTotalBetsSinceLastGameInDxballSideExperienceForTheme(const 
 // ---- scratch cards -------------------------------------------------------------------------------------
 
 int AppSettings::getNumberOfCardsScratched() {
-    return readInt("numberOfCardsScratched", 0);
+    return readCheckedInt("numberOfCardsScratched", 0, INT_MAX, 0);
 }
 void AppSettings::setNumberOfCardsScratched(int count) {
     writeInt("numberOfCardsScratched", count);
@@ -249,17 +251,14 @@ void AppSettings::setDidTryToCollectValentineItem(const std::string& item, bool 
     writeBool("didTryToCollectValentineItem" + item, tried);
 }
 int AppSettings::getHeartsCollected() {
-    return readInt("heartsCollected", 0);
+    return readCheckedInt("heartsCollected", 0, INT_MAX, 0);
 }
 void AppSettings::setHeartsCollected(int hearts) {
     writeInt("heartsCollected", hearts);
 }
 
 int AppSettings::getHeartsGoal() {
-    const int goal = readInt("heartsGoal", 0);
-    if (goal < 0) {
-        SmartLogger::log("AppSettings::getHeartsGoal - stored goal %d unusable, %d used", goal, kDefaultHeartsGoal);
-    }
+    const int goal = readCheckedInt("heartsGoal", 0, INT_MAX, 0);
     return goal <= 0 ? kDefaultHeartsGoal : goal;
 }
 
@@ -267,7 +266,7 @@ void AppSettings::setHeartsGoal(int hearts) {
     writeInt("heartsGoal", hearts);
 }
 int AppSettings::getHauntedGhostsCount() {
-    return readInt("hauntedGhostsCount", 0);
+    return readCheckedInt("hauntedGhostsCount", 0, INT_MAX, 0);
 }
 void AppSettings::setHauntedGhostsCount(int ghosts) {
     writeInt("hauntedGhostsCount", ghosts);
@@ -301,7 +300,7 @@ void AppSettings::setFirefighterLevel(int level) {
     writeInt("firefighterLevel", level);
 }
 int AppSettings::getFirefighterNumOfSpins() {
-    return readInt("firefighterNumofspins", 0);
+    return readCheckedInt("firefighterNumofspins", 0, INT_MAX, 0);
 }
 void AppSettings::setFirefighterNumOfSpins(int spins) {
     writeInt("firefighterNumofspins", spins);
@@ -332,13 +331,15 @@ void AppSettings::setChristmasProductionCurrentGift(int gift) {
     writeInt("ChristmasWorkshopCurrentGift", gift);
 }
 int AppSettings::getChristmasProductionNumberOfSpinsNeededForNextStage() {
-    return readInt("ChristmasWorkshopSpinsNeededForNextStage", -1);
+    return readCheckedInt("ChristmasWorkshopSpinsNeededForNextStage", -1, INT_MAX, -1);
 }
 void AppSettings::setChristmasProductionNumberOfSpinsNeededForNextStage(int spins) {
     writeInt("ChristmasWorkshopSpinsNeededForNextStage", spins);
 }
 int AppSettings::getNumberOfChristmasGifts() {
-    return readInt("christmasGiftCount", 5);
+    // 5 for a player who never had any; a damaged count (below 0) is none, never the first five again.
+    if (!store()->keyExists("christmasGiftCount")) return 5;
+    return readCheckedInt("christmasGiftCount", 0, INT_MAX, 0);
 }
 void AppSettings::setNumberOfChristmasGifts(int gifts) {
     writeInt("christmasGiftCount", gifts);

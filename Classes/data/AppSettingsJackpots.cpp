@@ -6,11 +6,10 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <cerrno>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -18,7 +17,7 @@
 #include "data/AppSettings.h"
 #include "data/AppSettingsStore.h"
 #include "data/Dictionary.h"
-#include "data/Number.h"
+#include "data/OutsideNumber.h"
 #include "data/ParseUtils.h"
 #include "data/ReplyReader.h"
 #include "data/SmartLogger.h"
@@ -97,8 +96,9 @@ double defaultOf(PROGRESSIVE_JACKPOT_TYPE type, Tier tier) {
     return tierOf(type == PROGRESSIVE_JACKPOT_HIGH_ROLLER ? kHighRollerDefaults : kLowRollerDefaults, tier);
 }
 
-// The number at `path` (one or two member names) of the JSON object stored under `key` into `value`; false,
-// `value` untouched and logged with what stands in (`instead`), when the text or the member cannot be read.
+// The amount at `path` (one or two member names) of the JSON object stored under `key` into `value`; false,
+// `value` untouched and logged with what stands in (`instead`), when the text or the member cannot be read or
+// the member is no amount the wallet could hold (a restored backup or a damaged row is outside input too).
 // The caller tests whether the key exists.
 bool readStoredAmount(const char* key, const char* outer, const char* member, const char* instead, double& value) {
     const std::string text = store()->getStringForKey(key, "");
@@ -116,8 +116,8 @@ bool readStoredAmount(const char* key, const char* outer, const char* member, co
         }
         object = &found->value;
     }
-    if (!ReplyReader::readNumber(*object, member, -DBL_MAX, DBL_MAX, value)) {
-        SmartLogger::log("AppSettings - %s has no number %s, %s", key, member, instead);
+    if (!ReplyReader::readNumber(*object, member, 0.0, static_cast<double>(AppSettings::kMaxWalletAmount), value)) {
+        SmartLogger::log("AppSettings - %s has no amount %s, %s", key, member, instead);
         return false;
     }
     return true;
@@ -209,41 +209,26 @@ int defaultBarGoal(const std::string& tag) {
 
 // ---- spin records of the bars that raise the minimum bet ----------------------------------------------
 
-struct BarFillRecord {
-    int spins = 0;
-    double totalBets = 0.0;
-};
+}  // namespace
 
 // The record's numbers; a member of the wrong kind counts as 0 (logged), so a bad record restarts the
 // count rather than stopping the machine.
-BarFillRecord readRecord(Dictionary* record, bool totalAsText, const std::string& key) {
+AppSettings::BarFillRecord AppSettings::readBarFillRecord(const Dictionary* record, const std::string& key,
+                                                          bool totalAsText) {
     BarFillRecord result;
     if (!record) return result;
-    Ref* spins = record->objectForKey("spins");
-    if (!ParseUtils::readCount(spins, result.spins)) {
+    if (!ParseUtils::readCount(record->objectForKey("spins"), result.spins)) {
         SmartLogger::log("AppSettings - %s has no spin count", key.c_str());
     }
     Ref* total = record->objectForKey("totalBets");
-    auto* text = dynamic_cast<qx::String*>(total);
-    auto* number = dynamic_cast<Number*>(total);
-    if (totalAsText && text) {
-        const std::string digits = text->getString();
-        char* end = nullptr;
-        errno = 0;
-        const double value = std::strtod(digits.c_str(), &end);
-        if (end == digits.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value)) {
-            SmartLogger::log("AppSettings - %s holds an unreadable total %s", key.c_str(), digits.c_str());
-        } else {
-            result.totalBets = value;
-        }
-    } else if (!totalAsText && number) {
-        if (!ParseUtils::readNumber(number, -DBL_MAX, DBL_MAX, result.totalBets))
-            SmartLogger::log("AppSettings - %s holds a total of bets that is no finite number", key.c_str());
-    } else {
-        SmartLogger::log("AppSettings - %s has no total of bets", key.c_str());
+    const bool ofItsKind = totalAsText == (dynamic_cast<qx::String*>(total) != nullptr);
+    if (!ofItsKind || !ParseUtils::readNumber(total, 0.0, DBL_MAX, result.totalBets)) {
+        SmartLogger::log("AppSettings - %s has no usable total of bets", key.c_str());
     }
     return result;
 }
+
+namespace {
 
 void writeRecord(const std::string& key, int spins, const std::string& totalBets) {
     Dictionary* record = Dictionary::create();
@@ -261,16 +246,16 @@ std::string formatTotal(const char* format, double total) {
 void recordSpin(const std::string& earlierKey, const std::string& tag, double bet, const char* totalFormat) {
     const std::string currentKey = earlierKey + "_string" + tag;
     const std::string oldKey = earlierKey + tag;
-    BarFillRecord record;
+    AppSettings::BarFillRecord record;
     if (store()->keyExists(currentKey) || !store()->keyExists(oldKey)) {
         if (Dictionary* stored = AppSettings::getDictionaryForKey(currentKey)) {
-            record = readRecord(stored, true, currentKey);
+            record = AppSettings::readBarFillRecord(stored, currentKey, true);
             SmartLogger::log("$$$ oldData[spins]: %d, oldData[totalBets]: %f", record.spins, record.totalBets);
         }
     } else {
-        record = readRecord(AppSettings::getDictionaryForKey(oldKey), false, oldKey);
+        record = AppSettings::readBarFillRecord(AppSettings::getDictionaryForKey(oldKey), oldKey, false);
     }
-    record.spins += 1;
+    record.spins = OutsideNumber::saturatingAdd(record.spins, 1);
     record.totalBets += bet;
     SmartLogger::log("new totalBets : %lf, new spins: %d", record.totalBets, record.spins);
     writeRecord(currentKey, record.spins, formatTotal(totalFormat, record.totalBets));
@@ -292,8 +277,9 @@ float AppSettings::getJackpotInterval() {
 }
 
 float AppSettings::getJackpot() {
-    const float jackpot = store()->getFloatForKey("Jackpot", kJackpotFloor);
-    return jackpot < kJackpotFloor || std::isnan(jackpot) ? kJackpotFloor : jackpot;
+    // Below the floor it shows the floor; NaN, infinity or more than a wallet holds is refused.
+    const double jackpot = readCheckedDouble("Jackpot", -FLT_MAX, static_cast<double>(kMaxWalletAmount), kJackpotFloor);
+    return jackpot < kJackpotFloor ? kJackpotFloor : static_cast<float>(jackpot);
 }
 
 void AppSettings::setJackpot(float jackpot) {
@@ -422,10 +408,6 @@ bool AppSettings::readRainbowJackpotSavedWinAmount(const std::string& member, do
     // NaN marks what the reader could not take (it has logged why): JSON holds no NaN of its own.
     const double stored = storedAmount(kRainbowKey, nullptr, member.c_str(), std::nan(""));
     if (std::isnan(stored)) return false;
-    if (stored < 0.0) {
-        SmartLogger::log("AppSettings::readRainbowJackpotSavedWinAmount - %s is negative (%f)", member.c_str(), stored);
-        return false;
-    }
     amount = stored;
     return true;
 }
@@ -438,10 +420,9 @@ void AppSettings::setInstantJackpotWinAmountForSymbolCount(double amount, int co
 }
 
 double AppSettings::getInstantJackpotWinAmountForSymbolCount(int count) {
-    const std::string key = instantJackpotKey(count);
-    if (store()->keyExists(key)) return store()->getDoubleForKey(key, 0.0);
     auto seed = instantJackpotSeeds().find(count);
-    return seed == instantJackpotSeeds().end() ? 0.0 : seed->second;
+    const double fallback = seed == instantJackpotSeeds().end() ? 0.0 : seed->second;
+    return readCheckedDouble(instantJackpotKey(count), 0.0, static_cast<double>(kMaxWalletAmount), fallback);
 }
 
 void AppSettings::resetInstantJackpotWinAmountForSymbolCount(int count) {
@@ -455,7 +436,7 @@ void AppSettings::setJackpotTooltipShown(int times) {
 }
 
 int AppSettings::getJackpotTooltipShown() {
-    return readInt("jackpotTooltipShown", 0);
+    return readCheckedInt("jackpotTooltipShown", 0, INT_MAX, 0);
 }
 
 // ---- bar machines -------------------------------------------------------------------------------------------
@@ -465,7 +446,7 @@ void AppSettings::setBarSybolsCollected(int count, const std::string& tag) {
 }
 
 int AppSettings::getBarSymbolsCollectedAtTheme(const std::string& tag) {
-    return readInt("BarSymbolsCollectedAtTheme" + tag, 0);
+    return readCheckedInt("BarSymbolsCollectedAtTheme" + tag, 0, INT_MAX, 0);
 }
 
 void AppSettings::setBarSymbolsPrize(double prize, const std::string& tag) {
@@ -476,7 +457,7 @@ void AppSettings::setBarSymbolsPrize(double prize, const std::string& tag) {
 double AppSettings::getBarSymbolsPrizeAtTheme(const std::string& tag) {
     const std::string key = "BarSymbolsPrizeAtTheme" + tag + "_double";
     if (!store()->keyExists(key)) setBarSymbolsPrize(0.0, tag);
-    return store()->getDoubleForKey(key, 0.0);
+    return readCheckedDouble(key, 0.0, static_cast<double>(kMaxWalletAmount), 0.0);
 }
 
 void AppSettings::setBarSymbolsGoal(int goal, const std::string& tag) {
@@ -491,11 +472,7 @@ void AppSettings::setBarSymbolsGoal(int goal, const std::string& tag) {
 int AppSettings::getBarSymbolsGoalAtTheme(const std::string& tag) {
     const std::string key = "BarSymbolsGoalForTheme" + tag;
     if (!store()->keyExists(key)) writeInt(key, 0);
-    const int goal = readInt(key, 0);
-    if (goal < 0) {
-        SmartLogger::log("AppSettings::getBarSymbolsGoalAtTheme - stored goal %d of %s unusable, default used", goal,
-                         tag.c_str());
-    }
+    const int goal = readCheckedInt(key, 0, INT_MAX, 0);
     return goal > 0 ? goal : defaultBarGoal(tag);
 }
 
@@ -531,11 +508,10 @@ void AppSettings::setChristmasSavedWins(int64_t wins) {
 }
 
 int64_t AppSettings::getChristmasSavedWins() {
-    KeyValueStore* kv = store();
-    if (kv->getTypeForKey(kChristmasSavedWinsKey) != KeyValueType::FLOAT) {
-        return kv->getLongForKey(kChristmasSavedWinsKey, 0);
-    }
-    const int64_t wins = Number::truncateToLong(kv->getFloatForKey(kChristmasSavedWinsKey, 0.f));
+    if (store()->getTypeForKey(kChristmasSavedWinsKey) != KeyValueType::FLOAT)
+        return readCheckedLong(kChristmasSavedWinsKey, -kMaxWalletAmount, kMaxWalletAmount, 0);
+    const int64_t wins = OutsideNumber::toInt64(readCheckedDouble(
+        kChristmasSavedWinsKey, -static_cast<double>(kMaxWalletAmount), static_cast<double>(kMaxWalletAmount), 0.0));
     SmartLogger::log("AppSettings::getChristmasSavedWins - the saved wins %lld are stored again as a whole count",
                      static_cast<long long>(wins));
     setChristmasSavedWins(wins);

@@ -1,7 +1,9 @@
 // The general player flags, counters, bets and date texts.
 
 #include <algorithm>
+#include <cfloat>
 #include <cinttypes>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "data/CurrencyType.h"
 #include "data/DataTools.h"
 #include "data/DeviceBridge.h"
+#include "data/OutsideNumber.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "platform/KeyValueStore.h"
@@ -37,16 +40,8 @@ constexpr const char* kAboutToBetBlackDiamondsKey = "did_see_bet_with_black_diam
 // ---- progress and settings --------------------------------------------------------------------------
 
 double AppSettings::getSumTotalBets() {
-    constexpr const char* kKey = "sumofTotalBet";
-    KeyValueStore* kv = store();
-    const double stored =
-        kv->getTypeForKey(kKey) == KeyValueType::FLOAT ? kv->getFloatForKey(kKey, 0.f) : kv->getDoubleForKey(kKey, 0.0);
-    if (!std::isfinite(stored) || stored < 0.0) {
-        SmartLogger::log("AppSettings::getSumTotalBets - error: the stored sum of bets %g is no experience: 0 is used",
-                         stored);
-        return 0.0;
-    }
-    return stored;
+    // A double, or the float an older version kept; finite and not below 0.
+    return readCheckedDouble("sumofTotalBet", 0.0, DBL_MAX, 0.0);
 }
 
 void AppSettings::setSumTotalBets(double points) {
@@ -55,7 +50,7 @@ void AppSettings::setSumTotalBets(double points) {
 }
 
 int AppSettings::getSuperSpinCount() {
-    return store()->getIntegerForKey(kSuperSpinCountKey, 0);
+    return readCheckedInt(kSuperSpinCountKey, 0, INT_MAX, 0);
 }
 
 void AppSettings::setSuperSpinCount(int count) {
@@ -183,16 +178,19 @@ void AppSettings::setNotificationsState(bool on) {
 // ---- bets --------------------------------------------------------------------------------------------
 
 float AppSettings::getLineBet() {
-    return store()->getFloatForKey("lineBet", 1.f);
+    return static_cast<float>(readCheckedDouble("lineBet", 0.0, FLT_MAX, 1.0));
 }
 void AppSettings::setLineBet(float bet) {
     writeFloat("lineBet", bet);
 }
 
 int64_t AppSettings::getGemBet() {
+    // Kept as a text: only a text that is a whole bet of 64 bits is one ("1e+308" is none).
     const std::string text = store()->getStringForKey("gemBet", "1");
-    // strtoll reads like atol but saturates on a text too long for the type.
-    return static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
+    int64_t bet = 1;
+    if (OutsideNumber::wholeOfText(text, bet) && bet >= 0) return bet;
+    SmartLogger::log("AppSettings - refused stored gemBet %s, 1 used", text.c_str());
+    return 1;
 }
 
 void AppSettings::setGemBet(int64_t bet) {
@@ -202,7 +200,7 @@ void AppSettings::setGemBet(int64_t bet) {
 }
 
 int64_t AppSettings::getBlackDiamondBet() {
-    return store()->getLongForKey("blackDiamondBet", 0);
+    return readCheckedLong("blackDiamondBet", 0, INT64_MAX, 0);
 }
 
 void AppSettings::setBlackDiamondBet(int64_t bet) {
@@ -626,7 +624,9 @@ void AppSettings::setDoesNeedToShowVipCollectionCompletionCelebration(bool due) 
     writeBool("doesNeedToShowVipCollectionCompletionCelebration", due);
 }
 double AppSettings::getVipCollectionCompletedWinningCoinsAmount() {
-    return store()->getDoubleForKey("VipCollectionCompletedWinningCoinsAmount", -1.0);
+    // -1 while no amount is kept.
+    return readCheckedDouble("VipCollectionCompletedWinningCoinsAmount", -1.0, static_cast<double>(kMaxWalletAmount),
+                             -1.0);
 }
 void AppSettings::setVipCollectionCompletedWinningCoinsAmount(double amount) {
     store()->setDoubleForKey("VipCollectionCompletedWinningCoinsAmount", amount);

@@ -1,6 +1,8 @@
 #include "side_experiences/RotatingWheelSideExperience.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -11,6 +13,7 @@
 #include "actions/ActionsInterval.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/AppSettingsStore.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/OutsideNumber.h"
@@ -248,9 +251,9 @@ void RotatingWheelSideExperience::onValidSpinStarted(Ref*) {
 }
 
 void RotatingWheelSideExperience::getTotalBetsAndSpins() {
-    KeyValueStore* store = KeyValueStore::getInstance();
-    totalBetsDuringBarFill = store->getDoubleForKey(kTotalBetsKey, 0.0);
-    spinsDuringBarFill = store->getIntegerForKey(kSpinsKey, 0);
+    // The average bet of the fill sizes the wheel's prizes: a stored pair that is no total or count starts at 0.
+    totalBetsDuringBarFill = appsettings_store::readCheckedDouble(kTotalBetsKey, 0.0, DBL_MAX, 0.0);
+    spinsDuringBarFill = appsettings_store::readCheckedInt(kSpinsKey, 0, INT_MAX, 0);
 }
 
 void RotatingWheelSideExperience::saveTotalBetsAndSpins() {

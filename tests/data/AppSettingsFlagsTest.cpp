@@ -261,12 +261,16 @@ TEST_F(AppSettingsFlagsTest, GemBetIsDecimalText) {
     EXPECT_EQ(store()->getStringForKey("gemBet", ""), "25");
     AppSettings::setGemBet(-3);
     EXPECT_EQ(store()->getStringForKey("gemBet", ""), "-3");
+    EXPECT_EQ(AppSettings::getGemBet(), 1) << "a bet below 0 is no price: the default";
     AppSettings::setGemBet(int64_t{9000000000000});
     EXPECT_EQ(AppSettings::getGemBet(), int64_t{9000000000000});
-    for (const auto& text : std::vector<std::pair<const char*, int64_t>>{{"abc", 0}, {"12x", 12}, {"", 0}}) {
+    // Only a text that is a whole bet is one, where strtoll would read "12x" as 12 and "1e+308" as 1.
+    for (const auto& text : std::vector<std::pair<const char*, int64_t>>{
+             {"7", 7}, {"abc", 1}, {"12x", 1}, {"", 1}, {"1e+308", 1}, {" 7", 1}}) {
         store()->setStringForKey("gemBet", text.first);
         EXPECT_EQ(AppSettings::getGemBet(), text.second) << text.first;
     }
+    EXPECT_TRUE(logged("AppSettings - refused stored gemBet 1e+308, 1 used"));
 }
 
 TEST_F(AppSettingsFlagsTest, FriendsBonusIsClampedToTwentyFriends) {
@@ -361,7 +365,7 @@ TEST_F(AppSettingsFlagsTest, HeartsGoalIsNeverZero) {
         AppSettings::setHeartsGoal(c.first);
         EXPECT_EQ(AppSettings::getHeartsGoal(), c.second) << c.first;
     }
-    EXPECT_TRUE(logged("AppSettings::getHeartsGoal - stored goal -5 unusable"));
+    EXPECT_TRUE(logged("AppSettings - refused stored heartsGoal -5, 0 used"));
 }
 
 TEST_F(AppSettingsFlagsTest, SpecialTimedEventPromptsAreOneSortedObject) {

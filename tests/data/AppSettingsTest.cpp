@@ -94,17 +94,23 @@ TEST_F(AppSettingsTest, PositiveValuesRoundTrip) {
     EXPECT_TRUE(AppSettings::keyExists("balance"));
 }
 
-TEST_F(AppSettingsTest, GemTextReadsLikeAtol) {
+// The gems are kept as a text: only a text that is a whole number of 64 bits is one, where atol would read
+// "1e+308" as 1 and "42abc" as 42. Anything else reads as 0, logged; below 0 is the wallet's step to hold.
+TEST_F(AppSettingsTest, GemTextIsAWholeCountOrNothing) {
     struct Case {
         const char* text;
         int64_t gems;
     };
     const Case cases[] = {
-        {"42abc", 42}, {"", 0}, {"abc", 0}, {"  17", 17}, {"-5", -5}, {"99999999999999999999999", INT64_MAX},
+        {"17", 17}, {"9007199254740993", 9007199254740993}, {"42abc", 0},  {"", 0}, {"abc", 0}, {"  17", 0},
+        {"-5", -5}, {"99999999999999999999999", 0},         {"1e+308", 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         store()->setStringForKey("gems", c.text);
-        EXPECT_EQ(AppSettings::getGems(), c.gems) << '"' << c.text << '"';
+        const size_t refusals = logCount("AppSettings - refused stored gems");
+        EXPECT_EQ(AppSettings::getGems(), c.gems);
+        EXPECT_EQ(logCount("AppSettings - refused stored gems") - refusals, c.gems == 0 ? 1u : 0u);
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -216,6 +219,80 @@ TEST_F(JackpotAmountsTest, ChristmasWinsAreAWholeCount) {
     EXPECT_EQ(store()->getLongForKey(kKey, 0), 16777216);
     AppSettings::setChristmasSavedWins(AppSettings::getChristmasSavedWins() + 1);
     EXPECT_EQ(AppSettings::getChristmasSavedWins(), 16777217);
+}
+
+}  // namespace
+
+namespace {
+
+// A restored backup or a damaged row is outside input too: a stored amount, pot, goal or counter outside its
+// range (or NaN, or infinite) reads as its default, logged, never as the money it would pay or take.
+TEST_F(JackpotAmountsTest, AStoredNumberOutsideItsRangeReadsAsItsDefault) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    using Store = std::function<void(double)>;
+    using Read = std::function<double()>;
+    const auto storeDouble = [this](const char* key) {
+        return Store([this, key](double v) { store()->setDoubleForKey(key, v); });
+    };
+    const auto storeInt = [this](const char* key) {
+        return Store([this, key](double v) { store()->setIntegerForKey(key, static_cast<int>(v)); });
+    };
+    const auto storeJson = [this](const char* key, const char* member) {
+        return Store([this, key, member](double v) {
+            // JSON has no NaN or infinity: those are written as a literal past the double range.
+            const std::string number = std::isfinite(v) ? std::to_string(v) : "1e400";
+            store()->setStringForKey(key, std::string("{\"") + member + "\":" + number + "}");
+        });
+    };
+    struct Case {
+        const char* what;
+        Store put;
+        Read get;
+        double value;
+        double expected;
+    };
+    const Read pot = [] { return AppSettings::getBarSymbolsPrizeAtTheme("cats"); };
+    const Read instant = [] { return AppSettings::getInstantJackpotWinAmountForSymbolCount(5); };
+    const Read grand = [] { return AppSettings::getGrandRainbowJackpotSavedWinAmount(); };
+    const Read goal = [] { return AppSettings::getBarSymbolsGoalAtTheme("cats"); };
+    const Read collected = [] { return AppSettings::getBarSymbolsCollectedAtTheme("cats"); };
+    const Read jackpot = [] { return AppSettings::getJackpot(); };
+    const Read hearts = [] { return AppSettings::getHeartsCollected(); };
+    const Case cases[] = {
+        {"pot", storeDouble("BarSymbolsPrizeAtThemecats_double"), pot, 1250.5, 1250.5},
+        {"pot", storeDouble("BarSymbolsPrizeAtThemecats_double"), pot, -20000.0, 0.0},
+        {"pot", storeDouble("BarSymbolsPrizeAtThemecats_double"), pot, 1e300, 0.0},
+        {"pot", storeDouble("BarSymbolsPrizeAtThemecats_double"), pot, nan, 0.0},
+        {"pot", storeDouble("BarSymbolsPrizeAtThemecats_double"), pot, inf, 0.0},
+        {"instant jackpot", storeDouble("instantJackpot5SymbolsWinAmount"), instant, 5e9, 5e9},
+        {"instant jackpot", storeDouble("instantJackpot5SymbolsWinAmount"), instant, -1.0, 12610274200.0},
+        {"instant jackpot", storeDouble("instantJackpot5SymbolsWinAmount"), instant, 1e300, 12610274200.0},
+        {"rainbow", storeJson("rainbowJackpotSavedWinAmounts", "grand"), grand, 9e11, 9e11},
+        {"rainbow", storeJson("rainbowJackpotSavedWinAmounts", "grand"), grand, -5.0, 474838542080.0},
+        {"rainbow", storeJson("rainbowJackpotSavedWinAmounts", "grand"), grand, 1e300, 474838542080.0},
+        {"rainbow", storeJson("rainbowJackpotSavedWinAmounts", "grand"), grand, inf, 474838542080.0},
+        {"counter", storeDouble("Jackpot"), jackpot, 2e7, 2e7},
+        {"counter", storeDouble("Jackpot"), jackpot, 1e300, 1e7},
+        {"counter", storeDouble("Jackpot"), jackpot, inf, 1e7},
+        {"goal", storeInt("BarSymbolsGoalForThemecats"), goal, 300, 300},
+        {"goal", storeInt("BarSymbolsGoalForThemecats"), goal, -5, 250},
+        {"collected", storeInt("BarSymbolsCollectedAtThemecats"), collected, 12, 12},
+        {"collected", storeInt("BarSymbolsCollectedAtThemecats"), collected, -12, 0},
+        {"hearts", storeInt("heartsCollected"), hearts, -3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.value));
+        c.put(c.value);
+        const size_t refusals = logCount("AppSettings - ");
+        EXPECT_DOUBLE_EQ(c.get(), c.expected);
+        EXPECT_EQ(logCount("AppSettings - ") - refusals, c.value == c.expected ? 0u : 1u) << "one line per refusal";
+    }
+    // The jackpot counter's own floor answers a low counter quietly.
+    store()->setFloatForKey("Jackpot", 5.f);
+    const size_t refusals = logCount("refused stored");
+    EXPECT_FLOAT_EQ(AppSettings::getJackpot(), 1e7f);
+    EXPECT_EQ(logCount("refused stored"), refusals);
 }
 
 }  // namespace

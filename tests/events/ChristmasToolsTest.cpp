@@ -101,7 +101,7 @@ TEST_F(ChristmasToolsTest, GiftsAreWorthTwentyCoinsALevelPlusFourHundredEighty) 
         {1, 5, 1000, 3500},
         {10, 0, 12345678901LL, 12345678901LL},  // the saved wins keep all 64 bits
         {100, 3, 7, 3 * 2480 + 7},
-        {10, -2, 0, -1360},  // a count below zero is worth less, never wrapped into a fortune
+        {10, -2, 0, 0},  // a count below zero (a damaged store) is none: never a negative prize or a fortune
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.count << " gifts");
@@ -136,8 +136,8 @@ TEST_F(ChristmasToolsTest, GiftsAreWorthTwentyCoinsALevelPlusFourHundredEighty) 
     EXPECT_EQ(ChristmasTools::getChristmasGiftCount(), std::numeric_limits<int>::max());
     EXPECT_TRUE(logged("do not fit; the count stays"));
     AppSettings::setNumberOfChristmasGifts(std::numeric_limits<int>::min());
-    ChristmasTools::removeChristmasGiftCount(1);
-    EXPECT_EQ(ChristmasTools::getChristmasGiftCount(), std::numeric_limits<int>::min());
+    EXPECT_EQ(ChristmasTools::getChristmasGiftCount(), 0) << "a stored count below 0 is none";
+    EXPECT_TRUE(logged("AppSettings - refused stored christmasGiftCount"));
 }
 
 TEST_F(ChristmasToolsTest, OnlyTheFortyOrnamentsCanBeOwnedAndEachOnce) {

@@ -18,6 +18,7 @@
 #include "menus/MenuItem.h"
 #include "nodes/ProgressTimer.h"
 #include "platform/AudioEngine.h"
+#include "platform/KeyValueStore.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolSprite.h"
 
@@ -135,7 +136,8 @@ TEST_F(ValentineBaseStageTest, TheTankStartsFromTheStoredHeartsBelowTheGoal) {
         EXPECT_EQ(stage->getHeartsCollectedLabel()->getString(), c.collectedText);
         ASSERT_NE(stage->getHeartsGoalLabel(), nullptr);
         EXPECT_EQ(stage->getHeartsGoalLabel()->getString(), std::to_string(c.goal));
-        EXPECT_EQ(AppSettings::getHeartsCollected(), c.stored) << "the start changes nothing stored";
+        EXPECT_EQ(qx::KeyValueStore::getInstance()->getIntegerForKey("heartsCollected", -1), c.stored)
+            << "the start changes nothing stored";
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -20,6 +21,7 @@
 #include "machines/reels/BetDependentBarStage.h"
 #include "machines/reels/BetDependentBarStageWinLayer.h"
 #include "nodes/ProgressTimer.h"
+#include "platform/KeyValueStore.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolSprite.h"
 #include "tools/Tools.h"
@@ -32,6 +34,7 @@ public:
         return qx::createWith(new (std::nothrow) ProbeBetDependentBarStage());
     }
 
+    using BarStage::m_bGoalReached;
     using BarStage::m_bTankRaisedThisSpin;
     using BarStage::m_nBarSymbolsCollected;
     using BaseStage::m_bSpinFlag;
@@ -181,6 +184,50 @@ TEST_F(BetDependentBarStageTest, TheMinimumBetRisesWithTheCompletedBarsOnTheAuto
         coin->calcMinBetIdx();
         EXPECT_EQ(coin->getMinBetIndex(), std::min(3 + c.coinSteps, 19));
         close();
+    }
+}
+
+// A stored pot is outside input: one that is no amount (-20,000 would take coins at the collect, 1e300 pay the
+// wallet's top, NaN show "nan") reads as 0, and a goal prize is paid only when it is above 0.
+TEST_F(BetDependentBarStageTest, AStoredPotThatIsNoAmountIsNeitherShownNorPaid) {
+    for (double stored : {-20000.0, 1e300, std::nan("")}) {
+        SCOPED_TRACE(stored);
+        qxtest::putWallet(50000.0, 0, 0);
+        qx::KeyValueStore::getInstance()->setDoubleForKey("BarSymbolsPrizeAtThemecats_double", stored);
+        ProbeBetDependentBarStage* stage = openBar("cats", 0, 400);
+        ASSERT_NE(stage, nullptr);
+        EXPECT_DOUBLE_EQ(stage->getBarPrize(), 0.0);
+        ASSERT_NE(stage->getPrizeLabel(), nullptr);
+        EXPECT_EQ(stage->getPrizeLabel()->getString(), "0");
+        stage->m_bGoalReached = true;
+        stage->onPersonalGoalCollect(stage->getBarPrize());
+        EXPECT_DOUBLE_EQ(g_rMyBalance, 50000.0);
+        advanceSeconds(1.0);
+    }
+    // Whatever hands a prize of nothing to the collect, it pays nothing and the goal still completes.
+    for (double prize : {-20000.0, 0.0, std::nan("")}) {
+        SCOPED_TRACE(prize);
+        ProbeBetDependentBarStage* stage = openBar("cats", 400, 400);
+        ASSERT_NE(stage, nullptr);
+        stage->m_bGoalReached = true;
+        stage->onPersonalGoalCollect(prize);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, 50000.0);
+        EXPECT_FALSE(stage->isGoalReached());
+        EXPECT_EQ(AppSettings::getBarSymbolsCollectedAtTheme("cats"), 0) << "the tank drains";
+        advanceSeconds(1.0);
+    }
+}
+
+// The next goal is 50 more, saturating: a stored goal near the int's top does not wrap to a refused one.
+TEST_F(BetDependentBarStageTest, TheNextGoalSaturatesAtTheTop) {
+    for (int goal : {400, INT_MAX - 10}) {
+        SCOPED_TRACE(goal);
+        ProbeBetDependentBarStage* stage = openBar("cats", 0, goal);
+        ASSERT_NE(stage, nullptr);
+        stage->m_bGoalReached = true;
+        stage->onPersonalGoalCollect(0.0);
+        EXPECT_EQ(AppSettings::getBarSymbolsGoalAtTheme("cats"), goal == 400 ? 450 : INT_MAX);
+        advanceSeconds(1.0);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/OutsideNumber.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -303,16 +304,24 @@ void BarStage::onPersonalGoalCollect(double prize) {
     }
     // Cleared first: whatever the payment calls back, this goal is paid once.
     m_bGoalReached = false;
-    reportBarCompletedEvent(prize);
-    SmartLogger::log("user collected Goal prize of %d coins", static_cast<int>(prize));
-    drainBarSymbolsTank();
-    if (m_eBetCurrencyType == 2) {
-        addToBlackDiamondsAndSave(Wallet::prizeCount(prize, "BarStage::onPersonalGoalCollect goal prize"),
-                                  "BarStage::onPersonalGoalCollect goal prize");
-    } else {
-        addToBalanceAndSave(prize, "BarStage::onPersonalGoalCollect goal prize");
+    // A prize is paid only when it is above 0: a pot of -20000 must not take coins, nor a NaN show or pay.
+    if (!(prize > 0.0)) {
+        SmartLogger::log("BarStage::onPersonalGoalCollect - goal prize %g of %s is nothing to pay", prize,
+                         m_sThemeTag.c_str());
+        prize = 0.0;
     }
-    addToCurrentWin(prize);
+    reportBarCompletedEvent(prize);
+    SmartLogger::log("user collected Goal prize of %d coins", OutsideNumber::toInt(prize));
+    drainBarSymbolsTank();
+    if (prize > 0.0) {
+        if (m_eBetCurrencyType == 2) {
+            addToBlackDiamondsAndSave(Wallet::prizeCount(prize, "BarStage::onPersonalGoalCollect goal prize"),
+                                      "BarStage::onPersonalGoalCollect goal prize");
+        } else {
+            addToBalanceAndSave(prize, "BarStage::onPersonalGoalCollect goal prize");
+        }
+        addToCurrentWin(prize);
+    }
     shootCoinsAtBalance(25);
     finishGoalCollect();
 }

@@ -1,19 +1,15 @@
 #include "machines/reels/BetDependentBarStage.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 
 #include "actions/Actions.h"
 #include "base/Ref.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
-#include "data/Number.h"
-#include "data/ParseUtils.h"
+#include "data/OutsideNumber.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
@@ -52,37 +48,6 @@ const char* const kFallbackFont = "generic-numbers-font-regular";
 int raisedSteps(int goal) {
     if (goal < kFirstGoal + 2 * kGoalStep) return 0;
     return static_cast<int>(std::floor(std::sqrt(static_cast<double>((goal - kFirstGoal) / kGoalStep))));
-}
-
-struct FillRecord {
-    int spins = 0;
-    double totalBets = 0.0;
-};
-
-// The record of the current fill; a missing or unreadable member counts 0 (logged), so a bad record still
-// reports.
-FillRecord readFillRecord(Dictionary* record) {
-    FillRecord result;
-    if (!record) return result;
-    Ref* spins = record->objectForKey("spins");
-    if (!ParseUtils::readCount(spins, result.spins)) {
-        SmartLogger::log("BetDependentBarStage::reportBarCompletedEvent - the fill record has no spins");
-    }
-    Ref* total = record->objectForKey("totalBets");
-    if (auto* text = dynamic_cast<qx::String*>(total)) {
-        const std::string digits = text->getString();
-        char* end = nullptr;
-        errno = 0;
-        const double value = std::strtod(digits.c_str(), &end);
-        if (end != digits.c_str() && *end == '\0' && errno != ERANGE && std::isfinite(value)) {
-            result.totalBets = value;
-        } else {
-            SmartLogger::log("BetDependentBarStage::reportBarCompletedEvent - unreadable total %s", digits.c_str());
-        }
-    } else if (dynamic_cast<Number*>(total)) {
-        ParseUtils::readNumber(total, -DBL_MAX, DBL_MAX, result.totalBets);
-    }
-    return result;
 }
 
 LabelBMFont* themeLabel(const std::string& text, const std::string& font, const std::string& theme) {
@@ -234,7 +199,9 @@ void BetDependentBarStage::drainBarSymbolsTank() {
     if (SoundHelper* sound = getSharedSoundHelper())
         m_nTankSoundId = sound->playStageEffect("tank_filling.mp3", m_sThemeTag);
     removeBarSymbols(m_nBarSymbolsCollected);
-    AppSettings::setBarSymbolsGoal(AppSettings::getBarSymbolsGoalAtTheme(m_sThemeTag) + kGoalStep, m_sThemeTag);
+    // The next goal saturates: a stored goal near the int's top would wrap to a negative one.
+    AppSettings::setBarSymbolsGoal(
+        OutsideNumber::saturatingAdd(AppSettings::getBarSymbolsGoalAtTheme(m_sThemeTag), kGoalStep), m_sThemeTag);
     if (isGemAutoRaise() || isCoinAutoRaise()) validateBetIndex();
     m_dBarPrize = 0.0;
     if (m_pPrizeLabel) m_pPrizeLabel->setString("0");
@@ -300,8 +267,9 @@ void BetDependentBarStage::reportBarCompletedEvent(double prize) {
     Dictionary* parameters = Dictionary::create();
     parameters->setObject(Integer::create(m_nBarSymbolsGoal), "goal");
     if (coin) {
-        const FillRecord record =
-            readFillRecord(AppSettings::getSpinDataOfCurrentBarFillOfAutoRaiseMinimumBetCoinBarMachine(m_sThemeTag));
+        const AppSettings::BarFillRecord record = AppSettings::readBarFillRecord(
+            AppSettings::getSpinDataOfCurrentBarFillOfAutoRaiseMinimumBetCoinBarMachine(m_sThemeTag), m_sThemeTag,
+            true);
         char reward[64];
         std::snprintf(reward, sizeof reward, "%f", prize);
         const int index = std::min(getMinBetIndexForAutoRaiseMinimumBetCoinBarMachine(), kMaxCoinBetIndex);
@@ -313,8 +281,8 @@ void BetDependentBarStage::reportBarCompletedEvent(double prize) {
         AppSettings::resetSpinDataOfCurrentBarFillOfAutoRaiseMinimumBetCoinBarMachine(m_sThemeTag);
         return;
     }
-    const FillRecord record =
-        readFillRecord(AppSettings::getSpinDataOfCurrentBarFillOfAutoRaiseMinimumBetGemBarMachine(m_sThemeTag));
+    const AppSettings::BarFillRecord record = AppSettings::readBarFillRecord(
+        AppSettings::getSpinDataOfCurrentBarFillOfAutoRaiseMinimumBetGemBarMachine(m_sThemeTag), m_sThemeTag, true);
     const int index = std::min(getMinBetIndexForAutoRaiseMinimumBetGemBarMachine(), kMaxGemBetIndex);
     parameters->setObject(Double::create(prize), "reward");
     parameters->setObject(Integer::create(record.spins), "spins");
