@@ -12,12 +12,14 @@
 
 #include "actions/Action.h"
 #include "app/GameApplication.h"
+#include "base/Ref.h"
 #include "data/AppSettings.h"
 #include "data/OwedPrizes.h"
 #include "machines/grid/DiagonalReelSquareMachine.h"
 #include "machines/grid/GridMachineRewards.h"
 #include "machines/grid/MatchAnyMachine.h"
 #include "nodes/Scene.h"
+#include "stage/BaseStage.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -307,6 +309,64 @@ TEST_F(DiagonalSlideOwedTest, TheLandingBoardsWinIsOwedFromTheChargeAndPaidOnce)
         qxtest::relaunchAfterAStop();
         EXPECT_DOUBLE_EQ(winWallet(), charged + landing) << "nothing owed after the round";
         machine->removeFromParentAndCleanup(true);
+    }
+}
+
+// A run of spins (free spins, auto spin) starts its next spin half a second after the last one ends; the menu
+// button takes a tap meanwhile. Once the machine is leaving that spin does not start: nothing charged, no free
+// spin used, no board owed that the lobby would not show.
+TEST_F(DiagonalSlideOwedTest, ALeaveBetweenTheSpinsOfARunStartsNoFurtherSpin) {
+    struct Case {
+        const char* name;
+        bool diagonal;
+        bool freeSpins;  // else auto spin
+    };
+    const Case cases[] = {
+        {"the diagonal machine's free spins", true, true},
+        {"the diagonal machine's auto spin", true, false},
+        {"the match machine's auto spin", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoundDiagonal* diagonal = c.diagonal ? open() : nullptr;
+        const Driven machine = c.diagonal ? driven(diagonal) : openMatch();
+        ASSERT_NE(machine.node, nullptr);
+        qx::RefPtr<qx::Node> kept(machine.node);
+        if (diagonal) setNextBoard(diagonal, true);
+        if (c.freeSpins) {
+            diagonal->setFreeSpinsRemaining(3);
+            diagonal->simulateSpin();
+        } else if (diagonal) {
+            diagonal->onAutoSpin(nullptr);
+        } else {
+            static_cast<RoundMatch*>(machine.node)->onAutoSpin(nullptr);
+        }
+        untilTheRoundEnds(machine);
+        ASSERT_FALSE(machine.running());
+        ASSERT_TRUE(OwedPrizes::owed().empty());
+        if (diagonal) setNextBoard(diagonal, true);
+        const double before = winWallet();
+        const int spins = g_nSpinCount;
+        const int freeSpinsLeft = diagonal ? diagonal->getFreeSpinsRemaining() : 0;
+
+        // The tap comes late in the pause: the cover's fade is still on when the next spin is due.
+        advanceSeconds(0.3);
+        ASSERT_FALSE(machine.running());
+        if (diagonal) {
+            diagonal->onMenu(nullptr);
+        } else {
+            static_cast<RoundMatch*>(machine.node)->onMenu(nullptr);
+        }
+        advanceSeconds(2.0);
+        EXPECT_FALSE(machine.running());
+        EXPECT_EQ(g_nSpinCount, spins) << "no spin after the menu's tap";
+        if (diagonal) EXPECT_EQ(diagonal->getFreeSpinsRemaining(), freeSpinsLeft);
+        EXPECT_DOUBLE_EQ(winWallet(), before);
+        EXPECT_TRUE(OwedPrizes::owed().empty()) << "nothing owed that no screen shows";
+        qxtest::relaunchAfterAStop();
+        EXPECT_DOUBLE_EQ(winWallet(), before);
+        machine.node->removeFromParentAndCleanup(true);
+        scene = runScene();
     }
 }
 

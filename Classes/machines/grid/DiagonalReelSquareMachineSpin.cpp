@@ -52,6 +52,12 @@ void DiagonalReelSquareMachine::simulateSpin() {
         SmartLogger::log("DiagonalReelSquareMachine::simulateSpin - a spin is running: no second one");
         return;
     }
+    // A run's next spin is due half a second after the last one ends: once the menu's tap has the machine
+    // leaving, it does not start (its charge and its board would be owed behind the lobby).
+    if (m_bLeaving) {
+        SmartLogger::log("DiagonalReelSquareMachine::simulateSpin - the machine is leaving: no spin");
+        return;
+    }
     NotificationCenter::getInstance()->postNotification(kSimulateSpinStartEvent);
     setResultSymbolsFromReels();
     stopWinCoroutineIfRunning();

@@ -270,6 +270,12 @@ void MatchAnyMachine::reportNotEnoughCoins() {
 }
 
 void MatchAnyMachine::simulateSpin() {
+    // A run's next spin is due half a second after the last one ends: once the menu's tap has the machine
+    // leaving, it does not start (its stake would be taken, and its win owed, behind the lobby).
+    if (m_bLeaving) {
+        SmartLogger::log("MatchAnyMachine::simulateSpin - the machine is leaving: no spin");
+        return;
+    }
     NotificationCenter::getInstance()->postNotification("NOTIFICATION_MATCH_MACHINE_SIMULATE_SPIN_START");
     hideJackpotBarAfterSpinOrTimout();
     setButtonsEnabled(false);
