@@ -14,6 +14,7 @@
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
+#include "data/OwedPrizes.h"
 #include "data/Wallet.h"
 #include "extensions/ScrollView.h"
 #include "lobby/PanZoomScrollLayer.h"
@@ -581,6 +582,26 @@ void Explorer::escapeStep(int step, int& waited) {
     press(buttons[(attempt / 3) % static_cast<int>(buttons.size())], "a button of " + name);
 }
 
+void Explorer::checkNothingOwed() {
+    // Every prize is owed from its earning to its payment on a screen that shows it (a win's popup, a bonus game,
+    // a round on its machine): in the idle lobby no screen shows one, so none may be owed. One that is would be
+    // paid only at the next launch, for nothing the player saw.
+    std::string prizes;
+    for (const OwedPrizes::Prize& prize : OwedPrizes::owed()) {
+        char amounts[128];
+        std::snprintf(amounts, sizeof amounts, " (%.2f coins, %lld gems, %lld black diamonds, ", prize.credit.coins,
+                      static_cast<long long>(prize.credit.gems), static_cast<long long>(prize.credit.blackDiamonds));
+        prizes += (prizes.empty() ? "" : "; ") + prize.id + amounts + prize.source + ")";
+    }
+    // Once for each set of prizes: one left owed is not counted again at every checkpoint.
+    if (prizes.empty() || prizes == _owedInTheLobby) return;
+    _owedInTheLobby = prizes;
+    _host.fail("explore: back in the lobby, idle, after " + std::to_string(_actions) +
+               " actions, with prizes owed that no screen shows: " + prizes);
+    std::fprintf(stderr, "explore: the last actions before it:\n");
+    for (const std::string& line : _recent) std::fprintf(stderr, "  %s\n", line.c_str());
+}
+
 bool Explorer::escape() {
     _escapeTries.clear();
     int waited = 0;
@@ -588,12 +609,14 @@ bool Explorer::escape() {
     for (int step = 0; step < kEscapeActions && waited <= waitLimit; ++step) {
         if (atIdleLobby()) {
             std::printf("escape: the lobby, idle, after %d steps and %.1f s\n", step, waited / 60.0);
+            checkNothingOwed();
             return true;
         }
         escapeStep(step, waited);
     }
     if (atIdleLobby()) {
         std::printf("escape: the lobby, idle, at the bound\n");
+        checkNothingOwed();
         return true;
     }
     ++_stuck;

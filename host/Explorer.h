@@ -7,9 +7,10 @@
 // session (replayFile) that plays the same frames again.
 //
 // What it checks all along: the wallet finite and within its limits after every action, no picture asked for
-// that the package does not list, and the way out at every checkpoint. A run that cannot get out names the
-// screen, the windows on it and the buttons switched off, and prints the actions that led there. The rest of
-// the oracle is the session's own: no FAILED line, and the books reconciled at the end (SessionPlayer::finish).
+// that the package does not list, the way out at every checkpoint, and, back in the idle lobby there, nothing
+// owed (no screen shows a prize there). A run that cannot get out names the screen, the windows on it and the
+// buttons switched off, and prints the actions that led there. The rest of the oracle is the session's own: no
+// FAILED line, and the books reconciled at the end (SessionPlayer::finish).
 
 #include <cstdint>
 #include <cstdio>
@@ -86,6 +87,8 @@ private:
     // The player's way out of the screen, one step; the frames it waited are added to `waited`.
     void escapeStep(int step, int& waited);
     bool atIdleLobby() const;
+    // Back in the idle lobby: nothing owed (a failure naming what is, once for each set of prizes).
+    void checkNothingOwed();
     // The wallet's three balances, finite and within the wallet's limits; the pictures asked for listed.
     bool checkState();
     std::string describeScreen() const;
@@ -106,6 +109,8 @@ private:
     size_t _missingPictures = 0;
     // Escape taps given to each window (by class), so that each try presses the next of its buttons.
     std::vector<std::pair<std::string, int>> _escapeTries;
+    // The prizes of the last failure of checkNothingOwed.
+    std::string _owedInTheLobby;
 };
 
 }  // namespace host

@@ -38,6 +38,7 @@
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/EngineEntries.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -120,6 +121,7 @@ bool Host::start() {
     std::FILE* file = _gameLog;
     qx::setLogSink([this, echo, file](const std::string& line) {
         _log.push_back(line);
+        if (_options.reportPaid) reportPaid(line);
         if (file) std::fprintf(file, "%s\n", line.c_str());
         if (echo) std::fprintf(stderr, "%s\n", line.c_str());
     });
@@ -232,6 +234,7 @@ void Host::frame() {
     if (_options.killAtFrame > 0 && director->getTotalFrames() >= static_cast<unsigned long long>(_options.killAtFrame))
         killNow();
     if (_options.reportOwed) reportOwedChange();
+    holdFileWriter();
     if (_options.maxFrames > 0 && director->getTotalFrames() >= static_cast<unsigned long long>(_options.maxFrames)) {
         // Past the bound the clock stands still: every command that waits runs out its own count at once.
         if (!_frameLimitReached) {
@@ -370,10 +373,52 @@ void Host::reportOwedChange() {
     // Read where the kill reads it, so the line of frame N is what a kill at frame N would report.
     std::string owed = MoneyLedger::owedText(2);
     for (const OwedPrizes::Prize& prize : OwedPrizes::owed()) owed += " " + prize.id;
-    if (owed == _owedReported) return;
+    if (owed == _owedReported) {
+        _writerHold.reset();
+        return;
+    }
     _owedReported = owed;
-    std::printf("OWED: frame=%llu owed=%s\n",
-                static_cast<unsigned long long>(qx::Director::getInstance()->getTotalFrames()), owed.c_str());
+    const unsigned long long frame = qx::Director::getInstance()->getTotalFrames();
+    std::printf("OWED: frame=%llu owed=%s\n", frame, owed.c_str());
+    if (!_writerHold) return;
+    // The files the writer held since the last frame's start: a kill at this frame would lose them after the
+    // store's commit of the change.
+    const std::filesystem::path dataDir = std::filesystem::absolute(_options.dataDir);
+    const FileWriterHold::Files before = FileWriterHold::filesUnder(dataDir);
+    waitForFileWrites();
+    const std::vector<std::string> written = FileWriterHold::rewritten(before, FileWriterHold::filesUnder(dataDir));
+    if (written.empty()) return;
+    std::string names;
+    for (const std::string& name : written) names += (names.empty() ? "" : ",") + name;
+    std::printf("PENDING: frame=%llu files=%s\n", frame, names.c_str());
+}
+
+void Host::holdFileWriter() {
+    const unsigned long long frame = qx::Director::getInstance()->getTotalFrames();
+    const unsigned long long kill = static_cast<unsigned long long>(_options.killAtFrame);
+    const bool beforeTheKill =
+        kill > 0 && frame + static_cast<unsigned long long>(_options.killHoldsWritesFrames) >= kill;
+    if (_writerHold || _closing || (!_options.reportOwed && !beforeTheKill)) return;
+    _writerHold = std::make_unique<FileWriterHold>();
+}
+
+void Host::waitForFileWrites() {
+    _writerHold.reset();
+    qx::BackgroundFileWriter::getInstance()->waitUntilIdle();
+}
+
+void Host::reportPaid(const std::string& line) {
+    // "OwedPrizes::pay - ID paid (SOURCE)"
+    static const std::string kPay = "OwedPrizes::pay - ";
+    static const std::string kPaid = " paid (";
+    if (line.compare(0, kPay.size(), kPay) != 0 || line.empty() || line.back() != ')') return;
+    const size_t paid = line.find(kPaid, kPay.size());
+    if (paid == std::string::npos) return;
+    const std::string id = line.substr(kPay.size(), paid - kPay.size());
+    const std::string source = line.substr(paid + kPaid.size(), line.size() - 1 - paid - kPaid.size());
+    std::printf("PAID: frame=%llu id=%s source=%s\n",
+                static_cast<unsigned long long>(qx::Director::getInstance()->getTotalFrames()), id.c_str(),
+                source.c_str());
 }
 
 void Host::settleRequests() {
@@ -458,6 +503,8 @@ void Host::back() {
 
 void Host::background() {
     _backgroundAt = qx::WallClock::nowPrecise();
+    // The pause waits for the writer.
+    _writerHold.reset();
     qx::engine::pause();
     // A device's GL context does not live through the pause: the objects in it go with it, and nothing is
     // drawn until the new one of the return.
@@ -562,6 +609,9 @@ int Host::close() {
     // failure of their own.
     const uint64_t syncsBefore = gameFileSyncs();
     const uint64_t checkpointsBefore = qx::SyncCounters::gameThreadCheckpoints();
+    // The close stops the writer after what it holds, and nothing holds it again.
+    _writerHold.reset();
+    _closing = true;
     qx::engine::close();
     frame();
     qx::KeyValueStore::getInstance()->close();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AudioOutFile.h"
+#include "FileWriterHold.h"
 #include "HostOptions.h"
 #include "TaggedFrames.h"
 #include "base/Types.h"
@@ -93,6 +94,8 @@ public:
     void setStep(std::string step) { _step = std::move(step); }
     // The file syncs the game made on its thread so far, without those of the host's own pictures.
     uint64_t gameFileSyncs() const;
+    // Lets the background file writer go on if the host holds it, and waits until it has written everything.
+    void waitForFileWrites();
 
     // --gl was asked for and no EGL context could be had (the start failed for that).
     bool noGL() const { return _noGL; }
@@ -102,8 +105,16 @@ public:
 
 private:
     [[noreturn]] void killNow();
-    // The OWED line of --report-owed when what is owed differs from the last one printed.
+    // The OWED line of --report-owed when what is owed differs from the last one printed, then the PENDING
+    // line of the files the writer held behind that change; the writer goes on.
     void reportOwedChange();
+    // Holds the background file writer from this frame's start over the frames before the kill
+    // (--kill-holds-writes), or to the next frame's start when the owed prizes are reported: what the game
+    // queues for the writer in them is lost at the kill, and the report names what was written after a change
+    // of what is owed.
+    void holdFileWriter();
+    // The PAID line of --report-paid for a line the game logs when it pays an owed prize.
+    void reportPaid(const std::string& line);
     void settleRequests();
     // Runs a touch's or key's dispatch, timed as part of the frame that follows.
     void dispatchInput(const std::function<void()>& dispatch);
@@ -145,6 +156,8 @@ private:
     std::string _step = "launch";
     uint64_t _hostFileSyncs = 0;
     std::string _owedReported = "0.00,0,0";
+    std::unique_ptr<FileWriterHold> _writerHold;
+    bool _closing = false;
     AudioOutFile _audioOut;
     std::vector<float> _audioFrame;
 };

@@ -18,7 +18,11 @@ const char* kHelp =
     "  --max-frames N      bound the whole run: past N frames the clock stops and the run fails\n"
     "  --peak-rss-ceiling-mb N  fail the run when the process's peak resident memory passes N MB\n"
     "  --kill-at-frame N   end the process abruptly at frame N (exit code 86), after a KILLED line\n"
-    "  --report-owed       print an OWED line at every frame where what is owed changes\n"
+    "  --kill-holds-writes N  the background file writer holds what the N frames before the kill give it\n"
+    "                      (default 1): the kill loses it\n"
+    "  --report-owed       print an OWED line at every frame where what is owed changes, and a PENDING line of\n"
+    "                      the files the background writer wrote after it\n"
+    "  --report-paid       print a PAID line at every payment of an owed prize\n"
     "  --size WxH          surface size in pixels (default 1920x1080)\n"
     "  --data-dir DIR      writable folder (default: a folder under the user's data folder)\n"
     "  --package DIR       the app package (default: data/ next to the executable's source tree)\n"
@@ -143,8 +147,17 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
                 return false;
             }
             o.killAtFrame = static_cast<int>(frame);
+        } else if (!std::strcmp(a, "--kill-holds-writes")) {
+            long long frames = 0;
+            if (!wholeValue(1, INT_MAX, frames)) {
+                exitCode = 2;
+                return false;
+            }
+            o.killHoldsWritesFrames = static_cast<int>(frames);
         } else if (!std::strcmp(a, "--report-owed")) {
             o.reportOwed = true;
+        } else if (!std::strcmp(a, "--report-paid")) {
+            o.reportPaid = true;
         } else if (!std::strcmp(a, "--seconds")) {
             if (!value(v)) {
                 exitCode = 2;

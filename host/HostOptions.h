@@ -16,9 +16,16 @@ struct HostOptions {
     // Ends the process abruptly at this frame, as a device's kill does (0: never): no destructors, no flush,
     // after one line with the wallet and what is owed, so a relaunch on the same store can be checked.
     int killAtFrame = 0;
+    // The kill's run holds the background file writer over this many frames before the kill (from 1): what the
+    // game queued for it in them is lost at the kill, as a device's kill loses the files its writer had not
+    // written yet (see FileWriterHold).
+    int killHoldsWritesFrames = 1;
     // Prints an OWED line at every frame where what is owed changes (the prizes and their sum), so a kill
     // test can aim at the frames where a prize is owed and at their edges.
     bool reportOwed = false;
+    // Prints a PAID line with the prize's id and source at every payment of an owed prize (the launch's too),
+    // so a kill test can tell a prize paid twice over a killed run and its relaunches.
+    bool reportPaid = false;
     int width = 1920;  // surface size handed to the renderer start, in pixels
     int height = 1080;
     std::string dataDir;     // the writable folder

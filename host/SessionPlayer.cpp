@@ -42,7 +42,6 @@
 #include "net/FeatureDownloadManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "nodes/Scene.h"
-#include "platform/BackgroundFileWriter.h"
 #include "platform/KeyValueStore.h"
 #include "platform/PackageManifest.h"
 #include "platform/SyncCounters.h"
@@ -183,7 +182,7 @@ bool SessionPlayer::expectLog(const std::string& text) {
     // A step that waits on the background writer (a picture handed on once it is on the disk) logs on the game
     // thread a frame after the write: the write's time is the machine's, not the frames', so a loaded machine
     // may not have finished it yet. The writes done and one frame run, the line is there or it never comes.
-    qx::BackgroundFileWriter::getInstance()->waitUntilIdle();
+    _host.waitForFileWrites();
     _host.frame();
     if (logged()) return true;
     _host.fail("expect-log \"" + text + "\": not logged");

@@ -3,7 +3,8 @@
 # the two frames, and a kill at a frame must report what the line of that frame says: owed from the first
 # line's frame, not before; no longer owed from the second's, still owed the frame before. The kill test aims
 # at those frames, so an OWED line one frame off would aim every edge kill at the wrong frame. The relaunch
-# after a kill with the prize owed pays it, and its KILLED line gives the coins to the cent.
+# after a kill with the prize owed pays it, and its KILLED line gives the coins to the cent; with --report-paid
+# a PAID line names the prize it paid.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(script "${WORK}/owed.session")
@@ -50,8 +51,13 @@ foreach(kill "${before_owed}:0.00,0,0" "${owed_frame}:1500.25,5,0" "${before_pai
   endif()
 endforeach()
 
-run_host("${WORK}/kill-${owed_frame}" relaunch --kill-at-frame 30)
+run_host("${WORK}/kill-${owed_frame}" relaunch --kill-at-frame 30 --report-paid)
 string(FIND "${relaunch}" "KILLED: frame=30 balance=11500.25,5,1000 owed=0.00,0,0\n" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "the relaunch does not pay the prize owed at the kill, to the cent:\n${relaunch}")
+endif()
+# The kill test counts the prizes paid over a killed run and its relaunch: the launch's payment names its prize.
+string(FIND "${relaunch}" "PAID: frame=0 id=album source=album prize\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the relaunch's payment has no PAID line naming the prize:\n${relaunch}")
 endif()

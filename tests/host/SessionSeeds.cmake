@@ -320,11 +320,13 @@ qx_add_session(christmas2018 christmas2018 20000 300 TheChristmas2018CentreLooks
 qx_add_session(christmas_home christmas-home 20000 300 TheChristmasHomeLooksAsExpected
   QX_CHRISTMAS_HOME_SESSION_SNAPSHOTS)
 # Sessions that earn prizes, killed at random frames (scripts/kill_test.py): each relaunch as the returning
-# player on the same store shows the wallet at the kill plus what was owed then, owes nothing after, and opens
-# the store clean. The session's full run reports where a prize is owed, and three kills in four are aimed there
-# and at the edges of those windows. A kill costs its session's launch to the frame and a relaunch (about 1 s
-# of processor time on the short sessions, 3.5 s on the bonus games' 60,000 frames), so the counts keep the
-# kills' ctests together within about 3 minutes on 8 cores; each test takes the processors it keeps busy.
+# player on the same store shows the wallet at the kill plus what was owed then, owes nothing after, opens
+# the store clean, and no prize is paid more often than without the kill. The session's full run reports where a
+# prize is owed and where files followed the owe; those frames are killed and played on after the relaunch, and
+# three kills in four of the rest are aimed at the owed windows and their edges. A kill costs its session's
+# launch to the frame and a relaunch (about 1 s of processor time on the short sessions, 3.5 s on the bonus
+# games' 60,000 frames), so the counts keep the kills' ctests together within about 3 minutes on 8 cores; each
+# test takes the processors it keeps busy.
 # A longer run: scripts/kill_test.py --session NAME --kills 500 --seed S.
 # qx_add_kill_session(SCRIPT KILLS SECONDS): the ctest session_kill_SCRIPT, KILLS kills of
 # data/sessions/SCRIPT.session, about SECONDS of processor time (ctest starts the costliest first).
