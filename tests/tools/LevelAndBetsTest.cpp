@@ -83,6 +83,9 @@ TEST_F(LevelAndBetsTest, ARunningLevelUpEventMultipliesTheBaseOnTheLevelsOfItsSp
         {"a negative spread is stored as 1: every level", 2.0, -5, 10, 1600.0},
         {"a NaN multiplier is ignored", nan, 5, 10, 800.0},
         {"a negative multiplier is ignored", -2.0, 5, 10, 800.0},
+        {"ten, the largest multiplier", 10.0, 5, 10, 8000.0},
+        {"past ten is ignored", 11.0, 5, 10, 800.0},
+        {"the largest double is ignored", 1e308, 5, 10, 800.0},
     };
     storeLadder("");
     for (const Case& c : cases) {
