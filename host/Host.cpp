@@ -179,6 +179,10 @@ bool Host::start() {
     // Offline (no --server) the requests keep the build's production address; the connectivity stand-in
     // answers false, so the launch sends none of its online-only requests.
     if (!_options.server.empty()) g_baseApiUrl = _options.server;
+    // Against a server the replies are handed to the game in the order of their requests, each in the frame
+    // after its request at the earliest (settleRequests waits for it there), so a run plays again frame for
+    // frame. Offline every request fails at once and the game sees the failures as a device would.
+    TaskExecutor::setOrderedHandOvers(!_options.server.empty());
     std::printf("server: %s\n", _options.server.empty() ? "none (offline)" : _options.server.c_str());
     TaskManager::setCaBundlePath(_options.caBundle);
     // The returning player's values are in the store before the launch reads it, as after an earlier visit:
@@ -249,6 +253,12 @@ void Host::frame() {
     // lets the worker finish what it was given first (outside the frame's time). The pictures a screen
     // preloads are then there when a player, at a player's pace, would find them, and every run is the same.
     qx::TextureCache::getInstance()->waitForAsyncLoads();
+    // The store's writer and the background file writer hand some of their results back to the game thread
+    // (a backup's report, a picture handed on once it is on the disk): they finish the jobs the last frames
+    // gave them first too, so those results reach the game at the same frame on every run. A held file writer
+    // writes nothing until its hold ends, on every run alike.
+    qx::KeyValueStore::getInstance()->waitForJobs();
+    if (!_writerHold) qx::BackgroundFileWriter::getInstance()->waitUntilIdle();
     // Input handled since the last frame belongs to this one: what stood before it counts as the frame's start.
     if (!_inputPending) {
         _inputScene = director->getRunningScene();
@@ -432,15 +442,19 @@ void Host::settleRequests() {
     };
     // Real time, not the game's. Each task that ends is handed over, which wakes the wait.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMilliseconds);
-    for (;;) {
+    while (!_settleTimedOut) {
         const uint64_t seen = TaskExecutor::getHandOverCount();
-        if (!busy()) return;
+        if (!busy()) break;
         if (!TaskExecutor::waitForHandOver(seen, deadline)) {
-            std::fprintf(stderr, "HOST: a request still runs after %d s of real time; this frame goes on without it\n",
-                         kSettleMilliseconds / 1000);
-            return;
+            _settleTimedOut = true;
+            fail("a request still ran after " + std::to_string(kSettleMilliseconds / 1000) +
+                 " s of real time: the frames from " + std::to_string(qx::Director::getInstance()->getTotalFrames()) +
+                 " on need not be those of a replay");
+            break;
         }
     }
+    // What the requests sent so far handed over may reach the game from this frame on.
+    TaskExecutor::settle();
 }
 
 void Host::runFrames(int frames) {

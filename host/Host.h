@@ -39,10 +39,12 @@ public:
 
     // One frame, unless the run's bound of frames is reached (then a failure, once, and the clock stands
     // still). With a server, the frame first waits until the workers have done the requests and downloads
-    // sent so far, however long they take: the replies come back in the same frames on every run, however
-    // fast the host runs or loaded the machine is, so a session against a server plays the same each time.
-    // Every transfer has its own timeout; kSettleMilliseconds of real time only guards against a worker
-    // that never ends (then a warning, and that run's frames may differ from a replay's).
+    // sent so far, however long they take, and the executor hands their replies to the game in the order of
+    // the requests (TaskExecutor's ordered hand-overs), one a frame as on a device, none before the frame
+    // after its request: what reaches the game in each frame is the same on every run, however fast the host
+    // runs or loaded the machine is, so a session against a server plays the same each time. Every transfer
+    // has its own timeout; a worker still busy after kSettleMilliseconds of real time fails the run (once:
+    // the frames after it are not waited for, and need not be a replay's).
     void frame();
     static constexpr int kSettleMilliseconds = 120000;
     void runFrames(int frames);
@@ -136,6 +138,7 @@ private:
     bool _glLost = false;  // in the background with --gl: no context until the foreground
     std::string _lastSessionOutcome;
     bool _frameLimitReached = false;
+    bool _settleTimedOut = false;
     double _longestFrameUs = 0.0;
     std::string _longestFrameCause = "-";
     int _framesOverBudget = 0;

@@ -53,8 +53,8 @@ void DownloadFileTask::onProgress(int percent) {
     _lastReported = percent;
     ThemeDownloadManager* themes = _themeDownloads;
     const std::string name = _name;
-    TaskManager::handOverToGameThread("DownloadFileTask::onProgress",
-                                      [themes, name, percent] { themes->updateProgressBar(name, percent); });
+    TaskManager::handOverProgress("DownloadFileTask::onProgress",
+                                  [themes, name, percent] { themes->updateProgressBar(name, percent); });
 }
 
 void DownloadFileTask::onExecute() {

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-GameThreadTask::GameThreadTask(std::function<void()> work) : _work(std::move(work)) {}
+GameThreadTask::GameThreadTask(std::function<void()> work, const char* reportKind)
+    : _work(std::move(work)), _reportKind(reportKind) {}
 
 void GameThreadTask::onExecute() {
     // Released here, on the game thread, with whatever the work captured.

@@ -57,7 +57,7 @@ void PackageDownloadTask::onProgress(int percent) {
     if (percent == _lastReported) return;
     _lastReported = percent;
     const std::string tag = getName();
-    TaskManager::handOverToGameThread("PackageDownloadTask::onProgress", [tag, percent] {
+    TaskManager::handOverProgress("PackageDownloadTask::onProgress", [tag, percent] {
         ContentManager* content = ContentManager::sharedContentManager();
         DownloadManager* manager = AssetNames::isDownloadableFeature(tag)
                                        ? static_cast<DownloadManager*>(content->getFeatureDownloadManager())

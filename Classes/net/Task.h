@@ -12,6 +12,7 @@
 // atomic. Everything else is set before the task is queued and only read afterwards.
 
 #include <atomic>
+#include <cstdint>
 
 #include "base/Ref.h"
 #include "base/Selectors.h"
@@ -52,6 +53,23 @@ public:
     // Set by the executor, under the lock of the queue that takes the task.
     void setQueue(TaskExecutor* executor, int queueIndex);
 
+    // The task's place in the executor's ordered hand-overs (TaskExecutor::setOrderedHandOvers): the count
+    // given when it was queued or, for a hand-over a worker's task made while it ran, that task's count and the
+    // hand-over's place among its own (from 1). Set by the executor before the task is queued.
+    struct Order {
+        uint64_t count = 0;
+        uint32_t place = 0;
+        bool operator<(const Order& o) const { return count != o.count ? count < o.count : place < o.place; }
+    };
+    const Order& getOrder() const { return _order; }
+    void setOrder(const Order& order) { _order = order; }
+    // The place of the next hand-over this task makes while it runs (its worker alone asks).
+    uint32_t takeHandOverPlace() { return ++_handOversMade; }
+    // The kind of a report that a later one of the same kind makes stale (a download's progress): while
+    // hand-overs are ordered, a worker's task has only its last report of a kind reach the game thread. Null
+    // for every other task.
+    virtual const char* reportKind() const { return nullptr; }
+
 protected:
     // The delivery step of the worker task kinds: when the task has a target and a selector, queues a
     // CallbackTask(target, selector, result) on the game-thread queue, so the target hears of the result
@@ -64,6 +82,8 @@ protected:
 
 private:
     int _queueIndex = 0;
+    Order _order;
+    uint32_t _handOversMade = 0;
     std::atomic<bool> _started{false};
     std::atomic<bool> _resume{false};
     std::atomic<bool> _completed{false};

@@ -1,6 +1,8 @@
 #include "net/TaskExecutor.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "net/Task.h"
 
@@ -11,7 +13,38 @@ constexpr std::chrono::milliseconds kIdleWait(10);
 std::mutex g_handOverMutex;
 std::condition_variable g_handOverCond;
 uint64_t g_handOvers = 0;
+
+// Ordered hand-overs: the last count given, and the first count whose task may not have ended yet.
+std::atomic<bool> g_ordered{false};
+std::atomic<uint64_t> g_orderCount{0};
+std::atomic<uint64_t> g_settledBelow{1};
+// The task a worker runs, whose hand-overs take its count.
+thread_local Task* t_workerTask = nullptr;
+
+Task::Order nextOrder() {
+    return {g_orderCount.fetch_add(1, std::memory_order_relaxed) + 1, 0};
+}
+
+bool isSettled(const Task* task) {
+    return task->getOrder().count < g_settledBelow.load(std::memory_order_acquire);
+}
+
+bool sameKind(const char* a, const char* b) {
+    return a && b && std::strcmp(a, b) == 0;
+}
 }  // namespace
+
+void TaskExecutor::setOrderedHandOvers(bool on) {
+    g_ordered.store(on, std::memory_order_release);
+}
+
+bool TaskExecutor::orderedHandOvers() {
+    return g_ordered.load(std::memory_order_acquire);
+}
+
+void TaskExecutor::settle() {
+    g_settledBelow.store(g_orderCount.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
 
 uint64_t TaskExecutor::getHandOverCount() {
     std::lock_guard<std::mutex> lock(g_handOverMutex);
@@ -105,6 +138,7 @@ void TaskExecutor::runTaskOnAuxThread(Task* task, int pool) {
         retire(dropped);
         return;
     }
+    if (orderedHandOvers()) task->setOrder(nextOrder());
     int index = selectQueue(pool, [this](int i) { return _queues[i].length.load(std::memory_order_relaxed); });
     WorkerQueue& queue = _queues[index];
     {
@@ -118,6 +152,9 @@ void TaskExecutor::runTaskOnAuxThread(Task* task, int pool) {
 
 void TaskExecutor::runTaskOnMainThread(Task* task) {
     if (!task) return;
+    const bool ordered = orderedHandOvers();
+    Task* maker = ordered ? t_workerTask : nullptr;
+    if (ordered) task->setOrder(maker ? Task::Order{maker->getOrder().count, maker->takeHandOverPlace()} : nextOrder());
     {
         std::lock_guard<std::mutex> lock(_mainMutex);
         task->setQueue(this, kMainQueueIndex);
@@ -126,7 +163,21 @@ void TaskExecutor::runTaskOnMainThread(Task* task) {
         if (isStopping()) {
             _retired.push_back(task);
         } else {
-            _mainQueue.push_back(task);
+            auto stale = _mainQueue.end();
+            if (maker && task->reportKind()) {
+                stale = std::find_if(_mainQueue.begin(), _mainQueue.end(), [task](const Task* queued) {
+                    return queued->getOrder().count == task->getOrder().count && queued->getOrder().place > 0 &&
+                           !queued->isStarted() && sameKind(queued->reportKind(), task->reportKind());
+                });
+            }
+            if (stale != _mainQueue.end()) {
+                // The later report takes the place of the one it makes stale.
+                task->setOrder((*stale)->getOrder());
+                _retired.push_back(*stale);
+                *stale = task;
+            } else {
+                _mainQueue.push_back(task);
+            }
         }
     }
     noteHandOver();
@@ -150,6 +201,38 @@ Task* TaskExecutor::scan(std::list<Task*>& tasks, std::atomic<size_t>* length, s
         ++it;
     }
     return nullptr;
+}
+
+Task* TaskExecutor::scanOrdered(std::vector<Task*>& done, bool& resume) {
+    // A swept worker's task still holds its target: freed when settled, in order, the target's last release
+    // comes at the same step on every run.
+    auto unsettled = std::stable_partition(_retired.begin(), _retired.end(), [](const Task* task) {
+        return task->getQueueIndex() == kMainQueueIndex || isSettled(task);
+    });
+    std::vector<Task*> settled(_retired.begin(), unsettled);
+    _retired.erase(_retired.begin(), unsettled);
+    std::stable_sort(settled.begin(), settled.end(),
+                     [](const Task* a, const Task* b) { return a->getOrder() < b->getOrder(); });
+    done.insert(done.end(), settled.begin(), settled.end());
+
+    resume = false;
+    auto first = _mainQueue.end();
+    for (auto it = _mainQueue.begin(); it != _mainQueue.end();) {
+        Task* task = *it;
+        if (task->isCompleted()) {
+            done.push_back(task);
+            it = _mainQueue.erase(it);
+            continue;
+        }
+        const bool runnable = !task->isStarted() || task->isResumeAsked();
+        // A worker's hand-over waits until its task has settled.
+        const bool mayGo = task->getOrder().place == 0 || isSettled(task);
+        if (runnable && mayGo && (first == _mainQueue.end() || task->getOrder() < (*first)->getOrder())) first = it;
+        ++it;
+    }
+    if (first == _mainQueue.end()) return nullptr;
+    resume = (*first)->isStarted();
+    return *first;
 }
 
 void TaskExecutor::retire(std::vector<Task*>& done) {
@@ -204,7 +287,11 @@ void TaskExecutor::auxThreadMain(int index) {
             }
         }
         retire(done);
-        if (next) auxThreadTaskRun(next);
+        if (next) {
+            t_workerTask = next;
+            auxThreadTaskRun(next);
+            t_workerTask = nullptr;
+        }
         if (isStopping()) return;
     }
 }
@@ -215,8 +302,12 @@ void TaskExecutor::update() {
     bool resume = false;
     {
         std::lock_guard<std::mutex> lock(_mainMutex);
-        done.swap(_retired);
-        next = scan(_mainQueue, nullptr, done, resume);
+        if (orderedHandOvers()) {
+            next = scanOrdered(done, resume);
+        } else {
+            done.swap(_retired);
+            next = scan(_mainQueue, nullptr, done, resume);
+        }
     }
     // Outside the lock: freeing a task may free its target, whose destructor may queue new tasks.
     releaseAll(done);

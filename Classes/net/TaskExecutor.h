@@ -21,6 +21,16 @@
 // Shutdown (game thread): sets the stop flag, wakes and joins the workers (the transfer tasks poll the
 // flag and give up within about a second), then frees every task still queued without running it.
 //
+// Ordered hand-overs (the desktop host's replays; off on a device): with them on, every task queued takes the
+// next count of the process (a hand-over that a worker's task makes while it runs takes that task's count and
+// its place among the task's own), and the game-thread step runs, of the tasks queued there, the one first in
+// that order among those that may go: a worker's hand-over once its task was queued before the last settle(),
+// any other at once. Swept worker tasks are freed in the same order, once settled. The caller of settle() has
+// waited for every worker's task to end, so a frame hands over the replies of the same requests, in the same
+// order, however fast the workers ran; a worker's task that reports its progress has only its last report of
+// a kind handed over (how many reports a transfer makes is the network's). Off, the step runs the first task
+// queued, in the first frame after it came.
+//
 // Hand-overs: each time a worker gives the game thread something (a delivery queued on the game-thread
 // queue, swept tasks to free) a process-wide count grows and its waiters wake. A thread with nothing to do
 // until a reply comes (the host settling its requests, a test) blocks on it instead of polling, with a
@@ -82,6 +92,13 @@ public:
     bool isStopping() const { return _stop.load(std::memory_order_acquire); }
     void shutdown();
 
+    // Ordered hand-overs (above), for the whole process; set before the first task is queued.
+    static void setOrderedHandOvers(bool on);
+    static bool orderedHandOvers();
+    // Every task queued so far has ended: with ordered hand-overs, what those tasks handed over may run from
+    // the next step on. Game thread, between two steps.
+    static void settle();
+
     // Hand-overs so far (any executor of the process). Any thread.
     static uint64_t getHandOverCount();
     // Blocks until the count has passed seen; false when the deadline came first. Any thread but one the
@@ -102,6 +119,9 @@ private:
     // Scans a queue from its front: completed tasks move to `done`; returns the first task to run (or
     // nullptr), and whether it is a resume. The queue's lock is held by the caller.
     static Task* scan(std::list<Task*>& tasks, std::atomic<size_t>* length, std::vector<Task*>& done, bool& resume);
+    // The same for the game-thread queue with ordered hand-overs: the task to run is the first in order of
+    // those that may go, and only the settled swept tasks move from _retired to `done`. Under _mainMutex.
+    Task* scanOrdered(std::vector<Task*>& done, bool& resume);
     // Hands swept tasks to the game thread for freeing.
     void retire(std::vector<Task*>& done);
     static void releaseAll(std::vector<Task*>& tasks);

@@ -161,11 +161,15 @@ public:
     // The hub once the game thread has made it, else nullptr. Any thread: the Java half's callbacks reach
     // the hub through this, so that a callback arriving before the launch never makes it on its thread.
     static TaskManager* getExistingTaskManager();
-    // Runs work on the game thread in a later frame, as a task of the game-thread queue. Any thread.
-    void runOnGameThread(std::function<void()> work);
+    // Runs work on the game thread in a later frame, as a task of the game-thread queue. Any thread. A
+    // progress report names its kind, a text that outlives the task (TaskExecutor's ordered hand-overs hand
+    // over only a worker's task's last report of a kind).
+    void runOnGameThread(std::function<void()> work, const char* reportKind = nullptr);
     // The same through the existing hub; before the hub exists (nothing launched) the work is dropped with
     // a log line naming the caller. False when it was dropped.
     static bool handOverToGameThread(const char* caller, std::function<void()> work);
+    // A transfer's progress report: handed over as above, with the caller as its kind.
+    static bool handOverProgress(const char* caller, std::function<void()> work);
     // ==== end of callbacks from the Java half ====
 
     // ==== package, banner and image downloads ====

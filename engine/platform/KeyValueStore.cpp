@@ -570,6 +570,7 @@ void KeyValueStore::runWithCompleteFile(std::function<void(bool complete)> job) 
         {
             std::lock_guard<std::mutex> writer(_writerMutex);
             _jobs.push_back(std::move(job));
+            ++_jobsOpen;
         }
         _writerCond.notify_all();
         return;
@@ -599,6 +600,12 @@ void KeyValueStore::waitUntilWritten() {
         return !_writerRunning || (_queued.empty() && _jobs.empty() && _writerIdle) || _writerFailing;
     });
     --_writerHurry;
+}
+
+void KeyValueStore::waitForJobs() {
+    std::unique_lock<std::mutex> writer(_writerMutex);
+    // The writer signals _writerCond at the top of each pass, after the jobs of the last one.
+    _writerCond.wait(writer, [this] { return !_writerRunning || _jobsOpen == 0; });
 }
 
 void KeyValueStore::waitForBackgroundCheckpoints() {
@@ -695,6 +702,7 @@ void KeyValueStore::startWriterLocked() {
         std::lock_guard<std::mutex> writer(_writerMutex);
         _queued.clear();
         _jobs.clear();
+        _jobsOpen = 0;
         _queuedSeq = _committedSeq = _checkpointedSeq = _seq;
         _writerStop = _writerDrain = _writerFailing = _drainCheckpointed = false;
         _writerIdle = true;
@@ -724,6 +732,7 @@ void KeyValueStore::stopWriterLocked(bool drain) {
     if (!drain) _queued.clear();
     for (auto& job : _jobs) job(false);
     _jobs.clear();
+    _jobsOpen = 0;
     _writerCond.notify_all();
 }
 
@@ -828,6 +837,7 @@ void KeyValueStore::writerLoop() {
         // A job may have copied the file: the next commit starts a later generation.
         if (!jobs.empty()) _bumpGeneration = true;
         writer.lock();
+        _jobsOpen -= jobs.size();
     }
     // Draining at the stop: a commit that failed is tried once more (the logs keep it otherwise).
     if (_writerStop && _writerDrain && !_queued.empty()) {

@@ -213,6 +213,10 @@ public:
     // Waits until the background writer has committed every flushed change into the file and run every
     // job given it (tests, and the restore of a backup).
     void waitUntilWritten();
+    // Waits until the background writer has run every job given it so far, without hurrying its commits: the
+    // desktop host's frames, so that what a job hands to the game thread reaches it at the same frame on
+    // every run.
+    void waitForJobs();
     // As waitUntilWritten(), and until no background checkpoint is due or running: a test copying the main
     // file after it knows no checkpoint is writing that file. A pause counts as nothing due.
     void waitForBackgroundCheckpoints();
@@ -412,8 +416,9 @@ private:
     int _gatherMs = FLUSH_GATHER_MS;
     uint64_t _writerWakes = 0;
     std::vector<std::function<void(bool)>> _jobs;
-    int _walPages = 0;  // after the writer's last commit
-    int _ckptHold = 0;  // while > 0 the writer starts no background checkpoint
+    size_t _jobsOpen = 0;  // given to the writer and not yet run
+    int _walPages = 0;     // after the writer's last commit
+    int _ckptHold = 0;     // while > 0 the writer starts no background checkpoint
     bool _ckptWaitsForCommit = false;
     int _ckptThreshold = DEFAULT_CHECKPOINT_PAGES;
     uint64_t _ckptCount = 0;

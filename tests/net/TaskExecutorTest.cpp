@@ -1,5 +1,5 @@
 // The executor: queue choice, the game-thread queue (one task a frame, in a later frame), the worker
-// queues' ordering, task ownership of targets, and shutdown.
+// queues' ordering, task ownership of targets, shutdown, and the ordered hand-overs of the host's replays.
 
 #include <gtest/gtest.h>
 
@@ -388,4 +388,165 @@ TEST_F(TaskExecutorTest, HubSchedulesItselfAgainAfterADirectorReset) {
     advance();
     EXPECT_EQ(recorder->deliveries.size(), 1u);
     recorder->release();
+}
+
+// ---- ordered hand-overs (the desktop host's replays) -----------------------------------------------------
+
+namespace {
+
+// What reached the game thread, in order, with the frame of each.
+class Journal : public qx::Ref {
+public:
+    void note(const std::string& event) {
+        events.push_back(event);
+        frames.push_back(qx::Director::getInstance()->getTotalFrames());
+    }
+    void onReply(qx::Ref* reply) { note(static_cast<HttpResponse*>(reply)->getTag() + " reply"); }
+
+    std::vector<std::string> events;
+    std::vector<uint64_t> frames;
+};
+
+// A worker's task: it waits behind its gate (when it has one), reports the percents as progress, hands over
+// a note when asked, then its reply to the journal.
+class ReplyTask : public Task {
+public:
+    ReplyTask(Journal* journal, std::string tag, Gate* gate = nullptr, std::vector<int> percents = {},
+              bool note = false)
+        : Task(journal, callfuncO_selector(Journal::onReply)),
+          _journal(journal),
+          _tag(std::move(tag)),
+          _gate(gate),
+          _percents(std::move(percents)),
+          _note(note) {}
+    void onExecute() override {
+        if (_gate) _gate->pass();
+        Journal* journal = _journal;
+        const std::string tag = _tag;
+        for (int percent : _percents) {
+            TaskManager::handOverProgress(
+                "ReplyTask::progress", [journal, tag, percent] { journal->note(tag + " " + std::to_string(percent)); });
+        }
+        if (_note)
+            TaskManager::handOverToGameThread("ReplyTask::note", [journal, tag] { journal->note(tag + " note"); });
+        auto* reply = new HttpResponse(200, "", _tag);
+        notifyCompletionOnMainThread(reply);
+        reply->release();
+    }
+
+private:
+    Journal* _journal;
+    std::string _tag;
+    Gate* _gate;
+    std::vector<int> _percents;
+    bool _note;
+};
+
+}  // namespace
+
+class OrderedHandOversTest : public TaskExecutorTest {
+protected:
+    void TearDown() override {
+        TaskExecutorTest::TearDown();
+        TaskExecutor::setOrderedHandOvers(false);
+    }
+
+    // The workers have ended and swept every task: what they handed over waits on the game-thread queue.
+    bool workersDone() {
+        TaskExecutor* executor = TaskManager::getTaskManager()->getExecutor();
+        return waitFor(
+            [executor] { return executor->getTaskCount() == executor->getQueueLength(TaskExecutor::kMainQueueIndex); });
+    }
+};
+
+// Three requests whose replies come back last first: a device hands them over as they come, the host's replays
+// in the order of the requests, one a frame as before.
+TEST_F(OrderedHandOversTest, RepliesReachTheGameInTheOrderOfTheirRequestsWhateverOrderTheyCome) {
+    struct Case {
+        bool ordered;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c :
+         {Case{true, {"a reply", "b reply", "c reply"}}, Case{false, {"c reply", "b reply", "a reply"}}}) {
+        SCOPED_TRACE(c.ordered ? "ordered" : "as they come");
+        TaskManager::purgeTaskManager();
+        TaskExecutor::setOrderedHandOvers(c.ordered);
+        TaskExecutor* executor = TaskManager::getTaskManager()->getExecutor();
+        auto* journal = new Journal();
+        Gate gates[3];
+        const char* tags[] = {"a", "b", "c"};
+        for (int i = 0; i < 3; ++i) executor->runTaskOnAuxThread(new ReplyTask(journal, tags[i], &gates[i]), 0);
+        ASSERT_TRUE(waitFor([&] { return gates[0].hasEntered() && gates[1].hasEntered() && gates[2].hasEntered(); }));
+        for (int i = 2; i >= 0; --i) {
+            gates[i].release();
+            ASSERT_TRUE(
+                waitFor([&] { return executor->getQueueLength(TaskExecutor::kMainQueueIndex) == size_t(3 - i); }));
+        }
+        ASSERT_TRUE(workersDone());
+        TaskExecutor::settle();
+        const uint64_t start = qx::Director::getInstance()->getTotalFrames();
+        runFrames(3);
+        EXPECT_EQ(journal->events, c.expected);
+        EXPECT_EQ(journal->frames, (std::vector<uint64_t>{start + 1, start + 2, start + 3}));
+        journal->release();
+    }
+}
+
+// A reply that came before the settle that follows its request waits for it, however fast it came: the frame
+// it reaches the game in is the request's, not the worker's. What the game thread queues goes at once.
+TEST_F(OrderedHandOversTest, AReplyWaitsForTheSettleAfterItsRequestHoweverSoonItCame) {
+    TaskExecutor::setOrderedHandOvers(true);
+    TaskManager* hub = TaskManager::getTaskManager();
+    auto* journal = new Journal();
+    TaskExecutor::settle();
+    hub->getExecutor()->runTaskOnAuxThread(new ReplyTask(journal, "soon"), 0);
+    ASSERT_TRUE(workersDone());
+    hub->runOnGameThread([journal] { journal->note("game"); });
+    runFrames(3);
+    EXPECT_EQ(journal->events, std::vector<std::string>{"game"});
+    TaskExecutor::settle();
+    advance();
+    EXPECT_EQ(journal->events, (std::vector<std::string>{"game", "soon reply"}));
+    journal->release();
+}
+
+// How many progress reports a transfer makes is the network's: the host's replays hand over a task's last
+// report of a kind only, in the place of its first, and the task's other hand-overs as they were made.
+TEST_F(OrderedHandOversTest, OnlyTheLastProgressReportOfATaskIsHandedOver) {
+    struct Case {
+        bool ordered;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c :
+         {Case{true, {"p 99", "p note", "p reply"}}, Case{false, {"p 10", "p 50", "p 99", "p note", "p reply"}}}) {
+        SCOPED_TRACE(c.ordered ? "ordered" : "as they come");
+        TaskManager::purgeTaskManager();
+        TaskExecutor::setOrderedHandOvers(c.ordered);
+        auto* journal = new Journal();
+        TaskManager::getTaskManager()->getExecutor()->runTaskOnAuxThread(
+            new ReplyTask(journal, "p", nullptr, {10, 50, 99}, true), 1);
+        ASSERT_TRUE(workersDone());
+        TaskExecutor::settle();
+        runFrames(static_cast<int>(c.expected.size()) + 1);
+        EXPECT_EQ(journal->events, c.expected);
+        journal->release();
+    }
+}
+
+// A swept task's last hold of its target (a screen closed while its request ran) is let go of once settled,
+// at the same step on every run, not when its worker happened to sweep it.
+TEST_F(OrderedHandOversTest, ASweptTaskLetsGoOfItsTargetOnceSettled) {
+    TaskExecutor::setOrderedHandOvers(true);
+    TaskExecutor* executor = TaskManager::getTaskManager()->getExecutor();
+    const int before = ReplyRecorder::alive();
+    auto* recorder = new ReplyRecorder();
+    TaskExecutor::settle();
+    executor->runTaskOnAuxThread(new HttpRequestTask("http://127.0.0.1:1/closed", "", "t", recorder, nullptr), 0);
+    recorder->release();
+    ASSERT_TRUE(workersDone());
+    runFrames(2);
+    EXPECT_EQ(ReplyRecorder::alive(), before + 1) << "the task still holds the target";
+    TaskExecutor::settle();
+    advance();
+    EXPECT_EQ(ReplyRecorder::alive(), before);
 }
