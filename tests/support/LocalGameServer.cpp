@@ -1,5 +1,6 @@
 #include "support/LocalGameServer.h"
-// HTTPS support: the pkg-config flags of cpp-httplib define CPPHTTPLIB_OPENSSL_SUPPORT, as Debian built it.
+// cpp-httplib header-only, from third_party/cpp-httplib, with HTTPS support (CPPHTTPLIB_OPENSSL_SUPPORT, set by
+// the build).
 
 #include <httplib.h>
 #include <openssl/evp.h>
