@@ -126,6 +126,9 @@ std::string SmartLogger::getFullLogFilePath() {
     std::snprintf(name, sizeof name, "%slog_%s_%s.txt", _writablePath.c_str(), _serverDeviceId.c_str(),
                   timeToStr().c_str());
     const std::string path = name;
+    // A second press in the same second sends the copy of the first again: made anew while the first upload
+    // still reads it, that upload would send a file cut short and never be answered.
+    if (std::find(_pendingUploads.begin(), _pendingUploads.end(), path) != _pendingUploads.end()) return path;
 
     std::vector<std::string> files;
     const int other = _fileIndex == 1 ? 2 : 1;

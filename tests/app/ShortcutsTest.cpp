@@ -156,6 +156,30 @@ TEST_F(ShortcutsTest, EachAnswerOpensTheKindPressedLast) {
     EXPECT_TRUE(callsTo("showFeedbackScreen").empty());
 }
 
+TEST_F(ShortcutsTest, ASecondPressInTheSameSecondSendsTheFirstCopyUntouched) {
+    withLogFile();
+    server.on(kUpload, LocalGameServer::Reply::json(R"({"response":{"url":"u"}})"));
+    GameApplication app;
+    app.showFeedbackScreen(nullptr);
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(writablePath())) {
+        if (entry.path().filename().string().rfind("log_", 0) == 0) copies.push_back(entry.path().string());
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    const auto contents = [&] {
+        std::ifstream in(copies[0], std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string first = contents();
+    ASSERT_NE(first.find("GameApplication::launch - a line"), std::string::npos);
+    // The first upload's worker reads that copy now: the second press of the same second leaves it as it is.
+    std::ofstream(logFile, std::ios::app) << "GameApplication::launch - a line after the first press\n";
+    app.showVipFeedbackScreen(nullptr);
+    EXPECT_EQ(contents(), first);
+    waitForUploads(2);
+    EXPECT_EQ(callsTo("showVipFeedbackScreen").size(), 2u);
+}
+
 TEST_F(ShortcutsTest, StoreShortcutsWorkOnlyInTheLobby) {
     GameApplication app;
     runScene();
