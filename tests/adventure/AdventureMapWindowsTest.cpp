@@ -76,6 +76,8 @@ protected:
         while (!themes->getCurrentDownload().empty()) themes->downloadNextPackage();
         manager()->clearActiveChallenge();
         manager()->setProgressPopUpShown(false);
+        // The manager lives for the process: a stage an earlier case unlocked is no news to this case's map.
+        manager()->resetAllFlag();
     }
     void TearDown() override {
         manager()->stopActiveChallenge();

@@ -42,6 +42,7 @@
 #include "support/StoreProbe.h"
 #include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
+#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 namespace qxtest {
@@ -122,6 +123,10 @@ void GameTest::SetUp() {
     g_isInChallenge = false;
     // No screen has said which it is (the lobby, a machine, the lounge set it as they open).
     g_nPageState = 0;
+    // Sound effects, music and notifications on, as a new install has them.
+    g_fSound = true;
+    g_fMusic = true;
+    g_fLocalNotificationsEnabledState = true;
     g_eSpinType = 0;
     g_nNumOfOpenPopups = 0;
     g_visibleModalLayers = 0;
