@@ -582,6 +582,18 @@ void Explorer::escapeStep(int step, int& waited) {
     press(buttons[(attempt / 3) % static_cast<int>(buttons.size())], "a button of " + name);
 }
 
+bool Explorer::aScreenComesForWhatIsOwed(int& waited) {
+    for (int frame = 0; frame < kOwedScreenFrames; ++frame) {
+        _host.frame();
+        ++waited;
+        if (!atIdleLobby()) {
+            std::printf("escape: a window came for what is owed, after %.1f s\n", (frame + 1) / 60.0);
+            return true;
+        }
+    }
+    return false;
+}
+
 void Explorer::checkNothingOwed() {
     // Every prize is owed from its earning to its payment on a screen that shows it (a win's popup, a bonus game,
     // a round on its machine): in the idle lobby no screen shows one, so none may be owed. One that is would be
@@ -608,6 +620,9 @@ bool Explorer::escape() {
     const int waitLimit = static_cast<int>(kEscapeWaitSeconds * 60.0);
     for (int step = 0; step < kEscapeActions && waited <= waitLimit; ++step) {
         if (atIdleLobby()) {
+            // A prize owed from a reply (the special gift) waits for the lobby to show its popup: the way out goes
+            // on through the popup when one comes.
+            if (!OwedPrizes::owed().empty() && aScreenComesForWhatIsOwed(waited)) continue;
             std::printf("escape: the lobby, idle, after %d steps and %.1f s\n", step, waited / 60.0);
             checkNothingOwed();
             return true;

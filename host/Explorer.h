@@ -45,6 +45,9 @@ public:
     // after each touch aside: a bonus game on the way is played to its end by touch).
     static constexpr int kEscapeActions = 400;
     static constexpr double kEscapeWaitSeconds = 60.0;
+    // Back in the idle lobby with a prize owed, the explorer waits this many frames for the window that shows it
+    // (the special gift's popup follows its reply within seconds) before it counts as owed with no screen.
+    static constexpr int kOwedScreenFrames = 600;
 
     Explorer(Host& host, uint64_t seed);
     ~Explorer();
@@ -87,6 +90,9 @@ private:
     // The player's way out of the screen, one step; the frames it waited are added to `waited`.
     void escapeStep(int step, int& waited);
     bool atIdleLobby() const;
+    // Back in the idle lobby with a prize owed: runs frames (added to `waited`) until a window shows, for at most
+    // kOwedScreenFrames; true when one came.
+    bool aScreenComesForWhatIsOwed(int& waited);
     // Back in the idle lobby: nothing owed (a failure naming what is, once for each set of prizes).
     void checkNothingOwed();
     // The wallet's three balances, finite and within the wallet's limits; the pictures asked for listed.
