@@ -98,8 +98,11 @@ WHOLE_TEXT = "the whole text checked beside the read (its end, finite, its range
 TEXT_ALLOWED = {
     "data/ParseUtils.cpp": [(None, "the checked step itself (its lenient readers answer a leading number, held to "
                              "the type's range)")],
-    "data/AppSettingsDefaults.cpp": [(None, "the defaults backup's texts; its restore puts the wallet's through "
-                                      "Wallet::put*")],
+    "data/AppSettingsDefaults.cpp": [("atof(level.c_str())", "the defaults backup's level, cut to a whole level "
+                                      "and held to an int's range beside the read"),
+                                     ("atoi(notFirstTime.c_str())", "a flag, 0 or not"),
+                                     ("atoi(isFirstTime.c_str())", "a flag, 0 or not"),
+                                     ("atoi(gaveBD.c_str())", "a flag, 0 or not")],
     "data/AppSettingsEvents.cpp": [("strtod(x->value", "a position on the screen"),
                                    ("strtod(y->value", "a position on the screen")],
     "data/GameConstants.cpp": [("strtoll(text, &end, 10)", LEADING)],

@@ -268,8 +268,6 @@ TEST_F(AppSettingsDefaultsTest, APlayerWithSuperCardsKeepsThem) {
 
 TEST_F(AppSettingsDefaultsTest, TheBackupHoldsTheSixValuesAsTextsInOrder) {
     returningPlayer();
-    store()->setStringForKey("gems", "42abc");
-    store()->flush();
     AppSettings::verifyUserDefaultsCorrectness();
 
     const std::string xml = readFile(backupPath());
@@ -292,6 +290,12 @@ TEST_F(AppSettingsDefaultsTest, TheBackupHoldsTheSixValuesAsTextsInOrder) {
     EXPECT_EQ(file->count(), 6u);
     EXPECT_EQ(file->valueForKey("balance")->getString(), "10000.000000");
     EXPECT_EQ(file->valueForKey("level")->getString(), "13");
+
+    // The gems as the wallet reads them: a stored text that is no whole count ("42abc") is none.
+    store()->setStringForKey("gems", "42abc");
+    store()->flush();
+    AppSettings::verifyUserDefaultsCorrectness();
+    EXPECT_EQ(qx::Plist::readDictionary(backupPath())->valueForKey("gems")->getString(), "0");
     expectSupportMessage(0);
 }
 
@@ -389,10 +393,10 @@ TEST_F(AppSettingsDefaultsTest, AStoreThatLostItsBalanceOrLevelIsRestoredFromThe
 // A backup the save never writes counts as none: the player is sent to support and the store is left alone.
 TEST_F(AppSettingsDefaultsTest, WithoutAUsableBackupThePlayerIsSentToSupport) {
     struct Case {
-        const char* name;
+        std::string name;
         std::function<void()> makeBackup;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"no backup", [] {}},
         {"not a property list", [this] { writeFile("defaultsBackup.json", R"({"balance":"5"})"); }},
         {"an entry missing",
@@ -413,6 +417,22 @@ TEST_F(AppSettingsDefaultsTest, WithoutAUsableBackupThePlayerIsSentToSupport) {
                           {"gaveBD", "1"}});
          }},
     };
+    // A balance or gems that are no number in the wallet's range ("1e+308" gems read as a leading number is 1).
+    for (const auto& [balance, gems] : std::vector<std::pair<std::string, std::string>>{{"5.000000", "1e+308"},
+                                                                                        {"5.000000", "12 gems"},
+                                                                                        {"5.000000", "2.5"},
+                                                                                        {"nan", "1"},
+                                                                                        {"1e300", "1"},
+                                                                                        {"5 coins", "1"}}) {
+        cases.push_back({"balance " + balance + ", gems " + gems, [this, balance = balance, gems = gems] {
+                             writeBackup({{"balance", balance},
+                                          {"gems", gems},
+                                          {"level", "7"},
+                                          {"notFirstTime", "1"},
+                                          {"isFirstTime", "0"},
+                                          {"gaveBD", "1"}});
+                         }});
+    }
     size_t shown = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
