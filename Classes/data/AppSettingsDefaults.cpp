@@ -21,6 +21,7 @@
 #include "data/DeviceBridge.h"
 #include "data/Dictionary.h"
 #include "data/EventReports.h"
+#include "data/OutsideNumber.h"
 #include "data/ParseUtils.h"
 #include "data/PlatformTools.h"
 #include "data/Plist.h"
@@ -113,7 +114,7 @@ std::string oneMemberObject(const char* key, WriteValue writeValue) {
 
 struct DefaultsBackup {
     double balance = 0.0;
-    std::string gems;
+    int64_t gems = 0;
     int level = 0;
     bool notFirstTime = false;
     bool isFirstTime = true;
@@ -129,8 +130,9 @@ std::string textEntry(Dictionary* file, const char* key, bool& complete) {
     return value->getString();
 }
 
-// False (logged) for a file that cannot be read, lacks one of the six entries or holds a level that is not
-// a number in the range of a level: such a file is no backup to restore from.
+// False (logged) for a file that cannot be read, lacks one of the six entries, holds a level that is not
+// a number in the range of a level, or a balance or gems that are not one number in the wallet's range (the
+// file is a text anyone could edit: "1e+308" gems is no count of 1): such a file is no backup to restore from.
 bool readDefaultsBackup(const char* caller, const std::string& path, DefaultsBackup& backup) {
     Dictionary* file = Plist::readDictionary(path);
     bool complete = true;
@@ -150,8 +152,14 @@ bool readDefaultsBackup(const char* caller, const std::string& path, DefaultsBac
         SmartLogger::log("%s - the defaults backup holds no usable level", caller);
         return false;
     }
-    backup.balance = std::strtod(balance.c_str(), nullptr);
-    backup.gems = gems;
+    // Below 0 is kept as an older version wrote it: the restore puts 0 through the wallet's step.
+    const double top = static_cast<double>(AppSettings::kMaxWalletAmount);
+    if (!OutsideNumber::numberOfText(balance, backup.balance) || !OutsideNumber::inRange(backup.balance, -top, top) ||
+        !OutsideNumber::wholeOfText(gems, backup.gems) ||
+        !OutsideNumber::inRange(static_cast<double>(backup.gems), -top, top)) {
+        SmartLogger::log("%s - the defaults backup holds no usable balance or gems", caller);
+        return false;
+    }
     backup.level = static_cast<int>(levelValue);
     backup.notFirstTime = std::atoi(notFirstTime.c_str()) != 0;
     backup.isFirstTime = std::atoi(isFirstTime.c_str()) != 0;
@@ -163,7 +171,7 @@ void saveDefaultsBackup(const std::string& path) {
     KeyValueStore* kv = store();
     char balance[512];
     std::snprintf(balance, sizeof balance, "%lf", kv->getDoubleForKey("balance", 0.0));
-    const int64_t gems = std::strtoll(kv->getStringForKey("gems", "").c_str(), nullptr, 10);
+    const int64_t gems = AppSettings::getGems();
     const std::pair<const char*, std::string> entries[] = {
         {"balance", balance},
         {"gems", std::to_string(gems)},
@@ -183,7 +191,7 @@ void saveDefaultsBackup(const std::string& path) {
 void restoreDefaultsBackup(const char* caller, const DefaultsBackup& backup) {
     KeyValueStore* kv = store();
     kv->setDoubleForKey("balance", backup.balance);
-    kv->setStringForKey("gems", backup.gems);
+    kv->setStringForKey("gems", std::to_string(backup.gems));
     kv->setIntegerForKey("level", backup.level);
     kv->setBoolForKey("notFirstTime", backup.notFirstTime);
     kv->setBoolForKey("isFirstTime", backup.isFirstTime);
@@ -192,7 +200,7 @@ void restoreDefaultsBackup(const char* caller, const DefaultsBackup& backup) {
     // A NaN or an infinite balance counts as nothing.
     const double balance = std::isfinite(backup.balance) && backup.balance > 0.0 ? backup.balance : 0.0;
     bool saved = Wallet::putBalance(balance, caller);
-    saved = Wallet::putGems(std::strtoll(backup.gems.c_str(), nullptr, 10), caller) && saved;
+    saved = Wallet::putGems(backup.gems, caller) && saved;
 
     g_nLevel = backup.level;
     kv->setIntegerForKey("level", g_nLevel);
@@ -311,10 +319,7 @@ std::vector<std::string> AppSettings::restoreLostDefaults() {
         restored.push_back(key);
     };
     putBack("balance", [&] { kv->setDoubleForKey("balance", backup.balance > 0.0 ? backup.balance : 0.0); });
-    putBack("gems", [&] {
-        const long long gems = std::strtoll(backup.gems.c_str(), nullptr, 10);
-        kv->setStringForKey("gems", std::to_string(gems > 0 ? gems : 0));
-    });
+    putBack("gems", [&] { kv->setStringForKey("gems", std::to_string(backup.gems > 0 ? backup.gems : 0)); });
     putBack("level", [&] { kv->setIntegerForKey("level", backup.level); });
     putBack("notFirstTime", [&] { kv->setBoolForKey("notFirstTime", backup.notFirstTime); });
     putBack("isFirstTime", [&] { kv->setBoolForKey("isFirstTime", backup.isFirstTime); });
