@@ -115,6 +115,10 @@ prune_tree "$ASAN_DIR"
 # passes only after (or before) another one fails here. The seed changes from run to run and is printed; the
 # same order comes back with QX_TEST_SEED=<seed> scripts/test.sh, or for one binary with
 # ./test_<folder> --gtest_shuffle --gtest_random_seed=<seed>.
+# A tree configured before with shards gets one shard a binary (its other options stay).
+if [ -f "$PLAIN_DIR/CMakeCache.txt" ] && ! grep -q '^QX_TEST_SHARDS:STRING=1$' "$PLAIN_DIR/CMakeCache.txt"; then
+  cmake -DQX_TEST_SHARDS=1 "$PLAIN_DIR" >/dev/null
+fi
 qx_build "$PLAIN_DIR" quorvex_tests,quorvex_bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TEST_SHARDS=1
 shuffle_seed="${QX_TEST_SEED:-$((RANDOM % 99999 + 1))}"
 phase_done "build release (tests, benchmarks)"

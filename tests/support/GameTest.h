@@ -5,10 +5,13 @@
 // Before each test: an application object (its level thresholds, hi-res names and screen flags), the
 // package's pictures searched in "Images/Big" and "Fonts/Big" and drawn as placeholders when missing, the
 // launch's layout factors (2.0), a known wallet (100000 coins, 50 gems, 100 black diamonds, put through the
-// wallet's step, so the store holds it too; level 10), no spin made, no challenge, no popup open, the store
-// catalogues loaded (their built-in packs), and every request failing at once (nothing listens on the
-// address). The current theme and the server address are given back afterwards, the catalogues to their
-// built-in packs, not loaded. A test that needs another wallet puts it with putWallet() after SetUp.
+// wallet's step, so the store holds it too; level 10), no spin made, no challenge, no popup open, no screen's
+// page state, sound effects, music and notifications on, the store catalogues loaded (their built-in packs), and
+// every request failing at once (nothing listens on the address). The shared objects of the game that a test
+// may leave changed (the request hub, the ad manager, the offers, the downloads, the device facts...) are put
+// back by the resets of GameTest.cpp, before and after each test. The current theme and the server address are
+// given back afterwards, the catalogues to their built-in packs, not loaded. A test that needs another wallet
+// puts it with putWallet() after SetUp.
 //
 //   class MyTest : public qxtest::GameTest {};
 //   TEST_F(MyTest, Something) {
