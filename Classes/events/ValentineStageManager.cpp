@@ -168,9 +168,7 @@ ValentineStageManager* ValentineStageManager::sharedManager() {
 void ValentineStageManager::releaseSharedManager() {
     ValentineStageManager* manager = g_sharedManager;
     g_sharedManager = nullptr;
-    if (!manager) return;
-    manager->removeFromParent();
-    manager->release();
+    releaseShared(manager);
 }
 
 ValentineStageManager::~ValentineStageManager() {

@@ -57,9 +57,7 @@ RainbowJackpotManager* RainbowJackpotManager::sharedManager() {
 void RainbowJackpotManager::releaseSharedManager() {
     RainbowJackpotManager* manager = s_shared;
     s_shared = nullptr;
-    if (!manager) return;
-    manager->removeFromParent();
-    manager->release();
+    releaseShared(manager);
 }
 
 bool RainbowJackpotManager::doesStageManagerHandleTheme(std::string tag) {

@@ -63,6 +63,15 @@ void StageManager::detachFromStage() {
     if (getParent()) removeFromParentAndCleanup(true);
 }
 
+void StageManager::releaseShared(StageManager* manager) {
+    if (!manager) return;
+    manager->unregisterStageManager();
+    // A feature's own unregistering may keep the registration (no machine of its own open): given back here.
+    if (manager->isRegistered()) manager->StageManager::unregisterStageManager();
+    manager->detachFromStage();
+    manager->release();
+}
+
 void StageManager::takeSpinHold(BaseStage* stage) {
     if (!stage) return;
     stage->delayStopSpin();

@@ -49,6 +49,9 @@ protected:
     void attachToStage(BaseStage* stage, int zOrder);
     // Off its parent with clean-up; nothing when it has none.
     void detachFromStage();
+    // The end of a singleton: unregistered (its registration's reference given back), off its parent, and the
+    // singleton's own reference given back. The caller has cleared its pointer first.
+    static void releaseShared(StageManager* manager);
     // Holds the stop of the spin for the manager's show (delayStopSpin, and startWaiting, which keeps free
     // and automatic spins from going on); releaseSpinHold gives it back exactly once (stopWaiting, then
     // continueStopSpin, on the stage passed, when there is one) and does nothing while none is held.
