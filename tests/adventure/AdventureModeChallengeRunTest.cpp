@@ -209,7 +209,8 @@ protected:
         manager()->stopActiveChallenge();
         manager()->clearActiveChallenge();
         manager()->resetAllFlag();
-        scene->removeAllChildren();
+        // The machine opened since SetUp runs on a scene of its own: the test's first one is gone.
+        qx::Director::getInstance()->getRunningScene()->removeAllChildren();
         advance();
         gate.dropHeld();
         qxtest::relaunchAfterAStop();
