@@ -424,6 +424,16 @@ std::string randomBytes(size_t size, unsigned seed) {
     return bytes;
 }
 
+// One leaf page in the middle of the file overwritten with noise: the rows it held are lost, the rest read.
+void damageOneLeafPage(const std::string& path) {
+    std::string bytes = readBytes(path);
+    const std::vector<size_t> leaves = leafPages(bytes);
+    ASSERT_GE(leaves.size(), 5u);
+    const size_t page = leaves[leaves.size() / 2];
+    bytes.replace((page - 1) * kPageSize, kPageSize, randomBytes(kPageSize, 11));
+    writeBytes(path, bytes);
+}
+
 class KeyValueStoreDamageTest : public KeyValueStoreTest {
 protected:
     void SetUp() override {
@@ -476,12 +486,7 @@ TEST_F(KeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshOneHoldsWhatStil
         {"one bad page",
          [&](const std::string& path) {
              filled(path);
-             std::string bytes = readBytes(path);
-             const std::vector<size_t> leaves = leafPages(bytes);
-             ASSERT_GE(leaves.size(), 5u);
-             const size_t page = leaves[leaves.size() / 2];
-             bytes.replace((page - 1) * kPageSize, kPageSize, randomBytes(kPageSize, 11));
-             writeBytes(path, bytes);
+             damageOneLeafPage(path);
          },
          // A 4 KB leaf holds about 40 of these rows.
          kFilledRows - 60,
@@ -609,15 +614,7 @@ std::vector<FileDamage> fileDamages() {
              writeBytes(path, bytes.substr(0, bytes.size() / 2 / kPageSize * kPageSize));
          }},
         {"random bytes", [](const std::string& path) { writeBytes(path, randomBytes(fs::file_size(path), 7)); }},
-        {"one bad page",
-         [](const std::string& path) {
-             std::string bytes = readBytes(path);
-             const std::vector<size_t> leaves = leafPages(bytes);
-             ASSERT_GE(leaves.size(), 5u);
-             const size_t page = leaves[leaves.size() / 2];
-             bytes.replace((page - 1) * kPageSize, kPageSize, randomBytes(kPageSize, 11));
-             writeBytes(path, bytes);
-         }},
+        {"one bad page", damageOneLeafPage},
         {"a value damaged in place",
          [](const std::string& path) {
              std::string bytes = readBytes(path);
