@@ -7,8 +7,7 @@ mode=check
 [ "${1:-}" = "--fix" ] && mode=fix
 files="$(mktemp)"
 trap 'rm -f "$files"' EXIT
-# A library kept as its authors wrote it (third_party/) is not ours to format.
-git ls-files -- '*.h' '*.cpp' ':!:third_party/*' >"$files"
+git ls-files -- '*.h' '*.cpp' >"$files"
 if [ "$mode" = fix ]; then
   xargs -P "$(nproc)" -n 40 clang-format -i <"$files"
   exit 0

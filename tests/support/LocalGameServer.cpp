@@ -1,6 +1,6 @@
 #include "support/LocalGameServer.h"
-// cpp-httplib header-only, from third_party/cpp-httplib, with HTTPS support (CPPHTTPLIB_OPENSSL_SUPPORT, set by
-// the build).
+// cpp-httplib header-only, from Debian's source package that scripts/setup.sh unpacks (QX_HTTPLIB_SOURCE_DIR), with
+// HTTPS support (CPPHTTPLIB_OPENSSL_SUPPORT, set by the build).
 
 #include <httplib.h>
 #include <openssl/evp.h>
