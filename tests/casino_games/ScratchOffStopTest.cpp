@@ -17,6 +17,7 @@
 #include "net/TaskManager.h"
 #include "store/PurchaseResult.h"
 #include "store/promotions/PromotionsManager.h"
+#include "support/WorkerWait.h"
 
 namespace {
 
@@ -39,7 +40,10 @@ protected:
         start(offer("sc-9"));
     }
     // The billing delivers a purchase of the card's product, as it does when the purchase completes and again
-    // at a launch while it is not settled; it is settled in a later frame.
+    // at a launch while it is not settled. It is settled in a later frame and its completion notice shown in one
+    // after that, but the replies of the requests the flow and the settlement send (the purchase's report among
+    // them) join the same one-task-a-frame queue whenever their workers get to them, ahead of either or not: the
+    // frames go on until every task, the settlement and what it handed over included, has run.
     void deliverPurchase(const std::string& receipt) {
         TaskManager::getTaskManager();
         PurchaseResult::Call call;
@@ -49,7 +53,7 @@ protected:
         call.saleType = Manager::kSaleType;
         call.placement = "lobby";
         PurchaseResult::deliver(call);
-        runFrames(3);
+        ASSERT_TRUE(qxtest::drainTasks([this] { advance(); })) << "the purchase's settlement never ended";
     }
     // A fifth card bought and won, up to its award screen.
     void winTheFifthCard() {
