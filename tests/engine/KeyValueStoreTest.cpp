@@ -434,6 +434,16 @@ void damageOneLeafPage(const std::string& path) {
     writeBytes(path, bytes);
 }
 
+// The 123rd filled value's bytes changed where they lie: the page still reads, the row's checksum does not.
+void damageOneValueInPlace(const std::string& path) {
+    std::string bytes = readBytes(path);
+    const std::string value = filledValue(123);
+    size_t at = bytes.find(value);
+    ASSERT_NE(at, std::string::npos);
+    for (; at != std::string::npos; at = bytes.find(value, at + 1)) bytes[at + 4] = 'E';
+    writeBytes(path, bytes);
+}
+
 class KeyValueStoreDamageTest : public KeyValueStoreTest {
 protected:
     void SetUp() override {
@@ -495,12 +505,7 @@ TEST_F(KeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshOneHoldsWhatStil
         {"value damaged in place",
          [&](const std::string& path) {
              filled(path);
-             std::string bytes = readBytes(path);
-             const std::string value = filledValue(123);
-             size_t at = bytes.find(value);
-             ASSERT_NE(at, std::string::npos);
-             for (; at != std::string::npos; at = bytes.find(value, at + 1)) bytes[at + 4] = 'E';
-             writeBytes(path, bytes);
+             damageOneValueInPlace(path);
          },
          kFilledRows - 1,
          kFilledRows - 1,
@@ -615,15 +620,7 @@ std::vector<FileDamage> fileDamages() {
          }},
         {"random bytes", [](const std::string& path) { writeBytes(path, randomBytes(fs::file_size(path), 7)); }},
         {"one bad page", damageOneLeafPage},
-        {"a value damaged in place",
-         [](const std::string& path) {
-             std::string bytes = readBytes(path);
-             const std::string value = filledValue(123);
-             size_t at = bytes.find(value);
-             ASSERT_NE(at, std::string::npos);
-             for (; at != std::string::npos; at = bytes.find(value, at + 1)) bytes[at + 4] = 'E';
-             writeBytes(path, bytes);
-         }},
+        {"a value damaged in place", damageOneValueInPlace},
         {"emptied", [](const std::string& path) { writeBytes(path, ""); }},
         {"deleted", [](const std::string& path) { fs::remove(path); }},
     };
