@@ -1380,7 +1380,8 @@ std::string SessionPlayer::replayPath() const {
 void SessionPlayer::startReplay() {
     if (_explored) return;
     _explored = true;
-    // The explorer's run as a session that plays it again, with the seed, the store and the server it needs.
+    // The explorer's run as a session that plays it again, with the seed, the store, the banners and the server it
+    // needs.
     const HostOptions& options = _host.options();
     std::string header =
         "# The explorer's run as a session: it plays the same frames again with\n#   quorvex_host --seed " +
@@ -1388,6 +1389,7 @@ void SessionPlayer::startReplay() {
     if (!options.testServerOptions.empty()) header += "#! test-server " + options.testServerOptions + "\n";
     if (!options.storeFile.empty())
         header += "#! store " + std::filesystem::absolute(options.storeFile).string() + "\n";
+    if (options.lobbyBanners) header += "#! banners\n";
     if (!_explorer.startReplay(replayPath(), header)) _host.fail("explore: cannot write " + replayPath());
 }
 

@@ -63,6 +63,11 @@ int main(int argc, char** argv) {
         }
         std::string none;
         options.lobbyBanners = host::findSessionHeader(text.str(), "banners", none);
+        // The server the script is played against (scripts/with_test_server.sh reads the same line), kept for
+        // the explorer's replay.
+        std::string server;
+        if (options.testServerOptions.empty() && host::findSessionHeader(text.str(), "test-server", server))
+            options.testServerOptions = server;
     }
 
     if (options.exploreActions > 0 || !options.exploreFrom.empty()) {
