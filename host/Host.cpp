@@ -280,6 +280,11 @@ void Host::frame() {
     _measuring = false;
     _inputPending = false;
     _inputUs = 0.0;
+    // What the player saw at the frame's end, outside the frame's time. A screen stays up for many frames: a
+    // look every fourth (about 15 us for the lobby's 1,900 shown nodes) keeps a run within a few microseconds a
+    // frame of its own pace.
+    if (!_options.screensSeenFile.empty() && director->getTotalFrames() % 4 == 0)
+        _screensSeen.look(director->getRunningScene());
     // With --gl the frame is drawn as a device draws it, after its logic and outside its time (the frame
     // benchmarks measure the drawing); with --gl-snapshots-only only a snapshot's frame is (writePicture).
     if (!_options.glSnapshotsOnly) qx::engine::drawFrame();
@@ -632,6 +637,8 @@ int Host::close() {
     // The last frame may have given the engine's workers more: they finish it and end before the process does.
     qx::engine::stopWorkers();
     if (_audioOut.isOpen()) std::printf("audio out: %.1f s written\n", _audioOut.close());
+    if (!_options.screensSeenFile.empty() && !_screensSeen.write(_options.screensSeenFile))
+        fail("cannot write " + _options.screensSeenFile);
     const uint64_t syncs = gameFileSyncs() - syncsBefore;
     const uint64_t checkpoints = qx::SyncCounters::gameThreadCheckpoints() - checkpointsBefore;
     if (syncs > 0) fail("the close made " + std::to_string(syncs) + " file syncs on the game thread");

@@ -14,6 +14,7 @@
 #include "AudioOutFile.h"
 #include "FileWriterHold.h"
 #include "HostOptions.h"
+#include "ScreensSeen.h"
 #include "TaggedFrames.h"
 #include "base/Types.h"
 
@@ -156,6 +157,7 @@ private:
     // A grid machine's spin under way: its end is seen when the machine stops spinning.
     bool _gridSpinning = false;
     TaggedFrames _tagged;
+    ScreensSeen _screensSeen;
     std::string _step = "launch";
     uint64_t _hostFileSyncs = 0;
     std::string _owedReported = "0.00,0,0";

@@ -38,6 +38,8 @@ const char* kHelp =
     "  --explore-from P    start the explorer at P (a returning player, see --list-explore-starts)\n"
     "  --list-explore-starts  print the explorer's starting points and exit\n"
     "  --test-server-options TEXT  the test server's options of the run, noted in the explorer's replay\n"
+    "  --screens-seen FILE at the end of the run, write the classes of every node shown at a frame's end to\n"
+    "                      FILE, sorted, one a line (the screens a run reached)\n"
     "  --snapshot FILE     at the end of the run, write a PNG of the running scene at design resolution\n"
     "  --audio-out FILE    write the sound the session played (the audio engine's mix, frame by frame) to\n"
     "                      FILE, a stereo WAV\n"
@@ -223,6 +225,11 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             o.listExploreStarts = true;
         } else if (!std::strcmp(a, "--test-server-options")) {
             if (!value(o.testServerOptions)) {
+                exitCode = 2;
+                return false;
+            }
+        } else if (!std::strcmp(a, "--screens-seen")) {
+            if (!value(o.screensSeenFile)) {
                 exitCode = 2;
                 return false;
             }

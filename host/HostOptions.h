@@ -48,6 +48,8 @@ struct HostOptions {
     bool listExploreStarts = false;
     // The test game server's options of the run, written into the explorer's replay so it finds the same server.
     std::string testServerOptions;
+    // --screens-seen FILE: the classes shown at a frame's end, written at the end of the run (ScreensSeen.h).
+    std::string screensSeenFile;
     std::string snapshotDir;  // where snapshots go
     // The script's snapshots write nothing: a run that checks only the money (a kill test) saves their
     // drawing and encoding. What the game does, frame by frame, is the same.

@@ -21,11 +21,13 @@
 namespace host {
 
 std::string SceneQuery::className(const qx::Node* node) {
-    if (!node) return "-";
+    return node ? className(typeid(*node)) : "-";
+}
+
+std::string SceneQuery::className(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*node).name(), nullptr, nullptr, &status),
-                                                std::free);
-    std::string s = status == 0 && name ? name.get() : typeid(*node).name();
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string s = status == 0 && name ? name.get() : type.name();
     size_t colon = s.rfind("::");
     return colon == std::string::npos ? s : s.substr(colon + 2);
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "base/Types.h"
@@ -22,6 +23,8 @@ public:
 
     // The node's class without namespaces ("-" for none).
     static std::string className(const qx::Node* node);
+    // The class of that type without namespaces.
+    static std::string className(const std::type_info& type);
     // The first shown node (itself and its ancestors visible) that matches, depth first.
     static qx::Node* findShownNodeWhere(qx::Node* root, const std::function<bool(qx::Node*)>& matches);
     // The first shown node of that tag, or of that class name when the name is not empty, depth first.

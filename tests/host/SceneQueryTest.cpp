@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "SceneQuery.h"
+#include "ScreensSeen.h"
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
 #include "menus/Menu.h"
@@ -287,6 +289,38 @@ TEST_F(SceneQueryTest, TapNodeReachesTheFirstOfManyAlikeThatLiesOnTheWindow) {
     popup->chests[2]->setPosition(qx::Vec2(-500.f, -500.f));
     EXPECT_EQ(host::SceneQuery::findShownNodeInWindow(scene, 77, ""), nullptr) << "none on the window";
     EXPECT_EQ(host::SceneQuery::findShownNode(scene, 77, ""), popup->chests[0]) << "expect-node still sees it";
+}
+
+// The screens a run saw: the class of a node shown at a frame's end counts, once; a hidden node and everything
+// under it does not, and a class seen once stays seen when its window is gone.
+TEST_F(SceneQueryTest, TheScreensSeenAreTheShownClassesOfEveryFrame) {
+    qx::Scene* scene = runScene();
+    host::ScreensSeen seen;
+    ChestPopup* popup = ChestPopup::create();
+    InboxWindow* inbox = InboxWindow::create();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(inbox, nullptr);
+    PromptContainer* underInbox = PromptContainer::create();
+    inbox->addChild(underInbox);
+    inbox->setVisible(false);
+    scene->addChild(popup);
+    scene->addChild(inbox);
+    seen.look(scene);
+    seen.look(scene);
+    std::vector<std::string> names = seen.names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "ChestPopup"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "InboxWindow"), 0) << "hidden";
+    EXPECT_EQ(std::count(names.begin(), names.end(), "PromptContainer"), 0) << "under a hidden window";
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+
+    popup->removeFromParent();
+    inbox->setVisible(true);
+    seen.look(scene);
+    names = seen.names();
+    for (const char* name : {"ChestPopup", "InboxWindow", "PromptContainer"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+    seen.look(nullptr);
+    EXPECT_EQ(seen.names(), names);
 }
 
 }  // namespace
