@@ -63,4 +63,8 @@ if(NOT QX_SANITIZE AND NOT QX_TSAN)
     COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> "-DLISTED=${listed}"
       -P ${CMAKE_CURRENT_LIST_DIR}/ExploreStartsListed.cmake)
   set_tests_properties(explore_starts_listed PROPERTIES LABELS "explore")
+  # The catalogue the sweep reports its reached screens against: classes of every kind, and no unreachable
+  # class that is not in it.
+  add_test(NAME screen_catalogue COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/screen_catalogue.py --check)
+  set_tests_properties(screen_catalogue PROPERTIES LABELS "explore")
 endif()
