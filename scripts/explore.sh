@@ -2,7 +2,9 @@
 # A sweep of the explorer (quorvex_host --explore, host/Explorer.h): every starting point, each for a number of
 # seeds, offline and against the local test game server (with offers, frequent features and the machine
 # packages), in parallel on all cores; then a table of starting point x mode x seeds run x stuck x crashed x
-# failed x slowest frame, and the replay of every run that did not pass.
+# failed x slowest frame, the replay of every run that did not pass, and the screens the runs reached against the
+# catalogue (scripts/screen_catalogue.py: reached / total by kind, and the classes not reached that
+# docs/unreachable-screens.txt does not list; a report only).
 #   scripts/explore.sh [--seeds N] [--first-seed S] [--actions N] [--only NAME[,NAME...]] [--mode offline|server|both]
 #                      [--jobs J] [--out DIR] [--no-build]
 # Defaults: 3 seeds from 1, 2000 actions, every starting point, both modes, all cores, out/explore. A run that
@@ -11,7 +13,8 @@
 # (a server run through scripts/with_test_server.sh, which reads the server's options from the replay).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-BUILD_DIR="$QX_ROOT/build/release"
+# QX_EXPLORE_BUILD: another build tree's host and server (with --no-build).
+BUILD_DIR="${QX_EXPLORE_BUILD:-$QX_ROOT/build/release}"
 HOST="$BUILD_DIR/quorvex_host"
 SERVER="$BUILD_DIR/quorvex_test_server"
 SERVER_OPTIONS="--offers --frequent-features --machine-packages"
@@ -23,7 +26,7 @@ if [ "${1:-}" = "--one" ]; then
   mkdir -p "$dir"
   # A bound on the whole run's frames: about 75 frames an action, so a run that never ends is cut.
   host_args=(--quiet --seed "$seed" --max-frames "$((actions * 400 + 20000))" --package "$QX_ROOT/data"
-    --data-dir "$dir/data" --snapshots "$dir" --explore "$actions" --explore-from "$name")
+    --data-dir "$dir/data" --snapshots "$dir" --explore "$actions" --explore-from "$name" --screens-seen "$dir/screens-seen.txt")
   rc=0
   if [ "$mode" = server ]; then
     printf '#! test-server %s\n' "$SERVER_OPTIONS" >"$dir/server.session"
@@ -47,7 +50,7 @@ while [ $# -gt 0 ]; do
     --jobs) jobs="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
     --no-build) build=0; shift ;;
-    *) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
   esac
 done
 case "$mode" in offline | server | both) ;; *) echo "explore.sh: --mode is offline, server or both" >&2; exit 2 ;; esac
@@ -111,6 +114,12 @@ while read -r m name; do
   done
   printf '%-50s %-8s %5d %5d %7d %6d %9s\n' "$name" "$m" "$n" "$stuck" "$crashed" "$failed" "$slowest"
 done < <(awk '{print $1, $2}' "$runs" | uniq)
+# The screens reached, over the runs of this sweep.
+seen_files=()
+while read -r m name s; do
+  [ -f "$out/$m/$name/seed_$s/screens-seen.txt" ] && seen_files+=("$out/$m/$name/seed_$s/screens-seen.txt")
+done <"$runs"
+python3 "$QX_ROOT/scripts/screen_catalogue.py" --report "${seen_files[@]}"
 if [ -f "$runs.fail" ]; then
   echo "== runs that did not pass"
   cat "$runs.fail"
