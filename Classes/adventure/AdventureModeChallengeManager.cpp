@@ -46,13 +46,20 @@ void clearSyncWaitingFor(const std::string& mapTag) {
 }
 }  // namespace
 
+namespace {
+AdventureModeChallengeManager* s_sharedManager = nullptr;
+}  // namespace
+
 AdventureModeChallengeManager* AdventureModeChallengeManager::sharedManager() {
-    static AdventureModeChallengeManager* instance = [] {
-        AdventureModeChallengeManager* manager = create();
-        QX_SAFE_RETAIN(manager);
-        return manager;
-    }();
-    return instance;
+    if (!s_sharedManager) {
+        s_sharedManager = create();
+        QX_SAFE_RETAIN(s_sharedManager);
+    }
+    return s_sharedManager;
+}
+
+void AdventureModeChallengeManager::forgetSharedNews() {
+    if (s_sharedManager) s_sharedManager->resetAllFlag();
 }
 
 AdventureModeChallengeManager* AdventureModeChallengeManager::create() {

@@ -52,6 +52,9 @@ public:
     static constexpr int kChallengeTimerTag = 7684853;
 
     static AdventureModeChallengeManager* sharedManager();
+    // The one-shot news of the shared manager (a stage or chapter unlocked, a chapter completed, an item found)
+    // forgotten, as a new launch has none; nothing when no manager was made yet.
+    static void forgetSharedNews();
     // Completed challenges owe their reward in the owed prizes under ids of this prefix.
     static constexpr const char* kOwedRewardPrefix = "adventureChallenge";
     // Where an older version kept a completed challenge's unpaid coins (decimal text, "" for none) and its UUID.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SceneQuery.h"
+#include "adventure/AdventureModeChallengeManager.h"
 #include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/Ref.h"
@@ -87,6 +88,10 @@ const bool kDeviceFactsResetAdded = (EngineTest::addStateReset(&DeviceBridge::fo
 const bool kRainbowResetAdded = (EngineTest::addStateReset(&RainbowJackpotManager::releaseSharedManager), true);
 // The Valentine machine's manager holds one test's collection and service: the next test makes its own.
 const bool kValentineResetAdded = (EngineTest::addStateReset(&ValentineStageManager::releaseSharedManager), true);
+// The adventure manager's one-shot news of one test (a stage unlocked, a chapter completed) would play its
+// celebration, with touches off, on the next test's map.
+const bool kAdventureNewsResetAdded =
+    (EngineTest::addStateReset(&AdventureModeChallengeManager::forgetSharedNews), true);
 
 // After the last test: the request hub's workers are stopped and joined as the app's close does (they would
 // otherwise still hand tasks over while the static objects are destroyed), then the engine's.
