@@ -127,7 +127,7 @@ bool KeyValueStore::openLocked(bool discardStaleWal) {
     std::string damage;
     std::vector<std::string> badKeys;
     bool ok = connectLocked(rc, step);
-    const bool generationRead = ok && readGenerationLocked(_generation);
+    const bool generationRead = ok && readGeneration(_db, _generation);
     const auto empty = [](int fd) {
         struct stat info {};
         return fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size == 0;

@@ -329,8 +329,8 @@ private:
     static bool isDamage(int rc);
     // The generation in a file's own header (no SQLite involved: the header of a file it refuses may still read).
     static bool headerGeneration(const std::string& path, uint32_t& generation);
-    // SQLite's user_version of _db (through the WAL).
-    bool readGenerationLocked(uint32_t& generation);
+    // SQLite's user_version of a connection (the store's own through the WAL, or a copy's).
+    static bool readGeneration(sqlite3* db, uint32_t& generation);
     // The shared-memory index beside the file counts commits that are in no WAL.
     static bool walWasLost(const std::string& path);
 

@@ -243,9 +243,9 @@ bool KeyValueStore::headerGeneration(const std::string& path, uint32_t& generati
     return true;
 }
 
-bool KeyValueStore::readGenerationLocked(uint32_t& generation) {
+bool KeyValueStore::readGeneration(sqlite3* db, uint32_t& generation) {
     sqlite3_stmt* stmt = nullptr;
-    const bool ok = sqlite3_prepare_v2(_db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+    const bool ok = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
                     sqlite3_step(stmt) == SQLITE_ROW;
     if (ok) generation = static_cast<uint32_t>(sqlite3_column_int64(stmt, 0));
     sqlite3_finalize(stmt);
@@ -471,15 +471,8 @@ size_t KeyValueStore::takeFromCopy(const std::string& copyPath) {
     int rc = sqlite3_open_v2(uri.c_str(), &copy, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                              CountingSqliteVfs::name());
     uint32_t generation = 0;
+    if (rc == SQLITE_OK && !readGeneration(copy, generation)) rc = SQLITE_CORRUPT;
     sqlite3_stmt* stmt = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(copy, "PRAGMA user_version", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-        generation = static_cast<uint32_t>(sqlite3_column_int64(stmt, 0));
-    } else {
-        rc = SQLITE_CORRUPT;
-    }
-    sqlite3_finalize(stmt);
-    stmt = nullptr;
     if (rc != SQLITE_OK || generation < _damagedGeneration) {
         if (rc != SQLITE_OK) {
             log("KeyValueStore::takeFromCopy - %s cannot be read: %s", copyPath.c_str(),
