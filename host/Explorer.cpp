@@ -175,14 +175,56 @@ std::vector<ExploreStart> Explorer::starts() {
                     true,
                     {"calendar 2014-12-24", "wait-scene StageSelectLayer 10", "escape",
                      "download-machine christmas_2014 30", "open-machine christmas_2014", "wait 2"}});
-    // One machine of every screen the factory opens, by its first tag.
+    // One machine of every screen the factory opens, by its first tag; then the other tags.
     std::set<std::string> kinds;
+    std::vector<std::string> others;
     for (const std::string& tag : StageFactoryTable::getKnownTags()) {
         const std::string kind = StageFactoryTable::screenForTheme(tag).className;
-        if (!kinds.insert(kind).second) continue;
+        if (!kinds.insert(kind).second) {
+            others.push_back(tag);
+            continue;
+        }
         list.push_back({kind, false, fromLobby({"open-machine " + tag, "wait 2"})});
     }
+    for (const std::string& tag : others) list.push_back({tag, false, fromLobby({"open-machine " + tag, "wait 2"})});
     return list;
+}
+
+const std::vector<ExplorePlayer>& Explorer::players() {
+    static const std::vector<ExplorePlayer> kPlayers = {
+        {"new", "", false},
+        {"poor", "explore-poor.store", true},
+        {"returning", "explore-returning.store", true},
+        {"vip", "explore.store", true},
+    };
+    return kPlayers;
+}
+
+bool Explorer::findPlayer(const std::string& name, ExplorePlayer& player) {
+    for (const ExplorePlayer& p : players()) {
+        if (p.name != name) continue;
+        player = p;
+        return true;
+    }
+    return false;
+}
+
+const ExplorePlayer& Explorer::playerOfSeed(uint64_t seed) {
+    const std::vector<ExplorePlayer>& all = players();
+    return all[seed % all.size()];
+}
+
+std::string Explorer::serverOptionsOfSeed(uint64_t seed) {
+    static const char* const kSeasons[] = {"",
+                                           "--unlock-vip",
+                                           "--christmas-2018",
+                                           "--easter-2018",
+                                           "--special-event",
+                                           "--machine-features",
+                                           "--flying-sack"};
+    const size_t count = sizeof kSeasons / sizeof kSeasons[0];
+    const std::string season = kSeasons[seed % count];
+    return "--offers --frequent-features --machine-packages" + (season.empty() ? "" : " " + season);
 }
 
 bool Explorer::findStart(const std::string& name, ExploreStart& start) {

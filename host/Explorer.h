@@ -37,6 +37,16 @@ struct ExploreStart {
     std::vector<std::string> lines;
 };
 
+// A player the explorer starts as: a new installation, or a returning player whose store the host writes before
+// the launch and whose lobby banners an earlier visit left in place.
+struct ExplorePlayer {
+    std::string name;
+    // The store file in the package's sessions/ folder; empty: a new installation (nothing written).
+    std::string storeFile;
+    // The lobby's banners laid before the launch (LobbyBanners.h); a new installation downloads its own.
+    bool banners = false;
+};
+
 class Explorer {
 public:
     // Actions between two checkpoints.
@@ -54,11 +64,22 @@ public:
     Explorer(const Explorer&) = delete;
     Explorer& operator=(const Explorer&) = delete;
 
-    // Every starting point: the lobby, the stores, the inbox, the Christmas centre, and one machine of every
-    // kind the stage factory opens (the first tag of each screen class, in the factory's order).
+    // Every starting point: the lobby, the stores, the inbox, the Christmas centre, one machine of every kind the
+    // stage factory opens (named by its screen class: the first tag of each, in the factory's order), then every
+    // other machine by its tag, so that each theme's side experiences and bonus games have a way in.
     static std::vector<ExploreStart> starts();
     // The starting point of that name; false when there is none.
     static bool findStart(const std::string& name, ExploreStart& start);
+    // The players: a new installation, a poor player (a few hundred coins, no VIP), a returning player (no VIP)
+    // and a rich VIP player.
+    static const std::vector<ExplorePlayer>& players();
+    // The player of that name; false when there is none.
+    static bool findPlayer(const std::string& name, ExplorePlayer& player);
+    // The player a run of that seed starts as, when none is named: the seeds take the players in turn.
+    static const ExplorePlayer& playerOfSeed(uint64_t seed);
+    // The test game server's options for a run of that seed: the busy day's (offers, frequent features, the
+    // machines' packages) and, in turn over the seeds, one of the server's seasons and events or none.
+    static std::string serverOptionsOfSeed(uint64_t seed);
 
     // The session lines played before the explorer took over (the start of the replay).
     void notePlayed(const std::string& line);

@@ -36,6 +36,8 @@ const char* kHelp =
     "  --explore N         play N random actions of a curious player (after the script, if any), with a way out\n"
     "                      to an idle lobby every 300 actions and at the end; writes explore.session, the replay\n"
     "  --explore-from P    start the explorer at P (a returning player, see --list-explore-starts)\n"
+    "  --explore-player P  the explorer's player: new, poor, returning or vip (default: the seed draws one)\n"
+    "  --explore-server-options  print the test server's options of the seed's explorer run and exit\n"
     "  --list-explore-starts  print the explorer's starting points and exit\n"
     "  --test-server-options TEXT  the test server's options of the run, noted in the explorer's replay\n"
     "  --screens-seen FILE at the end of the run, write the classes of every node shown at a frame's end to\n"
@@ -221,6 +223,13 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
                 exitCode = 2;
                 return false;
             }
+        } else if (!std::strcmp(a, "--explore-player")) {
+            if (!value(o.explorePlayer)) {
+                exitCode = 2;
+                return false;
+            }
+        } else if (!std::strcmp(a, "--explore-server-options")) {
+            o.printExploreServerOptions = true;
         } else if (!std::strcmp(a, "--list-explore-starts")) {
             o.listExploreStarts = true;
         } else if (!std::strcmp(a, "--test-server-options")) {

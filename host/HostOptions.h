@@ -44,6 +44,11 @@ struct HostOptions {
     // the script, when one is given: then the script brings the player to the start).
     int exploreActions = 0;
     std::string exploreFrom;
+    // --explore-player NAME: the player the explorer starts as (Explorer::players(); empty: the one the seed
+    // draws).
+    std::string explorePlayer;
+    // --explore-server-options: print the test game server's options of the seed's explorer run and exit.
+    bool printExploreServerOptions = false;
     // --list-explore-starts: print the starting points, one a line ("NAME offline|server"), and exit.
     bool listExploreStarts = false;
     // The test game server's options of the run, written into the explorer's replay so it finds the same server.

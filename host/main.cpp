@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
                                    options.mathReportLine, options.mathReportThreads);
     }
 
+    if (options.printExploreServerOptions) {
+        std::printf("%s\n", host::Explorer::serverOptionsOfSeed(options.seed).c_str());
+        return 0;
+    }
     if (options.listExploreStarts) {
         for (const host::ExploreStart& start : host::Explorer::starts())
             std::printf("%s %s\n", start.name.c_str(), start.needsServer ? "server" : "offline");
@@ -71,8 +75,8 @@ int main(int argc, char** argv) {
     }
 
     if (options.exploreActions > 0 || !options.exploreFrom.empty()) {
-        // The explorer: from its starting point (a returning player with coins, gems and black diamonds
-        // enough), or from where the script left the player.
+        // The explorer: from its starting point (as one of its players), or from where the script left the
+        // player.
         std::string lines;
         if (!options.exploreFrom.empty()) {
             host::ExploreStart start;
@@ -83,8 +87,21 @@ int main(int argc, char** argv) {
                 return 2;
             }
             for (const std::string& line : start.lines) lines += line + "\n";
-            if (options.storeFile.empty())
-                options.storeFile = (std::filesystem::path(options.packageDir) / "sessions" / "explore.store").string();
+            // Unless a script names the store, the player the run names or its seed draws: the store and banners
+            // it left.
+            if (options.storeFile.empty()) {
+                host::ExplorePlayer player = host::Explorer::playerOfSeed(options.seed);
+                if (!options.explorePlayer.empty() && !host::Explorer::findPlayer(options.explorePlayer, player)) {
+                    std::fprintf(stderr, "quorvex_host: --explore-player: no player '%s' (new, poor, returning, vip)\n",
+                                 options.explorePlayer.c_str());
+                    return 2;
+                }
+                std::printf("explore: the player: %s\n", player.name.c_str());
+                if (!player.storeFile.empty())
+                    options.storeFile =
+                        (std::filesystem::path(options.packageDir) / "sessions" / player.storeFile).string();
+                options.lobbyBanners = options.lobbyBanners || player.banners;
+            }
         }
         lines += "explore " + std::to_string(options.exploreActions > 0 ? options.exploreActions : 1000) + "\n";
         std::string error;

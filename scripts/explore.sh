@@ -17,7 +17,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 BUILD_DIR="${QX_EXPLORE_BUILD:-$QX_ROOT/build/release}"
 HOST="$BUILD_DIR/quorvex_host"
 SERVER="$BUILD_DIR/quorvex_test_server"
-SERVER_OPTIONS="--offers --frequent-features --machine-packages"
 
 # One run (the sweep calls the script again for each): MODE NAME SEED ACTIONS DIR.
 if [ "${1:-}" = "--one" ]; then
@@ -29,9 +28,11 @@ if [ "${1:-}" = "--one" ]; then
     --data-dir "$dir/data" --snapshots "$dir" --explore "$actions" --explore-from "$name" --screens-seen "$dir/screens-seen.txt")
   rc=0
   if [ "$mode" = server ]; then
-    printf '#! test-server %s\n' "$SERVER_OPTIONS" >"$dir/server.session"
+    # The server's options follow the seed (quorvex_host --explore-server-options), as the player does.
+    server_options="$("$HOST" --seed "$seed" --explore-server-options)"
+    printf '#! test-server %s\n' "$server_options" >"$dir/server.session"
     "$QX_ROOT/scripts/with_test_server.sh" "$SERVER" "$dir/test-server.log" "$dir/server.session" -- \
-      "$HOST" "${host_args[@]}" --test-server-options "$SERVER_OPTIONS" >"$dir/out.txt" 2>"$dir/err.txt" || rc=$?
+      "$HOST" "${host_args[@]}" --test-server-options "$server_options" >"$dir/out.txt" 2>"$dir/err.txt" || rc=$?
   else
     "$HOST" "${host_args[@]}" >"$dir/out.txt" 2>"$dir/err.txt" || rc=$?
   fi
@@ -99,15 +100,15 @@ while read -r m name; do
     what=""
     if [ "$rc" -ge 128 ] || grep -qE "AddressSanitizer|LeakSanitizer|runtime error:|Segmentation|Aborted" "$dir/err.txt"; then
       crashed=$((crashed + 1)) what=crashed
-    elif grep -q "explore: stuck" "$dir/err.txt"; then
+    elif grep -q "explore: stuck" "$dir/out.txt" "$dir/err.txt"; then
       stuck=$((stuck + 1)) what=stuck
     elif [ "$rc" != 0 ]; then
       failed=$((failed + 1)) what=failed
     fi
     if [ -n "$what" ]; then
       failed_runs=$((failed_runs + 1))
-      first="$(grep -m1 -E "FAILED:|Sanitizer|runtime error" "$dir/err.txt" | cut -c1-400)"
-      [ "$what" = stuck ] && first="$(grep -m1 "explore: stuck" "$dir/err.txt" | cut -c1-400)"
+      first="$(cat "$dir/out.txt" "$dir/err.txt" | grep -m1 -E "FAILED:|Sanitizer|runtime error" | cut -c1-400 || true)"
+      [ "$what" = stuck ] && first="$(cat "$dir/out.txt" "$dir/err.txt" | grep -m1 "explore: stuck" | cut -c1-400 || true)"
       echo "$what $m $name seed $s: $first" >>"$runs.fail"
       echo "  replay: $dir/explore.session" >>"$runs.fail"
     fi
