@@ -186,7 +186,8 @@ std::vector<ExploreStart> Explorer::starts() {
         }
         list.push_back({kind, false, fromLobby({"open-machine " + tag, "wait 2"})});
     }
-    for (const std::string& tag : others) list.push_back({tag, false, fromLobby({"open-machine " + tag, "wait 2"})});
+    for (const std::string& tag : others)
+        list.push_back({tag, false, fromLobby({"open-machine " + tag, "wait 2"}), true});
     return list;
 }
 

@@ -35,6 +35,9 @@ struct ExploreStart {
     // Only with the test game server (its package is downloaded on the way).
     bool needsServer = false;
     std::vector<std::string> lines;
+    // A machine by its tag, of a screen class another tag's start opens already: there for its theme's side
+    // experiences and bonus games.
+    bool theme = false;
 };
 
 // A player the explorer starts as: a new installation, or a returning player whose store the host writes before

@@ -49,7 +49,8 @@ struct HostOptions {
     std::string explorePlayer;
     // --explore-server-options: print the test game server's options of the seed's explorer run and exit.
     bool printExploreServerOptions = false;
-    // --list-explore-starts: print the starting points, one a line ("NAME offline|server"), and exit.
+    // --list-explore-starts: print the starting points, one a line ("NAME offline|server", then "theme" for a
+    // machine by its tag beyond the first of its screen class), and exit.
     bool listExploreStarts = false;
     // The test game server's options of the run, written into the explorer's replay so it finds the same server.
     std::string testServerOptions;

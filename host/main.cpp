@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     }
     if (options.listExploreStarts) {
         for (const host::ExploreStart& start : host::Explorer::starts())
-            std::printf("%s %s\n", start.name.c_str(), start.needsServer ? "server" : "offline");
+            std::printf("%s %s%s\n", start.name.c_str(), start.needsServer ? "server" : "offline",
+                        start.theme ? " theme" : "");
         return 0;
     }
 

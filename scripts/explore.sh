@@ -64,7 +64,7 @@ fi
 # The runs: MODE NAME SEED, one a line.
 runs="$(mktemp)"
 trap 'rm -f "$runs"' EXIT
-while read -r name needs; do
+while read -r name needs _; do
   if [ -n "$only" ] && ! [[ ",$only," == *",$name,"* ]]; then continue; fi
   for m in offline server; do
     [ "$mode" = both ] || [ "$mode" = "$m" ] || continue

@@ -2,7 +2,7 @@
 """A run against the local test game server plays again frame for frame, however loaded the machine.
 
 An explorer run from a starting point (quorvex_host --explore N --explore-from P, against the server with the
-sweep's options) and its replay (the explore.session it wrote), and each named session played twice: the two
+options the sweep gives its seed) and its replay (the explore.session it wrote), and each named session played twice: the two
 runs of each pair end at the same frame with the same summary and books of money, and their spins start and end
 and their levels rise at the same frames (tagged-frames.txt); a session's two runs also print the same console
 and write the same snapshots, scene trees and pictures byte for byte. The runs play side by side (--jobs), so
@@ -22,7 +22,6 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SERVER_OPTIONS = "--offers --frequent-features --machine-packages"
 # The summary's fields that tell the machine's speed, not the game's: the frame times, the memory and what ran
 # in the longest frames. The explorer's run and its replay count their expectations apart.
 MACHINE_FIELDS = re.compile(r"^(longest-frame-ms|frames-over-4ms|peak-rss-mb|.*-cause|.*us)$")
@@ -120,10 +119,14 @@ def main():
 
     explored = os.path.join(work, "explore")
     header = os.path.join(work, "server.session")
+    # The server's options of the seed's run, as the sweep starts it.
+    server_options = subprocess.run([os.path.join(args.build, "quorvex_host"), "--seed", str(args.seed),
+                                     "--explore-server-options"], check=True, capture_output=True,
+                                    text=True).stdout.strip()
     with open(header, "w") as f:
-        f.write(f"#! test-server {SERVER_OPTIONS}\n")
+        f.write(f"#! test-server {server_options}\n")
     explore_args = ["--seed", str(args.seed), "--explore", str(args.actions), "--explore-from", args.start,
-                    "--test-server-options", SERVER_OPTIONS]
+                    "--test-server-options", server_options]
     replay = os.path.join(explored, "explore.session")
     scripts = {name: os.path.join(ROOT, "data", "sessions", name + ".session") for name in sessions}
 

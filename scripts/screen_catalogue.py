@@ -9,8 +9,9 @@ Read off the headers of Classes/, so a new screen joins the catalogue by itself:
     popup           the window base's other subclasses (ModalLayer)
     window          the other windows and overlays: the game's other layers (qx::Layer, qx::LayerColor)
 
-A class is of the first kind that takes it. docs/unreachable-screens.txt lists the classes no player can
-reach, one a line with its reason ("ClassName  # why"); each must be in the catalogue.
+A class is of the first kind that takes it. docs/screen-parts.txt lists the layers that are parts of a screen
+(a lobby's scroller, a card's square), which the catalogue leaves out; docs/unreachable-screens.txt lists the
+classes no player can reach, one a line with its reason ("ClassName  # why"); each must be in the catalogue.
 
     scripts/screen_catalogue.py                     the catalogue, "KIND CLASS" a line
     scripts/screen_catalogue.py --counts            the number of classes of each kind
@@ -19,6 +20,8 @@ reach, one a line with its reason ("ClassName  # why"); each must be in the cata
     scripts/screen_catalogue.py --report SEEN...    reached / total by kind over the screens-seen files of runs
                                                     (quorvex_host --screens-seen), and the catalogued classes
                                                     not reached that the unreachable list does not name
+    scripts/screen_catalogue.py --require SEEN...   the same report, failing on such a class or on a missing
+                                                    screens-seen file (the CI sweep's ctest)
 """
 
 import argparse
@@ -31,6 +34,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CLASSES = os.path.join(ROOT, "Classes")
 FACTORY = os.path.join(CLASSES, "tools", "StageFactoryTable.cpp")
 UNREACHABLE = os.path.join(ROOT, "docs", "unreachable-screens.txt")
+PARTS = os.path.join(ROOT, "docs", "screen-parts.txt")
 KINDS = ["stage", "bonus", "side-experience", "popup", "window"]
 # A class with its bases: "class Name [final] : public A, public B {".
 DECLARATION = re.compile(r"\b(?:class|struct)\s+(\w+)(?:\s+final)?\s*:\s*([^{;()]*)\{")
@@ -90,28 +94,42 @@ def catalogue():
         for cls in sorted(members - taken):
             kinds[cls] = kind
         taken |= members
-    # The kinds' own bases are no screen of their own.
-    for base in ("Bonus", "BonusGameLayer", "SideExperience", "ModalLayer"):
+    # The kinds' own bases are no screen of their own, nor is the grid machines' base (its machines are the
+    # factory's screens).
+    for base in ("Bonus", "BonusGameLayer", "SideExperience", "ModalLayer", "GridMachine"):
         if kinds.get(base) != "stage":
             kinds.pop(base, None)
+    for part in parts():
+        if kinds.get(part) == "window":
+            kinds.pop(part)
     return kinds
 
 
-def unreachable():
-    """{class: reason} of docs/unreachable-screens.txt."""
+def listed_classes(path):
+    """{class: reason} of a list of classes such as docs/unreachable-screens.txt."""
     listed = {}
-    if not os.path.exists(UNREACHABLE):
+    if not os.path.exists(path):
         return listed
-    with open(UNREACHABLE, encoding="utf-8") as f:
+    with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             line = line.strip()
             if not line or line.startswith("#"):
                 continue
             match = ENTRY.match(line)
             if not match or not match.group(2):
-                sys.exit(f"{UNREACHABLE}:{number}: not 'ClassName  # reason': {line}")
+                sys.exit(f"{path}:{number}: not 'ClassName  # reason': {line}")
             listed[match.group(1)] = match.group(2)
     return listed
+
+
+def unreachable():
+    """{class: reason} of docs/unreachable-screens.txt."""
+    return listed_classes(UNREACHABLE)
+
+
+def parts():
+    """{class: what it is part of} of docs/screen-parts.txt."""
+    return listed_classes(PARTS)
 
 
 def by_kind(kinds):
@@ -126,6 +144,8 @@ def check(kinds):
     problems = [f"no class of the kind {kind}" for kind in KINDS if not grouped[kind]]
     problems += [f"docs/unreachable-screens.txt: {cls} is no catalogued screen" for cls in unreachable()
                  if cls not in kinds]
+    layers = descendants(class_bases(), "Layer") | descendants(class_bases(), "LayerColor")
+    problems += [f"docs/screen-parts.txt: {cls} is no layer of the game" for cls in parts() if cls not in layers]
     for problem in problems:
         print("screen catalogue: " + problem)
     print("screen catalogue: " + ", ".join(f"{kind} {len(grouped[kind])}" for kind in KINDS) +
@@ -133,9 +153,12 @@ def check(kinds):
     return 1 if problems else 0
 
 
-def report(kinds, seen_files):
+def report(kinds, seen_files, required=False):
     seen = set()
+    absent = [path for path in seen_files if not os.path.exists(path)]
     for path in seen_files:
+        if path in absent:
+            continue
         with open(path, encoding="utf-8") as f:
             seen.update(line.strip() for line in f if line.strip())
     listed = unreachable()
@@ -152,7 +175,9 @@ def report(kinds, seen_files):
         print(f"== not reached and not listed unreachable ({len(missed)})")
         for kind, cls in missed:
             print(f"{kind} {cls}")
-    return 0
+    for path in absent:
+        print(f"== no screens-seen file: {path}")
+    return 1 if required and (missed or absent) else 0
 
 
 def main():
@@ -160,12 +185,15 @@ def main():
     parser.add_argument("--counts", action="store_true")
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--report", nargs="*", metavar="SEEN")
+    parser.add_argument("--require", nargs="*", metavar="SEEN")
     args = parser.parse_args()
     kinds = catalogue()
     if args.check:
         return check(kinds)
     if args.report is not None:
         return report(kinds, args.report)
+    if args.require is not None:
+        return report(kinds, args.require, required=True)
     if args.counts:
         for kind, classes in by_kind(kinds).items():
             print(kind, len(classes))

@@ -1,17 +1,23 @@
-# One run of the explorer (quorvex_host --explore) as a new installation (its folder emptied first):
+# One run of the explorer (quorvex_host --explore) as the player its seed draws (its folder emptied first):
 # cmake -DHOST=... -DFROM=... -DACTIONS=... -DSEED=... -DMAX_FRAMES=... -DPACKAGE=... -DOUT=...
-# [-DSERVER=... -DWITH_SERVER=... -DSERVER_OPTIONS="..."] -P RunExplore.cmake. With SERVER it plays against the
-# local test game server started with SERVER_OPTIONS (scripts/with_test_server.sh reads them from a header
-# file). Fails when the host does; the run's replay is OUT/explore.session.
+# [-DSERVER=... -DWITH_SERVER=...] -P RunExplore.cmake. With SERVER it plays against the local test game server
+# started with the options the host gives the seed (--explore-server-options; scripts/with_test_server.sh reads
+# them from a header file). Fails when the host does; the run's replay is OUT/explore.session and the screens it
+# reached OUT/screens-seen.txt.
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 set(host_args --quiet --seed "${SEED}" --max-frames "${MAX_FRAMES}" --package "${PACKAGE}" --data-dir "${OUT}/data"
-  --snapshots "${OUT}" --explore "${ACTIONS}" --explore-from "${FROM}")
+  --snapshots "${OUT}" --explore "${ACTIONS}" --explore-from "${FROM}" --screens-seen "${OUT}/screens-seen.txt")
 if(DEFINED SERVER AND NOT SERVER STREQUAL "")
-  file(WRITE "${OUT}/server.session" "#! test-server ${SERVER_OPTIONS}\n")
+  execute_process(COMMAND "${HOST}" --seed "${SEED}" --explore-server-options OUTPUT_VARIABLE server_options
+    RESULT_VARIABLE result OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "quorvex_host --explore-server-options failed (${result})")
+  endif()
+  file(WRITE "${OUT}/server.session" "#! test-server ${server_options}\n")
   execute_process(
     COMMAND bash "${WITH_SERVER}" "${SERVER}" "${OUT}/test-server.log" "${OUT}/server.session" --
-      "${HOST}" ${host_args} --test-server-options "${SERVER_OPTIONS}"
+      "${HOST}" ${host_args} --test-server-options "${server_options}"
     RESULT_VARIABLE result)
 else()
   execute_process(COMMAND "${HOST}" ${host_args} RESULT_VARIABLE result)
