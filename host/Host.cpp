@@ -620,7 +620,10 @@ std::string Host::holdingPopups() const {
 
 void Host::fail(const std::string& what) {
     ++_failures;
-    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+    // With the steps, on their stream and at once, so that a file or a pipe of the console shows each failure
+    // after the step it belongs to; the script line it failed in ends it.
+    std::printf("FAILED: %s [%s]\n", what.c_str(), _step.c_str());
+    std::fflush(stdout);
 }
 
 int Host::close() {

@@ -77,6 +77,7 @@ public:
 
     // Every line logged since start.
     const std::vector<std::string>& log() const { return _log; }
+    // A failure of the run: a "FAILED: WHAT [STEP]" line on standard output, with the steps.
     void fail(const std::string& what);
     int failures() const { return _failures; }
     int snapshots() const { return _snapshots; }
@@ -93,7 +94,7 @@ public:
     int framesOverBudget() const { return _framesOverBudget; }
     // The spin-start, spin-end and level-up frames among those (a frame may be of more than one kind).
     const TaggedFrames& taggedFrames() const { return _tagged; }
-    // The session's step now playing ("line 12: spin 20"), named by the longest frame's cause.
+    // The session's step now playing ("line 12: spin 20"), named by the longest frame's cause and by a failure.
     void setStep(std::string step) { _step = std::move(step); }
     // The file syncs the game made on its thread so far, without those of the host's own pictures.
     uint64_t gameFileSyncs() const;

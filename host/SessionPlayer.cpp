@@ -1395,6 +1395,8 @@ void SessionPlayer::startReplay() {
 
 int SessionPlayer::finish() {
     qx::Director* director = qx::Director::getInstance();
+    // The checks of the whole run fail at its end, not at the script's last line.
+    _host.setStep("the end of the run");
     // Every run: a picture the screens asked for and the package cannot give is a fault of the manifest.
     const size_t missingPictures = qx::PackageManifest::getInstance()->missingImages().size();
     expectPicturesListed();

@@ -1,6 +1,7 @@
 # Runs the host offline on a script of `bonus KIND` steps: with no machine open the step fails with its line; on
 # "retro", a machine-specific kind it has no game for fails with its line (the machine ends it unscored: its
 # win popup's OK, 7010, closes it), and the wheel's kind then opens the wheel through the machine's own hand-on. The session fails as a whole (exit code 1).
+# The failures are on standard output among the steps, each after the step before it, naming its script line.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(script "${WORK}/bonus-verb.session")
@@ -38,4 +39,15 @@ foreach(wanted "FAILED: bonus 1: no machine is open (running Scene/StageSelectLa
   if(at EQUAL -1)
     message(FATAL_ERROR "not printed: ${wanted}\n${out}\n${err}")
   endif()
+endforeach()
+set(rest "${out}")
+foreach(wanted "wait-scene StageSelectLayer: after "
+    "\nFAILED: bonus 1: no machine is open (running Scene/StageSelectLayer) [line 3: bonus 1]\n"
+    "\nwait-scene BaseStage: after " "\nFAILED: bonus 17: retro has no bonus game of that kind [line 7: bonus 17]\n"
+    "\nbonus 1: BonusWheelLayer on retro\n" "\nSUMMARY: ")
+  string(FIND "${rest}" "${wanted}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "not on standard output in the order of the steps: ${wanted}\n${out}")
+  endif()
+  string(SUBSTRING "${rest}" ${at} -1 rest)
 endforeach()
