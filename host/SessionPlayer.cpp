@@ -1402,7 +1402,13 @@ int SessionPlayer::finish() {
     expectPicturesListed();
     expectNoGameThreadSyncs();
     expectEveryJavaMethodStoodIn();
-    expectMoneyReconciled();
+    // The engine's demo runs no game: no launch loads the wallet from the store, nothing changes it, and the
+    // store keeps none, so it has no books to reconcile.
+    if (_host.options().demo) {
+        std::printf("money: none (the engine's demo runs no game)\n");
+    } else {
+        expectMoneyReconciled();
+    }
     // The process's peak resident memory so far (the kernel's high-water mark, in kilobytes on Linux).
     struct rusage usage {};
     const long peakRssMb = ::getrusage(RUSAGE_SELF, &usage) == 0 ? (usage.ru_maxrss + 1023) / 1024 : 0;
