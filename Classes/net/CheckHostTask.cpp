@@ -6,7 +6,7 @@
 #include "net/TaskManager.h"
 
 CheckHostTask::CheckHostTask(const std::string& url, qx::Ref* target, qx::SEL_CallFuncO selector)
-    : Task(target, selector), _url(url), _tag(kTag), _caBundle(TaskManager::getCaBundlePath()) {}
+    : Task(target, selector), _url(url), _tag(kTag), _caBundle(TaskManager::getCaBundle()) {}
 
 void CheckHostTask::onExecute() {
     int64_t status = -1;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "net/CaBundle.h"
 #include "net/Task.h"
 
 class CheckHostTask : public Task {
@@ -18,5 +19,5 @@ public:
 private:
     std::string _url;
     std::string _tag;
-    std::string _caBundle;
+    CaBundle _caBundle;
 };

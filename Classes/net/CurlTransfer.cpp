@@ -19,7 +19,7 @@ CurlTransfer::~CurlTransfer() {
     if (_handle) curl_easy_cleanup(_handle);
 }
 
-void CurlTransfer::setCommonOptions(const std::string& url, const std::string& caBundle) {
+void CurlTransfer::setCommonOptions(const std::string& url, const CaBundle& caBundle) {
     if (!_handle) return;
     curl_easy_setopt(_handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(_handle, CURLOPT_NOSIGNAL, 1L);
@@ -31,7 +31,15 @@ void CurlTransfer::setCommonOptions(const std::string& url, const std::string& c
     curl_easy_setopt(_handle, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(_handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(_handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caBundle.empty()) curl_easy_setopt(_handle, CURLOPT_CAINFO, caBundle.c_str());
+    if (caBundle.pem) {
+        curl_blob blob{};
+        blob.data = const_cast<char*>(caBundle.pem->data());
+        blob.len = caBundle.pem->size();
+        blob.flags = CURL_BLOB_COPY;
+        curl_easy_setopt(_handle, CURLOPT_CAINFO_BLOB, &blob);
+    } else if (!caBundle.path.empty()) {
+        curl_easy_setopt(_handle, CURLOPT_CAINFO, caBundle.path.c_str());
+    }
 }
 
 void CurlTransfer::collectBodyInto(std::string* buffer, size_t maxBytes, bool* bufferOk, bool keepGoing) {
@@ -87,8 +95,8 @@ long CurlTransfer::responseCode(long fallback) const {
     return code;
 }
 
-bool CurlTransfer::probeInto(const std::string& url, const std::string& caBundle, long timeoutSeconds,
-                             ProgressCheck stop, int64_t& status, std::string& body, long fallbackCode) {
+bool CurlTransfer::probeInto(const std::string& url, const CaBundle& caBundle, long timeoutSeconds, ProgressCheck stop,
+                             int64_t& status, std::string& body, long fallbackCode) {
     CurlTransfer transfer;
     if (!transfer.valid()) return false;
     transfer.setCommonOptions(url, caBundle);
@@ -99,7 +107,7 @@ bool CurlTransfer::probeInto(const std::string& url, const std::string& caBundle
     return transfer.performInto(status, body, fallbackCode);
 }
 
-bool CurlTransfer::fetchInto(const std::string& url, const std::string& caBundle, std::string* data, ProgressCheck stop,
+bool CurlTransfer::fetchInto(const std::string& url, const CaBundle& caBundle, std::string* data, ProgressCheck stop,
                              long* status) {
     CurlTransfer transfer;
     if (!transfer.valid()) return false;

@@ -2,8 +2,8 @@
 // One libcurl easy handle for the length of one transfer task's onExecute, with the options every
 // transfer of the game shares:
 //  - no signals (the transfers run on worker threads);
-//  - TLS peer and host verification on, for every https address; the trusted authorities come from
-//    the CA bundle setting (TaskManager::setCaBundlePath) or, when it is empty, from libcurl's default;
+//  - TLS peer and host verification on, for every https address, whatever the trusted authorities; they
+//    come from the task's CaBundle (a file or PEM bytes) or, when it is empty, from libcurl's default;
 //  - an abort check polled by libcurl's progress callback, so that a transfer under way gives up soon
 //    after the executor starts shutting down (libcurl calls it at least once a second);
 //  - at most kMaxRedirects redirects, to http or https only, and from an https address to https only;
@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "net/CaBundle.h"
 
 class CurlTransfer {
 public:
@@ -32,7 +34,7 @@ public:
     bool valid() const { return _handle != nullptr; }
     CURL* handle() const { return _handle; }
 
-    void setCommonOptions(const std::string& url, const std::string& caBundle);
+    void setCommonOptions(const std::string& url, const CaBundle& caBundle);
     // Appends every received chunk to *buffer, up to maxBytes in all; a chunk that would pass them ends
     // the transfer. When the buffer cannot grow, sets *bufferOk to false and, with keepGoing, drops the
     // chunk and goes on (the download rule); otherwise ends the transfer.
@@ -55,12 +57,12 @@ public:
     // A status-only check of a host (the ping and reachability tasks): connect time-out 3 s, the body
     // dropped, the outcome read as performInto does. False when no handle could be made or the transfer
     // failed.
-    static bool probeInto(const std::string& url, const std::string& caBundle, long timeoutSeconds, ProgressCheck stop,
+    static bool probeInto(const std::string& url, const CaBundle& caBundle, long timeoutSeconds, ProgressCheck stop,
                           int64_t& status, std::string& body, long fallbackCode);
 
     // A picture fetch of the image tasks: connect time-out 3 s, total 15 s, the whole body (at most
     // kMaxPictureBytes) into *data and the HTTP status into *status. True when the transfer went through.
-    static bool fetchInto(const std::string& url, const std::string& caBundle, std::string* data, ProgressCheck stop,
+    static bool fetchInto(const std::string& url, const CaBundle& caBundle, std::string* data, ProgressCheck stop,
                           long* status);
     // The HTTP status of the last transfer, or fallback when there is none.
     long responseCode(long fallback) const;

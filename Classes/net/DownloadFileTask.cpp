@@ -21,7 +21,7 @@ DownloadFileTask::DownloadFileTask(const std::string& url, const std::string& fi
       _filePath(filePath),
       _name(name),
       _creationTime(std::time(nullptr)),
-      _caBundle(TaskManager::getCaBundlePath()),
+      _caBundle(TaskManager::getCaBundle()),
       _themeDownloads(reportsProgress(name, filePath)
                           ? ContentManager::sharedContentManager()->getThemeDownloadManager()
                           : nullptr) {}

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <string>
 
+#include "net/CaBundle.h"
 #include "net/Task.h"
 
 class ThemeDownloadManager;
@@ -49,7 +50,7 @@ private:
     std::string _name;
     std::string _data;
     std::time_t _creationTime;
-    std::string _caBundle;
+    CaBundle _caBundle;
     ThemeDownloadManager* _themeDownloads;
     int _lastReported = -1;
 };

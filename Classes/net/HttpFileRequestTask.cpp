@@ -16,7 +16,7 @@ HttpFileRequestTask::HttpFileRequestTask(const std::string& url, const std::stri
       _filePath(filePath),
       _fields(fields),
       _tag(tag),
-      _caBundle(TaskManager::getCaBundlePath()) {}
+      _caBundle(TaskManager::getCaBundle()) {}
 
 HttpFileRequestTask::HttpFileRequestTask(const std::string& url, const std::string& filePath, qx::Dictionary* fields,
                                          const std::string& tag, qx::Ref* target, qx::SEL_CallFuncO selector)

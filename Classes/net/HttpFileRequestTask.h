@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "net/CaBundle.h"
 #include "net/Task.h"
 
 namespace qx {
@@ -28,5 +29,5 @@ private:
     std::string _fields;
     std::string _tag;
     std::string _reply;
-    std::string _caBundle;
+    CaBundle _caBundle;
 };

@@ -8,7 +8,7 @@
 
 HttpRequestTask::HttpRequestTask(const std::string& url, const std::string& body, const std::string& tag,
                                  qx::Ref* target, qx::SEL_CallFuncO selector)
-    : Task(target, selector), _url(url), _body(body), _tag(tag), _caBundle(TaskManager::getCaBundlePath()) {}
+    : Task(target, selector), _url(url), _body(body), _tag(tag), _caBundle(TaskManager::getCaBundle()) {}
 
 HttpRequestTask::HttpRequestTask(const std::string& url, qx::Dictionary* fields, const std::string& tag,
                                  qx::Ref* target, qx::SEL_CallFuncO selector)

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "net/CaBundle.h"
 #include "net/Task.h"
 
 namespace qx {
@@ -39,5 +40,5 @@ private:
     std::string _body;
     std::string _tag;
     std::string _reply;
-    std::string _caBundle;
+    CaBundle _caBundle;
 };

@@ -13,7 +13,7 @@ LoadImageTask::LoadImageTask(const std::string& url, const std::string& filePath
       _url(url),
       _filePath(filePath),
       _imageFormat(imageFormat),
-      _caBundle(TaskManager::getCaBundlePath()) {}
+      _caBundle(TaskManager::getCaBundle()) {}
 
 bool LoadImageTask::hasPictureSignature(const std::string& data) {
     static const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -22,7 +22,7 @@ bool LoadImageTask::hasPictureSignature(const std::string& data) {
     return data.size() >= sizeof(jpeg) && std::memcmp(data.data(), jpeg, sizeof(jpeg)) == 0;
 }
 
-bool LoadImageTask::fetchPicture(const std::string& url, const std::string& caBundle, std::string* data,
+bool LoadImageTask::fetchPicture(const std::string& url, const CaBundle& caBundle, std::string* data,
                                  const std::function<bool()>& stopping) {
     long status = 0;
     if (!CurlTransfer::fetchInto(

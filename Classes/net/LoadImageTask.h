@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "net/CaBundle.h"
 #include "net/Task.h"
 
 class LoadImageTask : public Task {
@@ -21,7 +22,7 @@ public:
     static bool hasPictureSignature(const std::string& data);
     // The picture fetch of the image tasks (worker thread): true only for status 200 with picture bytes.
     // A refused answer is logged with its status and the link's file name.
-    static bool fetchPicture(const std::string& url, const std::string& caBundle, std::string* data,
+    static bool fetchPicture(const std::string& url, const CaBundle& caBundle, std::string* data,
                              const std::function<bool()>& stopping);
 
 private:
@@ -29,5 +30,5 @@ private:
     std::string _filePath;
     std::string _data;
     int _imageFormat;
-    std::string _caBundle;
+    CaBundle _caBundle;
 };

@@ -23,7 +23,7 @@ LoadSpriteByUrl::LoadSpriteByUrl(const std::string& url, const std::string& file
       _url(url),
       _filePath(filePath),
       _imageFormat(imageFormat),
-      _caBundle(TaskManager::getCaBundlePath()) {}
+      _caBundle(TaskManager::getCaBundle()) {}
 
 void LoadSpriteByUrl::onExecute() {
     ImageParameters* result = nullptr;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "net/CaBundle.h"
 #include "net/Task.h"
 
 class LoadSpriteByUrl : public Task {
@@ -22,5 +23,5 @@ private:
     std::string _filePath;
     std::string _data;
     int _imageFormat;
-    std::string _caBundle;
+    CaBundle _caBundle;
 };

@@ -27,7 +27,7 @@ PackageDownloadTask::PackageDownloadTask(const std::string& url, const std::stri
     : DownloadFileTask(url, filePath, tag, target, selector),
       _url(url),
       _partPath(filePath + "." + std::to_string(++s_partNumber) + ".part"),
-      _caBundle(TaskManager::getCaBundlePath()),
+      _caBundle(TaskManager::getCaBundle()),
       _created(std::time(nullptr)),
       _ceiling(s_byteCeiling) {}
 

@@ -23,6 +23,7 @@
 #include <ctime>
 #include <string>
 
+#include "net/CaBundle.h"
 #include "net/DownloadFileTask.h"
 
 class PackageDownloadTask : public DownloadFileTask {
@@ -51,7 +52,7 @@ private:
 
     std::string _url;
     std::string _partPath;
-    std::string _caBundle;
+    CaBundle _caBundle;
     std::time_t _created;
     long long _ceiling;
     std::FILE* _file = nullptr;

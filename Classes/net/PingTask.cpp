@@ -6,7 +6,7 @@
 #include "net/TaskManager.h"
 
 PingTask::PingTask(const std::string& url, const std::string& tag, qx::Ref* target, qx::SEL_CallFuncO selector)
-    : Task(target, selector), _url(url), _tag(tag), _caBundle(TaskManager::getCaBundlePath()) {}
+    : Task(target, selector), _url(url), _tag(tag), _caBundle(TaskManager::getCaBundle()) {}
 
 void PingTask::onExecute() {
     int64_t status = -1;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "net/CaBundle.h"
 #include "net/Task.h"
 
 class PingTask : public Task {
@@ -15,5 +16,5 @@ public:
 private:
     std::string _url;
     std::string _tag;
-    std::string _caBundle;
+    CaBundle _caBundle;
 };

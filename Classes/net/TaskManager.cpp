@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -38,7 +40,7 @@
 
 std::atomic<TaskManager*> TaskManager::s_sharedTaskManager{nullptr};
 std::mutex TaskManager::s_caBundleMutex;
-std::string TaskManager::s_caBundlePath;
+CaBundle TaskManager::s_caBundle;
 
 namespace {
 
@@ -109,12 +111,48 @@ void TaskManager::purgeTaskManager() {
 
 void TaskManager::setCaBundlePath(const std::string& path) {
     std::lock_guard<std::mutex> lock(s_caBundleMutex);
-    s_caBundlePath = path;
+    s_caBundle = CaBundle{path, nullptr};
 }
 
-std::string TaskManager::getCaBundlePath() {
+bool TaskManager::setCaBundleFile(const std::string& path) {
+    // A bundle of every public authority is a few hundred kilobytes.
+    constexpr uintmax_t kMaxBundleBytes = 16 << 20;
+    std::error_code error;
+    const uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(path, error);
+    std::string pem;
+    if (!error && size > 0 && size <= kMaxBundleBytes) {
+        pem.resize(static_cast<size_t>(size));
+        std::ifstream in(path, std::ios::binary);
+        if (!in.read(&pem[0], static_cast<std::streamsize>(size))) pem.clear();
+    }
+    if (CaBundle::countCertificates(pem) == 0) {
+        SmartLogger::log(
+            "TaskManager::setCaBundleFile - \"%s\" is no readable file of certificates; the trusted "
+            "authorities stay %s",
+            path.c_str(), getCaBundle().describe().c_str());
+        return false;
+    }
+    setCaBundlePath(path);
+    return true;
+}
+
+bool TaskManager::setCaBundlePem(std::string pem) {
+    if (CaBundle::countCertificates(pem) == 0) {
+        SmartLogger::log(
+            "TaskManager::setCaBundlePem - no certificate in the %zu bytes handed over; the trusted "
+            "authorities stay %s",
+            pem.size(), getCaBundle().describe().c_str());
+        return false;
+    }
+    auto shared = std::make_shared<const std::string>(std::move(pem));
     std::lock_guard<std::mutex> lock(s_caBundleMutex);
-    return s_caBundlePath;
+    s_caBundle = CaBundle{std::string(), std::move(shared)};
+    return true;
+}
+
+CaBundle TaskManager::getCaBundle() {
+    std::lock_guard<std::mutex> lock(s_caBundleMutex);
+    return s_caBundle;
 }
 
 bool TaskManager::init() {

@@ -30,6 +30,7 @@
 #include "base/Ref.h"
 #include "base/Selectors.h"
 #include "data/AdsAndSyncGlobals.h"
+#include "net/CaBundle.h"
 
 class LastSpinResultData;
 namespace qx {
@@ -55,10 +56,15 @@ public:
     // Stops and frees the singleton (the close entry, and tests between cases). Game thread only.
     static void purgeTaskManager();
 
-    // File of trusted certificate authorities for https transfers; empty means libcurl's built-in
-    // default. The host passes the system's bundle. Read when a transfer task is made.
+    // The trusted certificate authorities of https transfers (CaBundle), read when a transfer task is made;
+    // each setting replaces the other. setCaBundlePath takes the file as it is, empty for libcurl's built-in
+    // default (the host passes the system's bundle). The device's Java half hands over a file or its bytes
+    // (net/CaBundleEntries.cpp), which must hold at least one certificate: otherwise the error is logged,
+    // the setting in force stays and the answer is false.
     static void setCaBundlePath(const std::string& path);
-    static std::string getCaBundlePath();
+    static bool setCaBundleFile(const std::string& path);
+    static bool setCaBundlePem(std::string pem);
+    static CaBundle getCaBundle();
 
     bool init();
     // Runs at most one task of the game-thread queue.
@@ -337,5 +343,5 @@ private:
 
     static std::atomic<TaskManager*> s_sharedTaskManager;
     static std::mutex s_caBundleMutex;
-    static std::string s_caBundlePath;
+    static CaBundle s_caBundle;
 };

@@ -45,12 +45,24 @@ add_test(NAME jvm_probe
 set_tests_properties(jvm_probe PROPERTIES LABELS plain TIMEOUT 120
   FAIL_REGULAR_EXPRESSION "WARNING in native method|FATAL ERROR in native method")
 
-# The game's own library in a real JVM: the folders and the package zip handed over, renderer start, frames,
-# input, and a call back into Java.
+# The game's own library in a real JVM: the folders, the package zip and a CA bundle handed over, renderer
+# start, frames, a rotation, input, and a call back into Java. The bundle is one authority made at configure
+# time.
+set(QX_JVM_CA_BUNDLE ${CMAKE_BINARY_DIR}/jvm-test-authority.pem)
+if(NOT EXISTS ${QX_JVM_CA_BUNDLE})
+  find_program(QX_OPENSSL openssl REQUIRED)
+  execute_process(COMMAND ${QX_OPENSSL} req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 3650
+      -subj "/CN=Quorvex JVM Test Authority" -keyout ${CMAKE_BINARY_DIR}/jvm-test-authority.key
+      -out ${QX_JVM_CA_BUNDLE}
+    RESULT_VARIABLE QX_OPENSSL_RESULT OUTPUT_QUIET ERROR_QUIET)
+  if(NOT QX_OPENSSL_RESULT EQUAL 0)
+    message(FATAL_ERROR "openssl could not make the JVM test's certificate authority")
+  endif()
+endif()
 add_dependencies(quorvex quorvex_jvmprobe_classes)
 add_test(NAME jvm_game_library
   COMMAND ${QX_JAVA} -Xcheck:jni
-    -Dqx.game.library=$<TARGET_FILE:quorvex> -Dqx.package.archive=${QX_PACKAGE_ZIP}
+    -Dqx.game.library=$<TARGET_FILE:quorvex> -Dqx.package.archive=${QX_PACKAGE_ZIP} -Dqx.ca.bundle=${QX_JVM_CA_BUNDLE}
     -cp ${QX_JVM_CLASSES} com.kestrova.quorvex.GameLibraryProbe)
 set_tests_properties(jvm_game_library PROPERTIES LABELS plain TIMEOUT 120
   PASS_REGULAR_EXPRESSION "game library probe: ok"

@@ -334,33 +334,39 @@ void LocalGameServer::clearRequests() {
     _impl->replies.clear();
 }
 
-bool LocalGameServer::makeSelfSignedCertificate(const std::string& certificateFile, const std::string& keyFile,
-                                                const std::string& commonName,
-                                                const std::vector<std::string>& altNames) {
+namespace {
+
+// The certificate of a new P-256 key into the two files: self-signed and a certificate authority without an
+// issuer, otherwise a server's certificate signed by the issuer.
+bool writeCertificate(const std::string& certificateFile, const std::string& keyFile, const std::string& commonName,
+                      const std::vector<std::string>& altNames, X509* issuer, EVP_PKEY* issuerKey) {
     EVP_PKEY* key = EVP_EC_gen("P-256");
     X509* certificate = X509_new();
     bool ok = key && certificate;
     if (ok) {
+        static std::atomic<long> serial{0};
         X509_set_version(certificate, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(certificate), static_cast<long>(std::time(nullptr) & 0x7fffffff));
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate),
+                         static_cast<long>(std::time(nullptr) & 0x7fffff) * 256 + (++serial & 0xff));
         X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
         X509_gmtime_adj(X509_getm_notAfter(certificate), 7L * 24 * 3600);
         X509_set_pubkey(certificate, key);
         X509_NAME* name = X509_get_subject_name(certificate);
         X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()),
                                    -1, -1, 0);
-        X509_set_issuer_name(certificate, name);
+        X509_set_issuer_name(certificate, issuer ? X509_get_subject_name(issuer) : name);
 
         X509V3_CTX context;
         X509V3_set_ctx_nodb(&context);
-        X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
+        X509V3_set_ctx(&context, issuer ? issuer : certificate, certificate, nullptr, nullptr, 0);
         std::string sans;
         for (const std::string& alt : altNames) sans += (sans.empty() ? "" : ",") + alt;
         const std::pair<int, std::string> extensions[] = {
-            {NID_basic_constraints, "critical,CA:TRUE"},
-            {NID_key_usage, "critical,digitalSignature,keyCertSign"},
+            {NID_basic_constraints, issuer ? "critical,CA:FALSE" : "critical,CA:TRUE"},
+            {NID_key_usage, issuer ? "critical,digitalSignature" : "critical,digitalSignature,keyCertSign"},
             {NID_ext_key_usage, "serverAuth"},
             {NID_subject_key_identifier, "hash"},
+            {NID_authority_key_identifier, issuer ? "keyid:always" : ""},
             {NID_subject_alt_name, sans},
         };
         for (const auto& extension : extensions) {
@@ -369,7 +375,7 @@ bool LocalGameServer::makeSelfSignedCertificate(const std::string& certificateFi
             ok = ok && made && X509_add_ext(certificate, made, -1) == 1;
             if (made) X509_EXTENSION_free(made);
         }
-        ok = ok && X509_sign(certificate, key, EVP_sha256()) > 0;
+        ok = ok && X509_sign(certificate, issuerKey ? issuerKey : key, EVP_sha256()) > 0;
     }
     if (ok) {
         FILE* out = std::fopen(certificateFile.c_str(), "wb");
@@ -383,6 +389,35 @@ bool LocalGameServer::makeSelfSignedCertificate(const std::string& certificateFi
     }
     X509_free(certificate);
     EVP_PKEY_free(key);
+    return ok;
+}
+
+}  // namespace
+
+bool LocalGameServer::makeSelfSignedCertificate(const std::string& certificateFile, const std::string& keyFile,
+                                                const std::string& commonName,
+                                                const std::vector<std::string>& altNames) {
+    return writeCertificate(certificateFile, keyFile, commonName, altNames, nullptr, nullptr);
+}
+
+bool LocalGameServer::makeCertificateIssuedBy(const std::string& authorityCertificateFile,
+                                              const std::string& authorityKeyFile, const std::string& certificateFile,
+                                              const std::string& keyFile, const std::string& commonName,
+                                              const std::vector<std::string>& altNames) {
+    X509* authority = nullptr;
+    EVP_PKEY* authorityKey = nullptr;
+    if (FILE* in = std::fopen(authorityCertificateFile.c_str(), "rb")) {
+        authority = PEM_read_X509(in, nullptr, nullptr, nullptr);
+        std::fclose(in);
+    }
+    if (FILE* in = std::fopen(authorityKeyFile.c_str(), "rb")) {
+        authorityKey = PEM_read_PrivateKey(in, nullptr, nullptr, nullptr);
+        std::fclose(in);
+    }
+    const bool ok = authority && authorityKey &&
+                    writeCertificate(certificateFile, keyFile, commonName, altNames, authority, authorityKey);
+    X509_free(authority);
+    EVP_PKEY_free(authorityKey);
     return ok;
 }
 

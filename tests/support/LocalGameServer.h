@@ -94,6 +94,13 @@ public:
     // the given common name and subject alternative names ("IP:127.0.0.1", "DNS:localhost").
     static bool makeSelfSignedCertificate(const std::string& certificateFile, const std::string& keyFile,
                                           const std::string& commonName, const std::vector<std::string>& altNames);
+    // A server certificate and its key issued by an authority made with makeSelfSignedCertificate (a
+    // certificate authority of its own, as a device's bundle holds them): trusted through the authority's
+    // certificate only.
+    static bool makeCertificateIssuedBy(const std::string& authorityCertificateFile,
+                                        const std::string& authorityKeyFile, const std::string& certificateFile,
+                                        const std::string& keyFile, const std::string& commonName,
+                                        const std::vector<std::string>& altNames);
 
     // Called on a server thread each time a request is taken and each time a reply is sent (the tests'
     // waits wake on it: support/WorkerWait.h). One for the process; nullptr for none.

@@ -5,8 +5,10 @@ import com.kestrova.quorvex.utils.Tools;
 
 /**
  * Loads the game's shared library the way the app does, hands over its files and cache folders (fresh ones)
- * and the app package's zip ("qx.package.archive", as an APK's path), starts the renderer with a surface size, runs
- * frames, sends a touch and the back key, and checks that the launch called back into the Java half: the
+ * and the app package's zip ("qx.package.archive", as an APK's path) and the trusted certificate authorities
+ * ("qx.ca.bundle", a PEM file, as a file and as its bytes; neither taken without a certificate), starts the
+ * renderer with a surface size, runs frames, turns the surface (a rotation) and back, sends a touch and the
+ * back key, and checks that the launch called back into the Java half: the
  * version name once, and the connection check both during the launch and from the 5 s watcher, which runs
  * on the real frame clock here. Ends with the close entry.
  * The library path comes from the system property "qx.game.library". Exit code 0 when all is well.
@@ -36,6 +38,15 @@ public final class GameLibraryProbe {
         QxRenderer.nativeSetFolders(files.toString(), folders.resolve("cache").toString());
         expect(QxRenderer.nativeSetPackageArchive(System.getProperty("qx.package.archive")),
                 "the package zip is taken as the app package");
+        expect(!QxRenderer.nativeSetCaBundle(folders.resolve("missing.pem").toString()),
+                "a missing CA bundle file is refused");
+        expect(!QxRenderer.nativeSetCaBundleBytes("no certificate".getBytes(java.nio.charset.StandardCharsets.UTF_8)),
+                "CA bundle bytes without a certificate are refused");
+        expect(!QxRenderer.nativeSetCaBundleBytes(null), "no CA bundle bytes are refused");
+        java.nio.file.Path bundle = java.nio.file.Paths.get(System.getProperty("qx.ca.bundle"));
+        expect(QxRenderer.nativeSetCaBundleBytes(java.nio.file.Files.readAllBytes(bundle)),
+                "the CA bundle's bytes are taken");
+        expect(QxRenderer.nativeSetCaBundle(bundle.toString()), "the CA bundle file is taken");
         QxRenderer.nativeInit(1920, 1080);
         expect(java.nio.file.Files.isRegularFile(files.resolve("UserDefault.sqlite")),
                 "the first renderer start opened the store in the files folder");
@@ -43,6 +54,12 @@ public final class GameLibraryProbe {
         int launchChecks = Tools.connectivityCalls;
         expect(launchChecks >= 1, "the launch asked the Java half whether the device is online");
         for (int i = 0; i < 10; i++) QxRenderer.nativeRender();
+        // A rotation: the surface turns, frames go on, and it turns back (a size of nothing is ignored).
+        QxRenderer.nativeOnSurfaceChanged(1080, 1920);
+        QxRenderer.nativeRender();
+        QxRenderer.nativeOnSurfaceChanged(0, 0);
+        QxRenderer.nativeOnSurfaceChanged(1920, 1080);
+        QxRenderer.nativeRender();
         QxRenderer.nativeTouchesBegin(1, 960f, 540f);
         QxRenderer.nativeRender();
         QxRenderer.nativeTouchesEnd(1, 960f, 540f);

@@ -6,7 +6,10 @@ public final class QxRenderer {
 
     public static native void nativeSetFolders(String filesFolder, String cacheFolder);
     public static native boolean nativeSetPackageArchive(String apkPath);
+    public static native boolean nativeSetCaBundle(String bundlePath);
+    public static native boolean nativeSetCaBundleBytes(byte[] pem);
     public static native void nativeInit(int width, int height);
+    public static native void nativeOnSurfaceChanged(int width, int height);
     public static native void nativeRender();
     public static native void nativeTouchesBegin(int id, float x, float y);
     public static native void nativeTouchesEnd(int id, float x, float y);
