@@ -260,6 +260,8 @@ void MoneyTrain::onStopClick(Ref*) {
     if (m_pStopOn) m_pStopOn->setOpacity(255);
     if (m_pStopOff) m_pStopOff->setOpacity(0);
     m_bStopRequested = true;
+    // The brake is pulled once: its touch area takes no more taps.
+    if (m_pStopItem) m_pStopItem->setEnabled(false);
 }
 
 // ---- the final train -----------------------------------------------------------------------------------------

@@ -127,6 +127,7 @@ void MoneyTrain::onTrainOpen() {
     m_pStopOn = nullptr;
     fadeTo(m_pHand, 1.0f, 0);
     if (m_pStopMenu) m_pStopMenu->setEnabled(false);
+    if (m_pStopItem) m_pStopItem->setEnabled(false);
 
     initPrizeOdds();
     if (m_pChestCar) {

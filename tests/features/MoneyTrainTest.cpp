@@ -335,6 +335,25 @@ TEST_F(MoneyTrainTest, TheBrakeStopsTheCarOfTheNextTickAndTheChestCarOpens) {
     ASSERT_NE(stage->getChildByTag(MoneyTrain::kOverlayTag), nullptr);
 }
 
+// The brake's touch area lies over the reward popup's corner: once pulled it is switched off, so the collect
+// is the one button of the train a player (or a helper looking for a way out) finds live on the popup.
+TEST_F(MoneyTrainTest, ThePulledBrakeTakesNoTapsAndTheCollectIsTheLiveButtonOfThePopup) {
+    MoneyTrain* train = openTrain(1000.0, CURRENCY_COINS);
+    ASSERT_NE(train, nullptr);
+    advanceSeconds(15.5);
+    ASSERT_TRUE(train->isBrakeReady());
+    ASSERT_NE(train->getStopItem(), nullptr);
+    EXPECT_TRUE(train->getStopItem()->isEnabled());
+    train->getStopItem()->activate();
+    EXPECT_TRUE(train->isStopRequested());
+    EXPECT_FALSE(train->getStopItem()->isEnabled()) << "pulled once";
+    advanceSeconds(12.0);
+    ASSERT_TRUE(train->areDoorsOpen());
+    ASSERT_NE(train->getCollectItem(), nullptr);
+    EXPECT_TRUE(train->getCollectItem()->isEnabled());
+    EXPECT_FALSE(train->getStopItem()->isEnabled()) << "the brake is gone with the opened chest";
+}
+
 TEST_F(MoneyTrainTest, WithoutABrakePullTheCarsPassForEver) {
     MoneyTrain* train = openTrain(1000.0, CURRENCY_COINS);
     ASSERT_NE(train, nullptr);
