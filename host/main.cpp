@@ -71,8 +71,13 @@ int main(int argc, char** argv) {
         // The server the script is played against (scripts/with_test_server.sh reads the same line), kept for
         // the explorer's replay.
         std::string server;
-        if (options.testServerOptions.empty() && host::findSessionHeader(text.str(), "test-server", server))
-            options.testServerOptions = server;
+        const bool wantsServer = host::findSessionHeader(text.str(), "test-server", server);
+        if (options.testServerOptions.empty() && wantsServer) options.testServerOptions = server;
+        if (wantsServer && options.server.empty()) {
+            std::printf("note: %s plays against the test game server (its \"#! test-server\" line) and none was "
+                        "given: scripts/run.sh --script %s starts one\n",
+                        options.scriptFile.c_str(), options.scriptFile.c_str());
+        }
     }
 
     if (options.exploreActions > 0 || !options.exploreFrom.empty()) {
