@@ -4,7 +4,7 @@ compressed: the pictures are PNG, compressed already, and a device reads stored 
 order with one fixed time, so the same package gives the same bytes. The host's sessions (data/sessions/)
 are the host's, not the app's, and stay out.
 
-The build makes build/<tree>/package/quorvex.apk with it once (CMake target quorvex_package_zip); the
+The build makes build/<tree>/package/quorvex-package.zip with it once (CMake target quorvex_package_zip); the
 host plays from it with --package-archive. Python 3 standard library only:
     python3 scripts/make_package_zip.py DATA_DIR OUT.zip
 """

@@ -2,7 +2,7 @@
 # built once into the build tree (a rebuild only when a file of data/ changes), and the default session played
 # from it against the same session from the folder (ZipPackageRun.cmake). Included by the root CMakeLists.txt
 # inside the tests section.
-set(QX_PACKAGE_ZIP ${CMAKE_BINARY_DIR}/package/quorvex.apk)
+set(QX_PACKAGE_ZIP ${CMAKE_BINARY_DIR}/package/quorvex-package.zip)
 file(GLOB_RECURSE QX_PACKAGE_FILES ${CMAKE_SOURCE_DIR}/data/*)
 list(FILTER QX_PACKAGE_FILES EXCLUDE REGEX "/data/sessions/")
 add_custom_command(
