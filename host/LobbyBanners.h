@@ -5,7 +5,8 @@
 // (GameApplication::haveAllBannersBeenDownloaded), so it asks the server for the offers of its placements. A
 // machine whose banner the package holds gets that picture; every other one its stand-in, which
 // scripts/make_art.py draws under Others/BannerStandIns/ (listed in data/manifest.json). Without the line the
-// banners are the downloads' to bring, and the test game server serves none.
+// banners are the downloads' to bring: the test game server serves these same pictures when started with
+// --banners (tools/test_server/MachinePackages.h), and none otherwise.
 
 #include <string>
 

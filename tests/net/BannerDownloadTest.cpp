@@ -1,6 +1,6 @@
 // Lobby banners: the one link request that teaches the link pattern, the banner files fetched from built
-// links (five per round at most), the unusable link replies, the retries of a failed banner and the room
-// check.
+// links (five per round at most), the unusable link replies, the retries of a failed banner, the room
+// check, and the test game server's banners (its --banners) as the game downloads them.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "MachinePackages.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
 #include "net/NetFixture.h"
 #include "platform/FileUtils.h"
+#include "support/EngineTest.h"
 #include "tools/Tools.h"
 
 using qxtest::LocalGameServer;
@@ -40,7 +42,8 @@ protected:
         nettest::NetTest::SetUp();
         setFreeSpace(1000);
         banners = ContentManager::sharedContentManager()->getBannerDownloadManager();
-        BannerReset::reset(banners, {"bnr_a", "bnr_b", "bnr_c", "bnr_d", "bnr_e", "bnr_f", "bnr_g"});
+        BannerReset::reset(
+            banners, {"bnr_a", "bnr_b", "bnr_c", "bnr_d", "bnr_e", "bnr_f", "bnr_g", "casino", "alien", "no_such"});
         ASSERT_TRUE(startServer());
     }
 
@@ -201,6 +204,36 @@ TEST_F(BannerDownloadTest, ABannerDownloadNeedsALinkAndAPath) {
     runFrames(5);
     EXPECT_TRUE(logged("Error: incorrect banner url for theme: 'bnr_g'"));
     EXPECT_TRUE(server.requests().empty());
+}
+
+// The test game server hands out the app package's banners: a machine's own picture, or the stand-in of one the
+// package has none for, under a link the game patterns the others on. A machine without a picture gets no link,
+// and its built link finds nothing.
+TEST_F(BannerDownloadTest, TheTestServersBannersAreThePackagesPictures) {
+    const std::string package = qxtest::sourceDir() + "/data";
+    testserver::serveLobbyBanners(server, package);
+    banners->downloadSingleBanner("no_such");
+    ASSERT_TRUE(advanceUntil([&] { return server.requestCount("getbannerupdates.php") == 1; }));
+    ASSERT_TRUE(advanceUntil([&] { return !banners->isRequestingURL(); }));
+    EXPECT_FALSE(banners->isURLKnown());
+
+    const struct {
+        const char* tag;
+        const char* picture;
+    } cases[] = {{"casino", "Others/SelectThemeScreen/ThemeBack_casino"},
+                 {"alien", "Others/BannerStandIns/ThemeBack_alien"}};
+    for (const auto& c : cases) banners->downloadSingleBanner(c.tag);
+    ASSERT_TRUE(advanceUntil([&] { return bannerSaved("casino") && bannerSaved("alien"); }));
+    for (const auto& c : cases) {
+        const std::string picture = contentsOf(package + "/Images/Big/" + Tools::imageNameForName(c.picture));
+        ASSERT_FALSE(picture.empty()) << c.picture;
+        EXPECT_EQ(contentsOf(Tools::getAssetsPathByBanner(c.tag)), picture) << c.tag;
+    }
+    EXPECT_EQ(server.requestCount("getbannerupdates.php"), 2u);
+
+    banners->downloadSingleBanner("no_such");
+    ASSERT_TRUE(advanceUntil([&] { return logged("no_such failed"); }));
+    EXPECT_FALSE(bannerSaved("no_such"));
 }
 
 }  // namespace

@@ -146,8 +146,10 @@ const std::vector<CannedReply>& cannedReplies() {
             {"getfakefriendsparams.php", {{"enable_fake_friends", false}, {"override_position_from_server", false}}},
             {"getcollectionupdate.php", {{"status", "success"}, {"collections", json::object()}}},
             {"getcollectinfo.php", {{"isturbo", false}}},
-            // No new banner for the lobby's machines; the player is no VIP player.
+            // No new banner for the lobby's machines (--banners serves them), no offer for any placement (an
+            // offers day answers by placement); the player is no VIP player.
             {"getbannerupdates.php", {{"updates", json::object()}}},
+            {"getpromobyplacement.php", json::object()},
             {"getvipstatus.php", {{"isvip", false}}},
             {"getisvipunlocked.php", {{"isvipunlocked", false}}},
             // No friends of the social network on the adventure maps.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "support/LocalGameServer.h"
@@ -127,6 +128,45 @@ std::string archiveEndpoint(const std::string& tag, bool highResolution) {
     return "packages/" + tag + (highResolution ? "_androidHD.zip" : "_androidSD.zip");
 }
 
+// The game's names of a banner's pictures: the package's first search path, the picture's name and "-hd" at
+// high resolution.
+constexpr const char* kPackagedFolder = "Images/Big/Others/SelectThemeScreen";
+constexpr const char* kStandInFolder = "Images/Big/Others/BannerStandIns";
+constexpr const char* kPrefix = "ThemeBack_";
+constexpr const char* kHighResolution = "-hd";
+
+// A banner's tag names one picture of a folder (the game's tags may start in upper case): nothing that could
+// lead out of it.
+bool isBannerTag(const std::string& tag) {
+    return !tag.empty() &&
+           std::all_of(tag.begin(), tag.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+std::string pictureName(const std::string& tag, bool highResolution) {
+    return kPrefix + tag + (highResolution ? kHighResolution : "") + ".png";
+}
+
+// The link path of a banner under "/mobile/": the tag and the resolution, so that the game's pattern of the
+// text around the tag keeps the resolution for every other banner.
+std::string bannerEndpoint(const std::string& tag, bool highResolution) {
+    return "banners/" + tag + (highResolution ? kHighResolution : "") + ".png";
+}
+
+// The machines a folder holds a banner picture of, with the resolution of each.
+void addBannersUnder(const fs::path& folder, std::set<std::pair<std::string, bool>>& banners) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string prefix = kPrefix, extension = ".png", hd = kHighResolution;
+        std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || name.compare(0, prefix.size(), prefix) != 0 || !endsWith(name, extension))
+            continue;
+        name = name.substr(prefix.size(), name.size() - prefix.size() - extension.size());
+        const bool highResolution = endsWith(name, hd);
+        if (highResolution) name.resize(name.size() - hd.size());
+        if (isBannerTag(name)) banners.emplace(name, highResolution);
+    }
+}
+
 }  // namespace
 
 std::string machinePackageArchive(const std::string& packageDir, const std::string& tag, bool highResolution) {
@@ -208,6 +248,47 @@ std::vector<std::string> serveMachinePackages(qxtest::LocalGameServer& server, c
             const std::string tag = key.substr(7, key.size() - 8);
             if (std::binary_search(tags.begin(), tags.end(), tag))
                 links[tag] = base + archiveEndpoint(tag, highResolution);
+        }
+        return qxtest::LocalGameServer::Reply::json(nlohmann::json{{"updates", links}}.dump());
+    });
+    return endpoints;
+}
+
+std::string bannerPictureFile(const std::string& packageDir, const std::string& tag, bool highResolution) {
+    if (!isBannerTag(tag)) return {};
+    for (const char* folder : {kPackagedFolder, kStandInFolder}) {
+        const fs::path picture = fs::path(packageDir) / folder / pictureName(tag, highResolution);
+        std::error_code error;
+        if (fs::is_regular_file(picture, error)) return picture.string();
+    }
+    return {};
+}
+
+std::vector<std::string> serveLobbyBanners(qxtest::LocalGameServer& server, const std::string& packageDir) {
+    std::set<std::pair<std::string, bool>> banners;
+    addBannersUnder(fs::path(packageDir) / kPackagedFolder, banners);
+    addBannersUnder(fs::path(packageDir) / kStandInFolder, banners);
+    std::vector<std::string> endpoints = {"getbannerupdates.php"};
+    for (const auto& banner : banners) {
+        const std::string endpoint = bannerEndpoint(banner.first, banner.second);
+        endpoints.push_back(endpoint);
+        const std::string file = bannerPictureFile(packageDir, banner.first, banner.second);
+        server.on(endpoint, [file](const qxtest::LocalGameServer::Request&) {
+            qxtest::LocalGameServer::Reply reply;
+            reply.body = readFile(file);
+            reply.contentType = "image/png";
+            if (reply.body.empty()) reply = qxtest::LocalGameServer::Reply::json("not found", 404);
+            return reply;
+        });
+    }
+    // The port is known once the server has started: the links are written with it at each request.
+    qxtest::LocalGameServer* self = &server;
+    server.on("getbannerupdates.php", [banners, self](const qxtest::LocalGameServer::Request& request) {
+        const bool highResolution = request.field("assettype") == "hd";
+        nlohmann::json links = nlohmann::json::object();
+        for (const auto& field : request.fields) {
+            if (field.first == "banners[]" && banners.count({field.second, highResolution}))
+                links[field.second] = self->baseUrl() + bannerEndpoint(field.second, highResolution);
         }
         return qxtest::LocalGameServer::Reply::json(nlohmann::json{{"updates", links}}.dump());
     });

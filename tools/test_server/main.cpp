@@ -1,7 +1,7 @@
 // The test game server: the tests' local game server on 127.0.0.1 with a free port, answering the
 // endpoints the game calls with canned replies, for the main job's run against a server.
 //
-//   quorvex_test_server [--offers] [--unlock-vip] [--machine-packages]
+//   quorvex_test_server [--offers] [--unlock-vip] [--machine-packages] [--banners]
 //                       [--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR]
 //                       [--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event]
 //                       [--machine-features] [--flying-sack] [--frequent-features]
@@ -10,13 +10,20 @@
 // --offers answers as on a busier day: a special gift, free spins granted on retro, the leprechaun there,
 // promotions by placement (the e-mail offer at the lobby's entry, a single pack after the hourly collect, a VIP
 // tab on a machine's entry, one inbox message of each kind, with their pictures), the e-mail registration taken
-// and a gem gift in the store (CannedReplies.h); without it the server is quiet.
+// and a gem gift in the store (CannedReplies.h); without it the server is quiet (no offer for any placement).
 // --unlock-vip answers every device's "getisvipunlocked.php" with the lounge unlocked (the lobby then opens it).
 // --machine-packages serves the packages of the machines whose pictures the app package holds in folders
-// of their own (MachinePackages.h); the feature packages of the app package's Images/Big/Feature/ folders
-// are served unless --no-feature-packages is given (then the feature check is answered with no update: a
-// session whose lobby banners are in, which starts the game's feature downloads, plays without the features),
-// or only the features --feature-packages lists (tags as the game asks them, joined by ",");
+// of their own (MachinePackages.h).
+// --banners serves every lobby banner the app package has a picture of, its own or its stand-in
+// (MachinePackages.h), so that the game downloads its banners as on a device: once they are all in, it asks for
+// the offers of its placements and starts its feature downloads. Without it the banner check is answered with no
+// link and a session's banners are in only where its script lays them ("#! banners"): the feature packages
+// would otherwise come into every server session (the quiet odds ring the lottery call on each spin once its
+// package is in).
+// The feature packages of the app package's Images/Big/Feature/ folders are served unless
+// --no-feature-packages is given (then the feature check is answered with no update: a session whose lobby
+// banners are in, which starts the game's feature downloads, plays without the features), or only the features
+// --feature-packages lists (tags as the game asks them, joined by ",");
 // --device-id answers the device of that "device_id" as on a VIP player's day (CannedReplies.h).
 // --package names the app package (default: the repository's data/).
 // --christmas-2018 answers the Christmas 2018 centre in season (CannedReplies.h); --christmas-2018-short serves
@@ -74,6 +81,7 @@ bool inputClosed(int timeoutMs) {
 int main(int argc, char** argv) {
     bool offers = false;
     bool machinePackages = false;
+    bool banners = false;
     bool featurePackages = true;
     bool unlockVip = false;
     bool christmas2018 = false;
@@ -94,6 +102,8 @@ int main(int argc, char** argv) {
             unlockVip = true;
         } else if (arg == "--machine-packages") {
             machinePackages = true;
+        } else if (arg == "--banners") {
+            banners = true;
         } else if (arg == "--no-feature-packages") {
             featurePackages = false;
         } else if (arg == "--feature-packages" && i + 1 < argc) {
@@ -120,7 +130,7 @@ int main(int argc, char** argv) {
             packageDir = argv[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: quorvex_test_server [--offers] [--unlock-vip] [--machine-packages] "
+                         "usage: quorvex_test_server [--offers] [--unlock-vip] [--machine-packages] [--banners] "
                          "[--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR] "
                          "[--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event] "
                          "[--machine-features] [--flying-sack] [--frequent-features]\n");
@@ -185,6 +195,7 @@ int main(int argc, char** argv) {
     }
     if (offers) {
         for (const testserver::CannedReply& reply : testserver::offerReplies()) bodies[reply.endpoint] = reply.body;
+        bodies.erase("getpromobyplacement.php");
         server.on("getpromobyplacement.php", [&server](const qxtest::LocalGameServer::Request& request) {
             return qxtest::LocalGameServer::Reply::json(
                 testserver::promotionsForPlacement(request.field("placement"), server.baseUrl()));
@@ -197,6 +208,13 @@ int main(int argc, char** argv) {
             server.on(served.path, picture);
             answered.insert(std::string("/mobile/") + served.path);
         }
+    }
+    // The lobby's banners: getbannerupdates.php and one picture a banner.
+    std::vector<std::string> bannerEndpoints = {"getbannerupdates.php"};
+    if (banners) {
+        bodies.erase(bannerEndpoints[0]);
+        bannerEndpoints = testserver::serveLobbyBanners(server, packageDir);
+        for (const std::string& endpoint : bannerEndpoints) answered.insert("/mobile/" + endpoint);
     }
     // The feature packages: getfeatureupdates.php and one archive a feature.
     std::vector<std::string> featureEndpoints = {"getfeatureupdates.php"};
@@ -240,6 +258,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::fprintf(stderr, "quorvex_test_server: serving %s with %zu endpoints%s", server.baseUrl().c_str(),
                  answered.size(), offers ? ", with offers" : "");
+    if (banners) std::fprintf(stderr, ", %zu banners", bannerEndpoints.size() - 1);
     std::fprintf(stderr, ", %zu feature packages", featureEndpoints.size() - 1);
     if (machinePackages) std::fprintf(stderr, ", %zu machine packages from %s", machines, packageDir.c_str());
     std::fprintf(stderr, "\n");
