@@ -225,7 +225,7 @@ std::string Explorer::serverOptionsOfSeed(uint64_t seed) {
                                            "--flying-sack"};
     const size_t count = sizeof kSeasons / sizeof kSeasons[0];
     const std::string season = kSeasons[seed % count];
-    return "--offers --frequent-features --machine-packages" + (season.empty() ? "" : " " + season);
+    return "--offers --frequent-features --machine-packages --banners" + (season.empty() ? "" : " " + season);
 }
 
 bool Explorer::findStart(const std::string& name, ExploreStart& start) {

@@ -81,7 +81,8 @@ public:
     // The player a run of that seed starts as, when none is named: the seeds take the players in turn.
     static const ExplorePlayer& playerOfSeed(uint64_t seed);
     // The test game server's options for a run of that seed: the busy day's (offers, frequent features, the
-    // machines' packages) and, in turn over the seeds, one of the server's seasons and events or none.
+    // machines' packages, the lobby's banners for a player who has none yet) and, in turn over the seeds, one of
+    // the server's seasons and events or none.
     static std::string serverOptionsOfSeed(uint64_t seed);
 
     // The session lines played before the explorer took over (the start of the replay).
