@@ -152,6 +152,9 @@ bool GameApplication::applicationDidFinishLaunching() {
         "GameApplication::applicationDidFinishLaunching - wallet loaded: balance %.1f, gems %lld, "
         "black diamonds %lld, level %d",
         g_rMyBalance, static_cast<long long>(g_rMyGems), static_cast<long long>(g_rMyBlackDiamonds), g_nLevel);
+    // Which server this build talks to is a build setting: a build without one reaches closed local ports.
+    SmartLogger::log("GameApplication::applicationDidFinishLaunching - game server %s, trusted authorities %s",
+                     g_baseApiUrl.c_str(), TaskManager::getCaBundle().describe().c_str());
 
     checkIsVelloraGameLock();
     checkIfToRestorePlayerInfoAfterCheat();

@@ -119,6 +119,7 @@ TEST_F(GameApplicationTest, LaunchRunsItsStepsInOrderAndEndsWithARunningScene) {
         "AppSettings::defineUserDefaults",
         "===== Retrieved Balance: 10000.00",
         "wallet loaded",
+        "game server " + g_baseApiUrl + ", trusted authorities libcurl's default",
         "GameApplication::checkIsVelloraGameLock",
         "GameApplication::checkIfToRestorePlayerInfoAfterCheat",
         "GameApplication::onSessionStart - session device-1",
@@ -458,6 +459,7 @@ TEST_F(GameApplicationTest, RendererRestartDoesNotLaunchAgain) {
     qx::engine::rendererStart(1920, 1080);
     EXPECT_EQ(app, first);
     EXPECT_EQ(logCount("application finished launching successfully"), 1u);
+    EXPECT_EQ(logCount("game server " + g_baseApiUrl), 1u) << "the server address is logged once, at the launch";
     EXPECT_EQ(postCount("event_come_to_foreground"), 1u);
 }
 
