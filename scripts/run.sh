@@ -74,7 +74,7 @@ else
   "$QX_ROOT/scripts/with_test_server.sh" "$BUILD_DIR/quorvex_test_server" "$OUT_DIR/test-server.log" "$script" -- \
     "${host[@]}" "$@" || status=$?
 fi
-# The default session's run ends with what the retro machine and the two grid machines return, played headless
+# The default session's run ends with what the retro machine and the three grid machines return, played headless
 # on a scratch store (a few seconds each; a grid machine's report counts rounds, a paid spin with the free spins it
 # wins), one line each; `quorvex_host --math-report TAG --spins N --seed S` prints a machine's whole report.
 if [ "$scripted" = 0 ]; then
