@@ -29,6 +29,12 @@ class TrustedAuthoritiesTest : public nettest::NetTest {
 protected:
     void SetUp() override {
         nettest::NetTest::SetUp();
+        authority = writablePath() + "authority.pem";
+        authorityKey = writablePath() + "authority.key";
+        otherAuthority = writablePath() + "other-authority.pem";
+        otherAuthorityKey = writablePath() + "other-authority.key";
+        serverCert = writablePath() + "server.pem";
+        serverKey = writablePath() + "server.key";
         ASSERT_TRUE(LocalGameServer::makeSelfSignedCertificate(authority, authorityKey, "Quorvex Test Authority", {}));
         ASSERT_TRUE(
             LocalGameServer::makeSelfSignedCertificate(otherAuthority, otherAuthorityKey, "Another Authority", {}));
@@ -71,12 +77,8 @@ protected:
         EXPECT_EQ(https.requestCount("secure.php"), 0u) << what << ": nothing was sent";
     }
 
-    const std::string authority = writablePath() + "authority.pem";
-    const std::string authorityKey = writablePath() + "authority.key";
-    const std::string otherAuthority = writablePath() + "other-authority.pem";
-    const std::string otherAuthorityKey = writablePath() + "other-authority.key";
-    const std::string serverCert = writablePath() + "server.pem";
-    const std::string serverKey = writablePath() + "server.key";
+    // In the case's writable folder, which SetUp makes.
+    std::string authority, authorityKey, otherAuthority, otherAuthorityKey, serverCert, serverKey;
     LocalGameServer https;
 };
 
