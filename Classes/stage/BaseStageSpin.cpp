@@ -7,6 +7,7 @@
 #include "base/NotificationCenter.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
+#include "data/Array.h"
 #include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/LastSpinResultData.h"
@@ -95,6 +96,15 @@ void BaseStage::setCurrentSpinType(int type) {
 void BaseStage::processSpin() {
     Tools::logEvent("Spin Pressed");
     m_sCurrentlyReportedWinSource = "BASESTAGE_WIN_SOURCE";
+    // The plain stage that stands in without a definition has no symbols to fill its reels: their run-up
+    // would never reach a stop, and the machine would stay busy for good with its menu button off. It takes
+    // no spin and no bet; auto spin ends.
+    if (!m_pSymbolInfoArray || m_pSymbolInfoArray->count() == 0) {
+        SmartLogger::log("BaseStage::processSpin - %s has no symbols on its reels: no spin", m_sThemeTag.c_str());
+        m_bSpinFlag = false;
+        stopAutoSpinIfRunning();
+        return;
+    }
     // A paid spin without the funds is refused before anything of the spin is made, its start not announced:
     // listeners count spins, raise prizes and start clocks on it.
     const bool freeSpin = m_bFreeSpinMode;

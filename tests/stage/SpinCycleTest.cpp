@@ -1,18 +1,21 @@
 // The spin cycle on the deterministic clock: the bet taken in the machine's currency, the refusal without
-// funds, the reels stopping left to right, the holds on the stop, one end of spin per spin, free spins
-// counted down and continued, the odds refreshed every eighth spin, the slider closed and the machine's music
-// started by every spin.
+// funds and on the plain stage without symbols, the reels stopping left to right, the holds on the stop, one end of
+// spin per spin, free spins counted down and continued, the odds refreshed every eighth spin, the slider closed and the
+// machine's music started by every spin.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/LastSpinResultData.h"
 #include "data/Wallet.h"
+#include "menus/MenuItem.h"
 #include "platform/AudioEngine.h"
 #include "stage/GameStats.h"
 #include "stage/SpinOptionsLayer.h"
@@ -173,6 +176,37 @@ TEST_F(SpinCycleTest, WithoutFundsNothingIsChargedAndNoReelMoves) {
     EXPECT_EQ(postCount("BASESTAGE_PROCESS_SPIN_END_EVENT"), 0u);
     EXPECT_EQ(postCount("BASESTAGE_PROCESS_SPIN_START_EVENT"), 0u) << "no listener counts a refused spin";
     EXPECT_EQ(postCount("BASESTAGE_SPIN_PRESSED"), 1u);
+}
+
+// A tag that is no slot machine opens the plain stage without a definition: its spin button and auto spin
+// start nothing, and the machine stays idle with its menu button taking a tap.
+TEST_F(SpinCycleTest, ThePlainStageWithoutSymbolsTakesNoSpinAndStaysIdle) {
+    BaseStage* stage = open("tournaments");
+    ASSERT_NE(stage, nullptr);
+    ASSERT_TRUE(logged("BaseStage::init - tournaments has no reels: the plain stage stands in without a definition"));
+    ASSERT_TRUE(runUntil([&] { return stage->getBtnState(); }, 600));
+    const double balance = g_rMyBalance;
+    SpinOptionsLayer* options = stage->getSpinOptionsLayer();
+    ASSERT_NE(options, nullptr);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> presses = {
+        {"the spin button", [&] { stage->onSpinPressed(); }},
+        {"auto spin", [&] { options->onAutoSpin(); }},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.first);
+        press.second();
+        advanceSeconds(5.0);
+        EXPECT_TRUE(stage->isContinueProcess()) << "the machine is idle";
+        EXPECT_FALSE(stage->isDuringAutoSpin());
+        for (int reel = 0; reel < kReelCount; ++reel) EXPECT_FALSE(stage->isReelScheduled(reel)) << reel;
+        ASSERT_NE(stage->getMenuButton(), nullptr);
+        EXPECT_TRUE(stage->getMenuButton()->isEnabled()) << "the way back to the lobby";
+    }
+    EXPECT_TRUE(logged("BaseStage::processSpin - tournaments has no symbols on its reels: no spin"));
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance) << "no bet taken";
+    EXPECT_EQ(stage->getSessionSpins(), 0);
+    EXPECT_EQ(postCount("BASESTAGE_PROCESS_SPIN_START_EVENT"), 0u);
 }
 
 TEST_F(SpinCycleTest, ReelsStopLeftToRightAndTheSpinEndsOnce) {
