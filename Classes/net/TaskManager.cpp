@@ -65,6 +65,14 @@ std::string commonBody(const std::map<std::string, std::string>& extra = {}) {
     return DataTools::mapToPOST(parameters);
 }
 
+// Whether the bundle holds a certificate; when not, the refusal is logged with what was handed over.
+bool holdsCertificates(const std::string& pem, const char* entry, const std::string& handedOver) {
+    if (CaBundle::countCertificates(pem) > 0) return true;
+    SmartLogger::log("TaskManager::%s - no certificate in %s; the trusted authorities stay %s", entry,
+                     handedOver.c_str(), TaskManager::getCaBundle().describe().c_str());
+    return false;
+}
+
 }  // namespace
 
 TaskManager::TaskManager() = default;
@@ -125,23 +133,13 @@ bool TaskManager::setCaBundleFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         if (!in.read(&pem[0], static_cast<std::streamsize>(size))) pem.clear();
     }
-    if (CaBundle::countCertificates(pem) == 0) {
-        SmartLogger::log(
-            "TaskManager::setCaBundleFile - \"%s\" is no readable file of certificates; the trusted "
-            "authorities stay %s",
-            path.c_str(), getCaBundle().describe().c_str());
-        return false;
-    }
+    if (!holdsCertificates(pem, "setCaBundleFile", "the file \"" + path + "\"")) return false;
     setCaBundlePath(path);
     return true;
 }
 
 bool TaskManager::setCaBundlePem(std::string pem) {
-    if (CaBundle::countCertificates(pem) == 0) {
-        SmartLogger::log(
-            "TaskManager::setCaBundlePem - no certificate in the %zu bytes handed over; the trusted "
-            "authorities stay %s",
-            pem.size(), getCaBundle().describe().c_str());
+    if (!holdsCertificates(pem, "setCaBundlePem", "the " + std::to_string(pem.size()) + " bytes handed over")) {
         return false;
     }
     auto shared = std::make_shared<const std::string>(std::move(pem));

@@ -6,12 +6,11 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "net/HttpRequestTask.h"
 #include "net/NetFixture.h"
+#include "platform/FileUtils.h"
 
 using nettest::ReplyRecorder;
 using qxtest::LocalGameServer;
@@ -19,8 +18,7 @@ using qxtest::LocalGameServer;
 namespace {
 
 std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return qx::FileUtils::getInstance()->getStringFromFile(path);
 }
 
 }  // namespace
