@@ -29,6 +29,7 @@
 #include "stage/RotatingEventsService.h"
 #include "stage/SymbolSprite.h"
 #include "tools/ModalLayer.h"
+#include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -801,25 +802,31 @@ void VIPSuitsStageManager::displayVipSuitsWelcomeScreen() {
 void VIPSuitsStageManager::displayVipSuitsScreen(bool welcome) {
     BaseStage* open = usedStage();
     if (!open) return;
+    // The page covers the paytable and takes every touch: without its picture (the lounge's package not on
+    // the device) it would be an empty window over the paytable's exit, so there is none.
+    Sprite* board = Sprite::create(picture("VIPSuits_info"));
+    if (!board) {
+        SmartLogger::log("VIPSuitsStageManager - missing picture %s, no suits page", picture("VIPSuits_info").c_str());
+        return;
+    }
     // A page of the machine's info screen, not a popup of its own: not counted among the open popups.
     ModalLayer* page = ModalLayer::createWithoutPopupNotify();
     if (!page) return;
     page->setTag(kInfoPageTag);
     page->setPosition(Vec2(0.f, open->getPositionY()));
-    Sprite* board = Sprite::create(picture("VIPSuits_info"));
-    if (!board) board = Sprite::create();
-    if (!board) return;
     const Size stageSize = open->getContentSize();
     board->setPosition(Vec2(stageSize.width / 2.f, stageSize.height / 2.f));
     page->addChild(board, 1);
     const Size boardSize = board->getContentSize();
 
-    MenuItem* close = MenuItemImage::create(picture("gift_button_X_static"), picture("gift_button_X_pressed"), this,
-                                            menu_selector(VIPSuitsStageManager::onCloseVipSuitsInfoPressed));
-    MenuItem* play = welcome ? MenuItemImage::create(picture("btn_play"), picture("btn_play_active"), this,
-                                                     menu_selector(VIPSuitsStageManager::onPlaySuitsInfoPressed))
-                             : MenuItemImage::create(picture("btn_pay_table"), picture("btn_pay_table_active"), this,
-                                                     menu_selector(VIPSuitsStageManager::onPlaySuitsInfoPressed));
+    // The page's ways back: stand-ins where their art is missing.
+    MenuItem* close = PictureButton::create(picture("gift_button_X_static"), picture("gift_button_X_pressed"), this,
+                                            menu_selector(VIPSuitsStageManager::onCloseVipSuitsInfoPressed),
+                                            PictureButton::fingerSize(), "VIPSuitsStageManager");
+    const std::string playName = welcome ? "btn_play" : "btn_pay_table";
+    MenuItem* play = PictureButton::create(picture(playName), picture(playName + "_active"), this,
+                                           menu_selector(VIPSuitsStageManager::onPlaySuitsInfoPressed),
+                                           PictureButton::fingerSize(), "VIPSuitsStageManager");
     const std::pair<MenuItem*, Vec2> menus[] = {{close, Vec2(0.765f, 0.94f)}, {play, Vec2(0.5f, 0.1f)}};
     for (const auto& [item, at] : menus) {
         if (!item) continue;

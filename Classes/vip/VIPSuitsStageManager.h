@@ -18,7 +18,9 @@
 // The held stop is released once, for the prize the suits handed over: a later win of the same kind (another
 // feature's coins) frees nothing. On "BASESTAGE_ON_INFO_PRESSED" the suits' page joins the paytable, with
 // its close button (kInfoCloseButtonTag, which also closes the paytable) and its paytable or play button
-// (kInfoPlayButtonTag); the machine of the rotating mini jackpot shows it once as a welcome page.
+// (kInfoPlayButtonTag); the machine of the rotating mini jackpot shows it once as a welcome page. The page
+// takes every touch over the paytable: without its picture (the package not on the device) there is no page,
+// and its buttons are stand-ins where their pictures are missing.
 //
 // A stage manager made on first use and kept for the life of the process; the stage factory attaches it
 // to each machine of its list as it opens (never on a machine that bets black diamonds). Its sprites are

@@ -26,8 +26,10 @@
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
 #include "stage/GameStats.h"
+#include "stage/InfoScreenLayer.h"
 #include "stage/RotatingEventsService.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolSprite.h"
@@ -742,6 +744,70 @@ TEST_F(VIPSuitsTest, TheSuitsPageJoinsThePaytableAndTheMiniJackpotMachineWelcome
     manager()->onFirstEntrance();
     EXPECT_EQ(manager()->getInfoPage(), welcome) << "shown once";
     RotatingEventsService::sharedRotatingEventsService()->setMiniJackpot("", 0.0);
+}
+
+// The suits' page lies over the paytable and takes every touch, so it must always bring its own way back:
+// a player taps the info button and then the page's close button, or with no page the paytable's exit, and
+// is back at the machine, whatever of the lounge's package is on the device (offline, none of it is).
+TEST_F(VIPSuitsTest, ThePaytableAndTheSuitsPageCloseByTapsWhateverOfTheLoungePackageIsThere) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::vector<std::string> missing;  // pictures of the lounge's package taken away; "*": all of it
+        bool page;
+    };
+    const Case cases[] = {
+        {"the lounge's package is not on the device", {"*"}, false},
+        {"the page's picture is missing", {"VIPSuits_info"}, false},
+        {"the page's buttons have no pictures",
+         {"gift_button_X_static", "gift_button_X_pressed", "btn_pay_table", "btn_pay_table_active"},
+         true},
+        {"the whole package", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        installLoungePackage();
+        for (const std::string& name : c.missing) {
+            std::error_code error;
+            if (name == "*") {
+                fs::remove_all(Tools::getAssetsPathByStage(VIPSuitsStageManager::kStage), error);
+            } else {
+                fs::remove(Tools::imageNameByStageWithStage(name, VIPSuitsStageManager::kStage), error);
+            }
+        }
+        qx::TextureCache::getInstance()->removeAllTextures();
+        qx::FileUtils::getInstance()->purgeCachedEntries();
+        BaseStage* stage = openWithSuits();
+        ASSERT_NE(stage, nullptr);
+        ModalLayer* before = manager()->getInfoPage();
+
+        ASSERT_NE(stage->getInfoButton(), nullptr);
+        tapCentreOf(stage->getInfoButton());
+        ASSERT_TRUE(stage->getIsInfoScreenDisp());
+        auto* screen = dynamic_cast<InfoScreenLayer*>(stage->returnSymbolLayer());
+        ASSERT_NE(screen, nullptr);
+        ModalLayer* page = manager()->getInfoPage();
+        const bool shown = page && page != before && page->getParent();
+        EXPECT_EQ(shown, c.page);
+        advanceSeconds(0.5);
+        if (shown) {
+            auto* close = dynamic_cast<qx::MenuItem*>(
+                Tools::getChildByTagRecursive(VIPSuitsStageManager::kInfoCloseButtonTag, page));
+            ASSERT_NE(close, nullptr) << "the page's close button";
+            EXPECT_NE(Tools::getChildByTagRecursive(VIPSuitsStageManager::kInfoPlayButtonTag, page), nullptr);
+            tapCentreOf(close);
+            EXPECT_EQ(page->getParent(), nullptr);
+        } else {
+            ASSERT_NE(screen->getExitButton(), nullptr);
+            tapCentreOf(screen->getExitButton());
+        }
+        EXPECT_FALSE(stage->getIsInfoScreenDisp()) << "back at the machine";
+        EXPECT_EQ(stage->returnSymbolLayer(), nullptr);
+        EXPECT_TRUE(stage->isBtnEnabled());
+        manager()->unregisterStageManager();
+        close();
+        advance();
+    }
 }
 
 TEST_F(VIPSuitsTest, OnACascadingMachineTheSuitsArePlacedWhenTheCascadingSpinIsPrepared) {
