@@ -57,8 +57,8 @@ fi
 # Each run is a new installation (the session expects the first-run wallet, or, with a "#! store FILE" line,
 # the host writes that returning player's store first): nothing of the last run stays. The Java half's
 # stand-ins keep the store's backup and the player's level in data-external (a later launch that finds a
-# higher level there than in its new store asks the player to connect and restore it) and the downloads in
-# data-cache; the snapshots, the logs and the sound of the last run go too, so the folder shows only this
+# higher level there than in its new store asks the player to connect and restore it), and data-cache is the
+# cache folder; the snapshots, the logs and the sound of the last run go too, so the folder shows only this
 # run's.
 rm -rf "$OUT_DIR/data" "$OUT_DIR/data-external" "$OUT_DIR/data-cache"
 mkdir -p "$OUT_DIR"
