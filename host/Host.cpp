@@ -19,6 +19,7 @@
 #include "MoneyLedger.h"
 #include "PlayerStoreFile.h"
 #include "SceneQuery.h"
+#include "SessionScript.h"
 #include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/Log.h"
@@ -99,9 +100,15 @@ Host::~Host() {
 }
 
 bool Host::start() {
-    // The session's calendar starts at the real moment and then moves with the frames, so a scripted
-    // session sees the same times however fast the machine runs it.
-    qx::WallClock::pin(static_cast<double>(std::time(nullptr)));
+    // The session's calendar starts at noon of the same local day on every run, whatever the real date and
+    // zone, and then moves with the frames: a scripted session sees the same times however fast the machine
+    // runs it, and draws and stores the same on any day.
+    double start = 0.0;
+    if (!readCalendarDate(kSessionStartDate, start)) {
+        std::fprintf(stderr, "quorvex_host: the local zone has no noon on %s\n", kSessionStartDate);
+        return false;
+    }
+    qx::WallClock::pin(start);
     if (_options.seed != 0) RandomSource::seed(_options.seed);
     std::error_code ec;
     if (!_options.gameLogFile.empty()) {

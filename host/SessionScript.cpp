@@ -114,31 +114,6 @@ const std::map<std::string, std::vector<Argument>>& numericArguments() {
     return table;
 }
 
-// Noon of a local calendar day written YYYY-MM-DD, as seconds since 1970: noon, so that a session's minutes
-// on that day never cross into the next. A day the calendar does not have (2014-02-30) is refused, and so is
-// one before 1970-01-02, whose noon may lie before 1970 in a zone east of Greenwich.
-bool readCalendarDate(const std::string& text, double& value) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    long long year = 0;
-    long long month = 0;
-    long long day = 0;
-    if (!readWholeNumber(text.substr(0, 4), 1970, 9999, year) || !readWholeNumber(text.substr(5, 2), 1, 12, month) ||
-        !readWholeNumber(text.substr(8, 2), 1, 31, day)) {
-        return false;
-    }
-    std::tm local{};
-    local.tm_year = static_cast<int>(year - 1900);
-    local.tm_mon = static_cast<int>(month - 1);
-    local.tm_mday = static_cast<int>(day);
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    const std::time_t when = std::mktime(&local);
-    if (when == static_cast<std::time_t>(-1) || local.tm_mday != day || local.tm_mon != month - 1) return false;
-    if (year == 1970 && month == 1 && day == 1) return false;
-    value = static_cast<double>(when);
-    return true;
-}
-
 // The value of one argument, or false with what the argument should have been.
 bool readArgument(Argument kind, const std::string& text, double& value, std::string& wanted) {
     long long whole = 0;
@@ -193,6 +168,30 @@ std::string trim(const std::string& s) {
 }
 
 }  // namespace
+
+// Noon, so that a session's minutes on that day never cross into the next. 1970-01-01 is refused: its noon may
+// lie before 1970 in a zone east of Greenwich.
+bool readCalendarDate(const std::string& text, double& value) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    long long year = 0;
+    long long month = 0;
+    long long day = 0;
+    if (!readWholeNumber(text.substr(0, 4), 1970, 9999, year) || !readWholeNumber(text.substr(5, 2), 1, 12, month) ||
+        !readWholeNumber(text.substr(8, 2), 1, 31, day)) {
+        return false;
+    }
+    std::tm local{};
+    local.tm_year = static_cast<int>(year - 1900);
+    local.tm_mon = static_cast<int>(month - 1);
+    local.tm_mday = static_cast<int>(day);
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    if (when == static_cast<std::time_t>(-1) || local.tm_mday != day || local.tm_mon != month - 1) return false;
+    if (year == 1970 && month == 1 && day == 1) return false;
+    value = static_cast<double>(when);
+    return true;
+}
 
 bool parseSessionScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error) {
     std::istringstream in(text);

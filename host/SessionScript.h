@@ -140,4 +140,12 @@ bool parseSessionScript(const std::string& text, std::vector<ScriptCommand>& com
 // script has no such line.
 bool findSessionHeader(const std::string& text, const std::string& name, std::string& value);
 
+// Noon of a local calendar day written YYYY-MM-DD (from 1970-01-02), as seconds since 1970: the moment the
+// `calendar` command sets. False for a day the calendar does not have (2014-02-30) or any other text.
+bool readCalendarDate(const std::string& text, double& value);
+
+// The day every run's calendar starts on, at its local noon, whatever the real date and zone: what a session
+// draws and stores is the same on every run (a `calendar` line moves it to another day).
+constexpr const char* kSessionStartDate = "2026-12-26";
+
 }  // namespace host
