@@ -94,11 +94,17 @@ def compare(name, a_folder, a_console, b_folder, b_console, whole):
         "tagged-frames.txt", "console.txt"))
     others = sorted(f for f in os.listdir(b_folder) if f.endswith((".png", ".txt")) and f not in (
         "tagged-frames.txt", "console.txt"))
-    if pictures != others:
-        found.append(f"{name}: snapshots {pictures} and {others}")
-    for snapshot in sorted(set(pictures) & set(others)):
-        if not filecmp.cmp(os.path.join(a_folder, snapshot), os.path.join(b_folder, snapshot), shallow=False):
-            found.append(f"{name}: snapshot {snapshot} differs")
+    return found + files_compared(name, "snapshot", a_folder, pictures, b_folder, others)
+
+
+def files_compared(name, kind, a_folder, files, b_folder, others):
+    """The differences between two runs' files of a kind: their names (sorted lists), then each pair's bytes."""
+    found = []
+    if files != others:
+        found.append(f"{name}: {kind}s {files} and {others}")
+    for file in sorted(set(files) & set(others)):
+        if not filecmp.cmp(os.path.join(a_folder, file), os.path.join(b_folder, file), shallow=False):
+            found.append(f"{name}: {kind} {file} differs")
     return found
 
 
@@ -146,9 +152,15 @@ def main():
             differences += compare(f"the session {name} played twice", os.path.join(work, name, "1"),
                                    first[name].result(), os.path.join(work, name, "2"), second[name].result(), True)
 
+    return report(differences,
+                  f"REPLAY: {1 + len(sessions)} pairs, {len(differences)} differences (the runs are in {work})")
+
+
+def report(differences, last_line):
+    """Prints a "DIFFERENT: ..." line for each difference and then the last line; the exit status."""
     for difference in differences:
         print("DIFFERENT: " + difference)
-    print(f"REPLAY: {1 + len(sessions)} pairs, {len(differences)} differences (the runs are in {work})")
+    print(last_line)
     return 1 if differences else 0
 
 

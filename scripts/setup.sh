@@ -22,7 +22,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev dpkg-dev libbsd-dev
   libpng-dev libjpeg-dev libfreetype-dev libcairo2-dev zlib1g-dev libzip-dev libsndfile1-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  fonts-dejavu-core python3-cairo wamerican graphviz clang-format
+  fonts-dejavu-core python3-cairo wamerican graphviz clang-format faketime tzdata
   openjdk-17-jdk-headless
 )
 
