@@ -487,10 +487,12 @@ void Explorer::escapeStep(int step, int& waited) {
             // tap or a swipe: its shown nodes in turn, a swipe through the middle, the back key.
             std::vector<qx::Node*> nodes;
             collectTappable(top, nodes);
-            if (attempt % 3 == 0 && !nodes.empty()) {
+            // Without nodes to touch, the swipe and the back key in turn.
+            const int step = nodes.empty() ? 1 + attempt % 2 : attempt % 3;
+            if (step == 0) {
                 qx::Node* node = nodes[(attempt / 3) % static_cast<int>(nodes.size())];
                 press(node, "a " + SceneQuery::className(node) + " of " + name);
-            } else if (attempt % 3 == 1 || nodes.empty()) {
+            } else if (step == 1) {
                 std::printf("escape: a swipe through the middle of %s\n", name.c_str());
                 _host.stroke({0.5f * window().width, 0.5f * window().height});
                 pause();
