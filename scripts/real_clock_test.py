@@ -27,6 +27,10 @@ STORE = "UserDefault.sqlite"
 # Offline, the game's requests fail as the workers get to them, and it logs each failure as it comes: the count
 # of its log's lines follows the workers' timing there, run to run.
 LOG_LINES = re.compile(r" log-lines=[0-9]+")
+# The purchase ledger's rows are keyed by the order of each purchase, which the host's stand-in of the store
+# numbers by the real clock: unique across runs, so that a returning player's purchase is never taken for one
+# an earlier run delivered. Nothing draws them.
+LEDGER = "purchase_ledger_"
 
 
 def run(build, folder, script, prefix, environment):
@@ -49,14 +53,15 @@ def run(build, folder, script, prefix, environment):
 
 
 def stored_values(data):
-    """The store's rows, key, type and value, the run's own folder in them written DATA (its files' keys name it,
-    and the checksum of a row covers its key)."""
+    """The store's rows but the purchase ledger's, key, type and value, the run's own folder in them written DATA
+    (its files' keys name it, and the checksum of a row covers its key)."""
     path = os.path.join(data, STORE)
     if not os.path.exists(path):
         return []
     with sqlite3.connect(f"file:{path}?mode=ro", uri=True) as store:
         rows = store.execute("SELECT key, type, value FROM kv ORDER BY key")
-        return sorted(" ".join(str(v) for v in row).replace(data, "DATA") for row in rows)
+        return sorted(" ".join(str(v) for v in row).replace(data, "DATA") for row in rows
+                      if not row[0].startswith(LEDGER))
 
 
 def store_differences(name, a_data, b_data):
