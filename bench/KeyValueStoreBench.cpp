@@ -14,6 +14,11 @@
 // 2,000 1 KB writes: checkpointNow() waits for it, runWithCompleteFile() only asks for it (the game's way);
 // the reference checkpoints (TRUNCATE) with SQLite alone.
 //
+// BM_KeyValueFlushAtSize/keys: one int write and flush() on a store of 1,000 to 100,000 keys that came in one
+// batch (a first load: every row given its checksum, a rebuilt file), beside BM_RawSqliteCommitAtSize/keys, SQLite
+// alone writing and committing the same int in a file of as many keys. A flush writes one key either way: its cost
+// should not grow with the store.
+//
 // BM_KeyValueOpen: open() of a file of 1,000, 10,000 and 100,000 keys closed cleanly before (no log to
 // replay): the hash of the main file and the read of the snapshot the close wrote. BM_KeyValueOpenWholeFile
 // is the open of the same file without its snapshot (the open after a kill): the file's checks and the load of
@@ -241,6 +246,50 @@ void rawWriteCommit(benchmark::State& state, bool text) {
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+// One write and flush (or commit) at a time on a store of `keys` keys; the time of each, with its median.
+void BM_KeyValueFlushAtSize(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    const std::string dir = makeBenchDir();
+    if (dir.empty()) {
+        state.SkipWithError("cannot make the benchmark folder");
+        return;
+    }
+    const std::string path = dir + "/UserDefault.sqlite";
+    std::vector<double> us;
+    {
+        qx::KeyValueStore store;
+        if (!store.open(path)) {
+            state.SkipWithError("cannot open the store");
+            return;
+        }
+        const std::string text(64, 't');
+        for (int i = 0; i < keys; ++i) store.setStringForKey("key_" + std::to_string(i), text);
+        store.flush();
+        store.checkpointNow();
+        us.reserve(static_cast<size_t>(state.max_iterations));
+        int counter = 0;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            store.setIntegerForKey("bench_int", ++counter);
+            const bool ok = store.flush();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.SetIterationTime(seconds);
+            us.push_back(seconds * 1e6);
+            if (!ok) {
+                state.SkipWithError("flush failed");
+                break;
+            }
+        }
+        report(state, us, store, path);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+void BM_RawSqliteCommitAtSize(benchmark::State& state) {
+    rawWriteCommit(state, false);
 }
 
 // A burst of 1 KB writes, then the way to a complete main file (see the top).
@@ -471,6 +520,12 @@ BENCHMARK(BM_RawSqliteWriteCommitText1K)
 BENCHMARK(BM_KeyValueCheckpointNowAfterBurst)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyValueRunWithCompleteFileAfterBurst)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSqliteCheckpointAfterBurst)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// The flush beside the store's size: 1,000 to 100,000 keys.
+static void flushedStoreSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_KeyValueFlushAtSize)->Apply(flushedStoreSizes);
+BENCHMARK(BM_RawSqliteCommitAtSize)->Apply(flushedStoreSizes);
 // The opens are measured at 1,000, 10,000 and 100,000 keys.
 static void openedStoreSizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"keys"})->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);

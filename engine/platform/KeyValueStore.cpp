@@ -31,6 +31,8 @@ constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=8388608";
 constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
 constexpr int kBusyTimeoutMs = 1000;
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO kv (key, type, value, sum) VALUES (?1, ?2, ?3, ?4)";
+// A map of changes with more buckets than this is given back when emptied instead of cleared (see emptyChanges).
+constexpr size_t kClearedBuckets = 1024;
 
 KeyValueType typeOfIndex(size_t index) {
     return static_cast<KeyValueType>(index + 1);
@@ -450,6 +452,8 @@ bool KeyValueStore::flushLocked() {
 }
 
 void KeyValueStore::mergeChanges(Changes& into, Changes& from) {
+    // from ends empty either way, with no clear(): the maps trade bucket arrays at each swap, and a clear() of the
+    // one holding a first load's array would zero all of it at every flush.
     if (into.empty()) {
         into.swap(from);
     } else {
@@ -460,7 +464,16 @@ void KeyValueStore::mergeChanges(Changes& into, Changes& from) {
             if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
         }
     }
-    from.clear();
+}
+
+void KeyValueStore::emptyChanges(Changes& changes) {
+    // clear() zeroes every bucket, and a map keeps the buckets of the most it ever held (a first load of every
+    // row): such a map is given back, so that emptying costs what a flush wrote, not the store's size.
+    if (changes.bucket_count() > kClearedBuckets) {
+        Changes().swap(changes);
+    } else {
+        changes.clear();
+    }
 }
 
 void KeyValueStore::handOverLocked(bool wait) {
@@ -541,7 +554,7 @@ bool KeyValueStore::commitPendingLocked() {
             _pending.size());
         _flushFailing = false;
     }
-    _pending.clear();
+    emptyChanges(_pending);
     return true;
 }
 
@@ -801,7 +814,6 @@ void KeyValueStore::writerLoop() {
                 _ckptWaitsForCommit = false;
                 if (reportedFailure) log("KeyValueStore: the writer writes %s again", _filePath.c_str());
                 reportedFailure = false;
-                batch.clear();
             } else {
                 // The flushes stay in the logs; they go in with the next ones (or at the next open).
                 if (!reportedFailure) {
@@ -814,6 +826,8 @@ void KeyValueStore::writerLoop() {
                 _writerFailing = true;
             }
             writer.unlock();
+            // Off the lock, which a flush only tries: the batch of a first load may be large.
+            emptyChanges(batch);
         }
         bool complete = false;
         if (!jobs.empty()) {

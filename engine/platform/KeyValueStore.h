@@ -273,6 +273,8 @@ private:
     // Moves _handoff to the writer's _queued; without wait, only when the writer's lock is free at once.
     void handOverLocked(bool wait);
     static void mergeChanges(Changes& into, Changes& from);
+    // Empties changes at the cost of what they hold, not of the largest batch the map ever held.
+    static void emptyChanges(Changes& changes);
     // One transaction of changes on _db. False (rolled back) with the error in _commitError.
     bool commitChanges(const Changes& changes);
     // flush() where no writer runs: commits _pending on the calling thread.
