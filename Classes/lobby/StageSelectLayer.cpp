@@ -1,14 +1,17 @@
 #include "lobby/StageSelectLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <new>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
+#include "base/TouchDispatcher.h"
 #include "base/WallClock.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
@@ -139,6 +142,17 @@ void swapBannerMarks(Sprite* const (&from)[N], Sprite* const (&to)[N]) {
         from[slot]->setVisible(false);
         to[slot]->setVisible(true);
     }
+}
+
+// Every touch handler of the node's tree registers again, each the newest of its priority, the node's before its
+// children's (as they registered when they entered): the tree is asked before whatever registered since.
+void registerTouchesAgain(Node* node) {
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    if (auto* handler = dynamic_cast<TouchDelegate*>(node)) {
+        int priority = 0;
+        if (touches->getPriority(handler, priority)) touches->setPriority(priority, handler);
+    }
+    for (Node* child : std::vector<Node*>(node->getChildren())) registerTouchesAgain(child);
 }
 
 }  // namespace
@@ -346,6 +360,20 @@ void StageSelectLayer::onEnterTransitionDidFinish() {
     PromotionsManager::getPromotionsManager()->enableDisplay();
     notifyStageSelectLayerFinishedLoading();
     Director::getInstance()->purgeCachedData();
+}
+
+void StageSelectLayer::addChild(Node* child, int zOrder, int tag) {
+    Layer::addChild(child, zOrder, tag);
+    if (!dynamic_cast<ModalLayer*>(child) || !child->isRunning()) return;
+    std::vector<Node*> above;
+    for (Node* popup : getChildren()) {
+        if (dynamic_cast<ModalLayer*>(popup) && popup->getZOrder() > zOrder && popup->isRunning() && popup->isVisible())
+            above.push_back(popup);
+    }
+    // The lowest first, so the topmost is asked first.
+    std::stable_sort(above.begin(), above.end(),
+                     [](const Node* a, const Node* b) { return a->getZOrder() < b->getZOrder(); });
+    for (Node* popup : above) registerTouchesAgain(popup);
 }
 
 void StageSelectLayer::onExit() {

@@ -77,6 +77,11 @@ public:
     void update(float dt) override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
+    // A popup added under one drawn above it (the event prompt at z-order 19 over the offers at 17 that come
+    // after it) registered its touches last: the popups above register theirs again, so taps go to the one on
+    // top, as drawn.
+    using qx::Layer::addChild;
+    void addChild(qx::Node* child, int zOrder, int tag) override;
     // Asks whether to leave the game, except while a social-network login is under way (the key cancels it).
     void keyBackClicked() override;
     // A new lobby scene through a 0.4 s fade.

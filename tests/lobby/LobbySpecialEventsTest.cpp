@@ -13,6 +13,7 @@
 #include "labels/LabelBMFont.h"
 #include "lobby/LobbyFixture.h"
 #include "sprites/Sprite.h"
+#include "tools/ModalLayer.h"
 #include "tools/SpecialTimedEvent.h"
 #include "tools/SpecialTimedEventManager.h"
 #include "tools/SpecialTimedEventPromptLayer.h"
@@ -234,6 +235,27 @@ TEST_F(LobbySpecialEventsTest, UnseenPromptsShowOneAtATimeAndOnlyOnce) {
     lobby = openLobby();
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(promptCount(lobby), 0u);
+}
+
+// The prompt is drawn over the offers that come after it (z-order 19 over 17): its tap still closes it, and the
+// offer below takes taps again once it is gone.
+TEST_F(LobbySpecialEventsTest, APromptDrawnOverAnOfferThatCameAfterItTakesTheTap) {
+    addEvent("first", 7200);
+    StageSelectLayer* lobby = openLobby();
+    ASSERT_NE(lobby, nullptr);
+    SpecialTimedEventPromptLayer* popup = prompt(lobby);
+    ASSERT_NE(popup, nullptr);
+    ModalLayer* offer = ModalLayer::create();
+    ASSERT_NE(offer, nullptr);
+    offer->closeOnAnyTap();
+    lobby->addChild(offer, StageSelectLayer::kPromotionZOrder);
+    tap(qx::Vec2(568.f, 320.f));
+    EXPECT_TRUE(popup->isClosed()) << "the tap lands on the prompt drawn on top";
+    EXPECT_EQ(offer->getParent(), lobby);
+    advanceSeconds(0.05);
+    EXPECT_EQ(promptCount(lobby), 0u);
+    tap(qx::Vec2(568.f, 320.f));
+    EXPECT_EQ(offer->getParent(), nullptr) << "then the offer's own tap closes it";
 }
 
 // Two closes of one prompt (a second tap, or a touch landing with the first) call the lobby once: the next
