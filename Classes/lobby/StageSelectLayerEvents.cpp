@@ -160,10 +160,7 @@ void StageSelectLayer::moveSpecialEventStripTo(SpecialTimedEvent* next) {
 
 void StageSelectLayer::manageSpecialTimedEventsOnEnter() {
     schedule([this](float dt) { onSpecialEventIndicationUpdate(dt); }, kIndicationCheck, kIndicationCheckKey);
-    if (SpecialTimedEventManager::sharedManager()->areThereSpecialEventPromptsNotSeenByUser() &&
-        !getChildByTag(kSpecialEventPromptTag)) {
-        promptNextSpecialEventInfo();
-    }
+    promptNextSpecialEventInfo();
 }
 
 void StageSelectLayer::onSpecialEventIndicationUpdate(float dt) {
@@ -176,7 +173,16 @@ void StageSelectLayer::onSpecialEventIndicationUpdate(float dt) {
 }
 
 void StageSelectLayer::promptNextSpecialEventInfo() {
-    Node* prompt = SpecialTimedEventManager::sharedManager()->getNextEventNotSeenPromptToListener(
+    // One prompt at a time. The special gift takes every touch ahead of a prompt's button, so a prompt drawn
+    // over it could never be closed: the prompt waits until the gift has gone (removeSpecialGiftLayer asks
+    // again), and its event is not marked seen before it shows.
+    SpecialTimedEventManager* manager = SpecialTimedEventManager::sharedManager();
+    if (!manager->areThereSpecialEventPromptsNotSeenByUser() || getChildByTag(kSpecialEventPromptTag)) return;
+    if (specialGiftLayer) {
+        SmartLogger::log("StageSelectLayer::promptNextSpecialEventInfo - the special gift is up: the prompt waits");
+        return;
+    }
+    Node* prompt = manager->getNextEventNotSeenPromptToListener(
         this, callfunc_selector(StageSelectLayer::onNextSpecialEventPromptClosed));
     if (!prompt) return;
     prompt->setPosition(Vec2::ZERO);
@@ -185,7 +191,5 @@ void StageSelectLayer::promptNextSpecialEventInfo() {
 
 void StageSelectLayer::onNextSpecialEventPromptClosed() {
     removeChildByTag(kSpecialEventPromptTag, true);
-    if (SpecialTimedEventManager::sharedManager()->areThereSpecialEventPromptsNotSeenByUser()) {
-        promptNextSpecialEventInfo();
-    }
+    promptNextSpecialEventInfo();
 }

@@ -174,6 +174,8 @@ void StageSelectLayer::removeSpecialGiftLayer() {
         if (Texture2D* texture = level->getTexture()) texture->setAntiAliasTexParameters();
     }
     for (int slot = 0; slot < kBannerPassSlots; ++slot) loadStageStateForStageIndex(slot);
+    // An event's prompt that came while the gift was up waited for it.
+    promptNextSpecialEventInfo();
 }
 
 // ---- the Christmas morning and the social-login gift ---------------------------------------------------

@@ -51,7 +51,7 @@ bool SpecialTimedEventPromptLayer::initWithEvent(SpecialTimedEvent* event, Node*
 
 void SpecialTimedEventPromptLayer::buildPicturePrompt(Node* picture, SpecialTimedEvent* event) {
     const Size layer = getContentSize();
-    picture->setPosition(Vec2(layer.width * 0.5f, layer.height * 0.5f));
+    picture->setPosition(Vec2(layer.width * 0.5f - Tools::getLeftMargin(), layer.height * 0.5f));
     addChild(picture, 1);
     _picture = picture;
     Tools::initOpaqueBGEffect(this, 0.3f, 180.f, true);

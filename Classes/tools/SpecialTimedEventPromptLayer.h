@@ -3,7 +3,8 @@
 // With the event's downloaded popup picture: the picture at the centre over a dimmed background, with the
 // "great" button, the timer strip and the remaining time (SpecialTimedEventManager::kPromptTimeLabelTag) on
 // it. Without one (the screens' local events): the event's icon, name and remaining time, and a tap anywhere
-// closes it.
+// closes it. Both forms are laid out for a parent at the side margin (the lobby, which adds the prompt at its
+// origin): they show at the centre of the window.
 //
 // Closing hides it at once and tells the manager (SpecialTimedEventManager::onEventPromptClose), which calls
 // the listener's selector on the listener 0.01 s later; the listener removes the prompt (a prompt without a

@@ -1,18 +1,25 @@
 // The special gift over the lobby: its layouts by the currencies it holds, one credit whatever way it goes
 // (the collect press, a second press or a touch landing with the button's, leaving the lobby before or
-// after the press), the lobby's restore when the collect animation ends, and the flags a gone popup clears.
+// after the press), the lobby's restore when the collect animation ends, the flags a gone popup clears, and
+// the special event's prompt, which never lies over the gift.
 
 #include <gtest/gtest.h>
 
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "base/WallClock.h"
 #include "data/GameConstants.h"
 #include "data/OwedPrizes.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/OffersFixture.h"
 #include "menus/MenuItem.h"
+#include "renderer/Image.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/BalanceTool.h"
+#include "tools/SpecialTimedEvent.h"
+#include "tools/SpecialTimedEventManager.h"
+#include "tools/SpecialTimedEventPromptLayer.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -263,6 +270,75 @@ TEST_F(SpecialGiftTest, AGiftShownWhenTheAppStopsIsPaidOnceAtTheNextLaunch) {
         EXPECT_EQ(g_rMyBlackDiamonds, kBlackDiamonds + 5);
         EXPECT_TRUE(OwedPrizes::owed().empty());
         qxtest::expectWalletStored();
+    }
+}
+
+// The gift swallows every touch ahead of the event prompt's button. Whether the event is known at the lobby's
+// entry (its prompt first, the gift opening over it) or comes in from the server while the gift is up, the
+// prompt never lies over the gift: the player collects the gift, then the prompt shows at the centre of the
+// window and its button closes it, and the lobby is the player's again.
+TEST_F(SpecialGiftTest, TheEventPromptShowsOnceTheGiftHasGone) {
+    SpecialTimedEventManager* events = SpecialTimedEventManager::sharedManager();
+    struct Cleared {
+        ~Cleared() { SpecialTimedEventManager::sharedManager()->removeAllEvents(); }
+    } cleared;
+    for (bool knownAtEntry : {true, false}) {
+        SCOPED_TRACE(knownAtEntry ? "the event known at entry" : "the event comes while the gift is up");
+        events->removeAllEvents();
+        grant(5000, 0, 0);
+        const std::string name = knownAtEntry ? "weekend" : "weekend_later";
+        qx::RefPtr<SpecialTimedEvent> event(SpecialTimedEvent::create(
+            name, Tools::imageNameForUniAssetSizeName("Others/AllInOnePromo/all_in_one_black_diamonds_indicator_big"),
+            qx::WallClock::now() + 7200, {1}, 0));
+        ASSERT_NE(event.get(), nullptr);
+        qx::RefPtr<qx::Image> picture(qx::Image::create());
+        const std::string png = pngBytes(600, 400);
+        ASSERT_TRUE(picture->initWithImageData(reinterpret_cast<const uint8_t*>(png.data()), png.size()));
+        event->setImages(picture.get(), nullptr);
+        if (knownAtEntry) events->addEvent(event.get());
+
+        StageSelectLayer* lobby = nullptr;
+        SpecialGiftLayer* gift = openWithGift(lobby);
+        ASSERT_NE(gift, nullptr);
+        auto prompt = [lobby] {
+            return dynamic_cast<SpecialTimedEventPromptLayer*>(
+                lobby->getChildByTag(StageSelectLayer::kSpecialEventPromptTag));
+        };
+        if (knownAtEntry) {
+            ASSERT_NE(prompt(), nullptr);
+            EXPECT_GT(gift->getOrderOfArrival(), prompt()->getOrderOfArrival()) << "the gift is drawn on top";
+        } else {
+            events->addEvent(event.get());
+            qx::NotificationCenter::getInstance()->postNotification(
+                SpecialTimedEventManager::kDisplayTimerNotification);
+            EXPECT_EQ(prompt(), nullptr) << "not drawn over the gift";
+            EXPECT_FALSE(AppSettings::getIsSeenSpecialTimedEventPrompt(name)) << "nor marked seen";
+        }
+        advanceSeconds(0.2);
+        tap(centreOf(gift->getCollectButton()));
+        EXPECT_TRUE(gift->isCollected());
+        advanceSeconds(3.6);
+        ASSERT_EQ(lobby->getSpecialGiftLayer(), nullptr);
+        advanceSeconds(2.0);  // the coins' flight, over the screen, takes the touches until it has landed
+        ASSERT_TRUE(nodesOf<BalanceTool>().empty());
+
+        SpecialTimedEventPromptLayer* shown = prompt();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(AppSettings::getIsSeenSpecialTimedEventPrompt(name));
+        qx::Node* art = shown->getPicture();
+        ASSERT_NE(art, nullptr);
+        const qx::Size win = qx::Director::getInstance()->getWinSize();
+        EXPECT_EQ(centreOf(art), qx::Vec2(win.width * 0.5f, win.height * 0.5f)) << "at the centre of the window";
+        const qx::Size size = art->getContentSize();
+        tap(art->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.1f * size.height)));
+        advanceSeconds(0.05);
+        EXPECT_EQ(prompt(), nullptr) << "its button takes the tap";
+        EXPECT_TRUE(lobby->isTouchEnabled());
+        EXPECT_TRUE(lobby->getSettingsButton()->isEnabled());
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 5000);
+        closeLobby();
+        qxtest::putWallet(kBalance, kGems, kBlackDiamonds);
+        resetOffers();
     }
 }
 
