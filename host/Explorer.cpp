@@ -175,6 +175,14 @@ std::vector<ExploreStart> Explorer::starts() {
                     true,
                     {"calendar 2014-12-24", "wait-scene StageSelectLayer 10", "escape",
                      "download-machine christmas_2014 30", "open-machine christmas_2014", "wait 2"}});
+    // A challenge of the adventure map that counts a symbol: its brief, its go, and spins until the flight of the
+    // counted symbols.
+    ExploreStart challenge{
+        "symbol-count-challenge", false,
+        fromLobby({"open-challenge 3", "wait-node AdventureModeChallengeBrief 5", "wait 1", "tap-node 38232381",
+                   "wait 5", "seed 1", "spin-until AdventureModeSymbolCountExperience 20"})};
+    challenge.player = "vip";
+    list.push_back(challenge);
     // One machine of every screen the factory opens, by its first tag; then the other tags.
     std::set<std::string> kinds;
     std::vector<std::string> others;

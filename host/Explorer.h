@@ -38,6 +38,8 @@ struct ExploreStart {
     // A machine by its tag, of a screen class another tag's start opens already: there for its theme's side
     // experiences and bonus games.
     bool theme = false;
+    // The player the start is played as when the run names none (Explorer::players()); empty: the seed's.
+    std::string player;
 };
 
 // A player the explorer starts as: a new installation, or a returning player whose store the host writes before

@@ -74,9 +74,10 @@ int main(int argc, char** argv) {
         const bool wantsServer = host::findSessionHeader(text.str(), "test-server", server);
         if (options.testServerOptions.empty() && wantsServer) options.testServerOptions = server;
         if (wantsServer && options.server.empty()) {
-            std::printf("note: %s plays against the test game server (its \"#! test-server\" line) and none was "
-                        "given: scripts/run.sh --script %s starts one\n",
-                        options.scriptFile.c_str(), options.scriptFile.c_str());
+            std::printf(
+                "note: %s plays against the test game server (its \"#! test-server\" line) and none was "
+                "given: scripts/run.sh --script %s starts one\n",
+                options.scriptFile.c_str(), options.scriptFile.c_str());
         }
     }
 
@@ -97,9 +98,10 @@ int main(int argc, char** argv) {
             // it left.
             if (options.storeFile.empty()) {
                 host::ExplorePlayer player = host::Explorer::playerOfSeed(options.seed);
-                if (!options.explorePlayer.empty() && !host::Explorer::findPlayer(options.explorePlayer, player)) {
+                const std::string named = options.explorePlayer.empty() ? start.player : options.explorePlayer;
+                if (!named.empty() && !host::Explorer::findPlayer(named, player)) {
                     std::fprintf(stderr, "quorvex_host: --explore-player: no player '%s' (new, poor, returning, vip)\n",
-                                 options.explorePlayer.c_str());
+                                 named.c_str());
                     return 2;
                 }
                 std::printf("explore: the player: %s\n", player.name.c_str());

@@ -81,7 +81,7 @@ echo "== explore: $total runs of $actions actions on $jobs cores (out: $out)"
 start=$SECONDS
 # shellcheck disable=SC2016
 awk -v a="$actions" -v o="$out" '{print $1, $2, $3, a, o}' "$runs" |
-  xargs -P "$jobs" -L 1 sh -c '"$0" --one "$1" "$2" "$3" "$4" "$5/$1/$2/seed_$3"' "$0"
+  xargs -P "$jobs" -L 1 sh -c '"$0" --one "$1" "$2" "$3" "$4" "$5/$1/$2/seed_$3"' "$0" || true
 echo "== explore: done in $((SECONDS - start)) s"
 
 # The table, and what did not pass.

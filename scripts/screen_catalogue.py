@@ -163,14 +163,19 @@ def report(kinds, seen_files, required=False):
             seen.update(line.strip() for line in f if line.strip())
     listed = unreachable()
     grouped = by_kind(kinds)
+    # A screen is reached when an instance of it is shown: of the class itself or of a subclass (the runs name
+    # each node by its own class, so a base built only as its subclasses is reached through them).
+    bases = class_bases()
+    reached_classes = {cls for cls in kinds if cls in seen or descendants(bases, cls) & seen}
     print(f"== screens reached over {len(seen_files)} runs")
     total_reached = 0
     for kind in KINDS:
-        reached = [cls for cls in grouped[kind] if cls in seen]
+        reached = [cls for cls in grouped[kind] if cls in reached_classes]
         total_reached += len(reached)
         print(f"{kind:<16} {len(reached):4d} / {len(grouped[kind])}")
     print(f"{'all':<16} {total_reached:4d} / {len(kinds)}  (unreachable listed: {len(listed)})")
-    missed = [(kind, cls) for kind in KINDS for cls in grouped[kind] if cls not in seen and cls not in listed]
+    missed = [(kind, cls) for kind in KINDS for cls in grouped[kind]
+              if cls not in reached_classes and cls not in listed]
     if missed:
         print(f"== not reached and not listed unreachable ({len(missed)})")
         for kind, cls in missed:
