@@ -6,7 +6,10 @@
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"
+#include "renderer/Image.h"
 #include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 
 namespace qx {
 namespace {
@@ -17,6 +20,25 @@ constexpr float kBoundarySlack = 1e-4f;
 // One step handles one event (start, complete, switch) or uses up the frame; this bounds a frame
 // in which listeners keep queueing zero-length entries.
 constexpr int kMaxEventsPerStep = 10000;
+
+// The first page an atlas names: its first line that is not blank (a page's name, before the lines of
+// "key: value" that describe it), as a file beside the atlas; empty when there is none.
+std::string firstPagePicture(const std::string& atlasText, const std::string& atlasFile) {
+    size_t start = 0;
+    while (start < atlasText.size()) {
+        size_t end = atlasText.find('\n', start);
+        if (end == std::string::npos) end = atlasText.size();
+        std::string line = atlasText.substr(start, end - start);
+        start = end + 1;
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) continue;
+        line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+        if (line.find(':') != std::string::npos) return std::string();
+        const size_t slash = atlasFile.rfind('/');
+        return slash == std::string::npos ? line : atlasFile.substr(0, slash + 1) + line;
+    }
+    return std::string();
+}
 
 }  // namespace
 
@@ -47,12 +69,14 @@ bool SkeletonAnimation::initWithFile(const std::string& skeletonJson, const std:
     }
     _skeletonFile = skeletonJson;
     _atlasFile = atlasFile;
+    _pagePicture = firstPagePicture(files->getStringFromFile(atlasFile), atlasFile);
     _scale = scale;
     _data.parse(files->getStringFromFile(skeletonJson), skeletonJson);
     return true;
 }
 
 SkeletonAnimation::~SkeletonAnimation() {
+    QX_SAFE_RELEASE(_page);
     // No end listeners here: whatever they would call back may already be gone.
     for (auto& entry : _tracks) {
         QX_SAFE_RELEASE(entry.second.current);
@@ -355,8 +379,26 @@ void SkeletonAnimation::draw() {
     const Rect bounds = getSetupBounds();
     if (bounds.size.width <= 0.f || bounds.size.height <= 0.f) return;
     const Color3B& c = getDisplayedColor();
-    renderer->drawPlaceholder(bounds, _skeletonFile, Color4B(c.r, c.g, c.b, getDisplayedOpacity()),
-                              kBlendFuncAlphaPremultiplied);
+    const Color4B color(c.r, c.g, c.b, getDisplayedOpacity());
+    if (!_pageTried) {
+        _pageTried = true;
+        if (!_pagePicture.empty()) _page = TextureCache::getInstance()->addImage(_pagePicture);
+        if (_page) _page->retain();
+    }
+    const Image* image = _page ? _page->getImage() : nullptr;
+    const Size page = _page ? _page->getContentSize() : Size();
+    if (!image || image->isPlaceholder() || page.width <= 0.f || page.height <= 0.f) {
+        renderer->drawPlaceholder(bounds, _pagePicture, color, kBlendFuncAlphaPremultiplied);
+        return;
+    }
+    // The whole page, as large as the bounds allow without stretching it, centred in them.
+    const float fit = std::min(bounds.size.width / page.width, bounds.size.height / page.height);
+    const Size shown(page.width * fit, page.height * fit);
+    const Rect dest(bounds.origin.x + (bounds.size.width - shown.width) / 2.f,
+                    bounds.origin.y + (bounds.size.height - shown.height) / 2.f, shown.width, shown.height);
+    const Size pixels = _page->getContentSizeInPixels();
+    renderer->drawImage(image, Rect(0.f, 0.f, pixels.width, pixels.height), false, dest, false, false, color,
+                        kBlendFuncAlphaPremultiplied, image->getName());
 }
 
 }  // namespace qx

@@ -1,8 +1,9 @@
 #pragma once
 // The skeletal-animation stand-in: a node made from a skeleton export and its atlas (both looked up
 // in the package; nothing when either is missing) that plays named animations on tracks and calls
-// listeners at the times the animations' durations give. Poses are not computed: the node draws a
-// placeholder box of the setup bounds.
+// listeners at the times the animations' durations give. Poses are not computed: the node draws the
+// atlas's first page picture (the file its first line names, beside the atlas) fitted into the setup bounds,
+// keeping its proportions; a placeholder box of the setup bounds when that picture cannot be had.
 //
 // Tracks (clock: the per-frame update while the node is running, times multiplied by the time scale):
 //  - setAnimation(track, name, loop) replaces the track's current and queued entries and starts the
@@ -39,6 +40,8 @@
 #include "skeleton/TrackEntry.h"
 
 namespace qx {
+
+class Texture2D;
 
 class SkeletonAnimation : public NodeRGBA {
 public:
@@ -103,6 +106,8 @@ public:
     float getSkeletonScale() const { return _scale; }
     const std::string& getSkeletonFile() const { return _skeletonFile; }
     const std::string& getAtlasFile() const { return _atlasFile; }
+    // The atlas's first page picture beside the atlas (empty when the atlas names none).
+    const std::string& getPagePicture() const { return _pagePicture; }
 
 protected:
     SkeletonAnimation() = default;
@@ -130,6 +135,10 @@ private:
     SkeletonData _data;
     std::string _skeletonFile;
     std::string _atlasFile;
+    std::string _pagePicture;
+    // Loaded at the first draw (drawing happens only into a target), retained while the node lives.
+    Texture2D* _page = nullptr;
+    bool _pageTried = false;
     float _scale = 1.f;
     float _timeScale = 1.f;
     float _defaultMix = 0.f;

@@ -309,28 +309,58 @@ TEST_F(SkeletonTest, BoundingBoxIsThePoseUntilAContentSizeIsSet) {
     EXPECT_EQ(skeleton->boundingBox(), qx::Rect(100.f, 50.f, 600.f, 100.f));
 }
 
-TEST_F(SkeletonTest, DrawsAPlaceholderOfTheSetupBounds) {
-    SkeletonAnimation* skeleton = make();
-    ASSERT_NE(skeleton, nullptr);
-    skeleton->setPosition(300.f, 100.f);
+// The calls of one drawing of the scene into a target.
+std::vector<qx::Renderer::DrawCall> drawScene(qx::Scene* scene) {
     qx::Renderer* renderer = qx::Renderer::getInstance();
     renderer->setRecording(true);
     renderer->clearDrawCalls();
     qx::Image* target = qx::Image::create();
-    ASSERT_TRUE(target->initWithSize(600, 500));
+    if (!target->initWithSize(600, 500)) return {};
     renderer->beginTarget(target, 1.f, qx::Size(600.f, 500.f));
     scene->visit();
     renderer->endTarget();
+    std::vector<qx::Renderer::DrawCall> calls = renderer->getDrawCalls();
+    renderer->setRecording(false);
+    renderer->clearDrawCalls();
+    return calls;
+}
+
+TEST_F(SkeletonTest, DrawsAPlaceholderOfTheSetupBoundsWithoutItsPagePicture) {
+    SkeletonAnimation* skeleton = make();
+    ASSERT_NE(skeleton, nullptr);
+    skeleton->setPosition(300.f, 100.f);
+    EXPECT_EQ(skeleton->getPagePicture(), writablePath() + "Skeletons/hero-hd.png");
     bool found = false;
-    for (const auto& call : renderer->getDrawCalls()) {
+    for (const auto& call : drawScene(scene)) {
         if (call.kind != "placeholder") continue;
         found = true;
+        EXPECT_EQ(call.name, skeleton->getPagePicture()) << "named as the missing picture, not the export";
         EXPECT_TRUE(call.corners[0].fuzzyEquals(qx::Vec2(200.f, 90.f), 0.01f));
         EXPECT_TRUE(call.corners[2].fuzzyEquals(qx::Vec2(400.f, 390.f), 0.01f));
     }
-    renderer->setRecording(false);
-    renderer->clearDrawCalls();
     EXPECT_TRUE(found);
+}
+
+TEST_F(SkeletonTest, DrawsItsAtlasPageFittedIntoTheSetupBounds) {
+    // The page a blank line and a CRLF line away, as exporters write it; square, so the 200 x 300 bounds
+    // show it 200 x 200, centred.
+    writeFile("Skeletons/hero-hd.atlas", "\r\n  hero-hd.png \r\nsize: 64,64\r\nformat: RGBA8888\r\n");
+    qx::Image* page = qx::Image::create();
+    ASSERT_TRUE(page->initWithSize(64, 64));
+    ASSERT_TRUE(page->saveToFile(writablePath() + "Skeletons/hero-hd.png"));
+    SkeletonAnimation* skeleton = make();
+    ASSERT_NE(skeleton, nullptr);
+    skeleton->setPosition(300.f, 100.f);
+    int images = 0;
+    for (const auto& call : drawScene(scene)) {
+        EXPECT_NE(call.kind, "placeholder") << call.name;
+        if (call.kind != "image") continue;
+        ++images;
+        EXPECT_NE(call.name.find("hero-hd.png"), std::string::npos) << call.name;
+        EXPECT_TRUE(call.corners[0].fuzzyEquals(qx::Vec2(200.f, 140.f), 0.01f));
+        EXPECT_TRUE(call.corners[2].fuzzyEquals(qx::Vec2(400.f, 340.f), 0.01f));
+    }
+    EXPECT_EQ(images, 1);
 }
 
 }  // namespace
