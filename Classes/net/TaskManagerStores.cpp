@@ -211,7 +211,8 @@ void storeSaleImage(qx::Ref* reply, SaleImage image) {
     qx::FileUtils* files = qx::FileUtils::getInstance();
     if (response->getStatus() == 200 && LoadImageTask::hasPictureSignature(response->getBody())) {
         if (!current) return;
-        if (files->writeStringToFile(response->getBody(), path)) {
+        // The synced replace is the background writer's: the lobby's checks read the file at once.
+        if (files->writeStringToFileInBackground(response->getBody(), path)) {
             setReady(image, true);
             return;
         }

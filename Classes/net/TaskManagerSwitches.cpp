@@ -223,10 +223,10 @@ void TaskManager::saveDynamicNoMoreCoinsImageParams(qx::Ref* imageParameters) {
         SmartLogger::log("TaskManager::saveDynamicNoMoreCoinsImageParams - no picture");
         return;
     }
-    // The picture's bytes go to its file, where the out-of-coins popup loads it from.
+    // The picture's bytes go to its file, where the out-of-coins popup loads it from (the synced replace is the
+    // background writer's; the popup's read sees the bytes at once).
     if (!image->getData().empty() && !image->getFilePath().empty() &&
-        !qx::FileUtils::getInstance()->writeDataToFile(image->getData().data(), image->getData().size(),
-                                                       image->getFilePath())) {
+        !qx::FileUtils::getInstance()->writeStringToFileInBackground(image->getData(), image->getFilePath())) {
         SmartLogger::log("TaskManager::saveDynamicNoMoreCoinsImageParams - cannot save the picture");
         return;
     }

@@ -1,6 +1,7 @@
-// Files the game writes while the player plays (downloaded pictures and banners, the ornaments' places, the shared
-// screenshot) sync nothing on the game thread: the background file writer makes the synced replace, the
-// game's own reads see the new file at once, and what reaches the disk is the same.
+// Files the game writes while the player plays (downloaded pictures and banners, the daily sale's and the
+// out-of-coins offer's pictures, the ornaments' places, the shared screenshot) sync nothing on the game thread: the
+// background file writer makes the synced replace, the game's own reads see the new file at once, and what reaches the
+// disk is the same.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/DailySale.h"
 #include "data/HttpResponse.h"
 #include "data/ImageParameters.h"
 #include "data/LinkedFileNames.h"
@@ -77,6 +79,26 @@ TEST_F(GameThreadWritesTest, PicturesAndPlacesAreWrittenOffTheGameThread) {
              SpecialTimedEvent* event = SpecialTimedEvent::createWithEventType(
                  1, 600.f, 1.f, "https://127.0.0.1/popup.png", "", "event", "event-1", {});
              event->onPopupImageDownloaded(download(path));
+             return path;
+         },
+         png},
+        {"the daily sale's lobby picture",
+         [&] {
+             DailySale::getInstance()->setSalePromoImageName("sale-promo.png");
+             const std::string path = writablePath() + "sale-promo.png";
+             auto* reply = new HttpResponse(200, png, "SaleBackgroundImage", path);
+             reply->autorelease();
+             TaskManager::getTaskManager()->responseSalePromoImage(reply);
+             EXPECT_TRUE(DailySale::getInstance()->isSaleBackgroundImageSaved());
+             EXPECT_TRUE(files->isFileExist(path));
+             return path;
+         },
+         png},
+        {"the out-of-coins offer's picture",
+         [&] {
+             const std::string path = writablePath() + "no-more-coins.png";
+             TaskManager::getTaskManager()->saveDynamicNoMoreCoinsImageParams(download(path));
+             EXPECT_TRUE(files->isFileExist(path));
              return path;
          },
          png},
