@@ -242,7 +242,7 @@ bool BaseStage::isAutoSpinHeld() const {
     return m_fBigWin || m_bRemainFreeSpinLayerShown || m_bFreeSpinMode || m_bBonusIsDisplayed || m_bBonusPending ||
            m_bScatterIsDisplayed || m_bJackpotWinPending || m_bJackpotIsDisplayed || m_bMysteryWinPending ||
            m_bMysteryBoxIsDisplayed || m_bNoMoneyLayerShown || m_bFlyingSackDisplayed || m_bFlyingDiamondDisplayed ||
-           m_bLevelCompleteDisplayed || m_bGenieDisplayed || m_nWaitCount > 0;
+           m_bLevelCompleteDisplayed || m_bGenieDisplayed || m_bBehindReelsDisplayed || m_nWaitCount > 0;
 }
 
 void BaseStage::processAutoSpin() {

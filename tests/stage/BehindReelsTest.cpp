@@ -12,6 +12,7 @@
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 #include "stage/BehindReels.h"
+#include "stage/SpinOptionsLayer.h"
 #include "stage/SurpriseShowStage.h"
 #include "stage/SymbolSprite.h"
 #include "tools/RandomSource.h"
@@ -153,6 +154,24 @@ TEST_F(BehindReelsTest, ReelsSlideAwayOverTheMoneyTrainAndBack) {
     EXPECT_NE(overlay(), nullptr);
     advanceSeconds(0.5);
     EXPECT_EQ(overlay(), nullptr) << "the overlay goes 5.5 s after it closed";
+}
+
+// A flying diamond that leaves while the money train shows (both came on one losing spin) asks for the next
+// automatic spin: none starts under the train, which stops auto spin when it closes.
+TEST_F(BehindReelsTest, NoAutomaticSpinStartsUnderTheMoneyTrain) {
+    installMoneyTrain(true);
+    g_nSpinCount = 50;
+    ASSERT_NE(stage->getSpinOptionsLayer(), nullptr);
+    stage->getSpinOptionsLayer()->setAutoSpin(true);
+    ASSERT_TRUE(stage->isDuringAutoSpin());
+    stage->processBehindReels();
+    advanceSeconds(1.05);
+    ASSERT_NE(overlay(), nullptr);
+    stage->removeFlyingDiamondLayer();
+    advanceSeconds(1.0);
+    EXPECT_EQ(g_nSpinCount, 50) << "no spin under the train";
+    EXPECT_FALSE(stage->m_bSpinFlag);
+    EXPECT_TRUE(stage->m_bBehindReelsDisplayed);
 }
 
 TEST_F(BehindReelsTest, WithoutThePackageNothingIsShown) {
