@@ -75,6 +75,16 @@ SYMBOLS = [
     ("Images/Big/Symbol/mysterybox/mysterybox", "mystery"),
 ]
 
+# The match-any machines' board items (the manifest lists only their animation frames): item_1 .. item_6, the
+# bonus, scatter and jackpot of each machine's folder, drawn as reel symbols so that a match reads at a glance;
+# 46 points square, 92 pixels with high-resolution assets.
+GRID_ITEM_SIDE = 46
+GRID_ITEM_KINDS = [("item_1", "cherries"), ("item_2", "lemon"), ("item_3", "plum"), ("item_4", "grapes"),
+                   ("item_5", "melon"), ("item_6", "bell"), ("bonus", "bonus_symbol"), ("scatter", "scatter"),
+                   ("jackpot", "jackpot_symbol")]
+GRID_ITEM_MACHINES = [("Dragon_match", "dragon_match"), ("Casino_match", "casino_match"),
+                      ("Christmas_2015_match", "christmas_2015_match")]
+
 # Name patterns, first match wins: (regular expression on the file's base name, lower case, without
 # "-hd"; kind). Kinds are the draw_* functions below.
 RULES = [
@@ -574,6 +584,12 @@ RULES = [
     (r"bonusicon$|icon$|_icon$", "bonus_icon"),
     (r"bonustext$|_title$|_text_(big|small)$|^text\d|_admin_banner$", "text_strip"),
     (r"^levelup_popup_(bonus|maxbet|reward)$", "text_strip"),
+    # The locked machine's popup names what unlocks it (the game writes the level or the balance into it) and
+    # the new player's machine screen is a veil with a light over the place to tap.
+    (r"^unlock-machine-(level|balance)-popup$", "unlock_popup"),
+    # The lobby's video offer that plays over the connect button: the atlas page of its skeleton.
+    (r"^rewarded_video_ads_spine$", "video_offer"),
+    (r"^first_experience_new_screen_1_bg$", "first_run_veil"),
     # The hourly wheel: a ring around it, one dark wedge per step, a white flash over its button's plate.
     (r"^hourly_collect_wheel_frame", "ring"),
     (r"^hourly_collect_dark_step", "wheel_step"),
@@ -742,6 +758,9 @@ BUTTON_LABELS = {
     "pay_table_button_casino_match": "PAYTABLE", "pay_table_button_christmas_2015_match": "PAYTABLE",
     "play_machine_button_casino_match": "PLAY", "play_machine_button_christmas_2015_match": "PLAY",
     "btn_x_0": "x", "btn_close_gears_of_fortune": "x",
+    # The locked machine's popup: its close button, and its unlock button (the game writes the gem price on the
+    # plate at its right end).
+    "unlock_machine_x": "x", "btn_unlock_machine_with_gems": "UNLOCK",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
@@ -1315,7 +1334,84 @@ def draw_panel(cr, w, h, info):
         text(cr, "FREE SPINS", w / 2, h * 0.16, w * 0.7, h * 0.14, GOLD)
 
 
+def draw_unlock_popup(cr, w, h, info):
+    """The locked machine's popup: its title clear of the close button (at 0.858 w, 0.245 h), the sentence
+    round the number the game writes (the level at 0.641 w, 0.538 h; a balance centred at 0.59 h), the unlock
+    button lying over its foot."""
+    draw_panel(cr, w, h, info)
+    text(cr, "MACHINE LOCKED", w * 0.48, h * 0.25, w * 0.56, h * 0.12, GOLD, lines=1)
+    if "balance" in info.base:
+        text(cr, "REACH A BALANCE OF", w / 2, h * 0.44, w * 0.64, h * 0.08, WHITE, lines=1)
+        text(cr, "TO UNLOCK THIS MACHINE", w / 2, h * 0.73, w * 0.64, h * 0.07, WHITE, lines=1)
+    else:
+        text(cr, "REACH LEVEL", w * 0.4, h * 0.538, w * 0.34, h * 0.09, WHITE, lines=1)
+        text(cr, "TO UNLOCK THIS MACHINE", w / 2, h * 0.7, w * 0.64, h * 0.07, WHITE, lines=1)
+
+
+def draw_video_offer(cr, w, h, info):
+    """The video offer's figure: a screen with a play sign over "FREE COINS"."""
+    s = min(w, h)
+    sw, sh = s * 0.8, s * 0.52
+    sx, sy = (w - sw) / 2, h * 0.08
+    framed(cr, sx, sy, sw, sh, s * 0.08, (0.15, 0.2, 0.45), GOLD, max(1.0, s * 0.03))
+    cx, cy = w / 2, sy + sh / 2
+    cr.move_to(cx - s * 0.1, cy - s * 0.13)
+    cr.line_to(cx + s * 0.15, cy)
+    cr.line_to(cx - s * 0.1, cy + s * 0.13)
+    cr.close_path()
+    set_rgb(cr, WHITE)
+    cr.fill()
+    text(cr, "FREE COINS", w / 2, h * 0.8, w * 0.9, h * 0.2, GOLD, lines=1)
+
+
+def draw_first_run_veil(cr, w, h, info):
+    """The new player's machine screen: a dark veil over the window with a light on the spin button, which its
+    arrow (0.333 w right of the centre, 0.125 h below it) points down at."""
+    cx, cy, r = w * 0.5 + h * 0.55, h * 0.9, h * 0.18
+    cr.rectangle(0, 0, w, h)
+    cr.arc_negative(cx, cy, r, 0, -2 * math.pi)
+    set_rgb(cr, (0, 0, 0), 0.55)
+    cr.fill()
+    g = cairo.RadialGradient(cx, cy, r * 0.7, cx, cy, r)
+    g.add_color_stop_rgba(0, 1, 0.9, 0.5, 0)
+    g.add_color_stop_rgba(1, 1, 0.9, 0.5, 0.5)
+    cr.arc(cx, cy, r, 0, 2 * math.pi)
+    cr.set_source(g)
+    cr.fill()
+
+
+LOBBY_TABS = ("popular", "favorites", "recent", "all")
+
+
+def draw_lobby_frame(cr, w, h, info):
+    """The lobby's band: the tab strip at its left (the tabs' touch areas are 0.0667 w wide, 0.12 h high,
+    centred at 0.76, 0.59, 0.42 and 0.25 of the height from the foot; the shown tab lit), and a rim round the
+    band that stays open at the top, where the upper banners reach past the picture."""
+    s = min(w, h)
+    lw = max(2.0, s * 0.03)
+    _, rim = palette(info)
+    tab_w = w * 0.0667
+    cr.move_to(tab_w + lw / 2, -lw)
+    cr.line_to(tab_w + lw / 2, h - lw / 2)
+    cr.line_to(w - lw / 2, h - lw / 2)
+    cr.line_to(w - lw / 2, -lw)
+    cr.set_source(vgrad(0, h, mix(rim, WHITE, 0.3), shade(rim, 0.6)))
+    cr.set_line_width(lw)
+    cr.stroke()
+    shown = info.base[len("qx_lobby_frame_"):]
+    for i, tab in enumerate(LOBBY_TABS):
+        cy = h * (1 - (0.76 - 0.17 * i))
+        lit = tab == shown
+        colour = GOLD if lit else (0.3, 0.28, 0.36)
+        framed(cr, lw, cy - h * 0.055, tab_w - lw, h * 0.11, h * 0.03, colour, shade(colour, 0.6), max(1.0, lw * 0.5))
+        text(cr, tab.upper(), tab_w / 2 + lw / 2, cy, tab_w * 0.8, h * 0.06, DARK if lit else WHITE,
+             None if lit else DARK, lines=1)
+
+
 def draw_frame(cr, w, h, info):
+    if re.match(r"qx_lobby_frame_(popular|favorites|recent|all)$", info.base):
+        draw_lobby_frame(cr, w, h, info)
+        return
     s = min(w, h)
     lw = max(2.0, s * 0.03)
     _, rim = palette(info)
@@ -1523,6 +1619,13 @@ def draw_button(cr, w, h, info):
     cr.translate(0, dy)
     if label in SIGNS:
         sign(cr, label, w, h, colour_text)
+    elif b.startswith("btn_unlock_machine_with_gems"):
+        # The price stands at 0.85 of the width: the label and a gem keep left of its plate.
+        rounded(cr, w * 0.72, h * 0.2, w * 0.24, h * 0.6, h * 0.2)
+        set_rgb(cr, DARK, 0.45)
+        cr.fill()
+        text(cr, label, w * 0.31, h / 2, w * 0.42, h * 0.5, colour_text, lines=1)
+        draw_icon_at(cr, w * 0.56, h * 0.32, h * 0.36, h * 0.36, "gem", info)
     elif label:
         pad = s * 0.35 if round_button else s * 0.25
         text(cr, label, w / 2, h / 2, w - 2 * pad, h * 0.62, colour_text)
@@ -1586,6 +1689,7 @@ TEXT_LABELS = {"hilogame_title_select_a_card": "SELECT A CARD",
                "favorite_add_label": "ADD TO FAVORITES", "favorite_remove_label": "REMOVE FROM FAVORITES",
                "hilogame_title_will_next_ccard_be_higher_or_lower": "WILL THE NEXT CARD BE HIGHER OR LOWER?",
                "hilogame_title": "HIGH  LOW", "adventure_map_lower_menu_menu_string": "MENU",
+               "first_experience_new_screen_1_title": "TAP SPIN TO PLAY",
                "first_experience_new_screen": "WELCOME", "first_experience_updating_screen": "WHAT'S NEW",
                "unlocked_theme_tooltip_text_big": "NEW MACHINE", "unlocked_theme_tooltip_text_small": "UNLOCKED",
                "scratch_off_card_win_congratulations": "CONGRATULATIONS", "scratch_off_card_win_you_won": "YOU WON",
@@ -1748,7 +1852,17 @@ def draw_banner(cr, w, h, info):
         draw_lock(cr, w, h * 0.55, info)
         text(cr, name, w / 2, h * 0.75, w * 0.8, h * 0.25, GOLD)
         return
+    if is_lobby_banner(info):
+        # The lobby lays its marks (a new chapter's ribbon, the download's loader and "!") over the middle and
+        # the lower part of a banner: the name stands in the band at its top.
+        band = min(h, w * 190 / 230)
+        text(cr, name, w / 2, band * 0.16, w * 0.84, band * 0.2, WHITE)
+        return
     text(cr, name, w / 2, h / 2, w * 0.84, min(h * 0.5, w * 0.5), WHITE)
+
+
+def is_lobby_banner(info):
+    return info.base.startswith(("themeback_", "qx_lobby_theme_", "banner_download_in_progress"))
 
 
 def draw_gift_box(cr, w, h, info):
@@ -3668,7 +3782,8 @@ KIND_DRAW = {
     "grass": draw_grass, "cloud": draw_cloud, "wing": draw_wing,
     "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,
     "ground": draw_ground, "damage": draw_damage, "snail": draw_snail, "ladybug": draw_ladybug,
-    "title_panel": draw_title_panel, "vip_unlocked_popup": draw_vip_unlocked_popup, "cupcake": draw_cupcake,
+    "title_panel": draw_title_panel, "unlock_popup": draw_unlock_popup, "first_run_veil": draw_first_run_veil,
+    "video_offer": draw_video_offer, "vip_unlocked_popup": draw_vip_unlocked_popup, "cupcake": draw_cupcake,
     "collection_zone_info": draw_collection_zone_info,
     "wheel_step": draw_wheel_step, "flash": draw_flash,
     "prize_wheel": draw_prize_wheel, "rays": draw_rays, "bulbs": draw_bulbs, "wheel_rim": draw_wheel_rim,
@@ -4047,6 +4162,12 @@ def targets():
         for suffix, side in (("-hd.png", SYMBOL_SIDE * 2), (".png", SYMBOL_SIDE)):
             if stem + suffix not in listed:
                 out.append((stem + suffix, side, side, kind))
+    for folder, tag in GRID_ITEM_MACHINES:
+        for item, kind in GRID_ITEM_KINDS:
+            stem = "Images/Big/Stage/%s/%s_%s" % (folder, item, tag)
+            for suffix, side in (("-hd.png", GRID_ITEM_SIDE * 2), (".png", GRID_ITEM_SIDE)):
+                if stem + suffix not in listed:
+                    out.append((stem + suffix, side, side, kind))
     return out
 
 
