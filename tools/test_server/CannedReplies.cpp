@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
@@ -560,7 +561,17 @@ json inboxMessages(const std::string& pictureBase) {
 
 }  // namespace
 
-std::string promotionsForPlacement(const std::string& placement, const std::string& pictureBase) {
+namespace {
+
+// A scratch card of 50000 coins within an hour of the pack's purchase.
+json scratchCardBoost() {
+    return {
+        {"boost_type", "scratch_card"}, {"currency", "coins"}, {"prize", 50000}, {"duration", 1}, {"multiplier", 1}};
+}
+
+}  // namespace
+
+std::string promotionsForPlacement(const std::string& placement, const std::string& pictureBase, bool bundleBoost) {
     if (placement == "theme_selection_screen") {
         return json{{"emailpromos",
                      {{{"coinpack", "coinpack2"},
@@ -574,34 +585,36 @@ std::string promotionsForPlacement(const std::string& placement, const std::stri
     }
     // A pack of the store's catalogue, sold at its catalogue price with the offer's own amount.
     if (placement == "collected_hourly_bonus") {
-        return json{{"singlepackpromos",
-                     {{{"coinpack", "coinpack3"},
-                       {"promoid", "test-single-pack-sale"},
-                       {"image", pictureBase + kSinglePackPicture},
-                       {"coins", 180000},
-                       {"gems", 0},
-                       {"black_diamonds", 0},
-                       {"old_border", false},
-                       {"dynamic_text", true},
-                       {"timed", true},
-                       {"timer_duration", 3600},
-                       {"timer_post_duration", 0}}}}}
-            .dump();
+        json offer = json{{"singlepackpromos",
+                           {{{"coinpack", "coinpack3"},
+                             {"promoid", "test-single-pack-sale"},
+                             {"image", pictureBase + kSinglePackPicture},
+                             {"coins", 180000},
+                             {"gems", 0},
+                             {"black_diamonds", 0},
+                             {"old_border", false},
+                             {"dynamic_text", true},
+                             {"timed", true},
+                             {"timer_duration", 3600},
+                             {"timer_post_duration", 0}}}}};
+        if (bundleBoost) offer["singlepackpromos"][0]["boost_parameters"] = scratchCardBoost();
+        return offer.dump();
     }
     if (placement == "entered_machine") {
-        return json{{"vipslidingpromos",
-                     {{{"coinpack", "coinpack4"},
-                       {"image", pictureBase + kVipTabPicture},
-                       {"promoid", "test-vip-tab"},
-                       {"coins", 400000},
-                       {"gems", 20},
-                       {"black_diamonds", 0},
-                       {"animate_slider", true},
-                       {"dynamic_text", true},
-                       {"timed", true},
-                       {"timer_duration", 1800},
-                       {"timer_post_duration", 0}}}}}
-            .dump();
+        json offer = json{{"vipslidingpromos",
+                           {{{"coinpack", "coinpack4"},
+                             {"image", pictureBase + kVipTabPicture},
+                             {"promoid", "test-vip-tab"},
+                             {"coins", 400000},
+                             {"gems", 20},
+                             {"black_diamonds", 0},
+                             {"animate_slider", true},
+                             {"dynamic_text", true},
+                             {"timed", true},
+                             {"timer_duration", 1800},
+                             {"timer_post_duration", 0}}}}};
+        if (bundleBoost) offer["vipslidingpromos"][0]["boost_parameters"] = scratchCardBoost();
+        return offer.dump();
     }
     if (placement == "inbox") return inboxMessages(pictureBase).dump();
     // A scratch-off card offer (its pictures come with the "scratch_off_card" feature package).
@@ -685,6 +698,176 @@ const std::vector<ServedPicture>& offerPictures() {
         {kInboxNewsPicture, framedPicture(200, 200, {200, 200, 212}, {90, 90, 100})},
     };
     return pictures;
+}
+
+namespace {
+
+constexpr const char* kConversionPicture = "promo/conversion.png";
+constexpr const char* kDoublePackPicture = "promo/double-pack.png";
+constexpr const char* kSocialConnectPicture = "promo/social-connect.png";
+constexpr const char* kGiftPicture = "promo/gift.png";
+constexpr const char* kInformationalPicture = "promo/informational.png";
+constexpr const char* kOpenMachinePicture = "promo/open-machine.png";
+constexpr const char* kOpenUrlPicture = "promo/open-url.png";
+constexpr const char* kRewardedVideoPicture = "promo/rewarded-video.png";
+
+}  // namespace
+
+std::string morePromotions(size_t turn, const std::string& pictureBase) {
+    const std::string id = "test-more-" + std::to_string(turn);
+    switch (turn % kMorePromoKinds) {
+        case 0:
+            return json{{"conversionpromos",
+                         {{{"promoid", id},
+                           {"from_currency", "coins"},
+                           {"from_amount", 10000},
+                           {"to_currency", "gems"},
+                           {"to_amount", 20},
+                           {"url", pictureBase + kConversionPicture}}}}}
+                .dump();
+        case 1:
+            return json{{"fbconnectpromos",
+                         {{{"promoid", id}, {"image", pictureBase + kSocialConnectPicture}, {"coins", 10000}}}}}
+                .dump();
+        case 2:
+            return json{{"giftpromos",
+                         {{{"promoid", id}, {"image", pictureBase + kGiftPicture}, {"coins", 15000}, {"gems", 5}}}}}
+                .dump();
+        // The double pack is read after the kind of the reply: it comes with the informational message.
+        case 3:
+            return json{{"infopromos", {{{"promoid", id}, {"image", pictureBase + kInformationalPicture}}}},
+                        {"doublepackpromos",
+                         {{{"promoid", id + "-pair"},
+                           {"image", pictureBase + kDoublePackPicture},
+                           {"coin_pack_id_left", "coinpack2"},
+                           {"left_pack_amount", 88000},
+                           {"left_currency_type", "coins"},
+                           {"coin_pack_id_right", "coinpack3"},
+                           {"right_pack_amount", 207000},
+                           {"right_currency_type", "coins"}}}}}
+                .dump();
+        // The open-machine and open-link offers write every member as a text, as the server does.
+        case 4:
+            return json{{"openmachinepromos",
+                         {{{"promoid", id}, {"image", pictureBase + kOpenMachinePicture}, {"machinetag", "retro"}}}}}
+                .dump();
+        case 5:
+            return json{{"openurlpromos",
+                         {{{"promoid", id},
+                           {"image", pictureBase + kOpenUrlPicture},
+                           {"url", "https://www.example.com/quorvex"}}}}}
+                .dump();
+        case 6:
+            return json{{"rewardedvideopromotion",
+                         {{{"promoid", id}, {"image", pictureBase + kRewardedVideoPicture}, {"coins", 2000}}}}}
+                .dump();
+        default:
+            return json{{"interactivevideopromotion",
+                         {{{"promoid", id},
+                           {"prizes",
+                            {{{"currency", "coins"}, {"amount", 1000}, {"odds", 4}},
+                             {{"currency", "coins"}, {"amount", 5000}, {"odds", 2}},
+                             {{"currency", "coins"}, {"amount", 20000}, {"odds", 1}}}}}}}}
+                .dump();
+    }
+}
+
+const std::vector<ServedPicture>& morePromoPictures() {
+    static const std::vector<ServedPicture> pictures = {
+        {kConversionPicture, framedPicture(520, 340, {232, 184, 40}, {30, 110, 60})},
+        {kDoublePackPicture, framedPicture(620, 400, {232, 184, 40}, {120, 30, 40})},
+        {kSocialConnectPicture, framedPicture(520, 340, {200, 200, 212}, {50, 80, 160})},
+        {kGiftPicture, framedPicture(520, 340, {232, 184, 40}, {170, 40, 90})},
+        {kInformationalPicture, framedPicture(520, 340, {200, 200, 212}, {70, 70, 80})},
+        {kOpenMachinePicture, framedPicture(520, 340, {200, 200, 212}, {210, 110, 30})},
+        {kOpenUrlPicture, framedPicture(520, 340, {200, 200, 212}, {20, 120, 150})},
+        {kRewardedVideoPicture, framedPicture(520, 340, {232, 184, 40}, {90, 40, 140})},
+        {kSalePromoPicture, framedPicture(1136, 640, {232, 184, 40}, {180, 30, 30})},
+        {kVipSalePromoPicture, framedPicture(1136, 640, {200, 200, 212}, {60, 20, 90})},
+        {kNoMoreCoinsPicture, framedPicture(464, 315, {232, 184, 40}, {40, 60, 120})},
+    };
+    return pictures;
+}
+
+std::string salePromoCoinStoreReply(const std::string& pictureBase) {
+    json catalogue = coinStoreCatalogue();
+    catalogue["should_display_sale_promo"] = true;
+    catalogue["saleImage1136"] = pictureBase + kSalePromoPicture;
+    return catalogue.dump();
+}
+
+std::string salePromoVipCoinStoreReply(const std::string& pictureBase) {
+    json catalogue = saleCatalogue("test-vip-sale");
+    catalogue["should_display_sale_promo"] = true;
+    catalogue["saleImage1136"] = pictureBase + kVipSalePromoPicture;
+    return catalogue.dump();
+}
+
+std::string dynamicNoMoreCoinsReply(const std::string& pictureBase) {
+    return json{{"saleid", "test-no-more-coins"},
+                {"backgroundImage", pictureBase + kNoMoreCoinsPicture},
+                {"coinpacks",
+                 {{{"coins", "100000"}, {"packname", "coinpack2"}}, {{"coins", "250000"}, {"packname", "coinpack3"}}}},
+                {"dynamic_text", true}}
+        .dump();
+}
+
+namespace {
+
+// The texts of a JSON list the game sent, in order; none when it is not one.
+std::vector<std::string> stageList(const std::string& text) {
+    std::vector<std::string> stages;
+    const json list = json::parse(text, nullptr, false);
+    if (!list.is_array()) return stages;
+    for (const json& stage : list) {
+        if (stage.is_string()) stages.push_back(stage.get<std::string>());
+    }
+    return stages;
+}
+
+}  // namespace
+
+std::string rotatingEventsReply(const std::string& hotMachineStages, const std::string& jackpotStages,
+                                bool leprechaun) {
+    json reply = json::object();
+    if (leprechaun) reply["leprechaundata"] = {{"isactive", true}, {"chosenthemeindex", "retro"}};
+    // Casino, the lobby's first machine, whose pictures the app package holds; else the first other than the
+    // leprechaun's.
+    const std::vector<std::string> hot = stageList(hotMachineStages);
+    std::string chosen;
+    for (const std::string& stage : hot) {
+        if (stage == "retro") continue;
+        chosen = stage;
+        break;
+    }
+    if (std::find(hot.begin(), hot.end(), "casino") != hot.end()) chosen = "casino";
+    if (!chosen.empty()) reply["hotmachinedata"] = {{"isactive", true}, {"chosenthemeindex", chosen}};
+    const std::vector<std::string> lounge = stageList(jackpotStages);
+    if (!lounge.empty()) {
+        reply["jackpotdata"] = {{"isactive", true}, {"chosenthemeindex", lounge.front()}, {"jackpotwinvalue", 0.1}};
+    }
+    if (reply.empty()) reply["events"] = json::array();
+    return reply.dump();
+}
+
+const std::vector<CannedReply>& killSwitchReplies() {
+    static const std::vector<CannedReply> replies = {
+        {"shouldkillapp.php", json{{"should_kill_app", true},
+                                   {"offline_enforcement", false},
+                                   {"should_display_btn", true},
+                                   {"should_redirect_to_app_store", true},
+                                   {"should_redirect_to_contact_us_page", false},
+                                   {"message", "This version of Quorvex is no longer supported. Please update."},
+                                   {"btn_text", "Update"}}
+                                  .dump()}};
+    return replies;
+}
+
+const std::vector<CannedReply>& facebookLoginSplashReplies() {
+    static const std::vector<CannedReply> replies = {
+        {"facebookloginservice.php",
+         json{{"display_facebook_login", true}, {"user_connected_in_the_past", false}, {"prize", 10000}}.dump()}};
+    return replies;
 }
 
 std::string specialEventReply(const std::string& pictureBase) {

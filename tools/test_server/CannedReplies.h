@@ -73,7 +73,10 @@ const std::vector<CannedReply>& easter2018Replies();
 // store's "coinpack3", a sneak peek of casino, retro opened, and one with nothing to claim); any other
 // placement no offer. Each offer's picture is served by this server at pictureBase
 // followed by its path (offerPictures()).
-std::string promotionsForPlacement(const std::string& placement, const std::string& pictureBase);
+// With bundleBoost (the server started with --bundle-boost) the single pack and the VIP tab carry a scratch-card
+// bundle boost: bought, the pack gives a scratch card of 50000 coins within the next hour.
+std::string promotionsForPlacement(const std::string& placement, const std::string& pictureBase,
+                                   bool bundleBoost = false);
 constexpr const char* kOfferPicture = "promo/offer.png";
 constexpr const char* kSinglePackPicture = "promo/single-pack.png";
 constexpr const char* kVipTabPicture = "promo/vip-tab.png";
@@ -93,6 +96,43 @@ struct ServedPicture {
 // the VIP tab's (420 by 300, silver on purple) and the inbox messages' (200 by 200), each a framed field of its
 // own colours.
 const std::vector<ServedPicture>& offerPictures();
+
+// The promotions of the game's other kinds (the server started with --more-promos), one kind a reply, as the
+// game honours only the first kind of a reply: turn t answers kind t % kMorePromoKinds. In turn: a conversion of
+// 10000 coins into 20 gems, a social-connect offer of 10000 coins, a gift of 15000 coins and 5 gems, an
+// informational message with a double pack (the store's "coinpack2" and "coinpack3": the game reads it after the
+// reply's kind), retro opened, a link opened, a rewarded video of 2000 coins, and an interactive video whose wheel
+// pays 1000 to 20000 coins. Each offer's id carries its turn, so that every round is a new offer; the pictures are
+// served at pictureBase followed by their paths (morePromoPictures()).
+constexpr size_t kMorePromoKinds = 8;
+std::string morePromotions(size_t turn, const std::string& pictureBase);
+const std::vector<ServedPicture>& morePromoPictures();
+
+// The daily sale's lobby popup (the server started with --sale): the coin store's and the VIP coin store's sales
+// ask for their popup, with its picture (1136 by 640) served at pictureBase followed by kSalePromoPicture.
+constexpr const char* kSalePromoPicture = "sale/daily-sale-promo.png";
+constexpr const char* kVipSalePromoPicture = "sale/vip-sale-promo.png";
+std::string salePromoCoinStoreReply(const std::string& pictureBase);
+std::string salePromoVipCoinStoreReply(const std::string& pictureBase);
+
+// The out-of-coins offer with the server's own picture (the server started with --dynamic-no-money): its picture
+// (464 by 315) and two deals, the store's "coinpack2" for 100000 coins and "coinpack3" for 250000.
+constexpr const char* kNoMoreCoinsPicture = "store/no-more-coins.png";
+std::string dynamicNoMoreCoinsReply(const std::string& pictureBase);
+
+// The rotating events of the day (the server started with --rotating-events): the hot machine on casino when the
+// game's "hotmachinestages" offers it (else on the first other than retro), and the mini jackpot on the first of its
+// "rotatingjackpotstages" paying a tenth of the jackpot; with leprechaun the leprechaun on retro too. A list
+// that is missing or not a JSON list of texts leaves its event out.
+std::string rotatingEventsReply(const std::string& hotMachineStages, const std::string& jackpotStages, bool leprechaun);
+
+// The kill switch thrown (the server started with --kill-switch): the game is told to stop, with a message and
+// a button that leads to the app store.
+const std::vector<CannedReply>& killSwitchReplies();
+
+// The loading scene's social-login splash (the server started with --facebook-login-splash): shown to a player
+// who was never connected, with a prize of 10000 coins for connecting.
+const std::vector<CannedReply>& facebookLoginSplashReplies();
 
 // One special timed event running (the server started with --special-event): "Double XP Weekend", double
 // experience for two hours, shown in the lobby and the machines; its announcement (600 by 400) and its icon

@@ -4,7 +4,9 @@
 //   quorvex_test_server [--offers] [--unlock-vip] [--machine-packages] [--banners]
 //                       [--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR]
 //                       [--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event]
-//                       [--machine-features] [--flying-sack] [--frequent-features]
+//                       [--machine-features] [--flying-sack] [--frequent-features] [--more-promos] [--sale]
+//                       [--dynamic-no-money] [--rotating-events] [--kill-switch] [--facebook-login-splash]
+//                       [--bundle-boost]
 //   # first line on stdout: the port
 //
 // --offers answers as on a busier day: a special gift, free spins granted on retro, the leprechaun there,
@@ -36,6 +38,18 @@
 // games, mystery boxes, jackpots, re-spin runs and their stacks, the money train, the chest, the match-any
 // machines' wilds, the haunted house's ghosts, and level-ups (CannedReplies.h); --machine-features and
 // --flying-sack, given with it, take over the replies they make.
+// --more-promos answers the promotions of the game's other kinds, one kind a reply in turn (a conversion, a
+// social-connect offer, a gift, an informational message with a double pack, retro opened, a link opened, a rewarded
+// video, an interactive video: CannedReplies.h), at the lobby's entry (after the day's e-mail offer with --offers)
+// and at every placement the day leaves without an offer but the launch's, the machine's exit and the inbox's (they
+// come with a lobby entry), so that a session of eight lobby entries meets each kind.
+// --sale makes the daily sale of the coin store and the VIP coin store ask for its lobby popup, with its picture;
+// --dynamic-no-money answers the out-of-coins offer with its picture and two deals; --rotating-events names a hot
+// machine and a VIP lounge machine of the mini jackpot among those the game offers (with --offers the leprechaun
+// stays on retro); --bundle-boost puts a scratch-card bundle boost on the pack offers of --offers (the single pack
+// and the VIP tab).
+// --kill-switch tells the game to stop (the lobby shows only the update popup): a session of its own.
+// --facebook-login-splash asks the loading scene to show the social login to a player never connected.
 // It serves until SIGTERM or SIGINT, or until its standard input closes (so it never outlives the script
 // that started it). Each endpoint nobody answers is logged on stderr when first asked; at the end a
 // summary lists every endpoint asked with its count.
@@ -46,6 +60,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -90,6 +105,13 @@ int main(int argc, char** argv) {
     bool machineFeatures = false;
     bool flyingSack = false;
     bool frequentFeatures = false;
+    bool morePromos = false;
+    bool sale = false;
+    bool dynamicNoMoney = false;
+    bool rotatingEvents = false;
+    bool killSwitch = false;
+    bool facebookLoginSplash = false;
+    bool bundleBoost = false;
     std::string shortFeature;
     std::vector<std::string> onlyFeatures;
     std::string vipDevice;
@@ -124,6 +146,20 @@ int main(int argc, char** argv) {
             flyingSack = true;
         } else if (arg == "--frequent-features") {
             frequentFeatures = true;
+        } else if (arg == "--more-promos") {
+            morePromos = true;
+        } else if (arg == "--sale") {
+            sale = true;
+        } else if (arg == "--dynamic-no-money") {
+            dynamicNoMoney = true;
+        } else if (arg == "--rotating-events") {
+            rotatingEvents = true;
+        } else if (arg == "--kill-switch") {
+            killSwitch = true;
+        } else if (arg == "--facebook-login-splash") {
+            facebookLoginSplash = true;
+        } else if (arg == "--bundle-boost") {
+            bundleBoost = true;
         } else if (arg == "--christmas-2018-short") {
             shortFeature = "christmas_2018";
         } else if (arg == "--package" && i + 1 < argc) {
@@ -133,7 +169,9 @@ int main(int argc, char** argv) {
                          "usage: quorvex_test_server [--offers] [--unlock-vip] [--machine-packages] [--banners] "
                          "[--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR] "
                          "[--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event] "
-                         "[--machine-features] [--flying-sack] [--frequent-features]\n");
+                         "[--machine-features] [--flying-sack] [--frequent-features] [--more-promos] [--sale] "
+                         "[--dynamic-no-money] [--rotating-events] [--kill-switch] [--facebook-login-splash] "
+                         "[--bundle-boost]\n");
             return 2;
         }
     }
@@ -147,68 +185,102 @@ int main(int argc, char** argv) {
     qxtest::LocalGameServer server;
     std::set<std::string> answered;
     std::map<std::string, std::string> bodies;
-    for (const testserver::CannedReply& reply : testserver::cannedReplies()) bodies[reply.endpoint] = reply.body;
+    auto servePictures = [&server, &answered](const std::vector<testserver::ServedPicture>& pictures) {
+        for (const testserver::ServedPicture& served : pictures) {
+            qxtest::LocalGameServer::Reply picture;
+            picture.body = served.bytes;
+            picture.contentType = "image/png";
+            server.on(served.path, picture);
+            answered.insert(std::string("/mobile/") + served.path);
+        }
+    };
+    // A reply made at each request (it names this server's pictures, or reads the request).
+    auto serveMade = [&server, &answered, &bodies](
+                         const std::string& endpoint,
+                         std::function<std::string(const qxtest::LocalGameServer::Request&)> make) {
+        bodies.erase(endpoint);
+        server.on(endpoint, [make](const qxtest::LocalGameServer::Request& request) {
+            return qxtest::LocalGameServer::Reply::json(make(request));
+        });
+        answered.insert("/mobile/" + endpoint);
+    };
+    // The replies of a day's option replace the quiet ones of their endpoints.
+    auto take = [&bodies](const std::vector<testserver::CannedReply>& replies) {
+        for (const testserver::CannedReply& reply : replies) bodies[reply.endpoint] = reply.body;
+    };
+    take(testserver::cannedReplies());
     // The server unlocks the VIP lounge of whoever asks (the lobby then opens it).
     if (unlockVip) bodies["getisvipunlocked.php"] = R"({"isvipunlocked":true})";
-    if (christmas2018) {
-        for (const testserver::CannedReply& reply : testserver::christmas2018Replies())
-            bodies[reply.endpoint] = reply.body;
-    }
-    if (easter2018) {
-        for (const testserver::CannedReply& reply : testserver::easter2018Replies())
-            bodies[reply.endpoint] = reply.body;
-    }
+    if (christmas2018) take(testserver::christmas2018Replies());
+    if (easter2018) take(testserver::easter2018Replies());
     if (frequentFeatures) {
-        for (const testserver::CannedReply& reply : testserver::frequentFeatureReplies())
-            bodies[reply.endpoint] = reply.body;
+        take(testserver::frequentFeatureReplies());
         // The odds by the machine that asks (the retro-style machines keep their own), unless the flying sack's
         // server answers them.
         if (!flyingSack) {
-            bodies.erase("getgameconstants.php");
-            server.on("getgameconstants.php", [](const qxtest::LocalGameServer::Request& request) {
-                return qxtest::LocalGameServer::Reply::json(testserver::frequentOddsReply(request.field("theme")));
+            serveMade("getgameconstants.php", [](const qxtest::LocalGameServer::Request& request) {
+                return testserver::frequentOddsReply(request.field("theme"));
             });
-            answered.insert("/mobile/getgameconstants.php");
         }
     }
-    if (machineFeatures) {
-        for (const testserver::CannedReply& reply : testserver::machineFeatureReplies())
-            bodies[reply.endpoint] = reply.body;
-    }
-    if (flyingSack) {
-        for (const testserver::CannedReply& reply : testserver::flyingSackReplies())
-            bodies[reply.endpoint] = reply.body;
-    }
+    if (machineFeatures) take(testserver::machineFeatureReplies());
+    if (flyingSack) take(testserver::flyingSackReplies());
     if (specialEvent) {
-        bodies.erase("getspecialtimedevents.php");
-        server.on("getspecialtimedevents.php", [&server](const qxtest::LocalGameServer::Request&) {
-            return qxtest::LocalGameServer::Reply::json(testserver::specialEventReply(server.baseUrl()));
+        serveMade("getspecialtimedevents.php", [&server](const qxtest::LocalGameServer::Request&) {
+            return testserver::specialEventReply(server.baseUrl());
         });
-        answered.insert("/mobile/getspecialtimedevents.php");
-        for (const testserver::ServedPicture& served : testserver::specialEventPictures()) {
-            qxtest::LocalGameServer::Reply picture;
-            picture.body = served.bytes;
-            picture.contentType = "image/png";
-            server.on(served.path, picture);
-            answered.insert(std::string("/mobile/") + served.path);
-        }
+        servePictures(testserver::specialEventPictures());
     }
     if (offers) {
-        for (const testserver::CannedReply& reply : testserver::offerReplies()) bodies[reply.endpoint] = reply.body;
-        bodies.erase("getpromobyplacement.php");
-        server.on("getpromobyplacement.php", [&server](const qxtest::LocalGameServer::Request& request) {
-            return qxtest::LocalGameServer::Reply::json(
-                testserver::promotionsForPlacement(request.field("placement"), server.baseUrl()));
-        });
-        answered.insert("/mobile/getpromobyplacement.php");
-        for (const testserver::ServedPicture& served : testserver::offerPictures()) {
-            qxtest::LocalGameServer::Reply picture;
-            picture.body = served.bytes;
-            picture.contentType = "image/png";
-            server.on(served.path, picture);
-            answered.insert(std::string("/mobile/") + served.path);
-        }
+        take(testserver::offerReplies());
+        servePictures(testserver::offerPictures());
     }
+    std::atomic<size_t> lobbyEntries{0};
+    std::atomic<size_t> promoTurn{0};
+    if (offers || morePromos) {
+        // The other kinds take turns at the lobby's entry (the day's e-mail offer first) and at every placement
+        // the day leaves without an offer that does not come with a lobby entry.
+        serveMade("getpromobyplacement.php", [&server, &lobbyEntries, &promoTurn, offers, morePromos,
+                                              bundleBoost](const qxtest::LocalGameServer::Request& request) {
+            const std::string placement = request.field("placement");
+            const std::string day = offers
+                                        ? testserver::promotionsForPlacement(placement, server.baseUrl(), bundleBoost)
+                                        : std::string("{}");
+            if (!morePromos) return day;
+            const bool lobbyEntry = placement == "theme_selection_screen";
+            if (lobbyEntry && lobbyEntries++ == 0 && offers) return day;
+            // The launch's, the machine's exit and the inbox come with a lobby entry: a second popup would lie
+            // over the first.
+            const bool withLobbyEntry = placement == "did_finish_launching" || placement == "will_enter_foreground" ||
+                                        placement == "exited_machine" || placement == "inbox";
+            if (!lobbyEntry && (day != "{}" || withLobbyEntry)) return day;
+            return testserver::morePromotions(promoTurn++, server.baseUrl());
+        });
+    }
+    if (sale) {
+        serveMade("getcoinstore.php", [&server](const qxtest::LocalGameServer::Request&) {
+            return testserver::salePromoCoinStoreReply(server.baseUrl());
+        });
+        serveMade("getvipcoinstore.php", [&server](const qxtest::LocalGameServer::Request&) {
+            return testserver::salePromoVipCoinStoreReply(server.baseUrl());
+        });
+    }
+    if (dynamicNoMoney) {
+        serveMade("getdynamicnomorecoins.php", [&server](const qxtest::LocalGameServer::Request&) {
+            return testserver::dynamicNoMoreCoinsReply(server.baseUrl());
+        });
+    }
+    if (morePromos || sale || dynamicNoMoney) servePictures(testserver::morePromoPictures());
+    if (rotatingEvents) {
+        serveMade("getrotatingeventsbythemetags.php", [offers](const qxtest::LocalGameServer::Request& request) {
+            const std::string reply = testserver::rotatingEventsReply(request.field("hotmachinestages"),
+                                                                      request.field("rotatingjackpotstages"), offers);
+            std::fprintf(stderr, "quorvex_test_server: the rotating events %s\n", reply.c_str());
+            return reply;
+        });
+    }
+    if (killSwitch) take(testserver::killSwitchReplies());
+    if (facebookLoginSplash) take(testserver::facebookLoginSplashReplies());
     // The lobby's banners: getbannerupdates.php and one picture a banner.
     std::vector<std::string> bannerEndpoints = {"getbannerupdates.php"};
     if (banners) {
