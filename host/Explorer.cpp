@@ -230,10 +230,14 @@ std::string Explorer::serverOptionsOfSeed(uint64_t seed) {
                                            "--easter-2018",
                                            "--special-event",
                                            "--machine-features",
-                                           "--flying-sack"};
+                                           "--flying-sack",
+                                           "--dynamic-no-money",
+                                           "--facebook-login-splash"};
     const size_t count = sizeof kSeasons / sizeof kSeasons[0];
     const std::string season = kSeasons[seed % count];
-    return "--offers --frequent-features --machine-packages --banners" + (season.empty() ? "" : " " + season);
+    return "--offers --frequent-features --machine-packages --banners --more-promos --sale --rotating-events "
+           "--bundle-boost" +
+           (season.empty() ? "" : " " + season);
 }
 
 bool Explorer::findStart(const std::string& name, ExploreStart& start) {
