@@ -56,7 +56,8 @@ std::string makeBenchDir() {
     return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
-void fill(qx::KeyValueStore& store, int keys) {
+// Flushed every `batch` keys (the game's keys come a few at a time; a first load brings them all at once).
+void fill(qx::KeyValueStore& store, int keys, int batch = 500) {
     const std::string text(64, 't');
     for (int i = 0; i < keys; ++i) {
         const std::string key = "key_" + std::to_string(i);
@@ -71,7 +72,7 @@ void fill(qx::KeyValueStore& store, int keys) {
                 store.setStringForKey(key, text);
                 break;
         }
-        if (i % 500 == 499) store.flush();
+        if (i % batch == batch - 1) store.flush();
     }
     store.flush();
     store.checkpointNow();
@@ -151,9 +152,8 @@ private:
     bool _ok = false;
 };
 
-void writeFlush(benchmark::State& state, bool text) {
+void writeFlush(benchmark::State& state, bool text, bool paced, bool keysInOneBatch = false) {
     const int keys = static_cast<int>(state.range(0));
-    const bool paced = state.range(1) != 0;
     const std::string dir = makeBenchDir();
     if (dir.empty()) {
         state.SkipWithError("cannot make the benchmark folder");
@@ -167,7 +167,7 @@ void writeFlush(benchmark::State& state, bool text) {
             state.SkipWithError("cannot open the store");
             return;
         }
-        fill(store, keys);
+        fill(store, keys, keysInOneBatch ? std::max(keys, 1) : 500);
         std::string value(1024, 'v');
         us.reserve(static_cast<size_t>(state.max_iterations));
         std::vector<double> notPreempted;
@@ -246,50 +246,6 @@ void rawWriteCommit(benchmark::State& state, bool text) {
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
-}
-
-// One write and flush (or commit) at a time on a store of `keys` keys; the time of each, with its median.
-void BM_KeyValueFlushAtSize(benchmark::State& state) {
-    const int keys = static_cast<int>(state.range(0));
-    const std::string dir = makeBenchDir();
-    if (dir.empty()) {
-        state.SkipWithError("cannot make the benchmark folder");
-        return;
-    }
-    const std::string path = dir + "/UserDefault.sqlite";
-    std::vector<double> us;
-    {
-        qx::KeyValueStore store;
-        if (!store.open(path)) {
-            state.SkipWithError("cannot open the store");
-            return;
-        }
-        const std::string text(64, 't');
-        for (int i = 0; i < keys; ++i) store.setStringForKey("key_" + std::to_string(i), text);
-        store.flush();
-        store.checkpointNow();
-        us.reserve(static_cast<size_t>(state.max_iterations));
-        int counter = 0;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            store.setIntegerForKey("bench_int", ++counter);
-            const bool ok = store.flush();
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.SetIterationTime(seconds);
-            us.push_back(seconds * 1e6);
-            if (!ok) {
-                state.SkipWithError("flush failed");
-                break;
-            }
-        }
-        report(state, us, store, path);
-    }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-}
-
-void BM_RawSqliteCommitAtSize(benchmark::State& state) {
-    rawWriteCommit(state, false);
 }
 
 // A burst of 1 KB writes, then the way to a complete main file (see the top).
@@ -443,10 +399,16 @@ void BM_RawSqliteOpenAndReadAll(benchmark::State& state) {
 }
 
 void BM_KeyValueWriteFlushInt(benchmark::State& state) {
-    writeFlush(state, false);
+    writeFlush(state, false, state.range(1) != 0);
 }
 void BM_KeyValueWriteFlushText1K(benchmark::State& state) {
-    writeFlush(state, true);
+    writeFlush(state, true, state.range(1) != 0);
+}
+void BM_KeyValueFlushAtSize(benchmark::State& state) {
+    writeFlush(state, false, false, true);
+}
+void BM_RawSqliteCommitAtSize(benchmark::State& state) {
+    rawWriteCommit(state, false);
 }
 void BM_RawSqliteWriteCommitInt(benchmark::State& state) {
     rawWriteCommit(state, false);
