@@ -42,7 +42,8 @@
 // social-connect offer, a gift, an informational message with a double pack, retro opened, a link opened, a rewarded
 // video, an interactive video: CannedReplies.h), at the lobby's entry (after the day's e-mail offer with --offers)
 // and at every placement the day leaves without an offer but the launch's, the machine's exit and the inbox's (they
-// come with a lobby entry), so that a session of eight lobby entries meets each kind.
+// come with a lobby entry) and the stores' (they come with a store open), so that a session of eight lobby entries
+// meets each kind.
 // --sale makes the daily sale of the coin store and the VIP coin store ask for its lobby popup, with its picture;
 // --dynamic-no-money answers the out-of-coins offer with its picture and two deals; --rotating-events names a hot
 // machine and a VIP lounge machine of the mini jackpot among those the game offers (with --offers the leprechaun
@@ -239,7 +240,7 @@ int main(int argc, char** argv) {
     std::atomic<size_t> promoTurn{0};
     if (offers || morePromos) {
         // The other kinds take turns at the lobby's entry (the day's e-mail offer first) and at every placement
-        // the day leaves without an offer that does not come with a lobby entry.
+        // the day leaves without an offer that does not come with another popup.
         serveMade("getpromobyplacement.php", [&server, &lobbyEntries, &promoTurn, offers, morePromos,
                                               bundleBoost](const qxtest::LocalGameServer::Request& request) {
             const std::string placement = request.field("placement");
@@ -249,11 +250,12 @@ int main(int argc, char** argv) {
             if (!morePromos) return day;
             const bool lobbyEntry = placement == "theme_selection_screen";
             if (lobbyEntry && lobbyEntries++ == 0 && offers) return day;
-            // The launch's, the machine's exit and the inbox come with a lobby entry: a second popup would lie
-            // over the first.
-            const bool withLobbyEntry = placement == "did_finish_launching" || placement == "will_enter_foreground" ||
-                                        placement == "exited_machine" || placement == "inbox";
-            if (!lobbyEntry && (day != "{}" || withLobbyEntry)) return day;
+            // The launch's, the machine's exit and the inbox come with a lobby entry, and the stores' with a
+            // store open: a second popup would lie over the first.
+            const bool withOtherPopup = placement == "did_finish_launching" || placement == "will_enter_foreground" ||
+                                        placement == "exited_machine" || placement == "inbox" ||
+                                        placement.rfind("store_", 0) == 0 || placement == "purchase_success";
+            if (!lobbyEntry && (day != "{}" || withOtherPopup)) return day;
             return testserver::morePromotions(promoTurn++, server.baseUrl());
         });
     }
