@@ -231,12 +231,13 @@ std::string Explorer::serverOptionsOfSeed(uint64_t seed) {
                                            "--special-event",
                                            "--machine-features",
                                            "--flying-sack",
+                                           "--more-promos",
+                                           "--rotating-events",
                                            "--dynamic-no-money",
                                            "--facebook-login-splash"};
     const size_t count = sizeof kSeasons / sizeof kSeasons[0];
     const std::string season = kSeasons[seed % count];
-    return "--offers --frequent-features --machine-packages --banners --more-promos --sale --rotating-events "
-           "--bundle-boost" +
+    return "--offers --frequent-features --machine-packages --banners --sale --bundle-boost" +
            (season.empty() ? "" : " " + season);
 }
 
