@@ -14,6 +14,7 @@
 #include "bonus/common/SuperSpinWheel.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
+#include "data/OwedPrizes.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
@@ -131,6 +132,36 @@ TEST_F(SuperSpinTest, TwoStopsAfterOneSpinAndWithoutALobbyThePrizeIsPaidOnce) {
     layer->closeLayer();
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + prize) << "paid once";
     layer->release();
+}
+
+// The screen goes under the super spin before its hand-over (the player left the lobby from a popup that came
+// over it): the rest's prize is paid as it goes, not left owed to the next launch, and the lobby's popups may
+// come again. Gone before the rest, it pays nothing.
+TEST_F(SuperSpinTest, ASuperSpinThatLeavesBeforeItsHandOverPaysTheRestsPrize) {
+    for (const bool rested : {true, false}) {
+        SCOPED_TRACE(rested ? "after the rest" : "before the rest");
+        g_fSuperSpinDisp = true;
+        RandomSource::setScriptedSequence({0, 0, 2, 1});
+        SuperSpinLayer* layer = SuperSpinLayer::create();
+        ASSERT_NE(layer, nullptr);
+        layer->retain();
+        scene->addChild(layer);
+        advanceSeconds(SuperSpinLayer::kStartDelay + 0.05);
+        layer->spin();
+        const double balance = g_rMyBalance;
+        if (rested) {
+            ASSERT_TRUE(advanceUntil([&] { return !layer->getPrizeId().empty(); }, 30.0));
+        } else {
+            advanceSeconds(1.0);
+        }
+        const double owed = OwedPrizes::owedCredit(layer->getPrizeId()).coins;
+        EXPECT_EQ(owed > 0.0, rested);
+        layer->removeFromParent();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed);
+        EXPECT_TRUE(OwedPrizes::owed().empty()) << "nothing left to the next launch";
+        EXPECT_FALSE(g_fSuperSpinDisp);
+        layer->release();
+    }
 }
 
 TEST(CollectWinCount, StepsByTheNumber) {

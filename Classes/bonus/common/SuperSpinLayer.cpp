@@ -214,16 +214,32 @@ void SuperSpinLayer::closeLayer() {
     } else {
         // No lobby to open the collect popup: what the rest owes is paid here, as the lobby's popup would.
         if (m_sPrizeId.empty()) m_sPrizeId = oweSpin(value, multiplier);
-        const double prize = OwedPrizes::owedCredit(m_sPrizeId).coins;
-        if (OwedPrizes::pay(m_sPrizeId, "SuperSpinLayer::closeLayer super spin without the lobby"))
-            m_dPaidWithoutLobby = prize;
+        settleWithoutLobby();
         SmartLogger::log("SuperSpinLayer::closeLayer - no lobby: %d x %d paid %.0f", multiplier, value,
                          m_dPaidWithoutLobby);
-        if (PromotionsHook* promotions = PromotionsHook::get()) promotions->enableDisplay();
-        g_fSuperSpinDisp = false;
         removeFromParentAndCleanup(true);
     }
     release();
+}
+
+void SuperSpinLayer::settleWithoutLobby() {
+    const double prize = OwedPrizes::owedCredit(m_sPrizeId).coins;
+    if (!m_sPrizeId.empty() && OwedPrizes::pay(m_sPrizeId, "SuperSpinLayer super spin without the lobby"))
+        m_dPaidWithoutLobby = prize;
+    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->enableDisplay();
+    g_fSuperSpinDisp = false;
+}
+
+void SuperSpinLayer::onExit() {
+    // Gone with its screen before the hand-over (the player left the lobby from a popup that came over it):
+    // a rest's prize is paid now instead of at the next launch, and the next lobby's popups need not wait.
+    // Before the rest nothing is owed and the super spin stays for the next collect.
+    if (!m_bHandedOver) {
+        m_bHandedOver = true;
+        settleWithoutLobby();
+        SmartLogger::log("SuperSpinLayer::onExit - left before the hand-over: paid %.0f", m_dPaidWithoutLobby);
+    }
+    ModalLayer::onExit();
 }
 
 void SuperSpinLayer::removeSceneCache() {

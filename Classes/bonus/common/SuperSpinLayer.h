@@ -10,7 +10,8 @@
 // super spin (the stored count of collects back to 0): a stop before the rest leaves the spin to come again
 // at the next collect, a stop after it leaves the prize to be paid at the next launch. The collect win popup
 // pays what is owed. With no lobby to hand back to, the popup pays it itself and removes itself, so a super
-// spin is never lost nor left on screen. Game thread only.
+// spin is never lost nor left on screen; one that leaves with its screen before the hand-over (the lobby
+// replaced under it) pays a rest's prize as it goes. Game thread only.
 
 #include <string>
 
@@ -54,6 +55,8 @@ public:
     void update(float dt) override;
     void onDelayTimer(float dt);
     void closeLayer();
+    // Leaving the scene before the hand-over settles as without a lobby.
+    void onExit() override;
     void updateButtonsState();
     void removeSceneCache();
 
@@ -69,6 +72,8 @@ public:
 
 protected:
     SuperSpinLayer() = default;
+    // Pays what the rest owes (nothing before the rest) and lets the lobby's other popups come.
+    void settleWithoutLobby();
 
     qx::Sprite* m_pBackground = nullptr;
     SuperSpinWheel* m_pOuterWheel = nullptr;
