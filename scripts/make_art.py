@@ -1853,10 +1853,10 @@ def draw_banner(cr, w, h, info):
         text(cr, name, w / 2, h * 0.75, w * 0.8, h * 0.25, GOLD)
         return
     if is_lobby_banner(info):
-        # The lobby lays its marks (a new chapter's ribbon, the download's loader and "!") over the middle and
-        # the lower part of a banner: the name stands in the band at its top.
+        # The lobby lays its marks over the rest of a banner (the download badge at its top, the lock and a new
+        # chapter's ribbon in the middle, the loader and "!" below it): the name stands in the band at its foot.
         band = min(h, w * 190 / 230)
-        text(cr, name, w / 2, band * 0.16, w * 0.84, band * 0.2, WHITE)
+        text(cr, name, w / 2, h - band * 0.1, w * 0.84, band * 0.15, WHITE)
         return
     text(cr, name, w / 2, h / 2, w * 0.84, min(h * 0.5, w * 0.5), WHITE)
 
