@@ -13,21 +13,25 @@
 #include <vector>
 
 #include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
+#include "features/MoneyTrain.h"
 #include "machines/ScriptedCascadeProbe.h"
 #include "machines/hosts/CascadingSymbolSprite.h"
 #include "machines/hosts/CascadingSymbolsStage.h"
 #include "particles/ParticleBatchNode.h"
 #include "platform/FileUtils.h"
+#include "stage/BehindReels.h"
 #include "stage/RotatingEventsService.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WinInfo.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -337,6 +341,44 @@ TEST_F(CascadingSymbolsStageTest, OnTheHotMachineTheSurpriseTakesTheEndOfTheSpin
     ASSERT_TRUE(runToSpinEnd(stage));
     EXPECT_EQ(stage->celebrations, 0);
     EXPECT_EQ(postCount(CascadingSymbolsStage::kEndOfSpinEvent), 1u);
+}
+
+// The money train behind the reels takes a losing spin's end: the cascade's end (and the spin's end
+// notification) comes once, after the train has gone and the reels are back, not under the train.
+TEST_F(CascadingSymbolsStageTest, TheMoneyTrainTakesTheEndOfALosingSpin) {
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    const std::string folder = files->getWritablePath() + "featureAssets" + Tools::getDeviceSuffix() + "/money_train/" +
+                               AppSettings::getRequiredVersionOfFeatureAssets("money_train") + "/";
+    ASSERT_TRUE(files->createDirectory(folder));
+    ASSERT_TRUE(files->writeStringToFile("png", folder + Tools::imageNameForName("money-train_bg_2")));
+    ProbeCascadingStage* stage = openMachine();
+    ASSERT_NE(stage, nullptr);
+    drainRequests();
+    SymbolRatesService* rates = stage->getSymbolRatesService();
+    rates->setFeatureParam(FP_BEHIND_REELS_PROBABILITY, 1);
+    rates->setFeatureParam(FP_SPINS_WITHOUT_BEHIND_REELS, 0);
+    rates->setFeatureParam(FP_MONEY_TRAIN_APPEARANCE_ODDS, 100);
+    g_nSpinsCountOnBehindReels = 0;
+    g_nSpinCount = 50;
+    spinWith(stage,
+             "12345"
+             "67890"
+             "34567",
+             kQuietRefill);
+    ASSERT_TRUE(stage->isBehindReelsDisplayed());
+    EXPECT_EQ(stage->allCascadeEnds, 0) << "not under the train";
+    advanceSeconds(1.05);
+    auto* train = dynamic_cast<MoneyTrain*>(stage->getChildByTag(BehindReels::kStageChildTag));
+    ASSERT_NE(train, nullptr);
+    train->DisplayWinningScreen();
+    train->onCollectClick(nullptr);
+    advanceSeconds(6.05);
+    EXPECT_EQ(stage->allCascadeEnds, 0) << "the reels are on their way back";
+    EXPECT_EQ(postCount(CascadingSymbolsStage::kEndOfSpinEvent), 0u);
+    ASSERT_TRUE(runUntil([stage] { return !stage->isBehindReelsDisplayed(); }));
+    EXPECT_EQ(stage->allCascadeEnds, 1);
+    EXPECT_EQ(postCount(CascadingSymbolsStage::kEndOfSpinEvent), 1u);
+    EXPECT_FALSE(stage->getSpinFlag());
 }
 
 TEST_F(CascadingSymbolsStageTest, ReportsNameTheMachineKindAndTheWindow) {

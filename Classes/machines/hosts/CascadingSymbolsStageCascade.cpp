@@ -267,7 +267,9 @@ void CascadingSymbolsStage::gatherCascadingSymbols() {
 
 void CascadingSymbolsStage::dispMatchingInfo() {
     BaseStage::dispMatchingInfo();
-    if (m_bGenieDisplayed || m_bLeprechaunDisplayed) return;
+    // A presentation that took the spin (the genie, the leprechaun, the money train behind the reels) ends it
+    // itself, evaluating again once it is over.
+    if (m_bGenieDisplayed || m_bLeprechaunDisplayed || m_bBehindReelsDisplayed) return;
     if (!m_bShouldCascade) {
         onAllCascadeEnd();
         return;
