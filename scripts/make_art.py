@@ -2,7 +2,8 @@
 """Generates the stand-in pictures of the app package (data/Images/...).
 
 Every picture data/manifest.json lists is drawn at the listed size, and so are the shared reel symbols
-(Images/Big/Symbols/..., which the manifest does not list: a machine without them draws its own stand-in).
+(Images/Big/Symbols/..., which the manifest does not list: a machine without them draws its own stand-in) and the
+match machines' board items (Images/Big/Stage/<machine>/item_1_<tag> ..., not listed either).
 What a picture shows follows from its name: reel symbols are fruit, bars, sevens and the special symbols;
 buttons are rounded buttons with a short label taken from the name (pressed variants darker, disabled ones
 grey); panels, popups and bars are framed gradients; machine banners carry the machine's name; backgrounds
