@@ -4138,7 +4138,7 @@ def render(path, w, h, kind=None):
 # levels (0 and 255 stay), which makes the package about a third smaller: the PNG filters then see runs of
 # equal bytes. Large surfaces and the reel symbols keep smooth gradients, where the steps would show.
 LEVELS = bytes(v if v in (0, 255) else min(255, v // 16 * 16 + 8) for v in range(256))
-SMOOTH = {"background", "world_chapter", "panel", "puzzle_board", "puzzle_popup", "vip_collection_popup", "frame", "bar", "logo", "win_title", "banner", "mask", "rays", "gold_disc", "fill_mask"}
+SMOOTH = {"background", "world_chapter", "panel", "unlock_popup", "first_run_veil", "puzzle_board", "puzzle_popup", "vip_collection_popup", "frame", "bar", "logo", "win_title", "banner", "mask", "rays", "gold_disc", "fill_mask"}
 
 SYMBOL_KINDS = {"seven", "bar1", "bar2", "bar3", "bell", "melon", "grapes", "plum", "lemon", "cherries", "wild",
                 "scatter", "bonus_symbol", "jackpot_symbol", "mystery"}
