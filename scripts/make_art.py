@@ -764,6 +764,10 @@ BUTTON_LABELS = {
     "unlock_machine_x": "x", "btn_unlock_machine_with_gems": "UNLOCK",
 }
 
+# The kill switch's forced-update popup: its background is a plain panel (the game writes the server's message
+# over its middle) and its one button is blank, the game writing the server's caption on it.
+BUTTON_LABELS["killswitch_popup_btn_ok"] = ""
+
 # Words a label leaves out: where the picture is, what state it is in.
 LABEL_NOISE = {"generic", "ui", "btn", "bt", "button", "static", "pressed", "on", "off", "vip", "lounge", "unlocked",
                "theme", "tooltip", "levelup", "popup", "first", "experience", "updating", "screen", "new", "qx",
