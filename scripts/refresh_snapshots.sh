@@ -87,3 +87,4 @@ refresh_session seasonal seasonal
 refresh_session christmas christmas
 refresh_session christmas2018 christmas2018
 refresh_session christmas-home christmas-home
+refresh_session kill-switch kill-switch

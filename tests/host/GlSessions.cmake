@@ -79,7 +79,7 @@ qx_add_gl_session(default default ${QX_SESSION_MAX_FRAMES} 600 every
 
 # The sessions of qx_add_session of no more than about 3,000 frames draw every frame (about a minute of
 # llvmpipe each); the longer ones only their snapshots' frames.
-set(QX_GL_EVERY_FRAME_SESSIONS progressive events teleporting_sack)
+set(QX_GL_EVERY_FRAME_SESSIONS progressive events teleporting_sack kill_switch)
 get_property(snapshot_sessions GLOBAL PROPERTY QX_SNAPSHOT_SESSIONS)
 foreach(name ${snapshot_sessions})
   get_property(session GLOBAL PROPERTY QX_SNAPSHOT_SESSION_${name})

@@ -319,6 +319,11 @@ qx_add_session(christmas2018 christmas2018 20000 300 TheChristmas2018CentreLooks
 # tests/host/expected/christmas-home/.
 qx_add_session(christmas_home christmas-home 20000 300 TheChristmasHomeLooksAsExpected
   QX_CHRISTMAS_HOME_SESSION_SNAPSHOTS)
+# The kill switch (data/sessions/kill-switch.session) on the test game server's --kill-switch, for the store
+# session's returning player: the lobby holding only the forced-update popup, its button opening the store page,
+# the popup still there after a tap beside it, the back key and a return from the background, against
+# tests/host/expected/kill-switch/. About 450 frames; the bound catches one that never ends.
+qx_add_session(kill_switch kill-switch 5000 300 TheKillSwitchPopupLooksAsExpected QX_KILL_SWITCH_SESSION_SNAPSHOTS)
 # Sessions that earn prizes, killed at random frames (scripts/kill_test.py): each relaunch as the returning
 # player on the same store shows the wallet at the kill plus what was owed then, owes nothing after, opens
 # the store clean, and no prize is paid more often than without the kill. The session's full run reports where a

@@ -278,4 +278,9 @@ TEST(SessionSnapshots, TheChristmasHomeLooksAsExpected) {
     expectFolderLooksAsExpected("QX_CHRISTMAS_HOME_SESSION_SNAPSHOTS", "christmas-home");
 }
 
+// The kill switch's forced-update popup over the lobby it replaces: its panel, the server's message and its button.
+TEST(SessionSnapshots, TheKillSwitchPopupLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_KILL_SWITCH_SESSION_SNAPSHOTS", "kill-switch");
+}
+
 }  // namespace
