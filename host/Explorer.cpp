@@ -237,7 +237,7 @@ std::string Explorer::serverOptionsOfSeed(uint64_t seed) {
                                            "--facebook-login-splash"};
     const size_t count = sizeof kSeasons / sizeof kSeasons[0];
     const std::string season = kSeasons[seed % count];
-    return "--offers --frequent-features --machine-packages --banners --sale --bundle-boost" +
+    return "--offers --frequent-features --machine-packages --banners --sale --bundle-boost --rare-lottery" +
            (season.empty() ? "" : " " + season);
 }
 

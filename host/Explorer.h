@@ -84,7 +84,7 @@ public:
     static const ExplorePlayer& playerOfSeed(uint64_t seed);
     // The test game server's options for a run of that seed: the busy day's (offers, frequent features, the
     // machines' packages, the lobby's banners for a player who has none yet, the daily sale's popup, the
-    // scratch-card boost on the pack offers) and, in turn over the seeds, one of the server's seasons and events or
+    // scratch-card boost on the pack offers, the lottery call now and then rather than on every spin) and, in turn over the seeds, one of the server's seasons and events or
     // none (the promotions of every other kind, the hot machine and the mini jackpot, whose popups can lie over
     // others a run cannot get past; the out-of-coins offer with the server's picture, so that the plain one still
     // shows on the others; the social login's splash). The kill switch, which stops the game, is none: it needs a

@@ -12,6 +12,14 @@ namespace {
 
 using nlohmann::json;
 
+// The lottery call's odds: a call one spin in that many, for a prize of 500 to 1,500 times the bet.
+json lotteryOdds(int spinsToWin) {
+    return {{"spinsToWin", spinsToWin},
+            {"prizeMinValue", 500},
+            {"prizeMaxValue", 1500},
+            {"prizeMaxPossibleCoins", 1000000000}};
+}
+
 // The built-in catalogue's product ids, as the store knows them.
 std::string product(const std::string& pack) {
     return "com.kestrova.quorvex." + pack;
@@ -246,11 +254,7 @@ const std::vector<CannedReply>& cannedReplies() {
             {"getCollectSymbolWithMultipleVisualStatesSideExperienceRates.php",
              {{"collect_symbol_with_multiple_visual_states_side_experience_total_bet_prize_factor", 0.13}}},
             // The lottery call on every spin: it rings only where its package has been downloaded.
-            {"getlotteryloriprizesandodds.php",
-             {{"spinsToWin", 1},
-              {"prizeMinValue", 500},
-              {"prizeMaxValue", 1500},
-              {"prizeMaxPossibleCoins", 1000000000}}},
+            {"getlotteryloriprizesandodds.php", lotteryOdds(1)},
             // The rotating wheel of "spin_of_fortune": its built-in table.
             {"getrotatingwheelsideexperiencerates.php", rotatingWheelRates()},
             // The migrating tall wilds of "luxurious_ladies": a tall wild on every other spin, always in the
@@ -404,6 +408,11 @@ const std::vector<CannedReply>& flyingSackReplies() {
                                   {"gemprob", 0}}}};
         return std::vector<CannedReply>{{"getgameconstants.php", constants.dump()}};
     }();
+    return replies;
+}
+
+const std::vector<CannedReply>& rareLotteryReplies() {
+    static const std::vector<CannedReply> replies = {{"getlotteryloriprizesandodds.php", lotteryOdds(25).dump()}};
     return replies;
 }
 

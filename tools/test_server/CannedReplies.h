@@ -55,6 +55,8 @@ const std::vector<CannedReply>& flyingSackReplies();
 // the match-any machines' wilds on every other winning drop and fewer drops without a win, the haunted house's
 // ghosts every few spins with the bonus ghost twice as likely. The odds reply is frequentOddsReply's.
 const std::vector<CannedReply>& frequentFeatureReplies();
+// The lottery call on one spin in 25 (--rare-lottery) instead of every spin.
+const std::vector<CannedReply>& rareLotteryReplies();
 // The odds reply ("getgameconstants.php") under --frequent-features for the machine of that theme (the request's
 // "theme"): a third of the reel draw to the scatter, bonus, jackpot, mystery box and wild symbols (free spins,
 // bonus games and mystery boxes about one spin in 25 each, jackpots one in 100 at a bet that wins them), the

@@ -6,7 +6,7 @@
 //                       [--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event]
 //                       [--machine-features] [--flying-sack] [--frequent-features] [--more-promos] [--sale]
 //                       [--dynamic-no-money] [--rotating-events] [--kill-switch] [--facebook-login-splash]
-//                       [--bundle-boost]
+//                       [--bundle-boost] [--rare-lottery]
 //   # first line on stdout: the port
 //
 // --offers answers as on a busier day: a special gift, free spins granted on retro, the leprechaun there,
@@ -49,6 +49,8 @@
 // machine and a VIP lounge machine of the mini jackpot among those the game offers (with --offers the leprechaun
 // stays on retro); --bundle-boost puts a scratch-card bundle boost on the pack offers of --offers (the single pack
 // and the VIP tab).
+// --rare-lottery rings the lottery call on one spin in 25 instead of every spin (a player plays between two calls,
+// and a run of free spins is not one call after the other).
 // --kill-switch tells the game to stop (the lobby shows only the update popup): a session of its own.
 // --facebook-login-splash asks the loading scene to show the social login to a player never connected.
 // It serves until SIGTERM or SIGINT, or until its standard input closes (so it never outlives the script
@@ -113,6 +115,7 @@ int main(int argc, char** argv) {
     bool killSwitch = false;
     bool facebookLoginSplash = false;
     bool bundleBoost = false;
+    bool rareLottery = false;
     std::string shortFeature;
     std::vector<std::string> onlyFeatures;
     std::string vipDevice;
@@ -161,6 +164,8 @@ int main(int argc, char** argv) {
             facebookLoginSplash = true;
         } else if (arg == "--bundle-boost") {
             bundleBoost = true;
+        } else if (arg == "--rare-lottery") {
+            rareLottery = true;
         } else if (arg == "--christmas-2018-short") {
             shortFeature = "christmas_2018";
         } else if (arg == "--package" && i + 1 < argc) {
@@ -172,7 +177,7 @@ int main(int argc, char** argv) {
                          "[--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event] "
                          "[--machine-features] [--flying-sack] [--frequent-features] [--more-promos] [--sale] "
                          "[--dynamic-no-money] [--rotating-events] [--kill-switch] [--facebook-login-splash] "
-                         "[--bundle-boost]\n");
+                         "[--bundle-boost] [--rare-lottery]\n");
             return 2;
         }
     }
@@ -224,6 +229,7 @@ int main(int argc, char** argv) {
             });
         }
     }
+    if (rareLottery) take(testserver::rareLotteryReplies());
     if (machineFeatures) take(testserver::machineFeatureReplies());
     if (flyingSack) take(testserver::flyingSackReplies());
     if (specialEvent) {
