@@ -1274,7 +1274,10 @@ def draw_mask(cr, w, h, info):
     # The jackpot header of a bet too low to win it: the header greyed out.
     s = min(w, h)
     framed(cr, 0, 0, w, h, s * 0.3, (0.3, 0.3, 0.33), GREY, max(1.0, s * 0.06), 0.9)
-    text(cr, "JACKPOT", w / 2, h / 2, w * 0.6, h * 0.5, (0.6, 0.6, 0.62), None)
+    # The header folded up shows only its lower third below the top bar: the word stands there.
+    folded = "header_jackpot" in info.base
+    text(cr, "JACKPOT", w / 2, h * 0.82 if folded else h / 2, w * 0.6, h * (0.28 if folded else 0.5), (0.6, 0.6, 0.62),
+         None)
 
 
 # ---- surfaces: backgrounds, panels, bars ------------------------------------------------------------------
