@@ -12,6 +12,7 @@
 #include "data/SymbolType.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/Application.h"
+#include "platform/FilePresence.h"
 #include "platform/FileUtils.h"
 #include "skeleton/SkeletonAnimation.h"
 
@@ -282,7 +283,7 @@ bool AssetNames::isFileExistAtPath(std::string path) {
 }
 
 bool AssetNames::isStageFolderContainsAsset(std::string asset, std::string stage) {
-    return fileExists(downloadedStageFolder(stage) + asset);
+    return FilePresence::getInstance()->exists(downloadedStageFolder(stage) + asset);
 }
 
 std::string AssetNames::downloadedStageFolder(const std::string& stage) {
@@ -290,7 +291,8 @@ std::string AssetNames::downloadedStageFolder(const std::string& stage) {
 }
 
 bool AssetNames::doesFeatureFolderContainAsset(std::string asset, std::string feature) {
-    return fileExists(downloadedFolder("featureAssets", feature, featureVersion(feature)) + asset);
+    return FilePresence::getInstance()->exists(downloadedFolder("featureAssets", feature, featureVersion(feature)) +
+                                               asset);
 }
 
 // ---- reel symbols ------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "data/AppSettings.h"
 #include "data/AssetNames.h"
 #include "data/SmartLogger.h"
+#include "platform/FilePresence.h"
 #include "platform/FileUtils.h"
 #include "platform/jni/JniHelper.h"
 
@@ -139,6 +140,8 @@ bool DeviceBridge::copyFile(std::string from, std::string to) {
 
 void DeviceBridge::deleteRecursive(std::string path) {
     JniHelper::callStaticVoidMethod(kToolsClass, "deleteRecursive", "(Ljava/lang/String;)V", path);
+    // The folder may have been a package, or held one.
+    FilePresence::getInstance()->packagesChanged();
 }
 
 void DeviceBridge::printFile(std::string path) {

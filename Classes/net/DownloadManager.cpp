@@ -33,8 +33,6 @@ std::string retryKey(const std::string& tag) {
 
 }  // namespace
 
-std::atomic<uint64_t> DownloadManager::s_packagesGeneration{0};
-
 bool DownloadManager::init() {
     {
         std::lock_guard<std::mutex> lock(_progressMutex);
@@ -165,6 +163,8 @@ void DownloadManager::onFailToUnzip(qx::Ref* tagObject) {
     const std::string tag = textOf(tagObject);
     if (tag.empty() || !isOwnPackage(tag)) return;
     SmartLogger::log("DownloadManager::onFailToUnzip - %s", tag.c_str());
+    // The unpacking may have taken away the package's older folder.
+    notePackagesChanged();
     // The package was unpacking at the front: it leaves the queue so the others are not held behind it,
     // and comes back after a delay.
     TaskManager* hub = TaskManager::getTaskManager();

@@ -15,7 +15,6 @@
 // bounded number of times; after the last attempt it is given up (idle, the failed notification) until
 // something requests it anew.
 
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "base/Ref.h"
+#include "platform/FilePresence.h"
 
 class DownloadProgressView;
 
@@ -91,9 +91,9 @@ public:
     // Changes whenever a package of any kind may have come or gone on the device (a download finished, an
     // older version was deleted): what remembers whether a package is there compares it. The required
     // versions are compiled into the app, so they never change while it runs.
-    static uint64_t getPackagesGeneration() { return s_packagesGeneration.load(std::memory_order_acquire); }
+    static uint64_t getPackagesGeneration() { return qx::FilePresence::getInstance()->packagesGeneration(); }
     // For a path that puts a package in place or takes one away outside the downloaders.
-    static void notePackagesChanged() { s_packagesGeneration.fetch_add(1, std::memory_order_acq_rel); }
+    static void notePackagesChanged() { qx::FilePresence::getInstance()->packagesChanged(); }
 
 protected:
     DownloadManager() = default;
@@ -133,5 +133,4 @@ private:
     std::map<std::string, int> _retries;
     std::map<std::string, bool> _onDevice;
     uint64_t _onDeviceGeneration = 0;
-    static std::atomic<uint64_t> s_packagesGeneration;
 };

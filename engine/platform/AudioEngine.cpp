@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "base/Log.h"
+#include "platform/FilePresence.h"
 #include "platform/FileUtils.h"
 
 namespace qx {
@@ -77,14 +78,12 @@ AudioEngine::AudioEngine() = default;
 
 bool AudioEngine::locate(const std::string& name, std::string& full) const {
     FileUtils* files = FileUtils::getInstance();
-    // Sounds play on every spin: the name's known resolution and one stat answer it when a file is there.
-    const std::string cached = files->cachedFullPathForFilename(name);
-    if (FileUtils::isAbsolutePath(cached)) {
-        const FileUtils::FileInfo info = files->fileInfo(cached);
-        if (info.exists && !info.folder) {
-            full = cached;
-            return true;
-        }
+    // Sounds play on every spin: the name's known resolution is a file of a package, whose presence is
+    // looked up once per package state.
+    const std::string cached = FileUtils::isAbsolutePath(name) ? name : files->cachedFullPathForFilename(name);
+    if (FileUtils::isAbsolutePath(cached) && FilePresence::getInstance()->isFile(cached)) {
+        full = cached;
+        return true;
     }
     full = files->fullPathForFilename(name);
     return files->isFileExist(full) && !files->isDirectoryExist(full);

@@ -12,7 +12,8 @@
 // Music is one channel. A music file that does not exist leaves the channel silent (nothing playing,
 // no music path) and is recorded with found = false. An effect whose file does not exist is recorded the
 // same way and gets the id INVALID_EFFECT_ID ((unsigned)-1), which the game takes as the signal to try
-// another file. Paths are resolved like every other asset (FileUtils::fullPathForFilename).
+// another file. Paths are resolved like every other asset (FileUtils::fullPathForFilename); a file found is
+// taken as there until the package state changes (FilePresence).
 //
 // A path found missing is remembered: the game tries a machine's own sound before the shared one on every
 // spin and level-up, and a miss costs several searches of the disk. A package name stays missing until the

@@ -22,6 +22,7 @@
 #include "labels/LabelBMFont.h"
 #include "machines/hosts/CascadingSymbolsStage.h"
 #include "menus/MenuItem.h"
+#include "net/DownloadManager.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -154,6 +155,7 @@ TEST_F(PuzzleExperienceManagerTest, ServesItsThreeMachinesWithItsArtOutsideChall
     EXPECT_FALSE(Manager::doesStageManagerHandleTheme("japan"));
     g_isInChallenge = false;
     std::filesystem::remove_all(downloadedFolder());
+    DownloadManager::notePackagesChanged();
     EXPECT_FALSE(Manager::doesStageManagerHandleTheme("ladybug")) << "without the package's art";
 }
 

@@ -198,6 +198,34 @@ TEST_F(PackageDownloadTest, APackageArrivesWholeAndSatisfiesTheMachine) {
     EXPECT_GT(percents.back(), 1) << "the archive's arrival was reported";
 }
 
+// A machine's own files are looked up once per package state: what was missing before the package came is
+// found once it is unpacked, a sound played from it is found, and what the package held is gone once the
+// package is deleted.
+TEST_F(PackageDownloadTest, AMachinesOwnFilesAreSeenToComeAndGoWithItsPackage) {
+    const std::string tag = "casino";
+    serve(tag, archiveReply(qxtest::buildZip({{"Images/ThemeBack.png", "picture"}, {"spin_scatter.ogg", "ogg"}})));
+    qx::AudioEngine* audio = qx::AudioEngine::getInstance();
+    const std::string sound = Tools::getSoundPathByStage(tag) + "spin_scatter.ogg";
+    auto ownFiles = [&] {
+        return std::vector<bool>{Tools::isStageFolderContainsAsset("Images/ThemeBack.png", tag),
+                                 Tools::isStageFolderContainsAsset("spin_scatter.ogg", tag),
+                                 audio->playEffect(sound) != qx::AudioEngine::INVALID_EFFECT_ID};
+    };
+    const std::vector<bool> none(3, false);
+    const std::vector<bool> all(3, true);
+    EXPECT_EQ(ownFiles(), none);
+    EXPECT_EQ(ownFiles(), none) << "asked again before the package comes";
+
+    themes->downloadSinglePackage(tag);
+    ASSERT_TRUE(advanceUntil([&] { return postCount(kFinished) > 0 || postCount(kFailed) > 0; }));
+    ASSERT_EQ(postCount(kFailed), 0u);
+    EXPECT_EQ(ownFiles(), all) << "the unpacked package is seen";
+    EXPECT_FALSE(Tools::isStageFolderContainsAsset("Images/Missing.png", tag));
+
+    Tools::deleteRecursive(Tools::getAssetsPathByStage(tag));
+    EXPECT_EQ(ownFiles(), none) << "the deleted package is seen gone";
+}
+
 // The test game server's machine packages, as the host's sessions download them: the machine's pictures of
 // the app package, of the device's resolution only, land in the downloaded folder the game reads them from;
 // a machine the app package keeps no pictures for gets no link and its download is given up.

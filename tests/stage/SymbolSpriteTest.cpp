@@ -14,6 +14,7 @@
 #include "actions/ActionsInterval.h"
 #include "base/AutoreleasePool.h"
 #include "data/SymbolType.h"
+#include "net/DownloadManager.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/PackageManifest.h"
@@ -65,6 +66,13 @@ protected:
         ASSERT_TRUE(image->initWithSize(width, height));
         ASSERT_TRUE(image->saveToFile(folder + name + "_casino-hd.png"));
         image->release();
+        // As the unpack that puts a package in place.
+        DownloadManager::notePackagesChanged();
+    }
+    // As the deletion of a package.
+    static void removeOwnImage(const std::string& path) {
+        std::remove(path.c_str());
+        DownloadManager::notePackagesChanged();
     }
 
     std::vector<qx::RefPtr<SymbolInfo>> _records;
@@ -126,6 +134,7 @@ TEST_F(SymbolSpriteTest, APictureArrivingInOrLeavingTheMachinesFolderIsSeenByThe
             SymbolSprite::PictureBatch batch;
             EXPECT_EQ(SymbolSprite::imageFileForSymbol(info), own);
             ASSERT_EQ(std::remove(own.c_str()), 0);
+            DownloadManager::notePackagesChanged();
             EXPECT_EQ(SymbolSprite::imageFileForSymbol(info), own) << "a batch looks at the folder once";
         }
         EXPECT_EQ(SymbolSprite::imageFileForSymbol(info), shared);
@@ -136,6 +145,7 @@ TEST_F(SymbolSpriteTest, APictureArrivingInOrLeavingTheMachinesFolderIsSeenByThe
         writeOwnImage("item_03", 140, 130);
         EXPECT_EQ(SymbolSprite::imageFileForSymbol(other), folder + "item_03_casino-hd.png");
         ASSERT_EQ(std::remove((folder + "item_03_casino-hd.png").c_str()), 0);
+        DownloadManager::notePackagesChanged();
     }
 }
 
@@ -174,7 +184,7 @@ TEST_F(SymbolSpriteTest, AKeptPictureGivesWayToWhatTheLookupFindsNow) {
         EXPECT_EQ(made, now);
         EXPECT_EQ(reused->getM_sprite()->getTexture(), now);
         EXPECT_NE(now, before);
-        std::remove(own.c_str());
+        removeOwnImage(own);
     }
 }
 

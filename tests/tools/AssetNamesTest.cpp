@@ -11,6 +11,7 @@
 #include "app/GameApplication.h"
 #include "data/String.h"
 #include "data/SymbolType.h"
+#include "net/DownloadManager.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"
 
@@ -209,6 +210,8 @@ TEST_F(AssetNamesTest, ExistenceTestsLookOnlyIntoTheDownloadedVersionFolder) {
     writeFile("themeAssetshd/casino/3/a.png", "x");
     writeFile("themeAssetshd/casino/2/old.png", "x");
     writeFile("featureAssetshd/inbox/4/b.png", "x");
+    // As the unpack that puts a package in place.
+    DownloadManager::notePackagesChanged();
     EXPECT_TRUE(Tools::isStageFolderContainsAsset("a.png", "casino"));
     EXPECT_FALSE(Tools::isStageFolderContainsAsset("old.png", "casino")) << "an older package does not count";
     EXPECT_TRUE(Tools::doesFeatureFolderContainAsset("b.png", "inbox"));
@@ -219,6 +222,7 @@ TEST_F(AssetNamesTest, ExistenceTestsLookOnlyIntoTheDownloadedVersionFolder) {
     // A packaged machine is tested in a downloaded folder too (version "0"), which normally does not exist.
     EXPECT_FALSE(Tools::isStageFolderContainsAsset("retro_info.plist", "retro"));
     writeFile("themeAssetshd/retro/0/retro_info.plist", "<plist/>");
+    DownloadManager::notePackagesChanged();
     EXPECT_TRUE(Tools::isStageFolderContainsAsset("retro_info.plist", "retro"));
     EXPECT_EQ(Tools::getMachineInfoPlistByStage("retro"), "Stage/Retro/retro_info.plist");
 
