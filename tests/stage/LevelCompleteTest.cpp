@@ -90,6 +90,10 @@ TEST_F(LevelCompleteTest, MachineEntryPreloadsThePopupsPictures) {
     ASSERT_TRUE(stage->isLevelUpPending());
     cache->waitForAsyncLoads();
     advance();
+    EXPECT_EQ(cache->loadedImage(backgroundName), nullptr)
+        << "asked for in the frame after the one that passes the level, which has work enough";
+    cache->waitForAsyncLoads();
+    advance();
     qx::Texture2D* background = cache->loadedImage(backgroundName);
     ASSERT_NE(background, nullptr);
     EXPECT_NE(
