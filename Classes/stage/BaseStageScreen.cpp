@@ -134,6 +134,21 @@ void BaseStage::loadBoardSprite() {
     Vec2 p = PositionSetting::returnPosition("bgBoard");
     p.x += Tools::getLeftMargin();
     m_pBoardSprite->setPosition(p);
+
+    // A machine's table covers the reels' spare row above the window. Without its picture the table stands in
+    // clear, and the board's margin above the window is laid over the reels in its stead, so that the spare
+    // row does not peek out under the top bar.
+    const Texture2D* table = m_pTableSprite ? m_pTableSprite->getTexture() : nullptr;
+    if (!table || !table->getImage() || !table->getImage()->isPlaceholder()) return;
+    const Size size = m_pBoardSprite->getContentSize();
+    const float margin = 0.5f * (size.height - 2.f * step.y - symbol);
+    if (margin <= 0.f) return;
+    Sprite* cover = Sprite::create();
+    if (!cover) return;
+    cover->setTextureRect(Rect(0.f, 0.f, size.width, margin));
+    cover->setColor(Color3B(40, 32, 52));
+    cover->setPosition(Vec2(p.x, p.y + 0.5f * size.height - 0.5f * margin));
+    addChild(cover, 3);
 }
 
 void BaseStage::loadGenericUI() {

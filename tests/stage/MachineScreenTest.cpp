@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -171,6 +172,40 @@ TEST_F(MachineScreenTest, TheFrameStandsInPlace) {
         }
         EXPECT_EQ(stage->getLineMarker(left, count, true), nullptr);
     }
+}
+
+TEST_F(MachineScreenTest, WithoutItsTablePictureTheBoardsTopMarginCoversTheSpareRow) {
+    BaseStage* stage = open("casino");
+    ASSERT_NE(stage, nullptr);
+    advance();
+    ASSERT_NE(stage->getTableSprite(), nullptr);
+    ASSERT_EQ(stage->getTableSprite()->getOpacity(), 0) << "the table stands in, clear";
+    qx::Sprite* board = stage->getBoardSprite();
+    ASSERT_NE(board, nullptr);
+    const qx::Rect boardBox = board->boundingBox();
+    // The window's top: the top of the highest reel picture (z 2) that lies inside the board.
+    float windowTop = boardBox.getMinY();
+    for (qx::Node* child : stage->getChildren()) {
+        if (child->getZOrder() != 2 || !child->isVisible() || !dynamic_cast<qx::Sprite*>(child)) continue;
+        const qx::Rect box = child->boundingBox();
+        if (box.getMinY() >= boardBox.getMinY() && box.getMaxY() <= boardBox.getMaxY())
+            windowTop = std::max(windowTop, box.getMaxY());
+    }
+    ASSERT_LT(windowTop, boardBox.getMaxY()) << "the board reaches above the window";
+
+    // Over the reels' pictures (z 2), across the board, from the window's top to the board's.
+    std::vector<qx::Node*> covers;
+    for (qx::Node* child : stage->getChildren()) {
+        if (child == stage->getTableSprite() || child->getZOrder() <= 2 || !dynamic_cast<qx::Sprite*>(child)) continue;
+        const qx::Rect box = child->boundingBox();
+        if (box.getMinY() < windowTop - 0.5f || box.getMaxY() > boardBox.getMaxY() + 0.5f) continue;
+        if (box.getMinX() > boardBox.getMinX() + 0.5f || box.getMaxX() < boardBox.getMaxX() - 0.5f) continue;
+        if (box.getMinY() > windowTop + 0.5f || box.getMaxY() < boardBox.getMaxY() - 0.5f) continue;
+        covers.push_back(child);
+    }
+    ASSERT_EQ(covers.size(), 1u);
+    EXPECT_TRUE(covers[0]->isVisible());
+    EXPECT_EQ(covers[0]->getZOrder(), stage->getTableSprite()->getZOrder());
 }
 
 TEST_F(MachineScreenTest, WithoutItsArtTheFrameKeepsButtonsAFingerCanPress) {
