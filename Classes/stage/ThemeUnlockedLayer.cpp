@@ -39,6 +39,7 @@ const char* const kProgressArtFolder = "Others/SelectThemeScreen/";
 const char* const kVipLounge = "vip_lounge";
 const char* const kProgressChangedEvent = "THEME_DOWNLOAD_PROGRESS_CHANGED";
 const char* const kDownloadFinishedEvent = "THEME_DOWNLOAD_FINISHED_EVENT";
+const char* const kDownloadFailedEvent = "THEME_DOWNLOAD_PROGRESS_FAILED";
 const char* const kTooltipShownEvent = "BASESTAGE_LEVEL_COMPLETE_TOOLTIP_SHOWN";
 
 std::string art(const std::string& name) {
@@ -239,13 +240,7 @@ void ThemeUnlockedLayer::loadWithOpenMachineOption(bool openMachine) {
     if (m_bObservingDownloads) loadDownloadProgressBars();
 
     m_bThemeDownloadFinished = false;
-    if (m_bObservingDownloads) {
-        NotificationCenter* center = NotificationCenter::getInstance();
-        center->addObserver(this, notification_selector(ThemeUnlockedLayer::downloadProgressChanged),
-                            kProgressChangedEvent);
-        center->addObserver(this, notification_selector(ThemeUnlockedLayer::themeDownloadFinished),
-                            kDownloadFinishedEvent);
-    }
+    if (m_bObservingDownloads) addDownloadObservers();
 }
 
 // ---- tooltip form -------------------------------------------------------------------------------------
@@ -332,12 +327,7 @@ void ThemeUnlockedLayer::loadAsTooltipWithOpenMachineOption(bool openMachine, co
     // The next level-up tooltip closes this one.
     center->addObserver(this, notification_selector(ThemeUnlockedLayer::onClose), kTooltipShownEvent);
     m_bTooltipObserving = true;
-    if (m_bObservingDownloads) {
-        center->addObserver(this, notification_selector(ThemeUnlockedLayer::downloadProgressChanged),
-                            kProgressChangedEvent);
-        center->addObserver(this, notification_selector(ThemeUnlockedLayer::themeDownloadFinished),
-                            kDownloadFinishedEvent);
-    }
+    if (m_bObservingDownloads) addDownloadObservers();
 
     // Taps on the card stay on the card.
     MenuItem* shield = MenuItem::create(this, menu_selector(ModalLayer::doNothing));
@@ -484,6 +474,21 @@ void ThemeUnlockedLayer::themeDownloadFinished(Ref* object) {
     }
 }
 
+void ThemeUnlockedLayer::themeDownloadFailed(Ref* object) {
+    auto* name = dynamic_cast<String*>(object);
+    if (!name || m_sTheme != name->getCString()) return;
+    SmartLogger::log("ThemeUnlockedLayer - the download of %s failed", name->getCString());
+    // The press that started the download is over: Play now takes a tap again, and the tooltip, which a
+    // press keeps up, goes by itself after its 8 s once more.
+    m_bPlayNowPressed = false;
+    m_bPlayNowScheduled = false;
+    setPleaseWait(false);
+    if (m_bIsTooltip && m_pTooltipBg) {
+        m_pTooltipBg->runAction(
+            Sequence::create(DelayTime::create(8.0f), CallFunc::create([this] { closeTooltipByTimer(); }), nullptr));
+    }
+}
+
 void ThemeUnlockedLayer::addTooltipPlayNowButton() {
     if (!m_pTooltipBg) return;
     if (m_pPlayNowButton) {
@@ -571,10 +576,19 @@ void ThemeUnlockedLayer::removeTooltipObservers() {
     center->removeObserver(this, kTooltipShownEvent);
 }
 
+void ThemeUnlockedLayer::addDownloadObservers() {
+    NotificationCenter* center = NotificationCenter::getInstance();
+    center->addObserver(this, notification_selector(ThemeUnlockedLayer::downloadProgressChanged),
+                        kProgressChangedEvent);
+    center->addObserver(this, notification_selector(ThemeUnlockedLayer::themeDownloadFinished), kDownloadFinishedEvent);
+    center->addObserver(this, notification_selector(ThemeUnlockedLayer::themeDownloadFailed), kDownloadFailedEvent);
+}
+
 void ThemeUnlockedLayer::removeDownloadObservers() {
     NotificationCenter* center = NotificationCenter::getInstance();
     center->removeObserver(this, kProgressChangedEvent);
     center->removeObserver(this, kDownloadFinishedEvent);
+    center->removeObserver(this, kDownloadFailedEvent);
 }
 
 void ThemeUnlockedLayer::onExit() {

@@ -53,6 +53,8 @@ public:
     void onClose(qx::Ref* sender = nullptr);
     void downloadProgressChanged(qx::Ref* dictionary);
     void themeDownloadFinished(qx::Ref* object);
+    // The unlocked machine's download gave up (the object names the machine).
+    void themeDownloadFailed(qx::Ref* object);
     void removeTooltipBgSprite();
     void removeSceneCache();
 
@@ -77,6 +79,7 @@ protected:
     // The tooltip's automatic closing after its 8 s.
     void closeTooltipByTimer();
     void removeTooltipObservers();
+    void addDownloadObservers();
     void removeDownloadObservers();
     // The spin-start notification of the responder's kind of machine ("" when none is known).
     std::string spinStartEventOfResponder() const;

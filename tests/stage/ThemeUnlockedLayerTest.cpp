@@ -35,6 +35,24 @@ protected:
         stage->addChild(layer, 16);
         return layer;
     }
+
+    // Sets a level that unlocks a machine whose package comes by download, with its banner on the device so
+    // that the layer offers to open the machine; "" when every machine the levels unlock comes with the app.
+    std::string downloadableUnlockedTheme() {
+        for (int level = 2; level < 400; ++level) {
+            g_nLevel = level;
+            const std::string unlocked = ThemeUnlockedLayer::getUnlockedTheme();
+            if (unlocked != "vip_lounge" && unlocked != "video_poker" &&
+                AppSettings::getRequiredVersionOfThemeAssets(unlocked) != "0" &&
+                ThemeDownloadManager::sharedDownloadManager()->shouldDownloadPackage(unlocked)) {
+                const std::string banner = Tools::getAssetsPathByBanner(unlocked);
+                EXPECT_EQ(banner.rfind(writablePath(), 0), 0u);
+                writeFile(banner.substr(writablePath().size()), "png");
+                return unlocked;
+            }
+        }
+        return "";
+    }
 };
 
 TEST_F(ThemeUnlockedLayerTest, TheMachineTheLevelUnlocks) {
@@ -161,22 +179,8 @@ TEST_F(ThemeUnlockedLayerTest, TheDownloadBarShowsOnlyWhileThereIsProgress) {
 }
 
 TEST_F(ThemeUnlockedLayerTest, PlayNowOnAMachineNotOnTheDeviceStartsItsDownload) {
-    // A level that unlocks a machine whose package comes by download.
-    std::string theme;
-    for (int level = 2; level < 400 && theme.empty(); ++level) {
-        g_nLevel = level;
-        const std::string unlocked = ThemeUnlockedLayer::getUnlockedTheme();
-        if (unlocked != "vip_lounge" && unlocked != "video_poker" &&
-            AppSettings::getRequiredVersionOfThemeAssets(unlocked) != "0" &&
-            ThemeDownloadManager::sharedDownloadManager()->shouldDownloadPackage(unlocked)) {
-            theme = unlocked;
-        }
-    }
+    const std::string theme = downloadableUnlockedTheme();
     if (theme.empty()) GTEST_SKIP() << "every machine the levels unlock comes with the app";
-    // Its banner is on the device, so the popup offers to open the machine.
-    const std::string banner = Tools::getAssetsPathByBanner(theme);
-    ASSERT_EQ(banner.rfind(writablePath(), 0), 0u);
-    writeFile(banner.substr(writablePath().size()), "png");
 
     ThemeUnlockedLayer* layer = ThemeUnlockedLayer::create();
     ASSERT_NE(layer, nullptr);
@@ -206,6 +210,33 @@ TEST_F(ThemeUnlockedLayerTest, PlayNowOnAMachineNotOnTheDeviceStartsItsDownload)
     layer->removeFromParentAndCleanup(true);
     downloads->updateProgressBar(theme, 100);
     runFrames(3);
+}
+
+TEST_F(ThemeUnlockedLayerTest, AFailedDownloadLetsTheTooltipGoAgain) {
+    const std::string theme = downloadableUnlockedTheme();
+    if (theme.empty()) GTEST_SKIP() << "every machine the levels unlock comes with the app";
+    ThemeUnlockedLayer* layer = tooltip(true, true);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->getTheme(), theme);
+    ASSERT_NE(layer->getPlayNowButton(), nullptr);
+    advanceSeconds(0.5);
+    layer->onPlayNow();
+    ASSERT_FALSE(layer->getPlayNowButton()->isEnabled()) << "please wait";
+    advanceSeconds(9.0);
+    EXPECT_EQ(stage->tooltipCloses, 0) << "kept up while the download is under way";
+
+    // Another machine's failure leaves it waiting; its own lets Play now take a tap and the 8 s run again.
+    qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
+    center->postNotification("THEME_DOWNLOAD_PROGRESS_FAILED", qx::String::create("another_machine"));
+    EXPECT_FALSE(layer->getPlayNowButton()->isEnabled());
+    center->postNotification("THEME_DOWNLOAD_PROGRESS_FAILED", qx::String::create(theme));
+    EXPECT_TRUE(layer->getPlayNowButton()->isEnabled());
+    EXPECT_FALSE(layer->isPlayNowPressed());
+    advanceSeconds(7.5);
+    EXPECT_EQ(stage->tooltipCloses, 0);
+    advanceSeconds(1.0);
+    EXPECT_EQ(stage->tooltipCloses, 1) << "gone by itself after the failure";
+    layer->removeFromParentAndCleanup(true);
 }
 
 }  // namespace
