@@ -312,7 +312,17 @@ void ScratchCardBundleBoostLayer::onCollect(Ref*) {
 }
 
 void ScratchCardBundleBoostLayer::collectWonPrize() {
-    Vec2 target;
+    const bool paid = payWonPrize();
+    Node* parent = getParent();
+    if (paid && parent && winBox && winBox->getParent()) {
+        const float x = currency == kCoins ? 0.2f : currency == kGems ? 0.48f : 0.68f;
+        const Vec2 target(x * windowSize.width, 0.94f * windowSize.height);
+        const Vec2 from = parent->convertToNodeSpace(winBox->getParent()->convertToWorldSpace(winBox->getPosition()));
+        Tools::shootCoins(from, target, kFlyingIcons, parent, 1, image(getCurrencyIndicatorImageName()));
+    }
+}
+
+bool ScratchCardBundleBoostLayer::payWonPrize() {
     bool paid = false;
     if (!isPrizeCreditable()) {
         SmartLogger::log("ScratchCardBundleBoostLayer::collectWonPrize - prize %" PRId64 " in \"%s\": nothing credited",
@@ -325,13 +335,19 @@ void ScratchCardBundleBoostLayer::collectWonPrize() {
                          prize, currency.c_str());
     } else {
         paid = true;
-        const float x = currency == kCoins ? 0.2f : currency == kGems ? 0.48f : 0.68f;
-        target = Vec2(x * windowSize.width, 0.94f * windowSize.height);
-    }
-    Node* parent = getParent();
-    if (paid && parent && winBox && winBox->getParent()) {
-        const Vec2 from = parent->convertToNodeSpace(winBox->getParent()->convertToWorldSpace(winBox->getPosition()));
-        Tools::shootCoins(from, target, kFlyingIcons, parent, 1, image(getCurrencyIndicatorImageName()));
     }
     AnalyticX::reportQXEvent("SCRATCH_OFF_CARD_AWARD_CARD_COMPLETED_SCRATCHING", winDictionary());
+    return paid;
+}
+
+void ScratchCardBundleBoostLayer::onExit() {
+    // Gone with its screen after the card won and before the collect (the player left the lobby from a popup
+    // that came over this one): the prize the card showed is paid as it goes, not left to the next launch.
+    if (won && !collected) {
+        collected = true;
+        const bool paid = payWonPrize();
+        SmartLogger::log("ScratchCardBundleBoostLayer::onExit - left before the collect: prize %s",
+                         paid ? "paid" : "not paid");
+    }
+    ModalLayer::onExit();
 }

@@ -10,7 +10,8 @@
 // then one every 1.55 s until the win. 3.5 s after the win the win screen shows the prize; its collect button
 // (tag kCollectButtonTag) credits the prize and ends the popup. The prize is owed (OwedPrizes, a fresh id of
 // kOwedPrizePrefix) from the card's win, in a commit of its own, and the collect pays it: a stop on the win
-// screen leaves it for the launch to pay, once.
+// screen leaves it for the launch to pay, once. A popup that leaves its screen after the win and before the
+// collect (the scene goes while a popup drawn over it leads elsewhere) pays the prize as it goes.
 //
 // Only the popup's own card counts: another card's "SCRATCH_CARD_WON" (a second popup, a casino game) is not
 // this popup's win. A prize that is not a whole number from 1, or a currency that is none of the three, is
@@ -58,6 +59,8 @@ public:
     // The collect button; the second press does nothing.
     void onCollect(qx::Ref* sender = nullptr);
     void collectWonPrize();
+    // After the win and before the collect: the prize is paid.
+    void onExit() override;
 
     // "coins", "gems" or "black_diamonds": the currencies a scratch-card prize is paid in.
     static bool isPrizeCurrency(const std::string& text);
@@ -78,6 +81,8 @@ private:
 
     // The report of a win and of its collect.
     qx::Dictionary* winDictionary() const;
+    // Pays what the win owes and reports the award; true when it was paid now.
+    bool payWonPrize();
     std::string image(const std::string& name) const;
 
     qx::Size windowSize;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "bonus/FeaturePackage.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
@@ -371,9 +372,42 @@ TEST_F(ScratchCardBoostTest, APopupTakenAwayBeforeItsWinScreenRunsNothingLater) 
     popup->removeFromParentAndCleanup(true);
     advanceSeconds(kWinScreenDelay + 1.0);
     EXPECT_EQ(popup->getCollectButton(), nullptr);
-    EXPECT_EQ(g_rMyGems, kGems);
+    EXPECT_EQ(g_rMyGems, kGems + 25) << "the won prize is paid as the popup goes";
     EXPECT_EQ(completions(popup), 0u);
     popup->release();
+}
+
+// The lobby goes under the popup after the card won (the player left it from a popup drawn over this one, a
+// machine's free spins): the prize the card showed is paid as the popup goes, once, not left owed with no
+// screen that shows it. Gone before the win, it pays and owes nothing.
+TEST_F(ScratchCardBoostTest, APopupThatLeavesWithItsSceneAfterTheWinPaysThePrize) {
+    enum class Left { BeforeTheWin, OnTheWonCard, OnTheWinScreen };
+    for (const Left left : {Left::BeforeTheWin, Left::OnTheWonCard, Left::OnTheWinScreen}) {
+        SCOPED_TRACE(static_cast<int>(left));
+        qxtest::putWallet(kBalance, kGems, kBlackDiamonds);
+        mark();
+        Popup* popup = open(boostParameters(whole(50000), "coins"));
+        ASSERT_NE(popup, nullptr);
+        popup->retain();
+        if (left != Left::BeforeTheWin) scratchByHand(popup);
+        if (left == Left::OnTheWinScreen) advanceSeconds(kWinScreenDelay + 0.1);
+        EXPECT_EQ(popup->getCollectButton() != nullptr, left == Left::OnTheWinScreen);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance);
+
+        scene = qx::Scene::create();
+        qx::Director::getInstance()->replaceScene(scene);
+        advanceSeconds(kWinScreenDelay + 0.5);
+        EXPECT_FALSE(popup->isRunning());
+        const double paid = left == Left::BeforeTheWin ? 0.0 : 50000.0;
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + paid);
+        EXPECT_TRUE(OwedPrizes::owed().empty()) << "nothing left to the next launch";
+        qxtest::expectWalletStored();
+        EXPECT_EQ(reports("SCRATCH_OFF_CARD_AWARD_CARD_COMPLETED_SCRATCHING").size(),
+                  left == Left::BeforeTheWin ? 0u : 1u);
+        popup->onCollect();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + paid) << "paid once";
+        popup->release();
+    }
 }
 
 TEST_F(ScratchCardBoostTest, OnlyThePopupWhoseCardWonPays) {
