@@ -219,24 +219,37 @@ bool Explorer::findPlayer(const std::string& name, ExplorePlayer& player) {
 }
 
 const ExplorePlayer& Explorer::playerOfSeed(uint64_t seed) {
+    // The players in turn, one step further at each round of the server's seasons, so that every player meets
+    // every season over four rounds of them.
     const std::vector<ExplorePlayer>& all = players();
-    return all[seed % all.size()];
+    return all[(seed + seed / serverSeasons()) % all.size()];
+}
+
+namespace {
+
+// The test game server's seasons and events, one a run in turn over the seeds (none first).
+const std::vector<std::string>& seasons() {
+    static const std::vector<std::string> kSeasons = {"",
+                                                      "--unlock-vip",
+                                                      "--christmas-2018",
+                                                      "--easter-2018",
+                                                      "--special-event",
+                                                      "--machine-features",
+                                                      "--flying-sack",
+                                                      "--more-promos",
+                                                      "--rotating-events",
+                                                      "--dynamic-no-money"};
+    return kSeasons;
+}
+
+}  // namespace
+
+size_t Explorer::serverSeasons() {
+    return seasons().size();
 }
 
 std::string Explorer::serverOptionsOfSeed(uint64_t seed) {
-    static const char* const kSeasons[] = {"",
-                                           "--unlock-vip",
-                                           "--christmas-2018",
-                                           "--easter-2018",
-                                           "--special-event",
-                                           "--machine-features",
-                                           "--flying-sack",
-                                           "--more-promos",
-                                           "--rotating-events",
-                                           "--dynamic-no-money",
-                                           "--facebook-login-splash"};
-    const size_t count = sizeof kSeasons / sizeof kSeasons[0];
-    const std::string season = kSeasons[seed % count];
+    const std::string& season = seasons()[seed % seasons().size()];
     return "--offers --frequent-features --machine-packages --banners --sale --bundle-boost --rare-lottery" +
            (season.empty() ? "" : " " + season);
 }

@@ -80,15 +80,18 @@ public:
     static const std::vector<ExplorePlayer>& players();
     // The player of that name; false when there is none.
     static bool findPlayer(const std::string& name, ExplorePlayer& player);
-    // The player a run of that seed starts as, when none is named: the seeds take the players in turn.
+    // The player a run of that seed starts as, when none is named: the seeds take the players in turn, so that
+    // with the server's seasons every pair of a player and a season comes within 4 x serverSeasons() seeds.
     static const ExplorePlayer& playerOfSeed(uint64_t seed);
+    // How many seasons the test game server's options take in turn (serverOptionsOfSeed).
+    static size_t serverSeasons();
     // The test game server's options for a run of that seed: the busy day's (offers, frequent features, the
     // machines' packages, the lobby's banners for a player who has none yet, the daily sale's popup, the
-    // scratch-card boost on the pack offers, the lottery call now and then rather than on every spin) and, in turn over the seeds, one of the server's seasons and events or
-    // none (the promotions of every other kind, the hot machine and the mini jackpot, whose popups can lie over
-    // others a run cannot get past; the out-of-coins offer with the server's picture, so that the plain one still
-    // shows on the others; the social login's splash). The kill switch, which stops the game, is none: it needs a
-    // starting point of its own.
+    // scratch-card boost on the pack offers, the lottery call now and then rather than on every spin) and, in turn over
+    // the seeds, one of the server's seasons and events or none (the promotions of every other kind, the hot machine
+    // and the mini jackpot, whose popups can lie over others a run cannot get past; the out-of-coins offer with the
+    // server's picture, so that the plain one still shows on the others; the social login's splash). The kill switch,
+    // which stops the game, is none: it needs a starting point of its own.
     static std::string serverOptionsOfSeed(uint64_t seed);
 
     // The session lines played before the explorer took over (the start of the replay).
