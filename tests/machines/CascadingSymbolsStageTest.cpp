@@ -44,6 +44,8 @@ public:
 
     void onAllCascadeEnd() override {
         ++allCascadeEnds;
+        // As when the spin passed a level: its popup is up when the last cascade ends.
+        if (levelUpAtCascadeEnd) m_bLevelCompleteDisplayed = true;
         CascadingSymbolsStage::onAllCascadeEnd();
     }
     void dispBigWinLayer(double win) override {
@@ -68,6 +70,7 @@ public:
     }
 
     int allCascadeEnds = 0;
+    bool levelUpAtCascadeEnd = false;
     int collapses = 0;
     int celebrations = 0;
     double celebratedWin = 0.0;
@@ -316,6 +319,28 @@ TEST_F(CascadingSymbolsStageTest, TheBigWinComesOnceAfterTheLastCascadeForTheWho
     EXPECT_EQ(stage->collapses, 2);
     EXPECT_GT(stage->getLastWin(), firstWin);
     EXPECT_DOUBLE_EQ(stage->celebratedWin, stage->getLastWin());
+}
+
+// A level-up popup up at the end of the last cascade holds the spin's big win back; the big win shows when
+// the popup closes, and once it has closed too the free spins may go on.
+TEST_F(CascadingSymbolsStageTest, TheBigWinHeldByTheLevelUpShowsWhenThePopupCloses) {
+    ProbeCascadingStage* stage = openMachine();
+    ASSERT_NE(stage, nullptr);
+    stage->m_fBigWinFactor = 0.0001f;
+    stage->levelUpAtCascadeEnd = true;
+    spinWith(stage, kMiddleRowWin, kQuietRefill);
+    ASSERT_TRUE(runToSpinEnd(stage));
+    EXPECT_EQ(stage->celebrations, 0) << "not over the level-up popup";
+    EXPECT_FALSE(stage->isContinueFreeSpin());
+    stage->removeLevelComplete();
+    EXPECT_EQ(stage->celebrations, 1);
+    EXPECT_DOUBLE_EQ(stage->celebratedWin, stage->getLastWin());
+    EXPECT_TRUE(stage->getM_fBigWin());
+    stage->removeWinLayer();
+    EXPECT_FALSE(stage->getM_fBigWin());
+    EXPECT_TRUE(stage->isContinueFreeSpin());
+    stage->removeLevelComplete();
+    EXPECT_EQ(stage->celebrations, 1) << "once";
 }
 
 // On the day's hot machine a winning spin ends in the hot-machine surprise, which checks the big win itself:

@@ -244,6 +244,15 @@ void CascadingSymbolsStage::removeVelloraWinLayer() {
     afterWinLayerRemoved();
 }
 
+void CascadingSymbolsStage::removeLevelComplete() {
+    BaseStage::removeLevelComplete();
+    if (!m_bBigWinAfterLevelUp || m_bLevelCompleteDisplayed) return;
+    m_bBigWinAfterLevelUp = false;
+    if (!m_bBigWinPending || m_fBigWin || m_bScatterIsDisplayed || m_bFreeSpinWonDisplayed) return;
+    nonVisibleLineSys();
+    dispBigWinLayer(getLastWin());
+}
+
 void CascadingSymbolsStage::updateBalanceDisplay() {
     if (!m_bShouldCascade || m_bShouldOverrideBalanceDisplay) {
         BaseStage::updateBalanceDisplay();

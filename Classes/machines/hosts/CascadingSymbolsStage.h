@@ -76,6 +76,8 @@ public:
     void removeWinLayer() override;
     void removeMegaWinLayer() override;
     void removeVelloraWinLayer() override;
+    // The big win the level-up popup held back at the end of the last cascade shows once the popup closes.
+    void removeLevelComplete() override;
     void updateBalanceDisplay() override;
     void reportEndOfSpinEvent() override {}
     void processGenie() override;
@@ -181,6 +183,8 @@ protected:
     bool m_bReadyToCollapse = false;
     bool m_bCollapseSoundPlayed = false;
     bool m_bNoWinDelayReached = false;
+    // The spin's big win waits for the level-up popup that was up when its last cascade ended.
+    bool m_bBigWinAfterLevelUp = false;
     int m_nRemovedPerReel[kReelCount] = {};
     double m_dCascadeBalanceAtSpinStart = 0.0;
     float m_fDropDelay[3] = {0.5f, 0.35f, 0.25f};

@@ -105,6 +105,7 @@ std::vector<SymbolSprite*> CascadingSymbolsStage::getAllNextResultSymbolsArray()
 void CascadingSymbolsStage::processSpin() {
     stopAllActions();
     m_bCascadedThisSpin = m_bShouldCascade = m_bNoWinDelayReached = m_bSpecialWin = false;
+    m_bBigWinAfterLevelUp = false;
     m_bWinDisplayRunning = m_bReadyToCollapse = m_bCollapseSoundPlayed = false;
     setShouldOverrideBalanceDisplay(false);
     m_vCascadePositions.clear();
@@ -493,6 +494,8 @@ void CascadingSymbolsStage::onAllCascadeEnd() {
         if (!m_bScatterIsDisplayed && !m_bFreeSpinWonDisplayed && !m_bLevelCompleteDisplayed) {
             nonVisibleLineSys();
             dispBigWinLayer(getLastWin());
+        } else if (m_bLevelCompleteDisplayed) {
+            m_bBigWinAfterLevelUp = true;
         }
     }
     NotificationCenter::getInstance()->postNotification(kEndOfSpinEvent);
