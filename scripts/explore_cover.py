@@ -56,7 +56,8 @@ def main():
     args = parser.parse_args()
     kinds = screen_catalogue.catalogue()
     wanted = set(kinds) - set(screen_catalogue.unreachable())
-    runs = runs_of(args.out)
+    bases = screen_catalogue.class_bases()
+    runs = {run: screen_catalogue.reached_screens(kinds, seen, bases) for run, seen in runs_of(args.out).items()}
     chosen = []
     if args.keep:
         with open(args.keep) as f:

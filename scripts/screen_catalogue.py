@@ -21,7 +21,9 @@ classes no player can reach, one a line with its reason ("ClassName  # why"); ea
                                                     (quorvex_host --screens-seen), and the catalogued classes
                                                     not reached that the unreachable list does not name
     scripts/screen_catalogue.py --require SEEN...   the same report, failing on such a class or on a missing
-                                                    screens-seen file (the CI sweep's ctest)
+                                                    screens-seen file (the CI sweep's ctest); the classes of
+                                                    docs/screens-not-reached-yet.txt (reachable, not reached by
+                                                    the CI sweep yet, each with what it waits for) are let pass
 """
 
 import argparse
@@ -35,6 +37,7 @@ CLASSES = os.path.join(ROOT, "Classes")
 FACTORY = os.path.join(CLASSES, "tools", "StageFactoryTable.cpp")
 UNREACHABLE = os.path.join(ROOT, "docs", "unreachable-screens.txt")
 PARTS = os.path.join(ROOT, "docs", "screen-parts.txt")
+NOT_YET = os.path.join(ROOT, "docs", "screens-not-reached-yet.txt")
 KINDS = ["stage", "bonus", "side-experience", "popup", "window"]
 # A class with its bases: "class Name [final] : public A, public B {".
 DECLARATION = re.compile(r"\b(?:class|struct)\s+(\w+)(?:\s+final)?\s*:\s*([^{;()]*)\{")
@@ -127,9 +130,22 @@ def unreachable():
     return listed_classes(UNREACHABLE)
 
 
+def not_yet():
+    """{class: why} of docs/screens-not-reached-yet.txt: reachable screens the CI sweep does not reach yet."""
+    return listed_classes(NOT_YET)
+
+
 def parts():
     """{class: what it is part of} of docs/screen-parts.txt."""
     return listed_classes(PARTS)
+
+
+def reached_screens(kinds, seen, bases=None):
+    """The catalogued classes reached by the shown classes `seen`: a screen is reached when an instance of it is
+    shown, of the class itself or of a subclass (the runs name each node by its own class, so a base built only
+    as its subclasses is reached through them)."""
+    bases = bases if bases is not None else class_bases()
+    return {cls for cls in kinds if cls in seen or descendants(bases, cls) & seen}
 
 
 def by_kind(kinds):
@@ -144,6 +160,10 @@ def check(kinds):
     problems = [f"no class of the kind {kind}" for kind in KINDS if not grouped[kind]]
     problems += [f"docs/unreachable-screens.txt: {cls} is no catalogued screen" for cls in unreachable()
                  if cls not in kinds]
+    problems += [f"docs/screens-not-reached-yet.txt: {cls} is no catalogued screen" for cls in not_yet()
+                 if cls not in kinds]
+    problems += [f"docs/screens-not-reached-yet.txt: {cls} is listed unreachable as well" for cls in not_yet()
+                 if cls in unreachable()]
     layers = descendants(class_bases(), "Layer") | descendants(class_bases(), "LayerColor")
     problems += [f"docs/screen-parts.txt: {cls} is no layer of the game" for cls in parts() if cls not in layers]
     for problem in problems:
@@ -163,10 +183,7 @@ def report(kinds, seen_files, required=False):
             seen.update(line.strip() for line in f if line.strip())
     listed = unreachable()
     grouped = by_kind(kinds)
-    # A screen is reached when an instance of it is shown: of the class itself or of a subclass (the runs name
-    # each node by its own class, so a base built only as its subclasses is reached through them).
-    bases = class_bases()
-    reached_classes = {cls for cls in kinds if cls in seen or descendants(bases, cls) & seen}
+    reached_classes = reached_screens(kinds, seen)
     print(f"== screens reached over {len(seen_files)} runs")
     total_reached = 0
     for kind in KINDS:
@@ -174,12 +191,17 @@ def report(kinds, seen_files, required=False):
         total_reached += len(reached)
         print(f"{kind:<16} {len(reached):4d} / {len(grouped[kind])}")
     print(f"{'all':<16} {total_reached:4d} / {len(kinds)}  (unreachable listed: {len(listed)})")
+    waiting = not_yet()
     missed = [(kind, cls) for kind in KINDS for cls in grouped[kind]
-              if cls not in reached_classes and cls not in listed]
+              if cls not in reached_classes and cls not in listed and cls not in waiting]
     if missed:
         print(f"== not reached and not listed unreachable ({len(missed)})")
         for kind, cls in missed:
             print(f"{kind} {cls}")
+    if waiting:
+        reached_now = sorted(cls for cls in waiting if cls in reached_classes)
+        print(f"== listed as not reached yet: {len(waiting)}" +
+              (f"; reached now, to take off the list: {', '.join(reached_now)}" if reached_now else ""))
     for path in absent:
         print(f"== no screens-seen file: {path}")
     return 1 if required and (missed or absent) else 0

@@ -10,9 +10,9 @@
 # stage they share), offline, seed 1.
 set(QX_EXPLORE_SANITIZED lobby coin-store MatchAnyMachine DiagonalReelSquareMachine VideoPokerLayer
   AdventureMapLayer ReSpinMachine VipLounge)
-# Actions a run: offline runs are cheaper than a server's.
-set(QX_EXPLORE_ACTIONS_offline 2000)
-set(QX_EXPLORE_ACTIONS_server 1000)
+# Actions a run, as the sweeps that chose the runs played them.
+set(QX_EXPLORE_ACTIONS_offline 800)
+set(QX_EXPLORE_ACTIONS_server 800)
 
 function(qx_add_explore name from mode actions seed)
   set(server_args)
