@@ -1,12 +1,12 @@
 #pragma once
 // The test game server's machine packages (the server started with --machine-packages), its feature packages and
 // its lobby banners (below): a machine whose pictures the app package holds in a folder of its own,
-// Images/Big/Stage/<Tag>/ (the tag with its first letter in upper case), downloads from this server as a player's device downloads it from the real one.
-// "getupdates.php" answers each "themes[tag]" asked for with a link to the package's archive, whatever
-// version is asked; the archive holds the folder's pictures, particle lists and fonts of the resolution the
-// request names ("assettype" "android-hd": the "-hd" ones, else the others) and its data files at its top, as
-// the game looks them up in the package's folder. A machine without such a folder gets no link (the game gives its
-// download up).
+// Images/Big/Stage/<Tag>/ (the tag with its first letter in upper case), downloads from this server as a player's
+// device downloads it from the real one. "getupdates.php" answers each "themes[tag]" asked for with a link to the
+// package's archive, whatever version is asked; the archive holds the folder's pictures, particle lists and fonts of
+// the resolution the request names ("assettype" "android-hd": the "-hd" ones, else the others) and its data files at
+// its top, as the game looks them up in the package's folder. A machine without such a folder gets no link (the game
+// gives its download up).
 
 #include <string>
 #include <vector>
