@@ -248,14 +248,19 @@ TEST_F(LobbySpecialEventsTest, APromptDrawnOverAnOfferThatCameAfterItTakesTheTap
     ModalLayer* offer = ModalLayer::create();
     ASSERT_NE(offer, nullptr);
     offer->closeOnAnyTap();
+    offer->retain();
     lobby->addChild(offer, StageSelectLayer::kPromotionZOrder);
+    // Held across the taps: a popup that closes leaves the lobby and is freed in that frame.
+    popup->retain();
     tap(qx::Vec2(568.f, 320.f));
     EXPECT_TRUE(popup->isClosed()) << "the tap lands on the prompt drawn on top";
+    popup->release();
     EXPECT_EQ(offer->getParent(), lobby);
     advanceSeconds(0.05);
     EXPECT_EQ(promptCount(lobby), 0u);
     tap(qx::Vec2(568.f, 320.f));
     EXPECT_EQ(offer->getParent(), nullptr) << "then the offer's own tap closes it";
+    offer->release();
 }
 
 // Two closes of one prompt (a second tap, or a touch landing with the first) call the lobby once: the next
