@@ -79,6 +79,10 @@ phase_done "check the generated challenge maps"
 # Game code takes the numbers of a reply or a stored text only through the reader's checked step (a second).
 python3 "$QX_ROOT/scripts/reply_numbers.py"
 phase_done "check the reads of reply numbers"
+# The old forms that docs/architecture.md's one-way table names are no more than scripts/one-way-counts.txt
+# allows (a few seconds).
+python3 "$QX_ROOT/scripts/check_one_way.py"
+phase_done "check the one way of each common thing"
 # Every include points down the layer order of docs/architecture.md, or is a listed exception (a second).
 python3 "$QX_ROOT/scripts/check_layers.py"
 phase_done "check the layer order of the includes"
