@@ -384,6 +384,7 @@ void Director::reset() {
     _scheduler->drainGameThreadQueue();
     releaseScenes();
     _touchDispatcher->removeAllDelegates();
+    _touchDispatcher->dropHeldTouches();
     _touchDispatcher->cancelAllTouches();
     _touchDispatcher->setDispatchEvents(true);
     _keypadDispatcher->removeAllDelegates();

@@ -123,6 +123,34 @@ void TouchDispatcher::applyPendingChanges() {
 // ---- dispatch -------------------------------------------------------------------------------------
 
 void TouchDispatcher::dispatch(Phase phase, int id, float x, float y) {
+    if (!_holds.empty()) {
+        _held.push_back(HeldTouch{phase, id, x, y});
+        return;
+    }
+    dispatchNow(phase, id, x, y);
+}
+
+uint64_t TouchDispatcher::holdTouches() {
+    _holds.insert(++_lastHold);
+    return _lastHold;
+}
+
+void TouchDispatcher::releaseTouches(uint64_t hold) {
+    if (_holds.erase(hold) == 0) return;
+    // A touch delivered here may open another screen, whose hold keeps the rest for after it.
+    while (_holds.empty() && !_held.empty()) {
+        const HeldTouch touch = _held.front();
+        _held.pop_front();
+        dispatchNow(touch.phase, touch.id, touch.x, touch.y);
+    }
+}
+
+void TouchDispatcher::dropHeldTouches() {
+    _holds.clear();
+    _held.clear();
+}
+
+void TouchDispatcher::dispatchNow(Phase phase, int id, float x, float y) {
     if (!_dispatchEvents) {
         // Pointers lifted while dispatch is off are forgotten, so a later touch with the same id starts clean.
         if (phase == Phase::ENDED || phase == Phase::CANCELLED) {
@@ -274,7 +302,7 @@ void TouchDispatcher::cancelAllTouches() {
         auto it = _touches.find(id);
         if (it == _touches.end()) continue;
         Vec2 p = it->second->getLocationInView();
-        dispatch(Phase::CANCELLED, id, p.x, p.y);
+        dispatchNow(Phase::CANCELLED, id, p.x, p.y);
     }
 }
 

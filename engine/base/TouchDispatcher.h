@@ -16,12 +16,18 @@
 //    must unregister before it is destroyed (Layer does so on exit).
 //  - Each pointer is dispatched on its own; the same Touch object is used from began to ended.
 //  - While dispatch is off (during a scene transition) touches are dropped.
+//  - While a hold is on (a screen opening once its pictures are decoded, see ScreenOpening.h) touches are
+//    kept, and delivered in the order they came once the last hold is released: a tap lands on the screen
+//    that opens, as it would have had the screen been built at once, and a second tap cannot open it twice.
+//    cancelAllTouches is not held (it ends the pointers already down).
 //
 // Entry points take view coordinates (design units, origin top-left). Game-thread only.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "base/Ref.h"
@@ -97,6 +103,14 @@ public:
     // Ends every active touch with a cancel to its claimers.
     void cancelAllTouches();
 
+    // Holds the touches from now until releaseTouches of the returned hold (see above). Releasing a hold twice,
+    // or one dropped meanwhile, does nothing.
+    uint64_t holdTouches();
+    void releaseTouches(uint64_t hold);
+    bool isHoldingTouches() const { return !_holds.empty(); }
+    // Forgets every hold and the touches kept (the director's reset).
+    void dropHeldTouches();
+
 private:
     enum class Phase { BEGAN, MOVED, ENDED, CANCELLED };
 
@@ -113,7 +127,16 @@ private:
     };
     using HandlerPtr = std::shared_ptr<Handler>;
 
+    struct HeldTouch {
+        Phase phase;
+        int id;
+        float x;
+        float y;
+    };
+
+    // Keeps the touch while a hold is on, else dispatches it now.
     void dispatch(Phase phase, int id, float x, float y);
+    void dispatchNow(Phase phase, int id, float x, float y);
     void dispatchBegan(Touch* touch);
     void dispatchClaimed(Phase phase, Touch* touch);
     void insertSorted(const HandlerPtr& handler);
@@ -126,6 +149,9 @@ private:
     uint64_t _nextOrder = 1;
     int _dispatchDepth = 0;
     bool _dispatchEvents = true;
+    std::set<uint64_t> _holds;
+    uint64_t _lastHold = 0;
+    std::deque<HeldTouch> _held;
 };
 
 }  // namespace qx

@@ -285,6 +285,17 @@ void TextureCache::preloadImages(const std::vector<std::string>& paths) {
     }
 }
 
+void TextureCache::preloadImagesThen(const std::vector<std::string>& paths, std::function<void()> callback) {
+    preloadImages(paths);
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    // A request for no picture: the workers pass it on at once, and the hand-over's order puts it after
+    // the pictures asked for before it.
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    enqueueLocked(Request{std::string(), scheduler, [callback = std::move(callback)](Texture2D*) {
+                              if (callback) callback();
+                          }});
+}
+
 void TextureCache::enqueueLocked(Request request) {
     request.sequence = _nextSequence++;
     _queue.push_back(std::move(request));
@@ -369,7 +380,9 @@ void TextureCache::finishAsync(const std::string& fullPath, Image* image, const 
         }
     }
     Texture2D* texture = nullptr;
-    if (!image) {
+    if (fullPath.empty()) {
+        // preloadImagesThen's turn: nothing was to be decoded.
+    } else if (!image) {
         if (MissingPictureLog::firstReport("TextureCache::addImageAsync", fullPath)) {
             log("TextureCache::addImageAsync - cannot load \"%s\"", fullPath.c_str());
         }

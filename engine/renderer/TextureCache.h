@@ -105,6 +105,11 @@ public:
     // decoded in the frame that shows it. Names that lead to no picture are skipped without a log line, and
     // so are pictures a preload asked for that are not filed yet.
     void preloadImages(const std::vector<std::string>& paths);
+    // preloadImages, then calls back on the game thread once those pictures are in: the call is handed back
+    // after every request made before it, in the frame the last of them is (the next frame when there is
+    // nothing to decode, or on the host, which lets the workers finish before each frame). A picture that
+    // cannot be decoded holds nothing up.
+    void preloadImagesThen(const std::vector<std::string>& paths, std::function<void()> callback);
     // The preloads made from beginPreloadScope to endPreloadScope stay through the bound, shown or not, until
     // releasePreloads of the scope returned; then they are bound like any picture no node holds. Scopes do
     // not nest: a begin inside a scope starts a new one. resumePreloadScope opens again a scope not released yet,

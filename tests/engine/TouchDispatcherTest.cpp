@@ -312,6 +312,39 @@ TEST_F(TouchDispatcherTest, NothingIsDispatchedWhileDispatchIsOff) {
     EXPECT_EQ(log, (CallLog{"a:began", "a:moved", "a:ended"}));
 }
 
+TEST_F(TouchDispatcherTest, HeldTouchesComeInTheirOrderOnceTheLastHoldGoesAndCancelsAreNotHeld) {
+    Handler* a = add("a", 0, true, true);
+    dispatcher->touchBeganGL(0, Vec2(100.f, 100.f));
+    const uint64_t first = dispatcher->holdTouches();
+    const uint64_t second = dispatcher->holdTouches();
+    dispatcher->touchEndedGL(0, Vec2(100.f, 100.f));
+    stroke(1);
+    EXPECT_EQ(log, (CallLog{"a:began"}));
+    dispatcher->releaseTouches(first);
+    dispatcher->releaseTouches(first);
+    EXPECT_EQ(log, (CallLog{"a:began"}));
+    // A touch delivered from the queue that holds again keeps the rest for after that hold.
+    uint64_t third = 0;
+    a->onEnded = [&](Touch*) {
+        if (third == 0) third = dispatcher->holdTouches();
+    };
+    dispatcher->releaseTouches(second);
+    EXPECT_EQ(log, (CallLog{"a:began", "a:ended"}));
+    dispatcher->touchBeganGL(2, Vec2(100.f, 100.f));
+    dispatcher->releaseTouches(third);
+    EXPECT_EQ(log, (CallLog{"a:began", "a:ended", "a:began", "a:moved", "a:ended", "a:began"}));
+    // The pointers already down end at once.
+    dispatcher->holdTouches();
+    dispatcher->cancelAllTouches();
+    EXPECT_EQ(log.back(), "a:cancelled");
+    EXPECT_EQ(dispatcher->getActiveTouchCount(), 0u);
+    // The reset forgets holds and what they kept.
+    dispatcher->touchBeganGL(3, Vec2(100.f, 100.f));
+    Director::getInstance()->reset();
+    EXPECT_FALSE(dispatcher->isHoldingTouches());
+    EXPECT_EQ(dispatcher->getActiveTouchCount(), 0u);
+}
+
 // A layer that claims every touch and logs it.
 class TouchLayer : public Layer {
 public:
