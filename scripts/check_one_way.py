@@ -176,7 +176,8 @@ def third_json_libraries(path, _, code):
         r"boost/property_tree/json)", code, re.M)]
 
 
-FIXTURE = re.compile(r"\bclass\s+\w+\s*(?:final\s*)?:\s*(?:public\s+)?(?:::)?testing::Test\b")
+FIXTURE = re.compile(
+    r"\b(?:class|struct)\s+\w+\s*(?:final\s*)?:\s*(?:public\s+)?(?:::)?testing::(?:Test|TestWithParam)\b")
 
 
 def own_fixtures(path, bare, _):
@@ -252,9 +253,9 @@ def read_baseline():
 
 def write_baseline(places):
     with open(BASELINE, "w", encoding="utf-8") as f:
-        f.write("# The old forms of docs/architecture.md's one-way table still in the code, a row \"KEY COUNT\" and under\n")
-        f.write("# it the files that have them. scripts/check_one_way.py fails when a row counts more; lower a line\n")
-        f.write("# with scripts/check_one_way.py --write once code has moved to the row's way.\n")
+        f.write("# The old forms of docs/architecture.md's one-way table still in the code, a row \"KEY COUNT\"\n"
+                "# and under it the files that have them. scripts/check_one_way.py fails when a row counts more;\n"
+                "# lower a line with scripts/check_one_way.py --write once code has moved to the row's way.\n")
         for key, _, _, _ in ROWS:
             rows = places[key]
             f.write(f"{key} {sum(len(lines) for lines in rows.values())}\n")
