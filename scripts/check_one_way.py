@@ -11,9 +11,8 @@ asks for the line to be lowered (--write), so the file states how far each row s
 
 The rows that no pattern recognises without guessing are left to review: a prize paid at a popup's close or
 owed under a fresh id, a stored time compared by hand, a picture's path built by hand, a package file looked up
-at every ask instead of through FilePresence, a hook filled from a static initializer. An include that points
-up the layers is scripts/check_layers.py's, a number taken from outside without its checked step
-scripts/reply_numbers.py's.
+at every ask instead of through FilePresence. An include that points up the layers is scripts/check_layers.py's,
+a number taken from outside without its checked step scripts/reply_numbers.py's.
 
     scripts/check_one_way.py            check (scripts/test.sh runs this)
     scripts/check_one_way.py --list KEY every place of a row, file by file
@@ -176,6 +175,38 @@ def third_json_libraries(path, _, code):
         r"boost/property_tree/json)", code, re.M)]
 
 
+NAMESPACE_LAMBDA = re.compile(r"=\s*\[[^\]]*\]\s*(?:\([^)]*\)\s*)?\{")
+NAMESPACE_CALL = re.compile(r"=\s*(?:[\w:]+::)?(?:set|install|register)\w*\s*\(")
+HOOK_CALL = re.compile(r"\b(?:set|install|register)\w*\s*\(")
+
+
+def static_hooks(path, bare, _):
+    """A hook filled by a variable at namespace scope whose initialiser calls a setter, an installer or a
+    registration, instead of in app/'s install...Hooks(): a static library leaves out an object file nothing
+    names, and its initialiser with it. The shared library's own entry (app/NativeEntries.cpp, compiled into
+    it, not into the static library) registers the application so."""
+    if path == "Classes/app/NativeEntries.cpp" or "=" not in bare:
+        return []
+    bodies = list(function_bodies(bare))
+
+    def at_namespace_scope(offset):
+        return not any(start <= offset < end for start, end in bodies)
+
+    found = []
+    for match in NAMESPACE_LAMBDA.finditer(bare):
+        if not at_namespace_scope(match.start()):
+            continue
+        depth = 0
+        for end in range(match.end() - 1, len(bare)):
+            depth += {"{": 1, "}": -1}.get(bare[end], 0)
+            if depth == 0:
+                break
+        if re.match(r"\s*\(\s*\)", bare[end + 1:]) and HOOK_CALL.search(bare, match.end(), end):
+            found.append(match.start())
+    found += [m.start() for m in NAMESPACE_CALL.finditer(bare) if at_namespace_scope(m.start())]
+    return found
+
+
 FIXTURE = re.compile(
     r"\b(?:class|struct)\s+\w+\s*(?:final\s*)?:\s*(?:public\s+)?(?:::)?testing::(?:Test|TestWithParam)\b")
 
@@ -199,6 +230,8 @@ ROWS = [
      selector_schedules),
     ("package-file-read", "read a file of the package: stat, fopen, a stream", ("Classes",), raw_file_reads),
     ("third-json", "JSON of the game: a third JSON library (nlohmann-json, JsonCpp)", GAME, third_json_libraries),
+    ("static-hook", "call a folder above from below: a hook filled from a static initializer", ("Classes",),
+     static_hooks),
     ("own-fixture", "a test of the game: a fixture that sets the game up itself", ("tests",), own_fixtures),
 ]
 # The engine's own tests build no game: their fixtures stand on gtest's base or EngineTest.
