@@ -10,7 +10,7 @@ asks for the line to be lowered (--write), so the file states how far each row s
 0 holds. A line may be raised only by hand, with the reason in the commit: --write refuses to raise one.
 
 The rows that no pattern recognises without guessing are left to review: a prize paid at a popup's close or
-owed under a fresh id, a stored time compared by hand, a picture's path built by hand, a package file looked up
+owed under a fresh id, a stored time compared by hand, a picture's folder joined by hand, a package file looked up
 at every ask instead of through FilePresence. An include that points up the layers is scripts/check_layers.py's,
 a number taken from outside without its checked step scripts/reply_numbers.py's.
 
@@ -175,6 +175,20 @@ def third_json_libraries(path, _, code):
         r"boost/property_tree/json)", code, re.M)]
 
 
+PICTURE = r'"[^"\n]*\.(?:png|jpg)"'
+HAND_BUILT_PICTURE = re.compile(
+    r"\+\s*(?:\([^;\"]*?\?\s*)?" + PICTURE + "|" + PICTURE + r"\s*\+|\+=\s*" + PICTURE + r"|append\s*\(\s*" + PICTURE
+    + r'|"[^"\n]*%[^"\n]*\.(?:png|jpg)"')
+
+
+def hand_built_pictures(path, _, code):
+    """A picture's file name whose ending is joined to its name by hand (name + ".png", a format "%s.png"),
+    instead of given by AssetNames' family (Tools::imageNameForName and the others), which the manifest lists."""
+    if path == "Classes/data/AssetNames.cpp":
+        return []
+    return [m.start() for m in HAND_BUILT_PICTURE.finditer(code)]
+
+
 NAMESPACE_LAMBDA = re.compile(r"=\s*\[[^\]]*\]\s*(?:\([^)]*\)\s*)?\{")
 NAMESPACE_CALL = re.compile(r"=\s*(?:[\w:]+::)?(?:set|install|register)\w*\s*\(")
 HOOK_CALL = re.compile(r"\b(?:set|install|register)\w*\s*\(")
@@ -228,6 +242,7 @@ ROWS = [
     ("menu-item-image", "a button whose picture may be missing: a MenuItemImage", GAME, menu_item_images),
     ("schedule-selector", "do something later: scheduleOnce with a selector", GAME + ("engine",),
      selector_schedules),
+    ("picture-name", "a picture's file name: its ending joined by hand", ("Classes",), hand_built_pictures),
     ("package-file-read", "read a file of the package: stat, fopen, a stream", ("Classes",), raw_file_reads),
     ("third-json", "JSON of the game: a third JSON library (nlohmann-json, JsonCpp)", GAME, third_json_libraries),
     ("static-hook", "call a folder above from below: a hook filled from a static initializer", ("Classes",),
