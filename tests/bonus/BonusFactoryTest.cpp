@@ -12,6 +12,7 @@
 #include "base/Director.h"
 #include "base/Ref.h"
 #include "bonus/BonusGameFixture.h"
+#include "bonus/FeaturePackage.h"
 #include "bonus/action/CutTheRopeLayer.h"
 #include "bonus/action/DivingUnderwaterBonus.h"
 #include "bonus/action/GemMinerLayer.h"
@@ -49,6 +50,7 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/EngineTest.h"
@@ -240,6 +242,39 @@ TEST_F(BonusFactoryTest, TheScoreIsClampedAndAnUncappedOneMustBeAnAmount) {
         game->onClose(c.score, c.uncapped);
         ASSERT_FALSE(opener.scores.empty());
         EXPECT_DOUBLE_EQ(opener.scores.back(), c.handed);
+    }
+}
+
+// The pictures a game declares are what it makes sprites of as it opens: with them decoded, its building decodes
+// none on the game thread (a name that drifted from the building code shows here). The money count's background,
+// read in 16 bits, is the one its building still decodes.
+TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
+    bonustest::FeaturePackage well;
+    bonustest::FeaturePackage tnt;
+    ASSERT_TRUE(well.install(WishingWell::kFeature, "Wishing_well"));
+    ASSERT_TRUE(tnt.install(TntNuggetsBonus::kFeature, "Bonus_tnt"));
+    struct Case {
+        int kind;
+        std::vector<std::string> decodedInPlace;
+    };
+    const Case cases[] = {{6, {}}, {9, {"Others/MoneyCount/bg"}}, {10, {}}, {14, {}}};
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::vector<std::string> pictures = BonusFactory::pictures(c.kind);
+        EXPECT_GT(pictures.size(), 5u);
+        cache->preloadImages(pictures);
+        cache->waitForAsyncLoads();
+        advance();
+        const uint64_t before = cache->decodesInPlace();
+        Bonus* game = open(c.kind);
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(cache->decodesInPlace() - before, c.decodedInPlace.size())
+            << "the last: " << cache->lastDecodedInPlace();
+        if (!c.decodedInPlace.empty()) {
+            EXPECT_NE(cache->lastDecodedInPlace().find(c.decodedInPlace.back()), std::string::npos);
+        }
+        opener.removeGame();
     }
 }
 

@@ -23,6 +23,7 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "tools/RandomSource.h"
@@ -186,6 +187,30 @@ TEST_F(BonusSelectLayerTest, WithoutAResponderTheMachineTakesTheKind) {
     const int kind = stage->getBonusKind();
     EXPECT_TRUE(kind == 6 || kind == 9) << kind;
     EXPECT_NE(stage->getBonusGame(kind), nullptr) << "and opened the game";
+}
+
+// The picked game's pictures are asked for as the pick is fixed and decoded while it shows: the frames that hand
+// it on and build it decode none of them on the game thread (the money count's background, read in 16 bits,
+// is the one its building decodes), and the game comes in the frame after the hand-off's delay.
+TEST_F(BonusSelectLayerTest, ThePickedGamesPicturesAreDecodedBeforeItIsBuilt) {
+    BaseStage* stage = open("casino");
+    ASSERT_NE(stage, nullptr);
+    stage->dispBonusBoxedLayer();
+    auto* chooser = dynamic_cast<BonusSelectLayer*>(stage->getBonusChooser());
+    ASSERT_NE(chooser, nullptr);
+    chooser->onQuickBonusSelected();
+    chooser->stopSelection();
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    for (int frame = 0; frame < 60 && !chooser->hasPicked(); ++frame) runFrames(1);
+    ASSERT_TRUE(chooser->hasPicked());
+    const int kind = chooser->getBonusNumber();
+    ASSERT_TRUE(kind == 6 || kind == 9) << kind;
+    cache->waitForAsyncLoads();
+    runFrames(1);
+    const uint64_t before = cache->decodesInPlace();
+    for (int frame = 0; frame < 300 && !stage->getBonusGame(kind); ++frame) runFrames(1);
+    ASSERT_NE(stage->getBonusGame(kind), nullptr);
+    EXPECT_EQ(cache->decodesInPlace() - before, kind == 9 ? 1u : 0u) << "the last: " << cache->lastDecodedInPlace();
 }
 
 TEST_F(BonusSelectLayerTest, TheChristmasMachineOpensTheFlyingSantaForItsOwnBonus) {

@@ -35,6 +35,15 @@ namespace {
 
 constexpr const char* kImageFolder = "Others/CutTheRope/";
 constexpr int kOpeningFrames = 5;
+// The screen's pictures (the chest's opening frames are kOpeningChest numbered from 1).
+constexpr const char* kBackground = "CutTheRope-bg";
+constexpr const char* kBush = "CutTheRope-bush";
+constexpr const char* kInstructions = "CutTheRope-text";
+constexpr const char* kChest = "CutTheRope-chest";
+constexpr const char* kGlowingChest = "CutTheRope-chestGlowing";
+constexpr const char* kOpeningChest = "CutTheRope-chest%d";
+constexpr const char* kScore = "CutTheRope-score";
+constexpr const char* kScoreFont = "LobbyFontBig";
 
 void playEffect(const char* path) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(path);
@@ -51,6 +60,16 @@ void antiAlias(Sprite* sprite) {
 }
 
 }  // namespace
+
+std::vector<std::string> CutTheRopeLayer::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kBackground, kBush, kInstructions, kChest, kGlowingChest, kScore})
+        names.push_back(Tools::imageNameForName(std::string(kImageFolder) + name));
+    for (int i = 1; i <= kOpeningFrames; ++i)
+        names.push_back(Tools::imageNameForName(kImageFolder + numbered(kOpeningChest, i)));
+    BonusArt::addFontPages(names, Tools::fontNameForName(kScoreFont));
+    return names;
+}
 
 // ---- creation ------------------------------------------------------------------------------------------------
 
@@ -108,7 +127,7 @@ void CutTheRopeLayer::addEmitter(Node* parent, const char* name, const Vec2& at)
 void CutTheRopeLayer::preloadAnimationsInCache() {
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     for (int i = 1; i <= kOpeningFrames; ++i) {
-        const std::string name = numbered("CutTheRope-chest%d", i);
+        const std::string name = numbered(kOpeningChest, i);
         Sprite* sprite = Sprite::create(Tools::imageNameForName(m_imageFolder + name));
         SpriteFrame* frame = sprite ? sprite->displayFrame() : nullptr;
         if (!frame) {
@@ -124,12 +143,12 @@ void CutTheRopeLayer::preloadAnimationsInCache() {
 void CutTheRopeLayer::initObjects() {
     const float W = m_winSize.width;
     const float H = m_winSize.height;
-    Sprite* background = picture("CutTheRope-bg");
+    Sprite* background = picture(kBackground);
     background->setPosition(Vec2(W / 2, H / 2));
     addChild(background, 0);
     addEmitter(this, "BackgroundFog", Vec2(1.05f * W, H / 2));
 
-    Sprite* bush = picture("CutTheRope-bush");
+    Sprite* bush = picture(kBush);
     const float bushY = bush->getContentSize().height / 2;
     bush->setPosition(Vec2(0.f, bushY));
     antiAlias(bush);
@@ -142,7 +161,7 @@ void CutTheRopeLayer::initObjects() {
                                                            }),
                                                            nullptr)));
 
-    m_pInstructionText = picture("CutTheRope-text");
+    m_pInstructionText = picture(kInstructions);
     m_pInstructionText->setPosition(Vec2(W / 2, m_pInstructionText->getContentSize().height / 2));
     antiAlias(m_pInstructionText);
     addChild(m_pInstructionText, 0);
@@ -162,7 +181,7 @@ void CutTheRopeLayer::initObjects() {
                                        {&m_pChest3, &m_pGlow3, -1.8f, 0.7f},
                                        {&m_pChest4, &m_pGlow4, 1.8f, 0.7f}};
     for (int i = 0; i < kChests; ++i) {
-        Sprite* chest = picture("CutTheRope-chest");
+        Sprite* chest = picture(kChest);
         const Size size = chest->getContentSize();
         chest->setTag(i + 1);
         chest->setAnchorPoint(Vec2(0.5f, 2.f));
@@ -174,7 +193,7 @@ void CutTheRopeLayer::initObjects() {
         m_pChests->addObject(chest);
     }
     for (int i = 0; i < kChests; ++i) {
-        Sprite* glow = picture("CutTheRope-chestGlowing");
+        Sprite* glow = picture(kGlowingChest);
         Sprite* chest = *hangings[i].chest;
         glow->setTag(i + 1);
         glow->setAnchorPoint(Vec2(0.5f, 2.f));
@@ -293,7 +312,7 @@ void CutTheRopeLayer::cutChest(Sprite* chest) {
 
 void CutTheRopeLayer::spawnWinningChest(Sprite* chest) {
     if (!chest) return;
-    m_pWinningChest = picture("CutTheRope-chest1");
+    m_pWinningChest = picture(numbered(kOpeningChest, 1));
     const float rotation = chest->getRotation();
     const float fallenHalf = 0.5f * m_pWinningChest->getBoundingBox().size.height;
     m_pWinningChest->setPosition(
@@ -318,7 +337,7 @@ void CutTheRopeLayer::animateWinningChest() {
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     std::vector<SpriteFrame*> frames;
     for (int i = 1; i <= kOpeningFrames; ++i) {
-        if (SpriteFrame* frame = cache->findSpriteFrame(numbered("CutTheRope-chest%d", i))) frames.push_back(frame);
+        if (SpriteFrame* frame = cache->findSpriteFrame(numbered(kOpeningChest, i))) frames.push_back(frame);
     }
     if (!frames.empty()) m_pWinningChest->runAction(Animate::create(Animation::createWithSpriteFrames(frames, 0.07f)));
     runAction(
@@ -339,12 +358,12 @@ void CutTheRopeLayer::showTreasure() {
     const float chestHeight = m_pWinningChest ? m_pWinningChest->getBoundingBox().size.height : 0.f;
     addEmitter(this, "GoldEffect", Vec2(at.x, at.y + chestHeight / 5.f));
 
-    Sprite* plate = picture("CutTheRope-score");
+    Sprite* plate = picture(kScore);
     plate->setPosition(at);
     plate->setScale(0.1f);
     addChild(plate, 0);
     const Size size = plate->getContentSize();
-    if (LabelBMFont* label = LabelBMFont::create(numbered("%d", m_nPrize), Tools::fontNameForName("LobbyFontBig"))) {
+    if (LabelBMFont* label = LabelBMFont::create(numbered("%d", m_nPrize), Tools::fontNameForName(kScoreFont))) {
         label->setScale(0.9f);
         label->setColor(Color3B(255, 255, 0));
         label->setPosition(Vec2(0.72f * size.width, 0.48f * size.height));

@@ -10,6 +10,7 @@
 // under "Others/CutTheRope/", the particle systems the app's shared ones.
 
 #include <string>
+#include <vector>
 
 #include "bonus/common/Bonus.h"
 
@@ -27,6 +28,8 @@ public:
     static constexpr int kPrizeRange = 350;
 
     static CutTheRopeLayer* create();
+    // The pictures the screen makes sprites of, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     static qx::Scene* scene();
     ~CutTheRopeLayer() override;
 

@@ -45,6 +45,26 @@ constexpr int kBobAnimationFrames = 11;
 constexpr const char* kNuggetBig = "tnt_bonus_gold_nugget_big";
 constexpr const char* kNuggetSmall = "tnt_bonus_gold_nugget_small";
 constexpr const char* kRock = "tnt_bonus_rock";
+// The rest of the screen's pictures; the mountain after each blast is kDetonatedMountain numbered from 1.
+constexpr const char* kMountainBg = "tnt_bonus_mountain_bg";
+constexpr const char* kGroundBg = "tnt_bonus_ground_bg";
+constexpr const char* kWires = "tnt_bonus_wires";
+constexpr const char* kKaBoom = "tnt_bonus_ka-boom";
+constexpr const char* kPowerBar = "tnt_bonus_power_bar";
+constexpr const char* kPowerBarNeedle = "tnt_bonus_power_bar_needle";
+constexpr const char* kWinBar = "tnt_bonus_win_bar";
+constexpr const char* kTntBar = "tnt_bonus_tnt_bar";
+constexpr const char* kBtnFireStatic = "tnt_bonus_btn_fire_static";
+constexpr const char* kBtnFirePressed = "tnt_bonus_btn_fire_pressed";
+constexpr const char* kBobPassiveShadow = "tnt_bonus_bob_passive_shadow";
+constexpr const char* kBoulder = "tnt_bonus_boulder";
+constexpr const char* kDetonatorShadow = "tnt_bonus_detonator_shadow";
+constexpr const char* kSplash = "tnt_bonus_splash";
+constexpr const char* kBtnGoStatic = "tnt_bonus_btn_go_static";
+constexpr const char* kBtnGoPressed = "tnt_bonus_btn_go_pressed";
+constexpr const char* kExplosion = "tnt_bonus_explosion";
+constexpr const char* kDetonatedMountain = "tnt_bonus_detonated_mountain_%i";
+constexpr const char* kLabelFont = "LobbyFontBig";
 
 void playSound(const std::string& name) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playFeatureEffect(name, kFeature);
@@ -69,6 +89,20 @@ SpriteFrame* cachedFrame(const std::string& name) {
     return frame;
 }
 
+std::string numbered(const char* pattern, int value) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, value);
+    return name;
+}
+
+std::string bobFrame(int index) {
+    return std::string(kBobAnimation) + "_" + std::to_string(index);
+}
+
+std::string labelFont() {
+    return Tools::fontNameByFeatureWithFeatureWithNoCache(kLabelFont, kFeature);
+}
+
 ActionInterval* easedInOut(ActionInterval* action) {
     return EaseInOut::create(action, 2.f);
 }
@@ -78,6 +112,19 @@ ActionInterval* easedIn(ActionInterval* action) {
 }
 
 }  // namespace
+
+std::vector<std::string> TntNuggetsBonus::pictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {kMountainBg,  kGroundBg,      kWires,          kKaBoom,           kPowerBar,  kPowerBarNeedle,  kWinBar,
+          kTntBar,      kBtnFireStatic, kBtnFirePressed, kBobPassiveShadow, kBoulder,   kDetonatorShadow, kSplash,
+          kBtnGoStatic, kBtnGoPressed,  kExplosion,      kBobPassive,       kNuggetBig, kNuggetSmall,     kRock})
+        names.push_back(packagePicture(name));
+    for (int i = 1; i <= kRounds + 1; ++i) names.push_back(packagePicture(numbered(kDetonatedMountain, i)));
+    for (int i = 0; i < kBobAnimationFrames; ++i) names.push_back(packagePicture(bobFrame(i)));
+    BonusArt::addFontPages(names, labelFont());
+    return names;
+}
 
 // ---- creation ------------------------------------------------------------------------------------------------
 
@@ -155,52 +202,52 @@ void TntNuggetsBonus::initScene() {
     Tools::initOpaqueBGEffect(this, 0.1f, 255, true);
 
     m_pMountain = Sprite::create();
-    showWindowWide(m_pMountain, "tnt_bonus_mountain_bg");
+    showWindowWide(m_pMountain, kMountainBg);
     m_pMountain->setPosition(Vec2(W / 2, H / 2));
     addChild(m_pMountain, 0);
     const Size mountain = m_pMountain->getContentSize();
 
     m_pDetonatedMountain = Sprite::create();
-    showWindowWide(m_pDetonatedMountain, "tnt_bonus_detonated_mountain_1");
+    showWindowWide(m_pDetonatedMountain, numbered(kDetonatedMountain, 1));
     m_pDetonatedMountain->setPosition(Vec2(W / 2, H / 2));
     addChild(m_pDetonatedMountain, 1);
 
-    m_pGround = picture("tnt_bonus_ground_bg");
+    m_pGround = picture(kGroundBg);
     m_pGround->setPosition(Vec2(W / 2 + L, H / 2));
     addChild(m_pGround, 2);
 
-    Sprite* wires = picture("tnt_bonus_wires");
+    Sprite* wires = picture(kWires);
     wires->setPosition(Vec2(W / 2 + L, H / 2 - 0.325f * mountain.height));
     addChild(wires, 2);
 
-    m_pKaBoom = picture("tnt_bonus_ka-boom");
+    m_pKaBoom = picture(kKaBoom);
     m_pKaBoom->setAnchorPoint(Vec2(0.5f, 0.f));
     m_pKaBoom->setPosition(Vec2(W / 2 - 0.07f * mountain.width,
                                 H / 2 - 0.39f * mountain.height - 0.5f * m_pKaBoom->getContentSize().height));
     m_pMountain->addChild(m_pKaBoom, 4);
 
-    m_pPowerBar = picture("tnt_bonus_power_bar");
+    m_pPowerBar = picture(kPowerBar);
     m_pPowerBar->setPosition(Vec2(W / 2, H - 0.085f * mountain.height));
     addChild(m_pPowerBar, 5);
 
-    m_pNeedle = picture("tnt_bonus_power_bar_needle");
+    m_pNeedle = picture(kPowerBarNeedle);
     m_pNeedle->setPosition(Vec2(W / 2 - 0.45f * m_pPowerBar->getContentSize().width,
                                 m_pPowerBar->getPositionY() - 0.5f * m_pNeedle->getContentSize().height));
     addChild(m_pNeedle, 5);
 
-    m_pWinBar = picture("tnt_bonus_win_bar");
+    m_pWinBar = picture(kWinBar);
     m_pWinBar->setPosition(Vec2(W / 2, H - 0.23f * mountain.height));
     addChild(m_pWinBar, 5);
 
-    m_pTntBar = picture("tnt_bonus_tnt_bar");
+    m_pTntBar = picture(kTntBar);
     const Size tntBar = m_pTntBar->getContentSize();
     m_pTntBar->setPosition(Vec2(W / 2 - 1.5f * tntBar.width, 0.7f * tntBar.height));
     addChild(m_pTntBar, 5);
 
     // Without its pictures the button is still there to fire.
-    m_pFireButton = PictureButton::create(
-        packagePicture("tnt_bonus_btn_fire_static"), packagePicture("tnt_bonus_btn_fire_pressed"), this,
-        menu_selector(TntNuggetsBonus::detonate), Size(0.2f * W, 0.15f * H), "TntNuggetsBonus::initScene");
+    m_pFireButton = PictureButton::create(packagePicture(kBtnFireStatic), packagePicture(kBtnFirePressed), this,
+                                          menu_selector(TntNuggetsBonus::detonate), Size(0.2f * W, 0.15f * H),
+                                          "TntNuggetsBonus::initScene");
     m_pFireButton->setTag(kFireButtonTag);
     m_pFireButton->setPosition(Vec2(W / 2, 0.53f * m_pFireButton->getContentSize().height));
     m_pFireMenu = Menu::createWithItem(m_pFireButton);
@@ -216,22 +263,22 @@ void TntNuggetsBonus::initScene() {
     addChild(m_pBob, 4);
     const Vec2 at = m_pBob->getPosition();
 
-    m_pBobShadow = picture("tnt_bonus_bob_passive_shadow");
+    m_pBobShadow = picture(kBobPassiveShadow);
     m_pBobShadow->setPosition(Vec2(at.x + 0.51f * bob.width, at.y + 0.06f * bob.height));
     addChild(m_pBobShadow, 2);
 
-    Sprite* boulder = picture("tnt_bonus_boulder");
+    Sprite* boulder = picture(kBoulder);
     boulder->setPosition(Vec2(at.x + 0.6f * bob.width, at.y + 0.04f * bob.height));
     addChild(boulder, 4);
 
-    Sprite* detonatorShadow = picture("tnt_bonus_detonator_shadow");
+    Sprite* detonatorShadow = picture(kDetonatorShadow);
     detonatorShadow->setPosition(Vec2(at.x + 0.01f * bob.width, at.y + 0.04f * bob.height));
     addChild(detonatorShadow, 2);
 
-    std::string font = Tools::fontNameByFeatureWithFeatureWithNoCache("LobbyFontBig", kFeature);
+    std::string font = labelFont();
     if (!FileUtils::getInstance()->isFileExist(font)) {
         SmartLogger::log("TntNuggetsBonus::initScene - %s is missing", font.c_str());
-        font = Tools::fontNameForName("LobbyFontBig");
+        font = Tools::fontNameForName(kLabelFont);
     }
     m_pWinLabel = LabelBMFont::create("0", font);
     m_pRoundLabel = LabelBMFont::create("0/3", font);
@@ -259,14 +306,14 @@ void TntNuggetsBonus::showInfoScreen() {
     m_bSplashRemoved = false;
     const float W = m_screenSize.width;
     const float H = m_screenSize.height;
-    m_pSplash = picture("tnt_bonus_splash");
+    m_pSplash = picture(kSplash);
     m_pSplash->setPosition(Vec2(W / 2, H / 2));
     addChild(m_pSplash, 5);
     const Size splash = m_pSplash->getContentSize();
 
-    m_pPlayButton = PictureButton::create(
-        packagePicture("tnt_bonus_btn_go_static"), packagePicture("tnt_bonus_btn_go_pressed"), this,
-        menu_selector(TntNuggetsBonus::startGame), Size(0.2f * W, 0.12f * H), "TntNuggetsBonus::showInfoScreen");
+    m_pPlayButton = PictureButton::create(packagePicture(kBtnGoStatic), packagePicture(kBtnGoPressed), this,
+                                          menu_selector(TntNuggetsBonus::startGame), Size(0.2f * W, 0.12f * H),
+                                          "TntNuggetsBonus::showInfoScreen");
     m_pPlayButton->setTag(kPlayButtonTag);
     m_pPlayButton->setPosition(Vec2(splash.width / 2, H / 2 - 0.35f * splash.height));
     m_pPlayMenu = Menu::createWithItem(m_pPlayButton);
@@ -412,9 +459,7 @@ void TntNuggetsBonus::animateDetonatingBob() {
     m_pBobShadow->setVisible(false);
     Array* frames = Array::create();
     for (int i = 0; i < kBobAnimationFrames; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s_%i", kBobAnimation, i);
-        if (SpriteFrame* frame = cachedFrame(name)) frames->addObject(frame);
+        if (SpriteFrame* frame = cachedFrame(bobFrame(i))) frames->addObject(frame);
     }
     m_pBob->stopAllActions();
     Animation* animation = Tools::buildAnimationWithSpriteFrames(frames, 0.5f);
@@ -447,7 +492,7 @@ void TntNuggetsBonus::showNeedleStopParticle() {
 }
 
 void TntNuggetsBonus::animateExplosion() {
-    Sprite* explosion = picture("tnt_bonus_explosion");
+    Sprite* explosion = picture(kExplosion);
     const Size mountain = m_pDetonatedMountain->getContentSize();
     explosion->setScale(0.f);
     explosion->setPosition(
@@ -462,9 +507,7 @@ void TntNuggetsBonus::animateExplosion() {
         }),
         ScaleTo::create(0.06f, 0.63f), ScaleTo::create(0.035f, 0.53f), ScaleTo::create(0.07f, 0.67f),
         ScaleTo::create(0.105f, 0.6f), ScaleTo::create(0.035f, 0.f), TZFuncHelper::create([this, round] {
-            char name[64];
-            std::snprintf(name, sizeof name, "tnt_bonus_detonated_mountain_%i", round + 1);
-            showWindowWide(m_pDetonatedMountain, name);
+            showWindowWide(m_pDetonatedMountain, numbered(kDetonatedMountain, round + 1));
         }),
         DelayTime::create(2.5f), TZFuncHelper::create([this] {
             if (SpriteFrame* passive = cachedFrame(kBobPassive)) m_pBob->setDisplayFrame(passive);

@@ -42,6 +42,8 @@ public:
     static constexpr int kFireButtonTag = 21001;
 
     static TntNuggetsBonus* create();
+    // The pictures the game makes sprites of, its blasts' included, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     static qx::Scene* scene();
     ~TntNuggetsBonus() override;
 

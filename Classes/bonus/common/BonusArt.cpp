@@ -1,6 +1,7 @@
 #include "bonus/common/BonusArt.h"
 
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 
@@ -43,4 +44,12 @@ Sprite* BonusArt::existingSpriteOrStandIn(const std::string& path, const char* c
         if (Sprite* sprite = Sprite::create(path)) return sprite;
     }
     return sized(emptyInPlaceOf(caller, path), standIn);
+}
+
+void BonusArt::addFontPages(std::vector<std::string>& pictures, const std::string& fntFile) {
+    if (fntFile.empty() || !FileUtils::getInstance()->isFileExist(fntFile)) return;
+    if (BMFontConfiguration* config = BMFontConfiguration::create(fntFile)) {
+        const std::vector<std::string>& pages = config->getPageFiles();
+        pictures.insert(pictures.end(), pages.begin(), pages.end());
+    }
 }

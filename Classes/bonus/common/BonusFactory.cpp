@@ -92,3 +92,18 @@ Bonus* BonusFactory::GenerateBonus(int type, qx::Node* parent) {
             return nullptr;
     }
 }
+
+std::vector<std::string> BonusFactory::pictures(int type) {
+    switch (type) {
+        case 6:
+            return CutTheRopeLayer::pictures();
+        case 9:
+            return MoneyCount::pictures();
+        case 10:
+            return TntNuggetsBonus::pictures();
+        case 14:
+            return WishingWell::pictures();
+        default:
+            return {};
+    }
+}

@@ -2,6 +2,12 @@
 // Makes the bonus game of a bonus kind, for the openers that do not build it themselves (the grid machines,
 // the adventure challenges). The game comes autoreleased, with no responder and on no node; nothing for 15
 // (the machine's own bonus, which only a machine screen resolves) and for kinds outside 0..28.
+//
+// A game's pictures are decoded before the frame that shows it: its opener asks for `pictures` of the kind as
+// the kind is picked and builds the game through openScreenWhenDecoded.
+
+#include <string>
+#include <vector>
 
 namespace qx {
 class Node;
@@ -15,4 +21,7 @@ public:
 
     // parent: the machine screen, handed only to the crane blocks game (13), which needs its stage.
     static Bonus* GenerateBonus(int type, qx::Node* parent);
+    // The pictures the game of a kind makes sprites of as it opens; none for a game that has not declared them
+    // (and for the machine's own games).
+    static std::vector<std::string> pictures(int type);
 };

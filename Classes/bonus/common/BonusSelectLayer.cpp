@@ -9,6 +9,7 @@
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "bonus/common/BonusArt.h"
+#include "bonus/common/BonusFactory.h"
 #include "bonus/common/RoyalJackpotBonusTools.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
@@ -21,6 +22,7 @@
 #include "nodes/LayerColor.h"
 #include "nodes/RGBAProtocol.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/ScreenOpening.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
@@ -520,8 +522,13 @@ void BonusSelectLayer::goBonus() {
     m_bPicked = true;
     if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
     playEffect("Sound/selectBoxesSound.mp3");
-    runAction(
-        Sequence::create(DelayTime::create(kHandOffDelay), TZFuncHelper::create([this] { enterBonus(); }), nullptr));
+    // The game's pictures are decoded while the pick is on show; the hand-off builds the game once they are in.
+    TextureCache::getInstance()->preloadImages(BonusFactory::pictures(m_nBonusNumber));
+    runAction(Sequence::create(DelayTime::create(kHandOffDelay), TZFuncHelper::create([this] {
+                                   openScreenWhenDecoded(this, BonusFactory::pictures(m_nBonusNumber),
+                                                         [this] { enterBonus(); });
+                               }),
+                               nullptr));
 }
 
 void BonusSelectLayer::enterBonus() {

@@ -3,8 +3,9 @@
 // quick chest, the classic chest and, on a machine with a bonus of its own, the themed chest. A tap on the
 // quick or classic chest opens it and shows the icons of its games one after another, a fresh one every
 // 0.1 s, until the player presses stop; one more is drawn then, and that is the bonus. The themed chest
-// gives the machine's own game at once. 3.0 s after the choice is fixed the chooser hands the bonus kind to
-// its responder (an engine Integer), or, without one, to the machine that added it
+// gives the machine's own game at once. The game's pictures are asked of the decode workers as the choice is
+// fixed; 3.0 s later, in the frame after they are all in (openScreenWhenDecoded), the chooser hands the bonus
+// kind to its responder (an engine Integer), or, without one, to the machine that added it
 // (BaseStage::removeBonusBoxedLayer). The chooser never removes itself; the receiver does.
 //
 // Quick list: 6, 9, then 10, 26, 2 when their packages are on the device. Classic list: 0, 1, 3, 4, 5, then

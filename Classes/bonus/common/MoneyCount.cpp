@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <new>
-#include <tuple>
+#include <string>
+#include <vector>
 
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
@@ -32,6 +33,26 @@ using namespace qx;
 namespace {
 
 constexpr const char* kFolder = "Others/MoneyCount/";
+// The pictures the screen is made of, besides the numbered ones and the animations' frames. The background is
+// not among them: it is read in 16 bits a pixel as the screen is built, a depth the decode workers do not give.
+constexpr const char* kCountsPanel = "priorCountsBg";
+constexpr const char* kCountBox = "priorCounts-numbers-bg";
+constexpr const char* kCountNumber = "priorCounts-numbers-";
+constexpr const char* kShadow = "button-shadow";
+constexpr const char* kPopup = "money_count_popup_bg";
+constexpr const char* kPopupScript = "money_count_popup_script";
+// A button's pictures: its name and "-static", "-pressed", "-disabled" (or "_static", ...).
+struct ButtonPictures {
+    const char* stem;
+    const char* joint;
+    std::string of(const char* state) const { return std::string(stem) + joint + state; }
+};
+constexpr ButtonPictures kTakeWin{"take-win-button", "-"};
+constexpr ButtonPictures kTryAgain{"try-again-button", "-"};
+constexpr ButtonPictures kGo{"money_count_btn_go", "_"};
+constexpr const char* kButtonStates[] = {"static", "pressed", "disabled"};
+constexpr const char* kDigitsFont = "digital_digits";
+constexpr const char* kUnlitDigitsFont = "digital_digits_fill";
 
 void playEffect(const char* path) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(path);
@@ -61,7 +82,44 @@ void playOnce(Sprite* sprite, const char* base, int count, float seconds) {
     }
 }
 
+// The animations' frames: the counting machine's bills and the pile.
+struct Frames {
+    const char* base;
+    int count;
+    bool smooth;
+};
+constexpr Frames kAnimations[] = {{"bills", MoneyCount::kBillFrames, true},
+                                  {"bills_pile", MoneyCount::kPileFrames, false}};
+
+std::string pictureName(const std::string& name) {
+    return Tools::imageNameForName(kFolder + name);
+}
+
+std::string fontName(const char* font) {
+    return Tools::fontNameForName(std::string(kFolder) + font);
+}
+
+MenuItem* button(const ButtonPictures& pictures, Ref* target, SEL_MenuHandler handler) {
+    return MenuItemImage::create(pictureName(pictures.of(kButtonStates[0])), pictureName(pictures.of(kButtonStates[1])),
+                                 pictureName(pictures.of(kButtonStates[2])), target, handler);
+}
+
 }  // namespace
+
+std::vector<std::string> MoneyCount::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kCountsPanel, kCountBox, kShadow, kPopup, kPopupScript})
+        names.push_back(pictureName(name));
+    for (int i = 1; i <= kMaxTries; ++i) names.push_back(pictureName(kCountNumber + std::to_string(i)));
+    for (const ButtonPictures& button : {kTakeWin, kTryAgain, kGo}) {
+        for (const char* state : kButtonStates) names.push_back(pictureName(button.of(state)));
+    }
+    for (const Frames& frames : kAnimations) {
+        for (int i = 0; i < frames.count; ++i) names.push_back(pictureName(frameName(frames.base, i)));
+    }
+    for (const char* font : {kDigitsFont, kUnlitDigitsFont}) BonusArt::addFontPages(names, fontName(font));
+    return names;
+}
 
 // ---- creation ------------------------------------------------------------------------------------------------
 
@@ -101,7 +159,7 @@ bool MoneyCount::init() {
 }
 
 std::string MoneyCount::asset(const std::string& name) const {
-    return Tools::imageNameForName(m_strAssetFolder + name);
+    return pictureName(name);
 }
 
 Sprite* MoneyCount::picture(const std::string& name) const {
@@ -109,7 +167,7 @@ Sprite* MoneyCount::picture(const std::string& name) const {
 }
 
 LabelBMFont* MoneyCount::digit(const char* text, const char* font) const {
-    return LabelBMFont::create(text, Tools::fontNameForName(m_strAssetFolder + font));
+    return LabelBMFont::create(text, fontName(font));
 }
 
 void MoneyCount::initScene() {
@@ -123,37 +181,33 @@ void MoneyCount::initScene() {
     m_pBackground->setPosition(Vec2(W * 0.5f, H * 0.5f));
     addChild(m_pBackground, 0);
 
-    m_pCountsPanel = picture("priorCountsBg");
+    m_pCountsPanel = picture(kCountsPanel);
     const Size panel = m_pCountsPanel->getContentSize();
     m_pCountsPanel->setPosition(Vec2(W * 0.5f + panel.width * 0.9f, H * 0.5f));
     addChild(m_pCountsPanel, 0);
     Vec2 at(panel.width * 0.5f, panel.height * 0.83f);
     for (int i = 0; i < kMaxTries; ++i) {
-        Sprite* box = picture("priorCounts-numbers-bg");
+        Sprite* box = picture(kCountBox);
         const Size size = box->getContentSize();
         if (i > 0) at.y -= size.height * 1.1f;
         box->setPosition(at);
         m_pCountsPanel->addChild(box);
-        Sprite* number = picture("priorCounts-numbers-" + std::to_string(i + 1));
+        Sprite* number = picture(kCountNumber + std::to_string(i + 1));
         number->setPosition(Vec2(size.width * 0.2f, size.height * 0.5f));
         box->addChild(number);
         m_pCountBoxes[i] = box;
     }
 
-    m_pMachine = picture("bills_0");
+    m_pMachine = picture(frameName(kAnimations[0].base, 0));
     m_pMachine->setPosition(Vec2(W * 0.32f, H * 0.6f));
     addChild(m_pMachine, 1);
-    m_pPile = picture("bills_pile_0");
+    m_pPile = picture(frameName(kAnimations[1].base, 0));
     m_pPile->setPosition(m_pMachine->getPosition());
     m_pPile->setVisible(false);
     addChild(m_pPile, 1);
 
-    MenuItem* take =
-        MenuItemImage::create(asset("take-win-button-static"), asset("take-win-button-pressed"),
-                              asset("take-win-button-disabled"), this, menu_selector(MoneyCount::onBtnTakeWinPressed));
-    MenuItem* again = MenuItemImage::create(asset("try-again-button-static"), asset("try-again-button-pressed"),
-                                            asset("try-again-button-disabled"), this,
-                                            menu_selector(MoneyCount::onBtnTryAgainPressed));
+    MenuItem* take = button(kTakeWin, this, menu_selector(MoneyCount::onBtnTakeWinPressed));
+    MenuItem* again = button(kTryAgain, this, menu_selector(MoneyCount::onBtnTryAgainPressed));
     // Without their pictures the buttons are still there, so the game can always end.
     if (!take) {
         SmartLogger::log("MoneyCount::initScene - the take-win button's pictures are missing");
@@ -177,7 +231,7 @@ void MoneyCount::initScene() {
     menu->setTouchPriority(ModalLayer::kTouchPriority);
     menu->setPosition(Vec2::ZERO);
     addChild(menu, 2);
-    Sprite* shadow = picture("button-shadow");
+    Sprite* shadow = picture(kShadow);
     shadow->setPosition(Vec2(take->getPositionX() + takeSize.width * 0.5f, take->getPositionY()));
     addChild(shadow, 1);
 
@@ -185,8 +239,8 @@ void MoneyCount::initScene() {
     const float xs[3] = {0.275f, 0.5f, 0.725f};
     LabelBMFont** digits[3] = {&m_pHundredsDigit, &m_pTensDigit, &m_pOnesDigit};
     for (int i = 0; i < 3; ++i) {
-        LabelBMFont* label = digit("0", "digital_digits");
-        LabelBMFont* unlit = digit("8", "digital_digits_fill");
+        LabelBMFont* label = digit("0", kDigitsFont);
+        LabelBMFont* unlit = digit("8", kUnlitDigitsFont);
         if (!label) {
             SmartLogger::log("MoneyCount::initScene - the digital_digits font is missing");
             continue;
@@ -207,8 +261,7 @@ void MoneyCount::initScene() {
 
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     TextureCache* textures = TextureCache::getInstance();
-    for (auto [base, count, smooth] : {std::tuple<const char*, int, bool>{"bills", kBillFrames, true},
-                                       std::tuple<const char*, int, bool>{"bills_pile", kPileFrames, false}}) {
+    for (auto [base, count, smooth] : kAnimations) {
         for (int i = 0; i < count; ++i) {
             const std::string name = frameName(base, i);
             Texture2D* texture = textures->addImage(asset(name));
@@ -228,16 +281,15 @@ void MoneyCount::showStartPopUp() {
     m_bLocked = true;
     setButtonState(false);
     m_bPopupRemoved = false;
-    m_pPopup = picture("money_count_popup_bg");
+    m_pPopup = picture(kPopup);
     m_pPopup->setPosition(Vec2(m_sizeWindow.width * 0.5f, m_sizeWindow.height * 0.5f));
     addChild(m_pPopup, 2);
     const Size popup = m_pPopup->getContentSize();
-    Sprite* script = picture("money_count_popup_script");
+    Sprite* script = picture(kPopupScript);
     script->setPosition(Vec2(popup.width / 2.f, popup.height / 2.f));
     m_pPopup->addChild(script, 0, 1);
 
-    m_pGoItem = MenuItemImage::create(asset("money_count_btn_go_static"), asset("money_count_btn_go_pressed"),
-                                      asset("money_count_btn_go_disabled"), this, menu_selector(MoneyCount::startGame));
+    m_pGoItem = button(kGo, this, menu_selector(MoneyCount::startGame));
     if (!m_pGoItem) {
         SmartLogger::log("MoneyCount::showStartPopUp - the Go button's pictures are missing");
         m_pGoItem = MenuItem::create(this, menu_selector(MoneyCount::startGame));

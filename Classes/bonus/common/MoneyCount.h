@@ -11,6 +11,7 @@
 // "Others/MoneyCount/"; the draw goes through RandomSource.
 
 #include <string>
+#include <vector>
 
 #include "bonus/common/Bonus.h"
 
@@ -40,6 +41,8 @@ public:
     static constexpr const char* kEndSound = "Sound/MoneyCount/money_count_end.mp3";
 
     static MoneyCount* create();
+    // The pictures the screen makes sprites of as it opens, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
 
     bool init() override;
     ~MoneyCount() override;

@@ -38,6 +38,28 @@ const char* const kEffects[] = {
     "wishing_well_item_collect_3.mp3",  "wishing_well_well_chosen.mp3",    "wishing_well_bg_sound.mp3",
 };
 
+// The pictures of the screen (the prizes' are in kPrizes): pictures() hands them all to the opener.
+constexpr const char* kPicBg = "wishing_well_bg";
+constexpr const char* kPicBtnGoDisabled = "wishing_well_btn_go_disabled";
+constexpr const char* kPicBtnGoPressed = "wishing_well_btn_go_pressed";
+constexpr const char* kPicBtnGoStatic = "wishing_well_btn_go_static";
+constexpr const char* kPicBucketEmpty = "wishing_well_bucket_empty";
+constexpr const char* kPicBucketFull = "wishing_well_bucket_full";
+constexpr const char* kPicBucketHalfFull = "wishing_well_bucket_half_full";
+constexpr const char* kPicPopup = "wishing_well_popup";
+constexpr const char* kPicUnderBgBottom = "wishing_well_under-bg_bottom";
+constexpr const char* kPicUnderBgTop = "wishing_well_under-bg_top";
+constexpr const char* kPicUnderChestOpened = "wishing_well_under_chest_opened";
+constexpr const char* kPicUnderGrassEdition = "wishing_well_under_grassEdition";
+constexpr const char* kPicUnderWaterBg = "wishing_well_under_water_bg";
+constexpr const char* kPicUnderWaterFg = "wishing_well_under_water_fg";
+constexpr const char* kPicUnderWellHoleBottom = "wishing_well_under_wellHole_bottom";
+constexpr const char* kPicUnderWellHoleTop = "wishing_well_under_wellHole_top";
+constexpr const char* kPicWellPressed = "wishing_well_well_pressed";
+constexpr const char* kPicWellStatic = "wishing_well_well_static";
+constexpr const char* kPicWinLabel = "wishing_well_win_label";
+constexpr const char* kWinFont = "win label plus digits only";
+
 struct Prize {
     int payout;
     const char* picture;
@@ -120,6 +142,19 @@ void spacingFor(size_t count, int& base, int& spread) {
 
 // ---- creation ------------------------------------------------------------------------------------------------
 
+std::vector<std::string> WishingWell::pictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {kPicBg, kPicBtnGoDisabled, kPicBtnGoPressed, kPicBtnGoStatic, kPicBucketEmpty, kPicBucketFull,
+          kPicBucketHalfFull, kPicPopup, kPicUnderBgBottom, kPicUnderBgTop, kPicUnderChestOpened, kPicUnderGrassEdition,
+          kPicUnderWaterBg, kPicUnderWaterFg, kPicUnderWellHoleBottom, kPicUnderWellHoleTop, kPicWellPressed,
+          kPicWellStatic, kPicWinLabel})
+        names.push_back(Tools::imageNameByFeatureTag(name, kFeature));
+    for (const Prize& prize : kPrizes) names.push_back(Tools::imageNameByFeatureTag(prize.picture, kFeature));
+    BonusArt::addFontPages(names, Tools::fontNameForName(kWinFont));
+    return names;
+}
+
 WishingWell::WishingWell() {
     for (Array*& items : m_pItems) {
         items = Array::create();
@@ -163,16 +198,16 @@ void WishingWell::initScene() {
     const float w = m_sizeWin.width;
     const float h = m_sizeWin.height;
 
-    m_pBackground = picture("wishing_well_bg");
+    m_pBackground = picture(kPicBg);
     m_pBackground->setPosition(Vec2(0.5f * w, 0.5f * h));
     addChild(m_pBackground, 0);
     const Size background = m_pBackground->getContentSize();
 
-    m_pWinFrame = picture("wishing_well_win_label", false);
+    m_pWinFrame = picture(kPicWinLabel, false);
     const Size frame = m_pWinFrame->getContentSize();
     m_pWinFrame->setPosition(Vec2(0.5f * w - frame.width, h - frame.height));
     addChild(m_pWinFrame, 4);
-    m_pWinLabel = LabelBMFont::create("0", Tools::fontNameForName("win label plus digits only"));
+    m_pWinLabel = LabelBMFont::create("0", Tools::fontNameForName(kWinFont));
     if (m_pWinLabel) {
         m_pWinLabel->setScale(m_fLabelScale);
         m_pWinLabel->setPosition(Vec2(0.7f * frame.width, 0.54f * frame.height));
@@ -186,8 +221,8 @@ void WishingWell::initScene() {
                                               menu_selector(WishingWell::rightWellPressed)};
     Menu* wells = Menu::create();
     for (int i = 0; i < kHoles; ++i) {
-        MenuItemSprite* well = MenuItemSprite::create(picture("wishing_well_well_static"),
-                                                      picture("wishing_well_well_pressed"), this, handlers[i]);
+        MenuItemSprite* well =
+            MenuItemSprite::create(picture(kPicWellStatic), picture(kPicWellPressed), this, handlers[i]);
         const float side = well->getContentSize().width;
         well->setPosition(Vec2(0.5f * background.width + (i - 1) * side, 0.5f * background.height));
         well->setTag(kWellTagBase + i);
@@ -198,13 +233,13 @@ void WishingWell::initScene() {
     wells->setTouchPriority(kTouchPriority);
     m_pBackground->addChild(wells, 0);
 
-    m_pBucket = picture("wishing_well_bucket_empty");
+    m_pBucket = picture(kPicBucketEmpty);
     m_pBucket->setTag(kBucketEmpty);
     m_pBucket->setPosition(Vec2(0.5f * w, h + 0.5f * m_pBucket->getContentSize().height));
     addChild(m_pBucket, 3);
 
-    Sprite* soilTop = picture("wishing_well_under-bg_top");
-    Sprite* soilBottom = picture("wishing_well_under-bg_bottom");
+    Sprite* soilTop = picture(kPicUnderBgTop);
+    Sprite* soilBottom = picture(kPicUnderBgBottom);
     const Size bottom = soilBottom->getContentSize();
     m_pUnderground = Node::create();
     m_pUnderground->setContentSize(Size(bottom.width, 2.f * bottom.height));
@@ -215,14 +250,14 @@ void WishingWell::initScene() {
     m_pUnderground->addChild(soilTop, 0);
     soilBottom->setPosition(Vec2(0.f, -0.5f * bottom.height));
     m_pUnderground->addChild(soilBottom, 0);
-    Sprite* grass = picture("wishing_well_under_grassEdition");
+    Sprite* grass = picture(kPicUnderGrassEdition);
     grass->setPosition(
         Vec2(0.f, 0.5f * m_pUnderground->getContentSize().height - 0.25f * grass->getContentSize().height));
     m_pUnderground->addChild(grass, 1);
 
     for (int i = 0; i < kHoles; ++i) {
-        Sprite* holeBottom = picture("wishing_well_under_wellHole_bottom");
-        Sprite* holeTop = picture("wishing_well_under_wellHole_top");
+        Sprite* holeBottom = picture(kPicUnderWellHoleBottom);
+        Sprite* holeTop = picture(kPicUnderWellHoleTop);
         const Size hb = holeBottom->getContentSize();
         Node* hole = Node::create();
         hole->setContentSize(Size(hb.width, 2.f * hb.height));
@@ -244,12 +279,12 @@ void WishingWell::initScene() {
 void WishingWell::showStartPopUp() {
     setButtonState(false);
     m_bPopupRemoved = false;
-    m_pStartPopup = picture("wishing_well_popup", false);
+    m_pStartPopup = picture(kPicPopup, false);
     m_pStartPopup->setPosition(Vec2(0.5f * m_sizeWin.width, 0.5f * m_sizeWin.height));
     addChild(m_pStartPopup, 4);
-    MenuItemSprite* go = MenuItemSprite::create(
-        picture("wishing_well_btn_go_static", false), picture("wishing_well_btn_go_pressed", false),
-        picture("wishing_well_btn_go_disabled", false), this, menu_selector(WishingWell::startGame));
+    MenuItemSprite* go =
+        MenuItemSprite::create(picture(kPicBtnGoStatic, false), picture(kPicBtnGoPressed, false),
+                               picture(kPicBtnGoDisabled, false), this, menu_selector(WishingWell::startGame));
     go->setPosition(Vec2(0.5f * m_pStartPopup->getContentSize().width, go->getContentSize().height));
     go->setTag(kGoButtonTag);
     m_pGoButton = go;
@@ -376,7 +411,7 @@ WishingWellItem* WishingWell::createItem(WISHING_WELL_ITEMS kind) {
 }
 
 void WishingWell::addWaterAtWell(Node* hole, bool withChest) {
-    Sprite* water = picture("wishing_well_under_water_bg");
+    Sprite* water = picture(kPicUnderWaterBg);
     const Size size = water->getContentSize();
     water->setPosition(Vec2(0.f, 0.5f * size.height - 0.5f * hole->getContentSize().height));
     hole->addChild(water, 0);
@@ -390,7 +425,7 @@ void WishingWell::addWaterAtWell(Node* hole, bool withChest) {
             Sequence::create(EaseInOut::create(MoveBy::create(1.f, Vec2(0.f, bob)), 2.f),
                              EaseInOut::create(MoveBy::create(1.f, Vec2(0.f, -bob)), 2.f), nullptr)));
     }
-    Sprite* front = picture("wishing_well_under_water_fg");
+    Sprite* front = picture(kPicUnderWaterFg);
     front->setPosition(water->getPosition());
     hole->addChild(front, 1);
 }
@@ -415,7 +450,7 @@ void WishingWell::wellPressed(int hole) {
     setButtonState(false);
     m_bWellChosen = true;
     if (MenuItem* well = m_pWells[hole]) {
-        Sprite* pressed = picture("wishing_well_well_pressed");
+        Sprite* pressed = picture(kPicWellPressed);
         pressed->setPosition(well->getPosition());
         m_pBackground->addChild(pressed, 1);
     }
@@ -507,11 +542,11 @@ void WishingWell::updateBucketAppearance() {
     }
     if (ratio < 0.8) {
         if (tag != kBucketEmpty) return;
-        next = "wishing_well_bucket_half_full";
+        next = kPicBucketHalfFull;
         tag = kBucketHalfFull;
     } else {
         if (tag != kBucketHalfFull) return;
-        next = "wishing_well_bucket_full";
+        next = kPicBucketFull;
         tag = kBucketFull;
     }
     Sprite* bucket = picture(next);
@@ -545,12 +580,11 @@ void WishingWell::openChestAndEndGame() {
     playItemCollectChestSound();
     Sprite* closed = m_pChest->getSprite();
     const Vec2 at = closed ? closed->getPosition() : Vec2::ZERO;
-    Sprite* opened = picture("wishing_well_under_chest_opened");
+    Sprite* opened = picture(kPicUnderChestOpened);
     m_pChest->setSprite(opened);
     opened->setPosition(at);
     const float height = opened->getContentSize().height;
-    LabelBMFont* label =
-        LabelBMFont::create(winText(kChestPayout), Tools::fontNameForName("win label plus digits only"));
+    LabelBMFont* label = LabelBMFont::create(winText(kChestPayout), Tools::fontNameForName(kWinFont));
     if (label && m_pChest->getParent()) {
         label->setScale(m_fLabelScale);
         label->setPosition(at);

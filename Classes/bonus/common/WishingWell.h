@@ -16,6 +16,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "bonus/common/Bonus.h"
 #include "bonus/common/WishingWellItem.h"
@@ -50,6 +52,8 @@ public:
     static constexpr int kWellTagBase = 1714001;
 
     static WishingWell* create();
+    // The pictures the screen makes sprites of, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     bool init() override;
     ~WishingWell() override;
 
