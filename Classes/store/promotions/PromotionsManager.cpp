@@ -22,6 +22,7 @@
 #include "store/promotions/ScratchOffCardPromoData.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
+#include "tools/ModalLayer.h"
 
 bool g_isAfterTransition = false;
 
@@ -34,6 +35,17 @@ const char* const kDisableEvents[] = {"BASESTAGE_PROCESS_SPIN_END_EVENT",
                                       "NOTIFICATION_MATCH_MACHINE_SIMULATE_SPIN_START"};
 const char* const kEnableEvents[] = {"BASESTAGE_END_OF_SPIN_EVENT", "CASCADING_END_OF_SPIN_EVENT",
                                      "NOTIFICATION_MATCH_MACHINE_NEXT_SPIN_ACTION_AVAILABLE_START"};
+
+// Whether a popup on the screen is drawn above that z-order. A popup placed under it would still be served
+// the touches first (the newest popup's handlers are asked first), so the player could tap nothing on the
+// popup they see on top, as with an offer under a machine's level-up popup.
+bool popupShownAbove(const qx::Node* node, int z) {
+    for (const qx::Node* child : node->getChildren()) {
+        if (child->getZOrder() <= z || !child->isVisible() || !child->isRunning()) continue;
+        if (dynamic_cast<const ModalLayer*>(child)) return true;
+    }
+    return false;
+}
 
 template <typename Layer>
 void releaseAll(std::vector<Layer*>& list) {
@@ -229,6 +241,8 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
     if (!node || !_displayEnabled) return;
     if (!AppSettings::getSeenFirstExperienceOnStageSelectLobby()) return;
     if (g_nPageState == 3 && BaseStage::Instance() && BaseStage::Instance()->isBehindReelsDisplayed()) return;
+    // The offers wait until the popup above them closes.
+    if (popupShownAbove(node, z)) return;
 
     if (isPromoReady(PromoKind::SinglePack) && !_singlePackPromoLayers.empty()) {
         takeOneAtATime(PromoKind::SinglePack, _singlePackPromoLayers, &PromotionsManager::displaySinglePackPromo, node,

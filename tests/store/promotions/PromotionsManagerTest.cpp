@@ -13,11 +13,15 @@
 #include "data/ImageParameters.h"
 #include "data/ShellGlobals.h"
 #include "data/String.h"
+#include "menus/Menu.h"
+#include "menus/MenuItem.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
+#include "store/inbox/GiftPromoData.h"
+#include "store/inbox/GiftPromoLayer.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
 #include "store/promotions/OfferPopupFixture.h"
@@ -25,6 +29,7 @@
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
 #include "support/GameTest.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 using qxtest::LocalGameServer;
@@ -51,8 +56,43 @@ protected:
     }
 };
 
+// A popup of the screen with one button in its middle (a machine's level-up popup and its collect).
+class ButtonPopup : public ModalLayer {
+public:
+    static ButtonPopup* create() {
+        auto* popup = new ButtonPopup();
+        if (popup->init()) {
+            popup->autorelease();
+            return popup;
+        }
+        delete popup;
+        return nullptr;
+    }
+    bool init() override {
+        if (!ModalLayer::init()) return false;
+        button = qx::MenuItem::create([this](qx::Ref*) { ++presses; });
+        button->setContentSize(qx::Size(120.f, 80.f));
+        button->setPosition(qx::Vec2(400.f, 300.f));
+        qx::Menu* menu = qx::Menu::createWithItem(button);
+        menu->setPosition(qx::Vec2(0.f, 0.f));
+        menu->setTouchPriority(kTouchPriority);
+        addChild(menu, 1);
+        return true;
+    }
+    qx::MenuItem* button = nullptr;
+    int presses = 0;
+};
+
 class PromotionDisplayTest : public offertest::OfferPopupFixture {
 protected:
+    // A gift offer in the manager's list with its picture in.
+    GiftPromoLayer* gift(const std::string& id) {
+        answer(R"({"giftpromos":[{"promoid":")" + id + R"(","image":"https://cdn/o/)" + id + R"(.png","coins":5}]})");
+        if (promotions()->getGiftPromoLayers().empty()) return nullptr;
+        GiftPromoLayer* popup = promotions()->getGiftPromoLayers().back();
+        deliver(popup);
+        return popup;
+    }
     // A single-pack popup in the manager's list; its picture is in when loaded.
     static SinglePackPromoLayer* singlePack(const std::string& id, bool loaded) {
         SinglePackPromoData* record = SinglePackPromoData::createWithCoinPack(offertest::packTerms(id), false);
@@ -199,6 +239,58 @@ TEST_F(PromotionDisplayTest, ARefusedDisplayDoesNotHoldItsKindBack) {
     SinglePackPromoLayer* next = singlePack("next", true);
     promotions()->dequeuePromotionsUnder(scene, 17);
     EXPECT_EQ(next->getParent(), scene) << "the next offer of the kind still comes";
+}
+
+TEST_F(PromotionDisplayTest, AnOfferWaitsWhileAPopupIsShownAboveItsPlace) {
+    // A machine places its offers at 19 and its level-up popup at 22: an offer placed under the popup would be
+    // served the taps first, and the player could press nothing on the popup they see.
+    ButtonPopup* levelUp = ButtonPopup::create();
+    scene->addChild(levelUp, 22);
+    qx::RefPtr<GiftPromoLayer> waiting(gift("g1"));
+    ASSERT_TRUE(waiting);
+    promotions()->dequeuePromotionsUnder(scene, 19);
+    EXPECT_EQ(waiting->getParent(), nullptr) << "not under the popup on top";
+    tapCentreOf(levelUp->button);
+    EXPECT_EQ(levelUp->presses, 1) << "the popup on top takes the player's tap";
+    levelUp->removeFromParentAndCleanup(true);
+    promotions()->dequeuePromotionsUnder(scene, 19);
+    ASSERT_EQ(waiting->getParent(), scene) << "the offer comes once the popup has closed";
+    EXPECT_EQ(waiting->getZOrder(), 19);
+    waiting->removeFromParentAndCleanup(true);
+
+    struct Case {
+        const char* what;
+        int popupZ;
+        bool hidden;
+        int offerZ;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"a popup above the place", 22, false, 19, false},
+        {"a popup at the same place: the offer goes over it", 19, false, 19, true},
+        {"a popup below the place", 17, false, 19, true},
+        {"a hidden popup above the place", 22, true, 19, true},
+        {"the place over the popup (the end of a spin's)", 22, false, 28, true},
+    };
+    int offers = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        promotions()->resetAllPromotions();
+        ButtonPopup* popup = ButtonPopup::create();
+        popup->setVisible(!c.hidden);
+        scene->addChild(popup, c.popupZ);
+        qx::RefPtr<GiftPromoLayer> offer(gift("case" + std::to_string(++offers)));
+        ASSERT_TRUE(offer);
+        promotions()->dequeuePromotionsUnder(scene, c.offerZ);
+        EXPECT_EQ(offer->getParent() == scene, c.shown);
+        if (c.shown) {
+            // Whatever is drawn on top takes the tap.
+            tapCentreOf(offer->getMenu()->getChildByTag(GiftPromoLayer::kCollectButtonTag));
+            EXPECT_EQ(popup->presses, 0);
+        }
+        offer->removeFromParentAndCleanup(true);
+        popup->removeFromParentAndCleanup(true);
+    }
 }
 
 TEST_F(PromotionDisplayTest, AVipTabAwayFromAMachineIsNotPlacedButAnnounced) {

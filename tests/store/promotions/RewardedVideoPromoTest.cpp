@@ -256,5 +256,7 @@ TEST_F(RewardedVideoPromoTest, OnlyThePopupThatPlayedACompletedVideoIsPaid) {
         EXPECT_FALSE(waiting->isRewardGiven()) << "a popup waiting in the list";
         player->removePromo();
         other->removePromo();
+        // The balance display of a paid video closes before the next case's offers: none is placed under it.
+        advanceSeconds(10.0);
     }
 }
