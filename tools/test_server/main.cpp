@@ -6,7 +6,7 @@
 //                       [--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event]
 //                       [--machine-features] [--flying-sack] [--frequent-features] [--more-promos] [--sale]
 //                       [--dynamic-no-money] [--rotating-events] [--kill-switch] [--facebook-login-splash]
-//                       [--bundle-boost] [--rare-lottery]
+//                       [--bundle-boost] [--rare-lottery] [--vellora-locked]
 //   # first line on stdout: the port
 //
 // --offers answers as on a busier day: a special gift, free spins granted on retro, the leprechaun there,
@@ -53,6 +53,9 @@
 // and a run of free spins is not one call after the other).
 // --kill-switch tells the game to stop (the lobby shows only the update popup): a session of its own.
 // --facebook-login-splash asks the loading scene to show the social login to a player never connected.
+// --vellora-locked answers the launch's game-lock check locked, with a message of its own: the lobby shows only
+// the lock screen, whose close ends the app (a session of its own; the next launch against a server that answers
+// unlocked takes it away).
 // It serves until SIGTERM or SIGINT, or until its standard input closes (so it never outlives the script
 // that started it). Each endpoint nobody answers is logged on stderr when first asked; at the end a
 // summary lists every endpoint asked with its count.
@@ -116,6 +119,7 @@ int main(int argc, char** argv) {
     bool facebookLoginSplash = false;
     bool bundleBoost = false;
     bool rareLottery = false;
+    bool velloraLocked = false;
     std::string shortFeature;
     std::vector<std::string> onlyFeatures;
     std::string vipDevice;
@@ -166,6 +170,8 @@ int main(int argc, char** argv) {
             bundleBoost = true;
         } else if (arg == "--rare-lottery") {
             rareLottery = true;
+        } else if (arg == "--vellora-locked") {
+            velloraLocked = true;
         } else if (arg == "--christmas-2018-short") {
             shortFeature = "christmas_2018";
         } else if (arg == "--package" && i + 1 < argc) {
@@ -177,7 +183,7 @@ int main(int argc, char** argv) {
                          "[--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event] "
                          "[--machine-features] [--flying-sack] [--frequent-features] [--more-promos] [--sale] "
                          "[--dynamic-no-money] [--rotating-events] [--kill-switch] [--facebook-login-splash] "
-                         "[--bundle-boost] [--rare-lottery]\n");
+                         "[--bundle-boost] [--rare-lottery] [--vellora-locked]\n");
             return 2;
         }
     }
@@ -217,6 +223,11 @@ int main(int argc, char** argv) {
     take(testserver::cannedReplies());
     // The server unlocks the VIP lounge of whoever asks (the lobby then opens it).
     if (unlockVip) bodies["getisvipunlocked.php"] = R"({"isvipunlocked":true})";
+    // The server locks the game of whoever asks, with its message for the lock screen.
+    if (velloraLocked) {
+        bodies["getvelloragamelocked.php"] =
+            R"({"is_game_locked":true,"message_to_display":"Your game is locked, please contact support"})";
+    }
     if (christmas2018) take(testserver::christmas2018Replies());
     if (easter2018) take(testserver::easter2018Replies());
     if (frequentFeatures) {
