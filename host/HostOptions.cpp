@@ -68,6 +68,8 @@ const char* kHelp =
     "                      (default: none, the game runs offline)\n"
     "  --ca-bundle FILE    trusted certificate authorities for https (default: the system's bundle)\n"
     "  --connected 0|1     answer of the connectivity check (default 1 with --server, else 0)\n"
+    "  --videos-complete   every rewarded video the game plays is watched to its end (unless the script's\n"
+    "                      answer for it says otherwise)\n"
     "  --version-name V    --platform P  --os-version V  --device-model M  --device-id ID\n";
 
 constexpr const char* kSystemCaBundle = "/etc/ssl/certs/ca-certificates.crt";
@@ -309,6 +311,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             }
             o.connected = v == "1" || v == "true";
             connectedGiven = true;
+        } else if (!std::strcmp(a, "--videos-complete")) {
+            o.videosComplete = true;
         } else if (!std::strcmp(a, "--server")) {
             if (!value(o.server)) {
                 exitCode = 2;

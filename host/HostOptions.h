@@ -100,6 +100,9 @@ struct HostOptions {
     std::string osVersion = "14";
     std::string deviceModel = "Desktop Host";
     std::string deviceId = "host-device-0001";
+    // --videos-complete (or the script's "#! videos-complete" line): every rewarded video the ads helper plays is
+    // watched to its end, as `answer nativePlayVideoAd completed` makes the next one; a waiting answer goes first.
+    bool videosComplete = false;
 };
 
 // The exit code of --gl without an EGL context (ctest's code for a skipped test).

@@ -225,8 +225,9 @@ bool isVideoAnswer(const std::string& answer) {
 // The ads helper (one Java object, methods called on it): a video is always available, plain ads and the
 // offer wall are not. A video asked for with an answer waiting opens and closes at once, reported through
 // the helper's natives from a thread of its own (the flag of the close is "not successful"); without an
-// answer it stays on screen, as a video the player is still watching.
-void answerAdsHelper() {
+// answer it stays on screen, as a video the player is still watching, unless every video is watched to its end
+// (--videos-complete).
+void answerAdsHelper(bool videosComplete) {
     using qx::JniHelper;
     using qx::JniValue;
     JniHelper::registerStandIn(AdsNativeHelper::kClassName, AdsNativeHelper::kInstanceGetter,
@@ -239,9 +240,12 @@ void answerAdsHelper() {
     }
     answerByEcho(AdsNativeHelper::kClassName, "nativePlayAd", kVoid);
     answerByEcho(AdsNativeHelper::kClassName, "nativeShowOfferWall", kVoid);
-    JniHelper::registerStandIn(AdsNativeHelper::kClassName, kPlayVideoAd, kVoid, [](const Args& args) {
+    JniHelper::registerStandIn(AdsNativeHelper::kClassName, kPlayVideoAd, kVoid, [videosComplete](const Args& args) {
         std::string answer;
-        if (!takeAnswer(kPlayVideoAd, args, answer)) return JniValue();
+        if (!takeAnswer(kPlayVideoAd, args, answer)) {
+            if (!videosComplete) return JniValue();
+            answer = "completed";
+        }
         echo(kPlayVideoAd, "the video " + answer);
         const bool failed = answer == "failed";
         std::thread java([failed] {
@@ -454,7 +458,7 @@ void registerJavaHalfStandIns(const HostOptions& o) {
         answerNothing(kStatistics, method, kText);
     }
     answerNothing(kStatistics, "nativeLogTutorialStepEvent", "(I)V");
-    answerAdsHelper();
+    answerAdsHelper(o.videosComplete);
     answerAdNetworks();
     registerUnzipStandIn();
     registerDeviceStorageStandIns(o.dataDir);

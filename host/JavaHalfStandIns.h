@@ -17,7 +17,8 @@
 //
 // The ads: the Java ads helper always has a video and no plain ad or offer wall; `answer nativePlayVideoAd
 // completed` (or `failed`) makes the next video open and close, watched to its end (or not), reported
-// through the helper's natives from a thread of its own. The two ad networks' bridges have every ad cached.
+// through the helper's natives from a thread of its own; with --videos-complete a video with no answer waiting is
+// watched to its end too. The two ad networks' bridges have every ad cached.
 //
 // The social network: `answer loginFB LOGIN` makes the next login succeed (the Java half reports "LOGIN"
 // through the native connectionStatusUpdate from a thread of its own, and answers "connected" from then on),

@@ -1390,6 +1390,7 @@ void SessionPlayer::startReplay() {
     if (!options.storeFile.empty())
         header += "#! store " + std::filesystem::absolute(options.storeFile).string() + "\n";
     if (options.lobbyBanners) header += "#! banners\n";
+    if (options.videosComplete) header += "#! videos-complete\n";
     if (!_explorer.startReplay(replayPath(), header)) _host.fail("explore: cannot write " + replayPath());
 }
 

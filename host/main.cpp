@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
         }
         std::string none;
         options.lobbyBanners = host::findSessionHeader(text.str(), "banners", none);
+        if (host::findSessionHeader(text.str(), "videos-complete", none)) options.videosComplete = true;
         // The server the script is played against (scripts/with_test_server.sh reads the same line), kept for
         // the explorer's replay.
         std::string server;
