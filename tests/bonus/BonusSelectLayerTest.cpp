@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Director.h"
+#include "bonus/FeaturePackage.h"
 #include "bonus/RoyalStage.h"
 #include "bonus/action/FlyingSantaBonusLayer.h"
 #include "bonus/common/BonusSelectLayer.h"
@@ -211,6 +212,42 @@ TEST_F(BonusSelectLayerTest, ThePickedGamesPicturesAreDecodedBeforeItIsBuilt) {
     for (int frame = 0; frame < 300 && !stage->getBonusGame(kind); ++frame) runFrames(1);
     ASSERT_NE(stage->getBonusGame(kind), nullptr);
     EXPECT_EQ(cache->decodesInPlace() - before, kind == 9 ? 1u : 0u) << "the last: " << cache->lastDecodedInPlace();
+}
+
+// The Christmas machine's choice and the flying Santa picked on it are built in the frame after their pictures
+// are in: the frames that build them decode none on the game thread. Falling Gifts, built once its declared
+// pictures are in, decodes none either.
+TEST_F(BonusSelectLayerTest, TheChristmasChoiceAndItsGamesAreBuiltAfterTheirPicturesAreIn) {
+    bonustest::installMachinePackage("christmas");
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    auto* stage = openAs<ChristmasBaseStage>("christmas");
+    ASSERT_NE(stage, nullptr);
+    stage->dispChristmasBonusLayer();
+    EXPECT_EQ(stage->getBonusBoxesSelectLayer(), nullptr) << "built once its pictures are in";
+    cache->waitForAsyncLoads();
+    uint64_t before = cache->decodesInPlace();
+    for (int frame = 0; frame < 60 && !stage->getBonusBoxesSelectLayer(); ++frame) runFrames(1);
+    ChristmasBonusBoxesSelectLayer* choice = stage->getBonusBoxesSelectLayer();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(cache->decodesInPlace() - before, 0u) << "the last: " << cache->lastDecodedInPlace();
+
+    choice->onSantaSelect();
+    ASSERT_TRUE(choice->isChosen());
+    cache->waitForAsyncLoads();
+    runFrames(1);
+    before = cache->decodesInPlace();
+    for (int frame = 0; frame < 300 && !stage->getFlyingSantaLayer(); ++frame) runFrames(1);
+    ASSERT_NE(stage->getFlyingSantaLayer(), nullptr);
+    EXPECT_EQ(cache->decodesInPlace() - before, 0u) << "the last: " << cache->lastDecodedInPlace();
+    stage->getFlyingSantaLayer()->removeFromParentAndCleanup(true);
+
+    cache->preloadImages(ChristmasBaseStage::bonusPictures(ChristmasBaseStage::kFallingGiftsChoice));
+    cache->waitForAsyncLoads();
+    runFrames(1);
+    before = cache->decodesInPlace();
+    stage->removeBonusBoxedLayer(ChristmasBaseStage::kFallingGiftsChoice);
+    ASSERT_NE(stage->getFallingGiftsLayer(), nullptr);
+    EXPECT_EQ(cache->decodesInPlace() - before, 0u) << "the last: " << cache->lastDecodedInPlace();
 }
 
 TEST_F(BonusSelectLayerTest, TheChristmasMachineOpensTheFlyingSantaForItsOwnBonus) {

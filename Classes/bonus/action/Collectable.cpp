@@ -21,7 +21,7 @@ Collectable* Collectable::createGift() {
     Collectable* item = create();
     if (!item) return nullptr;
     item->m_nValue = kGiftValue;
-    item->setLook("christmas_bonus_2_gift_green", Size(80.f, 80.f), kBobPeriod);
+    item->setLook(kGiftPicture, Size(80.f, 80.f), kBobPeriod);
     return item;
 }
 
@@ -30,7 +30,7 @@ Collectable* Collectable::createPowerUp() {
     if (!item) return nullptr;
     item->m_nValue = kPowerUpValue;
     item->m_bPowerUp = true;
-    item->setLook("christmas_bonus_2_gingerman", Size(80.f, 90.f), kBobPeriod);
+    item->setLook(kPowerUpPicture, Size(80.f, 90.f), kBobPeriod);
     return item;
 }
 

@@ -20,6 +20,9 @@ public:
     static constexpr float kBobPeriod = 2.f;
     static constexpr float kBobRise = 25.f;
 
+    // The pictures of the gift and the power-up (of the machine's stage).
+    static constexpr const char* kGiftPicture = "christmas_bonus_2_gift_green";
+    static constexpr const char* kPowerUpPicture = "christmas_bonus_2_gingerman";
     static Collectable* create();
     static Collectable* createGift();
     static Collectable* createPowerUp();

@@ -41,6 +41,8 @@ constexpr int kPickupLabelZ = 9;
 constexpr int kIntroZ = 20;
 constexpr float kPickupRise = 100.f;
 constexpr float kPickupTime = 0.5f;
+constexpr const char* kScorePanel = "christmas_bonus_2_win";
+constexpr const char* kTimePanel = "christmas_bonus_2_time";
 
 std::string text(const char* format, int value) {
     char buffer[32];
@@ -49,6 +51,16 @@ std::string text(const char* format, int value) {
 }
 
 }  // namespace
+
+std::vector<std::string> FlyingSantaBonusLayer::pictures() {
+    std::vector<std::string> names = ParallaxBackground::pictures();
+    for (const char* name : {Santa::kPicture, Collectable::kGiftPicture, Collectable::kPowerUpPicture,
+                             SpecialGift::kPicture, kScorePanel, kTimePanel})
+        names.push_back(Tools::imageBonusNameByStage(name));
+    const std::vector<std::string> intro = FlyingSantaIntro::pictures();
+    names.insert(names.end(), intro.begin(), intro.end());
+    return names;
+}
 
 FlyingSantaBonusLayer* FlyingSantaBonusLayer::create() {
     return createWith(new (std::nothrow) FlyingSantaBonusLayer());
@@ -95,8 +107,8 @@ bool FlyingSantaBonusLayer::init() {
     m_pSanta->setTag(kSantaTag);
     addChild(m_pSanta, 2);
 
-    m_pScorePanel = createPicture(Tools::imageBonusNameByStage("christmas_bonus_2_win"), Size(300.f, 90.f));
-    m_pTimePanel = createPicture(Tools::imageBonusNameByStage("christmas_bonus_2_time"), Size(260.f, 90.f));
+    m_pScorePanel = createPicture(Tools::imageBonusNameByStage(kScorePanel), Size(300.f, 90.f));
+    m_pTimePanel = createPicture(Tools::imageBonusNameByStage(kTimePanel), Size(260.f, 90.f));
     if (!m_pScorePanel || !m_pTimePanel) return false;
     const Size scoreSize = m_pScorePanel->getContentSize();
     const Size timeSize = m_pTimePanel->getContentSize();

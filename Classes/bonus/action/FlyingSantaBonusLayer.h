@@ -64,6 +64,9 @@ public:
     static constexpr const char* kMusic = "flying_santa_background_music.mp3";
 
     static FlyingSantaBonusLayer* create();
+    // The pictures the game makes sprites of (its sky, Santa, what he collects, its panels and its help screen),
+    // for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     ~FlyingSantaBonusLayer() override;
     bool init() override;
     void onExit() override;

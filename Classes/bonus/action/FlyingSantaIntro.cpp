@@ -13,6 +13,20 @@
 
 using namespace qx;
 
+namespace {
+
+constexpr const char* kHelp = "christmas_bonus_2_help";
+constexpr const char* kGo = "christmas_bonus_2_go";
+constexpr const char* kGoPressed = "christmas_bonus_2_go_pressed";
+
+}  // namespace
+
+std::vector<std::string> FlyingSantaIntro::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kHelp, kGo, kGoPressed}) names.push_back(Tools::imageBonusNameByStage(name));
+    return names;
+}
+
 FlyingSantaIntro* FlyingSantaIntro::create() {
     return createWith(new (std::nothrow) FlyingSantaIntro());
 }
@@ -28,16 +42,15 @@ FlyingSantaIntro::~FlyingSantaIntro() {
 bool FlyingSantaIntro::init() {
     if (!ModalLayer::init()) return false;
     const Size window = Director::getInstance()->getWinSize();
-    m_pHelp = Sprite::create(Tools::imageBonusNameByStage("christmas_bonus_2_help"));
+    m_pHelp = Sprite::create(Tools::imageBonusNameByStage(kHelp));
     if (m_pHelp) {
         m_pHelp->setPosition(Vec2(window.width * 0.5f, window.height * 2.f / 3.f));
         addChild(m_pHelp, 1);
     } else {
         SmartLogger::log("FlyingSantaIntro::init - missing help picture");
     }
-    MenuItem* go = MenuItemImage::create(Tools::imageBonusNameByStage("christmas_bonus_2_go"),
-                                         Tools::imageBonusNameByStage("christmas_bonus_2_go_pressed"), this,
-                                         menu_selector(FlyingSantaIntro::onStart));
+    MenuItem* go = MenuItemImage::create(Tools::imageBonusNameByStage(kGo), Tools::imageBonusNameByStage(kGoPressed),
+                                         this, menu_selector(FlyingSantaIntro::onStart));
     if (!go) {
         // Without its pictures the button is still there to press: the game must be able to start.
         SmartLogger::log("FlyingSantaIntro::init - missing go button pictures");

@@ -3,6 +3,9 @@
 // help picture and a go button (tag FlyingSantaBonusLayer::kStartButtonTag, in a menu at -259). The button
 // removes the popup and starts the game under it.
 
+#include <string>
+#include <vector>
+
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -13,6 +16,8 @@ class Sprite;
 class FlyingSantaIntro : public ModalLayer {
 public:
     static FlyingSantaIntro* create();
+    // The help picture and the go button's.
+    static std::vector<std::string> pictures();
     ~FlyingSantaIntro() override;
     bool init() override;
     void onStart(qx::Ref* sender);

@@ -17,8 +17,22 @@ constexpr float kMoonFactor = 0.02f;
 constexpr float kBackCloudFactor = 0.2f;
 constexpr float kMidCloudFactor = 0.6f;
 constexpr float kFrontCloudFactor = 1.5f;
+// The pictures of the machine's stage the layers are made of.
+constexpr const char* kSky = "christmas_bonus_game_2_background";
+constexpr const char* kMoon = "christmas_bonus_2_moon";
+constexpr const char* kBackCloud1 = "christmas_bonus_2_back_cloud1";
+constexpr const char* kBackCloud2 = "christmas_bonus_2_back_cloud2";
+constexpr const char* kMidCloud = "christmas_bonus_2_mid_cloud";
+constexpr const char* kFrontCloud = "christmas_bonus_2_front_cloud1";
 
 }  // namespace
+
+std::vector<std::string> ParallaxBackground::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kSky, kMoon, kBackCloud1, kBackCloud2, kMidCloud, kFrontCloud})
+        names.push_back(Tools::imageBonusNameByStage(name));
+    return names;
+}
 
 ParallaxBackground* ParallaxBackground::create() {
     return createWith(new (std::nothrow) ParallaxBackground());
@@ -57,25 +71,25 @@ bool ParallaxBackground::init() {
 
     float skyX = 0.f;
     for (int i = 0; i < 2; ++i) {
-        Sprite* sky = addLayerSprite("christmas_bonus_game_2_background", window, m_pSky);
+        Sprite* sky = addLayerSprite(kSky, window, m_pSky);
         if (!sky) return false;
         sky->setAnchorPoint(Vec2::ZERO);
         sky->setPosition(Vec2(skyX, 0.f));
         skyX += sky->getContentSize().width;
     }
-    if (Sprite* moon = addLayerSprite("christmas_bonus_2_moon", Size(160.f, 160.f), m_pMoon)) {
+    if (Sprite* moon = addLayerSprite(kMoon, Size(160.f, 160.f), m_pMoon)) {
         moon->setPosition(Vec2(0.25f * w, 2.f / 3.f * h));
     }
-    if (Sprite* cloud = addLayerSprite("christmas_bonus_2_back_cloud1", Size(400.f, 150.f), m_pBackClouds)) {
+    if (Sprite* cloud = addLayerSprite(kBackCloud1, Size(400.f, 150.f), m_pBackClouds)) {
         cloud->setPosition(Vec2(w / 10.f, 5.f / 6.f * h));
     }
-    if (Sprite* cloud = addLayerSprite("christmas_bonus_2_back_cloud2", Size(360.f, 140.f), m_pBackClouds)) {
+    if (Sprite* cloud = addLayerSprite(kBackCloud2, Size(360.f, 140.f), m_pBackClouds)) {
         cloud->setPosition(Vec2(w + cloud->getContentSize().width / 2.f, 4.f / 5.f * h));
     }
-    if (Sprite* cloud = addLayerSprite("christmas_bonus_2_mid_cloud", Size(500.f, 180.f), m_pMidClouds)) {
+    if (Sprite* cloud = addLayerSprite(kMidCloud, Size(500.f, 180.f), m_pMidClouds)) {
         cloud->setPosition(Vec2(0.75f * w, 0.5f * h));
     }
-    if (Sprite* cloud = addLayerSprite("christmas_bonus_2_front_cloud1", Size(700.f, 200.f), m_pFrontClouds)) {
+    if (Sprite* cloud = addLayerSprite(kFrontCloud, Size(700.f, 200.f), m_pFrontClouds)) {
         cloud->setPosition(Vec2(w / 6.f, cloud->getContentSize().height / 3.f));
     }
     scheduleUpdate();

@@ -4,6 +4,9 @@
 // it has left the screen by its margin. The speed (points a second) eases towards its target, twice the gap
 // a second; addSpeed and removeSpeed move the target by half the amount.
 
+#include <string>
+#include <vector>
+
 #include "base/Types.h"
 #include "nodes/Node.h"
 
@@ -17,6 +20,8 @@ public:
     static constexpr float kStartSpeed = 50.f;
 
     static ParallaxBackground* create();
+    // The sky's, the moon's and the clouds' pictures.
+    static std::vector<std::string> pictures();
     ~ParallaxBackground() override;
     bool init() override;
     void update(float dt) override;

@@ -19,8 +19,7 @@ Santa* Santa::create() {
 
 bool Santa::init() {
     if (!Node::init()) return false;
-    m_pSprite = FlyingSantaBonusLayer::createPicture(Tools::imageBonusNameByStage("christmas_bonus_2_santa"),
-                                                     Size(220.f, 150.f));
+    m_pSprite = FlyingSantaBonusLayer::createPicture(Tools::imageBonusNameByStage(kPicture), Size(220.f, 150.f));
     if (!m_pSprite) return false;
     m_pSprite->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_pSprite->setPosition(Vec2(0.f, 0.3f * m_pSprite->getContentSize().height));

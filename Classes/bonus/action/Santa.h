@@ -15,6 +15,8 @@ class Santa : public qx::Node {
 public:
     static constexpr float kBobRise = 25.f;
 
+    // Santa's picture (of the machine's stage).
+    static constexpr const char* kPicture = "christmas_bonus_2_santa";
     static Santa* create();
     bool init() override;
     void update(float dt) override;

@@ -11,6 +11,6 @@ SpecialGift* SpecialGift::create() {
 bool SpecialGift::init() {
     if (!Collectable::init()) return false;
     m_nValue = kValue;
-    setLook("christmas_bonus_2_gift_orange", Size(90.f, 90.f), kBobPeriod);
+    setLook(kPicture, Size(90.f, 90.f), kBobPeriod);
     return m_pSprite != nullptr;
 }

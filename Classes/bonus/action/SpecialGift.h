@@ -9,6 +9,7 @@ public:
     static constexpr int kValue = 5;
     static constexpr float kBobPeriod = 3.f;
 
+    static constexpr const char* kPicture = "christmas_bonus_2_gift_orange";
     static SpecialGift* create();
     bool init() override;
     void setSpeed(float speed) override { m_fSpeed = speed; }

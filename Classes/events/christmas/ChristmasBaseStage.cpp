@@ -11,6 +11,7 @@
 #include "events/christmas/FallingGifts.h"
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/ScreenOpening.h"
 #include "social/Appirater.h"
 #include "sprites/Sprite.h"
 #include "stage/SpinOptionsLayer.h"
@@ -97,9 +98,22 @@ void ChristmasBaseStage::removeBonusBoxesSelectLayer() {
     takeOff(this, m_pBonusBoxesSelectLayer);
 }
 
+std::vector<std::string> ChristmasBaseStage::bonusPictures(int choice) {
+    if (choice == kFlyingSantaChoice) return FlyingSantaBonusLayer::pictures();
+    if (choice == kFallingGiftsChoice) return FallingGifts::pictures();
+    return {};
+}
+
 void ChristmasBaseStage::dispChristmasBonusLayer() {
     setTouchEnabled(false);
     setBtnEnabled(false);
+    // As the chest screen does when it opens; the setter's end-of-spin check is not wanted here.
+    m_bBonusIsDisplayed = true;
+    m_bBonusPending = false;
+    openScreenWhenDecoded(this, ChristmasBonusBoxesSelectLayer::pictures(), [this] { showChristmasBonusChoice(); });
+}
+
+void ChristmasBaseStage::showChristmasBonusChoice() {
     ChristmasBonusBoxesSelectLayer* choice = ChristmasBonusBoxesSelectLayer::create();
     if (!choice) {
         // Without the choice the machine would wait for ever: the game that needs no login opens.
@@ -113,9 +127,6 @@ void ChristmasBaseStage::dispChristmasBonusLayer() {
     addChild(choice, kBonusLayerZOrder);
     choice->runAction(ScaleTo::create(0.15f, 1.f));
     if (m_pSpinOptionsLayer) m_pSpinOptionsLayer->setVisible(false);
-    // As the chest screen does when it opens; the setter's end-of-spin check is not wanted here.
-    m_bBonusIsDisplayed = true;
-    m_bBonusPending = false;
 }
 
 void ChristmasBaseStage::removeBonusBoxedLayer(int kind) {

@@ -12,6 +12,9 @@
 //
 // instance() is the Christmas machine that exists (the last one built and not yet destroyed), or nullptr.
 
+#include <string>
+#include <vector>
+
 #include "stage/BaseStage.h"
 #include "stage/StageHooks.h"
 
@@ -39,8 +42,11 @@ public:
     static ChristmasBaseStage* instance();
     ~ChristmasBaseStage() override;
 
-    // The chest screen's hand-off of 29: the Christmas bonus choice over the machine.
+    // The chest screen's hand-off of 29: the Christmas bonus choice over the machine, built in the frame after
+    // its pictures are in.
     virtual void dispChristmasBonusLayer();
+    // The pictures of the game of a choice (99 or 100; none for another).
+    static std::vector<std::string> bonusPictures(int choice);
     void removeBonusBoxedLayer(int kind) override;
     void removeBonusLayer(double win) override;
     void dispGenie() override;
@@ -65,4 +71,5 @@ protected:
 
 private:
     void removeBonusBoxesSelectLayer();
+    void showChristmasBonusChoice();
 };

@@ -10,6 +10,8 @@
 #include "menus/MenuItem.h"
 #include "net/AccountSyncGlobals.h"
 #include "net/LoadingManager.h"
+#include "renderer/ScreenOpening.h"
+#include "renderer/TextureCache.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "tools/PictureButton.h"
@@ -23,6 +25,16 @@ namespace {
 
 constexpr const char* kOwner = "ChristmasBonusBoxesSelectLayer";
 constexpr const char* kLoginEvent = "FACEBOOK_DID_LOGIN";
+// The pictures of the machine's stage the popup is made of.
+constexpr const char* kBackground = "christmas_bonus_select_bg";
+constexpr const char* kSanta = "christmas_santa_bonus_btn_select";
+constexpr const char* kSantaPressed = "christmas_santa_bonus_btn_select_pressed";
+constexpr const char* kFallingGifts = "falling_gifts_bonus_btn_select";
+constexpr const char* kFallingGiftsPressed = "falling_gifts_bonus_btn_select_pressed";
+constexpr const char* kLogin = "christmas_bonus_facebook-connect";
+constexpr const char* kLoginPressed = "christmas_bonus_facebook-connect-pressed";
+constexpr const char* kUnlockHint = "christmas_bonus_To-unlock-connect-to-Facebook";
+constexpr const char* kLock = "christmas_bonus_lock";
 
 Sprite* picture(const char* name, const Size& standIn) {
     return StandInPicture::create(Tools::imageBonusNameByStage(name), standIn, kOwner);
@@ -39,6 +51,14 @@ bool online() {
 }
 
 }  // namespace
+
+std::vector<std::string> ChristmasBonusBoxesSelectLayer::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kBackground, kSanta, kSantaPressed, kFallingGifts, kFallingGiftsPressed, kLogin,
+                             kLoginPressed, kUnlockHint, kLock})
+        names.push_back(Tools::imageBonusNameByStage(name));
+    return names;
+}
 
 ChristmasBonusBoxesSelectLayer* ChristmasBonusBoxesSelectLayer::create() {
     return createWith(new (std::nothrow) ChristmasBonusBoxesSelectLayer());
@@ -70,14 +90,14 @@ void ChristmasBonusBoxesSelectLayer::initLoad() {
     const float w = size.width;
     const float h = size.height;
 
-    m_pBackground = picture("christmas_bonus_select_bg", Size(900.f, 560.f));
+    m_pBackground = picture(kBackground, Size(900.f, 560.f));
     if (m_pBackground) {
         m_pBackground->setPosition(Vec2(w / 2.f, h / 2.f));
         addChild(m_pBackground);
     }
 
-    m_pSantaButton = button("christmas_santa_bonus_btn_select", "christmas_santa_bonus_btn_select_pressed", this,
-                            menu_selector(ChristmasBonusBoxesSelectLayer::onSantaSelect), Size(300.f, 300.f));
+    m_pSantaButton = button(kSanta, kSantaPressed, this, menu_selector(ChristmasBonusBoxesSelectLayer::onSantaSelect),
+                            Size(300.f, 300.f));
     const float s = m_pSantaButton ? m_pSantaButton->getContentSize().width : 300.f;
     if (m_pSantaButton) {
         m_pSantaButton->setPosition(Vec2(w / 2.f - 0.68f * s, h / 2.2f));
@@ -85,7 +105,7 @@ void ChristmasBonusBoxesSelectLayer::initLoad() {
     }
 
     m_pFallingGiftsButton =
-        button("falling_gifts_bonus_btn_select", "falling_gifts_bonus_btn_select_pressed", this,
+        button(kFallingGifts, kFallingGiftsPressed, this,
                menu_selector(ChristmasBonusBoxesSelectLayer::onFallingGiftsSelect), Size(300.f, 300.f));
     Vec2 gifts(w / 2.f + 0.5f * s, h / 1.85f);
     Size giftsSize(300.f, 300.f);
@@ -95,7 +115,7 @@ void ChristmasBonusBoxesSelectLayer::initLoad() {
         giftsSize = m_pFallingGiftsButton->getContentSize();
     }
 
-    m_pLoginButton = button("christmas_bonus_facebook-connect", "christmas_bonus_facebook-connect-pressed", this,
+    m_pLoginButton = button(kLogin, kLoginPressed, this,
                             menu_selector(ChristmasBonusBoxesSelectLayer::onFacebookConnect), Size(260.f, 70.f));
     Vec2 login(gifts.x, 0.f);
     float loginHeight = 70.f;
@@ -107,14 +127,14 @@ void ChristmasBonusBoxesSelectLayer::initLoad() {
         m_pLoginButton->setTag(kLoginButtonTag);
     }
 
-    m_pUnlockHint = picture("christmas_bonus_To-unlock-connect-to-Facebook", Size(320.f, 40.f));
+    m_pUnlockHint = picture(kUnlockHint, Size(320.f, 40.f));
     if (m_pUnlockHint) {
         const float t = m_pUnlockHint->getContentSize().height;
         m_pUnlockHint->setPosition(Vec2(login.x, login.y + loginHeight / 2.f + t / 1.5f));
         addChild(m_pUnlockHint, 1);
     }
 
-    m_pLock = picture("christmas_bonus_lock", Size(70.f, 90.f));
+    m_pLock = picture(kLock, Size(70.f, 90.f));
     if (m_pLock) {
         m_pLock->setPosition(Vec2(gifts.x + giftsSize.width / 4.f, gifts.y - giftsSize.height / 4.f));
         addChild(m_pLock, 2);
@@ -149,6 +169,8 @@ void ChristmasBonusBoxesSelectLayer::choose(int choice, const char* event) {
     m_bChosen = true;
     m_nChoice = choice;
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect("Sound/selectBoxesSound.mp3");
+    // The game's pictures are decoded while the choice is on show.
+    TextureCache::getInstance()->preloadImages(ChristmasBaseStage::bonusPictures(choice));
     letSoundFinish();
 }
 
@@ -187,6 +209,11 @@ void ChristmasBonusBoxesSelectLayer::letSoundFinish() {
 }
 
 void ChristmasBonusBoxesSelectLayer::displayBonus(float) {
+    // The game is built in the frame after its pictures are in; until then this popup stays and holds the touches.
+    openScreenWhenDecoded(this, ChristmasBaseStage::bonusPictures(m_nChoice), [this] { handOver(); });
+}
+
+void ChristmasBonusBoxesSelectLayer::handOver() {
     // The machine removes (and may free) this popup while it takes the choice.
     RefPtr<ChristmasBonusBoxesSelectLayer> keep(this);
     if (ChristmasBaseStage* machine = ChristmasBaseStage::instance()) {

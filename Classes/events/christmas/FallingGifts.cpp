@@ -36,6 +36,9 @@ constexpr int kPlateZOrder = 5;
 constexpr int kBlastZOrder = 10;
 constexpr int kPointsLabelZOrder = 9;
 constexpr float kGiftStandIn = 80.f;
+constexpr const char* kBackground = "christmas_bonus_background";
+constexpr const char* kScorePlate = "christmas_bonus_win";
+constexpr const char* kTimePlate = "christmas_bonus_time";
 
 const FallingGifts::GiftKind kKinds[FallingGifts::kKindCount] = {
     {"christmas_bonus_gift-orange", false, 3.f, true, 1, FallingGifts::kPlain},
@@ -77,6 +80,15 @@ int FallingGifts::kindForDraw(uint32_t r) {
     if (r <= 30) return 2;
     if (r <= 50) return 1;
     return 0;
+}
+
+std::vector<std::string> FallingGifts::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kBackground, kScorePlate, kTimePlate}) names.push_back(Tools::imageBonusNameByStage(name));
+    for (const GiftKind& kind : kKinds) names.push_back(Tools::imageBonusNameByStage(kind.picture));
+    const std::vector<std::string> intro = FallingGiftsIntroLayer::pictures();
+    names.insert(names.end(), intro.begin(), intro.end());
+    return names;
 }
 
 FallingGifts* FallingGifts::create() {
@@ -133,12 +145,12 @@ void FallingGifts::initVariables() {
 void FallingGifts::initImages() {
     const float w = m_size.width;
     const float h = m_size.height;
-    m_pBackground = picture("christmas_bonus_background", m_size);
+    m_pBackground = picture(kBackground, m_size);
     if (m_pBackground) {
         m_pBackground->setPosition(Vec2(w / 2.f, h / 2.f));
         addChild(m_pBackground, 0);
     }
-    m_pScorePlate = picture("christmas_bonus_win", Size(240.f, 80.f));
+    m_pScorePlate = picture(kScorePlate, Size(240.f, 80.f));
     if (m_pScorePlate) {
         const Size plate = m_pScorePlate->getContentSize();
         m_pScorePlate->setPosition(Vec2(plate.width / 2.f, h - plate.height / 2.f));
@@ -151,7 +163,7 @@ void FallingGifts::initImages() {
             addChild(m_pScoreLabel, kPlateZOrder);
         }
     }
-    m_pTimePlate = picture("christmas_bonus_time", Size(240.f, 80.f));
+    m_pTimePlate = picture(kTimePlate, Size(240.f, 80.f));
     if (m_pTimePlate) {
         const Size plate = m_pTimePlate->getContentSize();
         m_pTimePlate->setPosition(Vec2(w - plate.width / 2.f, h - plate.height / 2.f));

@@ -77,6 +77,9 @@ public:
     static int kindForDraw(uint32_t r);
 
     static FallingGifts* create();
+    // The pictures the game makes sprites of (its plates, the gifts and its introduction), for its opener to have
+    // decoded first.
+    static std::vector<std::string> pictures();
     ~FallingGifts() override;
     bool init() override;
     void onExit() override;

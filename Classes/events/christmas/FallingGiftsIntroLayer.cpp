@@ -15,6 +15,15 @@ using namespace qx;
 
 namespace {
 constexpr const char* kOwner = "FallingGiftsIntroLayer";
+constexpr const char* kPicture = "falling_gifts_catch";
+constexpr const char* kGo = "falling_gifts_go";
+constexpr const char* kGoPressed = "falling_gifts_go_pressed";
+}  // namespace
+
+std::vector<std::string> FallingGiftsIntroLayer::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kPicture, kGo, kGoPressed}) names.push_back(Tools::imageBonusNameByStage(name));
+    return names;
 }
 
 FallingGiftsIntroLayer* FallingGiftsIntroLayer::create() {
@@ -26,15 +35,14 @@ FallingGiftsIntroLayer::~FallingGiftsIntroLayer() = default;
 bool FallingGiftsIntroLayer::init() {
     if (!ModalLayer::init()) return false;
     const Size size = getContentSize();
-    m_pPicture =
-        StandInPicture::create(Tools::imageBonusNameByStage("falling_gifts_catch"), Size(600.f, 260.f), kOwner);
+    m_pPicture = StandInPicture::create(Tools::imageBonusNameByStage(kPicture), Size(600.f, 260.f), kOwner);
     if (m_pPicture) {
         m_pPicture->setPosition(Vec2(size.width / 2.f, size.height / 2.f + m_pPicture->getContentSize().height / 2.f));
         addChild(m_pPicture);
     }
-    m_pStartButton = PictureButton::create(Tools::imageBonusNameByStage("falling_gifts_go"),
-                                           Tools::imageBonusNameByStage("falling_gifts_go_pressed"), this,
-                                           menu_selector(FallingGiftsIntroLayer::onStart), Size(220.f, 90.f), kOwner);
+    m_pStartButton =
+        PictureButton::create(Tools::imageBonusNameByStage(kGo), Tools::imageBonusNameByStage(kGoPressed), this,
+                              menu_selector(FallingGiftsIntroLayer::onStart), Size(220.f, 90.f), kOwner);
     if (m_pStartButton) {
         m_pStartButton->setTag(kStartButtonTag);
         m_pStartButton->setPosition(

@@ -2,6 +2,9 @@
 // The introduction of Falling Gifts: the "catch" picture over the game and a go button (in its own menu at
 // -260, above the game's touches); the button removes the introduction and starts the game's clock.
 
+#include <string>
+#include <vector>
+
 #include "tools/ModalLayer.h"
 
 class FallingGifts;
@@ -16,6 +19,8 @@ public:
     static constexpr int kStartButtonTag = 2207011;
 
     static FallingGiftsIntroLayer* create();
+    // Its picture and the go button's.
+    static std::vector<std::string> pictures();
     ~FallingGiftsIntroLayer() override;
     bool init() override;
 
