@@ -8,10 +8,12 @@
     to every call of the helper; anything else is an error, so a new kind of call site cannot slip past.
 
   jni_surface.py natives | calls            print them, one a line (--rows: as the page's table rows)
-  jni_surface.py exports LIB... [--nm NM]   the dynamic symbols each library defines are exactly the natives
+  jni_surface.py exports [LIB...] [--nm NM] the dynamic symbols each library defines are exactly the natives
+                                            (no LIB: build/release's libquorvex.so and ship/libquorvex.so)
   jni_surface.py page docs/android.md       the page's two tables list exactly the natives and the calls
 
-Exit code 0 when all is well, 1 on a difference (each printed), 2 on a call site it cannot follow.
+Exit code 0 when all is well, 1 on a difference (each printed), 2 on a call site it cannot follow or a library
+missing.
 """
 
 import argparse
@@ -305,8 +307,14 @@ def main():
             return 0
         if options.what == "exports":
             expected = set(natives(code))
-            ok = bool(options.files)
-            for library in options.files:
+            libraries = options.files or [os.path.join(ROOT, "build", "release", "libquorvex.so"),
+                                          os.path.join(ROOT, "build", "release", "ship", "libquorvex.so")]
+            missing = [library for library in libraries if not os.path.isfile(library)]
+            if missing:
+                print("jni_surface.py: no library %s (build the target quorvex)" % ", ".join(missing), file=sys.stderr)
+                return 2
+            ok = True
+            for library in libraries:
                 listing = subprocess.run([options.nm, "-D", "--defined-only", library], check=True,
                                          capture_output=True, text=True).stdout
                 symbols = {line.split()[-1].split("@")[0] for line in listing.splitlines() if line.strip()}
