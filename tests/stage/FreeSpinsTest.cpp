@@ -5,9 +5,14 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/HttpResponse.h"
+#include "data/ImageParameters.h"
+#include "data/ShellGlobals.h"
 #include "stage/FreeSpinWonLayer.h"
 #include "stage/HandOffStage.h"
 #include "stage/RemaininFreeSpinLayer.h"
+#include "store/inbox/GiftPromoLayer.h"
+#include "store/promotions/PromotionsManager.h"
 
 namespace {
 
@@ -99,6 +104,50 @@ TEST_F(FreeSpinsTest, ASpinWithThreeScattersOpensThePopupAndItsRunFollows) {
     ASSERT_TRUE(advanceUntil([&] { return !stage->isFreeSpinMode() && stage->isContinueProcess(); }, 120.0));
     EXPECT_EQ(stage->getFreeSpinsStarted(), 5);
     EXPECT_EQ(postCount("BASESTAGE_FREE_SPINS_START_END_EVENT"), 1u);
+}
+
+// A run of free spins goes on by itself under whatever is on screen, and its spins open what they win (a money
+// train behind the reels, a level-up popup) under an offer placed meanwhile or over it, where the offer takes
+// their taps: an offer ready during the run waits for the run's end.
+TEST_F(FreeSpinsTest, AnOfferReadyDuringARunWaitsForItsEnd) {
+    g_nPageState = 3;
+    giveEveryBanner();
+    AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
+    PromotionsManager::releasePromotionsManager();
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    promotions->getPromoByPlacement("level_up");
+    promotions->responseGetPromo(HttpResponse::create(
+        200, R"({"giftpromos":[{"promoid":"g1","image":"https://cdn/o/g1.png","coins":5}]})", "level_up"));
+    ASSERT_EQ(promotions->getGiftPromoLayers().size(), 1u);
+    qx::RefPtr<GiftPromoLayer> gift(promotions->getGiftPromoLayers().back());
+    gift->loadPromoImage("https://cdn/o/g1.png");
+    qx::RefPtr<ImageParameters> picture(new ImageParameters(writablePath() + "g1.png", 0, "", pngBytes(200, 100)));
+    picture->release();
+    gift->setImageTexture(picture.get());
+    ASSERT_TRUE(promotions->isPromoReady(PromoKind::Gift));
+
+    evaluate("S0123|45S67|8901S");
+    stage->m_bWillDispFreeSpinsWon = true;
+    stage->dispFreeSpinWonLayer(3);
+    auto* popup = dynamic_cast<FreeSpinWonLayer*>(stage->returnFreeSpinWonLayer());
+    ASSERT_NE(popup, nullptr);
+    stage->forceGrid("01234|56789|01234");
+    popup->close();
+    ASSERT_TRUE(stage->isFreeSpinMode());
+    bool shownDuringRun = false;
+    ASSERT_TRUE(advanceUntil(
+        [&] {
+            shownDuringRun = shownDuringRun || gift->getParent() != nullptr;
+            return !stage->isFreeSpinMode() && stage->isContinueProcess();
+        },
+        120.0));
+    EXPECT_FALSE(shownDuringRun) << "no offer over the run";
+    EXPECT_EQ(stage->getFreeSpinsStarted(), 5);
+    runFrames(2);
+    EXPECT_EQ(gift->getParent(), stage) << "the offer comes once the run has ended";
+    gift->removeFromParentAndCleanup(true);
+    PromotionsManager::releasePromotionsManager();
+    g_nPageState = 0;
 }
 
 struct RetriggerCase {

@@ -241,6 +241,9 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
     if (!node || !_displayEnabled) return;
     if (!AppSettings::getSeenFirstExperienceOnStageSelectLobby()) return;
     if (g_nPageState == 3 && BaseStage::Instance() && BaseStage::Instance()->isBehindReelsDisplayed()) return;
+    // A machine's run of free spins goes on under an offer, and what its spins open (a money train behind the
+    // reels, a level-up popup) would come over it or take its taps: the offers wait for the run's end.
+    if (g_nPageState == 3 && BaseStage::Instance() && BaseStage::Instance()->isFreeSpinMode()) return;
     // The offers wait until the popup above them closes.
     if (popupShownAbove(node, z)) return;
 
