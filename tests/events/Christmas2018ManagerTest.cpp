@@ -17,6 +17,7 @@
 #include "menus/MenuItemSprite.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
+#include "renderer/TextureCache.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -221,6 +222,13 @@ TEST_F(Christmas2018ManagerTest, TheSantasClickOpensTheTreeAndItsCloseGivesTheLo
 
     advanceSeconds(10.0);
     santa->onSantaClicked();
+    // The room opens in the frame after its pictures are in, and that frame decodes none of them itself.
+    EXPECT_EQ(manager->m_centerLayer, nullptr);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    const uint64_t decoded = cache->decodesInPlace();
+    advance();
+    EXPECT_EQ(cache->decodesInPlace(), decoded) << "the last: " << cache->lastDecodedInPlace();
     EXPECT_TRUE(logged("CHRISTMAS_2018_ENTERED_CENTER"));
     Christmas2018CenterLayer* center = manager->m_centerLayer;
     ASSERT_NE(center, nullptr);

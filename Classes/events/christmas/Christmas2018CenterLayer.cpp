@@ -42,6 +42,16 @@ using namespace qx;
 namespace {
 
 constexpr const char* kFeature = Christmas2018Manager::kFeatureTag;
+// The pictures of the feature's package the room is made of; the gifts are kGift numbered from 1.
+constexpr const char* kBackground = "christmas_center_bg";
+constexpr const char* kInfo = "christmas_center_info";
+constexpr const char* kTreeStand = "christmas_center_tree_stand";
+constexpr const char* kTree = "christmas_center_tree";
+constexpr const char* kLightNames[] = {"christmas_center_tree_lights_green", "christmas_center_tree_lights_red",
+                                       "christmas_center_tree_lights_purple"};
+constexpr const char* kClose = "christmas_center_close_button_static";
+constexpr const char* kClosePressed = "christmas_center_close_button_pressed";
+constexpr const char* kGift = "christmas_center_gift_";
 constexpr float kEaseRate = 2.f;
 constexpr float kSignStartRotation = 210.f;
 
@@ -108,6 +118,19 @@ std::string Christmas2018CenterLayer::awardText(double value) {
     return text;
 }
 
+std::vector<std::string> Christmas2018CenterLayer::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kBackground, kInfo, kTreeStand, kTree, kClose, kClosePressed})
+        names.push_back(Tools::imageNameByFeatureTag(name, kFeature));
+    for (const char* name : kLightNames) names.push_back(Tools::imageNameByFeatureTag(name, kFeature));
+    Christmas2018Manager* owner = manager();
+    const size_t gifts =
+        owner ? std::min(owner->m_gifts.size(), static_cast<size_t>(Christmas2018Service::kMaxGifts)) : 0;
+    for (size_t i = 0; i < gifts; ++i)
+        names.push_back(Tools::imageNameByFeatureTag(kGift + std::to_string(i + 1), kFeature));
+    return names;
+}
+
 Christmas2018CenterLayer* Christmas2018CenterLayer::createWithCallbackTarget(Ref* target, SEL_CallFunc selector) {
     auto* layer = new (std::nothrow) Christmas2018CenterLayer();
     if (layer && layer->initWithCallbackTarget(target, selector)) {
@@ -139,33 +162,31 @@ void Christmas2018CenterLayer::initView() {
     const float H = m_winSize.height;
     const float margin = Tools::getLeftMargin();
 
-    m_background = Christmas2018SantaLayer::packageSprite("christmas_center_bg");
+    m_background = Christmas2018SantaLayer::packageSprite(kBackground);
     m_background->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_background->setPosition(Vec2(W * 0.5f - margin, H * 0.5f));
     addChild(m_background, 20);
     const Size bg = m_background->getContentSize();
 
-    Sprite* info = Christmas2018SantaLayer::packageSprite("christmas_center_info");
+    Sprite* info = Christmas2018SantaLayer::packageSprite(kInfo);
     info->setAnchorPoint(Vec2(0.5f, 0.f));
     info->setPosition(Vec2(bg.width * 0.5f, bg.height * 0.05f + info->getContentSize().height * 0.5f));
     m_background->addChild(info, 23);
 
-    Sprite* stand = Christmas2018SantaLayer::packageSprite("christmas_center_tree_stand");
+    Sprite* stand = Christmas2018SantaLayer::packageSprite(kTreeStand);
     stand->setAnchorPoint(Vec2(0.5f, 0.5f));
     stand->setPosition(Vec2(bg.width * 0.5f, bg.height * 0.5f));
     m_background->addChild(stand, 24);
 
-    m_tree = Christmas2018SantaLayer::packageSprite("christmas_center_tree");
+    m_tree = Christmas2018SantaLayer::packageSprite(kTree);
     m_tree->setAnchorPoint(Vec2(0.5f, 1.f));
     m_tree->setPosition(Vec2(bg.width * 0.5f, bg.height));
     m_background->addChild(m_tree, 26);
     const Size tree = m_tree->getContentSize();
 
     Sprite** lights[] = {&m_greenLights, &m_redLights, &m_purpleLights};
-    const char* lightNames[] = {"christmas_center_tree_lights_green", "christmas_center_tree_lights_red",
-                                "christmas_center_tree_lights_purple"};
     for (int i = 0; i < 3; ++i) {
-        Sprite* chain = Christmas2018SantaLayer::packageSprite(lightNames[i]);
+        Sprite* chain = Christmas2018SantaLayer::packageSprite(kLightNames[i]);
         chain->setAnchorPoint(Vec2(0.5f, 1.f));
         chain->setPosition(Vec2(tree.width * 0.5f, tree.height));
         chain->setOpacity(0);
@@ -175,8 +196,7 @@ void Christmas2018CenterLayer::initView() {
 
     m_closeMenu = makeMenu(this, 29);
     if (MenuItemImage* close =
-            packageButton("christmas_center_close_button_static", "christmas_center_close_button_pressed", this,
-                          menu_selector(Christmas2018CenterLayer::onCloseButtonClicked))) {
+            packageButton(kClose, kClosePressed, this, menu_selector(Christmas2018CenterLayer::onCloseButtonClicked))) {
         close->setAnchorPoint(Vec2(0.5f, 0.5f));
         close->setTag(kCloseButtonTag);
         close->setPosition(Tools::getCloseButtonPositionInScreen(close->getContentSize(), 1.5f, 1.5f));
@@ -195,8 +215,7 @@ void Christmas2018CenterLayer::initView() {
             SmartLogger::log("Christmas2018CenterLayer::initView - gift %zu (type %d) has no slot", i, gift->m_type);
             continue;
         }
-        const std::string picture =
-            Tools::imageNameByFeatureTag("christmas_center_gift_" + std::to_string(i + 1), kFeature);
+        const std::string picture = Tools::imageNameByFeatureTag(kGift + std::to_string(i + 1), kFeature);
         MenuItemImage* item =
             MenuItemImage::create(picture, picture, this, menu_selector(Christmas2018CenterLayer::onGiftClicked));
         if (!item) {

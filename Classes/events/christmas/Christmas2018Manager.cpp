@@ -19,6 +19,7 @@
 #include "net/FeatureDownloadManager.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
+#include "renderer/ScreenOpening.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/Tools.h"
@@ -259,6 +260,14 @@ void Christmas2018Manager::onLobbySantaClicked() {
 }
 
 void Christmas2018Manager::openChristmasCenterLayer() {
+    if (m_centerLayer) return;
+    LobbyScreen* lobby = LobbyScreen::current();
+    // The room opens in the frame after its pictures are in; a tap meanwhile finds it open.
+    openScreenWhenDecoded(lobby ? lobby->asNode() : nullptr, Christmas2018CenterLayer::pictures(),
+                          [this] { showChristmasCenterLayer(); });
+}
+
+void Christmas2018Manager::showChristmasCenterLayer() {
     if (m_centerLayer) return;
     Dictionary* parameters = Dictionary::create();
     parameters->setObject(String::create(m_service ? m_service->m_scheduleId : std::string()), "challenge_id");

@@ -56,7 +56,10 @@ public:
     void addLobbySantaOnNode(qx::Node* node);
     void addChristmasSnowParticlesToElement(qx::Node* node);
     void onLobbySantaClicked();
+    // The room over the lobby, in the frame after its pictures are in (openScreenWhenDecoded); once open, or
+    // with none, nothing more opens.
     void openChristmasCenterLayer();
+    void showChristmasCenterLayer();
     void onChristmasCenterLayerClosed();
 
     bool wasCenterDisplayedToday() const;
