@@ -12,6 +12,7 @@
 #include "base/Director.h"
 #include "base/WallClock.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
+#include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/OwedPrizes.h"
@@ -22,6 +23,7 @@
 #include "machines/grid/DiagonalReelSquareMachine.h"
 #include "machines/grid/MatchAnyMachine.h"
 #include "machines/hosts/GameBoardWithoutCollectionStage.h"
+#include "machines/hosts/HauntedHouseStage.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "platform/PackageManifest.h"
@@ -29,6 +31,7 @@
 #include "stage/BaseStage.h"
 #include "tools/ModalLayer.h"
 #include "tools/StageFactoryTable.h"
+#include "vip/VIPLevelUp.h"
 
 namespace host {
 namespace {
@@ -128,6 +131,184 @@ std::vector<std::string> lobbyLines() {
     return {"wait-scene StageSelectLayer 10", "wait 5", "escape"};
 }
 
+// A start of the lobby's lines and then these.
+std::vector<std::string> fromTheLobby(std::vector<std::string> more) {
+    std::vector<std::string> lines = lobbyLines();
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+// The popups a start's spins close as they come, as a player taps them away on the way to what it spins for.
+std::vector<std::string> spinsDismissing(const std::vector<std::string>& spins) {
+    // The VIP level's popup lies over the level-up's: closed first, by its close button (its first button enters
+    // the VIP lounge, away from the machine).
+    std::vector<std::string> lines = {"dismiss " + std::to_string(VIPLevelUp::kCloseButtonTag)};
+    for (const char* what :
+         {"1609221540", "LevelComplete", "FreeSpinWonLayer", "NoMoneyLayer", "DailyLeprechaunPopup", "BigWinLayer",
+          "MegaWinLayer", "VelloraWinLayer", "MysteryBoxLayer", "MysteryBoxWinLayer", "JackpotWinLayer",
+          "MiniJackpotWinLayer", "StagePromptLayer", "MiniJackpotInstructionsPopup"})
+        lines.push_back(std::string("dismiss ") + what);
+    lines.insert(lines.end(), spins.begin(), spins.end());
+    return lines;
+}
+
+// The server of a machine's own bonus game: bonuses frequent, the machines' packages, and none of the busy day's
+// offers and events, nor the feature packages: the lottery's call (on every spin without the busy day's
+// --rare-lottery) and the money train break into the spins on the way to the chest screen.
+constexpr const char* kBonusServer = "--frequent-features --machine-packages --no-feature-packages";
+
+// A machine's own bonus game: its package, spins until three bonus symbols open the chest screen, and its themed
+// chest (tag 7003), which hands the machine's game; then the lines that follow.
+ExploreStart bonusGameStart(const std::string& name, const std::string& tag, std::vector<std::string> then) {
+    std::vector<std::string> lines = {"download-machine " + tag + " 30",
+                                      "open-machine " + tag,
+                                      "wait 3",
+                                      "seed 5",
+                                      "spin-until BonusSelectLayer 80",
+                                      "wait 1",
+                                      "tap-node 7003",
+                                      "wait 4"};
+    lines.insert(lines.end(), then.begin(), then.end());
+    ExploreStart start{name, true, fromTheLobby(spinsDismissing(lines)), false, "vip", kBonusServer};
+    return start;
+}
+
+// A machine whose goal the returning player has one step from full, opened and spun until the goal pays.
+ExploreStart goalStart(const std::string& name, const std::string& tag, std::vector<std::string> spins) {
+    std::vector<std::string> lines = {"open-machine " + tag, "wait 2"};
+    lines.insert(lines.end(), spins.begin(), spins.end());
+    ExploreStart start{name, false, fromTheLobby(spinsDismissing(lines)), false, "returning", ""};
+    return start;
+}
+
+// The ways in to screens a random player comes to only after a long or rare road: each start plays the road and
+// then explores from where it ends.
+void addWaysIn(std::vector<ExploreStart>& list) {
+    list.push_back(bonusGameStart("candy-bonus-game", "candy", {}));
+    list.push_back(bonusGameStart("egytian-bonus-game", "egytian", {}));
+    list.push_back(bonusGameStart("kronos_mystery-bonus-game", "kronos_mystery", {}));
+    list.push_back(bonusGameStart("flowers-bonus-game", "flowers", {}));
+    list.push_back(bonusGameStart("pirateslegends-bonus-game", "pirateslegends", {}));
+    list.push_back(bonusGameStart("dragon-bonus-game", "dragon", {}));
+    // The snail race run to its rankings: a snail backed, the race played.
+    list.push_back(bonusGameStart(
+        "ladybug-bonus-game", "ladybug",
+        {"tap-button IntroPickSnailLayer 1", "wait 20", "wait-node SnailRaceRankingsLayer 160", "wait 1"}));
+    // The haunted house's first-visit information closed on the way.
+    ExploreStart haunted = bonusGameStart("haunted-bonus-game", "haunted", {});
+    const auto opened = std::find(haunted.lines.begin(), haunted.lines.end(), "open-machine haunted");
+    const std::string infoClose = std::to_string(HauntedHouseStage::kInfoCloseButtonTag);
+    haunted.lines.insert(opened + 1, {"wait-node " + infoClose + " 3", "tap-node " + infoClose, "wait 1"});
+    list.push_back(haunted);
+    // The Christmas choice's falling gifts, which only a player connected to the social network may pick.
+    list.push_back(bonusGameStart("christmas-bonus-game", "christmas",
+                                  {"facebook-login", "wait 0.5", "tap-node 2207002", "wait 2"}));
+    // Electric's royal jackpot comes with its feature package: the chest screen's royal chest (7005) behind its
+    // first page's (7006).
+    ExploreStart royal{"electric-royal-jackpot",
+                       true,
+                       fromTheLobby(spinsDismissing({"download-feature royal_jackpot_bonus 30", "open-machine electric",
+                                                     "wait 3", "seed 5", "spin-until BonusSelectLayer 80", "wait 1",
+                                                     "tap-node 7006", "wait 2", "tap-node 7005", "wait 4"})),
+                       false,
+                       "vip",
+                       "--frequent-features --machine-packages --feature-packages royal_jackpot_bonus"};
+    list.push_back(royal);
+
+    // The returning player's goals one step from full, each on its machine after the machine's first-visit info.
+    const std::vector<std::string> afterInfo = {"wait-node ModalLayer 2", "tap-button ModalLayer 1", "wait 1",
+                                                "seed 1"};
+    auto withInfo = [&afterInfo](const std::string& until) {
+        std::vector<std::string> lines = afterInfo;
+        lines.push_back(until);
+        return lines;
+    };
+    list.push_back(goalStart("cats-tank-full", "cats", withInfo("spin-until BetDependentBarStageWinLayer 40")));
+    list.push_back(goalStart("firefighter-fire-full", "firefighter", withInfo("spin-until FirefighterWinLayer 40")));
+    // The phoenix bar bets black diamonds; its bonus game's pictures come with the machine's package.
+    ExploreStart phoenix =
+        goalStart("phoenix-bar-full", "phoenix_synergy",
+                  {"wait 1", "set-black-diamonds 500", "seed 1", "spin-until PhoenixSynergyBonus 3"});
+    phoenix.lines.insert(phoenix.lines.begin() + static_cast<long>(lobbyLines().size()),
+                         "download-machine phoenix_synergy 30");
+    phoenix.needsServer = true;
+    phoenix.serverOptions = "--machine-packages --no-feature-packages";
+    list.push_back(phoenix);
+    // The haunted lantern full: a ghost that carries a sack comes with the server's frequent features.
+    ExploreStart lantern =
+        goalStart("haunted-lantern-full", "haunted", {"seed 1", "spin-until HauntedGhost 60", "wait 30"});
+    lantern.lines.insert(lantern.lines.begin() + static_cast<long>(lobbyLines().size()), "download-machine haunted 30");
+    lantern.needsServer = true;
+    lantern.serverOptions = "--frequent-features --machine-packages";
+    list.push_back(lantern);
+
+    // The Christmas workshop's gift reaching Santa's sled: the home's play, spins that move it a station each.
+    list.push_back(
+        {"christmas-workshop-gift", true,
+         spinsDismissing(
+             {"calendar 2014-12-24", "wait-scene StageSelectLayer 10", "escape", "download-machine christmas_2014 30",
+              "open-machine christmas_2014", "wait-scene ChristmasHomeLayer 5", "wait 1", "open-machine christmas_2014",
+              "wait-node ChristmasHomeLayer 5", "wait 1", "tap 872 457", "wait-scene ChristmasWorkShopCascadingStage 5",
+              "wait-node ModalLayer 3", "tap-button ModalLayer 1", "wait 1", "seed 1",
+              "spin-until ChristmasGiftSendLayer 30", "wait 1"}),
+         false, "vip", "--machine-packages"});
+    // The lottery's call on the first spin once its package is in, its prize checked with collect and share.
+    list.push_back({"lottery-share", true,
+                    fromTheLobby({"download-feature lottery_dude 30", "open-machine casino", "wait 2", "seed 1",
+                                  "spin-until 21080213 1", "wait 5", "tap-node 21080214", "wait 1"}),
+                    false, "vip", "--feature-packages lottery_dude"});
+    // The rotating events: the hot machine (casino) on entering it, the mini jackpot on its lounge machine, its
+    // jackpot symbols frequent.
+    const std::string rotating = "--rotating-events --frequent-features --machine-packages --no-feature-packages";
+    list.push_back(
+        {"hot-machine", true, fromTheLobby({"open-machine casino", "wait 3"}), false, "returning", rotating});
+    list.push_back(
+        {"mini-jackpot", true,
+         fromTheLobby(spinsDismissing({"download-machine peking_opera 30", "open-machine peking_opera", "wait 3"})),
+         false, "vip", rotating});
+    // The flying sack of new_orleans, which jumps from place to place.
+    list.push_back({"teleporting-sack", true,
+                    fromTheLobby(spinsDismissing({"dismiss BonusSelectLayer", "dismiss BonusWinLayer", "dismiss Bonus",
+                                                  "download-machine new_orleans 30", "open-machine new_orleans",
+                                                  "wait 2", "spin-until TeleportingSack 10", "wait 1"})),
+                    false, "vip", "--machine-packages --no-feature-packages --flying-sack"});
+    // The Easter board's hunt one egg from its end: the nine eggs won are a file of the data folder. Each egg's
+    // screen on the way is closed as it comes.
+    ExploreStart easter{"easter-last-egg",
+                        true,
+                        fromTheLobby(spinsDismissing(
+                            {"dismiss 1380928588", "dismiss EasterEggCollectedScreen", "download-machine easter 30",
+                             "open-machine easter", "wait-scene GameBoardStage 5", "wait 2", "tap-button ModalLayer 2",
+                             "seed 1", "spin-until EasterEggCollectionCompleted 150", "wait 1"})),
+                        false,
+                        "vip",
+                        "--machine-packages --no-feature-packages"};
+    easter.dataFileName = "easterThemesWon.json";
+    easter.dataFileText =
+        R"({"easterThemesWon":["casino","egytian","jungle","custom","pirates","surfing","alien","farm","underwater"]})";
+    list.push_back(easter);
+    // The server's kill switch: the lobby held by the forced update's popup.
+    list.push_back({"kill-switch",
+                    true,
+                    {"wait-scene StageSelectLayer 10", "wait-node ForceUpdatePopup 5", "wait 1"},
+                    false,
+                    "returning",
+                    "--kill-switch"});
+    // The social login's splash of the launch, before the lobby.
+    list.push_back(
+        {"facebook-login-splash",
+         true,
+         {"wait-node FacebookLoginLayer 15", "wait 1"},
+         false,
+         "returning",
+         "--offers --frequent-features --machine-packages --banners --rare-lottery --facebook-login-splash"});
+    // A rewarded video from the lobby watched to its end (the Java half's answer), and its reward popup.
+    list.push_back({"rewarded-video", true,
+                    fromTheLobby({"answer nativePlayVideoAd completed", "tap-node watch-video-button",
+                                  "wait-node RewardedVideoAdsWatchMoreLayer 5", "wait 1"}),
+                    false, "returning", ""});
+}
+
 }  // namespace
 
 Explorer::Explorer(Host& host, uint64_t seed) : _host(host), _draws(seed ^ 0x5eed0fe7a1b0c0deULL) {}
@@ -196,6 +377,7 @@ std::vector<ExploreStart> Explorer::starts() {
     }
     for (const std::string& tag : others)
         list.push_back({tag, false, fromLobby({"open-machine " + tag, "wait 2"}), true});
+    addWaysIn(list);
     return list;
 }
 
@@ -252,6 +434,12 @@ std::string Explorer::serverOptionsOfSeed(uint64_t seed) {
     const std::string& season = seasons()[seed % seasons().size()];
     return "--offers --frequent-features --machine-packages --banners --sale --bundle-boost --rare-lottery" +
            (season.empty() ? "" : " " + season);
+}
+
+std::string Explorer::serverOptionsOf(const std::string& start, uint64_t seed) {
+    ExploreStart found;
+    if (findStart(start, found) && !found.serverOptions.empty()) return found.serverOptions;
+    return serverOptionsOfSeed(seed);
 }
 
 bool Explorer::findStart(const std::string& name, ExploreStart& start) {
@@ -447,7 +635,17 @@ bool Explorer::atIdleLobby() const {
     qx::Scene* scene = runningScene();
     StageSelectLayer* lobby = StageSelectLayer::Instance();
     if (!scene || !lobby || !lobby->isRunning() || _host.runningSceneName() != "Scene/StageSelectLayer") return false;
-    return SceneQuery::shownWindows(scene).empty() && g_nNumOfOpenPopups == 0;
+    const std::vector<qx::Node*> windows = SceneQuery::shownWindows(scene);
+    if (windows.empty()) return g_nNumOfOpenPopups == 0;
+    // The server switched the game off: the lobby under the forced update's popup, which no tap closes, is where
+    // the game holds every player until the update.
+    const AppServices* services = AppServices::get();
+    if (!services || !services->killApp || SceneQuery::className(windows.front()) != "ForceUpdatePopup") return false;
+    return std::all_of(windows.begin() + 1, windows.end(), [&windows](qx::Node* window) {
+        for (qx::Node* up = window->getParent(); up; up = up->getParent())
+            if (up == windows.front()) return true;
+        return false;
+    });
 }
 
 void Explorer::escapeStep(int step, int& waited) {

@@ -40,6 +40,13 @@ struct ExploreStart {
     bool theme = false;
     // The player the start is played as when the run names none (Explorer::players()); empty: the seed's.
     std::string player;
+    // The test game server's options the start is played against whatever the seed: a season of its own, for a
+    // way in that needs one or that the busy day's events would break into; empty: the seed's.
+    std::string serverOptions;
+    // A file laid in the player's data folder before the launch (its name there, its text), as an earlier visit
+    // left it: what a player gathers in a collection is a file, not a store key. Empty: none.
+    std::string dataFileName;
+    std::string dataFileText;
 };
 
 // A player the explorer starts as: a new installation, or a returning player whose store the host writes before
@@ -93,6 +100,9 @@ public:
     // server's picture, so that the plain one still shows on the others; the social login's splash). The kill switch,
     // which stops the game, is none: it needs a starting point of its own.
     static std::string serverOptionsOfSeed(uint64_t seed);
+    // The test game server's options for a run from that starting point with that seed: the start's own, or the
+    // seed's.
+    static std::string serverOptionsOf(const std::string& start, uint64_t seed);
 
     // The session lines played before the explorer took over (the start of the replay).
     void notePlayed(const std::string& line);

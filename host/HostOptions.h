@@ -54,6 +54,11 @@ struct HostOptions {
     bool listExploreStarts = false;
     // The test game server's options of the run, written into the explorer's replay so it finds the same server.
     std::string testServerOptions;
+    // A file laid in the data folder before the launch, as an earlier visit left it (a script's "#! data-file
+    // NAME TEXT", or the explorer's start): the collections a player gathers are files, not store keys. Written
+    // into the explorer's replay.
+    std::string dataFileName;
+    std::string dataFileText;
     // --screens-seen FILE: the classes shown at a frame's end, written at the end of the run (ScreensSeen.h).
     std::string screensSeenFile;
     std::string snapshotDir;  // where snapshots go

@@ -5,6 +5,7 @@
 
 #include "SceneQuery.h"
 #include "nodes/Node.h"
+#include "social/FacebookConnectMessageLayer.h"
 
 namespace host {
 
@@ -21,6 +22,9 @@ void ScreensSeen::lookUnder(const qx::Node* node, const std::type_info*& last) {
         _seen.insert(type);
         last = type;
     }
+    // The social network's connect popup stays off the scene and shows a display tree of plain nodes under its
+    // opener: its popup node stands for it.
+    if (node->getTag() == FacebookConnectMessageLayer::kPopupTag) _seen.insert(&typeid(FacebookConnectMessageLayer));
     for (const qx::Node* child : node->getChildren()) lookUnder(child, last);
 }
 

@@ -1390,6 +1390,8 @@ void SessionPlayer::startReplay() {
     if (!options.storeFile.empty())
         header += "#! store " + std::filesystem::absolute(options.storeFile).string() + "\n";
     if (options.lobbyBanners) header += "#! banners\n";
+    if (!options.dataFileName.empty())
+        header += "#! data-file " + options.dataFileName + " " + options.dataFileText + "\n";
     if (options.videosComplete) header += "#! videos-complete\n";
     if (!_explorer.startReplay(replayPath(), header)) _host.fail("explore: cannot write " + replayPath());
 }

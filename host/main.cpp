@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     }
 
     if (options.printExploreServerOptions) {
-        std::printf("%s\n", host::Explorer::serverOptionsOfSeed(options.seed).c_str());
+        std::printf("%s\n", host::Explorer::serverOptionsOf(options.exploreFrom, options.seed).c_str());
         return 0;
     }
     if (options.listExploreStarts) {
@@ -68,6 +68,17 @@ int main(int argc, char** argv) {
         }
         std::string none;
         options.lobbyBanners = host::findSessionHeader(text.str(), "banners", none);
+        std::string dataFile;
+        if (host::findSessionHeader(text.str(), "data-file", dataFile)) {
+            const size_t space = dataFile.find(' ');
+            if (space == std::string::npos || space == 0) {
+                std::fprintf(stderr, "quorvex_host: %s: '#! data-file' wants a name and a text\n",
+                             options.scriptFile.c_str());
+                return 2;
+            }
+            options.dataFileName = dataFile.substr(0, space);
+            options.dataFileText = dataFile.substr(space + 1);
+        }
         if (host::findSessionHeader(text.str(), "videos-complete", none)) options.videosComplete = true;
         // The server the script is played against (scripts/with_test_server.sh reads the same line), kept for
         // the explorer's replay.
@@ -95,6 +106,10 @@ int main(int argc, char** argv) {
                 return 2;
             }
             for (const std::string& line : start.lines) lines += line + "\n";
+            if (options.dataFileName.empty()) {
+                options.dataFileName = start.dataFileName;
+                options.dataFileText = start.dataFileText;
+            }
             // Unless a script names the store, the player the run names or its seed draws: the store and banners
             // it left.
             if (options.storeFile.empty()) {
@@ -120,6 +135,22 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!options.dataFileName.empty()) {
+        // Laid before the launch reads the folder; the folder must be the run's own.
+        if (options.dataDir.empty()) {
+            std::fprintf(stderr, "quorvex_host: the data file %s needs --data-dir\n", options.dataFileName.c_str());
+            return 2;
+        }
+        std::error_code error;
+        std::filesystem::create_directories(options.dataDir, error);
+        std::ofstream file(std::filesystem::path(options.dataDir) / options.dataFileName);
+        file << options.dataFileText;
+        if (!file.flush()) {
+            std::fprintf(stderr, "quorvex_host: cannot write the data file %s into %s\n", options.dataFileName.c_str(),
+                         options.dataDir.c_str());
+            return 2;
+        }
+    }
     host::Host h(options);
     // The player observes the lobby from before the game starts.
     host::SessionPlayer player(h);

@@ -28,8 +28,9 @@ if [ "${1:-}" = "--one" ]; then
     --data-dir "$dir/data" --snapshots "$dir" --explore "$actions" --explore-from "$name" --screens-seen "$dir/screens-seen.txt")
   rc=0
   if [ "$mode" = server ]; then
-    # The server's options follow the seed (quorvex_host --explore-server-options), as the player does.
-    server_options="$("$HOST" --seed "$seed" --explore-server-options)"
+    # The server's options follow the seed, as the player does, unless the start has its own
+    # (quorvex_host --explore-server-options).
+    server_options="$("$HOST" --seed "$seed" --explore-from "$name" --explore-server-options)"
     printf '#! test-server %s\n' "$server_options" >"$dir/server.session"
     "$QX_ROOT/scripts/with_test_server.sh" "$SERVER" "$dir/test-server.log" "$dir/server.session" -- \
       "$HOST" "${host_args[@]}" --test-server-options "$server_options" >"$dir/out.txt" 2>"$dir/err.txt" || rc=$?

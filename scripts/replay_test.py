@@ -24,7 +24,7 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The summary's fields that tell the machine's speed, not the game's: the frame times, the memory and what ran
 # in the longest frames. The explorer's run and its replay count their expectations apart.
-MACHINE_FIELDS = re.compile(r"^(longest-frame-ms|frames-over-4ms|peak-rss-mb|.*-cause|.*us)$")
+MACHINE_FIELDS = re.compile(r"^(longest-frame-ms|frames-over-4ms|frames-over-16ms|peak-rss-mb|.*-cause|.*us)$")
 FIELD = re.compile(r'(\S+?)=("[^"]*"|\S*)')
 # Console lines that name the run's own folder, port or times.
 OWN_LINES = ("test game server:", "server:", "snapshot:", "game log:", "long frame:", "audio out:", "SUMMARY:")
@@ -125,10 +125,10 @@ def main():
 
     explored = os.path.join(work, "explore")
     header = os.path.join(work, "server.session")
-    # The server's options of the seed's run, as the sweep starts it.
+    # The server's options of the start and seed's run, as the sweep starts it.
     server_options = subprocess.run([os.path.join(args.build, "quorvex_host"), "--seed", str(args.seed),
-                                     "--explore-server-options"], check=True, capture_output=True,
-                                    text=True).stdout.strip()
+                                     "--explore-from", args.start, "--explore-server-options"], check=True,
+                                    capture_output=True, text=True).stdout.strip()
     with open(header, "w") as f:
         f.write(f"#! test-server {server_options}\n")
     explore_args = ["--seed", str(args.seed), "--explore", str(args.actions), "--explore-from", args.start,

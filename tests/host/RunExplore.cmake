@@ -1,7 +1,7 @@
 # One run of the explorer (quorvex_host --explore) as the player its seed draws (its folder emptied first):
 # cmake -DHOST=... -DFROM=... -DACTIONS=... -DSEED=... -DMAX_FRAMES=... -DPACKAGE=... -DOUT=...
 # [-DSERVER=... -DWITH_SERVER=...] -P RunExplore.cmake. With SERVER it plays against the local test game server
-# started with the options the host gives the seed (--explore-server-options; scripts/with_test_server.sh reads
+# started with the options the host gives the start and seed (--explore-server-options; scripts/with_test_server.sh reads
 # them from a header file). Fails when the host does; the run's replay is OUT/explore.session and the screens it
 # reached OUT/screens-seen.txt.
 file(REMOVE_RECURSE "${OUT}")
@@ -9,7 +9,7 @@ file(MAKE_DIRECTORY "${OUT}")
 set(host_args --quiet --seed "${SEED}" --max-frames "${MAX_FRAMES}" --package "${PACKAGE}" --data-dir "${OUT}/data"
   --snapshots "${OUT}" --explore "${ACTIONS}" --explore-from "${FROM}" --screens-seen "${OUT}/screens-seen.txt")
 if(DEFINED SERVER AND NOT SERVER STREQUAL "")
-  execute_process(COMMAND "${HOST}" --seed "${SEED}" --explore-server-options OUTPUT_VARIABLE server_options
+  execute_process(COMMAND "${HOST}" --seed "${SEED}" --explore-from "${FROM}" --explore-server-options OUTPUT_VARIABLE server_options
     RESULT_VARIABLE result OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "quorvex_host --explore-server-options failed (${result})")

@@ -19,6 +19,7 @@
 #include "nodes/Layer.h"
 #include "nodes/LayerColor.h"
 #include "nodes/Scene.h"
+#include "social/FacebookConnectMessageLayer.h"
 #include "support/GameTest.h"
 #include "tools/CShadowLayer.h"
 #include "tools/ModalLayer.h"
@@ -321,6 +322,31 @@ TEST_F(SceneQueryTest, TheScreensSeenAreTheShownClassesOfEveryFrame) {
         EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
     seen.look(nullptr);
     EXPECT_EQ(seen.names(), names);
+}
+
+// The social network's connect popup is never on the scene itself: the display tree it shows under its opener
+// counts as it while it is shown.
+TEST_F(SceneQueryTest, TheConnectPopupIsSeenThroughTheTreeItShows) {
+    qx::Scene* scene = runScene();
+    host::ScreensSeen seen;
+    qx::Layer* opener = qx::Layer::create();
+    scene->addChild(opener);
+    FacebookConnectMessageLayer* popup = FacebookConnectMessageLayer::create();
+    ASSERT_NE(popup, nullptr);
+    popup->retain();
+    opener->setVisible(false);
+    popup->popFacebookConnectMessage(opener, "Lottery_Dude", nullptr, nullptr, nullptr);
+    seen.look(scene);
+    auto seenPopup = [&seen] {
+        const std::vector<std::string> names = seen.names();
+        return std::count(names.begin(), names.end(), "FacebookConnectMessageLayer");
+    };
+    EXPECT_EQ(seenPopup(), 0) << "under a hidden opener";
+    opener->setVisible(true);
+    seen.look(scene);
+    EXPECT_EQ(seenPopup(), 1);
+    popup->cancel();
+    popup->release();
 }
 
 }  // namespace
