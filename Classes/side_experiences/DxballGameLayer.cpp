@@ -46,6 +46,12 @@ constexpr const char* kBarsFont = "game_LobbyFontBig_bars_font";
 constexpr const char* kCountDownFont = "game_count_down_font";
 constexpr const char* kFallbackFont = "LobbyFontBig";
 constexpr int kCountDownLabelTag = 1701112367;
+// The pictures a game's start shows: its two bars and the information popup with its start button.
+constexpr const char* kTimerBar = "game_timer_bar";
+constexpr const char* kScoreBar = "game_score_bar";
+constexpr const char* kInfoPopup = "game_popup_info_bg";
+constexpr const char* kStartButton = "game_popup_info_start_btn_static";
+constexpr const char* kStartButtonPressed = "game_popup_info_start_btn_pressed";
 
 // The sizes (design points) of the package's pictures, shown as stand-ins while the package is not on the
 // device, so the wall, the paddle and the ball keep their geometry.
@@ -103,6 +109,13 @@ b2Vec2 toMetres(const Vec2& point) {
 }  // namespace
 
 // ---- creation ------------------------------------------------------------------------------------------
+
+std::vector<std::string> DxballGameLayer::startPictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kTimerBar, kScoreBar, kInfoPopup, kStartButton, kStartButtonPressed})
+        names.push_back(themed(name));
+    return names;
+}
 
 int DxballGameLayer::patternIndexForId(int id) {
     return id < 0 ? 0 : id % kPatternCount;
@@ -478,8 +491,8 @@ void DxballGameLayer::initBars() {
         }
         return sprite;
     };
-    m_timerBar = bar("game_timer_bar", -1.f, "0:00", m_timerLabel);
-    m_scoreBar = bar("game_score_bar", 1.f, "0", m_scoreLabel);
+    m_timerBar = bar(kTimerBar, -1.f, "0:00", m_timerLabel);
+    m_scoreBar = bar(kScoreBar, 1.f, "0", m_scoreLabel);
     m_secondsLeft =
         m_ratesService ? m_ratesService->gameLimitSeconds : DxballSideExperienceRatesService::kDefaultGameLimitSeconds;
     updateTimerBarLabel();
@@ -499,14 +512,13 @@ void DxballGameLayer::updateScoreLabel() {
 }
 
 void DxballGameLayer::showInfoPopup() {
-    Sprite* popup = picture("game_popup_info_bg");
+    Sprite* popup = picture(kInfoPopup);
     popup->setPosition(Vec2(m_windowSize.width / 2.f, m_windowSize.height / 2.f));
     addChild(popup, 4, kInfoPopupTag);
     const Size size = popup->getContentSize();
-    MenuItem* start =
-        BarStage::themeButton(themed("game_popup_info_start_btn_static"), themed("game_popup_info_start_btn_pressed"),
-                              this, menu_selector(DxballGameLayer::removeInfoPopupAndStartGame),
-                              standInSize("game_popup_info_start_btn_static"), kOwner);
+    MenuItem* start = BarStage::themeButton(themed(kStartButton), themed(kStartButtonPressed), this,
+                                            menu_selector(DxballGameLayer::removeInfoPopupAndStartGame),
+                                            standInSize(kStartButton), kOwner);
     if (!start) return;
     start->setPosition(Vec2(0.505f * size.width, 0.11f * size.height));
     Menu* menu = Menu::create(start, nullptr);

@@ -88,6 +88,8 @@ public:
     static int patternIndexForId(int id);
 
     // A new autoreleased layer over a reel board of that size and centre; nullptr when it cannot be set up.
+    // The pictures startGame makes sprites of, for its opener to have decoded first.
+    static std::vector<std::string> startPictures();
     static DxballGameLayer* createWithBgboardSize(const qx::Size& boardSize, const qx::Vec2& boardPosition);
     bool initWithBgboardSize(const qx::Size& boardSize, const qx::Vec2& boardPosition);
     ~DxballGameLayer() override;

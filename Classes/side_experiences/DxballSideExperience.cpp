@@ -27,7 +27,9 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/ScreenOpening.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "side_experiences/DxballGameLayer.h"
 #include "side_experiences/DxballSideExperienceRatesService.h"
 #include "sprites/Sprite.h"
@@ -59,6 +61,7 @@ constexpr int kInfoPopupZOrder = 19;
 constexpr int kEndActionTag = 1701151410;
 // Ahead of the popups' own catch-all and blocker at -259, which would otherwise take the buttons' touches.
 constexpr int kButtonTouchPriority = ModalLayer::kTouchPriority - 1;
+constexpr const char* kGameBackground = "game_bg";
 
 // The sizes (design points) of the package's pictures, for their stand-ins.
 Size standInSize(const std::string& name) {
@@ -461,9 +464,12 @@ void DxballSideExperience::addBallToStack() {
             if (child->getTag() == kBallTag && index && index->getValue() == ball) sprite = child;
         }
     }
+    // The last ball opens the game: its pictures are decoded while the ball grows, and it starts in the frame
+    // after they are in.
+    if (ball >= kMaxBalls) TextureCache::getInstance()->preloadImages(gamePictures());
     auto afterGrowth = TZFuncHelper::create([this, ball] {
         if (ball >= kMaxBalls) {
-            startGame();
+            openScreenWhenDecoded(this, gamePictures(), [this] { startGame(); });
         } else {
             endSideExperience(0.05f);
         }
@@ -477,6 +483,12 @@ void DxballSideExperience::addBallToStack() {
 
 // ---- the game ---------------------------------------------------------------------------------------------------
 
+std::vector<std::string> DxballSideExperience::gamePictures() {
+    std::vector<std::string> names = DxballGameLayer::startPictures();
+    names.push_back(themed(kGameBackground));
+    return names;
+}
+
 void DxballSideExperience::startGame() {
     if (m_bInGame) return;
     m_bInGame = true;
@@ -487,7 +499,7 @@ void DxballSideExperience::startGame() {
         if (m_pGameBackdrop) {
             m_pGameBackdrop->disableTouchesThrough();
             addChild(m_pGameBackdrop, 0);
-            Sprite* background = picture("game_bg");
+            Sprite* background = picture(kGameBackground);
             background->setPosition(m_screenCentre);
             background->setOpacity(0);
             m_pGameBackdrop->addChild(background, 1);

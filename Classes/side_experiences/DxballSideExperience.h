@@ -71,6 +71,8 @@ public:
     void shootMarkFromSymbolToCounterAndIncreaseCount(SymbolSprite* symbol, bool playSound, bool isLast);
     void addBallToStack();
     void startGame();
+    // The pictures the game's start shows: its backdrop and the game's bars and popup.
+    static std::vector<std::string> gamePictures();
     void showWinningPopup(double prize);
     void removeGameLayer();
     // The prize of a game with this score from the counters now.

@@ -11,12 +11,14 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "bonus/FeaturePackage.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/HttpResponse.h"
 #include "data/Number.h"
 #include "machines/SideExperienceProbe.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "side_experiences/DxballGameLayer.h"
 #include "side_experiences/DxballSideExperience.h"
 #include "side_experiences/DxballSideExperienceRatesService.h"
@@ -266,6 +268,24 @@ TEST_F(DxballSideExperienceTest, TheThirdBallPlaysTheGameAndItsPrizeIsPaidOnce) 
     EXPECT_EQ(bar->getCollectedBalls(), 0);
     EXPECT_EQ(bar->countBallSprites(), 0);
     EXPECT_EQ(host->prizes.size(), 1u);
+}
+
+// The last ball asks for the game's pictures as it grows, and the game starts in the frame after they are in:
+// the frames of its start decode none of them on the game thread.
+TEST_F(DxballSideExperienceTest, TheGameStartsAfterItsPicturesAreIn) {
+    bonustest::installMachinePackage("dxball");
+    store(2, 29, 3000.0 - 100.0);
+    ASSERT_NE(openBar(), nullptr);
+    bar->removeInfoPopup(nullptr);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    spin(kBallWinFourMore);
+    ASSERT_TRUE(runUntil([this] { return bar->getCollectedBalls() == 3; }));
+    cache->waitForAsyncLoads();
+    runFrames(1);
+    const uint64_t decoded = cache->decodesInPlace();
+    ASSERT_TRUE(runUntil([this] { return bar->isInGame(); }));
+    runFrames(1);
+    EXPECT_EQ(cache->decodesInPlace(), decoded) << "the last: " << cache->lastDecodedInPlace();
 }
 
 TEST_F(DxballSideExperienceTest, APlayedGameAdvancesThePatternOnceAndEmptiesTheBar) {
