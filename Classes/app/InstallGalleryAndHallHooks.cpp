@@ -36,6 +36,7 @@ void installGalleryAndHallHooks() {
         if (hall && listener) hall->registerListenerOnLobby(listener, onLobby);
         return hall;
     };
+    vip.collectionHallPictures = [] { return VipLoungeCollectionZoneLayer::pictures(); };
     vip.isCollectionHall = [](const Node* node) {
         return dynamic_cast<const VipLoungeCollectionZoneLayer*>(node) != nullptr;
     };

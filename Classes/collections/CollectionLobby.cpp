@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/Actions.h"
@@ -18,6 +19,7 @@
 #include "menus/MenuItemImage.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
@@ -34,10 +36,22 @@ void playClick() {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
 }
 
-MenuItem* imageItem(const std::string& normal, const std::string& pressed, Ref* target, SEL_MenuHandler selector,
-                    int tag) {
-    MenuItem* item =
-        MenuItemImage::create(Tools::imageNameForName(normal), Tools::imageNameForName(pressed), target, selector);
+// The screen's pictures: the backdrop, the super-cards door's grey overlay, and each button's two pictures.
+constexpr const char* kBackgroundPicture = "Collection-Lobby_bg";
+constexpr const char* kDisabledDoorPicture = "Collection-Lobby_cards_btn_disabled";
+struct ButtonPictures {
+    const char* normal;
+    const char* pressed;
+};
+constexpr ButtonPictures kSuperCardsButton{"Collection-Lobby_cards_btn_01", "Collection-Lobby_cards_btn_02"};
+constexpr ButtonPictures kTrophiesButton{"Collection-Lobby_trophys_btn_01", "Collection-Lobby_trophys_btn_02"};
+constexpr ButtonPictures kInfoButton{"Others/Collections/CollectionZone/collection_zone_btn_info",
+                                     "Others/Collections/CollectionZone/collection_zone_btn_info-1"};
+constexpr ButtonPictures kCloseButton{"Collection-Lobby_x_btn_01", "Collection-Lobby_x_btn_02"};
+
+MenuItem* imageItem(const ButtonPictures& pictures, Ref* target, SEL_MenuHandler selector, int tag) {
+    MenuItem* item = MenuItemImage::create(Tools::imageNameForName(pictures.normal),
+                                           Tools::imageNameForName(pictures.pressed), target, selector);
     if (item) item->setTag(tag);
     return item;
 }
@@ -59,11 +73,21 @@ CollectionLobby* CollectionLobby::create() {
     return nullptr;
 }
 
+std::vector<std::string> CollectionLobby::pictures() {
+    std::vector<std::string> names = {Tools::imageNameForUniAssetSizeName(kBackgroundPicture),
+                                      Tools::imageNameForUniAssetSizeName(kDisabledDoorPicture)};
+    for (const ButtonPictures& button : {kSuperCardsButton, kTrophiesButton, kInfoButton, kCloseButton}) {
+        names.push_back(Tools::imageNameForName(button.normal));
+        names.push_back(Tools::imageNameForName(button.pressed));
+    }
+    return names;
+}
+
 bool CollectionLobby::init() {
     if (!ModalLayer::init()) return false;
     const Size win = Director::getInstance()->getWinSize();
 
-    _background = Sprite::create(Tools::imageNameForUniAssetSizeName("Collection-Lobby_bg"));
+    _background = Sprite::create(Tools::imageNameForUniAssetSizeName(kBackgroundPicture));
     Vec2 centre(0.5f * win.width, 0.5f * win.height);
     Size backgroundSize = win;
     if (_background) {
@@ -73,31 +97,25 @@ bool CollectionLobby::init() {
         backgroundSize = _background->getContentSize();
     }
 
-    _superCardsItem = imageItem("Collection-Lobby_cards_btn_01", "Collection-Lobby_cards_btn_02", this,
-                                menu_selector(CollectionLobby::onSuperCards), kSuperCardsTag);
+    _superCardsItem = imageItem(kSuperCardsButton, this, menu_selector(CollectionLobby::onSuperCards), kSuperCardsTag);
     if (_superCardsItem) {
         _superCardsItem->setPosition(Vec2(centre.x - _superCardsItem->getContentSize().width, centre.y));
-        _superCardsDisabled =
-            Sprite::create(Tools::imageNameForUniAssetSizeName("Collection-Lobby_cards_btn_disabled"));
+        _superCardsDisabled = Sprite::create(Tools::imageNameForUniAssetSizeName(kDisabledDoorPicture));
         if (_superCardsDisabled) {
             const Size door = _superCardsItem->getContentSize();
             _superCardsDisabled->setPosition(Vec2(0.5f * door.width, 0.5f * door.height));
             _superCardsItem->addChild(_superCardsDisabled);
         }
     }
-    _trophiesItem = imageItem("Collection-Lobby_trophys_btn_01", "Collection-Lobby_trophys_btn_02", this,
-                              menu_selector(CollectionLobby::onTrophies), kTrophiesTag);
+    _trophiesItem = imageItem(kTrophiesButton, this, menu_selector(CollectionLobby::onTrophies), kTrophiesTag);
     if (_trophiesItem) _trophiesItem->setPosition(Vec2(centre.x + _trophiesItem->getContentSize().width, centre.y));
-    _infoItem = imageItem("Others/Collections/CollectionZone/collection_zone_btn_info",
-                          "Others/Collections/CollectionZone/collection_zone_btn_info-1", this,
-                          menu_selector(CollectionLobby::onInfo), kInfoTag);
+    _infoItem = imageItem(kInfoButton, this, menu_selector(CollectionLobby::onInfo), kInfoTag);
     if (_infoItem) {
         const Size button = _infoItem->getContentSize();
         _infoItem->setPosition(Vec2(centre.x - 0.5f * win.width + button.width,
                                     centre.y - 0.5f * backgroundSize.height + 0.6f * button.height));
     }
-    _closeItem = imageItem("Collection-Lobby_x_btn_01", "Collection-Lobby_x_btn_02", this,
-                           menu_selector(CollectionLobby::onClose), kCloseTag);
+    _closeItem = imageItem(kCloseButton, this, menu_selector(CollectionLobby::onClose), kCloseTag);
     if (_closeItem) {
         _closeItem->setPosition(
             Vec2(0.5f * win.width + centre.x - _closeItem->getContentSize().width, 0.935f * backgroundSize.height));
@@ -164,12 +182,15 @@ void CollectionLobby::onSuperCards(Ref*) {
 }
 
 void CollectionLobby::onTrophies(Ref*) {
-    Tools::logEvent("user entered Collection Zone");
-    playClick();
-    auto* zone = new (std::nothrow) CollectionZone();
-    if (!zone) return;
-    if (zone->init()) addChild(zone, kChildZOrder);
-    zone->release();
+    // The zone opens the frame after its pictures are decoded; what the tap does comes with it.
+    openScreenWhenDecoded(this, CollectionZone::pictures(), [this] {
+        Tools::logEvent("user entered Collection Zone");
+        playClick();
+        auto* zone = new (std::nothrow) CollectionZone();
+        if (!zone) return;
+        if (zone->init()) addChild(zone, kChildZOrder);
+        zone->release();
+    });
 }
 
 void CollectionLobby::onInfo(Ref*) {

@@ -8,6 +8,9 @@
 // at yet (tag kUnseenCardsBadgeTag), counted again whenever an album page of the book is left. Game thread
 // only.
 
+#include <string>
+#include <vector>
+
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -30,6 +33,8 @@ public:
 
     static CollectionLobby* create();
     bool init() override;
+    // The pictures the screen opens with, for its opener to have decoded first (openScreenWhenDecoded).
+    static std::vector<std::string> pictures();
 
     void onSuperCards(qx::Ref* sender = nullptr);
     void onTrophies(qx::Ref* sender = nullptr);

@@ -1,6 +1,8 @@
 #include "collections/CollectionZone.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -42,7 +44,54 @@ constexpr PedestalKind kKinds[CollectionZone::kPedestalCount] = {
     {"dragonEggsCollection", "collection_dragon_eggs", 1.06f, 1.25f, false},
 };
 
+constexpr const char* kBackgroundPicture = "collection_zone_bg";
+constexpr const char* kBackPicture = "collection_btn_back";
+constexpr const char* kBackPressedPicture = "collection_btn_back-1";
+constexpr const char* kInfoPicture = "collection_zone_btn_info";
+constexpr const char* kInfoPressedPicture = "collection_zone_btn_info-1";
+constexpr const char* kPedestalPicture = "collection_zone_pedestal";
+constexpr const char* kGlowPicture = "collection_zone_pedestal_glow";
+constexpr const char* kFirstTimeTextPicture = "collection_zone_firsttime_text";
+
+std::string trophyPicture(const PedestalKind& look) {
+    return zoneImage(std::string(look.prefix) + "_trophy");
+}
+
+std::string trophyLabelPicture(const PedestalKind& look) {
+    return zoneImage(std::string(look.prefix) + "_label");
+}
+
+// The kinds of the pedestals with a trophy, in the order they stand.
+std::vector<int> shownKinds() {
+    std::vector<int> kinds;
+    for (const std::string& tag : Collections::getAllDisplayableCollectionTagsForStageSelect()) {
+        for (int kind = 0; kind < CollectionZone::kPedestalCount; ++kind) {
+            if (tag == kKinds[kind].collectionTag) kinds.push_back(kind);
+        }
+    }
+    return kinds;
+}
+
 }  // namespace
+
+std::vector<std::string> CollectionZone::pictures() {
+    std::vector<std::string> names;
+    for (const char* picture :
+         {kBackgroundPicture, kBackPicture, kBackPressedPicture, kInfoPicture, kInfoPressedPicture, kPedestalPicture}) {
+        names.push_back(zoneImage(picture));
+    }
+    for (int kind : shownKinds()) {
+        const PedestalKind& look = kKinds[kind];
+        if (look.glow) names.push_back(zoneImage(kGlowPicture));
+        names.push_back(trophyPicture(look));
+        names.push_back(trophyLabelPicture(look));
+    }
+    if (!AppSettings::getHasEnteredToCollectionZone()) {
+        names.push_back(zoneImage(kFirstTimeTextPicture));
+        for (std::string& picture : CollectionZoneInfoScreen::pictures()) names.push_back(std::move(picture));
+    }
+    return names;
+}
 
 CollectionZone::~CollectionZone() {
     for (MenuItem* pedestal : _pedestals) pedestal->release();
@@ -57,7 +106,7 @@ bool CollectionZone::init() {
 
     Vec2 centre(win.width * 0.5f, win.height * 0.5f);
     Size room = win;
-    _background = Sprite::create(zoneImage("collection_zone_bg"));
+    _background = Sprite::create(zoneImage(kBackgroundPicture));
     if (_background) {
         _background->setPosition(centre);
         addChild(_background);
@@ -68,7 +117,7 @@ bool CollectionZone::init() {
     }
     initPedestals();
 
-    _backButton = MenuItemImage::create(zoneImage("collection_btn_back"), zoneImage("collection_btn_back-1"), this,
+    _backButton = MenuItemImage::create(zoneImage(kBackPicture), zoneImage(kBackPressedPicture), this,
                                         menu_selector(CollectionZone::onLobby));
     if (!_backButton) {
         SmartLogger::log("CollectionZone::init - no back button picture");
@@ -77,8 +126,8 @@ bool CollectionZone::init() {
     _backButton->setTag(kBackTag);
     const float buttonsY = centre.y - room.height / 2 + _backButton->getContentSize().height / 2;
     _backButton->setPosition(Vec2(centre.x, buttonsY));
-    _infoButton = MenuItemImage::create(zoneImage("collection_zone_btn_info"), zoneImage("collection_zone_btn_info-1"),
-                                        this, menu_selector(CollectionZone::onInfo));
+    _infoButton = MenuItemImage::create(zoneImage(kInfoPicture), zoneImage(kInfoPressedPicture), this,
+                                        menu_selector(CollectionZone::onInfo));
     if (_infoButton) {
         _infoButton->setTag(kInfoTag);
         _infoButton->setPosition(Vec2(centre.x - win.width / 2 + _infoButton->getContentSize().width, buttonsY));
@@ -102,13 +151,10 @@ bool CollectionZone::init() {
 }
 
 void CollectionZone::initPedestals() {
-    for (const std::string& tag : Collections::getAllDisplayableCollectionTagsForStageSelect()) {
-        for (int kind = 0; kind < kPedestalCount; ++kind) {
-            if (tag != kKinds[kind].collectionTag) continue;
-            if (MenuItem* pedestal = createPedestalWithTrophy(true, kind)) {
-                pedestal->retain();
-                _pedestals.push_back(pedestal);
-            }
+    for (int kind : shownKinds()) {
+        if (MenuItem* pedestal = createPedestalWithTrophy(true, kind)) {
+            pedestal->retain();
+            _pedestals.push_back(pedestal);
         }
     }
     while (_pedestals.size() < static_cast<size_t>(kPedestalCount)) {
@@ -120,9 +166,8 @@ void CollectionZone::initPedestals() {
 }
 
 MenuItem* CollectionZone::createPedestalWithTrophy(bool hasTrophy, int kind) {
-    MenuItem* pedestal =
-        MenuItemImage::create(zoneImage("collection_zone_pedestal"), zoneImage("collection_zone_pedestal"), this,
-                              menu_selector(CollectionZone::onPedistolTouched));
+    MenuItem* pedestal = MenuItemImage::create(zoneImage(kPedestalPicture), zoneImage(kPedestalPicture), this,
+                                               menu_selector(CollectionZone::onPedistolTouched));
     if (!pedestal) {
         SmartLogger::log("CollectionZone::createPedestalWithTrophy - no pedestal picture");
         return nullptr;
@@ -136,17 +181,17 @@ MenuItem* CollectionZone::createPedestalWithTrophy(bool hasTrophy, int kind) {
     const Size size = pedestal->getContentSize();
     const Vec2 middle(size.width / 2, size.height / 2);
     if (look.glow) {
-        if (Sprite* glow = Sprite::create(zoneImage("collection_zone_pedestal_glow"))) {
+        if (Sprite* glow = Sprite::create(zoneImage(kGlowPicture))) {
             glow->setPosition(middle);
             pedestal->addChild(glow);
         }
     }
-    if (Sprite* trophy = Sprite::create(zoneImage(std::string(look.prefix) + "_trophy"))) {
+    if (Sprite* trophy = Sprite::create(trophyPicture(look))) {
         trophy->setPosition(Vec2(look.trophyX * size.width / 2, look.trophyY * size.height / 2));
         Tools::addTwinkle(trophy);
         pedestal->addChild(trophy);
     }
-    if (Sprite* label = Sprite::create(zoneImage(std::string(look.prefix) + "_label"))) {
+    if (Sprite* label = Sprite::create(trophyLabelPicture(look))) {
         label->setPosition(middle);
         pedestal->addChild(label);
     }
@@ -189,7 +234,7 @@ void CollectionZone::loadFirstTimeExperience() {
             Sequence::create(EaseIn::create(MoveBy::create(0.5f, Vec2(0, rise)), 2.f),
                              EaseOut::create(MoveBy::create(0.5f, Vec2(0, -rise)), 2.f), nullptr)));
     }
-    if (Sprite* text = Sprite::create(zoneImage("collection_zone_firsttime_text"))) {
+    if (Sprite* text = Sprite::create(zoneImage(kFirstTimeTextPicture))) {
         const float backBottom = _backButton->getPositionY() - _backButton->getContentSize().height / 2;
         text->setPosition(Vec2(_backButton->getPositionX(), backBottom + text->getContentSize().height / 2));
         _firstTime->addChild(text, -1);

@@ -35,6 +35,9 @@ public:
     ~CollectionZone() override;
     // False only when the modal base fails or the zone could not be left (no back button picture).
     bool init() override;
+    // The pictures the zone opens with as it stands now (the pedestals of the collections shown, the first
+    // visit's help), for its opener to have decoded first.
+    static std::vector<std::string> pictures();
 
     void initPedestals();
     // A pedestal of the kind with its trophy, or a disabled empty one; nullptr without its picture.

@@ -1,5 +1,8 @@
 #include "collections/CollectionZoneInfoScreen.h"
 
+#include <string>
+#include <vector>
+
 #include "base/Director.h"
 #include "data/SmartLogger.h"
 #include "menus/Menu.h"
@@ -16,7 +19,15 @@ std::string infoImage(const std::string& name) {
     return Tools::imageNameForName("Others/Collections/CollectionZone/Info/" + name);
 }
 
+constexpr const char* kBoardPicture = "collection_zone_info_bg";
+constexpr const char* kOkPicture = "collection_zone_info_btnOK";
+constexpr const char* kOkPressedPicture = "collection_zone_info_btnOK-1";
+
 }  // namespace
+
+std::vector<std::string> CollectionZoneInfoScreen::pictures() {
+    return {infoImage(kBoardPicture), infoImage(kOkPicture), infoImage(kOkPressedPicture)};
+}
 
 bool CollectionZoneInfoScreen::init() {
     if (!ModalLayer::init()) return false;
@@ -24,7 +35,7 @@ bool CollectionZoneInfoScreen::init() {
     const Size win = Director::getInstance()->getWinSize();
     Vec2 centre(win.width * 0.5f, win.height * 0.5f);
     Size board = win;
-    _background = Sprite::create(infoImage("collection_zone_info_bg"));
+    _background = Sprite::create(infoImage(kBoardPicture));
     if (_background) {
         _background->setPosition(centre);
         addChild(_background);
@@ -32,9 +43,8 @@ bool CollectionZoneInfoScreen::init() {
     } else {
         SmartLogger::log("CollectionZoneInfoScreen::init - no board picture");
     }
-    _okButton =
-        MenuItemImage::create(infoImage("collection_zone_info_btnOK"), infoImage("collection_zone_info_btnOK-1"), this,
-                              menu_selector(CollectionZoneInfoScreen::onOK));
+    _okButton = MenuItemImage::create(infoImage(kOkPicture), infoImage(kOkPressedPicture), this,
+                                      menu_selector(CollectionZoneInfoScreen::onOK));
     if (!_okButton) {
         SmartLogger::log("CollectionZoneInfoScreen::init - no OK button picture");
         return false;

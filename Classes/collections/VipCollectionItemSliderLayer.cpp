@@ -36,6 +36,33 @@ std::string drawerImage(const std::string& name) {
     return Tools::imageNameByStageWithStage(name, kStage);
 }
 
+constexpr const char* kBackgroundPicture = "vip_collection_drawer_bg";
+constexpr const char* kTabPicture = "vip_collection_drawer_itemlist_button_static";
+constexpr const char* kTabPressedPicture = "vip_collection_drawer_itemlist_button_pressed";
+constexpr const char* kTrianglePicture = "vip_collection_drawer_itemlist_triangle";
+constexpr const char* kMaskPicture = "vip_collection_drawer_mask";
+constexpr const char* kNewRibbonPicture = "vip_collection_new_indi";
+constexpr const char* kLockPicture = "vip_collection_lock_indi";
+constexpr const char* kOwnedPicture = "vip_collection_owned_indi";
+
+// An arrow's picture ("left" or "right"), static or pressed.
+std::string arrowPicture(const char* side, bool pressed) {
+    return drawerImage(std::string("vip_collection_arrow_") + side + (pressed ? "_button_pressed" : "_button_static"));
+}
+
+// An item's pictures: in the drawer (as held or locked), on the wall, and the drawer's look of a placed item.
+std::string drawerItemPicture(const std::string& tag, bool held) {
+    return drawerImage(held ? tag : tag + "_locked");
+}
+
+std::string wallItemPicture(const std::string& tag) {
+    return drawerImage("VisualFor" + tag);
+}
+
+std::string placedLookPicture(const std::string& tag) {
+    return drawerImage(tag + "_locked");
+}
+
 Size winSize() {
     return Director::getInstance()->getWinSize();
 }
@@ -63,6 +90,36 @@ VipCollectionItemSliderLayer* VipCollectionItemSliderLayer::createWithItemNode(N
     }
     delete layer;
     return nullptr;
+}
+
+std::vector<std::string> VipCollectionItemSliderLayer::pictures() {
+    std::vector<std::string> names;
+    for (const char* picture : {kBackgroundPicture, kTabPicture, kTabPressedPicture, kTrianglePicture, kMaskPicture}) {
+        names.push_back(drawerImage(picture));
+    }
+    for (const char* side : {"left", "right"}) {
+        names.push_back(arrowPicture(side, false));
+        names.push_back(arrowPicture(side, true));
+    }
+    Collection* collection = VipCollectionTools::getVipCollectionItems();
+    if (!collection) return names;
+    bool ribbon = false, lock = false, owned = false;
+    for (const std::string& tag : collection->getCollectionItemsArray()) {
+        const bool held = collection->wasItemCollected(tag);
+        names.push_back(drawerItemPicture(tag, held));
+        names.push_back(wallItemPicture(tag));
+        if (held) {
+            names.push_back(placedLookPicture(tag));
+            ribbon = ribbon || VipCollectionTools::getVipCollectionItemIsNewState(tag);
+            owned = owned || VipCollectionTools::getVipCollectionItemSavedState(tag);
+        } else {
+            lock = true;
+        }
+    }
+    if (ribbon) names.push_back(drawerImage(kNewRibbonPicture));
+    if (lock) names.push_back(drawerImage(kLockPicture));
+    if (owned) names.push_back(drawerImage(kOwnedPicture));
+    return names;
 }
 
 bool VipCollectionItemSliderLayer::init() {
@@ -94,7 +151,7 @@ bool VipCollectionItemSliderLayer::initWithItemNode(Node* itemNode, Node* raised
     m_dragTogglesDrawer = true;
     const Size win = winSize();
 
-    m_background = Sprite::create(drawerImage("vip_collection_drawer_bg"));
+    m_background = Sprite::create(drawerImage(kBackgroundPicture));
     if (!m_background) {
         SmartLogger::log("VipCollectionItemSliderLayer::initWithItemNode - no drawer picture");
         return false;
@@ -103,8 +160,7 @@ bool VipCollectionItemSliderLayer::initWithItemNode(Node* itemNode, Node* raised
     m_background->setPosition(Vec2(win.width * 0.5f, -0.425f * backgroundHeight));
     addChild(m_background, 32);
 
-    m_toggleButton = MenuItemImage::create(drawerImage("vip_collection_drawer_itemlist_button_static"),
-                                           drawerImage("vip_collection_drawer_itemlist_button_pressed"), this,
+    m_toggleButton = MenuItemImage::create(drawerImage(kTabPicture), drawerImage(kTabPressedPicture), this,
                                            menu_selector(VipCollectionItemSliderLayer::onToggleActive));
     if (!m_toggleButton) {
         SmartLogger::log("VipCollectionItemSliderLayer::initWithItemNode - no tab picture");
@@ -133,17 +189,15 @@ bool VipCollectionItemSliderLayer::initWithItemNode(Node* itemNode, Node* raised
         m_countLabel->setPosition(Vec2(tab.width * 0.85f, tab.height * 0.5f));
         m_toggleButton->addChild(m_countLabel, 44);
     }
-    m_triangle = Sprite::create(drawerImage("vip_collection_drawer_itemlist_triangle"));
+    m_triangle = Sprite::create(drawerImage(kTrianglePicture));
     if (m_triangle) {
         m_triangle->setPosition(Vec2(tab.width * 0.125f, tab.height * 0.5f));
         m_toggleButton->addChild(m_triangle, 44);
     }
 
     auto arrow = [this](const char* side, SEL_MenuHandler selector, int tag) {
-        const std::string pressed = drawerImage(std::string("vip_collection_arrow_") + side + "_button_pressed");
-        MenuItemImage* item =
-            MenuItemImage::create(drawerImage(std::string("vip_collection_arrow_") + side + "_button_static"), pressed,
-                                  pressed, this, selector);
+        const std::string pressed = arrowPicture(side, true);
+        MenuItemImage* item = MenuItemImage::create(arrowPicture(side, false), pressed, pressed, this, selector);
         if (item) item->setTag(tag);
         return item;
     };
@@ -165,7 +219,7 @@ bool VipCollectionItemSliderLayer::initWithItemNode(Node* itemNode, Node* raised
     m_itemStrip = Node::create();
     addChild(m_itemStrip, 33);
     m_stripTarget = m_hallItemNode ? m_hallItemNode->getPosition() : Vec2::ZERO;
-    if (Sprite* mask = Sprite::create(drawerImage("vip_collection_drawer_mask"))) {
+    if (Sprite* mask = Sprite::create(drawerImage(kMaskPicture))) {
         mask->setPosition(background);
         addChild(mask, 39);
     }
@@ -204,8 +258,8 @@ void VipCollectionItemSliderLayer::populateItems() {
         const std::string& tag = m_itemTags[i];
         const int index = static_cast<int>(i);
         const bool held = collection->wasItemCollected(tag);
-        Sprite* item = Sprite::create(drawerImage(held ? tag : tag + "_locked"));
-        Sprite* moveable = Sprite::create(drawerImage("VisualFor" + tag));
+        Sprite* item = Sprite::create(drawerItemPicture(tag, held));
+        Sprite* moveable = Sprite::create(wallItemPicture(tag));
         if (!item || !moveable) {
             SmartLogger::log("VipCollectionItemSliderLayer::populateItems - no picture for %s", tag.c_str());
             item = item ? item : Sprite::create();
@@ -223,7 +277,7 @@ void VipCollectionItemSliderLayer::populateItems() {
         const Size size = item->getContentSize();
         if (held) {
             if (VipCollectionTools::getVipCollectionItemIsNewState(tag)) {
-                if (Sprite* ribbon = Sprite::create(drawerImage("vip_collection_new_indi"))) {
+                if (Sprite* ribbon = Sprite::create(drawerImage(kNewRibbonPicture))) {
                     ribbon->setTag(kNewRibbonTag);
                     ribbon->setPosition(Vec2(size.width, size.height * 0.77f));
                     item->addChild(ribbon);
@@ -232,7 +286,7 @@ void VipCollectionItemSliderLayer::populateItems() {
                 m_newTagsByPage.back().push_back(tag);
             }
             m_draggableItems.push_back(item);
-            if (Sprite* look = Sprite::create(drawerImage(tag + "_locked"))) {
+            if (Sprite* look = Sprite::create(placedLookPicture(tag))) {
                 look->setTag(kPlacedLookTag);
                 look->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
                 look->setVisible(false);
@@ -246,7 +300,7 @@ void VipCollectionItemSliderLayer::populateItems() {
                                        m_draggableItems.end());
             }
         } else {
-            if (Sprite* lock = Sprite::create(drawerImage("vip_collection_lock_indi"))) {
+            if (Sprite* lock = Sprite::create(drawerImage(kLockPicture))) {
                 const Rect box = item->getBoundingBox();
                 lock->setPosition(Vec2(box.size.width * 0.495f, box.size.height * 0.315f));
                 item->addChild(lock);
@@ -311,7 +365,7 @@ void VipCollectionItemSliderLayer::setItemOwnedIndication(Sprite* staticItem, bo
         if (look) look->setVisible(true);
         staticItem->removeChildByTag(kNewRibbonTag);
         if (!staticItem->getChildByTag(kPlacedBadgeTag)) {
-            if (Sprite* badge = Sprite::create(drawerImage("vip_collection_owned_indi"))) {
+            if (Sprite* badge = Sprite::create(drawerImage(kOwnedPicture))) {
                 const Size size = staticItem->getContentSize();
                 badge->setTag(kPlacedBadgeTag);
                 badge->setPosition(Vec2(size.width * 0.92f, size.height * 0.77f));

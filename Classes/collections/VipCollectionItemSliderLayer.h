@@ -50,6 +50,8 @@ public:
                                                             qx::Menu* hallMenu);
     bool initWithItemNode(qx::Node* itemNode, qx::Node* raisedNode, qx::Menu* hallMenu);
     bool init() override;
+    // The pictures the drawer shows as it is built, its items' as they stand now.
+    static std::vector<std::string> pictures();
     ~VipCollectionItemSliderLayer() override;
 
     // After a purchase: clear and build the items again, remembering the page shown.

@@ -39,6 +39,22 @@ namespace {
 
 const Color3B kLabelColour(255, 255, 0);
 
+constexpr const char* kBackgroundPicture = "vip_collection_bg";
+constexpr const char* kBackButton = "vip_collection_back_button";
+constexpr const char* kSnapshotButton = "vip_collection_snapshot_button";
+constexpr const char* kInfoButton = "vip_collection_info_button";
+constexpr const char* kInfoScreenPicture = "vip_collection_info_screen_bg";
+constexpr const char* kOkButton = "vip_collection_ok_button";
+
+std::string topBarPicture() {
+    return Tools::imageNameForName("Others/GenericUI/generic_ui_vip_header_collection");
+}
+
+std::string blackDiamondPicture() {
+    return Tools::imageNameForUniAssetSizeName(
+        "Others/buyBtnAnimation/blackDiamond/generic_ui_lobby_btn_more_black_diamond_0");
+}
+
 // The hall's menus: at the origin, answering ahead of the hall's blocker.
 Menu* hallMenu(std::initializer_list<MenuItem*> items) {
     Menu* menu = Menu::createWithItems(std::vector<MenuItem*>(items));
@@ -81,10 +97,14 @@ std::string VipLoungeCollectionZoneLayer::hallImage(const std::string& name) {
     return Tools::imageNameByStageWithStage(name, kStage);
 }
 
+std::vector<std::string> VipLoungeCollectionZoneLayer::buttonPictures(const std::string& stem) {
+    return {hallImage(stem + "_static"), hallImage(stem + "_pressed")};
+}
+
 MenuItemImage* VipLoungeCollectionZoneLayer::hallButton(const std::string& stem, Ref* target, SEL_MenuHandler selector,
                                                         int tag) {
-    MenuItemImage* button =
-        MenuItemImage::create(hallImage(stem + "_static"), hallImage(stem + "_pressed"), target, selector);
+    const std::vector<std::string> pictures = buttonPictures(stem);
+    MenuItemImage* button = MenuItemImage::create(pictures[0], pictures[1], target, selector);
     if (button) button->setTag(tag);
     return button;
 }
@@ -97,6 +117,19 @@ VipLoungeCollectionZoneLayer* VipLoungeCollectionZoneLayer::create() {
     }
     delete layer;
     return nullptr;
+}
+
+std::vector<std::string> VipLoungeCollectionZoneLayer::pictures() {
+    std::vector<std::string> names = {hallImage(kBackgroundPicture), topBarPicture(), blackDiamondPicture()};
+    auto add = [&names](const std::vector<std::string>& more) { names.insert(names.end(), more.begin(), more.end()); };
+    for (const char* button : {kBackButton, kSnapshotButton, kInfoButton}) add(buttonPictures(button));
+    if (!AppSettings::getDidEnterVIPCollectionHall()) {
+        names.push_back(hallImage(kInfoScreenPicture));
+        add(buttonPictures(kOkButton));
+    }
+    if (celebrationDue()) add(celebrationPictures());
+    add(VipCollectionItemSliderLayer::pictures());
+    return names;
 }
 
 VipLoungeCollectionZoneLayer* VipLoungeCollectionZoneLayer::Instance() {
@@ -126,7 +159,7 @@ bool VipLoungeCollectionZoneLayer::init() {
     if (SoundHelper* sound = getSharedSoundHelper()) m_previousMusic = sound->getCurrentBackgroundMusic();
     m_win = Director::getInstance()->getWinSize();
 
-    m_background = Sprite::create(hallImage("vip_collection_bg"));
+    m_background = Sprite::create(hallImage(kBackgroundPicture));
     if (m_background) {
         m_background->setPosition(Vec2(m_win.width * 0.5f, m_win.height * 0.5f));
         addChild(m_background, kBackgroundZOrder);
@@ -174,8 +207,7 @@ bool VipLoungeCollectionZoneLayer::init() {
 }
 
 bool VipLoungeCollectionZoneLayer::buildButtons() {
-    m_backButton =
-        hallButton("vip_collection_back_button", this, menu_selector(VipLoungeCollectionZoneLayer::onBack), kBackTag);
+    m_backButton = hallButton(kBackButton, this, menu_selector(VipLoungeCollectionZoneLayer::onBack), kBackTag);
     if (!m_backButton) return false;
     const Size back = m_backButton->getContentSize();
     m_backButton->setPosition(Vec2(m_win.width - back.width * 0.5f - 0.04f * m_win.width,
@@ -183,16 +215,15 @@ bool VipLoungeCollectionZoneLayer::buildButtons() {
     m_menu = hallMenu({m_backButton});
     addChild(m_menu, kMenuZOrder);
 
-    m_snapshotButton = hallButton("vip_collection_snapshot_button", this,
-                                  menu_selector(VipLoungeCollectionZoneLayer::onScreenShot), kSnapshotTag);
+    m_snapshotButton =
+        hallButton(kSnapshotButton, this, menu_selector(VipLoungeCollectionZoneLayer::onScreenShot), kSnapshotTag);
     if (m_snapshotButton) {
         const float height = m_snapshotButton->getContentSize().height;
         m_snapshotButton->setPosition(
             Vec2(0.04f * m_win.width + back.width * 0.5f, m_win.height - height * 0.5f - 0.04f * m_win.height));
         m_menu->addChild(m_snapshotButton);
     }
-    m_infoButton = hallButton("vip_collection_info_button", this,
-                              menu_selector(VipLoungeCollectionZoneLayer::onInfoClicked), kInfoTag);
+    m_infoButton = hallButton(kInfoButton, this, menu_selector(VipLoungeCollectionZoneLayer::onInfoClicked), kInfoTag);
     if (m_infoButton) {
         const Size size = m_infoButton->getContentSize();
         m_infoButton->setPosition(
@@ -203,7 +234,7 @@ bool VipLoungeCollectionZoneLayer::buildButtons() {
 }
 
 void VipLoungeCollectionZoneLayer::buildTopBar() {
-    m_topBar = Sprite::create(Tools::imageNameForName("Others/GenericUI/generic_ui_vip_header_collection"));
+    m_topBar = Sprite::create(topBarPicture());
     if (!m_topBar) {
         SmartLogger::log("VipLoungeCollectionZoneLayer::buildTopBar - no top bar picture");
         return;
@@ -213,8 +244,7 @@ void VipLoungeCollectionZoneLayer::buildTopBar() {
     addChild(m_topBar, kTopBarZOrder);
     m_balanceLabel = topBarLabel(m_topBar, "LobbyFontBig", "", 0.325f, 0.55f);
     m_gemsLabel = topBarLabel(m_topBar, "LobbyFont", std::to_string(static_cast<long>(g_rMyGems)), 0.482f, 0.54f);
-    if (Sprite* diamond = Sprite::create(Tools::imageNameForUniAssetSizeName(
-            "Others/buyBtnAnimation/blackDiamond/generic_ui_lobby_btn_more_black_diamond_0"))) {
+    if (Sprite* diamond = Sprite::create(blackDiamondPicture())) {
         const Size size = m_topBar->getContentSize();
         diamond->setPosition(Vec2(0.556f * size.width, 0.56f * size.height));
         m_topBar->addChild(diamond);
@@ -313,7 +343,7 @@ void VipLoungeCollectionZoneLayer::showVipCollectionInfoLayer() {
         m_dimLayer->runAction(FadeTo::create(0.2f, 100));
     }
     m_infoClosing = false;
-    m_infoScreen = Sprite::create(hallImage("vip_collection_info_screen_bg"));
+    m_infoScreen = Sprite::create(hallImage(kInfoScreenPicture));
     if (!m_infoScreen) {
         SmartLogger::log("VipLoungeCollectionZoneLayer::showVipCollectionInfoLayer - no info picture");
         closeInfoScreen();
@@ -322,8 +352,8 @@ void VipLoungeCollectionZoneLayer::showVipCollectionInfoLayer() {
     m_infoScreen->setPosition(m_background ? m_background->getPosition()
                                            : Vec2(m_win.width * 0.5f, m_win.height * 0.5f));
     addChild(m_infoScreen, kPopupZOrder);
-    MenuItemImage* ok = hallButton("vip_collection_ok_button", this,
-                                   menu_selector(VipLoungeCollectionZoneLayer::onPressedOkInfo), kInfoOkTag);
+    MenuItemImage* ok =
+        hallButton(kOkButton, this, menu_selector(VipLoungeCollectionZoneLayer::onPressedOkInfo), kInfoOkTag);
     if (!ok) {
         // Without its button the screen could not be closed: it is not shown.
         SmartLogger::log("VipLoungeCollectionZoneLayer::showVipCollectionInfoLayer - no OK button picture");

@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "tools/ModalLayer.h"
@@ -108,6 +109,9 @@ public:
 
     // Autoreleased; nullptr when the hall cannot be built.
     static VipLoungeCollectionZoneLayer* create();
+    // The pictures the hall shows as it opens, as it stands now (its own, the info screen of the first visit,
+    // the celebration when it is due, the drawer's and its items'): what its opener has decoded first.
+    static std::vector<std::string> pictures();
     bool init() override;
     ~VipLoungeCollectionZoneLayer() override;
 
@@ -214,6 +218,11 @@ protected:
 private:
     // A picture of the hall's stage; a "_static" button with its "_pressed" twin.
     static std::string hallImage(const std::string& name);
+    // The two pictures of hallButton: "_static" and "_pressed".
+    static std::vector<std::string> buttonPictures(const std::string& stem);
+    // Whether opening the hall now starts the celebration (startCelebration), and its pictures.
+    static bool celebrationDue();
+    static std::vector<std::string> celebrationPictures();
     static qx::MenuItemImage* hallButton(const std::string& stem, qx::Ref* target, qx::SEL_MenuHandler selector,
                                          int tag);
     bool buildButtons();

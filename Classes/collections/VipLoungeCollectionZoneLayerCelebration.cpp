@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions/Actions.h"
@@ -49,6 +50,9 @@ using Hall = VipLoungeCollectionZoneLayer;
 
 constexpr const char* kStarsPicture = "vip_collection_celebration_bg_stars";
 constexpr const char* kLightsPicture = "vip_collection_celebration_bg_lights";
+constexpr const char* kWinScreenPicture = "vip_collection_win_screen";
+constexpr const char* kCollectButton = "vip_collection_collect_button";
+constexpr const char* kCloseButton = "vip_collection_snapshot_x_button";
 constexpr const char* kStarsParticle = "vip_collection_celebration_bg_stars";
 constexpr const char* kFrameStarsParticle = "vip_collection_celebration_popup_frame_stars";
 constexpr const char* kShineFormat = "vip_collection_collect_button_shine_%d";
@@ -111,10 +115,23 @@ ModalLayer* VipLoungeCollectionZoneLayer::getCelebrationPopup() const {
     return dynamic_cast<ModalLayer*>(getChildByTag(kCelebrationPopupTag));
 }
 
+bool VipLoungeCollectionZoneLayer::celebrationDue() {
+    return !VipCollectionTools::getDidUserCelebrateVipCollectionCompletion() &&
+           VipCollectionTools::getDoesNeedToShowVipCollectionCompletionCelebration();
+}
+
+std::vector<std::string> VipLoungeCollectionZoneLayer::celebrationPictures() {
+    std::vector<std::string> names = {hallImage(kStarsPicture), hallImage(kLightsPicture),
+                                      hallImage(kWinScreenPicture)};
+    for (const char* button : {kCollectButton, kCloseButton}) {
+        for (std::string& picture : buttonPictures(button)) names.push_back(std::move(picture));
+    }
+    return names;
+}
+
 void VipLoungeCollectionZoneLayer::startCelebration() {
     if (m_celebrating) return;
-    if (m_celebrationPaid || VipCollectionTools::getDidUserCelebrateVipCollectionCompletion() ||
-        !VipCollectionTools::getDoesNeedToShowVipCollectionCompletionCelebration()) {
+    if (m_celebrationPaid || !celebrationDue()) {
         startBgMusic();
         return;
     }
@@ -137,7 +154,7 @@ void VipLoungeCollectionZoneLayer::showCelebrationPieces() {
     };
     Sprite* stars = backdrop(kStarsPicture, kCelebrationStarsTag, 0.975f);
     Sprite* lights = backdrop(kLightsPicture, kCelebrationLightsTag, 0.6f);
-    Sprite* screen = Sprite::create(hallImage("vip_collection_win_screen"));
+    Sprite* screen = Sprite::create(hallImage(kWinScreenPicture));
     if (!screen) {
         payWithoutScreen();
         return;
@@ -163,13 +180,13 @@ void VipLoungeCollectionZoneLayer::showCelebrationPieces() {
     screen->addChild(menu);
     const SEL_MenuHandler pay =
         menu_selector(VipLoungeCollectionZoneLayer::removeVipCollectionCompletedCelebrationAndAddWonCoins);
-    m_celebrationCollect = hallButton("vip_collection_collect_button", this, pay, kCelebrationCollectTag);
+    m_celebrationCollect = hallButton(kCollectButton, this, pay, kCelebrationCollectTag);
     if (m_celebrationCollect) {
         m_celebrationCollect->setPosition(at(screen, 0.5f, 0.085f));
         m_celebrationCollect->setScale(0.f);
         menu->addChild(m_celebrationCollect);
     }
-    m_celebrationClose = hallButton("vip_collection_snapshot_x_button", this, pay, kCelebrationCloseTag);
+    m_celebrationClose = hallButton(kCloseButton, this, pay, kCelebrationCloseTag);
     if (m_celebrationClose) {
         m_celebrationClose->setPosition(at(screen, 0.935f, 0.912f));
         m_celebrationClose->setScale(0.f);

@@ -26,6 +26,7 @@
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "platform/FileUtils.h"
+#include "renderer/ScreenOpening.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -118,10 +119,13 @@ void StageSelectLayer::onCollectionZonePressed(Ref* sender) {
     AnalyticX::reportQXEvent("SUPER_CARDS_CARD_COLLECTION_BUTTON_PRESSED");
     SmartLogger::log("user entered Collection Lobby");
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
-    CollectionLobby* collections = CollectionLobby::create();
-    if (!collections) return;
-    collections->setPositionX(-Tools::getLeftMargin());
-    addChild(collections, kCollectionLobbyZOrder);
+    // Built the frame after its pictures are decoded.
+    openScreenWhenDecoded(this, CollectionLobby::pictures(), [this] {
+        CollectionLobby* collections = CollectionLobby::create();
+        if (!collections) return;
+        collections->setPositionX(-Tools::getLeftMargin());
+        addChild(collections, kCollectionLobbyZOrder);
+    });
 }
 
 void StageSelectLayer::onSuperCardsPressed() {

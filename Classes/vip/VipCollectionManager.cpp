@@ -18,6 +18,7 @@
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
+#include "renderer/ScreenOpening.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -532,16 +533,23 @@ void VipCollectionManager::openVipCollectionHall(bool celebrate) {
     if (!m_bActive || !stage) return;
     SmartLogger::log("Opening Collection Hall");
     if (SoundHelper* sound = getSharedSoundHelper()) sound->stopAllEffects();
-    const auto& celebration = VipHooks::get().dueCompletionCelebration;
-    if (celebrate && celebration) celebration();
-    Node* hall = makeCollectionHall();
-    if (!hall) {
-        SmartLogger::log("VipCollectionManager::openVipCollectionHall - the hall cannot open, back to the machine");
-        onExitedVipCollectionHallBackToMachine();
-        return;
-    }
-    NotificationCenter::getInstance()->postNotification(kEnteredHallEvent);
-    stage->addChild(hall, kPopupZOrder);
+    const VipHooks& hooks = VipHooks::get();
+    if (celebrate && hooks.dueCompletionCelebration) hooks.dueCompletionCelebration();
+    // Made the frame after its pictures are decoded, over the machine, while this manager is still on it.
+    const std::vector<std::string> pictures =
+        hooks.collectionHallPictures ? hooks.collectionHallPictures() : std::vector<std::string>();
+    openScreenWhenDecoded(this, pictures, [this] {
+        BaseStage* stage = usedStage();
+        if (!stage) return;
+        Node* hall = makeCollectionHall();
+        if (!hall) {
+            SmartLogger::log("VipCollectionManager::openVipCollectionHall - the hall cannot open, back to the machine");
+            onExitedVipCollectionHallBackToMachine();
+            return;
+        }
+        NotificationCenter::getInstance()->postNotification(kEnteredHallEvent);
+        stage->addChild(hall, kPopupZOrder);
+    });
 }
 
 Node* VipCollectionManager::makeCollectionHall() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 
@@ -22,6 +23,8 @@ struct VipHooks {
     // The hall, autoreleased, telling the listener's selector with itself when it closes to the lobby (no
     // listener: nobody); nullptr when it cannot be built.
     std::function<qx::Node*(qx::Ref* listener, qx::SEL_CallFuncO onLobby)> makeCollectionHall;
+    // The pictures the hall shows as it opens, decoded before it is made (openScreenWhenDecoded).
+    std::function<std::vector<std::string>()> collectionHallPictures;
     std::function<bool(const qx::Node* node)> isCollectionHall;
     std::function<bool(const qx::Node* node)> isVideoPoker;
 

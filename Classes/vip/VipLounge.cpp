@@ -1,6 +1,8 @@
 #include "vip/VipLounge.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -27,6 +29,7 @@
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/ScreenOpening.h"
 #include "renderer/Texture2D.h"
 #include "social/FacebookManager.h"
 #include "sprites/Animate.h"
@@ -783,23 +786,30 @@ void VipLounge::onSettingsClosed() {
 
 void VipLounge::onCollection(Ref*) {
     if (m_isBusy) return;
-    m_isBusy = true;
-    if (!AppSettings::getDidEnterVIPCollectionHall() && m_collectionButton) {
-        if (Node* mark = m_collectionButton->getChildByTag(kNewMarkTag)) {
-            mark->runAction(Sequence::create(FadeOut::create(0.5f), RemoveSelf::create(true), nullptr));
-        }
-    }
     const VipHooks& hooks = VipHooks::get();
-    if (Node* hall = hooks.makeCollectionHall
-                         ? hooks.makeCollectionHall(this, callfuncO_selector(VipLounge::onExitedVipCollectionHall))
-                         : nullptr) {
-        addChild(hall, kPopupZOrder);
-        stopBgMusic();
-    }
-    Tools::logEvent("VIP Collection pressed");
-    SmartLogger::log("user entered to his Collection in VIP Lounge");
-    m_isBusy = false;
-    getSharedSoundHelper()->playButtonClickSound();
+    // The hall opens the frame after its pictures are decoded; what the tap does comes with it, in its order.
+    const std::vector<std::string> pictures =
+        hooks.collectionHallPictures ? hooks.collectionHallPictures() : std::vector<std::string>();
+    openScreenWhenDecoded(this, pictures, [this] {
+        if (m_isBusy) return;
+        m_isBusy = true;
+        if (!AppSettings::getDidEnterVIPCollectionHall() && m_collectionButton) {
+            if (Node* mark = m_collectionButton->getChildByTag(kNewMarkTag)) {
+                mark->runAction(Sequence::create(FadeOut::create(0.5f), RemoveSelf::create(true), nullptr));
+            }
+        }
+        const VipHooks& hooks = VipHooks::get();
+        if (Node* hall = hooks.makeCollectionHall
+                             ? hooks.makeCollectionHall(this, callfuncO_selector(VipLounge::onExitedVipCollectionHall))
+                             : nullptr) {
+            addChild(hall, kPopupZOrder);
+            stopBgMusic();
+        }
+        Tools::logEvent("VIP Collection pressed");
+        SmartLogger::log("user entered to his Collection in VIP Lounge");
+        m_isBusy = false;
+        getSharedSoundHelper()->playButtonClickSound();
+    });
 }
 
 void VipLounge::onExitedVipCollectionHall(Ref*) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "adventure/DragonEggsGallery.h"
 #include "collections/Collection.h"
@@ -22,6 +23,7 @@
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
+#include "support/ScreenPictures.h"
 #include "tools/FirstExperienceLayer.h"
 
 namespace {
@@ -79,8 +81,11 @@ protected:
 };
 
 TEST_F(CollectionZoneTest, FourPedestalsStandInARowCentredOnTheWindow) {
+    const std::vector<std::string> declared = CollectionZone::pictures();
     CollectionZone* zone = openZone();
     ASSERT_NE(zone, nullptr);
+    // Its opener decodes these first.
+    EXPECT_EQ(qxtest::undeclaredPictures(zone, declared), std::vector<std::string>());
     const auto& pedestals = zone->getPedestals();
     ASSERT_EQ(pedestals.size(), 4u);
     const float width = pedestals[0]->getContentSize().width;
@@ -127,9 +132,15 @@ TEST_F(CollectionZoneTest, FourPedestalsStandInARowCentredOnTheWindow) {
 // hand then opens the Valentine gallery and the hand goes. The next visit shows neither.
 TEST_F(CollectionZoneTest, TheFirstVisitShowsTheHelpOverTheHandAtTheValentinePedestal) {
     AppSettings::setHasEnteredToCollectionZone(false);
+    const std::vector<std::string> declared = CollectionZone::pictures();
     CollectionZone* zone = openZone();
     ASSERT_NE(zone, nullptr);
     EXPECT_TRUE(AppSettings::getHasEnteredToCollectionZone());
+    // Its help is among the pictures its opener decodes first (the hand's layer is the tools' own).
+    for (qx::Node* child : zone->getChildren()) {
+        if (child != zone->getFirstTimeExperience())
+            EXPECT_EQ(qxtest::undeclaredPictures(child, declared), std::vector<std::string>());
+    }
     EXPECT_TRUE(logged("user opened collection zone info"));
     EXPECT_EQ(clicks(), 0u);
     FirstExperienceLayer* hand = zone->getFirstTimeExperience();

@@ -30,6 +30,7 @@
 #include "stage/VipCollectionRatesService.h"
 #include "store/CoinStoreLayer.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScreenPictures.h"
 #include "support/StoreProbe.h"
 #include "tools/CShadowLayer.h"
 #include "tools/Tools.h"
@@ -121,6 +122,44 @@ TEST_F(VipCollectionHallTest, TheFirstVisitOpensTheInfoScreenWhichADoubleOkClose
     hall->removeFromParentAndCleanup(true);
     ASSERT_NE(openHall(), nullptr);
     EXPECT_EQ(hall->getInfoScreen(), nullptr);
+}
+
+// The pictures the hall declares are those it opens with, whatever it shows: the first visit's info screen, items
+// held new, placed or locked, the celebration when it is due. Its opener decodes them ahead, so a picture left
+// out would be decoded on the game thread in the frame that shows the hall.
+TEST_F(VipCollectionHallTest, TheHallDeclaresEveryPictureItOpensWith) {
+    const struct {
+        const char* what;
+        bool firstVisit;
+        int held;
+        bool placeFirst;
+        bool celebrate;
+    } cases[] = {
+        {"nothing held, first visit", true, 0, false, false},
+        {"some held, one new, one placed", false, 4, true, false},
+        {"all held, the celebration due", false, 30, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int index = 0; index < c.held; ++index) {
+            Store::addVipCollectionItem(itemTag(index));
+            Store::saveVipCollectionItemNewState(itemTag(index), index == 1);
+        }
+        if (c.placeFirst) Store::saveItem(itemTag(0), qx::Vec2(300.f, 300.f));
+        Store::setDoesNeedToShowVipCollectionCompletionCelebration(c.celebrate);
+        AppSettings::setDidEnterVIPCollectionHall(!c.firstVisit);
+        const std::vector<std::string> declared = Hall::pictures();
+        hall = Hall::create();
+        ASSERT_NE(hall, nullptr);
+        scene->addChild(hall, Hall::kPopupZOrder);
+        EXPECT_EQ(hall->getInfoScreen() != nullptr, c.firstVisit);
+        EXPECT_EQ(hall->isCelebrating(), c.celebrate);
+        size_t shown = 0;
+        EXPECT_EQ(qxtest::undeclaredPictures(hall, declared, &shown), std::vector<std::string>());
+        EXPECT_GT(shown, 20u);
+        hall->removeFromParentAndCleanup(true);
+        advance();
+    }
 }
 
 TEST_F(VipCollectionHallTest, TheInfoButtonAnswersOnlyWhileTheDrawerIsClosed) {

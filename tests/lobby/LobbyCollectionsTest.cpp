@@ -26,6 +26,7 @@
 #include "menus/MenuItem.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
+#include "support/ScreenPictures.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -269,11 +270,20 @@ TEST_F(LobbyCollectionsTest, TheButtonsOpenTheCollectionLobbyAndTheBook) {
     StageSelectLayer* lobby = openLobby();
     ASSERT_NE(lobby, nullptr);
     lobby->onCollectionZonePressed(nullptr);
-    CollectionLobby* collections = nullptr;
-    for (qx::Node* child : lobby->getChildren()) {
-        if (auto* found = dynamic_cast<CollectionLobby*>(child)) collections = found;
-    }
+    auto collectionLobby = [lobby]() -> CollectionLobby* {
+        for (qx::Node* child : lobby->getChildren()) {
+            if (auto* found = dynamic_cast<CollectionLobby*>(child)) return found;
+        }
+        return nullptr;
+    };
+    // Built the frame after, with the pictures it declared decoded ahead.
+    EXPECT_EQ(collectionLobby(), nullptr);
+    advance();
+    CollectionLobby* collections = collectionLobby();
     ASSERT_NE(collections, nullptr);
+    size_t shown = 0;
+    EXPECT_EQ(qxtest::undeclaredPictures(collections, CollectionLobby::pictures(), &shown), std::vector<std::string>());
+    EXPECT_GT(shown, 5u);
     EXPECT_EQ(collections->getZOrder(), StageSelectLayer::kCollectionLobbyZOrder);
     EXPECT_FLOAT_EQ(collections->getPositionX(), -Tools::getLeftMargin());
     EXPECT_TRUE(logged("user entered Collection Lobby"));

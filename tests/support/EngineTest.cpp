@@ -128,6 +128,11 @@ void EngineTest::TearDown() {
 }
 
 void EngineTest::advance(float dt) {
+    // While a screen waits for its pictures (ScreenOpening.h, which holds the touches meanwhile), the decode
+    // workers finish what they were given first, as the host lets them before every frame: the screen comes in
+    // the frame after it was asked for on every run.
+    if (qx::Director::getInstance()->getTouchDispatcher()->isHoldingTouches())
+        qx::TextureCache::getInstance()->waitForAsyncLoads();
     qx::Director::getInstance()->mainLoop(dt);
 }
 

@@ -425,13 +425,16 @@ TEST_F(VipCollectionManagerTest, TheTumblingAndExpandingStagesDropOnTheirOwnEven
     }
 }
 
-// The hall made over a machine is the real one: its back button takes it away, says so and lets the
-// machine go on; once gone it is no longer answered.
+// The hall made over a machine is the real one, the frame after it is asked for: its back button takes it away, says so
+// and lets the machine go on; once gone it is no longer answered.
 TEST_F(VipCollectionManagerTest, TheHallOverAMachineLeavesThroughItsBackButton) {
     BaseStage* stage = openMachine(1);
     ASSERT_NE(stage, nullptr);
     AppSettings::setDidEnterVIPCollectionHall(true);  // no first-visit info screen over the buttons
     manager()->openVipCollectionHall(false);
+    // Made the frame after, its pictures decoded ahead.
+    EXPECT_EQ(VipLoungeCollectionZoneLayer::Instance(), nullptr);
+    advance();
     VipLoungeCollectionZoneLayer* hall = VipLoungeCollectionZoneLayer::Instance();
     ASSERT_NE(hall, nullptr);
     EXPECT_EQ(hall->getParent(), stage);

@@ -283,6 +283,7 @@ TEST_F(AdminFreeSpinsPickerTest, APickerThatComesDuringATapOverTheCollectionsEnd
     lobby = openBand({"casino"});
     ASSERT_NE(lobby, nullptr);
     lobby->onCollectionZonePressed(nullptr);
+    advance();
     CollectionLobby* collections = nullptr;
     for (qx::Node* child : lobby->getChildren()) {
         if (auto* shown = dynamic_cast<CollectionLobby*>(child)) collections = shown;
