@@ -309,8 +309,10 @@ void Host::frame() {
         return;
     }
     tagFrame(spent, spinsBefore, levelBefore, decodesBefore);
+    _picturesDecodedInPlay += qx::TextureCache::getInstance()->decodesInPlace() - decodesBefore;
     const bool overBudget = spent > kFrameBudgetMs * 1000.0;
     if (overBudget) ++_framesOverBudget;
+    if (spent > kFrameDeadlineMs * 1000.0) ++_framesOverDeadline;
     if (!overBudget && spent <= _longestFrameUs) return;
     // Named only for a long frame: the look at the windows stays out of the others.
     std::string cause = frameCause(decodesBefore);

@@ -92,6 +92,12 @@ public:
     // The fall in the texture cache's decoded bytes over a frame past which the host trims the heap.
     static constexpr size_t kPicturesFreedForTrim = 1u << 20;
     int framesOverBudget() const { return _framesOverBudget; }
+    // Those of them past a 60 Hz display's frame, kFrameDeadlineMs: a frame a device shows late.
+    static constexpr double kFrameDeadlineMs = 1000.0 / 60.0;
+    int framesOverDeadline() const { return _framesOverDeadline; }
+    // The pictures the texture cache decoded on the game thread in the frames that loaded no scene: a screen
+    // opened in play whose pictures were not decoded ahead (openScreenWhenDecoded, the spin's preloads).
+    uint64_t picturesDecodedInPlay() const { return _picturesDecodedInPlay; }
     // The spin-start, spin-end and level-up frames among those (a frame may be of more than one kind).
     const TaggedFrames& taggedFrames() const { return _tagged; }
     // The session's step now playing ("line 12: spin 20"), named by the longest frame's cause and by a failure.
@@ -144,6 +150,8 @@ private:
     double _longestFrameUs = 0.0;
     std::string _longestFrameCause = "-";
     int _framesOverBudget = 0;
+    int _framesOverDeadline = 0;
+    uint64_t _picturesDecodedInPlay = 0;
     // What the input handled since the last frame took and what stood before it, for the frame that follows.
     bool _inputPending = false;
     double _inputUs = 0.0;

@@ -1426,15 +1426,18 @@ int SessionPlayer::finish() {
         _host.fail("cannot write " + tagged);
     }
     if (_explored) {
-        std::printf("EXPLORE: actions=%d checkpoints=%d stuck=%d failed=%d longest-frame-ms=%.2f replay=%s\n",
-                    _explorer.actions(), _explorer.checkpoints(), _explorer.stuck(), _host.failures(),
-                    _host.longestFrameMs(), replayPath().c_str());
+        std::printf(
+            "EXPLORE: actions=%d checkpoints=%d stuck=%d failed=%d longest-frame-ms=%.2f frames-over-4ms=%d "
+            "frames-over-16ms=%d play-pictures-decoded=%llu replay=%s\n",
+            _explorer.actions(), _explorer.checkpoints(), _explorer.stuck(), _host.failures(), _host.longestFrameMs(),
+            _host.framesOverBudget(), _host.framesOverDeadline(),
+            static_cast<unsigned long long>(_host.picturesDecodedInPlay()), replayPath().c_str());
     }
     std::printf(
         "SUMMARY: frames=%llu time=%.2fs scene=%s expectations=%d failed=%d snapshots=%d log-lines=%zu "
         "balance=%.0f owed=%s wins=%.0f spins=%d level=%d collected=%.0f missing-pictures=%zu launch-syncs=%llu "
         "game-thread-syncs=%llu game-thread-checkpoints=%llu longest-frame-ms=%.2f frames-over-4ms=%d "
-        "peak-rss-mb=%ld longest-frame-cause=\"%s\" %s\n",
+        "frames-over-16ms=%d peak-rss-mb=%ld longest-frame-cause=\"%s\" %s play-pictures-decoded=%llu\n",
         static_cast<unsigned long long>(director->getTotalFrames()), director->getTotalTime(),
         _host.runningSceneName().c_str(), _expectations, _host.failures(), _host.snapshots(), _host.log().size(),
         g_rMyBalance, MoneyLedger::owedText().c_str(), _wins, _spins, g_nLevel, _collected, missingPictures,
@@ -1442,8 +1445,8 @@ int SessionPlayer::finish() {
         static_cast<unsigned long long>(qx::SyncCounters::launchFileSyncs()),
         static_cast<unsigned long long>(_host.gameFileSyncs()),
         static_cast<unsigned long long>(qx::SyncCounters::gameThreadCheckpoints()), _host.longestFrameMs(),
-        _host.framesOverBudget(), peakRssMb, _host.longestFrameCause().c_str(),
-        _host.taggedFrames().summaryFields().c_str());
+        _host.framesOverBudget(), _host.framesOverDeadline(), peakRssMb, _host.longestFrameCause().c_str(),
+        _host.taggedFrames().summaryFields().c_str(), static_cast<unsigned long long>(_host.picturesDecodedInPlay()));
     return _host.close();
 }
 

@@ -75,7 +75,7 @@ endfunction()
 # so the pictures after the return (09-lobby-second-collect and on) show every texture and program rebuilt. Its
 # summary is held to the software session's checks but for the frame times.
 qx_add_gl_session(default default ${QX_SESSION_MAX_FRAMES} 600 every
-  "SUMMARY: .* failed=0 .* game-thread-syncs=0 game-thread-checkpoints=0 longest-frame-ms=[0-9.]+ frames-over-4ms=[0-9]+ peak-rss-mb=[0-9]+ longest-frame-cause=")
+  "SUMMARY: .* failed=0 .* game-thread-syncs=0 game-thread-checkpoints=0 longest-frame-ms=[0-9.]+ frames-over-4ms=[0-9]+ frames-over-16ms=[0-9]+ peak-rss-mb=[0-9]+ longest-frame-cause=")
 
 # The sessions of qx_add_session of no more than about 3,000 frames draw every frame (about a minute of
 # llvmpipe each); the longer ones only their snapshots' frames.

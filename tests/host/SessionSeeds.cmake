@@ -61,7 +61,7 @@ add_test(NAME session_default
 # machine's symbols, the win screens, the level-up popup and tooltip and the unlocked machine's card are decoded
 # ahead (their processor time is printed beside, without a limit: see docs/benchmarks.md).
 set_tests_properties(session_default PROPERTIES LABELS "plain;session" TIMEOUT 300
-  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 .* game-thread-syncs=0 game-thread-checkpoints=0 longest-frame-ms=[0-9.]+ frames-over-4ms=[0-9]+ peak-rss-mb=[0-9]+ longest-frame-cause=.* spin-start-frames=[1-9][0-9]* .* spin-start-pictures-decoded=0 spin-end-frames=[1-9][0-9]* .* spin-end-pictures-decoded=0 level-up-frames=[1-9][0-9]* .* level-up-pictures-decoded=0 "
+  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 .* game-thread-syncs=0 game-thread-checkpoints=0 longest-frame-ms=[0-9.]+ frames-over-4ms=[0-9]+ frames-over-16ms=[0-9]+ peak-rss-mb=[0-9]+ longest-frame-cause=.* spin-start-frames=[1-9][0-9]* .* spin-start-pictures-decoded=0 spin-end-frames=[1-9][0-9]* .* spin-end-pictures-decoded=0 level-up-frames=[1-9][0-9]* .* level-up-pictures-decoded=0 "
   FAIL_REGULAR_EXPRESSION "FAILED:")
 # Three of the default session's screens against the committed pictures of tests/host/expected/ (lobby,
 # retro after a win, the first-run popup); scripts/refresh_snapshots.sh rewrites them after a wanted change.
