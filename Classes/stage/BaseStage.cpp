@@ -30,6 +30,7 @@
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/ExperienceFactorService.h"
+#include "stage/FlyingSack.h"
 #include "stage/LevelComplete.h"
 #include "stage/PositionSetting.h"
 #include "stage/RemaininFreeSpinLayer.h"
@@ -313,7 +314,14 @@ void BaseStage::preloadSpinEndPictures() {
     RemaininFreeSpinLayer::preloadPictures();
     // And the machine's own symbols: it shows only some when it opens, the first spins bring the others.
     SymbolSprite::preloadPictures(m_pSymbolInfoArray);
+    preloadSpinStartPictures();
     textures->endPreloadScope();
+}
+
+void BaseStage::preloadSpinStartPictures() {
+    if (AppSettings::isClassicEventsSupported(m_sThemeTag)) {
+        FlyingSack::preloadPictures(AppSettings::doesMachineHaveFlyingGemSack(m_sThemeTag));
+    }
 }
 
 void BaseStage::preloadForThisSpin(void (*preloads)()) {
@@ -327,9 +335,37 @@ void BaseStage::preloadForThisSpin(void (*preloads)()) {
     textures->endPreloadScope();
 }
 
+void BaseStage::preloadForThisSpinLater(void (*preloads)()) {
+    deferSpinStartWork([this, preloads] { preloadForThisSpin(preloads); });
+}
+
 void BaseStage::releaseSpinPreloads() {
     TextureCache::getInstance()->releasePreloads(m_nSpinPreloadScope);
     m_nSpinPreloadScope = 0;
+}
+
+void BaseStage::deferSpinStartWork(std::function<void()> work) {
+    if (m_vDeferredSpinStartWork.empty()) {
+        m_nDeferredSpinStartFrame = Director::getInstance()->getTotalFrames();
+        schedule(schedule_selector(BaseStage::onDeferredSpinStartWorkFrame), 0.f);
+    }
+    m_vDeferredSpinStartWork.push_back(std::move(work));
+}
+
+void BaseStage::runDeferredSpinStartWork() {
+    if (m_vDeferredSpinStartWork.empty()) return;
+    unschedule(schedule_selector(BaseStage::onDeferredSpinStartWorkFrame));
+    // Work may ask for more: that waits for its own frame.
+    std::vector<std::function<void()>> work;
+    work.swap(m_vDeferredSpinStartWork);
+    for (const std::function<void()>& step : work) step();
+}
+
+void BaseStage::onDeferredSpinStartWorkFrame(float) {
+    // The frame count moves as a frame starts: a spin pressed before the frame's logic counts as that frame,
+    // so the work waits until the count is two past the one it was asked under.
+    if (Director::getInstance()->getTotalFrames() < m_nDeferredSpinStartFrame + 2) return;
+    runDeferredSpinStartWork();
 }
 
 void BaseStage::onEnterTransitionDidFinish() {
@@ -347,6 +383,8 @@ void BaseStage::onExitTransitionDidStart() {
     // Leaving: the spin-end popups will not open, and the next screen is built beside what is kept.
     TextureCache::getInstance()->releasePreloads(m_nPreloadScope);
     m_nPreloadScope = 0;
+    m_vDeferredSpinStartWork.clear();
+    unschedule(schedule_selector(BaseStage::onDeferredSpinStartWorkFrame));
     releaseSpinPreloads();
 }
 

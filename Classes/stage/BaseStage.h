@@ -95,6 +95,9 @@ public:
     void onEnterTransitionDidFinish() override;
     // Has the texture cache decode ahead the pictures of the popups any spin's end may open.
     void preloadSpinEndPictures();
+    // The pictures a spin's start may show at once, drawn in that very frame (the flying sack; a machine's
+    // own: the ghost, the tall wilds), decoded with the spin-end popups' and kept as long.
+    virtual void preloadSpinStartPictures();
     // The pictures of the popups this spin's result opens, decoded on the texture cache's worker while the
     // reels run (the result is drawn when they start): the win screens when its line wins come near a big
     // win, the free-spins popup and the bonus chooser when its scatters or bonus symbols are enough. Called as
@@ -102,8 +105,16 @@ public:
     void preloadSpinResultPictures();
     // Runs the preloads inside this spin's preload scope (released at the next spin or when the machine goes).
     void preloadForThisSpin(void (*preloads)());
+    // The same in a later frame (deferSpinStartWork).
+    void preloadForThisSpinLater(void (*preloads)());
     // Lets go of this spin's preloads: bound like any picture no node holds.
     void releaseSpinPreloads();
+    // Work a spin's start asks for that a later frame can do (the pictures of the popups its end may open):
+    // done in the second frame from now, while the reels run, or at once when the reels stop or the next
+    // spin starts before that. In the order asked for; dropped when the machine leaves.
+    void deferSpinStartWork(std::function<void()> work);
+    void runDeferredSpinStartWork();
+    void onDeferredSpinStartWorkFrame(float);
     // The bonus screens' preloads of the stage hooks (none when nothing is installed).
     static void preloadBonusChooserPictures();
     static void preloadBonusTotalPictures();
@@ -548,6 +559,9 @@ protected:
     // the popups the current spin's result opens.
     uint64_t m_nPreloadScope = 0;
     uint64_t m_nSpinPreloadScope = 0;
+    // deferSpinStartWork's work, and the frame it was asked for in.
+    std::vector<std::function<void()>> m_vDeferredSpinStartWork;
+    uint64_t m_nDeferredSpinStartFrame = 0;
 
     // ---- bet members ----
     int m_eBetCurrencyType = 0;

@@ -127,11 +127,11 @@ void BaseStage::preloadSpinResultPictures() {
     // The line wins in line bets, with the multipliers calcWinScore applies: a win screen opens from
     // kBigWinFromLineBets x the big-win factor (processBigWin). Wins from elsewhere (surprises, side
     // experiences) are not known yet, so the pictures come from half that: a win screen they push over the
-    // line is decoded in its frame.
+    // line is decoded in its frame. Asked for in a later frame than the spin's start (deferSpinStartWork).
     double ratio = comingLineWinInLineBets(grid) * std::max(1.0, static_cast<double>(getExternalWinMultiplier()));
     if (m_bFreeSpinMode) ratio *= freeSpinWinMultiplier();
     if (ratio >= 0.5 * kBigWinFromLineBets * m_fBigWinFactor) {
-        preloadForThisSpin([] {
+        preloadForThisSpinLater([] {
             BigWinLayer::preloadPictures();
             MegaWinLayer::preloadPictures();
             if (StageHooks::get().preloadWinScreenPictures) StageHooks::get().preloadWinScreenPictures();
@@ -142,9 +142,9 @@ void BaseStage::preloadSpinResultPictures() {
     for (SymbolInfo* symbol : m_vEvaluatedSymbolInfos) {
         const int minimum = specialSymbolMinimum(symbol);
         if (symbol->getNType() == SCATTER_SYMBOL && specials.count[PaylineEvaluator::KIND_SCATTER] >= minimum) {
-            preloadForThisSpin(FreeSpinWonLayer::preloadPictures);
+            preloadForThisSpinLater(FreeSpinWonLayer::preloadPictures);
         } else if (symbol->getNType() == BONUS_SYMBOL && specials.count[PaylineEvaluator::KIND_BONUS] >= minimum) {
-            preloadForThisSpin(preloadBonusChooserPictures);
+            preloadForThisSpinLater(preloadBonusChooserPictures);
         }
     }
 }

@@ -32,7 +32,6 @@
 #include "stage/SpinOptionsLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
-#include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -72,9 +71,9 @@ float BaseStage::calculateLevelProgress() {
     float progress = static_cast<float>(g_rSumTotalBet * factor / m_fLevelPointTh);
     if (progress >= 1.f) {
         // The level-up popup opens at the spin's end: its pictures are decoded meanwhile, and kept until it
-        // shows them, rather than for the whole visit. They are asked for in the next frame, as the spin's
+        // shows them, rather than for the whole visit. They are asked for in a later frame, as the spin's
         // start has work enough of its own.
-        if (!m_bLevelUpPending) runAction(TZFuncHelper::create([] { LevelComplete::preloadPictures(); }));
+        if (!m_bLevelUpPending) deferSpinStartWork([] { LevelComplete::preloadPictures(); });
         m_bLevelUpPending = true;
         progress = 1.f;
     }

@@ -54,6 +54,7 @@ Node* BaseStage::levelLabelForTooltip() {
 }
 
 void BaseStage::dispLevelComplete() {
+    runDeferredSpinStartWork();
     const double bonus = Tools::getLevelUpBonusAmount();
     SmartLogger::log("Level completed! with bonus, %f coins", bonus);
     SmartLogger::log("[ User level: %d - Balance: %.2f - Gems: %d - Black Diamonds: %lld]", g_nLevel, g_rMyBalance,

@@ -94,6 +94,8 @@ void BaseStage::setCurrentSpinType(int type) {
 }
 
 void BaseStage::processSpin() {
+    // What the last spin's start left for a later frame comes before anything of this spin.
+    runDeferredSpinStartWork();
     Tools::logEvent("Spin Pressed");
     m_sCurrentlyReportedWinSource = "BASESTAGE_WIN_SOURCE";
     // The plain stage that stands in without a definition has no symbols to fill its reels: their run-up
@@ -737,6 +739,8 @@ void BaseStage::processScatter(int startReel) {
 // ---- the stop and its holds -----------------------------------------------------------------------------------
 
 void BaseStage::processStopSpin() {
+    // The popups the spin's end opens want the pictures its start asked for.
+    runDeferredSpinStartWork();
     SmartLogger::log("Stop Spin Process");
     post("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT");
     if (m_nDelayStopSpinCount > 0) return;
@@ -768,6 +772,7 @@ void BaseStage::continueStopSpin() {
 }
 
 void BaseStage::immediateStopReels() {
+    runDeferredSpinStartWork();
     for (int reel = 0; reel < kReelCount; ++reel) {
         if (!m_bReelScheduled[reel]) continue;
         finishReel(reel, false);
@@ -779,6 +784,7 @@ void BaseStage::immediateStopReels() {
 
 void BaseStage::manualStopSpin() {
     if (!m_bSpinFlag || m_bFreeSpinMode) return;
+    runDeferredSpinStartWork();
     int first = -1;
     for (int reel = 0; reel < kReelCount; ++reel) {
         if (m_bReelScheduled[reel] && isReelSpinning(m_pReelSymbols[reel], m_nReelLength[reel])) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "actions/Actions.h"
@@ -23,6 +24,7 @@
 #include "labels/LabelBMFont.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -130,6 +132,15 @@ bool FlyingSack::initWithResponder(Ref* responder, SEL_CallFunc closeCallback, S
     }
     startMoving();
     return true;
+}
+
+void FlyingSack::preloadPictures(bool gemBag) {
+    std::vector<std::string> names = {Tools::imageNameForName("Others/FlyingSack/moneybag"),
+                                      Tools::imageNameForName("Others/FlyingSack/moneybag-leftwing"),
+                                      Tools::imageNameForName("Others/FlyingSack/moneybag-rightwing")};
+    if (gemBag) names.push_back(Tools::imageNameForName("Others/FlyingSack/gembag"));
+    if (!AppSettings::getSeenFlyingSack()) names.push_back(Tools::imageNameForName("Others/FlyingSack/catch-the-sack"));
+    TextureCache::getInstance()->preloadImages(names);
 }
 
 void FlyingSack::buildFlyingObject() {

@@ -47,6 +47,9 @@ public:
                                            bool isGem);
     // No responder, a coin sack, coins flying to the balance label's place.
     static FlyingSack* create();
+    // Has the texture cache decode ahead the bag's pictures (the gem bag's too when the machine has one), and
+    // the hint's while the player has not seen a sack yet.
+    static void preloadPictures(bool gemBag);
     bool init() override;
     bool initWithResponder(qx::Ref* responder, qx::SEL_CallFunc closeCallback, qx::SEL_CallFuncND collectedCallback,
                            const qx::Vec2& coinTarget, bool isGem);

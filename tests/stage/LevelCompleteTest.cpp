@@ -91,7 +91,8 @@ TEST_F(LevelCompleteTest, MachineEntryPreloadsThePopupsPictures) {
     cache->waitForAsyncLoads();
     advance();
     EXPECT_EQ(cache->loadedImage(backgroundName), nullptr)
-        << "asked for in the frame after the one that passes the level, which has work enough";
+        << "asked for in a later frame than the one that passes the level, which has work enough";
+    advance();
     cache->waitForAsyncLoads();
     advance();
     qx::Texture2D* background = cache->loadedImage(backgroundName);

@@ -1,7 +1,8 @@
-// The popups a spin's result opens have their pictures decoded as its reels start, and only then: the win
+// The popups a spin's result opens have their pictures decoded while its reels run, and only then: the win
 // screens when the result rows' line wins come near a big win, the free-spins popup when the scatters are
 // enough, the bonus chooser when the bonus symbols are; a losing spin asks for none, and the next spin lets go
-// of the last one's.
+// of the last one's. They are asked for in the second frame of the spin, not in the frame that starts it, or
+// as the reels stop when that comes first.
 
 #include <gtest/gtest.h>
 
@@ -39,10 +40,14 @@ protected:
         StageTest::TearDown();
     }
 
-    // Starts a spin on the grid and lets the cache's worker file what it was asked for.
+    // Starts a spin on the grid, as a press before a frame does, and lets the cache's worker file what the
+    // frame after the start's asked for; the chooser's preloads made by the end of the start's frame are kept.
     void startSpin(const std::string& grid) {
         stage->forceGrid(grid);
         stage->processSpin();
+        runFrames(1);
+        chooserPreloadsInTheStartsFrame = chooserPreloads;
+        runFrames(1);
         textures->waitForAsyncLoads();
         runFrames(1);
     }
@@ -55,6 +60,7 @@ protected:
 
     qx::TextureCache* textures = qx::TextureCache::getInstance();
     int chooserPreloads = 0;
+    int chooserPreloadsInTheStartsFrame = 0;
 
 private:
     std::function<void()> _savedChooser;
@@ -87,6 +93,7 @@ TEST_F(SpinResultPicturesTest, DecodesThePopupsTheResultOpensAsTheReelsStart) {
         EXPECT_EQ(filed(winScreen()), c.winScreen);
         EXPECT_EQ(filed(freeSpinsPopup()), c.freeSpins);
         EXPECT_EQ(chooserPreloads > 0, c.chooser);
+        EXPECT_EQ(chooserPreloadsInTheStartsFrame, 0) << "the start's frame has work enough";
         stage->immediateStopReels();
         ASSERT_TRUE(advanceUntil([&] {
             stage->closeWinLayers();
@@ -198,6 +205,24 @@ TEST_F(SpinResultPicturesTest, AWinScreenNotAskedForAheadOpensWithItsPictures) {
         return !stage->m_bSpinFlag && stage->isContinueProcess();
     }));
     stage->m_fBigWinFactor = factor;
+}
+
+// Reels stopped in the frame that starts them (a stop the player taps at once, a headless spin) ask for the
+// popups' pictures as they stop, before the frame that would have.
+TEST_F(SpinResultPicturesTest, ReelsStoppedAtOnceAskForThePicturesAsTheyStop) {
+    textures->removeUnusedTextures();
+    stage->forceGrid("99999|56781|01234");
+    stage->processSpin();
+    stage->immediateStopReels();
+    textures->waitForAsyncLoads();
+    runFrames(1);
+    EXPECT_EQ(stage->m_pBigWinLayer, nullptr) << "the win screen opens later";
+    EXPECT_TRUE(filed(winScreen()));
+    ASSERT_TRUE(advanceUntil([&] {
+        stage->closeWinLayers();
+        if (stage->m_bLevelCompleteDisplayed) stage->removeLevelComplete();
+        return !stage->m_bSpinFlag && stage->isContinueProcess();
+    }));
 }
 
 // The spin's preloads are kept through the cache's bound until the next spin starts, then bound like any

@@ -16,6 +16,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
@@ -67,6 +68,15 @@ void fadeEach(std::initializer_list<Sprite*> sprites, float delay, float duratio
 }
 
 }  // namespace
+
+void HauntedGhost::preloadPictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {"ghost_Spread", "ghost_Body", "ghost_Head", "ghost_Hands", "ghost_FlyingSack", "ghost_bonus"}) {
+        names.push_back(Tools::imageNameByStage(name));
+    }
+    TextureCache::getInstance()->preloadImages(names);
+}
 
 HauntedGhost* HauntedGhost::create() {
     auto* ghost = new (std::nothrow) HauntedGhost();

@@ -23,6 +23,8 @@ public:
     static constexpr int kSackZOrder = 1000;
 
     static HauntedGhost* create();
+    // Has the texture cache decode ahead the ghost's pictures: a ghost comes in the frame its spin starts.
+    static void preloadPictures();
     bool init() override;
 
     void showGhostAt(const qx::Vec2& point) { setPosition(point); }

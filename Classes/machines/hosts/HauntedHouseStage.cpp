@@ -156,6 +156,11 @@ void HauntedHouseStage::processSpin() {
     }
 }
 
+void HauntedHouseStage::preloadSpinStartPictures() {
+    BaseStage::preloadSpinStartPictures();
+    HauntedGhost::preloadPictures();
+}
+
 void HauntedHouseStage::spawnGhost() {
     HauntedGhost* ghost = HauntedGhost::create();
     if (!ghost) return;

@@ -51,6 +51,7 @@ public:
     void stopHighlightSpin() override;
     void processGenie() override {}
     void processSpin() override;
+    void preloadSpinStartPictures() override;
     void processStopSpin() override;
     void onInfo(qx::Ref* sender = nullptr) override;
     void onLine(qx::Ref* = nullptr) override {}

@@ -79,6 +79,7 @@ public:
     void initSymbolRatesService() override;
     void loadSymbolRatesFromServer() override;
     void processSpin() override;
+    void preloadSpinStartPictures() override;
     void processStopSpin() override;
     // A re-spin charges nothing, so a run started with the last coins must not be refused.
     bool isValidSpin() override;

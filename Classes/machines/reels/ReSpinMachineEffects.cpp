@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
@@ -9,6 +11,7 @@
 #include "machines/reels/ReSpinEffectsTable.h"
 #include "machines/reels/ReSpinMachine.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
@@ -232,6 +235,14 @@ void ReSpinMachine::playReSpinAwardPresentation() {
         orNothing(getHugeSymbolAnimationOnSymbol(type)),
         CallFunc::create([this] { shiftZ(m_pFrameContainer.get(), 2); }), DelayTime::create(0.5f),
         CallFunc::create([this] { continueToSuperProcessStopSpin(); })));
+}
+
+void ReSpinMachine::preloadSpinStartPictures() {
+    BaseStage::preloadSpinStartPictures();
+    // The re-spins' popups come in the frame a re-spin starts.
+    std::vector<std::string> names;
+    for (const char* name : kPopupNames) names.push_back(Tools::imageNameByStageWithStage(name, m_sThemeTag));
+    TextureCache::getInstance()->preloadImages(names);
 }
 
 void ReSpinMachine::popRespinsAwardPopupWithName(int kind) {

@@ -183,6 +183,13 @@ void TallWildsStage::hideSymbolsOnTopOfTalls() {
     }
 }
 
+void TallWildsStage::preloadSpinStartPictures() {
+    BaseStage::preloadSpinStartPictures();
+    // The tall wilds are laid as the reels start.
+    TextureCache::getInstance()->preloadImages(
+        {Tools::imageNameByStage(format("tall_wild_%d", 1)), Tools::imageNameByStage(format("tall_wild_%d", 2))});
+}
+
 Sprite* TallWildsStage::createTallPicture(int kind, Sprite* cellPicture) {
     const std::string path = Tools::imageNameByStage(format("tall_wild_%d", kind));
     if (TextureCache::getInstance()->hasPicture(path)) {

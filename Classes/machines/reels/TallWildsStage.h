@@ -40,6 +40,7 @@ public:
     void setBtnStates(bool enabled) override;
     void initSymbolRatesService() override;
     void dispSymbolLayer() override;
+    void preloadSpinStartPictures() override;
     void stopHighlightSpin() override;
     void processGenie() override {}
     void processSpin() override;

@@ -1,0 +1,78 @@
+// The pictures a spin's start shows in its own frame are decoded when the machine shows, beside its spin-end
+// popups': the haunted house's ghost, the tall wilds, the re-spins' popups and the flying sack. Those frames
+// then find them in the cache instead of decoding them there.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/AppSettings.h"
+#include "machines/hosts/HauntedHouseStage.h"
+#include "machines/reels/ReSpinMachine.h"
+#include "machines/reels/TallWildsStage.h"
+#include "renderer/TextureCache.h"
+#include "stage/StageFixture.h"
+#include "tools/Tools.h"
+
+namespace {
+
+enum class Kind { kHaunted, kTallWilds, kReSpins, kPlain };
+
+class SpinStartPicturesTest : public stagetest::StageFixture {
+protected:
+    BaseStage* openKind(Kind kind, const std::string& tag) {
+        switch (kind) {
+            case Kind::kHaunted:
+                return openAs<HauntedHouseStage>(tag);
+            case Kind::kTallWilds:
+                return openAs<TallWildsStage>(tag);
+            case Kind::kReSpins:
+                return openAs<ReSpinMachine>(tag);
+            default:
+                return open(tag);
+        }
+    }
+};
+
+TEST_F(SpinStartPicturesTest, AMachineHasThePicturesItsSpinsStartWithDecodedWhenItShows) {
+    struct Case {
+        const char* tag;
+        Kind kind;
+        std::vector<std::string> stagePictures;  // the machine's own, named as its folder names them
+        std::vector<std::string> sharedPictures;
+    };
+    const Case cases[] = {
+        {"haunted", Kind::kHaunted, {"ghost_Spread", "ghost_Body", "ghost_Head", "ghost_Hands"}, {}},
+        {"new_orleans", Kind::kTallWilds, {"tall_wild_1"}, {}},
+        {"street_racer", Kind::kReSpins, {"popup_respins_awarded", "popup_respins_last"}, {}},
+        {"casino",
+         Kind::kPlain,
+         {},
+         {"Others/FlyingSack/moneybag", "Others/FlyingSack/moneybag-leftwing", "Others/FlyingSack/moneybag-rightwing"}},
+    };
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        close();
+        textures->removeUnusedTextures();
+        std::vector<std::string> names;
+        g_sCurrentTheme = c.tag;
+        for (const std::string& name : c.stagePictures) {
+            // The machine's art as a download leaves it: a picture where the name leads.
+            names.push_back(Tools::imageNameByStage(name));
+            std::filesystem::create_directories(std::filesystem::path(names.back()).parent_path());
+            std::filesystem::copy_file(qxtest::sourceDir() + "/data/Images/Big/Others/FlyingSack/moneybag-leftwing.png",
+                                       names.back(), std::filesystem::copy_options::overwrite_existing);
+        }
+        for (const std::string& name : c.sharedPictures) names.push_back(Tools::imageNameForName(name));
+        for (const std::string& name : names) ASSERT_EQ(textures->textureForKey(name), nullptr) << name;
+        ASSERT_NE(openKind(c.kind, c.tag), nullptr);
+        textures->waitForAsyncLoads();
+        advance();
+        for (const std::string& name : names) EXPECT_NE(textures->textureForKey(name), nullptr) << name;
+    }
+}
+
+}  // namespace
