@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include "adventure/AdventureModeChallengeManager.h"
+#include "app/InstallDataHooks.h"
 #include "app/InstallGalleryAndHallHooks.h"
 #include "app/InstallLobbyHooks.h"
-#include "app/InstallLowerLayerHooks.h"
+#include "app/InstallNetHooks.h"
 #include "app/InstallStageHooks.h"
 #include "app/InstallStoreHooks.h"
 #include "app/InstallToolsHooks.h"
@@ -91,7 +92,8 @@ GameApplication::GameApplication() {
     installStoreHooks();
     installGalleryAndHallHooks();
     installStageHooks();
-    installLowerLayerHooks();
+    installDataHooks();
+    installNetHooks();
     installToolsHooks();
     // The application outlives every autorelease pool drain: it is released only by its destructor.
     retain();

@@ -1,18 +1,24 @@
 #include "app/InstallLobbyHooks.h"
 
-#include <utility>
-
 #include "data/LobbyScreen.h"
 #include "lobby/RateUsLayer.h"
 #include "lobby/StageSelectLayer.h"
 
-void installLobbyHooks() {
-    LobbyScreen::Hooks hooks;
-    hooks.current = []() -> LobbyScreen* { return StageSelectLayer::Instance(); };
-    hooks.scene = [] { return StageSelectLayer::scene(); };
-    hooks.sceneWithDictionary = [](qx::Dictionary* parameters) {
+namespace {
+
+class LobbyHooks : public LobbyScreenHooks {
+public:
+    LobbyScreen* current() override { return StageSelectLayer::Instance(); }
+    qx::Scene* scene() override { return StageSelectLayer::scene(); }
+    qx::Scene* sceneWithDictionary(qx::Dictionary* parameters) override {
         return StageSelectLayer::sceneWithDictionary(parameters);
-    };
-    hooks.createRateUsPrompt = []() -> qx::Node* { return RateUsLayer::create(); };
-    LobbyScreen::setHooks(std::move(hooks));
+    }
+    qx::Node* createRateUsPrompt() override { return RateUsLayer::create(); }
+};
+
+}  // namespace
+
+void installLobbyHooks() {
+    static LobbyHooks hooks;
+    LobbyScreenHooks::install(&hooks);
 }

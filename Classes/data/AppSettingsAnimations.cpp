@@ -142,8 +142,8 @@ void AppSettings::pollServerForSpinSpeedVariablesForTheme() {
     using Block = TZBlock<void(Ref*)>;
     Block* block = Block::createRetained([](Ref* reply) { responsePollServerForSpinSpeedVariablesForTheme(reply); });
     const std::string body = DataTools::mapToPOST(getDefaultServerParams());
-    DataHooks::post(g_baseApiUrl + "getspinspeedsettings.php", body, "POLL_SERVER_SPIN_SPEED", block,
-                    callfuncO_selector(Block::execute));
+    DataHooks::get().post(g_baseApiUrl + "getspinspeedsettings.php", body, "POLL_SERVER_SPIN_SPEED", block,
+                          callfuncO_selector(Block::execute));
     block->release();
 }
 

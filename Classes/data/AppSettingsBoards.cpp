@@ -268,8 +268,7 @@ bool AppSettings::hasFreeSpinsForThemeTag(const std::string& tag) {
 
 Dictionary* AppSettings::getSuperCardsAlbumAppearanceWeight() {
     SmartLogger::log("AppSettings::getSuperCardsAlbumAppearanceWeight");
-    const auto& defaultWeights = DataHooks::get().defaultAlbumWeights;
-    Dictionary* defaults = defaultWeights ? defaultWeights() : nullptr;
+    Dictionary* defaults = DataHooks::get().defaultAlbumWeights();
     if (!store()->keyExists(kAlbumWeightsKey)) return defaults;
     Dictionary* stored = getDictionaryForKey(kAlbumWeightsKey);
     if (stored && defaults && stored->count() == defaults->count() && areUsableWeights(stored)) return stored;

@@ -72,8 +72,7 @@ bool readQuantity(Ref* value, int& quantity) {
 
 // The catalogue items of the collection, its shared record reread first; nothing without a record.
 std::optional<std::vector<std::string>> catalogueItems(const std::string& tag) {
-    const auto& items = DataHooks::get().collectionItems;
-    return items ? items(tag) : std::nullopt;
+    return DataHooks::get().collectionItems(tag);
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& item) {
@@ -98,7 +97,7 @@ std::vector<std::string> AppSettings::getCollection(const std::string& tag) {
 void AppSettings::addItemToCollection(const std::string& tag, const std::string& item, int quantity, bool report,
                                       bool setQuantity) {
     if (item == kNotAnItem) return;
-    if (report) EventReports::reportQXEvent("COLLECTION_ITEM_COLLECTED", collectedEventParameters(tag, item));
+    if (report) EventReports::get().reportQXEvent("COLLECTION_ITEM_COLLECTED", collectedEventParameters(tag, item));
     const std::optional<std::vector<std::string>> catalogue = catalogueItems(tag);
     const bool collected = catalogue && contains(getCollection(tag), item);
     const int current = getCollectionItemQuantity(tag, item);
@@ -174,8 +173,7 @@ void AppSettings::removeAllItemsFromCollection(const std::string& tag) {
 
 Dictionary* AppSettings::getAllCollectedItems() {
     Dictionary* report = Dictionary::create();
-    const auto& collectionTags = DataHooks::get().collectionTags;
-    for (const std::string& tag : collectionTags ? collectionTags() : std::vector<std::string>()) {
+    for (const std::string& tag : DataHooks::get().collectionTags()) {
         const std::optional<std::vector<std::string>> catalogue = catalogueItems(tag);
         Dictionary* entries = Dictionary::create();
         if (catalogue) {

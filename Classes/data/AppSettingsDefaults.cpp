@@ -208,7 +208,7 @@ void restoreDefaultsBackup(const char* caller, const DefaultsBackup& backup) {
 
     SmartLogger::log("%s - restored balance %.2f, gems %" PRId64 ", level %d from the defaults backup%s", caller,
                      g_rMyBalance, g_rMyGems, g_nLevel, saved ? "" : ", not saved yet (the store cannot write)");
-    EventReports::reportQXEvent("LOAD_DEFAULTS_FROM_BACKUP");
+    EventReports::get().reportQXEvent("LOAD_DEFAULTS_FROM_BACKUP");
 }
 
 }  // namespace
@@ -258,7 +258,7 @@ void AppSettings::defineUserDefaults() {
         Dictionary* parameters = Dictionary::create();
         parameters->setObject(
             String::create("notFirstTime: false , isFirstTime: true , level: " + std::to_string(level)), "message");
-        EventReports::reportQXEvent("DEFINE_USER_DEFAULTS", parameters);
+        EventReports::get().reportQXEvent("DEFINE_USER_DEFAULTS", parameters);
         for (const FirstRunValue& value : firstRunValues()) writeFirstRunValue(kv, value);
 
         // A store that lost its first-run flags looks new, but a defaults backup of an initialised store
@@ -292,7 +292,7 @@ void AppSettings::verifyUserDefaultsCorrectness() {
     }
 
     SmartLogger::log("AppSettings::verifyUserDefaultsCorrectness - no balance or level and no defaults backup");
-    EventReports::reportError("User's data is corrupted");
+    EventReports::get().reportError("User's data is corrupted");
     DeviceBridge::displayMessage("Your game has experienced a technical issue, please contact support for assistance",
                                  "Contanct Support");
 }

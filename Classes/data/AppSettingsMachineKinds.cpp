@@ -206,8 +206,7 @@ bool AppSettings::isNormalJackpotDisabledForTheme(const std::string& tag) {
 
 bool AppSettings::shouldMoveJackpotHeader(const std::string& tag) {
     if (isOfKind(MachineKind::MovesJackpotHeaderListed, tag)) return true;
-    const auto& purchaseBar = DataHooks::get().hasPurchaseBar;
-    return purchaseBar && purchaseBar(tag);
+    return DataHooks::get().hasPurchaseBar(tag);
 }
 
 bool AppSettings::isPromotionalTheme(const std::string& tag) {

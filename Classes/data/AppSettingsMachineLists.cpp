@@ -244,7 +244,7 @@ void AppSettings::setFlyingGemMachines(const std::vector<std::string>& tags, con
     std::vector<std::string> kept;
     for (const std::string& tag : tags) {
         if (dropped.count(tag)) continue;
-        if (getStageIndex(tag) < 0 || DataHooks::bannerMissing(tag)) {
+        if (getStageIndex(tag) < 0 || DataHooks::get().bannerMissing(tag)) {
             SmartLogger::log("Error: Theme '%s' for flying gem machine doesn't exist. Continuing to the next theme.",
                              tag.c_str());
             dropped.insert(tag);

@@ -342,5 +342,5 @@ void BackupManager::reportEvent(const char* eventTag, const char* key, const std
     SmartLogger::log("BackupManager - %s (%s: %s)", eventTag, key, value.c_str());
     qx::Dictionary* parameters = qx::Dictionary::create();
     parameters->setObject(qx::String::create(value), key);
-    EventReports::reportQXEvent(eventTag, parameters);
+    EventReports::get().reportQXEvent(eventTag, parameters);
 }

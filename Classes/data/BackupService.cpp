@@ -57,8 +57,8 @@ void BackupService::pollServerForDataRestore() {
     std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
     params["level"] = std::to_string(level);
     SmartLogger::log("BackupService::pollServerForDataRestore - level in backup %d", level);
-    DataHooks::post(g_baseApiUrl + "restoreuserdata.php", DataTools::mapToPOST(params), kRequestTag, this,
-                    callfuncO_selector(BackupService::responseForDataRestore));
+    DataHooks::get().post(g_baseApiUrl + "restoreuserdata.php", DataTools::mapToPOST(params), kRequestTag, this,
+                          callfuncO_selector(BackupService::responseForDataRestore));
 }
 
 void BackupService::responseForDataRestore(qx::Ref* reply) {
@@ -132,6 +132,6 @@ void BackupService::onFailedToGetRespsonseForDataRestore(float) {
     SmartLogger::log("BackupService - BACKUP_MANAGER_FAILED_TO_RESTORE_DATA (message: %s)", message);
     qx::Dictionary* parameters = qx::Dictionary::create();
     parameters->setObject(qx::String::create(message), "message");
-    EventReports::reportQXEvent("BACKUP_MANAGER_FAILED_TO_RESTORE_DATA", parameters);
+    EventReports::get().reportQXEvent("BACKUP_MANAGER_FAILED_TO_RESTORE_DATA", parameters);
     qx::NotificationCenter::getInstance()->postNotification(kFailedToGetDataEvent);
 }

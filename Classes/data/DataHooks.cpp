@@ -2,22 +2,21 @@
 
 #include "data/SmartLogger.h"
 
+namespace {
+
+DataHooks* s_installed = nullptr;
+
+}  // namespace
+
 DataHooks& DataHooks::get() {
-    static DataHooks hooks;
-    return hooks;
+    static NullDataHooks none;
+    return s_installed ? *s_installed : none;
 }
 
-void DataHooks::post(const std::string& url, const std::string& body, const std::string& tag, qx::Ref* target,
-                     qx::SEL_CallFuncO selector) {
-    const DataHooks& hooks = get();
-    if (!hooks.postURL) {
-        SmartLogger::log("DataHooks::post - no request hub yet, %s not sent", tag.c_str());
-        return;
-    }
-    hooks.postURL(url, body, tag, target, selector);
+void DataHooks::install(DataHooks* hooks) {
+    s_installed = hooks;
 }
 
-bool DataHooks::bannerMissing(const std::string& tag) {
-    const DataHooks& hooks = get();
-    return !hooks.shouldDownloadBanner || hooks.shouldDownloadBanner(tag);
+void NullDataHooks::post(const std::string&, const std::string&, const std::string& tag, qx::Ref*, qx::SEL_CallFuncO) {
+    SmartLogger::log("DataHooks::post - no request hub yet, %s not sent", tag.c_str());
 }

@@ -26,7 +26,7 @@ EncryptionManager* s_shared = nullptr;
 
 void reportFailure(const char* text) {
     SmartLogger::log("EncryptionManager - %s", text);
-    EventReports::reportError(text);
+    EventReports::get().reportError(text);
 }
 
 bool readWholeFile(const std::string& path, std::string& bytes) {

@@ -1,15 +1,10 @@
 #include "data/EventReports.h"
 
-#include <utility>
-
 #include "data/SmartLogger.h"
 
 namespace {
 
-EventReports::Senders& senders() {
-    static EventReports::Senders installed;
-    return installed;
-}
+EventReports* s_installed = nullptr;
 
 void dropped(const std::string& eventTag) {
     SmartLogger::log("EventReports - no analytics installed, %s not sent", eventTag.c_str());
@@ -17,29 +12,31 @@ void dropped(const std::string& eventTag) {
 
 }  // namespace
 
-void EventReports::install(Senders given) {
-    senders() = std::move(given);
+EventReports& EventReports::get() {
+    static NullEventReports none;
+    return s_installed ? *s_installed : none;
+}
+
+void EventReports::install(EventReports* reports) {
+    s_installed = reports;
 }
 
 void EventReports::reportQXEvent(const std::string& eventTag) {
     reportQXEvent(eventTag, std::string("parameters={}"));
 }
 
-void EventReports::reportQXEvent(const std::string& eventTag, const std::string& parametersText) {
-    if (!senders().text) return dropped(eventTag);
-    senders().text(eventTag, parametersText);
-}
-
 void EventReports::reportQXEvent(const std::string& eventTag, qx::Dictionary* parameters) {
     reportQXEvent(eventTag, std::string("parameters"), parameters);
 }
 
-void EventReports::reportQXEvent(const std::string& eventTag, const std::string& name, qx::Dictionary* parameters) {
-    if (!senders().dictionary) return dropped(eventTag);
-    senders().dictionary(eventTag, name, parameters);
+void NullEventReports::reportQXEvent(const std::string& eventTag, const std::string&) {
+    dropped(eventTag);
 }
 
-void EventReports::reportError(const std::string& message) {
-    if (!senders().error) return dropped("ERROR");
-    senders().error(message);
+void NullEventReports::reportQXEvent(const std::string& eventTag, const std::string&, qx::Dictionary*) {
+    dropped(eventTag);
+}
+
+void NullEventReports::reportError(const std::string&) {
+    dropped("ERROR");
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The analytics events the player data and the server code raise: event tags with their parameters, as the
 // game's analytics take them (tools/AnalyticX.h). The sending lives above these folders (it needs the request
-// hub and the open machine's context), so it is a hook the application fills when it is made
-// (installLowerLayerHooks, app/InstallLowerLayerHooks.cpp). Until then a report is dropped with a log line.
+// hub and the open machine's context), so the application installs it when it is made (installDataHooks,
+// app/InstallDataHooks.cpp). Until then NullEventReports drops each report with a log line.
 
-#include <functional>
 #include <string>
 
 namespace qx {
@@ -13,23 +12,31 @@ class Dictionary;
 
 class EventReports {
 public:
-    EventReports() = delete;
+    virtual ~EventReports() = default;
 
-    struct Senders {
-        std::function<void(const std::string& eventTag, const std::string& parametersText)> text;
-        std::function<void(const std::string& eventTag, const std::string& name, qx::Dictionary* parameters)>
-            dictionary;
-        std::function<void(const std::string& message)> error;
-    };
-    static void install(Senders senders);
+    // The installed reports, or NullEventReports' before the application installs them: never null.
+    static EventReports& get();
+    // app/InstallDataHooks.cpp only (and tests, through a scope that puts the previous back); nullptr: the
+    // null reports.
+    static void install(EventReports* reports);
+
+    // A ready parameters field ("parameters={...}").
+    virtual void reportQXEvent(const std::string& eventTag, const std::string& parametersText) = 0;
+    virtual void reportQXEvent(const std::string& eventTag, const std::string& name, qx::Dictionary* parameters) = 0;
+    // The event "ERROR" with one parameter "message" holding the text.
+    virtual void reportError(const std::string& message) = 0;
 
     // "parameters={}".
-    static void reportQXEvent(const std::string& eventTag);
-    // A ready parameters field ("parameters={...}").
-    static void reportQXEvent(const std::string& eventTag, const std::string& parametersText);
+    void reportQXEvent(const std::string& eventTag);
     // The dictionary under the name "parameters"; no dictionary counts as an empty one.
-    static void reportQXEvent(const std::string& eventTag, qx::Dictionary* parameters);
-    static void reportQXEvent(const std::string& eventTag, const std::string& name, qx::Dictionary* parameters);
-    // The event "ERROR" with one parameter "message" holding the text.
-    static void reportError(const std::string& message);
+    void reportQXEvent(const std::string& eventTag, qx::Dictionary* parameters);
+};
+
+// The "nothing there" answer of every entry, in one place: each report is dropped with a log line.
+class NullEventReports : public EventReports {
+public:
+    using EventReports::reportQXEvent;
+    void reportQXEvent(const std::string& eventTag, const std::string& parametersText) override;
+    void reportQXEvent(const std::string& eventTag, const std::string& name, qx::Dictionary* parameters) override;
+    void reportError(const std::string& message) override;
 };

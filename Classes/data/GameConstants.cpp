@@ -177,7 +177,7 @@ void GameConstants::onBonusTimer(float dt) {
     (void)dt;
     if (g_nBonusTimeSec > INT_MIN) --g_nBonusTimeSec;
     if (g_nBonusTimeSec == 0 && !_collectSoundPlayed) {
-        if (const auto& play = DataHooks::get().playEffect) play(kCollectSound);
+        DataHooks::get().playEffect(kCollectSound);
         _collectSoundPlayed = true;
     }
 }
@@ -226,8 +226,7 @@ int GameConstants::scaleCollectInterval(int interval, double multiplier) {
 }
 
 int GameConstants::returnBonusInitSec() {
-    const auto& turbo = DataHooks::get().turboCollectMultiplier;
-    const std::optional<double> multiplier = turbo ? turbo() : std::nullopt;
+    const std::optional<double> multiplier = DataHooks::get().turboCollectMultiplier();
     return multiplier ? scaleCollectInterval(_collectInterval, *multiplier) : _collectInterval;
 }
 
@@ -246,8 +245,9 @@ void GameConstants::pollServerForCollectInfo() {
     // The device id is quoted by the writer: pasted bare, an id with a quote or brace would change the
     // object the server reads.
     params["parameters"] = collectInfoParameters(DeviceBridge::getIMEI());
-    DataHooks::post(g_baseApiUrl + "getcollectinfo.php", DataTools::mapToPOST(params), "POLL_SERVER_FOR_COLLECT_INFO",
-                    this, callfuncO_selector(GameConstants::responsePollServerForCollectInfo));
+    DataHooks::get().post(g_baseApiUrl + "getcollectinfo.php", DataTools::mapToPOST(params),
+                          "POLL_SERVER_FOR_COLLECT_INFO", this,
+                          callfuncO_selector(GameConstants::responsePollServerForCollectInfo));
 }
 
 void GameConstants::responsePollServerForCollectInfo(qx::Ref* reply) {
@@ -436,7 +436,7 @@ std::vector<std::string> GameConstants::getFeaturedThemes() {
 void GameConstants::setFeaturedThemes(const std::vector<std::string>& themes) {
     for (const std::string& tag : themes) {
         const bool lobbyMachine = AppSettings::getStageTag(AppSettings::getStageIndex(tag)) == tag;
-        const bool bannerPresent = !DataHooks::bannerMissing(tag);
+        const bool bannerPresent = !DataHooks::get().bannerMissing(tag);
         if (!lobbyMachine || !bannerPresent) {
             SmartLogger::log("Error: Featured Theme '%s' doesn't exist. Aborting updating featured themes from server.",
                              tag.c_str());
@@ -468,9 +468,9 @@ void GameConstants::pollServerForFeaturedMachines() {
     std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
     params["parameters"] = featuredMachinesParameters(g_rMyBalance, DeviceBridge::getIMEI(), AppSettings::getFBId(),
                                                       g_nLevel, DeviceBridge::getVersionApp());
-    DataHooks::post(g_baseApiUrl + "getfeaturedthemes.php", DataTools::mapToPOST(params),
-                    "POLL_SERVER_FOR_FEATURED_MACHINES", this,
-                    callfuncO_selector(GameConstants::responsePollServerForFeaturedMachines));
+    DataHooks::get().post(g_baseApiUrl + "getfeaturedthemes.php", DataTools::mapToPOST(params),
+                          "POLL_SERVER_FOR_FEATURED_MACHINES", this,
+                          callfuncO_selector(GameConstants::responsePollServerForFeaturedMachines));
 }
 
 void GameConstants::responsePollServerForFeaturedMachines(qx::Ref* reply) {

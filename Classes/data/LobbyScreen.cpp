@@ -1,24 +1,24 @@
 #include "data/LobbyScreen.h"
 
-#include <utility>
-
 #include "base/Ref.h"
 
 namespace {
 
-LobbyScreen::Hooks& hooks() {
-    static LobbyScreen::Hooks filled;
-    return filled;
-}
+LobbyScreenHooks* s_installed = nullptr;
 
 }  // namespace
 
-void LobbyScreen::setHooks(Hooks filled) {
-    hooks() = std::move(filled);
+LobbyScreenHooks& LobbyScreenHooks::get() {
+    static NullLobbyScreenHooks none;
+    return s_installed ? *s_installed : none;
+}
+
+void LobbyScreenHooks::install(LobbyScreenHooks* hooks) {
+    s_installed = hooks;
 }
 
 LobbyScreen* LobbyScreen::current() {
-    return hooks().current ? hooks().current() : nullptr;
+    return LobbyScreenHooks::get().current();
 }
 
 qx::Node* LobbyScreen::currentNode() {
@@ -27,15 +27,15 @@ qx::Node* LobbyScreen::currentNode() {
 }
 
 qx::Scene* LobbyScreen::scene() {
-    return hooks().scene ? hooks().scene() : nullptr;
+    return LobbyScreenHooks::get().scene();
 }
 
 qx::Scene* LobbyScreen::sceneWithDictionary(qx::Dictionary* parameters) {
-    return hooks().sceneWithDictionary ? hooks().sceneWithDictionary(parameters) : nullptr;
+    return LobbyScreenHooks::get().sceneWithDictionary(parameters);
 }
 
 qx::Node* LobbyScreen::createRateUsPrompt() {
-    return hooks().createRateUsPrompt ? hooks().createRateUsPrompt() : nullptr;
+    return LobbyScreenHooks::get().createRateUsPrompt();
 }
 
 LobbyScreen* LobbyScreen::of(qx::Ref* object) {

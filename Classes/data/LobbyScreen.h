@@ -5,14 +5,13 @@
 //
 // The lobby (StageSelectLayer, lobby/) sits near the top of the layers; a screen, a service or the request hub
 // reaches it through this interface without including it. The lobby screen implements the interface, and
-// the lobby fills the hooks (how to find the lobby up and how to make its scenes) when the application is
-// made (installLobbyHooks in app/). Before that every answer is "no lobby": current() and the scenes are
-// null, and each caller does what it does when no lobby is up.
+// the lobby installs LobbyScreenHooks (how to find the lobby up and how to make its scenes) when the
+// application is made (installLobbyHooks in app/). Before that NullLobbyScreenHooks answers "no lobby":
+// current() and the scenes are null, and each caller does what it does when no lobby is up.
 //
 // Everything here runs on the rendering thread; nothing is locked.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "base/Selectors.h"
@@ -35,18 +34,7 @@ public:
     static constexpr const char* kFinishedLoadingEvent = "STAGE_SELECT_LAYER_FINISHED_LOADING";
     static constexpr const char* kClosedEvent = "STAGE_SELECT_LAYER_CLOSED";
 
-    // How the lobby is found and made; an empty entry answers as if there were no lobby.
-    struct Hooks {
-        // The lobby while it exists, else nullptr.
-        std::function<LobbyScreen*()> current;
-        // A new lobby scene with no start values, and one from the loading scene's start values.
-        std::function<qx::Scene*()> scene;
-        std::function<qx::Scene*(qx::Dictionary*)> sceneWithDictionary;
-        // The rate-us prompt, autoreleased and not yet on a screen; nullptr when it cannot be built.
-        std::function<qx::Node*()> createRateUsPrompt;
-    };
-    static void setHooks(Hooks hooks);
-
+    // The installed hooks' answers (LobbyScreenHooks).
     static LobbyScreen* current();
     // current() as a node.
     static qx::Node* currentNode();
@@ -97,4 +85,33 @@ public:
     virtual void removeCollectWinLayer(CollectWinLayer* layer) = 0;
     virtual void removeVIPLockedLayer() = 0;
     virtual void removeSalePromoLayer() = 0;
+};
+
+// How the lobby is found and made.
+class LobbyScreenHooks {
+public:
+    virtual ~LobbyScreenHooks() = default;
+
+    // The installed hooks, or NullLobbyScreenHooks' answers before the application installs them: never null.
+    static LobbyScreenHooks& get();
+    // app/InstallLobbyHooks.cpp only (and tests, through a scope that puts the previous back); nullptr: the
+    // null hooks.
+    static void install(LobbyScreenHooks* hooks);
+
+    // The lobby while it exists, else nullptr.
+    virtual LobbyScreen* current() = 0;
+    // A new lobby scene with no start values, and one from the loading scene's start values.
+    virtual qx::Scene* scene() = 0;
+    virtual qx::Scene* sceneWithDictionary(qx::Dictionary* parameters) = 0;
+    // The rate-us prompt, autoreleased and not yet on a screen; nullptr when it cannot be built.
+    virtual qx::Node* createRateUsPrompt() = 0;
+};
+
+// The "nothing there" answer of every entry, in one place: no lobby.
+class NullLobbyScreenHooks : public LobbyScreenHooks {
+public:
+    LobbyScreen* current() override { return nullptr; }
+    qx::Scene* scene() override { return nullptr; }
+    qx::Scene* sceneWithDictionary(qx::Dictionary*) override { return nullptr; }
+    qx::Node* createRateUsPrompt() override { return nullptr; }
 };

@@ -14,7 +14,7 @@ namespace {
 
 // Batches waiting for the game thread; a logger nobody sends for keeps only the latest.
 constexpr size_t kPendingBatchLimit = 16;
-// How a tracking batch reaches the game thread; filled by the server half when the library loads.
+// How a tracking batch reaches the game thread; filled when the application is made.
 std::atomic<SmartLogger::BatchSender> s_batchSender{nullptr};
 
 std::string localTime(const char* format) {

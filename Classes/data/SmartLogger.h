@@ -18,8 +18,8 @@
 // Two files, one class: data/SmartLogger.cpp holds the logging (log, logMessage, the pools, the log files,
 // the flags and counters, the time stamps and the file helpers below), which needs only the engine; the
 // server's part, net/SmartLoggerServer.cpp, holds the switch request and its answer, the tracking batches'
-// send, the joined log file and its upload, and hands the logging part its batch sender (setBatchSender)
-// when the library loads.
+// send, the joined log file and its upload, and the batch sender (postBatchToGameThread) that the application
+// hands the logging part when it is made (setBatchSender, app/InstallNetHooks.cpp).
 
 #include <cstdint>
 #include <deque>
@@ -79,6 +79,9 @@ public:
     static void setBatchSender(BatchSender sender);
 
     // ---- server side (game thread; net/SmartLoggerServer.cpp) ----------------------------------------
+    // The batch sender: a tracking batch goes to the game thread as "SEND_LOG", which
+    // sendLogPoolContentToServer observes. Any thread; a batch made before the request hub exists makes it.
+    static void postBatchToGameThread(const std::string& batch);
     // Asks the game server ("getsmartlogginginformation.php") whether lines are to be kept and tracked;
     // sent each time the game becomes active.
     void getSmartLoggingInformation();

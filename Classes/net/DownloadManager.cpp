@@ -13,7 +13,6 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "net/ContentManager.h"
-#include "net/DownloadProgressView.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/TaskManager.h"
 #include "net/ThemeDownloadManager.h"
@@ -38,8 +37,6 @@ bool DownloadManager::init() {
         std::lock_guard<std::mutex> lock(_progressMutex);
         _lastPercent = 0;
     }
-    unlockedThemeLayer = nullptr;
-    unlockedThemeTag.clear();
     downloadQueue.clear();
     qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
     center->removeAllObservers(this);
@@ -214,8 +211,6 @@ void DownloadManager::forgetDownloads() {
     _retries.clear();
     _onDevice.clear();
     downloadQueue.clear();
-    unlockedThemeLayer = nullptr;
-    unlockedThemeTag.clear();
 }
 
 int DownloadManager::getRetryCount(const std::string& tag) const {
@@ -242,7 +237,6 @@ void DownloadManager::setProgressBarToZero(const std::string& tag) {
 
 void DownloadManager::clearCurrentDownload(const std::string& tag) {
     setPercentForPackage(tag, 0);
-    if (unlockedThemeLayer && unlockedThemeTag == tag) unlockedThemeLayer->setProgressBarPercentage(0);
 }
 
 int DownloadManager::getPercentForPackage(const std::string& tag) {
@@ -258,11 +252,6 @@ std::map<std::string, int> DownloadManager::getCurrentDownloads() {
 int DownloadManager::getLastPercent() {
     std::lock_guard<std::mutex> lock(_progressMutex);
     return _lastPercent;
-}
-
-void DownloadManager::setUnlockedThemeToUpdate(DownloadProgressView* layer, const std::string& tag) {
-    unlockedThemeLayer = layer;
-    unlockedThemeTag = layer ? tag : std::string();
 }
 
 std::string DownloadManager::getPackageMainFolder(const std::string& tag) {
@@ -287,20 +276,11 @@ void DownloadManager::updateProgressBar(const std::string& tag, int percent) {
         }
     }
     TaskManager* hub = TaskManager::getTaskManager();
-    if (finished) {
-        if (unlockedThemeLayer && unlockedThemeTag == tag) {
-            unlockedThemeLayer->setProgressBarPercentage(0);
-            setUnlockedThemeToUpdate(nullptr, "");
-        }
-        if (finishedEvent != "FEATURE_DOWNLOAD_FINISHED_EVENT") hub->postOnUIThreadNotification(finishedEvent, tag);
+    if (finished && finishedEvent != "FEATURE_DOWNLOAD_FINISHED_EVENT") {
+        hub->postOnUIThreadNotification(finishedEvent, tag);
     }
     if (changed && !AssetNames::isDownloadableFeature(tag))
         hub->postOnUIThreadNotification(progressChangedEvent, tag, percent);
-    updateAttachedLayer(tag, percent);
-}
-
-void DownloadManager::updateAttachedLayer(const std::string& tag, int percent) {
-    if (unlockedThemeLayer && unlockedThemeTag == tag) unlockedThemeLayer->setProgressBarPercentage(percent);
 }
 
 void DownloadManager::updateProgressBar(qx::Ref* textObject) {

@@ -8,8 +8,7 @@
 //
 // Progress per tag: 0 idle or finished, 1 requested, 2 to 99 arriving, 100 or more finishes. Reports come
 // from the game thread, the download worker and the Java half; the table has its own lock and the
-// notifications are posted on the game thread. The queue, the attached popup and the retries are game
-// thread only.
+// notifications are posted on the game thread. The queue and the retries are game thread only.
 //
 // A package whose archive could not be fetched or unpacked is asked for again after a growing delay, a
 // bounded number of times; after the last attempt it is given up (idle, the failed notification) until
@@ -24,8 +23,6 @@
 
 #include "base/Ref.h"
 #include "platform/FilePresence.h"
-
-class DownloadProgressView;
 
 class DownloadManager : public qx::Ref {
 public:
@@ -53,18 +50,16 @@ public:
     // The package's percentage back to 0; nothing is announced.
     virtual void setProgressBarToZero(const std::string& tag);
     virtual std::map<std::string, int> getCurrentDownloads();
-    // Back to 0, and the attached popup's bar with it.
+    // Back to 0.
     virtual void clearCurrentDownload(const std::string& tag);
     // Takes the front off the queue and requests the new front.
     virtual void downloadNextPackage();
     // "ASYNC_UNZIP_FAILED" with the tag (a string object).
     virtual void onFailToUnzip(qx::Ref* tag);
-    // The machine-unlocked popup whose bar follows the tag (not owned; nullptr detaches it).
-    virtual void setUnlockedThemeToUpdate(DownloadProgressView* layer, const std::string& tag);
     virtual std::string getPackageMainFolder(const std::string& tag);
     virtual bool init();
-    // Nothing requested, arriving or waiting, no attempt scheduled and no popup attached, as at launch (the
-    // packages on the device stay; whether one is there is asked again).
+    // Nothing requested, arriving or waiting, no attempt scheduled, as at launch (the packages on the device
+    // stay; whether one is there is asked again).
     void forgetDownloads();
 
     // A report "%s : %d" (tag, percent) in a string object, passed to the manager of the tag's kind.
@@ -118,14 +113,10 @@ protected:
     std::string packageKind;
 
     std::deque<std::string> downloadQueue;
-    DownloadProgressView* unlockedThemeLayer = nullptr;
-    std::string unlockedThemeTag;
 
 private:
     // The link request of Data model.
     void sendLinkRequest(const std::string& tag);
-    // The attached popup's bar, on the game thread only.
-    void updateAttachedLayer(const std::string& tag, int percent);
 
     mutable std::mutex _progressMutex;
     std::map<std::string, int> _packagePercents;

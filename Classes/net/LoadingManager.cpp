@@ -86,8 +86,7 @@ void LoadingManager::displayLoadingWithTextAux(qx::Ref*) {
         text = loadingText;
         seconds = timeout;
     }
-    const auto& show = NetHooks::get().showLoadingOverlay;
-    qx::Node* bar = show ? show(scene, kOverlayZOrder, kOverlayTag, text) : nullptr;
+    qx::Node* bar = NetHooks::get().showLoadingOverlay(scene, kOverlayZOrder, kOverlayTag, text);
     loadingBar = bar;
     if (!bar) return;
     // On the overlay itself: the time-out goes with it, whoever removes it.

@@ -2,14 +2,15 @@
 // What the server code asks of the folders above it: the adventure map's challenges (the unlocked ones the
 // launch report carries, the running one a spin report names, the maps a sync restores), the open machine's
 // odds service that takes the odds reply, the first-experience spin a sync turns off, the social network's
-// login, account details, gifts and picture path, and the loading overlay (tools/LoadingBar, a popup). The
-// code that answers sits a layer or more up, so the application fills these entries when it is made
-// (installLowerLayerHooks, app/InstallLowerLayerHooks.cpp).
+// login, account details, gifts and picture path, the loading overlay (tools/LoadingBar, a popup), and the
+// screens told of a machine's package download that cannot go on (the theme downloader's progress and the
+// page on screen: the lobby, the VIP lounge, the adventure map). The code that answers sits a layer or more
+// up, so the application installs its hooks when it is made (installNetHooks, app/InstallNetHooks.cpp).
 //
-// An entry left empty answers as if its screen or manager did not exist yet: no challenges, no odds service,
-// nothing restored or turned off, no social network, no overlay. Everything runs on the rendering thread.
+// Until then NullNetHooks answers as if each screen or manager did not exist yet: no challenges, no odds
+// service, nothing restored or turned off, no social network, no overlay, nobody told. Everything runs on the
+// rendering thread.
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,32 +20,58 @@ class Dictionary;
 class Node;
 }  // namespace qx
 
-struct NetHooks {
-    // The one set of entries; filled at launch.
+class NetHooks {
+public:
+    virtual ~NetHooks() = default;
+
+    // The installed hooks, or NullNetHooks' answers before the application installs them: never null.
     static NetHooks& get();
+    // app/InstallNetHooks.cpp only (and tests, through a scope that puts the previous back); nullptr: the
+    // null hooks.
+    static void install(NetHooks* hooks);
 
     // ---- adventure ----
     // Every unlocked challenge, serialised for the launch report; null without any.
-    std::function<qx::Dictionary*()> unlockedChallenges;
+    virtual qx::Dictionary* unlockedChallenges() = 0;
     // The id of the challenge the map has active, nothing when none is.
-    std::function<std::optional<std::string>()> activeChallengeId;
+    virtual std::optional<std::string> activeChallengeId() = 0;
     // Restores every map from the sync's challenge records.
-    std::function<void(qx::Array* records)> restoreAdventureMaps;
+    virtual void restoreAdventureMaps(qx::Array* records) = 0;
 
     // ---- the open machine ----
     // Hands the odds reply (its status and body) to the open stage's odds service, when it has one.
-    std::function<void(int status, const std::string& body)> oddsAnswered;
+    virtual void oddsAnswered(int status, const std::string& body) = 0;
     // Turns off the first-experience spin (a synced player has played before).
-    std::function<void()> disableFirstExperienceSpin;
+    virtual void disableFirstExperienceSpin() = 0;
 
     // ---- the social network ----
-    std::function<void(const std::string& detailsText)> saveSocialUserData;
-    std::function<void()> fetchSocialGifts;
-    std::function<void(const std::string& source)> socialLogin;
-    std::function<void(const std::string& path)> setSocialImagePath;
+    virtual void saveSocialUserData(const std::string& detailsText) = 0;
+    virtual void fetchSocialGifts() = 0;
+    virtual void socialLogin(const std::string& source) = 0;
+    virtual void setSocialImagePath(const std::string& path) = 0;
 
     // ---- the loading overlay (LoadingManager) ----
     // Makes the overlay, adds it to parent at the z order and tag and starts it with the text; null when it
     // cannot be made.
-    std::function<qx::Node*(qx::Node* parent, int zOrder, int tag, const std::string& text)> showLoadingOverlay;
+    virtual qx::Node* showLoadingOverlay(qx::Node* parent, int zOrder, int tag, const std::string& text) = 0;
+
+    // ---- package downloads ----
+    // The machine's package download stopped and cannot go on.
+    virtual void themeDownloadStopped(const std::string& theme) = 0;
+};
+
+// The "nothing there" answer of every entry, in one place.
+class NullNetHooks : public NetHooks {
+public:
+    qx::Dictionary* unlockedChallenges() override { return nullptr; }
+    std::optional<std::string> activeChallengeId() override { return std::nullopt; }
+    void restoreAdventureMaps(qx::Array*) override {}
+    void oddsAnswered(int, const std::string&) override {}
+    void disableFirstExperienceSpin() override {}
+    void saveSocialUserData(const std::string&) override {}
+    void fetchSocialGifts() override {}
+    void socialLogin(const std::string&) override {}
+    void setSocialImagePath(const std::string&) override {}
+    qx::Node* showLoadingOverlay(qx::Node*, int, int, const std::string&) override { return nullptr; }
+    void themeDownloadStopped(const std::string&) override {}
 };

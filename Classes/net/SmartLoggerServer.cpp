@@ -26,16 +26,11 @@ namespace {
 // A file at this size or more makes the switch answer start on the second file.
 constexpr int64_t kStartOnSecondFileBytes = 50000;
 
-// A tracking batch goes to the game thread as "SEND_LOG", which sendLogPoolContentToServer observes.
-void postBatchToGameThread(const std::string& batch) {
+}  // namespace
+
+void SmartLogger::postBatchToGameThread(const std::string& batch) {
     TaskManager::getTaskManager()->postOnUIThreadNotification("SEND_LOG", batch);
 }
-
-// Handed to the logging half when the library loads, before any line can be tracked: the logging half
-// includes nothing of the server's, and a batch made before the request hub exists still makes the hub.
-[[maybe_unused]] const bool s_batchSenderSet = (SmartLogger::setBatchSender(postBatchToGameThread), true);
-
-}  // namespace
 
 void SmartLogger::observeSendLog() {
     qx::NotificationCenter* center = qx::NotificationCenter::getInstance();

@@ -246,9 +246,7 @@ void TaskManager::reportAppStart() {
     fields["resolution"] = AssetNames::isHighRes() ? "hd" : "sd";
     std::string body = commonBody(fields);
     body = DataTools::addToPOST(body, AppSettings::collectionItemsToString(AppSettings::getAllCollectedItems()));
-    const auto& unlockedChallenges = NetHooks::get().unlockedChallenges;
-    body = DataTools::addToPOST(
-        body, AppSettings::challengeItemsToString(unlockedChallenges ? unlockedChallenges() : nullptr));
+    body = DataTools::addToPOST(body, AppSettings::challengeItemsToString(NetHooks::get().unlockedChallenges()));
     postURL(g_baseApiUrl + "reportappstart.php", body, "reportAppStart", this,
             callfuncO_selector(TaskManager::responseAppStart), POOL_REQUESTS);
 }
@@ -302,8 +300,7 @@ void TaskManager::reportLastSpinResult(const std::string& theme, LastSpinResultD
         }
     }
     std::string challengeId = "NO-CHALLENGE";
-    const auto& activeChallenge = NetHooks::get().activeChallengeId;
-    const std::optional<std::string> activeId = activeChallenge ? activeChallenge() : std::nullopt;
+    const std::optional<std::string> activeId = NetHooks::get().activeChallengeId();
     if (g_isInChallenge && activeId) challengeId = *activeId;
     auto* app = dynamic_cast<AppServices*>(qx::Application::getInstance());
 

@@ -15,7 +15,7 @@
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/HttpRequestTask.h"
-#include "net/PackageDownloadHooks.h"
+#include "net/NetHooks.h"
 #include "net/PackageDownloadTask.h"
 #include "net/TaskExecutor.h"
 #include "net/TaskManager.h"
@@ -66,10 +66,10 @@ void TaskManager::getZipUrl(qx::Ref* reply) {
         if (!package.feature) {
             DeviceBridge::displayMessage("Please reconnect to the internet and try again later",
                                          "Connection to server failed");
-            PackageDownloadHooks::themeDownloadStopped(package.tag);
+            NetHooks::get().themeDownloadStopped(package.tag);
         }
-        EventReports::reportError("Error getting package asset update link for " + package.tag +
-                                  " - failed getting response");
+        EventReports::get().reportError("Error getting package asset update link for " + package.tag +
+                                        " - failed getting response");
         postOnUIThreadNotification(package.failedEvent, package.tag);
         package.manager->onPackageStepFailed(package.tag, true);
         return;
@@ -94,10 +94,10 @@ void TaskManager::getZipUrl(qx::Ref* reply) {
                      package.tag.c_str());
     if (!package.feature)
         DeviceBridge::displayMessage("There was an error while downloading, please try again.", "Error Downloading");
-    EventReports::reportError("Error getting package asset update link for " + package.tag);
+    EventReports::get().reportError("Error getting package asset update link for " + package.tag);
     postOnUIThreadNotification(package.failedEvent, package.tag);
     std::remove(package.archive.c_str());
-    if (!package.feature) PackageDownloadHooks::themeDownloadStopped(package.tag);
+    if (!package.feature) NetHooks::get().themeDownloadStopped(package.tag);
     package.manager->onPackageStepFailed(package.tag, false);
 }
 
@@ -122,10 +122,10 @@ void TaskManager::saveZipFile(qx::Ref* reply) {
                      static_cast<long long>(response->getStatus()));
     if (!package.feature) {
         DeviceBridge::displayMessage("There was an error while downloading, please try again.", "Error Downloading");
-        PackageDownloadHooks::themeDownloadStopped(package.tag);
+        NetHooks::get().themeDownloadStopped(package.tag);
     }
-    EventReports::reportError("Exception caught during package download for " + package.tag +
-                              " - failed getting response");
+    EventReports::get().reportError("Exception caught during package download for " + package.tag +
+                                    " - failed getting response");
     postOnUIThreadNotification(package.failedEvent, package.tag);
     package.manager->onPackageStepFailed(package.tag, true);
 }

@@ -150,7 +150,7 @@ void TaskManager::loadFacebookImageFromUrl(const std::string& url, const std::st
         refuseImage(this, "loadFacebookImageFromUrl", url, target, selector);
         return;
     }
-    if (const auto& setPath = NetHooks::get().setSocialImagePath) setPath(path);
+    NetHooks::get().setSocialImagePath(path);
     getExecutor()->runTaskOnAuxThread(new LoadImageTask(url, path, kFormatJpeg, target, selector), POOL_DOWNLOADS);
 }
 

@@ -174,14 +174,14 @@ void TaskManager::responseVerify(qx::Ref* reply, VerifyParams* record) {
     if (verdict == PurchaseVerdict::Valid) {
         SmartLogger::log("TaskManager::responseVerify - valid purchase %s", record ? record->getItemId().c_str() : "");
         DataTools::logEvent("Valid Purchase");
-        EventReports::reportQXEvent("PURCHASE", "parameters", parameters);
+        EventReports::get().reportQXEvent("PURCHASE", "parameters", parameters);
         qx::NotificationCenter::getInstance()->postNotification("VALID_PURCHASE_COMPLETED_SUCCESSFULLY_EVENT");
         OneSignalManager::getDeviceSegmentFromServerAndSendOneSignalTag();
     } else {
         SmartLogger::log("TaskManager::responseVerify - not a valid purchase %s",
                          record ? record->getItemId().c_str() : "");
         DataTools::logEvent("Not a valid purchase");
-        EventReports::reportQXEvent("INVALID_PURCHASE", "parameters", parameters);
+        EventReports::get().reportQXEvent("INVALID_PURCHASE", "parameters", parameters);
         if (!AppSettings::getIsVIPUnlocked()) {
             VipStatusService::sharedVipStatusService()->fetchIsVipUnlockedByServer();
         }

@@ -206,7 +206,7 @@ void TaskManager::responseSpecialGift(qx::Ref* reply) {
     writer.RawValue(spendingValue.c_str(), spendingValue.size(), rapidjson::kNumberType);
     writeAmounts(writer);
     writer.EndObject();
-    EventReports::reportQXEvent("SPECIAL_GIFT", std::string("parameters=") + buffer.GetString());
+    EventReports::get().reportQXEvent("SPECIAL_GIFT", std::string("parameters=") + buffer.GetString());
     clearWhenNothingPending();
 }
 
@@ -241,7 +241,7 @@ void TaskManager::validateDeepLinkGiftResponse(qx::Ref* reply) {
         writer.StartObject();
         writeAmounts(writer);
         writer.EndObject();
-        EventReports::reportQXEvent("DEEP_LINK_GIFT", std::string("parameters=") + buffer.GetString());
+        EventReports::get().reportQXEvent("DEEP_LINK_GIFT", std::string("parameters=") + buffer.GetString());
     } else {
         g_fSpecialGift = false;
     }

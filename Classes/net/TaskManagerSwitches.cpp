@@ -238,11 +238,9 @@ void TaskManager::saveDynamicNoMoreCoinsImageParams(qx::Ref* imageParameters) {
 void TaskManager::responseTryLoadingOddsFromServer(qx::Ref* reply) {
     auto* response = dynamic_cast<HttpResponse*>(reply);
     if (!response || g_nPageState != 3 || response->getTag() != g_sCurrentTheme) return;
-    const auto& oddsAnswered = NetHooks::get().oddsAnswered;
-    if (!oddsAnswered) return;
     const int64_t status = response->getStatus();
     const int narrowed = status > INT_MAX || status < INT_MIN ? -1 : static_cast<int>(status);
-    oddsAnswered(narrowed, response->getBody());
+    NetHooks::get().oddsAnswered(narrowed, response->getBody());
 }
 
 void TaskManager::facebookConnectPromoImageResponse(qx::Ref* imageObject) {

@@ -295,10 +295,9 @@ void TaskManager::responseSyncInformation(qx::Ref* reply) {
         auto challenges = document.FindMember("challenges");
         if (challenges != document.MemberEnd()) {
             qx::Array* records = challengeRecordsOf(challenges->value);
-            const auto& restore = NetHooks::get().restoreAdventureMaps;
-            if (records->count() > 0 && restore) restore(records);
+            if (records->count() > 0) NetHooks::get().restoreAdventureMaps(records);
         }
-        if (const auto& disable = NetHooks::get().disableFirstExperienceSpin) disable();
+        NetHooks::get().disableFirstExperienceSpin();
     }
 
     if (complete) {
@@ -357,13 +356,12 @@ void TaskManager::responseParamettersFromFacebook(qx::Ref* reply) {
     const HttpResponse* response = ReplyReader::read(reply, document, "TaskManager::responseParamettersFromFacebook");
     if (!response) return;
     SmartLogger::log("TaskManager::responseParamettersFromFacebook - details of the connected account received");
-    const NetHooks& hooks = NetHooks::get();
-    if (hooks.saveSocialUserData) hooks.saveSocialUserData(response->getBody());
+    NetHooks::get().saveSocialUserData(response->getBody());
     if (g_fHasUserClickedFacebookConnect) {
         g_fHasUserClickedFacebookConnect = false;
         getSyncInformation();
     }
-    if (hooks.fetchSocialGifts) hooks.fetchSocialGifts();
+    NetHooks::get().fetchSocialGifts();
 }
 
 void TaskManager::facebookConnect(qx::Ref* reply) {
@@ -372,7 +370,7 @@ void TaskManager::facebookConnect(qx::Ref* reply) {
                                      "Connection Error");
         return;
     }
-    if (const auto& login = NetHooks::get().socialLogin) login("settings_connect");
+    NetHooks::get().socialLogin("settings_connect");
     if (LobbyScreen* lobby = LobbyScreen::current()) lobby->setChangeAvatar(true);
 }
 

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "base/Selectors.h"
-#include "net/DownloadProgressView.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -26,7 +25,7 @@ class ProgressTimer;
 class Sprite;
 }  // namespace qx
 
-class ThemeUnlockedLayer : public ModalLayer, public DownloadProgressView {
+class ThemeUnlockedLayer : public ModalLayer {
 public:
     static constexpr int kReadyToDownloadMarkerTag = 14355477;
 
@@ -45,7 +44,7 @@ public:
     // the level-up popup that leads to it asks, so the tap that opens it decodes nothing.
     static void preloadPictures();
 
-    void setProgressBarPercentage(int percent) override;
+    void setProgressBarPercentage(int percent);
     void setPleaseWait(bool on);
     void loadDownloadProgressBars();
     void addTooltipPlayNowButton();

@@ -1,21 +1,24 @@
-// The hooks through which the player data, the server code, the promotions and the VIP collection manager
-// reach the folders above them: every entry is there once the application is made (an empty one silently
-// drops a request, a report field, a popup's place or a collection item), an empty entry answers as "nothing
-// there" without a crash, and the promotions find the video poker screen through the interface it implements.
+// The hooks through which the player data, the server code, the lobby's callers, the promotions and the VIP
+// collection manager reach the folders above them: the application's hooks are in place once it is made (the
+// null ones would silently drop a request, a report, a popup's place or a collection item), every entry is
+// there, the null hooks answer "nothing there" without a crash, and the promotions find the video poker screen
+// through the interface it implements.
 
 #include <gtest/gtest.h>
 
 #include "app/InstallGalleryAndHallHooks.h"
-#include "app/InstallLowerLayerHooks.h"
 #include "base/Ref.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/DataHooks.h"
+#include "data/EventReports.h"
+#include "data/LobbyScreen.h"
 #include "net/NetHooks.h"
 #include "nodes/Layer.h"
 #include "nodes/Scene.h"
 #include "store/promotions/PromotionsScreenHooks.h"
 #include "store/promotions/VideoPokerScreen.h"
 #include "support/GameTest.h"
+#include "support/InstalledHooks.h"
 #include "vip/VipHooks.h"
 
 namespace {
@@ -24,39 +27,25 @@ class LowerLayerHooksTest : public qxtest::GameTest {
 protected:
     void TearDown() override {
         // A test that emptied an entry leaves the hooks as the application fills them.
-        installLowerLayerHooks();
         installGalleryAndHallHooks();
         qxtest::GameTest::TearDown();
     }
 };
 
+TEST_F(LowerLayerHooksTest, TheApplicationsHooksAreInPlaceOnceItIsMade) {
+    EXPECT_EQ(dynamic_cast<NullDataHooks*>(&DataHooks::get()), nullptr);
+    EXPECT_EQ(dynamic_cast<NullEventReports*>(&EventReports::get()), nullptr);
+    EXPECT_EQ(dynamic_cast<NullNetHooks*>(&NetHooks::get()), nullptr);
+    EXPECT_EQ(dynamic_cast<NullLobbyScreenHooks*>(&LobbyScreenHooks::get()), nullptr);
+}
+
 TEST_F(LowerLayerHooksTest, EveryEntryIsFilledOnceTheApplicationIsMade) {
-    const DataHooks& data = DataHooks::get();
-    const NetHooks& net = NetHooks::get();
     const PromotionsScreenHooks& screens = PromotionsScreenHooks::get();
     const VipHooks& vip = VipHooks::get();
     const struct {
         const char* name;
         bool filled;
     } entries[] = {
-        {"data.postURL", bool(data.postURL)},
-        {"data.shouldDownloadBanner", bool(data.shouldDownloadBanner)},
-        {"data.playEffect", bool(data.playEffect)},
-        {"data.turboCollectMultiplier", bool(data.turboCollectMultiplier)},
-        {"data.hasPurchaseBar", bool(data.hasPurchaseBar)},
-        {"data.collectionTags", bool(data.collectionTags)},
-        {"data.collectionItems", bool(data.collectionItems)},
-        {"data.defaultAlbumWeights", bool(data.defaultAlbumWeights)},
-        {"net.unlockedChallenges", bool(net.unlockedChallenges)},
-        {"net.activeChallengeId", bool(net.activeChallengeId)},
-        {"net.restoreAdventureMaps", bool(net.restoreAdventureMaps)},
-        {"net.oddsAnswered", bool(net.oddsAnswered)},
-        {"net.disableFirstExperienceSpin", bool(net.disableFirstExperienceSpin)},
-        {"net.saveSocialUserData", bool(net.saveSocialUserData)},
-        {"net.fetchSocialGifts", bool(net.fetchSocialGifts)},
-        {"net.socialLogin", bool(net.socialLogin)},
-        {"net.setSocialImagePath", bool(net.setSocialImagePath)},
-        {"net.showLoadingOverlay", bool(net.showLoadingOverlay)},
         {"screens.videoPoker", bool(screens.videoPoker)},
         {"screens.isAdventureMap", bool(screens.isAdventureMap)},
         {"screens.scratchOffFlowOpen", bool(screens.scratchOffFlowOpen)},
@@ -72,13 +61,23 @@ TEST_F(LowerLayerHooksTest, EveryEntryIsFilledOnceTheApplicationIsMade) {
 }
 
 TEST_F(LowerLayerHooksTest, AnEmptyEntryAnswersNothingThereAndSendsNothing) {
-    DataHooks& data = DataHooks::get();
-    data.postURL = nullptr;
-    data.shouldDownloadBanner = nullptr;
-    DataHooks::post("http://127.0.0.1/mobile/getcollectinfo.php", "a=1", "POLL_SERVER_FOR_COLLECT_INFO", nullptr,
-                    nullptr);
-    EXPECT_EQ(logCount("DataHooks::post - no request hub yet, POLL_SERVER_FOR_COLLECT_INFO not sent"), 1u);
-    EXPECT_TRUE(DataHooks::bannerMissing("cavemen"));
+    {
+        NullDataHooks none;
+        qxtest::InstalledHooks<DataHooks> installed(none);
+        DataHooks::get().post("http://127.0.0.1/mobile/getcollectinfo.php", "a=1", "POLL_SERVER_FOR_COLLECT_INFO",
+                              nullptr, nullptr);
+        EXPECT_EQ(logCount("DataHooks::post - no request hub yet, POLL_SERVER_FOR_COLLECT_INFO not sent"), 1u);
+        EXPECT_TRUE(DataHooks::get().bannerMissing("cavemen"));
+    }
+    EXPECT_EQ(dynamic_cast<NullDataHooks*>(&DataHooks::get()), nullptr) << "the application's hooks are back";
+    {
+        NullEventReports none;
+        qxtest::InstalledHooks<EventReports> installed(none);
+        EventReports::get().reportQXEvent("LOAD_DEFAULTS_FROM_BACKUP");
+        EventReports::get().reportError("User's data is corrupted");
+        EXPECT_EQ(logCount("EventReports - no analytics installed, LOAD_DEFAULTS_FROM_BACKUP not sent"), 1u);
+        EXPECT_EQ(logCount("EventReports - no analytics installed, ERROR not sent"), 1u);
+    }
 
     PromotionsScreenHooks& screens = PromotionsScreenHooks::get();
     screens.videoPoker = nullptr;

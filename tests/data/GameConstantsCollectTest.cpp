@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/InstallLowerLayerHooks.h"
+#include "app/InstallDataHooks.h"
 #include "base/WallClock.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
@@ -35,7 +35,7 @@ protected:
         NetTestWithoutApp::SetUp();
         // What the application fills when it is made: the collect's requests, sound and turbo event reach
         // the folders above the player data through these.
-        installLowerLayerHooks();
+        installDataHooks();
         // A fresh instance per case: its countdown must run on this case's scheduler.
         GameConstants::releaseGameConstants();
         qxtest::startAsNewPlayer();

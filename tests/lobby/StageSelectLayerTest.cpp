@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/InstallLobbyHooks.h"
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/GameConstants.h"
@@ -22,6 +21,7 @@
 #include "sprites/Sprite.h"
 #include "store/CoinStoreLayer.h"
 #include "store/promotions/PromotionsManager.h"
+#include "support/InstalledHooks.h"
 #include "support/VideoAdStandIn.h"
 #include "tools/CounterRoll.h"
 #include "tools/DebugDialogs.h"
@@ -193,11 +193,9 @@ TEST_F(StageSelectLayerTest, TheFoldersBelowFindTheLobbyThroughItsHooksAndWithou
     EXPECT_EQ(LobbyScreen::of(qx::Node::create()), nullptr);
     EXPECT_EQ(LobbyScreen::of(nullptr), nullptr);
     {
-        // Before the application is made the hooks are empty: every answer is "no lobby", nothing is built.
-        struct Refill {
-            ~Refill() { installLobbyHooks(); }
-        } refill;
-        LobbyScreen::setHooks({});
+        // Before the application is made the null hooks answer: every answer is "no lobby", nothing is built.
+        NullLobbyScreenHooks none;
+        qxtest::InstalledHooks<LobbyScreenHooks> installed(none);
         EXPECT_EQ(LobbyScreen::current(), nullptr);
         EXPECT_EQ(LobbyScreen::currentNode(), nullptr);
         EXPECT_EQ(LobbyScreen::scene(), nullptr);

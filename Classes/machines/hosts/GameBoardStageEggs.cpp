@@ -41,8 +41,7 @@ Sprite* eggPicture(const std::string& tag) {
 
 // The hunt's catalogue of eggs, its shared collection record reread first; nothing without a record.
 std::optional<std::vector<std::string>> huntItems() {
-    const auto& items = DataHooks::get().collectionItems;
-    return items ? items(GameBoardStage::kHuntCollection) : std::nullopt;
+    return DataHooks::get().collectionItems(GameBoardStage::kHuntCollection);
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& item) {
