@@ -35,6 +35,21 @@ const char* const kFeatureFont = "jackpot_win_experience_win_sum_font";
 const char* const kFallbackFont = "generic-numbers-font-bold";
 const char* const kMusic = "jackpot_win_experience_bg_music.mp3";
 const char* const kCoinSound = "coin_addition_once.mp3";
+// The pictures of the plain screen (the app package's) and of the feature's screen (its package's).
+const char* const kDefaultBackground = "Bg_Jackpot";
+const char* const kDefaultShare = "bt_JackpotFacebook_on";
+const char* const kDefaultSharePressed = "bt_JackpotFacebook_off";
+const char* const kDefaultClose = "bt_JackpotClose";
+const char* const kBackground = "jackpot_win_experience_bg";
+const char* const kShine = "jackpot_win_experience_bg_shine";
+const char* const kJackpotTitle = "jackpot_win_experience_jackpot_text";
+const char* const kWinTitle = "jackpot_win_experience_win_text";
+const char* const kCoinBox = "jackpot_win_experience_coin_box";
+const char* const kCollect = "jackpot_win_experience_collect_button_static";
+const char* const kCollectPressed = "jackpot_win_experience_collect_button_pressed";
+const char* const kGoldenBar = "jackpot_win_experience_golden_bar";
+const char* const kPileBack = "jackpot_win_experience_pile_bg";
+const char* const kPileFront = "jackpot_win_experience_pile_fg";
 const Color3B kAmountColour(255, 127, 0);
 
 std::string defaultPicture(const char* name) {
@@ -79,6 +94,19 @@ void removeTagged(Node* parent, int tag) {
 }
 
 }  // namespace
+
+std::vector<std::string> JackpotWinLayer::pictures() {
+    std::vector<std::string> names;
+    if (featurePackageMissing()) {
+        for (const char* name : {kDefaultBackground, kDefaultShare, kDefaultSharePressed, kDefaultClose})
+            names.push_back(defaultPicture(name));
+    } else {
+        for (const char* name : {kBackground, kShine, kJackpotTitle, kWinTitle, kCoinBox, kCollect, kCollectPressed,
+                                 kGoldenBar, kPileBack, kPileFront})
+            names.push_back(featurePicture(name));
+    }
+    return names;
+}
 
 JackpotWinLayer* JackpotWinLayer::create() {
     auto* layer = new (std::nothrow) JackpotWinLayer();
@@ -127,14 +155,14 @@ void JackpotWinLayer::initLoadDefaultJackpot() {
     const Vec2 o = contentOffset;
     setPositionX(Tools::getLeftMargin());
 
-    backgroundSprite = Sprite::create(defaultPicture("Bg_Jackpot"));
+    backgroundSprite = Sprite::create(defaultPicture(kDefaultBackground));
     if (backgroundSprite) {
         backgroundSprite->setAnchorPoint(Vec2::ZERO);
         backgroundSprite->setPosition(o);
         addChild(backgroundSprite, 0);
     } else {
         SmartLogger::log("JackpotWinLayer::initLoadDefaultJackpot - missing picture %s",
-                         defaultPicture("Bg_Jackpot").c_str());
+                         defaultPicture(kDefaultBackground).c_str());
     }
 
     winLabel = LabelBMFont::create("0", Tools::fontNameForName(kFallbackFont));
@@ -146,11 +174,10 @@ void JackpotWinLayer::initLoadDefaultJackpot() {
         addChild(winLabel, 1);
     }
 
-    facebookItem =
-        MenuItemImage::create(defaultPicture("bt_JackpotFacebook_on"), defaultPicture("bt_JackpotFacebook_off"), this,
-                              menu_selector(JackpotWinLayer::onClose));
+    facebookItem = MenuItemImage::create(defaultPicture(kDefaultShare), defaultPicture(kDefaultSharePressed), this,
+                                         menu_selector(JackpotWinLayer::onClose));
     closeItem =
-        PictureButton::create(defaultPicture("bt_JackpotClose"), defaultPicture("bt_JackpotClose"), this,
+        PictureButton::create(defaultPicture(kDefaultClose), defaultPicture(kDefaultClose), this,
                               menu_selector(JackpotWinLayer::onClose), PictureButton::fingerSize(), "JackpotWinLayer");
     if (facebookItem) facebookItem->setPosition(Vec2(145.f * g_rX + o.x, -170.f * g_rY + 640.f - o.y));
     if (closeItem) closeItem->setPosition(Vec2(246.f * g_rX + o.x, -10.f * g_rY + 640.f - o.y));
@@ -175,7 +202,7 @@ void JackpotWinLayer::initLoadFeaturedJackpot() {
         addChild(curtain, 0, kCurtainTag);
         curtain->runAction(FadeTo::create(0.5f, 255));
     }
-    if (Sprite* background = featureSprite("jackpot_win_experience_bg")) {
+    if (Sprite* background = featureSprite(kBackground)) {
         background->setPosition(Vec2(w / 2.f, h / 2.f));
         background->setOpacity(0);
         background->setScale(1.f);
@@ -183,14 +210,14 @@ void JackpotWinLayer::initLoadFeaturedJackpot() {
         background->runAction(EaseOut::create(ScaleTo::create(9.f, 1.1f), 2.f));
         background->runAction(FadeTo::create(0.14f, 255));
     }
-    if (Sprite* shine = featureSprite("jackpot_win_experience_bg_shine")) {
+    if (Sprite* shine = featureSprite(kShine)) {
         shine->setPosition(Vec2(w / 2.f, h / 2.f));
         shine->setScale(0.f);
         addChild(shine, 2, kShineTag);
         shine->runAction(EaseOut::create(ScaleTo::create(0.14f, 1.f), 2.f));
         shine->runAction(RotateBy::create(40.f, 185.f));
     }
-    if (Sprite* title = featureSprite("jackpot_win_experience_jackpot_text")) {
+    if (Sprite* title = featureSprite(kJackpotTitle)) {
         title->setPosition(Vec2(w / 2.f, 0.8f * h));
         title->setOpacity(0);
         title->setScale(3.13f);
@@ -203,7 +230,7 @@ void JackpotWinLayer::initLoadFeaturedJackpot() {
                                           nullptr));
         title->runAction(FadeTo::create(0.33f, 255));
     }
-    if (Sprite* winTitle = featureSprite("jackpot_win_experience_win_text")) {
+    if (Sprite* winTitle = featureSprite(kWinTitle)) {
         winTitle->setPosition(Vec2(w / 2.f, h / 2.f));
         winTitle->setScale(0.f);
         addChild(winTitle, 8, kWinTitleTag);
@@ -211,7 +238,7 @@ void JackpotWinLayer::initLoadFeaturedJackpot() {
             Sequence::create(DelayTime::create(1.f), bounceIn(1.f, 0.233f, 0.95f, 0.133f, 1.f, 0.166f), nullptr));
     }
 
-    Sprite* box = featureSprite("jackpot_win_experience_coin_box");
+    Sprite* box = featureSprite(kCoinBox);
     const Size boxSize = box ? box->getContentSize() : Size(0.f, 0.f);
     const Vec2 boxPosition(w / 2.f, h / 2.f - 0.5f * boxSize.height);
     if (box) {
@@ -240,8 +267,7 @@ void JackpotWinLayer::initLoadFeaturedJackpot() {
         }
     }
 
-    collectItem = MenuItemImage::create(featurePicture("jackpot_win_experience_collect_button_static"),
-                                        featurePicture("jackpot_win_experience_collect_button_pressed"), this,
+    collectItem = MenuItemImage::create(featurePicture(kCollect), featurePicture(kCollectPressed), this,
                                         menu_selector(JackpotWinLayer::removeJackpotWinExperience));
     if (collectItem) {
         const float buttonHeight = collectItem->getContentSize().height;
@@ -263,7 +289,7 @@ void JackpotWinLayer::initLoadFeaturedJackpot() {
     }
 
     for (int i = 0; i < kGoldenBars; ++i) {
-        Sprite* bar = featureSprite("jackpot_win_experience_golden_bar");
+        Sprite* bar = featureSprite(kGoldenBar);
         if (!bar) break;
         const float start = i % 2 == 0 ? 0.3f : 1.0f;
         const float shift = static_cast<float>(RandomSource::next() % 100u) / 100.f * 0.3f;
@@ -275,8 +301,7 @@ void JackpotWinLayer::initLoadFeaturedJackpot() {
     }
 
     for (int tag : {kPileBackTag, kPileFrontTag}) {
-        Sprite* pile =
-            featureSprite(tag == kPileBackTag ? "jackpot_win_experience_pile_bg" : "jackpot_win_experience_pile_fg");
+        Sprite* pile = featureSprite(tag == kPileBackTag ? kPileBack : kPileFront);
         if (!pile) continue;
         pile->setPosition(Vec2(w / 2.f, -0.5f * pile->getContentSize().height));
         addChild(pile, tag == kPileBackTag ? 3 : 5, tag);

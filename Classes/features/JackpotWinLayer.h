@@ -52,6 +52,9 @@ public:
     static constexpr float kCountDuration = 6.f;
     static constexpr float kSecondPhaseDelay = 1.532f;
 
+    // The pictures the screen makes sprites of as it opens (the feature's, or the plain screen's without its
+    // package), for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     static JackpotWinLayer* create();
     // create(), then the amount stored.
     static JackpotWinLayer* createWithWinningSum(double win);

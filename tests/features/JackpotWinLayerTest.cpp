@@ -15,6 +15,7 @@
 #include "menus/MenuItem.h"
 #include "nodes/Node.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/TextureCache.h"
 #include "stage/StageFixture.h"
 #include "tools/Tools.h"
 
@@ -76,6 +77,26 @@ protected:
 private:
     fs::path _installed;
 };
+
+// The pictures the screen declares are the ones it makes sprites of, in either form: with them decoded, building
+// it decodes on the game thread only its amount's font.
+TEST_F(JackpotWinLayerTest, BuiltAfterItsPicturesAreInItDecodesOnlyItsFont) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    for (bool featured : {false, true}) {
+        SCOPED_TRACE(featured ? "featured" : "default");
+        if (featured) installPackage();
+        cache->preloadImages(JackpotWinLayer::pictures());
+        cache->waitForAsyncLoads();
+        advance();
+        const uint64_t before = cache->decodesInPlace();
+        JackpotWinLayer* layer = JackpotWinLayer::createWithWinningSum(1000.0);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_LE(cache->decodesInPlace() - before, 1u) << "the last: " << cache->lastDecodedInPlace();
+        if (cache->decodesInPlace() != before) {
+            EXPECT_NE(cache->lastDecodedInPlace().find("font"), std::string::npos) << cache->lastDecodedInPlace();
+        }
+    }
+}
 
 TEST_F(JackpotWinLayerTest, WithoutThePackageTheDefaultFormShowsTheWholeAmount) {
     struct Case {

@@ -20,10 +20,12 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
+#include "features/JackpotWinLayer.h"
 #include "machines/grid/GridMachineRewards.h"
 #include "machines/grid/GridMachineScreen.h"
 #include "machines/grid/MatchAnyMachine.h"
 #include "net/TaskManager.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/GameStats.h"
@@ -691,6 +693,8 @@ void MatchAnyMachine::checkIfPreEndOfSpinEventShouldFire() {
             if (m_bVisualMode) {
                 // The screen's close runs this check again.
                 playAnimationOnHugeWin();
+                // The screen's pictures are decoded while the jackpot items are shown.
+                TextureCache::getInstance()->preloadImages(JackpotWinLayer::pictures());
                 runAction(Sequence::create(
                     TZFuncHelper::create([this] {
                         fadeoutBackgroundMusic();
