@@ -12,6 +12,7 @@
 #include "machines/GridMachineFixture.h"
 #include "machines/grid/GridMachineBets.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 
 namespace {
 
@@ -197,6 +198,23 @@ TEST_F(GridBalancesTest, TouchSwitchesTheButtonsAndTheBuyButtonsGlowOnce) {
     EXPECT_EQ(postCount("BASESTAGE_SET_BTN_STATES"), 3u) << "the diagonal machine tells no one";
 }
 
+// The buy buttons' shine comes back at every spin's end: its frames are made once and held while the machine is
+// open, so the pictures are not looked up and decoded again in that frame after being let go while it was off.
+TEST_F(GridBalancesTest, TheBuyButtonsShineComesBackWithoutDecodingItsFramesAgain) {
+    BetMatchMachine* match = openMatch();
+    ASSERT_NE(match, nullptr);
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    match->enableTouch();
+    match->disableTouch();
+    advance();
+    textures->removeUnusedTextures();
+    const uint64_t decodes = textures->decodesInPlace();
+    match->enableTouch();
+    EXPECT_EQ(textures->decodesInPlace(), decodes);
+    qx::Node* shine = match->store(0)->getNormalImage()->getChildByTag(MatchAnyMachine::kBuyButtonHighlightTag);
+    ASSERT_NE(shine, nullptr);
+    EXPECT_EQ(shine->getNumberOfRunningActions(), 1u);
+}
 TEST_F(GridBalancesTest, LargeStakesShowInThousandsMillionsAndBillionsBesideTheirSign) {
     struct Case {
         double totalBet;

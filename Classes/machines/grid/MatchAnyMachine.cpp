@@ -29,6 +29,7 @@
 #include "nodes/Scene.h"
 #include "side_experiences/BombExperienceLayer.h"
 #include "side_experiences/CascadeBarExperience.h"
+#include "sprites/Animation.h"
 #include "sprites/Sprite.h"
 #include "stage/ExperienceFactorService.h"
 #include "stage/FlyingSack.h"
@@ -171,6 +172,7 @@ MatchAnyMachine::MatchAnyMachine() : GridMachine("MatchAnyMachine", kLineCount) 
 MatchAnyMachine::~MatchAnyMachine() {
     NotificationCenter::getInstance()->removeAllObservers(this);
     if (m_pSymbolRatesService) m_pSymbolRatesService->release();
+    if (m_pBuyButtonShine) m_pBuyButtonShine->release();
     if (s_pInstance == this) s_pInstance = nullptr;
 }
 

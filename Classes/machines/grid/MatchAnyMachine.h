@@ -96,6 +96,7 @@ class JackpotWinLayer;
 class SymbolRatesService;
 namespace qx {
 class Action;
+class Animation;
 class LabelBMFont;
 class Menu;
 class MenuItem;
@@ -603,6 +604,8 @@ public:
     static constexpr int kBigNumberPopupTag = 230320175;
     static constexpr int kBuyButtonHighlightTag = 6546451;
     static constexpr int kBlackDiamondBuyButtonHighlightTag = 15654657;
+    static constexpr const char* kBuyButtonShine = "Others/buyBtnAnimation/generic_ui_btn_more_currency_01";
+    static constexpr int kBuyButtonShineFrames = 34;
     void update(float dt) override;
     virtual void updateBalanceDisplay();
     virtual void resetRoundWinAmount();
@@ -1170,6 +1173,9 @@ protected:
     double m_dBigNumberShownAmount = 0.0;
     std::string m_sBigNumberShownText;
     bool m_bBigNumberSignShown = false;
+    // The buy buttons' shine, its 34 frames made once and held while the machine is open: the shine comes back
+    // at every spin's end, and its pictures, let go between, would be looked up and decoded there again.
+    qx::Animation* m_pBuyButtonShine = nullptr;
 
     // Character, touch input and the character's celebrations.
     qx::SkeletonAnimation* m_pCharacter = nullptr;

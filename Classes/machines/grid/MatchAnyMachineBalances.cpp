@@ -19,6 +19,7 @@
 #include "menus/MenuItemToggle.h"
 #include "platform/KeyValueStore.h"
 #include "sprites/Animate.h"
+#include "sprites/Animation.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 
@@ -155,7 +156,14 @@ void MatchAnyMachine::highlightBuyButtons() {
         (diamonds && diamonds->getChildByTag(kBlackDiamondBuyButtonHighlightTag))) {
         return;
     }
-    const auto glow = [](Node* image, int tag) {
+    if (!m_pBuyButtonShine) {
+        if (Animate* shine = Tools::getAnimationForImage(kBuyButtonShine, "", kBuyButtonShineFrames, 1.0f, true)) {
+            m_pBuyButtonShine = shine->getAnimation();
+            if (m_pBuyButtonShine) m_pBuyButtonShine->retain();
+        }
+    }
+    Animation* frames = m_pBuyButtonShine;
+    const auto glow = [frames](Node* image, int tag) {
         auto* picture = dynamic_cast<Sprite*>(image);
         if (!picture) return;
         Sprite* shine = Sprite::createWithTexture(picture->getTexture());
@@ -164,8 +172,7 @@ void MatchAnyMachine::highlightBuyButtons() {
         shine->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
         shine->setTag(tag);
         picture->addChild(shine, 1);
-        Animate* animation =
-            Tools::getAnimationForImage("Others/buyBtnAnimation/generic_ui_btn_more_currency_01", "", 34, 1.0f, true);
+        Animate* animation = frames ? Animate::create(frames) : nullptr;
         if (!animation) return;
         shine->runAction(RepeatForever::create(Sequence::create(animation, DelayTime::create(5.f), nullptr)));
     };

@@ -1,10 +1,14 @@
 // Around the match-any machine's play: the theme's music faded in, the promotions on entry and every frame, the
 // back key, and leaving for the lobby (the hint and the rest of the music are GridMachine's).
 
+#include <string>
+#include <vector>
+
 #include "actions/Actions.h"
 #include "data/PromotionsHook.h"
 #include "machines/grid/GridMachineScreen.h"
 #include "machines/grid/MatchAnyMachine.h"
+#include "renderer/TextureCache.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -28,6 +32,12 @@ void MatchAnyMachine::onMenu(Ref*) {
 
 void MatchAnyMachine::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
+    // The buy buttons' shine first comes at a spin's end: its frames are decoded meanwhile.
+    std::vector<std::string> shine;
+    for (int frame = 0; frame < kBuyButtonShineFrames; ++frame) {
+        shine.push_back(Tools::imageNameForName(std::string(kBuyButtonShine) + "_" + std::to_string(frame)));
+    }
+    TextureCache::getInstance()->preloadImages(shine);
     runAction(Sequence::create({DelayTime::create(kPromotionsDelay), TZFuncHelper::create([this] {
                                     PromotionsHook* promotions = PromotionsHook::get();
                                     if (!promotions) return;
