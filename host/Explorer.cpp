@@ -26,6 +26,7 @@
 #include "machines/hosts/HauntedHouseStage.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
+#include "platform/KeyValueStore.h"
 #include "platform/PackageManifest.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -284,9 +285,20 @@ void addWaysIn(std::vector<ExploreStart>& list) {
                         "vip",
                         "--machine-packages --no-feature-packages"};
     easter.dataFileName = "easterThemesWon.json";
-    easter.dataFileText =
-        R"({"easterThemesWon":["casino","egytian","jungle","custom","pirates","surfing","alien","farm","underwater"]})";
+    easter.dataFileSource = "explore-easter-eggs.json";
     list.push_back(easter);
+    // The map's third stage past its first two challenges: its third, timed ("Spin 40 times in 10 minutes"),
+    // started and left to run out. The map's progress is a file of the data folder.
+    ExploreStart timed{"timed-challenge-runs-out",
+                       false,
+                       fromTheLobby({"open-challenge 3", "wait-node AdventureModeChallengeBrief 5", "wait 1",
+                                     "tap-node 38232381", "wait 5", "wait 601", "wait 1"}),
+                       false,
+                       "vip",
+                       ""};
+    timed.dataFileName = "adventureModeProgressData_adventure_world.plist";
+    timed.dataFileSource = "explore-adventure-progress.plist";
+    list.push_back(timed);
     // The server's kill switch: the lobby held by the forced update's popup.
     list.push_back({"kill-switch",
                     true,
@@ -294,6 +306,20 @@ void addWaysIn(std::vector<ExploreStart>& list) {
                     false,
                     "returning",
                     "--kill-switch"});
+    // A super card shown enlarged: the card every player holds from the first launch, tapped on its album's
+    // page in the collections' book (its help closed the first time).
+    list.push_back({"super-card-enlarged", true,
+                    fromTheLobby({"download-feature super_cards 30", "tap-node collections-button", "wait 1",
+                                  "tap-node 2212401", "wait-node 231345 3", "tap-node 231345", "wait 1",
+                                  "tap-node 2212301", "wait 1", "tap-node SuperCard", "wait 1"}),
+                    false, "vip", "--feature-packages super_cards"});
+    // The game locked by the server: the lobby under the lock screen.
+    list.push_back({"vellora-locked",
+                    true,
+                    {"wait-scene StageSelectLayer 10", "wait-node VelloraLockLayer 5", "wait 1"},
+                    false,
+                    "returning",
+                    "--vellora-locked"});
     // The social login's splash of the launch, before the lobby.
     list.push_back(
         {"facebook-login-splash",
@@ -618,6 +644,11 @@ bool Explorer::explore(int actions) {
         // A moment between two actions, as a player's hand takes.
         frames(2 + below(20));
         sound = checkState() && sound;
+        // The game ended itself at the player's word (the lock screen's close): nothing is left to play.
+        if (qx::Director::getInstance()->hasEnded()) {
+            std::printf("explore: the game ended itself after %d actions\n", _actions);
+            break;
+        }
         if ((i + 1) % kCheckpointEvery == 0 || i + 1 == actions) {
             ++_checkpoints;
             std::printf("explore: checkpoint %d after %d actions: the way out\n", _checkpoints, _actions);
@@ -637,10 +668,14 @@ bool Explorer::atIdleLobby() const {
     if (!scene || !lobby || !lobby->isRunning() || _host.runningSceneName() != "Scene/StageSelectLayer") return false;
     const std::vector<qx::Node*> windows = SceneQuery::shownWindows(scene);
     if (windows.empty()) return g_nNumOfOpenPopups == 0;
-    // The server switched the game off: the lobby under the forced update's popup, which no tap closes, is where
-    // the game holds every player until the update.
+    // The server switched the game off or locked it: the lobby under the forced update's popup, or the lock
+    // screen, which no tap closes (the lock's close ends the game), is where the game holds every player.
     const AppServices* services = AppServices::get();
-    if (!services || !services->killApp || SceneQuery::className(windows.front()) != "ForceUpdatePopup") return false;
+    const std::string held = SceneQuery::className(windows.front());
+    const bool killed = held == "ForceUpdatePopup" && services && services->killApp;
+    const bool locked = held == "VelloraLockLayer" &&
+                        qx::KeyValueStore::getInstance()->getBoolForKey(StageSelectLayer::kGameLockedKey, false);
+    if (!killed && !locked) return false;
     return std::all_of(windows.begin() + 1, windows.end(), [&windows](qx::Node* window) {
         for (qx::Node* up = window->getParent(); up; up = up->getParent())
             if (up == windows.front()) return true;

@@ -43,10 +43,11 @@ struct ExploreStart {
     // The test game server's options the start is played against whatever the seed: a season of its own, for a
     // way in that needs one or that the busy day's events would break into; empty: the seed's.
     std::string serverOptions;
-    // A file laid in the player's data folder before the launch (its name there, its text), as an earlier visit
-    // left it: what a player gathers in a collection is a file, not a store key. Empty: none.
+    // A file laid in the player's data folder before the launch, as an earlier visit left it (what a player
+    // gathers in a collection, the adventure map's progress: files, not store keys): its name there, and the file
+    // of one line in the package's sessions/ folder that gives its text. Empty: none.
     std::string dataFileName;
-    std::string dataFileText;
+    std::string dataFileSource;
 };
 
 // A player the explorer starts as: a new installation, or a returning player whose store the host writes before

@@ -106,9 +106,22 @@ int main(int argc, char** argv) {
                 return 2;
             }
             for (const std::string& line : start.lines) lines += line + "\n";
-            if (options.dataFileName.empty()) {
+            if (options.dataFileName.empty() && !start.dataFileName.empty()) {
+                const std::filesystem::path source =
+                    std::filesystem::path(options.packageDir) / "sessions" / start.dataFileSource;
+                std::ifstream in(source);
+                std::stringstream text;
+                text << in.rdbuf();
                 options.dataFileName = start.dataFileName;
-                options.dataFileText = start.dataFileText;
+                options.dataFileText = text.str();
+                // One line: the replay's header carries it.
+                while (!options.dataFileText.empty() && options.dataFileText.back() == '\n')
+                    options.dataFileText.pop_back();
+                if (!in || options.dataFileText.empty() || options.dataFileText.find('\n') != std::string::npos) {
+                    std::fprintf(stderr, "quorvex_host: the start's data file %s is not one line of text\n",
+                                 source.string().c_str());
+                    return 2;
+                }
             }
             // Unless a script names the store, the player the run names or its seed draws: the store and banners
             // it left.
