@@ -182,6 +182,13 @@ ExploreStart goalStart(const std::string& name, const std::string& tag, std::vec
     return start;
 }
 
+// The start with a file laid in the data folder before the launch: its name there, its text's file in sessions/.
+ExploreStart withDataFile(ExploreStart start, const std::string& name, const std::string& source) {
+    start.dataFileName = name;
+    start.dataFileSource = source;
+    return start;
+}
+
 // The ways in to screens a random player comes to only after a long or rare road: each start plays the road and
 // then explores from where it ends.
 void addWaysIn(std::vector<ExploreStart>& list) {
@@ -275,30 +282,21 @@ void addWaysIn(std::vector<ExploreStart>& list) {
                     false, "vip", "--machine-packages --no-feature-packages --flying-sack"});
     // The Easter board's hunt one egg from its end: the nine eggs won are a file of the data folder. Each egg's
     // screen on the way is closed as it comes.
-    ExploreStart easter{"easter-last-egg",
-                        true,
-                        fromTheLobby(spinsDismissing(
-                            {"dismiss 1380928588", "dismiss EasterEggCollectedScreen", "download-machine easter 30",
-                             "open-machine easter", "wait-scene GameBoardStage 5", "wait 2", "tap-button ModalLayer 2",
-                             "seed 1", "spin-until EasterEggCollectionCompleted 150", "wait 1"})),
-                        false,
-                        "vip",
-                        "--machine-packages --no-feature-packages"};
-    easter.dataFileName = "easterThemesWon.json";
-    easter.dataFileSource = "explore-easter-eggs.json";
-    list.push_back(easter);
+    list.push_back(withDataFile(
+        {"easter-last-egg", true,
+         fromTheLobby(
+             spinsDismissing({"dismiss 1380928588", "dismiss EasterEggCollectedScreen", "download-machine easter 30",
+                              "open-machine easter", "wait-scene GameBoardStage 5", "wait 2", "tap-button ModalLayer 2",
+                              "seed 1", "spin-until EasterEggCollectionCompleted 150", "wait 1"})),
+         false, "vip", "--machine-packages --no-feature-packages"},
+        "easterThemesWon.json", "explore-easter-eggs.json"));
     // The map's third stage past its first two challenges: its third, timed ("Spin 40 times in 10 minutes"),
     // started and left to run out. The map's progress is a file of the data folder.
-    ExploreStart timed{"timed-challenge-runs-out",
-                       false,
-                       fromTheLobby({"open-challenge 3", "wait-node AdventureModeChallengeBrief 5", "wait 1",
-                                     "tap-node 38232381", "wait 5", "wait 601", "wait 1"}),
-                       false,
-                       "vip",
-                       ""};
-    timed.dataFileName = "adventureModeProgressData_adventure_world.plist";
-    timed.dataFileSource = "explore-adventure-progress.plist";
-    list.push_back(timed);
+    list.push_back(withDataFile({"timed-challenge-runs-out", false,
+                                 fromTheLobby({"open-challenge 3", "wait-node AdventureModeChallengeBrief 5", "wait 1",
+                                               "tap-node 38232381", "wait 5", "wait 601", "wait 1"}),
+                                 false, "vip", ""},
+                                "adventureModeProgressData_adventure_world.plist", "explore-adventure-progress.plist"));
     // The server's kill switch: the lobby held by the forced update's popup.
     list.push_back({"kill-switch",
                     true,
