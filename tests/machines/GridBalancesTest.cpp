@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
@@ -13,6 +15,7 @@
 #include "machines/grid/GridMachineBets.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -196,6 +199,28 @@ TEST_F(GridBalancesTest, TouchSwitchesTheButtonsAndTheBuyButtonsGlowOnce) {
     EXPECT_TRUE(diagonal->spinButton()->isEnabled());
     EXPECT_TRUE(diagonal->isTouchEnabled());
     EXPECT_EQ(postCount("BASESTAGE_SET_BTN_STATES"), 3u) << "the diagonal machine tells no one";
+}
+
+// The items a board may deal are decoded when the machine shows and kept, past the cache's bound, while it is
+// open: a bonus item seldom on the board is not decoded again in the deal that brings it.
+TEST_F(GridBalancesTest, TheItemsABoardMayDealStayDecodedWhileTheMachineIsOpen) {
+    g_sCurrentTheme = "dragon_match";
+    std::vector<std::string> items;
+    for (int item = 0; item < MatchGridCell::kKindCount; ++item) {
+        items.push_back(Tools::imageNameByStageWithStage(MatchGridCell::getSpriteNameForItem(item), g_sCurrentTheme));
+        // The machine's art as a download leaves it.
+        std::filesystem::create_directories(std::filesystem::path(items.back()).parent_path());
+        std::filesystem::copy_file(qxtest::sourceDir() + "/data/Images/Big/Others/FlyingSack/moneybag-leftwing.png",
+                                   items.back(), std::filesystem::copy_options::overwrite_existing);
+    }
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->setByteLimit(1);
+    BetMatchMachine* match = openMatch();
+    textures->waitForAsyncLoads();
+    runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
+    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+    ASSERT_NE(match, nullptr);
+    for (const std::string& item : items) EXPECT_NE(textures->textureForKey(item), nullptr) << item;
 }
 
 // The buy buttons' shine comes back at every spin's end: its frames are made once and held while the machine is

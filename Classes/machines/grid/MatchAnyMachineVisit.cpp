@@ -32,23 +32,34 @@ void MatchAnyMachine::onMenu(Ref*) {
 
 void MatchAnyMachine::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
-    // The buy buttons' shine first comes at a spin's end: its frames are decoded meanwhile.
-    std::vector<std::string> shine;
+    // The buy buttons' shine first comes at a spin's end: its frames are decoded meanwhile. And every item a
+    // spin's board may deal, kept with the win screens while the machine is open: the special ones are seldom
+    // on the board, and a bonus game's screens would push them out of the cache before the deal that brings
+    // them.
+    std::vector<std::string> pictures;
     for (int frame = 0; frame < kBuyButtonShineFrames; ++frame) {
-        shine.push_back(Tools::imageNameForName(std::string(kBuyButtonShine) + "_" + std::to_string(frame)));
+        pictures.push_back(Tools::imageNameForName(std::string(kBuyButtonShine) + "_" + std::to_string(frame)));
     }
-    TextureCache::getInstance()->preloadImages(shine);
+    TextureCache* textures = TextureCache::getInstance();
+    textures->preloadImages(pictures);
+    pictures.clear();
+    for (int item = 0; item < MatchGridCell::kKindCount; ++item) {
+        pictures.push_back(
+            Tools::imageNameByStageWithStage(MatchGridCell::getSpriteNameForItem(item), g_sCurrentTheme));
+    }
+    if (m_nCelebrationPreloadScope != 0) textures->resumePreloadScope(m_nCelebrationPreloadScope);
+    textures->preloadImages(pictures);
+    textures->endPreloadScope();
     runAction(Sequence::create({DelayTime::create(kPromotionsDelay), TZFuncHelper::create([this] {
-                                    PromotionsHook* promotions = PromotionsHook::get();
-                                    if (!promotions) return;
-                                    promotions->enableDisplay();
-                                    promotions->dequeuePromotionsUnderAfterTransition(this, kPromotionsZOrder);
+                                    PromotionsHook& promotions = PromotionsHook::get();
+                                    promotions.enableDisplay();
+                                    promotions.dequeuePromotionsUnderAfterTransition(this, kPromotionsZOrder);
                                 })}));
 }
 
 void MatchAnyMachine::checkPromos() {
-    PromotionsHook* promotions = PromotionsHook::get();
-    if (promotions && promotions->isAnyPromoReady()) promotions->dequeuePromotionsUnder(this, kPromotionsZOrder);
+    PromotionsHook& promotions = PromotionsHook::get();
+    if (promotions.isAnyPromoReady()) promotions.dequeuePromotionsUnder(this, kPromotionsZOrder);
 }
 
 void MatchAnyMachine::keyBackClicked() {
