@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions/Actions.h"
@@ -67,6 +68,34 @@ LabelBMFont* countLabel(const std::string& fontName, float scale) {
     label->setScale(scale);
     if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
     return label;
+}
+
+// The popups' art and buttons.
+constexpr const char* kFirstItemArt = "vip_collection_collected_first_item_screen";
+constexpr const char* kItemArt = "vip_collection_collected_screen";
+constexpr const char* kLastItemArt = "vip_collection_celebration_screen";
+constexpr const char* kViewButtonArt = "vip_collection_view_my_collection_button";
+constexpr const char* kCloseButtonArt = "vip_collection_snapshot_x_button";
+constexpr const char* kCelebrateButtonArt = "vip_collection_celebrate_button";
+
+// A button's two pictures, at rest and pressed.
+std::vector<std::string> buttonPictures(const std::string& art) {
+    return {image(art + "_static"), image(art + "_pressed")};
+}
+
+// Which popup announces an item: the last item's when the collection is complete, else the item's with the
+// count held (the first item's art for the first, a close button from the second on).
+struct ItemPopup {
+    bool last = false;
+    int held = 0;
+};
+
+ItemPopup itemPopupNow() {
+    const VipHooks& hooks = VipHooks::get();
+    ItemPopup popup;
+    popup.last = !hooks.isVipCollectionCompleted || hooks.isVipCollectionCompleted();
+    popup.held = hooks.collectedVipItemCount ? hooks.collectedVipItemCount() : 0;
+    return popup;
 }
 
 // The item's picture and the held/total count, one above the other at x (fractions of the popup art's size).
@@ -373,7 +402,7 @@ void VipCollectionManager::onProcessStopSpin(Ref*) {
 
     RefPtr<Sprite> item = m_pItemSprite;
     if (!item) {
-        onVipCollectionItemCollectedPopup(tag);
+        openItemPopup(tag);
         return;
     }
     const Vec2 world = item->getParent() ? item->getParent()->convertToWorldSpace(item->getPosition())
@@ -409,7 +438,7 @@ void VipCollectionManager::flyToSideButton(const std::string& tag) {
                                          m_pItemSprite = nullptr;
                                          m_pReelBackdrop = nullptr;
                                          refreshVipCollectionSideSliderItemsNumberLabel();
-                                         onVipCollectionItemCollectedPopup(tag);
+                                         openItemPopup(tag);
                                      }),
                                      nullptr));
 }
@@ -435,7 +464,8 @@ Sprite* VipCollectionManager::addPopup(int tag, const std::string& art, int touc
 
 MenuItem* VipCollectionManager::addButton(Node* parent, Menu*& menu, int tag, const std::string& art, float x, float y,
                                           SEL_MenuHandler handler, int touchPriority) {
-    auto* button = MenuItemImage::create(image(art + "_static"), image(art + "_pressed"), this, handler);
+    const std::vector<std::string> pictures = buttonPictures(art);
+    auto* button = MenuItemImage::create(pictures[0], pictures[1], this, handler);
     if (!button) return nullptr;
     button->setTag(tag);
     button->setPosition(Vec2(x, y));
@@ -454,19 +484,38 @@ void VipCollectionManager::removePopup(int tag) {
     if (BaseStage* stage = usedStage()) stage->removeChildByTag(tag, true);
 }
 
+std::vector<std::string> VipCollectionManager::itemPopupPictures(const std::string& tag) {
+    const ItemPopup popup = itemPopupNow();
+    std::vector<std::string> names = {image(tag), image(popup.last        ? kLastItemArt
+                                                        : popup.held == 1 ? kFirstItemArt
+                                                                          : kItemArt)};
+    std::vector<const char*> buttons;
+    if (popup.last) {
+        buttons = {kCelebrateButtonArt};
+    } else {
+        buttons = {kViewButtonArt};
+        if (popup.held > 1) buttons.push_back(kCloseButtonArt);
+    }
+    for (const char* button : buttons) {
+        for (std::string& picture : buttonPictures(button)) names.push_back(std::move(picture));
+    }
+    return names;
+}
+
+void VipCollectionManager::openItemPopup(const std::string& tag) {
+    openScreenWhenDecoded(this, itemPopupPictures(tag), [this, tag] { onVipCollectionItemCollectedPopup(tag); });
+}
+
 void VipCollectionManager::onVipCollectionItemCollectedPopup(const std::string& tag) {
     refreshVipCollectionSideSliderItemsNumberLabel();
-    const VipHooks& hooks = VipHooks::get();
-    if (!hooks.isVipCollectionCompleted || hooks.isVipCollectionCompleted()) {
+    const ItemPopup popup = itemPopupNow();
+    if (popup.last) {
         onVipCollectionLastItemCollectedPopup(tag);
         return;
     }
-    const int held = hooks.collectedVipItemCount ? hooks.collectedVipItemCount() : 0;
-    Sprite* art = m_bActive ? addPopup(kItemCollectedPopupTag,
-                                       held == 1 ? "vip_collection_collected_first_item_screen"
-                                                 : "vip_collection_collected_screen",
-                                       kTouchPriority)
-                            : nullptr;
+    const int held = popup.held;
+    Sprite* art =
+        m_bActive ? addPopup(kItemCollectedPopupTag, held == 1 ? kFirstItemArt : kItemArt, kTouchPriority) : nullptr;
     // Without its popup nothing could give the spin back.
     if (!art) {
         releaseSpinHold(usedStage());
@@ -475,11 +524,11 @@ void VipCollectionManager::onVipCollectionItemCollectedPopup(const std::string& 
     addItemAndCount(art, tag, 0.96f, 0.48f, 0.575f, 0.55f, 0.47f);
     Menu* menu = nullptr;
     const Vec2 view = at(art, 0.48f, 0.34f);
-    addButton(art, menu, kViewCollectionButtonTag, "vip_collection_view_my_collection_button", view.x, view.y,
+    addButton(art, menu, kViewCollectionButtonTag, kViewButtonArt, view.x, view.y,
               menu_selector(VipCollectionManager::removeVipCollectionItemCollectedPopupAndOpenVipCollectionHall),
               kTouchPriority);
     if (held > 1) {
-        addButton(art, menu, kCloseButtonTag, "vip_collection_snapshot_x_button", art->getContentSize().width * 0.657f,
+        addButton(art, menu, kCloseButtonTag, kCloseButtonArt, art->getContentSize().width * 0.657f,
                   art->getBoundingBox().size.height * 0.865f,
                   menu_selector(VipCollectionManager::removeVipCollectionItemCollectedPopupAndContinueSpinning),
                   kTouchPriority);
@@ -487,8 +536,7 @@ void VipCollectionManager::onVipCollectionItemCollectedPopup(const std::string& 
 }
 
 void VipCollectionManager::onVipCollectionLastItemCollectedPopup(const std::string& tag) {
-    Sprite* art =
-        m_bActive ? addPopup(kLastItemPopupTag, "vip_collection_celebration_screen", kTouchPriority) : nullptr;
+    Sprite* art = m_bActive ? addPopup(kLastItemPopupTag, kLastItemArt, kTouchPriority) : nullptr;
     if (!art) {
         releaseSpinHold(usedStage());
         return;
@@ -497,7 +545,7 @@ void VipCollectionManager::onVipCollectionLastItemCollectedPopup(const std::stri
     Menu* menu = nullptr;
     const Vec2 celebrate = at(art, 0.475f, 0.28f);
     addButton(
-        art, menu, kCelebrateButtonTag, "vip_collection_celebrate_button", celebrate.x, celebrate.y,
+        art, menu, kCelebrateButtonTag, kCelebrateButtonArt, celebrate.x, celebrate.y,
         menu_selector(
             VipCollectionManager::removeVipCollectionLastItemCollectedPopupAndOpenVipCollectionHallForCelebration),
         kTouchPriority);

@@ -21,6 +21,7 @@
 // hall it opened is left; a hall opened from the side button took no hold and gives none back.
 
 #include <string>
+#include <vector>
 
 #include "base/Ref.h"
 #include "base/Selectors.h"
@@ -79,6 +80,9 @@ public:
     void onVipCollectionRegistered();
     void removeVipCollectionItemCollectedPopup(bool continueSpin);
     void removeVipCollectionLastItemCollectedPopup();
+    // The pictures of the popup that announces the item as things stand (the last item's when the collection is
+    // complete), which the item's landing has decoded before the popup opens.
+    static std::vector<std::string> itemPopupPictures(const std::string& tag);
 
     // Menu and notification handlers.
     void onVipCollectionSideSliderClick(qx::Ref* sender = nullptr);
@@ -115,6 +119,8 @@ private:
     bool shouldAddVipCollectionOnReels(const std::string& tag);
     void addNextVipCollectionItemOnReels(const std::string& tag);
     void flyToSideButton(const std::string& tag);
+    // The popup that announces the item, the frame after its pictures are decoded.
+    void openItemPopup(const std::string& tag);
     void onVipCollectionItemCollectedPopup(const std::string& tag);
     void onVipCollectionLastItemCollectedPopup(const std::string& tag);
     // The hall popup; nullptr while it cannot be made.

@@ -28,6 +28,7 @@
 #include "stage/SymbolSprite.h"
 #include "stage/VipCollectionRatesService.h"
 #include "support/GameTest.h"
+#include "support/ScreenPictures.h"
 #include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -228,6 +229,8 @@ TEST_F(VipCollectionManagerTest, TheFirstItemIsHeldAndFliesToAPopupWithoutClose)
     qx::Node* popup = stage->getChildByTag(Manager::kItemCollectedPopupTag);
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(showsArt(popup, "vip_collection_collected_first_item_screen"));
+    // Opened the frame after the pictures it shows were decoded.
+    EXPECT_EQ(qxtest::undeclaredPictures(popup, Manager::itemPopupPictures("VipItem01")), std::vector<std::string>());
     EXPECT_EQ(buttonOf(popup, Manager::kCloseButtonTag), nullptr);
     tapButton(buttonOf(popup, Manager::kViewCollectionButtonTag));
     EXPECT_EQ(stage->getChildByTag(Manager::kItemCollectedPopupTag), nullptr);
@@ -249,6 +252,7 @@ TEST_F(VipCollectionManagerTest, ItemsComeInCatalogueOrderAndTheCloseButtonGoesO
         EXPECT_TRUE(VipCollectionTools::getVipCollectionItems()->wasItemCollected(expected));
         qx::Node* popup = stage->getChildByTag(Manager::kItemCollectedPopupTag);
         EXPECT_TRUE(showsArt(popup, "vip_collection_collected_screen"));
+        EXPECT_EQ(qxtest::undeclaredPictures(popup, Manager::itemPopupPictures(expected)), std::vector<std::string>());
         tapButton(buttonOf(popup, Manager::kCloseButtonTag));
         EXPECT_EQ(stage->getChildByTag(Manager::kItemCollectedPopupTag), nullptr);
         ASSERT_TRUE(runUntilIdle(stage));
@@ -268,6 +272,8 @@ TEST_F(VipCollectionManagerTest, TheThirtiethItemOpensTheCelebration) {
     qx::Node* popup = stage->getChildByTag(Manager::kLastItemPopupTag);
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(VipCollectionTools::isVipCollectionCompleted());
+    EXPECT_EQ(qxtest::undeclaredPictures(popup, Manager::itemPopupPictures(VipCollectionRatesService::itemName(29))),
+              std::vector<std::string>());
     tapButton(buttonOf(popup, Manager::kCelebrateButtonTag));
     EXPECT_EQ(stage->getChildByTag(Manager::kLastItemPopupTag), nullptr);
     EXPECT_TRUE(VipCollectionTools::getDoesNeedToShowVipCollectionCompletionCelebration());
