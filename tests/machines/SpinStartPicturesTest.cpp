@@ -1,6 +1,6 @@
 // The pictures a spin's start shows in its own frame are decoded when the machine shows, beside its spin-end
-// popups': the haunted house's ghost, the tall wilds, the re-spins' popups and the flying sack. Those frames
-// then find them in the cache instead of decoding them there.
+// popups': the haunted house's ghost, the tall wilds, the re-spins' popups, the board machine's decoy and mystery box
+// and the flying sack. Those frames then find them in the cache instead of decoding them there.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "machines/hosts/GameBoardWithoutCollectionStage.h"
 #include "machines/hosts/HauntedHouseStage.h"
 #include "machines/reels/ReSpinMachine.h"
 #include "machines/reels/TallWildsStage.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-enum class Kind { kHaunted, kTallWilds, kReSpins, kPlain };
+enum class Kind { kHaunted, kTallWilds, kReSpins, kBoard, kPlain };
 
 class SpinStartPicturesTest : public stagetest::StageFixture {
 protected:
@@ -30,6 +31,8 @@ protected:
                 return openAs<TallWildsStage>(tag);
             case Kind::kReSpins:
                 return openAs<ReSpinMachine>(tag);
+            case Kind::kBoard:
+                return openAs<GameBoardWithoutCollectionStage>(tag);
             default:
                 return open(tag);
         }
@@ -47,6 +50,7 @@ TEST_F(SpinStartPicturesTest, AMachineHasThePicturesItsSpinsStartWithDecodedWhen
         {"haunted", Kind::kHaunted, {"ghost_Spread", "ghost_Body", "ghost_Head", "ghost_Hands"}, {}},
         {"new_orleans", Kind::kTallWilds, {"tall_wild_1"}, {}},
         {"street_racer", Kind::kReSpins, {"popup_respins_awarded", "popup_respins_last"}, {}},
+        {"golden_bat", Kind::kBoard, {"roll_symbol", "mysterybox"}, {}},
         {"casino",
          Kind::kPlain,
          {},

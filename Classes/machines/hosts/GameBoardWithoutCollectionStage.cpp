@@ -13,6 +13,7 @@
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
 #include "nodes/Scene.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/DrawLine.h"
 #include "stage/RemaininFreeSpinLayer.h"
@@ -136,6 +137,13 @@ Sprite* GameBoardWithoutCollectionStage::boardPicture(const std::string& name, c
 }
 
 // ---- BaseStage steps ----------------------------------------------------------------------------------------
+
+void GameBoardWithoutCollectionStage::preloadSpinStartPictures() {
+    BaseStage::preloadSpinStartPictures();
+    // A spin's start lays the decoy on the reels and the mystery boxes on the board.
+    TextureCache::getInstance()->preloadImages(
+        {Tools::imageNameByStage("roll_symbol"), Tools::imageNameByStage("mysterybox")});
+}
 
 void GameBoardWithoutCollectionStage::removeSceneCache() {
     ResourceManager* resources = ResourceManager::sharedResourceManager();

@@ -74,6 +74,7 @@ public:
 
     // ---- the BaseStage steps it changes (GameBoardWithoutCollectionStage.cpp) ------------------------
     void removeSceneCache() override;
+    void preloadSpinStartPictures() override;
     void onBet(qx::Ref* sender = nullptr) override;
     void onMenu(qx::Ref* sender = nullptr) override;
     // The inactive twins of the store and max-bet buttons answer while the roll waits: each is ignored, so the
