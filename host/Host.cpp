@@ -309,7 +309,12 @@ void Host::frame() {
         return;
     }
     tagFrame(spent, spinsBefore, levelBefore, decodesBefore);
-    _picturesDecodedInPlay += qx::TextureCache::getInstance()->decodesInPlace() - decodesBefore;
+    const uint64_t decodedInPlay = qx::TextureCache::getInstance()->decodesInPlace() - decodesBefore;
+    _picturesDecodedInPlay += decodedInPlay;
+    if (_options.printPlayDecodes && decodedInPlay) {
+        std::printf("play decode: frame %llu (%s)\n", static_cast<unsigned long long>(director->getTotalFrames()),
+                    frameCause(decodesBefore).c_str());
+    }
     const bool overBudget = spent > kFrameBudgetMs * 1000.0;
     if (overBudget) ++_framesOverBudget;
     if (spent > kFrameDeadlineMs * 1000.0) ++_framesOverDeadline;

@@ -43,6 +43,8 @@ const char* kHelp =
     "  --test-server-options TEXT  the test server's options of the run, noted in the explorer's replay\n"
     "  --screens-seen FILE at the end of the run, write the classes of every node shown at a frame's end to\n"
     "                      FILE, sorted, one a line (the screens a run reached)\n"
+    "  --play-decodes      print a line for every frame that loaded no scene and decoded pictures on the\n"
+    "                      game thread: the frame, the step, the scene, the window and the last picture\n"
     "  --snapshot FILE     at the end of the run, write a PNG of the running scene at design resolution\n"
     "  --audio-out FILE    write the sound the session played (the audio engine's mix, frame by frame) to\n"
     "                      FILE, a stereo WAV\n"
@@ -246,6 +248,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
                 exitCode = 2;
                 return false;
             }
+        } else if (!std::strcmp(a, "--play-decodes")) {
+            o.printPlayDecodes = true;
         } else if (!std::strcmp(a, "--snapshot")) {
             if (!value(o.snapshotFile)) {
                 exitCode = 2;

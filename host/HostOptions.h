@@ -61,6 +61,8 @@ struct HostOptions {
     std::string dataFileText;
     // --screens-seen FILE: the classes shown at a frame's end, written at the end of the run (ScreensSeen.h).
     std::string screensSeenFile;
+    // --play-decodes: a line for each frame outside a scene's load that decoded pictures on the game thread.
+    bool printPlayDecodes = false;
     std::string snapshotDir;  // where snapshots go
     // The script's snapshots write nothing: a run that checks only the money (a kill test) saves their
     // drawing and encoding. What the game does, frame by frame, is the same.
