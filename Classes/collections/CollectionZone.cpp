@@ -14,6 +14,7 @@
 #include "machines/hosts/EasterEggGallery.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/FirstExperienceLayer.h"
@@ -272,14 +273,18 @@ void CollectionZone::showGallery(Node* gallery, const char* name) {
 }
 
 void CollectionZone::onEasterChosen() {
-    getSharedSoundHelper()->playButtonClickSound();
-    SmartLogger::log("opened Easter collection in Collection Zone");
-    EasterEggGallery* gallery = EasterEggGallery::create();
-    if (gallery) {
-        gallery->registerListenerOnContinue(this, callfunc_selector(CollectionZone::onEaserGalleryTriggeredToMachine));
-        gallery->registerListenerOnBack(this, callfunc_selector(CollectionZone::onEaserGalleryTriggeredBack));
-    }
-    showGallery(gallery, "Easter");
+    // The gallery opens the frame after its pictures are decoded; what the tap does comes with it.
+    openScreenWhenDecoded(this, EasterEggGallery::pictures(), [this] {
+        getSharedSoundHelper()->playButtonClickSound();
+        SmartLogger::log("opened Easter collection in Collection Zone");
+        EasterEggGallery* gallery = EasterEggGallery::create();
+        if (gallery) {
+            gallery->registerListenerOnContinue(this,
+                                                callfunc_selector(CollectionZone::onEaserGalleryTriggeredToMachine));
+            gallery->registerListenerOnBack(this, callfunc_selector(CollectionZone::onEaserGalleryTriggeredBack));
+        }
+        showGallery(gallery, "Easter");
+    });
 }
 
 void CollectionZone::onWorldCupChosen() {

@@ -208,6 +208,7 @@ TEST_F(CollectionZoneTest, EachPedestalOpensItsGalleryAndTheDragonEggsWaitForThe
         const size_t logsBefore = c.log ? logCount(c.log) : 0;
         const size_t childrenBefore = zone->getChildrenCount();
         tapItem(zone->getPedestals()[c.kind]);
+        advance();  // the Easter gallery opens the frame after its pictures are decoded
         qx::Node* gallery = zone->getChildrenCount() > childrenBefore ? zone->getChildren().back() : nullptr;
         if (c.log) {
             EXPECT_EQ(logCount(c.log), logsBefore + 1);
@@ -219,6 +220,13 @@ TEST_F(CollectionZoneTest, EachPedestalOpensItsGalleryAndTheDragonEggsWaitForThe
                                    (c.kind == CollectionZone::kValentine && dynamic_cast<ValentineGallery*>(gallery)) ||
                                    (c.kind == CollectionZone::kDragonEggs && dynamic_cast<DragonEggsGallery*>(gallery));
             EXPECT_TRUE(rightKind);
+            if (c.kind == CollectionZone::kEaster) {
+                // A first visit: the information screen is on top, and the eggs show as shadows.
+                size_t shown = 0;
+                EXPECT_EQ(qxtest::undeclaredPictures(gallery, EasterEggGallery::pictures(), &shown),
+                          std::vector<std::string>());
+                EXPECT_GT(shown, 15u);
+            }
         } else {
             EXPECT_EQ(logCount(kLocked), alertsBefore + 1);
             EXPECT_EQ(clicks(), clicksBefore) << "the alert plays no click";
@@ -242,6 +250,7 @@ TEST_F(CollectionZoneTest, TheGalleriesPlayButtonsLeadToTheirMachinesWithPromoti
         CollectionZone* zone = openZone();
         ASSERT_NE(zone, nullptr);
         zone->getPedestals()[c.kind]->activate();
+        advance();
         qx::Node* gallery = zone->getChildren().back();
         gallery->retain();
         if (auto* cups = dynamic_cast<WorldCupGallery*>(gallery)) {

@@ -27,6 +27,11 @@ std::string galleryImage(const char* name) {
     return std::string(EasterEggGallery::kFolder) + name;
 }
 
+// The button row's pictures, each with its pressed picture ("-1").
+constexpr const char* kPlayImage = "egg_gallery_PlayMachine";
+constexpr const char* kBackImage = "egg_gallery_Back";
+constexpr const char* kInfoImage = "egg_gallery_Info";
+
 }  // namespace
 
 EasterEggGallery* EasterEggGallery::create() {
@@ -39,15 +44,32 @@ EasterEggGallery* EasterEggGallery::create() {
     return nullptr;
 }
 
+std::vector<std::string> EasterEggGallery::pictures() {
+    std::vector<std::string> names = {Tools::imageNameForName(galleryImage("egg_gallery_bg")),
+                                      Tools::imageNameForName(kStartOverImage)};
+    for (const char* button : {kPlayImage, kBackImage, kInfoImage}) {
+        names.push_back(Tools::imageNameForName(galleryImage(button)));
+        names.push_back(Tools::imageNameForName(galleryImage(button) + "-1"));
+    }
+    const std::vector<std::string> won = AppSettings::getEasterEggThemesWon();
+    for (const std::string& theme : AppSettings::getEasterEggThemesAll()) {
+        const int number = AppSettings::getEasterStageIndex(theme);
+        const bool found = std::find(won.begin(), won.end(), theme) != won.end();
+        names.push_back(found ? EasterEggScreens::titledEggImageName(number)
+                              : EasterEggScreens::shadowEggImageName(number));
+    }
+    for (const std::string& name : EasterEggGalleryInfo::pictures(kInfoBackground)) names.push_back(name);
+    return names;
+}
+
 bool EasterEggGallery::init() {
     if (!initGallery(galleryImage("egg_gallery_bg"), "EasterEggGallery")) return false;
     const Size size = getContentSize();
     const Vec2 bg = _background->getPosition();
     const Size bgSize = _background->getContentSize();
 
-    makeButtons(galleryImage("egg_gallery_PlayMachine"), galleryImage("egg_gallery_Back"),
-                galleryImage("egg_gallery_Info"), menu_selector(EasterEggGallery::onInfo),
-                menu_selector(EasterEggGallery::onReset));
+    makeButtons(galleryImage(kPlayImage), galleryImage(kBackImage), galleryImage(kInfoImage),
+                menu_selector(EasterEggGallery::onInfo), menu_selector(EasterEggGallery::onReset));
     if (_playButton) _playButton->setTag(kPlayTag);
     if (_backButton) _backButton->setTag(kBackTag);
     if (_infoButton) _infoButton->setTag(kInfoTag);

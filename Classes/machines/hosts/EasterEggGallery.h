@@ -9,6 +9,7 @@
 // no egg yet finds the information screen open on top. Start-over empties the hunt's won and entered lists,
 // clears "eggHuntingCompleted", tells the board machine (when the lobby is not running) and closes.
 
+#include <string>
 #include <vector>
 
 #include "tools/CollectionGalleryLayer.h"
@@ -25,6 +26,9 @@ public:
     // Autoreleased; nullptr when it cannot be built (logged).
     static EasterEggGallery* create();
     bool init() override;
+    // The pictures the gallery opens with (each egg as it shows now, the information screen's too), for its
+    // opener to have decoded first (openScreenWhenDecoded).
+    static std::vector<std::string> pictures();
 
     // True: the play button enabled and shown, back just left of it. False: play disabled and hidden, back at
     // half the background's width.

@@ -1,6 +1,8 @@
 #include "machines/hosts/EasterEggGalleryInfo.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
@@ -26,6 +28,12 @@ EasterEggGalleryInfo::~EasterEggGalleryInfo() {
         resources->removeSprite(_background);
         resources->removeMenuItem(_button);
     }
+}
+
+std::vector<std::string> EasterEggGalleryInfo::pictures(const std::string& backgroundImageName) {
+    const std::string button = std::string(kFolder) + kButton;
+    return {Tools::imageNameForName(backgroundImageName), Tools::imageNameForName(button),
+            Tools::imageNameForName(button + "-1")};
 }
 
 bool EasterEggGalleryInfo::initWithBackground(const std::string& backgroundImageName) {

@@ -4,6 +4,7 @@
 // player with no egg yet.
 
 #include <string>
+#include <vector>
 
 #include "tools/ModalLayer.h"
 
@@ -21,6 +22,8 @@ public:
     // The background's bare image name. Autoreleased; nullptr when the background does not load (logged).
     static EasterEggGalleryInfo* create(const std::string& backgroundImageName);
     bool initWithBackground(const std::string& backgroundImageName);
+    // The pictures the screen shows over that background: the background and the button's two.
+    static std::vector<std::string> pictures(const std::string& backgroundImageName);
 
     void onClose(qx::Ref* sender = nullptr);
     void onTapToClose(qx::Ref* sender) override { onClose(sender); }
