@@ -1,7 +1,6 @@
 #include "app/InstallToolsHooks.h"
 
-#include <algorithm>
-#include <vector>
+#include <memory>
 
 #include "adventure/AdventureMapEasterLayer.h"
 #include "adventure/AdventureMapLayer.h"
@@ -11,10 +10,6 @@
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "collections/PuzzleExperienceManager.h"
 #include "collections/SuperCardsManager.h"
-#include "data/AdminFreeSpins.h"
-#include "data/AppSettings.h"
-#include "data/Dictionary.h"
-#include "data/SmartLogger.h"
 #include "events/ValentineBaseStage.h"
 #include "events/ValentineStageManager.h"
 #include "events/WorldCupStage.h"
@@ -49,8 +44,8 @@
 #include "machines/reels/TallWildsStage.h"
 #include "nodes/Scene.h"
 #include "stage/BaseStage.h"
+#include "tools/LoungeScreen.h"
 #include "tools/StageFactoryTable.h"
-#include "tools/Tools.h"
 #include "tools/ToolsHooks.h"
 #include "vip/VIPLockedMessageLayer.h"
 #include "vip/VIPSuitsStageManager.h"
@@ -73,183 +68,175 @@ qx::Scene* buildAdventureMap(const std::string& tag) {
     return AdventureMapLayer::sceneWithTag(tag);
 }
 
-void registerScreens() {
-    struct Builder {
-        const char* className;
-        StageBuilder build;
-    };
-    const std::vector<Builder> builders = {
-        {"BaseStage", untagged<BaseStage::scene>},
-        {"RetroStyleSlotMachine", untagged<RetroStyleSlotMachine::scene>},
-        {"VipLounge", untagged<VipLounge::scene>},
-        {"CascadingSymbolsStage", untagged<CascadingSymbolsStage::innerScene>},
-        {"CascadingSymbolStageWithSideExperienceEntryPoints",
-         untagged<CascadingSymbolStageWithSideExperienceEntryPoints::scene>},
-        // The machine opens on the Christmas home, whose play button opens the workshop.
-        {"ChristmasWorkShopCascadingStage", untagged<ChristmasWorkShopCascadingStage::homeScene>},
-        {"ReSpinMachine", untagged<ReSpinMachine::scene>},
-        {"GuaranteedWildColumnStage", untagged<GuaranteedWildColumnStage::scene>},
-        {"ExpandingWildsStage", untagged<ExpandingWildsStage::scene>},
-        {"TallWildsStage", untagged<TallWildsStage::scene>},
-        {"BarStage", untagged<BarStage::scene>},
-        {"BetDependentBarStage", untagged<BetDependentBarStage::scene>},
-        {"ConstantReelsStage", untagged<ConstantReelsStage::innerScene>},
-        {"AllWaysStage", untagged<AllWaysStage::scene>},
-        {"WeldingSymbolStage", untagged<WeldingSymbolStage::scene>},
-        {"SuperFastStage", untagged<SuperFastStage::scene>},
-        {"InstantJackpotStage", untagged<InstantJackpotStage::scene>},
-        {"ShuffleStage", untagged<ShuffleStage::scene>},
-        {"MatchAnyMachine", untagged<MatchAnyMachine::scene>},
-        {"FirefighterStage", untagged<FirefighterStage::scene>},
-        {"BaseStageWithSideExperienceEntryPoints", untagged<BaseStageWithSideExperienceEntryPoints::scene>},
-        {"GameBoardWithoutCollectionStage", untagged<GameBoardWithoutCollectionStage::scene>},
-        {"GameBoardStage", untagged<GameBoardStage::scene>},
-        {"ChristmasBaseStage", untagged<ChristmasBaseStage::scene>},
-        {"WorldCupStage", untagged<WorldCupStage::scene>},
-        {"ValentineBaseStage", untagged<ValentineBaseStage::scene>},
-        {"HauntedHouseStage", untagged<HauntedHouseStage::scene>},
-        {"DiagonalReelSquareMachine", untagged<DiagonalReelSquareMachine::scene>},
-        {"VideoPokerLayer", untagged<VideoPokerLayer::scene>},
-        {"AdventureMapLayer", buildAdventureMap},
-        {"AdventureMapEasterLayer", untagged<AdventureMapEasterLayer::scene>},
-    };
-    for (const Builder& builder : builders) StageFactoryTable::setBuilder(builder.className, builder.build);
+struct ScreenBuilder {
+    StageClass screen;
+    qx::Scene* (*build)(const std::string& tag);
+};
+
+constexpr ScreenBuilder kScreenBuilders[] = {
+    {StageClass::kBaseStage, untagged<BaseStage::scene>},
+    {StageClass::kRetroStyleSlotMachine, untagged<RetroStyleSlotMachine::scene>},
+    {StageClass::kVipLounge, untagged<VipLounge::scene>},
+    {StageClass::kCascadingSymbolsStage, untagged<CascadingSymbolsStage::innerScene>},
+    {StageClass::kCascadingSymbolStageWithSideExperienceEntryPoints,
+     untagged<CascadingSymbolStageWithSideExperienceEntryPoints::scene>},
+    // The machine opens on the Christmas home, whose play button opens the workshop.
+    {StageClass::kChristmasWorkShopCascadingStage, untagged<ChristmasWorkShopCascadingStage::homeScene>},
+    {StageClass::kReSpinMachine, untagged<ReSpinMachine::scene>},
+    {StageClass::kGuaranteedWildColumnStage, untagged<GuaranteedWildColumnStage::scene>},
+    {StageClass::kExpandingWildsStage, untagged<ExpandingWildsStage::scene>},
+    {StageClass::kTallWildsStage, untagged<TallWildsStage::scene>},
+    {StageClass::kBarStage, untagged<BarStage::scene>},
+    {StageClass::kBetDependentBarStage, untagged<BetDependentBarStage::scene>},
+    {StageClass::kConstantReelsStage, untagged<ConstantReelsStage::innerScene>},
+    {StageClass::kAllWaysStage, untagged<AllWaysStage::scene>},
+    {StageClass::kWeldingSymbolStage, untagged<WeldingSymbolStage::scene>},
+    {StageClass::kSuperFastStage, untagged<SuperFastStage::scene>},
+    {StageClass::kInstantJackpotStage, untagged<InstantJackpotStage::scene>},
+    {StageClass::kShuffleStage, untagged<ShuffleStage::scene>},
+    {StageClass::kMatchAnyMachine, untagged<MatchAnyMachine::scene>},
+    {StageClass::kFirefighterStage, untagged<FirefighterStage::scene>},
+    {StageClass::kBaseStageWithSideExperienceEntryPoints, untagged<BaseStageWithSideExperienceEntryPoints::scene>},
+    {StageClass::kGameBoardWithoutCollectionStage, untagged<GameBoardWithoutCollectionStage::scene>},
+    {StageClass::kGameBoardStage, untagged<GameBoardStage::scene>},
+    {StageClass::kChristmasBaseStage, untagged<ChristmasBaseStage::scene>},
+    {StageClass::kWorldCupStage, untagged<WorldCupStage::scene>},
+    {StageClass::kValentineBaseStage, untagged<ValentineBaseStage::scene>},
+    {StageClass::kHauntedHouseStage, untagged<HauntedHouseStage::scene>},
+    {StageClass::kDiagonalReelSquareMachine, untagged<DiagonalReelSquareMachine::scene>},
+    {StageClass::kVideoPokerLayer, untagged<VideoPokerLayer::scene>},
+    {StageClass::kAdventureMapLayer, buildAdventureMap},
+    {StageClass::kAdventureMapEasterLayer, untagged<AdventureMapEasterLayer::scene>},
+};
+
+// ---- the stage managers ----
+
+template <class Manager>
+bool handles(const std::string& theme) {
+    return Manager::doesStageManagerHandleTheme(theme);
 }
 
-// ---- the stage factory's managers and free spins ----
-
-// In their fixed order; scene is the screen just built.
-void registerStageManagers(Scene* scene) {
-    const std::string theme = g_sCurrentTheme;
-    if (ValentineStageManager::doesStageManagerHandleTheme(theme)) {
-        ValentineStageManager::sharedManager()->registerStageManager(scene);
-    }
-    if (VIPSuitsStageManager::doesStageManagerHandleTheme(theme)) {
-        VIPSuitsStageManager::sharedManager()->registerStageManager();
-    }
-    if (LotteryDudeManager::doesStageManagerHandleTheme(theme)) {
-        LotteryDudeManager::sharedManager()->registerStageManager();
-    }
-    if (PuzzleExperienceManager::doesStageManagerHandleTheme(theme)) {
-        PuzzleExperienceManager::sharedManager()->registerStageManager();
-    }
-    if (VipCollectionManager::doesStageManagerHandleTheme(theme)) {
-        VipCollectionManager::sharedManager()->registerStageManager();
-    }
-    if (ProgressiveJackpotManager::doesStageManagerHandleTheme(theme)) {
-        ProgressiveJackpotManager::sharedManager()->registerStageManager();
-    }
-    if (RainbowJackpotManager::doesStageManagerHandleTheme(theme)) {
-        RainbowJackpotManager::sharedManager()->registerStageManager();
-    }
-    if (DragonEggsCollectionManager::doesStageManagerHandleTheme(theme)) {
-        DragonEggsCollectionManager::sharedManager()->registerStageManager();
-    }
-    // Made before its question whatever the theme: the bar manager watches the store from its first use.
-    PurchaseDependantManager* purchaseBar = PurchaseDependantManager::sharedManager();
-    if (PurchaseDependantManager::doesStageManagerHandleTheme(theme)) purchaseBar->registerStageManager();
+template <class Manager>
+void attach(Scene*) {
+    Manager::sharedManager()->registerStageManager();
 }
 
-void registerSuperCards(const std::string& theme) {
-    if (!SuperCardsManager::doesStageManagerHandleTheme(theme)) return;
-    SmartLogger::log("'%s' theme has super cards, registering to SuperCardsManager...", theme.c_str());
-    SuperCardsManager::sharedManager()->registerStageManager();
-    SmartLogger::log("SuperCardsManager was registered successfully");
+void attachValentine(Scene* scene) {
+    ValentineStageManager::sharedManager()->registerStageManager(scene);
 }
 
-// The stage of the scene just built. Instance() alone is not enough: after building a screen without reels
-// it still names the previous machine's stage, which must get nothing meant for the new machine.
-BaseStage* stageOfScene(Scene* scene) {
-    BaseStage* stage = BaseStage::Instance();
-    for (Node* node = stage; node; node = node->getParent()) {
-        if (node == scene) return stage;
-    }
-    return nullptr;
+// Made before its question whatever the theme: the bar manager watches the store from its first use.
+bool purchaseBarHandles(const std::string& theme) {
+    PurchaseDependantManager::sharedManager();
+    return PurchaseDependantManager::doesStageManagerHandleTheme(theme);
 }
 
-// Server-granted free spins for the machine the caller asked for, given to the reel stage just built. The
-// record is used up only when the spins were actually handed over.
-void grantAdminFreeSpins(const std::string& theme, Scene* scene, bool reelStage) {
-    BaseStage* stage = reelStage ? stageOfScene(scene) : nullptr;
-    AdminFreeSpins* record = AppSettings::getAdminFreeSpins();
-    if (!record || !AppSettings::isMachine(theme)) return;
-    const std::vector<std::string>& tags = record->getThemeTags();
-    if (std::find(tags.begin(), tags.end(), theme) == tags.end()) return;
-    const int freeSpins = record->getFreeSpins();
-    const float bet = record->getBet();
-    if (freeSpins < 1 || !(bet > 0.f)) return;
-    if (!stage) {
-        SmartLogger::log("Tools::trasitToStage - %s has no reels: the free spins stay for later", theme.c_str());
-        return;
+struct StageManagerEntry {
+    StageManagerKind manager;
+    bool (*handles)(const std::string& theme);
+    void (*attach)(Scene* scene);
+};
+
+constexpr StageManagerEntry kStageManagers[] = {
+    {StageManagerKind::kValentine, handles<ValentineStageManager>, attachValentine},
+    {StageManagerKind::kVipSuits, handles<VIPSuitsStageManager>, attach<VIPSuitsStageManager>},
+    {StageManagerKind::kLotteryDude, handles<LotteryDudeManager>, attach<LotteryDudeManager>},
+    {StageManagerKind::kPuzzleExperience, handles<PuzzleExperienceManager>, attach<PuzzleExperienceManager>},
+    {StageManagerKind::kVipCollection, handles<VipCollectionManager>, attach<VipCollectionManager>},
+    {StageManagerKind::kProgressiveJackpot, handles<ProgressiveJackpotManager>, attach<ProgressiveJackpotManager>},
+    {StageManagerKind::kRainbowJackpot, handles<RainbowJackpotManager>, attach<RainbowJackpotManager>},
+    {StageManagerKind::kDragonEggs, handles<DragonEggsCollectionManager>, attach<DragonEggsCollectionManager>},
+    {StageManagerKind::kPurchaseBar, purchaseBarHandles, attach<PurchaseDependantManager>},
+    {StageManagerKind::kSuperCards, handles<SuperCardsManager>, attach<SuperCardsManager>},
+};
+
+// Row k of each table is kind k, and every kind has its row: a class or manager left out does not compile.
+template <class Row, size_t N, class Kind>
+constexpr bool oneRowPerKindInOrder(const Row (&rows)[N], Kind Row::*kind, Kind count) {
+    if (N != static_cast<size_t>(count)) return false;
+    for (size_t k = 0; k < N; ++k) {
+        if (static_cast<size_t>(rows[k].*kind) != k) return false;
     }
-    // Spins at a bet the machine cannot take would run at whatever bet it has: the grant waits instead.
-    if (!stage->hasBetInTable(bet)) {
-        SmartLogger::log("Tools::trasitToStage - %s has no bet %.2f: the free spins stay for later", theme.c_str(),
-                         bet);
-        return;
-    }
-    stage->simulateFreeSpinsWin(freeSpins);
-    stage->setBet(bet);
-    stage->showAdminFreeSpins();
-    AppSettings::removeAdminFreeSpins();
-    stage->setBtnStates(false);
-    stage->scheduleOnce(schedule_selector(BaseStage::continueFreeSpinIfNeeded), 2.0f);
+    return true;
 }
+static_assert(oneRowPerKindInOrder(kScreenBuilders, &ScreenBuilder::screen, StageClass::kCount),
+              "one builder per screen class, in the order of StageClass");
+static_assert(oneRowPerKindInOrder(kStageManagers, &StageManagerEntry::manager, StageManagerKind::kCount),
+              "one entry per stage manager, in the order of StageManagerKind");
+
+// ---- the reel stage ----
+
+class BaseStageFreeSpins final : public FreeSpinsStage {
+public:
+    explicit BaseStageFreeSpins(BaseStage* stage) : m_stage(stage) {}
+    Node* asNode() override { return m_stage; }
+    bool hasBetInTable(float bet) override { return m_stage->hasBetInTable(bet); }
+    void simulateFreeSpinsWin(int freeSpins) override { m_stage->simulateFreeSpinsWin(freeSpins); }
+    void setBet(float bet) override { m_stage->setBet(bet); }
+    void showAdminFreeSpins() override { m_stage->showAdminFreeSpins(); }
+    void setBtnStates(bool idle) override { m_stage->setBtnStates(idle); }
+    void continueFreeSpinsAfter(float seconds) override {
+        m_stage->scheduleOnce(schedule_selector(BaseStage::continueFreeSpinIfNeeded), seconds);
+    }
+
+private:
+    BaseStage* m_stage;
+};
+
+// ---- the hooks ----
+
+class InstalledToolsHooks final : public ToolsHooks {
+public:
+    Scene* buildScreen(StageClass screen, const std::string& tag) override {
+        return kScreenBuilders[static_cast<size_t>(screen)].build(tag);
+    }
+    bool stageManagerHandlesTheme(StageManagerKind manager, const std::string& theme) override {
+        return kStageManagers[static_cast<size_t>(manager)].handles(theme);
+    }
+    void registerStageManager(StageManagerKind manager, Scene* scene) override {
+        kStageManagers[static_cast<size_t>(manager)].attach(scene);
+    }
+    bool isOpeningChallenge() override {
+        return AdventureModeChallengeManager::sharedManager()->isCurrentlyOpeningChallenge();
+    }
+    std::unique_ptr<FreeSpinsStage> currentReelStage() override {
+        BaseStage* stage = BaseStage::Instance();
+        if (!stage) return nullptr;
+        return std::make_unique<BaseStageFreeSpins>(stage);
+    }
+    bool isSlotStage(Node* node) override { return dynamic_cast<BaseStage*>(node) != nullptr; }
+
+    std::optional<std::string> activeChallengeId() override {
+        AdventureModeChallenge* challenge = AdventureModeChallengeManager::sharedManager()->getActiveChallenge();
+        if (!challenge) return std::nullopt;
+        return challenge->getUUID();
+    }
+    void mapDownloadProgressChanged(const std::map<std::string, int>& downloads) override {
+        if (AdventureMapLayer* map = AdventureMapLayer::instance()) map->downloadProgressChangedMap(downloads);
+    }
+
+    LoungeScreen* lounge() override { return VipLounge::Instance(); }
+    Node* createVipLockedMessage(int unlockLevel) override { return VIPLockedMessageLayer::create(unlockLevel); }
+
+    Scene* christmasHomeScene() override { return ChristmasHomeLayer::scene(); }
+
+    std::optional<int> progressiveJackpotKind(const std::string& theme) override {
+        if (!ProgressiveJackpotManager::doesStageManagerHandleTheme(theme)) return std::nullopt;
+        return static_cast<int>(ProgressiveJackpotManager::getJackpotTypeForTheme(theme));
+    }
+    double progressiveJackpotAmount(int kind) override {
+        ProgressiveJackpotManager* manager = ProgressiveJackpotManager::sharedManager();
+        return manager ? manager->getVelloraJackpotPrizeOfType(kind) : 0.0;
+    }
+    double rainbowGrandJackpotAmount() override {
+        RainbowJackpotManager* manager = RainbowJackpotManager::sharedManager();
+        return manager ? manager->getGrandRainbowJackpotPrize() : 0.0;
+    }
+};
 
 }  // namespace
 
 void installToolsHooks() {
-    registerScreens();
-
-    ToolsHooks& hooks = ToolsHooks::get();
-    hooks.registerStageManagers = registerStageManagers;
-    hooks.registerSuperCards = registerSuperCards;
-    hooks.isOpeningChallenge = [] {
-        return AdventureModeChallengeManager::sharedManager()->isCurrentlyOpeningChallenge();
-    };
-    hooks.grantAdminFreeSpins = grantAdminFreeSpins;
-
-    hooks.activeChallengeId = []() -> std::optional<std::string> {
-        AdventureModeChallenge* challenge = AdventureModeChallengeManager::sharedManager()->getActiveChallenge();
-        if (!challenge) return std::nullopt;
-        return challenge->getUUID();
-    };
-    hooks.mapDownloadProgressChanged = [](const std::map<std::string, int>& downloads) {
-        if (AdventureMapLayer* map = AdventureMapLayer::instance()) map->downloadProgressChangedMap(downloads);
-    };
-
-    hooks.lounge = []() -> Node* { return VipLounge::Instance(); };
-    hooks.openLoungeGemStore = [] {
-        if (VipLounge* lounge = VipLounge::Instance()) lounge->openGemStore();
-    };
-    hooks.loungeDownloadProgressChanged = [](Dictionary* progress) {
-        if (VipLounge* lounge = VipLounge::Instance()) lounge->downloadProgressChanged(progress);
-    };
-    hooks.removeLoungeLockedMask = [](const std::string& theme) {
-        if (VipLounge* lounge = VipLounge::Instance()) lounge->removeStageLockedMaskForTheme(theme);
-    };
-    hooks.createVipLockedMessage = [](int unlockLevel) -> Node* { return VIPLockedMessageLayer::create(unlockLevel); };
-
-    hooks.christmasHomeScene = [] { return ChristmasHomeLayer::scene(); };
-
-    hooks.hasPuzzleExperience = [](const std::string& theme) {
-        return PuzzleExperienceManager::doesStageManagerHandleTheme(theme);
-    };
-    hooks.progressiveJackpotKind = [](const std::string& theme) -> std::optional<int> {
-        if (!ProgressiveJackpotManager::doesStageManagerHandleTheme(theme)) return std::nullopt;
-        return static_cast<int>(ProgressiveJackpotManager::getJackpotTypeForTheme(theme));
-    };
-    hooks.progressiveJackpotAmount = [](int kind) {
-        ProgressiveJackpotManager* manager = ProgressiveJackpotManager::sharedManager();
-        return manager ? manager->getVelloraJackpotPrizeOfType(kind) : 0.0;
-    };
-    hooks.hasRainbowJackpot = [](const std::string& theme) {
-        return RainbowJackpotManager::doesStageManagerHandleTheme(theme);
-    };
-    hooks.rainbowGrandJackpotAmount = [] {
-        RainbowJackpotManager* manager = RainbowJackpotManager::sharedManager();
-        return manager ? manager->getGrandRainbowJackpotPrize() : 0.0;
-    };
-
-    hooks.isSlotStage = [](Node* node) { return dynamic_cast<BaseStage*>(node) != nullptr; };
+    static InstalledToolsHooks hooks;
+    ToolsHooks::install(&hooks);
 }

@@ -80,8 +80,7 @@ std::string themeContext() {
 
 std::string challengeContext() {
     if (!g_isInChallenge) return "NO-CHALLENGE";
-    const ToolsHooks& hooks = ToolsHooks::get();
-    const std::optional<std::string> challenge = hooks.activeChallengeId ? hooks.activeChallengeId() : std::nullopt;
+    const std::optional<std::string> challenge = ToolsHooks::get().activeChallengeId();
     return challenge ? *challenge : std::string("NO-CHALLENGE");
 }
 

@@ -48,8 +48,7 @@ Sprite* antialiased(Sprite* sprite) {
 
 // The screens whose own coordinates start at the window's left edge rather than the content area's.
 bool isFullWindowScreen(Node* parent) {
-    const ToolsHooks& hooks = ToolsHooks::get();
-    return hooks.isSlotStage && hooks.isSlotStage(parent);
+    return ToolsHooks::get().isSlotStage(parent);
 }
 
 void setOpacityOf(Sprite* panel, LabelBMFont* label, GLubyte opacity) {

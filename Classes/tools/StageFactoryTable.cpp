@@ -3,6 +3,7 @@
 #include <set>
 
 #include "data/AppSettings.h"
+#include "tools/ToolsHooks.h"
 
 namespace {
 
@@ -262,54 +263,94 @@ void resetLastVIPPage() {
     AppSettings::setLastVIPPageVisited(0);
 }
 
+// The class names, in the order of StageClass.
+constexpr const char* kClassNames[] = {
+    "BaseStage",
+    "RetroStyleSlotMachine",
+    "VipLounge",
+    "CascadingSymbolsStage",
+    "CascadingSymbolStageWithSideExperienceEntryPoints",
+    "ChristmasWorkShopCascadingStage",
+    "ReSpinMachine",
+    "GuaranteedWildColumnStage",
+    "ExpandingWildsStage",
+    "TallWildsStage",
+    "BarStage",
+    "BetDependentBarStage",
+    "ConstantReelsStage",
+    "AllWaysStage",
+    "WeldingSymbolStage",
+    "SuperFastStage",
+    "InstantJackpotStage",
+    "ShuffleStage",
+    "MatchAnyMachine",
+    "FirefighterStage",
+    "BaseStageWithSideExperienceEntryPoints",
+    "GameBoardWithoutCollectionStage",
+    "GameBoardStage",
+    "ChristmasBaseStage",
+    "WorldCupStage",
+    "ValentineBaseStage",
+    "HauntedHouseStage",
+    "DiagonalReelSquareMachine",
+    "VideoPokerLayer",
+    "AdventureMapLayer",
+    "AdventureMapEasterLayer",
+};
+static_assert(sizeof(kClassNames) / sizeof(kClassNames[0]) == static_cast<size_t>(StageClass::kCount),
+              "one name per screen class");
+
+StageScreen screen(StageClass screenClass, bool reelStage, void (*prepare)() = nullptr) {
+    return {screenClass, kClassNames[static_cast<int>(screenClass)], reelStage, prepare};
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
 };
 
-// The builders are given later, by className (setBuilder).
-std::vector<DispatchRow>& dispatchRows() {
-    static std::vector<DispatchRow> rows = {
-        {AppSettings::isGuaranteedWilds, {"GuaranteedWildColumnStage", true, nullptr, nullptr}},
-        {AppSettings::isVIPLounge, {"VipLounge", false, nullptr, resetLastVIPPage}},
-        {AppSettings::isExpandingWilds, {"ExpandingWildsStage", true, nullptr, nullptr}},
-        {AppSettings::isTallWilds, {"TallWildsStage", true, nullptr, nullptr}},
-        {isGerman, {"BarStage", true, nullptr, nullptr}},
-        {isChristmas, {"ChristmasBaseStage", true, nullptr, nullptr}},
-        {isValentine, {"ValentineBaseStage", true, nullptr, nullptr}},
-        {AppSettings::isCascadingReels, {"CascadingSymbolsStage", true, nullptr, nullptr}},
-        {AppSettings::isConstantReelsStage, {"ConstantReelsStage", true, nullptr, nullptr}},
+const std::vector<DispatchRow>& dispatchRows() {
+    static const std::vector<DispatchRow> rows = {
+        {AppSettings::isGuaranteedWilds, screen(StageClass::kGuaranteedWildColumnStage, true)},
+        {AppSettings::isVIPLounge, screen(StageClass::kVipLounge, false, resetLastVIPPage)},
+        {AppSettings::isExpandingWilds, screen(StageClass::kExpandingWildsStage, true)},
+        {AppSettings::isTallWilds, screen(StageClass::kTallWildsStage, true)},
+        {isGerman, screen(StageClass::kBarStage, true)},
+        {isChristmas, screen(StageClass::kChristmasBaseStage, true)},
+        {isValentine, screen(StageClass::kValentineBaseStage, true)},
+        {AppSettings::isCascadingReels, screen(StageClass::kCascadingSymbolsStage, true)},
+        {AppSettings::isConstantReelsStage, screen(StageClass::kConstantReelsStage, true)},
         {AppSettings::isCascadingWithSideExperiencesMachine,
-         {"CascadingSymbolStageWithSideExperienceEntryPoints", true, nullptr, nullptr}},
+         screen(StageClass::kCascadingSymbolStageWithSideExperienceEntryPoints, true)},
         {AppSettings::isSpinWithSideExperiencesMachine,
-         {"BaseStageWithSideExperienceEntryPoints", true, nullptr, nullptr}},
-        {AppSettings::isAllWaysTheme, {"AllWaysStage", true, nullptr, nullptr}},
-        {AppSettings::isExplodingReels, {"WeldingSymbolStage", true, nullptr, nullptr}},
-        {AppSettings::isSuperFastTheme, {"SuperFastStage", true, nullptr, nullptr}},
-        {AppSettings::isShuffleStage, {"ShuffleStage", true, nullptr, nullptr}},
-        {AppSettings::isMatchAnyStage, {"MatchAnyMachine", false, nullptr, nullptr}},
-        {AppSettings::isDiagonalReelSquareMachine, {"DiagonalReelSquareMachine", false, nullptr, nullptr}},
-        {AppSettings::isRetroStyleMachineReels, {"RetroStyleSlotMachine", true, nullptr, nullptr}},
-        {AppSettings::isReSpinStage, {"ReSpinMachine", true, nullptr, nullptr}},
-        {AppSettings::isInstantJackpotMachine, {"InstantJackpotStage", true, nullptr, nullptr}},
-        {isEasterMap, {"AdventureMapEasterLayer", false, nullptr, nullptr}},
-        {AppSettings::isAdventureMap, {"AdventureMapLayer", false, nullptr, nullptr}},
-        {AppSettings::isVideoPoker, {"VideoPokerLayer", false, nullptr, nullptr}},
-        {AppSettings::isHauntedHouseMachine, {"HauntedHouseStage", true, nullptr, nullptr}},
-        {AppSettings::isChristmasMachine, {"ChristmasWorkShopCascadingStage", true, nullptr, nullptr}},
-        {isBetDependentBar, {"BetDependentBarStage", true, nullptr, nullptr}},
-        {AppSettings::isBarMachine, {"BarStage", true, nullptr, nullptr}},
-        {isEaster, {"GameBoardStage", true, nullptr, nullptr}},
-        {isGoaltime, {"WorldCupStage", true, nullptr, nullptr}},
-        {isGoldenBat, {"GameBoardWithoutCollectionStage", true, nullptr, nullptr}},
-        {isFirefighter, {"FirefighterStage", true, nullptr, nullptr}},
+         screen(StageClass::kBaseStageWithSideExperienceEntryPoints, true)},
+        {AppSettings::isAllWaysTheme, screen(StageClass::kAllWaysStage, true)},
+        {AppSettings::isExplodingReels, screen(StageClass::kWeldingSymbolStage, true)},
+        {AppSettings::isSuperFastTheme, screen(StageClass::kSuperFastStage, true)},
+        {AppSettings::isShuffleStage, screen(StageClass::kShuffleStage, true)},
+        {AppSettings::isMatchAnyStage, screen(StageClass::kMatchAnyMachine, false)},
+        {AppSettings::isDiagonalReelSquareMachine, screen(StageClass::kDiagonalReelSquareMachine, false)},
+        {AppSettings::isRetroStyleMachineReels, screen(StageClass::kRetroStyleSlotMachine, true)},
+        {AppSettings::isReSpinStage, screen(StageClass::kReSpinMachine, true)},
+        {AppSettings::isInstantJackpotMachine, screen(StageClass::kInstantJackpotStage, true)},
+        {isEasterMap, screen(StageClass::kAdventureMapEasterLayer, false)},
+        {AppSettings::isAdventureMap, screen(StageClass::kAdventureMapLayer, false)},
+        {AppSettings::isVideoPoker, screen(StageClass::kVideoPokerLayer, false)},
+        {AppSettings::isHauntedHouseMachine, screen(StageClass::kHauntedHouseStage, true)},
+        {AppSettings::isChristmasMachine, screen(StageClass::kChristmasWorkShopCascadingStage, true)},
+        {isBetDependentBar, screen(StageClass::kBetDependentBarStage, true)},
+        {AppSettings::isBarMachine, screen(StageClass::kBarStage, true)},
+        {isEaster, screen(StageClass::kGameBoardStage, true)},
+        {isGoaltime, screen(StageClass::kWorldCupStage, true)},
+        {isGoldenBat, screen(StageClass::kGameBoardWithoutCollectionStage, true)},
+        {isFirefighter, screen(StageClass::kFirefighterStage, true)},
     };
     return rows;
 }
 
-StageScreen& plainStageScreen() {
-    static StageScreen screen = {"BaseStage", true, nullptr, nullptr};
-    return screen;
+const StageScreen& plainStageScreen() {
+    static const StageScreen kScreen = screen(StageClass::kBaseStage, true);
+    return kScreen;
 }
 
 }  // namespace
@@ -338,14 +379,15 @@ const StageScreen& StageFactoryTable::screenForTheme(const std::string& tag) {
     return plainStageScreen();
 }
 
-const StageScreen& StageFactoryTable::plainStage() {
-    return plainStageScreen();
+const std::vector<StageManagerKind>& StageFactoryTable::stageManagerOrder() {
+    static const std::vector<StageManagerKind> kOrder = {
+        StageManagerKind::kValentine,        StageManagerKind::kVipSuits,      StageManagerKind::kLotteryDude,
+        StageManagerKind::kPuzzleExperience, StageManagerKind::kVipCollection, StageManagerKind::kProgressiveJackpot,
+        StageManagerKind::kRainbowJackpot,   StageManagerKind::kDragonEggs,    StageManagerKind::kPurchaseBar,
+    };
+    return kOrder;
 }
 
-void StageFactoryTable::setBuilder(const std::string& className, StageBuilder build) {
-    for (DispatchRow& row : dispatchRows()) {
-        if (className == row.screen.className) row.screen.build = build;
-    }
-    StageScreen& plain = plainStageScreen();
-    if (className == plain.className) plain.build = build;
+qx::Scene* StageScreen::build(const std::string& tag) const {
+    return ToolsHooks::get().buildScreen(screenClass, tag);
 }

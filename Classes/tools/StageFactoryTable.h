@@ -1,12 +1,12 @@
 #pragma once
 // The stage factory's data: the theme tags it accepts, the tags that skip the per-feature stage managers,
-// the bet-dependent bar machines, and the dispatch from a theme to the screen that plays it.
+// the bet-dependent bar machines, the dispatch from a theme to the screen that plays it, and the order in
+// which a machine's stage managers are asked.
 //
 // Dispatch walks the rows in a fixed order and takes the first whose test holds; the tests are the
 // machine kinds of the player data store, so a tag in two kinds opens the earlier row's screen.
-// The classes sit in the folders above the tools: the application gives each screen its builder by class name
-// when it is made (installToolsHooks, app/). A screen without one opens the plain stage in its place,
-// and the factory says so in the log, so a tag never fails to open.
+// The classes sit in the folders above the tools: the application builds each screen class through
+// ToolsHooks::buildScreen (app/InstallToolsHooks.cpp), which builds every StageClass.
 
 #include <string>
 #include <vector>
@@ -15,18 +15,68 @@ namespace qx {
 class Scene;
 }  // namespace qx
 
-// Builds the scene of a screen for the tag.
-using StageBuilder = qx::Scene* (*)(const std::string& tag);
+// The classes that play a machine, one screen each.
+enum class StageClass {
+    kBaseStage,
+    kRetroStyleSlotMachine,
+    kVipLounge,
+    kCascadingSymbolsStage,
+    kCascadingSymbolStageWithSideExperienceEntryPoints,
+    kChristmasWorkShopCascadingStage,
+    kReSpinMachine,
+    kGuaranteedWildColumnStage,
+    kExpandingWildsStage,
+    kTallWildsStage,
+    kBarStage,
+    kBetDependentBarStage,
+    kConstantReelsStage,
+    kAllWaysStage,
+    kWeldingSymbolStage,
+    kSuperFastStage,
+    kInstantJackpotStage,
+    kShuffleStage,
+    kMatchAnyMachine,
+    kFirefighterStage,
+    kBaseStageWithSideExperienceEntryPoints,
+    kGameBoardWithoutCollectionStage,
+    kGameBoardStage,
+    kChristmasBaseStage,
+    kWorldCupStage,
+    kValentineBaseStage,
+    kHauntedHouseStage,
+    kDiagonalReelSquareMachine,
+    kVideoPokerLayer,
+    kAdventureMapLayer,
+    kAdventureMapEasterLayer,
+    kCount
+};
+
+// The stage managers a machine may carry (their folders sit above the tools).
+enum class StageManagerKind {
+    kValentine,
+    kVipSuits,
+    kLotteryDude,
+    kPuzzleExperience,
+    kVipCollection,
+    kProgressiveJackpot,
+    kRainbowJackpot,
+    kDragonEggs,
+    kPurchaseBar,
+    kSuperCards,
+    kCount
+};
 
 struct StageScreen {
-    // The class that plays the machine.
+    StageClass screenClass;
+    // The class's name, for the log.
     const char* className;
     // BaseStage or a subclass: a screen with reels, which can take server-granted free spins.
     bool reelStage;
-    // Builds the scene; nullptr until the application gave it (setBuilder).
-    StageBuilder build;
-    // Runs before the scene is built (also when the plain stage stands in); may be nullptr.
+    // Runs before the scene is built; may be nullptr.
     void (*prepare)();
+
+    // The class's scene for the tag (ToolsHooks::buildScreen); nullptr when it cannot be built.
+    qx::Scene* build(const std::string& tag) const;
 };
 
 class StageFactoryTable {
@@ -40,11 +90,9 @@ public:
     static bool isManagerException(const std::string& tag);
     // Of the bar machines, those that take the bet-dependent bar.
     static bool isBetDependentBarMachine(const std::string& tag);
-    // The screen the dispatch gives the tag; any tag gets one (the plain stage last).
+    // The screen the dispatch gives the tag; any tag gets one (the plain stage, BaseStage, last).
     static const StageScreen& screenForTheme(const std::string& tag);
-    // The plain stage (BaseStage): the screen of the tags of no other row, and the stand-in of a screen
-    // without a builder.
-    static const StageScreen& plainStage();
-    // Gives every screen of the class its builder; a second call replaces it.
-    static void setBuilder(const std::string& className, StageBuilder build);
+    // The per-feature managers in the order a machine asks them (the super cards are asked apart, after
+    // them, and also on the manager exceptions).
+    static const std::vector<StageManagerKind>& stageManagerOrder();
 };

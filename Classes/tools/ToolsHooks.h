@@ -1,69 +1,103 @@
 #pragma once
-// What the shared tools ask of the folders above them: the stage and its per-machine managers, the VIP
-// lounge, the adventure map and its challenges, the events and the lobby tiles' jackpot marks.
+// What the shared tools ask of the folders above them: the stage factory's screens, the stage managers a
+// machine carries and its reel stage, the VIP lounge, the adventure map and its challenges, the Christmas
+// home and the lobby tiles' jackpot marks.
 //
-// The tools sit low in the layers, so they cannot include those screens and managers; the application fills
-// these entries once when it is made (installToolsHooks, app/), as it fills the stage factory's builders.
-// An entry left empty answers as if its screen or manager did not exist yet: no lounge, no map, no event, no
-// feature on the machine. Everything here runs on the rendering thread.
+// The tools sit low in the layers, so they cannot include those screens and managers; the application
+// installs its hooks once when it is made (app/InstallToolsHooks.cpp). Until then get() gives
+// NullToolsHooks, whose answers are those of a screen or manager that does not exist yet: no scene, no
+// lounge, no map, no challenge, no feature on the machine. Everything here runs on the rendering thread.
 
-#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace qx {
-class Dictionary;
 class Node;
 class Scene;
 }  // namespace qx
+class LoungeScreen;
+enum class StageClass;
+enum class StageManagerKind;
 
-struct ToolsHooks {
-    // The one set of hooks; the application fills it.
+// The reel stage (BaseStage) of a machine just built, as the stage factory hands it the server's free spins.
+class FreeSpinsStage {
+public:
+    virtual ~FreeSpinsStage() = default;
+    virtual qx::Node* asNode() = 0;
+    virtual bool hasBetInTable(float bet) = 0;
+    virtual void simulateFreeSpinsWin(int freeSpins) = 0;
+    virtual void setBet(float bet) = 0;
+    virtual void showAdminFreeSpins() = 0;
+    virtual void setBtnStates(bool idle) = 0;
+    // The first free spin starts after the delay, and each one the next as it ends.
+    virtual void continueFreeSpinsAfter(float seconds) = 0;
+};
+
+class ToolsHooks {
+public:
+    virtual ~ToolsHooks() = default;
+    // The installed hooks, or NullToolsHooks before the application installs them: never null.
     static ToolsHooks& get();
+    // app/InstallToolsHooks.cpp only (and tests, through a scope that puts the previous back); nullptr: the
+    // null hooks.
+    static void install(ToolsHooks* hooks);
 
     // ---- the stage factory (ToolsStageFactory.cpp) ----
-    // Attaches the stage managers of the current theme (g_sCurrentTheme) to the scene just built.
-    std::function<void(qx::Scene* scene)> registerStageManagers;
-    // Attaches the super cards' stage manager when the theme has super cards (machines whose other stage
-    // managers are skipped too).
-    std::function<void(const std::string& theme)> registerSuperCards;
+    // The scene of the class for the tag; nullptr when it cannot be built.
+    virtual qx::Scene* buildScreen(StageClass screen, const std::string& tag) = 0;
+    // Whether the manager serves the theme (the puzzle and jackpot managers also mark the lobby's tiles).
+    virtual bool stageManagerHandlesTheme(StageManagerKind manager, const std::string& theme) = 0;
+    // Attaches the manager's shared instance to the machine of the scene just built.
+    virtual void registerStageManager(StageManagerKind manager, qx::Scene* scene) = 0;
     // Whether an adventure challenge is being opened: the server's free spins then wait.
-    std::function<bool()> isOpeningChallenge;
-    // Hands the server's free spins for `theme` to the reel stage of `scene` (none when `reelStage` is false)
-    // and uses up the record when they were handed over.
-    std::function<void(const std::string& theme, qx::Scene* scene, bool reelStage)> grantAdminFreeSpins;
+    virtual bool isOpeningChallenge() = 0;
+    // The open machine's reel stage (BaseStage::Instance()), nullptr when there is none.
+    virtual std::unique_ptr<FreeSpinsStage> currentReelStage() = 0;
+    // Whether the node is a slot stage (BaseStage or a subclass).
+    virtual bool isSlotStage(qx::Node* node) = 0;
 
     // ---- adventure ----
     // The id of the running challenge, nothing when none runs.
-    std::function<std::optional<std::string>()> activeChallengeId;
-    // Hands the open map the whole table of downloads (theme -> percent).
-    std::function<void(const std::map<std::string, int>& downloads)> mapDownloadProgressChanged;
+    virtual std::optional<std::string> activeChallengeId() = 0;
+    // Hands the open map, if any, the whole table of downloads (theme -> percent).
+    virtual void mapDownloadProgressChanged(const std::map<std::string, int>& downloads) = 0;
 
     // ---- the VIP lounge ----
-    // The lounge while it is up, else null.
-    std::function<qx::Node*()> lounge;
-    // The open lounge's gem store, its download progress and the lock over one of its machines.
-    std::function<void()> openLoungeGemStore;
-    std::function<void(qx::Dictionary* progress)> loungeDownloadProgressChanged;
-    std::function<void(const std::string& theme)> removeLoungeLockedMask;
-    // The message over a screen when the lounge is still locked at the player's level.
-    std::function<qx::Node*(int unlockLevel)> createVipLockedMessage;
+    // The lounge while it is up, else nullptr.
+    virtual LoungeScreen* lounge() = 0;
+    // The message over a screen when the lounge is still locked at the player's level (autoreleased);
+    // nullptr when it cannot be built.
+    virtual qx::Node* createVipLockedMessage(int unlockLevel) = 0;
 
     // ---- events ----
-    // The Christmas home's scene, null when it cannot be built.
-    std::function<qx::Scene*()> christmasHomeScene;
+    // The Christmas home's scene, nullptr when it cannot be built.
+    virtual qx::Scene* christmasHomeScene() = 0;
 
     // ---- the lobby tiles' marks (ToolsThemeButtonDecorations.cpp) ----
-    std::function<bool(const std::string& theme)> hasPuzzleExperience;
     // The kind of the machine's progressive jackpot, nothing when it has none.
-    std::function<std::optional<int>(const std::string& theme)> progressiveJackpotKind;
+    virtual std::optional<int> progressiveJackpotKind(const std::string& theme) = 0;
     // The amount now; asking it starts the manager, and with it the growth of the amounts.
-    std::function<double(int kind)> progressiveJackpotAmount;
-    std::function<bool(const std::string& theme)> hasRainbowJackpot;
-    std::function<double()> rainbowGrandJackpotAmount;
+    virtual double progressiveJackpotAmount(int kind) = 0;
+    virtual double rainbowGrandJackpotAmount() = 0;
+};
 
-    // ---- the stage ----
-    // Whether the node is a slot stage (BaseStage or a subclass).
-    std::function<bool(qx::Node* node)> isSlotStage;
+// The answers before the application installs its hooks, in one place.
+class NullToolsHooks : public ToolsHooks {
+public:
+    qx::Scene* buildScreen(StageClass, const std::string&) override { return nullptr; }
+    bool stageManagerHandlesTheme(StageManagerKind, const std::string&) override { return false; }
+    void registerStageManager(StageManagerKind, qx::Scene*) override {}
+    bool isOpeningChallenge() override { return false; }
+    std::unique_ptr<FreeSpinsStage> currentReelStage() override { return nullptr; }
+    bool isSlotStage(qx::Node*) override { return false; }
+    std::optional<std::string> activeChallengeId() override { return std::nullopt; }
+    void mapDownloadProgressChanged(const std::map<std::string, int>&) override {}
+    LoungeScreen* lounge() override { return nullptr; }
+    qx::Node* createVipLockedMessage(int) override { return nullptr; }
+    qx::Scene* christmasHomeScene() override { return nullptr; }
+    std::optional<int> progressiveJackpotKind(const std::string&) override { return std::nullopt; }
+    double progressiveJackpotAmount(int) override { return 0.0; }
+    double rainbowGrandJackpotAmount() override { return 0.0; }
 };

@@ -20,6 +20,7 @@
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
 #include "tools/LockedMachinePopup.h"
+#include "tools/LoungeScreen.h"
 #include "tools/Tools.h"
 #include "tools/ToolsHooks.h"
 
@@ -101,7 +102,7 @@ void unlockFromUnlockPopup(LockedMachinePopup* popup, int price) {
     if (g_rMyGems < price) {
         // The popup stays, so that the player can buy once the store has filled the wallet.
         if (loungeMachine) {
-            if (ToolsHooks::get().openLoungeGemStore) ToolsHooks::get().openLoungeGemStore();
+            if (LoungeScreen* lounge = ToolsHooks::get().lounge()) lounge->openGemStore();
         } else if (LobbyScreen* lobby = LobbyScreen::current()) {
             lobby->openGemStore();
         }
@@ -109,10 +110,9 @@ void unlockFromUnlockPopup(LockedMachinePopup* popup, int price) {
     }
     payForMachine(tag, price);
     if (loungeMachine) {
-        const ToolsHooks& hooks = ToolsHooks::get();
-        Node* lounge = hooks.lounge ? hooks.lounge() : nullptr;
-        if (lounge && hooks.removeLoungeLockedMask) hooks.removeLoungeLockedMask(tag);
-        Tools::openStage(tag, lounge);
+        LoungeScreen* lounge = ToolsHooks::get().lounge();
+        if (lounge) lounge->removeStageLockedMaskForTheme(tag);
+        Tools::openStage(tag, lounge ? lounge->asNode() : nullptr);
     } else {
         if (LobbyScreen* lobby = LobbyScreen::current()) lobby->loadStageStates();
         Tools::openStage(tag, LobbyScreen::currentNode());
@@ -175,10 +175,11 @@ void Tools::dispGemLockedAlertViewByStage(std::string tag) {
     initOpaqueBGEffect(popup, 0.2f, 200.f, false);
 
     Node* parent = nullptr;
-    if (AppSettings::isVipLoungeTheme(tag))
-        parent = ToolsHooks::get().lounge ? ToolsHooks::get().lounge() : nullptr;
-    else
+    if (AppSettings::isVipLoungeTheme(tag)) {
+        if (LoungeScreen* lounge = ToolsHooks::get().lounge()) parent = lounge->asNode();
+    } else {
         parent = LobbyScreen::currentNode();
+    }
     if (!parent) {
         SmartLogger::log("Tools::dispGemLockedAlertViewByStage - no screen to show %s on", tag.c_str());
         return;
@@ -260,8 +261,7 @@ void Tools::dispLockedAlertViewByStage(int index, Node* layer) {
     if (AppSettings::isVIPLounge(tag) && layer) {
         const nlohmann::json parameters = {{"level", g_nLevel}};
         AnalyticX::reportQXEvent("QXANALYTIC_VIP_ACCESS_DENIED", "parameters=" + parameters.dump());
-        const ToolsHooks& hooks = ToolsHooks::get();
-        Node* message = hooks.createVipLockedMessage ? hooks.createVipLockedMessage(level) : nullptr;
+        Node* message = ToolsHooks::get().createVipLockedMessage(level);
         if (!message) {
             SmartLogger::log("Tools::dispLockedAlertViewByStage - cannot build the VIP lounge message");
             return;

@@ -23,6 +23,7 @@
 #include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "tools/LoungeScreen.h"
 #include "tools/Tools.h"
 #include "tools/ToolsHooks.h"
 
@@ -48,21 +49,20 @@ bool isDownloadingNow(const std::string& theme) {
 void Tools::reportThemeDownloadStopped(const std::string& theme) {
     ThemeDownloadManager* downloads = themeDownloads();
     if (downloads) downloads->setProgressBarToZero(theme);
-    const ToolsHooks& hooks = ToolsHooks::get();
+    ToolsHooks& hooks = ToolsHooks::get();
     if (g_nPageState == kAdventureMapPageState) {
         // The map follows its challenge machine in the table itself, so it is handed the whole table.
-        if (downloads && hooks.mapDownloadProgressChanged)
-            hooks.mapDownloadProgressChanged(downloads->getCurrentDownloads());
+        if (downloads) hooks.mapDownloadProgressChanged(downloads->getCurrentDownloads());
         return;
     }
     LobbyScreen* lobby = g_nPageState == kLobbyPageState ? LobbyScreen::current() : nullptr;
-    Node* lounge = g_nPageState == kVipLoungePageState && hooks.lounge ? hooks.lounge() : nullptr;
+    LoungeScreen* lounge = g_nPageState == kVipLoungePageState ? hooks.lounge() : nullptr;
     if (!lobby && !lounge) return;
     Dictionary* progress = Dictionary::create();
     progress->setObject(String::create(theme), "themeTag");
     progress->setObject(Integer::create(0), "percent");
     if (lobby) lobby->downloadProgressChanged(progress);
-    if (lounge && hooks.loungeDownloadProgressChanged) hooks.loungeDownloadProgressChanged(progress);
+    if (lounge) lounge->downloadProgressChanged(progress);
 }
 
 bool Tools::canEnterTheme(std::string theme) {
@@ -147,8 +147,7 @@ void Tools::openSpecialArea(std::string theme) {
     const int area = AppSettings::getSpecialAreaForThemeTag(theme);
     if (area != 0) return;
     // Area 0 is the Christmas home.
-    const ToolsHooks& hooks = ToolsHooks::get();
-    Scene* home = hooks.christmasHomeScene ? hooks.christmasHomeScene() : nullptr;
+    Scene* home = ToolsHooks::get().christmasHomeScene();
     if (!home) {
         SmartLogger::log("Tools::openSpecialArea - the Christmas home cannot open for %s", theme.c_str());
         return;

@@ -1,9 +1,15 @@
 // The stage factory: the screen of a machine is built, its stage managers attached and the server's free
 // spins handed over. Tools::openStage and its entry checks come before it (ToolsStageEntry.cpp). The screens'
-// classes, their managers and the free spins' stage sit above the tools: they are reached through the
-// builders of StageFactoryTable and through ToolsHooks, which the application fills.
+// classes, their managers and the free spins' stage sit above the tools: they are reached through ToolsHooks,
+// which the application installs.
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "base/Director.h"
+#include "data/AdminFreeSpins.h"
+#include "data/AppSettings.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "nodes/Scene.h"
@@ -13,6 +19,51 @@
 #include "tools/ToolsHooks.h"
 
 using namespace qx;
+
+namespace {
+
+// The open machine's reel stage when it belongs to the scene just built. The open stage alone is not enough:
+// after building a screen without reels it still names the previous machine's stage, which must get nothing
+// meant for the new machine.
+std::unique_ptr<FreeSpinsStage> reelStageOfScene(Scene* scene) {
+    std::unique_ptr<FreeSpinsStage> stage = ToolsHooks::get().currentReelStage();
+    if (!stage) return nullptr;
+    for (Node* node = stage->asNode(); node; node = node->getParent()) {
+        if (node == scene) return stage;
+    }
+    return nullptr;
+}
+
+// Server-granted free spins for the machine the caller asked for, given to the reel stage just built. The
+// record is used up only when the spins were actually handed over.
+void grantAdminFreeSpins(const std::string& theme, Scene* scene, bool reelStage) {
+    std::unique_ptr<FreeSpinsStage> stage = reelStage ? reelStageOfScene(scene) : nullptr;
+    AdminFreeSpins* record = AppSettings::getAdminFreeSpins();
+    if (!record || !AppSettings::isMachine(theme)) return;
+    const std::vector<std::string>& tags = record->getThemeTags();
+    if (std::find(tags.begin(), tags.end(), theme) == tags.end()) return;
+    const int freeSpins = record->getFreeSpins();
+    const float bet = record->getBet();
+    if (freeSpins < 1 || !(bet > 0.f)) return;
+    if (!stage) {
+        SmartLogger::log("Tools::trasitToStage - %s has no reels: the free spins stay for later", theme.c_str());
+        return;
+    }
+    // Spins at a bet the machine cannot take would run at whatever bet it has: the grant waits instead.
+    if (!stage->hasBetInTable(bet)) {
+        SmartLogger::log("Tools::trasitToStage - %s has no bet %.2f: the free spins stay for later", theme.c_str(),
+                         bet);
+        return;
+    }
+    stage->simulateFreeSpinsWin(freeSpins);
+    stage->setBet(bet);
+    stage->showAdminFreeSpins();
+    AppSettings::removeAdminFreeSpins();
+    stage->setBtnStates(false);
+    stage->continueFreeSpinsAfter(2.0f);
+}
+
+}  // namespace
 
 void Tools::trasitToStage(std::string theme) {
     if (StageFactoryTable::isKnownTag(theme)) {
@@ -26,27 +77,22 @@ void Tools::trasitToStage(std::string theme) {
     if (screen.prepare) screen.prepare();
     // A screen names its page while it is built; one that is not built leaves the page that stays up.
     const int pageState = g_nPageState;
-    Scene* scene = nullptr;
-    if (screen.build) {
-        scene = screen.build(current);
-    } else {
-        SmartLogger::log("Tools::trasitToStage - %s opens the plain stage until %s exists", current.c_str(),
-                         screen.className);
-        const StageBuilder plain = StageFactoryTable::plainStage().build;
-        scene = plain ? plain(current) : nullptr;
-    }
+    Scene* scene = screen.build(current);
     if (!scene) {
         SmartLogger::log("Tools::trasitToStage - %s: no scene could be built", current.c_str());
         g_nPageState = pageState;
         return;
     }
-    const ToolsHooks& hooks = ToolsHooks::get();
+    ToolsHooks& hooks = ToolsHooks::get();
 
     if (!StageFactoryTable::isManagerException(current)) registerStageManagers(scene);
-    if (hooks.registerSuperCards) hooks.registerSuperCards(current);
+    if (hooks.stageManagerHandlesTheme(StageManagerKind::kSuperCards, current)) {
+        SmartLogger::log("'%s' theme has super cards, registering to SuperCardsManager...", current.c_str());
+        hooks.registerStageManager(StageManagerKind::kSuperCards, scene);
+        SmartLogger::log("SuperCardsManager was registered successfully");
+    }
 
-    const bool openingChallenge = hooks.isOpeningChallenge && hooks.isOpeningChallenge();
-    if (!openingChallenge && hooks.grantAdminFreeSpins) hooks.grantAdminFreeSpins(theme, scene, screen.reelStage);
+    if (!hooks.isOpeningChallenge()) grantAdminFreeSpins(theme, scene, screen.reelStage);
 
     Director::getInstance()->replaceScene(TransitionFade::create(0.4f, scene, Color3B::BLACK));
 }
@@ -56,6 +102,9 @@ void Tools::openStageWithoutEntryChecks(std::string theme) {
 }
 
 void Tools::registerStageManagers(Scene* scene) {
-    const ToolsHooks& hooks = ToolsHooks::get();
-    if (hooks.registerStageManagers) hooks.registerStageManagers(scene);
+    ToolsHooks& hooks = ToolsHooks::get();
+    const std::string theme = g_sCurrentTheme;
+    for (StageManagerKind manager : StageFactoryTable::stageManagerOrder()) {
+        if (hooks.stageManagerHandlesTheme(manager, theme)) hooks.registerStageManager(manager, scene);
+    }
 }

@@ -23,6 +23,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
+#include "tools/StageFactoryTable.h"
 #include "tools/Tools.h"
 #include "tools/ToolsHooks.h"
 #include "tools/VelloraShaderShine.h"
@@ -148,8 +149,8 @@ void Tools::addSpecialDetailsToThemeImage(Node* node, std::string tag) {
         addAt(node, makeSprite(badge("bet_with_gem_machine_badge")), Vec2(0.5f, 1.f), Vec2(0.5f * w, top * h));
     }
 
-    const ToolsHooks& hooks = ToolsHooks::get();
-    if (hooks.hasPuzzleExperience && hooks.hasPuzzleExperience(tag)) {
+    ToolsHooks& hooks = ToolsHooks::get();
+    if (hooks.stageManagerHandlesTheme(StageManagerKind::kPuzzleExperience, tag)) {
         if (Sprite* puzzle = makeSprite(badge("neon_puzzle_lobby_Indication"))) {
             puzzle->setAnchorPoint(Vec2(1.f, 1.f));
             puzzle->setPosition(Vec2(w, h));
@@ -157,21 +158,19 @@ void Tools::addSpecialDetailsToThemeImage(Node* node, std::string tag) {
         }
     }
 
-    const std::optional<int> jackpotKind =
-        hooks.progressiveJackpotKind ? hooks.progressiveJackpotKind(tag) : std::nullopt;
-    if (jackpotKind && hooks.progressiveJackpotAmount) {
+    if (const std::optional<int> jackpotKind = hooks.progressiveJackpotKind(tag)) {
         if (Sprite* indicator = makeSprite(badge("neon_jackpot_indicator"))) {
             addAt(node, indicator, Vec2(0.5f, 0.f), Vec2(0.5f * w, 0.3f * indicator->getContentSize().height));
             // The first tile made starts the manager, and with it the growth of the amounts.
-            addLiveJackpotAmount(
-                indicator, [amount = hooks.progressiveJackpotAmount, kind = *jackpotKind] { return amount(kind); });
+            addLiveJackpotAmount(indicator,
+                                 [kind = *jackpotKind] { return ToolsHooks::get().progressiveJackpotAmount(kind); });
         }
     }
-    if (hooks.hasRainbowJackpot && hooks.hasRainbowJackpot(tag) && hooks.rainbowGrandJackpotAmount) {
+    if (hooks.stageManagerHandlesTheme(StageManagerKind::kRainbowJackpot, tag)) {
         if (Sprite* icon = makeSprite(imageNameForName("rainbow_jackpot_lobby_icon_rainbow_jackpot"))) {
             addAt(node, icon, Vec2(0.5f, 0.5f), Vec2(0.5f * w, 0.4f * icon->getContentSize().height));
             // The grand amount as it grows, in the lobby too.
-            addLiveJackpotAmount(icon, hooks.rainbowGrandJackpotAmount);
+            addLiveJackpotAmount(icon, [] { return ToolsHooks::get().rainbowGrandJackpotAmount(); });
         }
     }
 

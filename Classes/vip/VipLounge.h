@@ -21,7 +21,7 @@
 // Every picture is the lounge package's ("vip_lounge": Tools::imageNameByStageWithStage); a lounge without
 // its top bar or home button is not opened, so the player is never shut in. Built, it asks for the VIP
 // store catalogue and the player's VIP status. While the lounge is up the page state g_nPageState is 2.
-// Rendering thread only.
+// The shared tools reach it as a LoungeScreen (ToolsHooks::lounge()). Rendering thread only.
 
 #include <map>
 #include <string>
@@ -29,6 +29,7 @@
 
 #include "base/Types.h"
 #include "nodes/Layer.h"
+#include "tools/LoungeScreen.h"
 
 namespace qx {
 class Dictionary;
@@ -59,7 +60,7 @@ enum VIP_LOUNGE_EXIT_TO_OPTIONS {
     VIP_LOUNGE_EXIT_TO_LOBBY = 1,
 };
 
-class VipLounge : public qx::Layer {
+class VipLounge : public qx::Layer, public LoungeScreen {
 public:
     static constexpr const char* kStage = "vip_lounge";
     static constexpr int kTopBarTag = 5555;
@@ -103,11 +104,12 @@ public:
     void keyBackClicked() override;
 
     // The download bars on the tiles: {"themeTag": string, "percent": integer} for a lounge machine, 0 to 99.
-    void downloadProgressChanged(qx::Ref* progress);
+    void downloadProgressChanged(qx::Ref* progress) override;
     void themeDownloadFinished(qx::Ref* tag);
     void themeDownloadFailed(qx::Ref* tag);
-    void removeStageLockedMaskForTheme(const std::string& tag);
-    void openGemStore();
+    void removeStageLockedMaskForTheme(const std::string& tag) override;
+    void openGemStore() override;
+    qx::Node* asNode() override { return this; }
 
     // The grid's callbacks: a machine the player may enter (the lounge owns one reference of the tag), and
     // a tap that started a download or showed a lock.

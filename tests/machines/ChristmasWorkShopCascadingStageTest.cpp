@@ -451,7 +451,6 @@ TEST_F(ChristmasWorkShopCascadingStageTest, TheGiftPercentChangesOnlyEveryTenthS
 
 TEST_F(ChristmasWorkShopCascadingStageTest, TheMachineOpensOnTheChristmasHomeAndLeavesBackToIt) {
     EXPECT_STREQ(StageFactoryTable::screenForTheme(Workshop::kTheme).className, "ChristmasWorkShopCascadingStage");
-    ASSERT_NE(StageFactoryTable::screenForTheme(Workshop::kTheme).build, nullptr);
     g_sCurrentTheme = Workshop::kTheme;
     qx::Scene* home = StageFactoryTable::screenForTheme(Workshop::kTheme).build(Workshop::kTheme);
     ASSERT_NE(home, nullptr);

@@ -51,7 +51,6 @@ TEST_P(MachineFactoryTest, TheTagsScreenBuildsOneStageOfItsClass) {
     const FactoryCase& c = GetParam();
     const StageScreen& screen = StageFactoryTable::screenForTheme(c.tag);
     EXPECT_STREQ(screen.className, c.className);
-    ASSERT_NE(screen.build, nullptr);
     g_sCurrentTheme = c.tag;
     qx::Scene* built = screen.build(c.tag);
     ASSERT_NE(built, nullptr);
