@@ -2,19 +2,12 @@
 
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
-#include "bonus/arcade/ClawCrane.h"
-#include "bonus/arcade/DragonHunt.h"
-#include "bonus/arcade/EgyptMatchBonusLayer.h"
-#include "bonus/arcade/KronosFireBonus.h"
-#include "bonus/arcade/PiratesCannon.h"
-#include "bonus/arcade/SnailRace.h"
-#include "bonus/arcade/TrickOrTreatTrampoline.h"
 #include "bonus/common/Bonus.h"
 #include "bonus/common/BonusFactory.h"
 #include "bonus/common/BonusSelectLayer.h"
 #include "bonus/common/BonusWinLayer.h"
 #include "bonus/common/DoubleOrNothing.h"
-#include "bonus/common/MatchBonus.h"
+#include "bonus/common/ThemeBonusTable.h"
 #include "bonus/common/VelloraWinLayer.h"
 #include "events/christmas/Christmas2018Manager.h"
 #include "events/christmas/ChristmasBaseStage.h"
@@ -36,17 +29,7 @@ using namespace qx;
 namespace {
 
 void installBonusHooks(StageHooks& hooks) {
-    hooks.createThemedBonus = [](const std::string& theme) -> Node* {
-        if (theme == "candy") return ClawCrane::create();
-        if (theme == "dragon") return DragonHunt::create();
-        if (theme == "egytian") return EgyptMatchBonusLayer::create();
-        if (theme == "haunted") return TrickOrTreatTrampoline::create();
-        if (theme == "ladybug") return SnailRace::create();
-        if (theme == "flowers" || theme == "bluestreef") return MatchBonus::create();
-        if (theme == "pirateslegends") return PiratesCannon::create();
-        if (theme == "kronos_mystery") return KronosFireBonus::create();
-        return nullptr;
-    };
+    hooks.createThemedBonus = [](const std::string& theme) -> Node* { return ThemeBonusTable::create(theme); };
     hooks.createBonusGame = [](int kind, Node* stage) -> Node* { return BonusFactory::GenerateBonus(kind, stage); };
     hooks.attachBonusResponder = [](Node* game, Ref* target, SEL_CallFuncO selector) {
         auto* bonus = dynamic_cast<Bonus*>(game);
