@@ -12,7 +12,9 @@
 #include "stage/HandOffStage.h"
 #include "stage/RemaininFreeSpinLayer.h"
 #include "store/inbox/GiftPromoLayer.h"
+#include "store/inbox/VipSlidingPromoData.h"
 #include "store/promotions/PromotionsManager.h"
+#include "store/promotions/VipSlidingPromoLayer.h"
 
 namespace {
 
@@ -125,6 +127,17 @@ TEST_F(FreeSpinsTest, AnOfferReadyDuringARunWaitsForItsEnd) {
     picture->release();
     gift->setImageTexture(picture.get());
     ASSERT_TRUE(promotions->isPromoReady(PromoKind::Gift));
+    // The VIP tab is no popup: it comes during the run, and the player may buy from it there.
+    PackOfferTerms terms;
+    terms.promoId = "vip";
+    terms.productId = "com.kestrova.quorvex.coinpack1";
+    terms.coins = 5000;
+    terms.imageUrl = "https://cdn/o/v.png";
+    terms.placement = "entered_machine";
+    VipSlidingPromoLayer* tab =
+        VipSlidingPromoLayer::createWithPromoData(VipSlidingPromoData::createWithCoinPack(terms, false));
+    promotions->appendVipSlidingPromo(tab);
+    tab->onLoadPromoImage(picture.get());
 
     evaluate("S0123|45S67|8901S");
     stage->m_bWillDispFreeSpinsWon = true;
@@ -135,13 +148,16 @@ TEST_F(FreeSpinsTest, AnOfferReadyDuringARunWaitsForItsEnd) {
     popup->close();
     ASSERT_TRUE(stage->isFreeSpinMode());
     bool shownDuringRun = false;
+    bool tabDuringRun = false;
     ASSERT_TRUE(advanceUntil(
         [&] {
             shownDuringRun = shownDuringRun || gift->getParent() != nullptr;
+            tabDuringRun = tabDuringRun || (stage->isFreeSpinMode() && tab->getParent() == stage);
             return !stage->isFreeSpinMode() && stage->isContinueProcess();
         },
         120.0));
     EXPECT_FALSE(shownDuringRun) << "no offer over the run";
+    EXPECT_TRUE(tabDuringRun) << "the VIP tab comes during the run";
     EXPECT_EQ(stage->getFreeSpinsStarted(), 5);
     runFrames(2);
     EXPECT_EQ(gift->getParent(), stage) << "the offer comes once the run has ended";

@@ -36,13 +36,23 @@ const char* const kDisableEvents[] = {"BASESTAGE_PROCESS_SPIN_END_EVENT",
 const char* const kEnableEvents[] = {"BASESTAGE_END_OF_SPIN_EVENT", "CASCADING_END_OF_SPIN_EVENT",
                                      "NOTIFICATION_MATCH_MACHINE_NEXT_SPIN_ACTION_AVAILABLE_START"};
 
-// Whether a popup on the screen is drawn above that z-order. A popup placed under it would still be served
-// the touches first (the newest popup's handlers are asked first), so the player could tap nothing on the
-// popup they see on top, as with an offer under a machine's level-up popup.
+// Whether the node is or holds a popup that is shown (it and the nodes between visible).
+bool holdsShownPopup(const qx::Node* node) {
+    if (!node->isVisible()) return false;
+    if (dynamic_cast<const ModalLayer*>(node)) return true;
+    for (const qx::Node* child : node->getChildren()) {
+        if (holdsShownPopup(child)) return true;
+    }
+    return false;
+}
+
+// Whether a popup on the screen is drawn above that z-order, on the screen or in a holder of its own there (a
+// scratch card's boost). A popup placed under it would still be served the touches first (the newest popup's
+// handlers are asked first), so the player could tap nothing on the popup they see on top, as with an offer
+// under a machine's level-up popup.
 bool popupShownAbove(const qx::Node* node, int z) {
     for (const qx::Node* child : node->getChildren()) {
-        if (child->getZOrder() <= z || !child->isVisible() || !child->isRunning()) continue;
-        if (dynamic_cast<const ModalLayer*>(child)) return true;
+        if (child->getZOrder() > z && child->isRunning() && holdsShownPopup(child)) return true;
     }
     return false;
 }
@@ -242,8 +252,16 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
     if (!AppSettings::getSeenFirstExperienceOnStageSelectLobby()) return;
     if (g_nPageState == 3 && BaseStage::Instance() && BaseStage::Instance()->isBehindReelsDisplayed()) return;
     // A machine's run of free spins goes on under an offer, and what its spins open (a money train behind the
-    // reels, a level-up popup) would come over it or take its taps: the offers wait for the run's end.
-    if (g_nPageState == 3 && BaseStage::Instance() && BaseStage::Instance()->isFreeSpinMode()) return;
+    // reels, a level-up popup) would come over it or take its taps: the offers wait for the run's end, all but
+    // the VIP tab, which is no popup.
+    if (g_nPageState == 3 && BaseStage::Instance() && BaseStage::Instance()->isFreeSpinMode()) {
+        if (isPromoReady(PromoKind::VipSliding) && !_vipSlidingPromoLayers.empty()) {
+            showAllAtOnce(PromoKind::VipSliding, _vipSlidingPromoLayers, &PromotionsManager::displayVipSlidingPromo,
+                          node, z);
+            g_isAfterTransition = false;
+        }
+        return;
+    }
     // The offers wait until the popup above them closes.
     if (popupShownAbove(node, z)) return;
 

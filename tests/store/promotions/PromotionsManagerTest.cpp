@@ -264,6 +264,7 @@ TEST_F(PromotionDisplayTest, AnOfferWaitsWhileAPopupIsShownAboveItsPlace) {
         bool hidden;
         int offerZ;
         bool shown;
+        bool inHolder = false;  // in a plain node of its own at that z-order
     };
     const std::vector<Case> cases = {
         {"a popup above the place", 22, false, 19, false},
@@ -271,6 +272,8 @@ TEST_F(PromotionDisplayTest, AnOfferWaitsWhileAPopupIsShownAboveItsPlace) {
         {"a popup below the place", 17, false, 19, true},
         {"a hidden popup above the place", 22, true, 19, true},
         {"the place over the popup (the end of a spin's)", 22, false, 28, true},
+        {"a popup in a holder above the place (a scratch card's boost)", 28, false, 19, false, true},
+        {"a hidden popup in a holder above the place", 28, true, 19, true, true},
     };
     int offers = 0;
     for (const Case& c : cases) {
@@ -278,7 +281,9 @@ TEST_F(PromotionDisplayTest, AnOfferWaitsWhileAPopupIsShownAboveItsPlace) {
         promotions()->resetAllPromotions();
         ButtonPopup* popup = ButtonPopup::create();
         popup->setVisible(!c.hidden);
-        scene->addChild(popup, c.popupZ);
+        qx::Node* holder = c.inHolder ? qx::Node::create() : popup;
+        if (c.inHolder) holder->addChild(popup);
+        scene->addChild(holder, c.popupZ);
         qx::RefPtr<GiftPromoLayer> offer(gift("case" + std::to_string(++offers)));
         ASSERT_TRUE(offer);
         promotions()->dequeuePromotionsUnder(scene, c.offerZ);
@@ -289,7 +294,7 @@ TEST_F(PromotionDisplayTest, AnOfferWaitsWhileAPopupIsShownAboveItsPlace) {
             EXPECT_EQ(popup->presses, 0);
         }
         offer->removeFromParentAndCleanup(true);
-        popup->removeFromParentAndCleanup(true);
+        holder->removeFromParentAndCleanup(true);
     }
 }
 
