@@ -13,6 +13,7 @@
 #include "stage/RemaininFreeSpinLayer.h"
 #include "store/inbox/GiftPromoLayer.h"
 #include "store/inbox/VipSlidingPromoData.h"
+#include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
 
@@ -128,12 +129,8 @@ TEST_F(FreeSpinsTest, AnOfferReadyDuringARunWaitsForItsEnd) {
     gift->setImageTexture(picture.get());
     ASSERT_TRUE(promotions->isPromoReady(PromoKind::Gift));
     // The VIP tab is no popup: it comes during the run, and the player may buy from it there.
-    PackOfferTerms terms;
-    terms.promoId = "vip";
-    terms.productId = "com.kestrova.quorvex.coinpack1";
-    terms.coins = 5000;
+    PackOfferTerms terms = offertest::packTerms("vip");
     terms.imageUrl = "https://cdn/o/v.png";
-    terms.placement = "entered_machine";
     VipSlidingPromoLayer* tab =
         VipSlidingPromoLayer::createWithPromoData(VipSlidingPromoData::createWithCoinPack(terms, false));
     promotions->appendVipSlidingPromo(tab);
