@@ -47,15 +47,21 @@ std::string font(const char* name) {
     return Tools::fontNameNameForUniAssetSizeName(name);
 }
 
+constexpr const char* kBackgroundPicture = "special_gift_bg";
+constexpr const char* kCollectPicture = "special_gift_collect_btn";
 const char* const kCurrencyIcons[3] = {"special_gift_coin_icon", "special_gift_gem_icon",
                                        "special_gift_black_diamond_icon"};
 
 }  // namespace
 
+std::vector<std::string> SpecialGiftLayer::pictures() {
+    std::vector<std::string> names = {image(kBackgroundPicture), image(kCollectPicture)};
+    for (const char* icon : kCurrencyIcons) names.push_back(image(icon));
+    return names;
+}
+
 void SpecialGiftLayer::preloadPictures() {
-    std::vector<std::string> pictures = {image("special_gift_bg"), image("special_gift_collect_btn")};
-    for (const char* icon : kCurrencyIcons) pictures.push_back(image(icon));
-    TextureCache::getInstance()->preloadImages(pictures);
+    TextureCache::getInstance()->preloadImages(pictures());
 }
 
 SpecialGiftLayer* SpecialGiftLayer::create() {
@@ -103,7 +109,7 @@ void SpecialGiftLayer::initLoad() {
     const Size size = getContentSize();
     // Without its art the popup keeps its frame and its collect button as stand-ins: it swallows every touch,
     // so a popup without a button would hold the lobby and never pay the gift.
-    background = StandInPicture::create(image("special_gift_bg"), kBackgroundSize, kOwner);
+    background = StandInPicture::create(image(kBackgroundPicture), kBackgroundSize, kOwner);
     if (!background) {
         SmartLogger::log("SpecialGiftLayer::initLoad - no background picture");
         return;
@@ -114,7 +120,7 @@ void SpecialGiftLayer::initLoad() {
     const float w = box.width;
     const float h = box.height;
 
-    collectButton = PictureButton::create(image("special_gift_collect_btn"), image("special_gift_collect_btn"), this,
+    collectButton = PictureButton::create(image(kCollectPicture), image(kCollectPicture), this,
                                           menu_selector(SpecialGiftLayer::onCollect), kCollectSize, kOwner);
     if (collectButton) {
         collectButton->setPosition(Vec2(w * 0.5f, h * 0.15f));

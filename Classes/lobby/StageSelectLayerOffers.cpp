@@ -18,6 +18,7 @@
 #include "lobby/SpecialGiftLayer.h"
 #include "lobby/StageSelectLayer.h"
 #include "net/PendingGift.h"
+#include "renderer/ScreenOpening.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "store/FacebookLoginGift.h"
@@ -136,20 +137,23 @@ void StageSelectLayer::onSpecialGift(Ref* object) {
 }
 
 void StageSelectLayer::dispSpecialGiftLayer() {
-    // One popup at a time: a second would copy the amounts the first is about to credit.
-    if (specialGiftLayer) {
-        SmartLogger::log("StageSelectLayer::dispSpecialGiftLayer - a gift popup is already up");
-        return;
-    }
-    SpecialGiftLayer* popup = SpecialGiftLayer::create();
-    if (!popup) return;
-    setBtnEnable(false);
-    setTouchEnabled(false);
-    popup->setPosition(Vec2(-Tools::getLeftMargin(), 0.f));
-    addChild(popup, kSpecialGiftZOrder);
-    PopupEntrance::run(popup);
-    specialGiftLayer = popup;
-    g_fSpecialGiftDisp = true;
+    // Built the frame after its pictures are decoded. One popup at a time: a second would copy the amounts the
+    // first is about to credit (a second call before the first is built finds it up by then).
+    openScreenWhenDecoded(this, SpecialGiftLayer::pictures(), [this] {
+        if (specialGiftLayer) {
+            SmartLogger::log("StageSelectLayer::dispSpecialGiftLayer - a gift popup is already up");
+            return;
+        }
+        SpecialGiftLayer* popup = SpecialGiftLayer::create();
+        if (!popup) return;
+        setBtnEnable(false);
+        setTouchEnabled(false);
+        popup->setPosition(Vec2(-Tools::getLeftMargin(), 0.f));
+        addChild(popup, kSpecialGiftZOrder);
+        PopupEntrance::run(popup);
+        specialGiftLayer = popup;
+        g_fSpecialGiftDisp = true;
+    });
 }
 
 void StageSelectLayer::removeSpecialGiftLayer() {

@@ -16,6 +16,7 @@
 #include "renderer/Image.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
+#include "support/ScreenPictures.h"
 #include "tools/BalanceTool.h"
 #include "tools/SpecialTimedEvent.h"
 #include "tools/SpecialTimedEventManager.h"
@@ -114,6 +115,7 @@ TEST_F(SpecialGiftTest, LayoutsByTheCurrenciesItHolds) {
         }
         ASSERT_NE(gift->getGiftTextLabel(), nullptr);
         EXPECT_EQ(gift->getGiftTextLabel()->getString(), "A gift for you");
+        EXPECT_EQ(qxtest::undeclaredPictures(gift, SpecialGiftLayer::pictures()), std::vector<std::string>());
         EXPECT_TRUE(logged("SpecialGiftLayer - A gift for you"));
         closeLobby();
         resetOffers();
@@ -168,6 +170,8 @@ TEST_F(SpecialGiftTest, CollectCreditsOnceAndTheLobbyRestoresAfterTheAnimation) 
     // A later gift opens again and pays only its own currency.
     grant(0, 3, 0);
     qx::NotificationCenter::getInstance()->postNotification("GIFT_AVAILABLE_EVENT");
+    EXPECT_EQ(lobby->getSpecialGiftLayer(), nullptr) << "built the frame after, its pictures decoded ahead";
+    advance();
     auto* second = dynamic_cast<SpecialGiftLayer*>(lobby->getSpecialGiftLayer());
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->getCoins(), 0);
@@ -350,7 +354,9 @@ TEST_F(SpecialGiftTest, OnlyOnePopupAtATime) {
     // A gift notice while it is up, and the call from outside the lobby's flows.
     qx::NotificationCenter::getInstance()->postNotification("GIFT_AVAILABLE_EVENT");
     lobby->dispSpecialGiftLayer();
+    advance();
     EXPECT_EQ(nodesOf<SpecialGiftLayer>().size(), 1u);
+    EXPECT_EQ(lobby->getSpecialGiftLayer(), gift);
     closeLobby();
     EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 50);
 }
