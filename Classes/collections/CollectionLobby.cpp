@@ -170,15 +170,18 @@ void CollectionLobby::stopObservingAlbums() {
 }
 
 void CollectionLobby::onSuperCards(Ref*) {
-    Tools::logEvent("user entered Collection Cards");
-    AnalyticX::reportQXEvent("SUPER_CARDS_CARD_SUPER_CARDS_BUTTON_PRESSED");
-    playClick();
-    SuperCardsBookLayer* book = SuperCardsBookLayer::create();
-    if (!book) {
-        SmartLogger::log("CollectionLobby: Failed to load supercards book layer");
-        return;
-    }
-    addChild(book, kChildZOrder);
+    // The book opens the frame after its pictures are decoded; what the tap does comes with it.
+    openScreenWhenDecoded(this, SuperCardsBookLayer::pictures(), [this] {
+        Tools::logEvent("user entered Collection Cards");
+        AnalyticX::reportQXEvent("SUPER_CARDS_CARD_SUPER_CARDS_BUTTON_PRESSED");
+        playClick();
+        SuperCardsBookLayer* book = SuperCardsBookLayer::create();
+        if (!book) {
+            SmartLogger::log("CollectionLobby: Failed to load supercards book layer");
+            return;
+        }
+        addChild(book, kChildZOrder);
+    });
 }
 
 void CollectionLobby::onTrophies(Ref*) {

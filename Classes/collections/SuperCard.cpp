@@ -1,6 +1,8 @@
 #include "collections/SuperCard.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "collections/CollectionsTable.h"
@@ -43,6 +45,16 @@ void playEffect(const char* file) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playFeatureEffect(file, SuperCard::kFeature);
 }
 
+bool isSeen(const std::string& cardName) {
+    Dictionary* seen = AppSettings::getIsSeenSuperCardsDictionary();
+    auto* flag = seen ? dynamic_cast<Bool*>(seen->objectForKey(cardName)) : nullptr;
+    return flag && flag->getValue();
+}
+
+std::string sparkleFrame(int index) {
+    return std::string(kSparkle) + "_" + std::to_string(index);
+}
+
 // A badge on the front at a fraction of its size; a badge already there is replaced, not stacked.
 Sprite* addBadge(MenuItem* face, const char* image, int tag, float x, float y) {
     if (Node* old = face->getChildByTag(tag)) old->removeFromParentAndCleanup(true);
@@ -55,6 +67,17 @@ Sprite* addBadge(MenuItem* face, const char* image, int tag, float x, float y) {
 }
 
 }  // namespace
+
+std::vector<std::string> SuperCard::pictures(const std::string& cardName, bool faceUp) {
+    std::vector<std::string> names = {featureImage(cardName + "_front"), featureImage(cardName + "_back")};
+    if (!faceUp) return names;
+    names.push_back(featureImage(kCopiesBadge));
+    names.push_back(featureImage(kNewBadge));
+    if (!isSeen(cardName)) {
+        for (int i = 0; i < kNewCardFrames; ++i) names.push_back(featureImage(sparkleFrame(i)));
+    }
+    return names;
+}
 
 SuperCard* SuperCard::createWithCardName(const std::string& cardName) {
     return createWithCardName(cardName, false);
@@ -162,9 +185,7 @@ void SuperCard::showNumberOfCopiesIndication() {
 }
 
 bool SuperCard::wasCardSeen() const {
-    Dictionary* seen = AppSettings::getIsSeenSuperCardsDictionary();
-    auto* flag = seen ? dynamic_cast<Bool*>(seen->objectForKey(_cardName)) : nullptr;
-    return flag && flag->getValue();
+    return isSeen(_cardName);
 }
 
 void SuperCard::showNewIndication() {
@@ -180,7 +201,7 @@ void SuperCard::showNewAnimation(int index) {
     runAction(Sequence::create(DelayTime::create(0.5f), DelayTime::create(delay), ScaleTo::create(0.2f, scale + 0.2f),
                                ScaleTo::create(0.8f, scale), nullptr));
     if (_newCardSparkle) _newCardSparkle->removeFromParentAndCleanup(true);
-    _newCardSparkle = Sprite::create(featureImage(std::string(kSparkle) + "_0"));
+    _newCardSparkle = Sprite::create(featureImage(sparkleFrame(0)));
     if (!_newCardSparkle) return;
     const Size size = getContentSize();
     _newCardSparkle->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
@@ -194,7 +215,7 @@ Animate* SuperCard::getNewCardFrameAnimation() {
     Array* frames = Array::create();
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     for (int i = 0; i < kNewCardFrames; ++i) {
-        const std::string name = std::string(kSparkle) + "_" + std::to_string(i);
+        const std::string name = sparkleFrame(i);
         Texture2D* texture = TextureCache::getInstance()->addImage(featureImage(name));
         if (!texture) continue;
         const Size size = texture->getContentSize();

@@ -11,6 +11,7 @@
 // "supercards_new_card_anim_0" to _18. Game thread only.
 
 #include <string>
+#include <vector>
 
 #include "collections/SuperCardsTools.h"
 #include "nodes/Node.h"
@@ -28,6 +29,9 @@ public:
     static constexpr int kNewCardFrames = 19;
     static constexpr float kNewCardFramesSeconds = 0.8f;
 
+    // The pictures of a card as an album page shows it: its front and back, and face up its badges (and the
+    // sparkle's frames while it is not seen yet).
+    static std::vector<std::string> pictures(const std::string& cardName, bool faceUp);
     static SuperCard* createWithCardName(const std::string& cardName);
     static SuperCard* createWithCardName(const std::string& cardName, bool loadSprites);
     bool initWithCardName(const std::string& cardName, bool loadSprites);

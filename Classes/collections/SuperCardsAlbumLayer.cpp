@@ -1,6 +1,7 @@
 #include "collections/SuperCardsAlbumLayer.h"
 
 #include <new>
+#include <string>
 #include <vector>
 
 #include "actions/Actions.h"
@@ -25,7 +26,22 @@ constexpr const char* kFeature = "super_cards";
 // Wide enough for the prize notice to wrap under the cover.
 constexpr float kDescriptionWidth = 300.f;
 
+std::string coverImage(const std::string& albumName) {
+    return Tools::imageNameByFeatureTag(albumName + "_album_theme", kFeature);
+}
+
 }  // namespace
+
+std::vector<std::string> SuperCardsAlbumLayer::pictures(const std::string& albumName) {
+    std::vector<std::string> names = QxEditor::pictures(kLayout, QxEditor::ASSETS_FEATURE, kFeature);
+    names.push_back(coverImage(albumName));
+    for (const std::string& card : SuperCardsTools::getAllCardsForAlbum(albumName)) {
+        for (const std::string& name : SuperCard::pictures(card, SuperCardsTools::isCardCollected(card))) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
 
 SuperCardsAlbumLayer* SuperCardsAlbumLayer::createWithAlbumName(const std::string& name) {
     auto* page = new (std::nothrow) SuperCardsAlbumLayer();
@@ -83,7 +99,7 @@ bool SuperCardsAlbumLayer::initUiItems() {
     _layout->getElementByKey("ALBUM_BACK_BTN")->setTag(kBackTag);
 
     if (Node* slot = _layout->getElementByKey("ALBUM_THEME")) {
-        if (Sprite* cover = Sprite::create(Tools::imageNameByFeatureTag(_albumName + "_album_theme", kFeature))) {
+        if (Sprite* cover = Sprite::create(coverImage(_albumName))) {
             _layout->replaceNodeByKey("ALBUM_THEME", cover, slot->getPosition());
         }
     }

@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "tools/ModalLayer.h"
 
@@ -25,6 +26,8 @@ public:
     static constexpr float kNewCardsSoundDelay = 1.f;
 
     // Autoreleased; nullptr when the page cannot be built.
+    // The pictures an album's page opens with (its layout, cover and cards), for its opener to have decoded first.
+    static std::vector<std::string> pictures(const std::string& albumName);
     static SuperCardsAlbumLayer* createWithAlbumName(const std::string& name);
     bool initWithAlbumName(const std::string& name);
 

@@ -1,6 +1,8 @@
 #include "collections/SuperCardsAlbumThemeButton.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "collections/SuperCardsTools.h"
 #include "data/AppSettings.h"
@@ -25,7 +27,18 @@ std::string featureImage(const std::string& name) {
     return Tools::imageNameByFeatureTag(name, kFeature);
 }
 
+constexpr const char* kBannerPicture = "QX_Cards_Album-progress-banner";
+constexpr const char* kNewPicture = "QX_Cards_New-Indication";
+
+std::string coverImage(const std::string& albumName) {
+    return featureImage(albumName + "_album_theme");
+}
+
 }  // namespace
+
+std::vector<std::string> SuperCardsAlbumThemeButton::pictures(const std::string& albumName) {
+    return {coverImage(albumName), featureImage(kBannerPicture), featureImage(kNewPicture)};
+}
 
 SuperCardsAlbumThemeButton* SuperCardsAlbumThemeButton::createWithAlbumName(const std::string& name, Ref* target,
                                                                             SEL_CallFuncND selector) {
@@ -48,7 +61,7 @@ bool SuperCardsAlbumThemeButton::initWithAlbumName(const std::string& name, Ref*
 }
 
 void SuperCardsAlbumThemeButton::initUI() {
-    const std::string cover = featureImage(_albumName + "_album_theme");
+    const std::string cover = coverImage(_albumName);
     MenuItemImage* item =
         MenuItemImage::create(cover, cover, this, menu_selector(SuperCardsAlbumThemeButton::openAlbum));
     if (!item) {
@@ -63,7 +76,7 @@ void SuperCardsAlbumThemeButton::initUI() {
     addChild(menu, 2);
     const Size coverSize = item->getContentSize();
 
-    _progressBanner = Sprite::create(featureImage("QX_Cards_Album-progress-banner"));
+    _progressBanner = Sprite::create(featureImage(kBannerPicture));
     if (_progressBanner) {
         _progressBanner->setPosition(Vec2(-0.25f * coverSize.width, -0.45f * coverSize.height));
         addChild(_progressBanner, 1);
@@ -82,7 +95,7 @@ void SuperCardsAlbumThemeButton::initUI() {
         }
     }
 
-    _newIndication = Sprite::create(featureImage("QX_Cards_New-Indication"));
+    _newIndication = Sprite::create(featureImage(kNewPicture));
     if (_newIndication) {
         _newIndication->setPosition(Vec2(0.84f * coverSize.width, 0.84f * coverSize.height));
         item->addChild(_newIndication);

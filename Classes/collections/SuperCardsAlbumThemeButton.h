@@ -7,6 +7,7 @@
 // "SuperCardsFont". Game thread only; the owner outlives its covers.
 
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "nodes/Node.h"
@@ -23,6 +24,8 @@ public:
     // The count is always read against 8: an album's banner says 3/8 whatever its catalogue lists.
     static constexpr int kCardsPerAlbum = 8;
 
+    // The pictures of an album's cover button: the cover, the progress banner and the new-cards mark.
+    static std::vector<std::string> pictures(const std::string& albumName);
     static SuperCardsAlbumThemeButton* createWithAlbumName(const std::string& name, qx::Ref* target,
                                                            qx::SEL_CallFuncND selector);
     bool initWithAlbumName(const std::string& name, qx::Ref* target, qx::SEL_CallFuncND selector);

@@ -1,6 +1,8 @@
 #include "collections/SuperCardsBookLayer.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -17,6 +19,7 @@
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/ProgressTimer.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
@@ -36,11 +39,35 @@ std::string textOf(Dictionary* entry, const char* key) {
     return text ? text->getString() : std::string();
 }
 
+constexpr const char* kProgressFill = "QX_Cards_My-Album-Progress-bar-fill";
+
+// The albums' names, in the book's order.
+std::vector<std::string> albumNames() {
+    std::vector<std::string> names;
+    if (Array* albums = SuperCardsTools::getAlbumsArray()) {
+        for (Ref* element : *albums) names.push_back(textOf(static_cast<Dictionary*>(element), "name"));
+    }
+    return names;
+}
+
 LabelBMFont* smallLabel(const std::string& text) {
     return LabelBMFont::create(text, Tools::fontNameByFeatureWithFeatureWithNoCache("SuperCardsFontSmall", kFeature));
 }
 
 }  // namespace
+
+std::vector<std::string> SuperCardsBookLayer::pictures() {
+    std::vector<std::string> names = QxEditor::pictures(kLayout, QxEditor::ASSETS_FEATURE, kFeature);
+    names.push_back(Tools::imageNameByFeatureTag(kProgressFill, kFeature));
+    const std::vector<std::string> albums = albumNames();
+    for (size_t album = 0; album < albums.size() && album < static_cast<size_t>(kAlbumsPerPage); ++album) {
+        for (const std::string& name : SuperCardsAlbumThemeButton::pictures(albums[album])) names.push_back(name);
+    }
+    if (!AppSettings::getDidSeenSuperCardsFirstTimeExperience()) {
+        for (const std::string& name : SuperCardsInfoLayer::pictures()) names.push_back(name);
+    }
+    return names;
+}
 
 SuperCardsBookLayer* SuperCardsBookLayer::create() {
     auto* book = new (std::nothrow) SuperCardsBookLayer();
@@ -82,7 +109,7 @@ bool SuperCardsBookLayer::initUiItems() {
     _layout->getElementByKey("CLOSE_BTN")->setTag(kCloseTag);
 
     if (Node* slot = _layout->getElementByKey("CARDS_PROGRESSBAR_BAR")) {
-        Sprite* fill = Sprite::create(Tools::imageNameByFeatureTag("QX_Cards_My-Album-Progress-bar-fill", kFeature));
+        Sprite* fill = Sprite::create(Tools::imageNameByFeatureTag(kProgressFill, kFeature));
         if (ProgressTimer* bar = fill ? ProgressTimer::create(fill) : nullptr) {
             bar->setType(ProgressTimer::Type::BAR);
             bar->setMidpoint(Vec2(0.f, 0.f));
@@ -142,10 +169,7 @@ bool SuperCardsBookLayer::initUiItems() {
 }
 
 void SuperCardsBookLayer::setAlbums() {
-    _albumNames.clear();
-    if (Array* albums = SuperCardsTools::getAlbumsArray()) {
-        for (Ref* element : *albums) _albumNames.push_back(textOf(static_cast<Dictionary*>(element), "name"));
-    }
+    _albumNames = albumNames();
     const int count = static_cast<int>(_albumNames.size());
     if (count <= kAlbumsPerPage) {
         if (Node* indication = _layout->getElementByKey("PAGE_INDICATION")) indication->setVisible(false);
@@ -220,14 +244,18 @@ void SuperCardsBookLayer::openAlbum(Node*, void* albumName) {
     auto* name = static_cast<qx::String*>(albumName);
     if (!name) return;
     SmartLogger::log("SuperCardsBookLayer::openAlbum - user opened album: %s", name->getCString());
-    SuperCardsAlbumLayer* page = SuperCardsAlbumLayer::createWithAlbumName(name->getString());
-    if (!page) {
-        SmartLogger::log("SuperCardsBookLayer::openAlbum - the page of %s cannot be built", name->getCString());
-        return;
-    }
-    addChild(page, 1);
-    if (Node* background = _layout->getElementByKey("MY_ALBUM_BG")) background->setVisible(false);
-    SuperCardsAlbumLayer::playNavigationSound();
+    // The page opens the frame after its pictures are decoded.
+    const std::string album = name->getString();
+    openScreenWhenDecoded(this, SuperCardsAlbumLayer::pictures(album), [this, album] {
+        SuperCardsAlbumLayer* page = SuperCardsAlbumLayer::createWithAlbumName(album);
+        if (!page) {
+            SmartLogger::log("SuperCardsBookLayer::openAlbum - the page of %s cannot be built", album.c_str());
+            return;
+        }
+        addChild(page, 1);
+        if (Node* background = _layout->getElementByKey("MY_ALBUM_BG")) background->setVisible(false);
+        SuperCardsAlbumLayer::playNavigationSound();
+    });
 }
 
 void SuperCardsBookLayer::backFromAlbum(Ref*) {

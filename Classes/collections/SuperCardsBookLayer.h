@@ -29,6 +29,9 @@ public:
 
     // Autoreleased; nullptr when the book cannot be built.
     static SuperCardsBookLayer* create();
+    // The pictures the book opens with (its layout, the first page's covers, the help at the first visit), for
+    // its opener to have decoded first (openScreenWhenDecoded).
+    static std::vector<std::string> pictures();
     bool init() override;
 
     void setPageWithIndex(int page);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -20,6 +22,18 @@ namespace {
 
 std::string infoImage(const std::string& name) {
     return Tools::imageNameByFeatureTag(name, SuperCardsInfoLayer::kFeature);
+}
+
+// The buttons' and page marks' pictures.
+constexpr const char* kCloseNormal = "super_cards_bt_x-Static";
+constexpr const char* kClosePressed = "super_cards_bt_x-Pressed";
+constexpr const char* kLeftArrow = "super_cards_bt_arrow-left";
+constexpr const char* kRightArrow = "super_cards_bt_arrow-right";
+constexpr const char* kMarkOn = "super_cards_page-indicator-on";
+constexpr const char* kMarkOff = "super_cards_page-indicator-off";
+
+std::string pagePictureName(int page) {
+    return String::createWithFormat("super_cards_Info_0%d%s", page, "-popup-bg")->getString();
 }
 
 // An arrow's touch area: its picture, 1.3 times as wide and 1.2 times as high, around the same centre.
@@ -45,6 +59,14 @@ SuperCardsInfoLayer* SuperCardsInfoLayer::create() {
     return nullptr;
 }
 
+std::vector<std::string> SuperCardsInfoLayer::pictures() {
+    std::vector<std::string> names = {infoImage(pagePictureName(1))};
+    for (const char* name : {kCloseNormal, kClosePressed, kLeftArrow, kRightArrow, kMarkOn, kMarkOff}) {
+        names.push_back(infoImage(name));
+    }
+    return names;
+}
+
 bool SuperCardsInfoLayer::init() {
     if (!ModalLayer::init()) return false;
     m_page = 1;
@@ -60,7 +82,7 @@ bool SuperCardsInfoLayer::loadUI() {
     const Vec2& c = m_centre;
     const Size& page = m_pageSize;
 
-    m_close = MenuItemImage::create(infoImage("super_cards_bt_x-Static"), infoImage("super_cards_bt_x-Pressed"), this,
+    m_close = MenuItemImage::create(infoImage(kCloseNormal), infoImage(kClosePressed), this,
                                     menu_selector(SuperCardsInfoLayer::onClose));
     if (!m_close) {
         SmartLogger::log("SuperCardsInfoLayer::loadUI - no close button picture");
@@ -68,10 +90,10 @@ bool SuperCardsInfoLayer::loadUI() {
     }
     m_close->setTag(kCloseTag);
     m_close->setPosition(Vec2(c.x + page.width * 0.45f, c.y + page.height * 0.45f));
-    m_left = MenuItemImage::create(infoImage("super_cards_bt_arrow-left"), infoImage("super_cards_bt_arrow-left"), this,
+    m_left = MenuItemImage::create(infoImage(kLeftArrow), infoImage(kLeftArrow), this,
                                    menu_selector(SuperCardsInfoLayer::onLeft));
-    m_right = MenuItemImage::create(infoImage("super_cards_bt_arrow-right"), infoImage("super_cards_bt_arrow-right"),
-                                    this, menu_selector(SuperCardsInfoLayer::onRight));
+    m_right = MenuItemImage::create(infoImage(kRightArrow), infoImage(kRightArrow), this,
+                                    menu_selector(SuperCardsInfoLayer::onRight));
     const struct {
         MenuItemSprite* arrow;
         int tag;
@@ -85,7 +107,7 @@ bool SuperCardsInfoLayer::loadUI() {
     }
     if (m_left) m_left->setVisible(false);
 
-    m_marker = Sprite::create(infoImage("super_cards_page-indicator-on"));
+    m_marker = Sprite::create(infoImage(kMarkOn));
     if (m_marker) addChild(m_marker, 0);
     m_menu = Menu::create();
     m_menu->setAnchorPoint(Vec2::ZERO);
@@ -101,7 +123,7 @@ bool SuperCardsInfoLayer::loadUI() {
 }
 
 bool SuperCardsInfoLayer::showPagePicture() {
-    const std::string name = String::createWithFormat("super_cards_Info_0%d%s", m_page, "-popup-bg")->getString();
+    const std::string name = pagePictureName(m_page);
     Sprite* picture = Sprite::create(infoImage(name));
     if (!picture) {
         SmartLogger::log("SuperCardsInfoLayer::changePage - no picture %s", name.c_str());
@@ -117,7 +139,7 @@ bool SuperCardsInfoLayer::showPagePicture() {
 void SuperCardsInfoLayer::loadIndicationsArray() {
     m_indicators.clear();
     for (int index = 1; index <= kPageCount; ++index) {
-        Sprite* dot = Sprite::create(infoImage("super_cards_page-indicator-off"));
+        Sprite* dot = Sprite::create(infoImage(kMarkOff));
         if (!dot) {
             SmartLogger::log("SuperCardsInfoLayer::loadIndicationsArray - no indicator picture");
             break;

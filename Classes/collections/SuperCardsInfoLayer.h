@@ -5,6 +5,7 @@
 // "SUPER_CARDS_INFO_LAYER_CLOSE_EVENT" is posted with the popup as object and the popup goes. Two indicators
 // under the page, the current one marked. Rendering thread only.
 
+#include <string>
 #include <vector>
 
 #include "tools/ModalLayer.h"
@@ -27,6 +28,8 @@ public:
 
     // Autoreleased; nullptr when the popup cannot be built (no first page picture).
     static SuperCardsInfoLayer* create();
+    // The pictures the help opens with (its first page), for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     bool init() override;
 
     void onLeft(qx::Ref* sender);

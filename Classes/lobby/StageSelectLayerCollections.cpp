@@ -132,12 +132,15 @@ void StageSelectLayer::onSuperCardsPressed() {
     if (!SuperCardsManager::isSuperCardsFeatureAvailable()) return;
     SmartLogger::log("user entered Super Cards Zone");
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
-    SuperCardsBookLayer* book = SuperCardsBookLayer::create();
-    if (!book) {
-        SmartLogger::log("StageSelectLayer::onSuperCardsPressed - the super-card book cannot be built");
-        return;
-    }
-    addChild(book, kCollectionLobbyZOrder);
+    // Built the frame after its pictures are decoded.
+    openScreenWhenDecoded(this, SuperCardsBookLayer::pictures(), [this] {
+        SuperCardsBookLayer* book = SuperCardsBookLayer::create();
+        if (!book) {
+            SmartLogger::log("StageSelectLayer::onSuperCardsPressed - the super-card book cannot be built");
+            return;
+        }
+        addChild(book, kCollectionLobbyZOrder);
+    });
 }
 
 bool StageSelectLayer::isSuperCardsFirstTimeExperienceSeen() {

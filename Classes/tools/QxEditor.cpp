@@ -1,6 +1,7 @@
 #include "tools/QxEditor.h"
 
 #include <new>
+#include <string>
 #include <vector>
 
 #include "data/Array.h"
@@ -26,6 +27,50 @@ std::string textOf(Dictionary* dictionary, const std::string& key) {
 float numberOf(Dictionary* dictionary, const std::string& key) {
     String* text = dynamic_cast<String*>(dictionary->objectForKey(key));
     return text ? text->floatValue() : 0.f;
+}
+
+bool flagOf(Dictionary* dictionary, const std::string& key) {
+    Ref* object = dictionary->objectForKey(key);
+    return object && object != Null::getInstance() && textOf(dictionary, key) != "0";
+}
+
+std::string plistPath(QxEditor::AssetsTypes type, const std::string& tag, const std::string& name) {
+    switch (type) {
+        case QxEditor::ASSETS_SHARED:
+            return name + ".plist";
+        case QxEditor::ASSETS_FEATURE:
+            return Tools::pathForPlistByFeatureTag(name, tag);
+        case QxEditor::ASSETS_STAGE:
+            return Tools::pathForPlistByStageWithStage(name, tag);
+    }
+    return "";
+}
+
+std::string resourcePath(QxEditor::AssetsTypes type, const std::string& tag, const std::string& name) {
+    switch (type) {
+        case QxEditor::ASSETS_SHARED:
+            return Tools::imageNameForUniAssetSizeName(name);
+        case QxEditor::ASSETS_FEATURE:
+            return Tools::imageNameByFeatureTag(name, tag);
+        case QxEditor::ASSETS_STAGE:
+            return Tools::imageNameByStageWithStage(name, tag);
+    }
+    return "";
+}
+
+// The pictures of an element and its children, as generateNodeWithDictionary makes them.
+void addPictures(Dictionary* element, QxEditor::AssetsTypes type, const std::string& tag,
+                 std::vector<std::string>& names) {
+    if (!flagOf(element, "isEmptyElement")) {
+        names.push_back(resourcePath(type, tag, textOf(element, "name")));
+        if (flagOf(element, "isClickable"))
+            names.push_back(resourcePath(type, tag, textOf(element, "selectedImageName")));
+    }
+    if (Array* children = dynamic_cast<Array*>(element->objectForKey("children"))) {
+        for (Ref* object : *children) {
+            if (auto* child = dynamic_cast<Dictionary*>(object)) addPictures(child, type, tag, names);
+        }
+    }
 }
 
 }  // namespace
@@ -58,28 +103,20 @@ QxEditor::~QxEditor() {
     if (_elements) _elements->release();
 }
 
+std::vector<std::string> QxEditor::pictures(const std::string& name, AssetsTypes type, const std::string& tag) {
+    std::vector<std::string> names;
+    Dictionary* layout = Plist::readDictionaryRetained(plistPath(type, tag, name));
+    if (layout->count() > 0) addPictures(layout, type, tag, names);
+    layout->release();
+    return names;
+}
+
 std::string QxEditor::getPlistPath(std::string name) {
-    switch (_assetsType) {
-        case ASSETS_SHARED:
-            return name + ".plist";
-        case ASSETS_FEATURE:
-            return Tools::pathForPlistByFeatureTag(name, _tag);
-        case ASSETS_STAGE:
-            return Tools::pathForPlistByStageWithStage(name, _tag);
-    }
-    return "";
+    return plistPath(_assetsType, _tag, name);
 }
 
 std::string QxEditor::getResourcePath(std::string name) {
-    switch (_assetsType) {
-        case ASSETS_SHARED:
-            return Tools::imageNameForUniAssetSizeName(name);
-        case ASSETS_FEATURE:
-            return Tools::imageNameByFeatureTag(name, _tag);
-        case ASSETS_STAGE:
-            return Tools::imageNameByStageWithStage(name, _tag);
-    }
-    return "";
+    return resourcePath(_assetsType, _tag, name);
 }
 
 Node* QxEditor::getBaseNodeFromPlist(std::string name) {
@@ -136,12 +173,11 @@ Node* QxEditor::generateNodeWithDictionary(Dictionary* dictionary) {
     if (!dictionary) return Node::create();
 
     const std::string name = textOf(dictionary, "name");
-    const bool isEmpty =
-        isKeyExistInDictionary(dictionary, "isEmptyElement") && textOf(dictionary, "isEmptyElement") != "0";
+    const bool isEmpty = flagOf(dictionary, "isEmptyElement");
     bool isClickable = false;
     std::string selectedName;
     if (!isEmpty) {
-        isClickable = isKeyExistInDictionary(dictionary, "isClickable") && textOf(dictionary, "isClickable") != "0";
+        isClickable = flagOf(dictionary, "isClickable");
         if (isClickable) selectedName = textOf(dictionary, "selectedImageName");
     }
     const std::string tagText = textOf(dictionary, "tagText");

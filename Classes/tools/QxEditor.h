@@ -17,6 +17,7 @@
 // Game thread only.
 
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "base/Types.h"
@@ -37,6 +38,9 @@ public:
     static QxEditor* createWithPlist(std::string name);
     static QxEditor* createWithPlist(std::string name, AssetsTypes type, std::string tag);
     bool initWithPlist(std::string name, AssetsTypes type, std::string tag);
+    // The pictures a layout's elements are made of (a button's two), as createWithPlist would load them, for a
+    // screen built of it to have them decoded first; nothing for a layout that cannot be read.
+    static std::vector<std::string> pictures(const std::string& name, AssetsTypes type, const std::string& tag);
 
     qx::Node* getBaseNodeFromPlist(std::string name);
     std::string getPlistPath(std::string name);

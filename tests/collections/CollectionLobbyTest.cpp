@@ -197,6 +197,7 @@ TEST_F(CollectionLobbyTest, ABookThatCannotBeBuiltLeavesTheLobbyAsItWas) {
     ASSERT_NE(lobby, nullptr);
     const size_t children = lobby->getChildrenCount();
     lobby->onSuperCards();
+    advance();
     EXPECT_TRUE(logged("CollectionLobby: Failed to load supercards book layer"));
     EXPECT_EQ(lobby->getChildrenCount(), children);
     EXPECT_EQ(lobby->getParent(), scene);

@@ -25,6 +25,7 @@
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
+#include "support/ScreenPictures.h"
 #include "tools/QxEditor.h"
 
 namespace {
@@ -113,6 +114,7 @@ protected:
         SuperCardsAlbumThemeButton* button = cover(book, slot);
         if (!button || !button->getCoverItem()) return nullptr;
         button->getCoverItem()->activate();
+        advance();  // the page opens the frame after its pictures are decoded
         std::vector<SuperCardsAlbumLayer*> pages = childrenOf<SuperCardsAlbumLayer>(book);
         return pages.size() == 1 ? pages[0] : nullptr;
     }
@@ -309,10 +311,15 @@ TEST_F(SuperCardsBookTest, AnAlbumPageShowsItsCardsAndMarksTheNewOnesSeen) {
     qx::MenuItem* item = cover(book, 1)->getCoverItem();
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->getTag(), SuperCardsAlbumThemeButton::kCoverTag);
-    tapCentreOf(item);
+    // Declared before the page marks its new cards seen: their sparkles are among its pictures this once.
+    const std::vector<std::string> declared = SuperCardsAlbumLayer::pictures(albumName(1));
+    tapCentreOf(item);  // its last frame builds the page
     std::vector<SuperCardsAlbumLayer*> pages = childrenOf<SuperCardsAlbumLayer>(book);
     ASSERT_EQ(pages.size(), 1u);
     SuperCardsAlbumLayer* page = pages[0];
+    size_t shownInPage = 0;
+    EXPECT_EQ(qxtest::undeclaredPictures(page, declared, &shownInPage), std::vector<std::string>());
+    EXPECT_GT(shownInPage, 16u);
     EXPECT_EQ(page->getAlbumName(), albumName(1));
     EXPECT_TRUE(logged("SuperCardsBookLayer::openAlbum - user opened album: album1"));
     EXPECT_FALSE(shown(book, "MY_ALBUM_BG"));

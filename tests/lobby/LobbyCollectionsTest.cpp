@@ -298,11 +298,23 @@ TEST_F(LobbyCollectionsTest, TheButtonsOpenTheCollectionLobbyAndTheBook) {
     EXPECT_EQ(books(), 0u) << "not without the package";
     installSuperCards(true);
     lobby->onSuperCardsPressed();
+    advance();
     EXPECT_EQ(books(), 0u) << "not from a package without the book's layout";
     EXPECT_TRUE(logged("StageSelectLayer::onSuperCardsPressed - the super-card book cannot be built"));
     installWholePackage();
+    const std::vector<std::string> declared = SuperCardsBookLayer::pictures();  // the help's with them, this once
     lobby->onSuperCardsPressed();
-    EXPECT_EQ(books(), 1u);
+    EXPECT_EQ(books(), 0u) << "built the frame after, with the pictures it declared decoded ahead";
+    advance();
+    ASSERT_EQ(books(), 1u);
+    // The first visit: the help is open over the book.
+    SuperCardsBookLayer* book = nullptr;
+    for (qx::Node* child : lobby->getChildren()) {
+        if (auto* found = dynamic_cast<SuperCardsBookLayer*>(child)) book = found;
+    }
+    size_t shownInBook = 0;
+    EXPECT_EQ(qxtest::undeclaredPictures(book, declared, &shownInBook), std::vector<std::string>());
+    EXPECT_GT(shownInBook, 10u);
 }
 
 }  // namespace
