@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/DragonEggsGallery.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "collections/CollectionGalleries.h"
@@ -29,6 +30,8 @@ void installGalleryAndHallHooks() {
     CollectionGalleries::setMaker(CollectionGalleries::kDragonEggs, [](Ref*, SEL_CallFunc, SEL_CallFunc) -> Node* {
         return DragonEggsGallery::create();
     });
+    CollectionGalleries::setUnlockedStageReader(
+        [] { return AdventureModeChallengeManager::sharedManager()->getMaxUnlockedStageIndex(); });
 
     VipHooks& vip = VipHooks::get();
     vip.makeCollectionHall = [](Ref* listener, SEL_CallFuncO onLobby) -> Node* {

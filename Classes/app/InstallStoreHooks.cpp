@@ -82,7 +82,7 @@ public:
 void installStoreHooks() {
     static Promotions promotions;
     static Stores stores;
-    PromotionsHook::set(&promotions);
+    PromotionsHook::install(&promotions);
     StoreHooks::set(&stores);
 
     PromotionsScreenHooks& screens = PromotionsScreenHooks::get();

@@ -12,6 +12,11 @@ std::array<CollectionGalleries::Maker, CollectionGalleries::kKindCount>& makers(
     return table;
 }
 
+CollectionGalleries::StageReader& stageReader() {
+    static CollectionGalleries::StageReader reader;
+    return reader;
+}
+
 bool known(int kind) {
     return kind >= 0 && kind < CollectionGalleries::kKindCount;
 }
@@ -37,4 +42,13 @@ qx::Node* CollectionGalleries::make(Kind kind, qx::Ref* target, qx::SEL_CallFunc
         return nullptr;
     }
     return maker(target, onContinue, onBack);
+}
+
+void CollectionGalleries::setUnlockedStageReader(StageReader reader) {
+    stageReader() = std::move(reader);
+}
+
+int CollectionGalleries::unlockedAdventureStageIndex() {
+    const StageReader& reader = stageReader();
+    return reader ? reader() : -1;
 }

@@ -26,4 +26,10 @@ public:
     // Replaces the kind's maker (an empty one clears it); an unknown kind is logged and ignored.
     static void setMaker(Kind kind, Maker maker);
     static qx::Node* make(Kind kind, qx::Ref* target, qx::SEL_CallFunc onContinue, qx::SEL_CallFunc onBack);
+
+    // The adventure map's progress that opens the dragon eggs gallery: the index of the first stage it keeps
+    // locked (its number of stages when none is). Without a reader the answer is -1, the gallery closed.
+    using StageReader = std::function<int()>;
+    static void setUnlockedStageReader(StageReader reader);
+    static int unlockedAdventureStageIndex();
 };

@@ -303,7 +303,7 @@ void CollectionZone::onValentineChosen() {
 }
 
 int CollectionZone::highestUnlockedAdventureStageIndex() const {
-    return -1;
+    return CollectionGalleries::unlockedAdventureStageIndex();
 }
 
 void CollectionZone::onDragonEggsChosen() {

@@ -61,7 +61,7 @@ public:
     // Told, with the zone, when the zone closes. Not retained: the listener holds the zone.
     void registerListenerOnLobby(qx::Ref* target, qx::SEL_CallFuncO selector);
 
-    // The highest adventure stage the player has opened; -1 while the map keeps none on the device.
+    // The adventure map's progress, as the map keeps it: the index of its first locked stage.
     virtual int highestUnlockedAdventureStageIndex() const;
 
     const std::vector<qx::MenuItem*>& getPedestals() const { return _pedestals; }

@@ -2,10 +2,11 @@
 // The promotions as the folders below them see them: ask for the offers of a moment of play (a placement),
 // hold the offers back while a bonus or a spin is under way and let them show again, and show a ready one
 // over a screen. The promotions themselves sit in store/, above the stage, the machines and the bonus games
-// that ask them; the application fills this hook when it is made (installStoreHooks), forwarding to the
-// shared PromotionsManager, which is made on first use as before.
+// that ask them; the application installs its hook when it is made (installStoreHooks,
+// app/InstallStoreHooks.cpp), forwarding to the shared PromotionsManager, which is made on first use as before.
 //
-// get() is null until the hook is filled; a caller then asks nothing and shows nothing. Game thread only.
+// Until then NullPromotionsHook answers as if there were no promotions: nothing is asked, nothing is ready and
+// nothing is shown. Game thread only.
 
 #include <string>
 
@@ -20,8 +21,11 @@ public:
     static constexpr const char* kVipSlidingOpenedEvent = "ON_VIP_SLIDING_PROMO_OPENED";
     static constexpr const char* kVipSlidingClosedEvent = "ON_VIP_SLIDING_PROMO_CLOSED";
 
-    static PromotionsHook* get() { return installed; }
-    static void set(PromotionsHook* hook) { installed = hook; }
+    // The installed hook, or NullPromotionsHook's answers before the application installs it: never null.
+    static PromotionsHook& get();
+    // app/InstallStoreHooks.cpp only (and tests, through a scope that puts the previous back); nullptr: the
+    // null hook.
+    static void install(PromotionsHook* hook);
 
     virtual ~PromotionsHook() = default;
 
@@ -37,7 +41,16 @@ public:
     virtual void dequeuePromotionsUnderAfterTransition(qx::Node* node, int z) = 0;
     // Drops the offers screens queued and the held e-mail offers.
     virtual void resetReceivedPromotionsQueue() = 0;
+};
 
-private:
-    static PromotionsHook* installed;
+// The "nothing there" answer of every entry, in one place: no offer asked, ready or shown.
+class NullPromotionsHook : public PromotionsHook {
+public:
+    void getPromoByPlacement(const std::string&, qx::Dictionary*) override {}
+    void enableDisplay() override {}
+    void disableDisplay() override {}
+    bool isAnyPromoReady() override { return false; }
+    void dequeuePromotionsUnder(qx::Node*, int) override {}
+    void dequeuePromotionsUnderAfterTransition(qx::Node*, int) override {}
+    void resetReceivedPromotionsQueue() override {}
 };

@@ -229,7 +229,7 @@ bool BaseStage::init() {
     center->addObserver(this, notification_selector(BaseStage::removeSymbolLayer),
                         "ADVENTURE_MAP_FIRST_TIME_EXPERIENCE_SCREEN_7");
 
-    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->getPromoByPlacement("entered_machine");
+    PromotionsHook::get().getPromoByPlacement("entered_machine");
     setScatterBackgroundSoundDefaultState();
     center->postNotification("BASESTAGE_ENTERED_MACHINE");
 
@@ -372,10 +372,9 @@ void BaseStage::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     preloadSpinEndPictures();
     // Offers waiting for the machine may appear now, below the machine's popups.
-    if (PromotionsHook* promotions = PromotionsHook::get()) {
-        promotions->enableDisplay();
-        promotions->dequeuePromotionsUnderAfterTransition(this, 28);
-    }
+    PromotionsHook& promotions = PromotionsHook::get();
+    promotions.enableDisplay();
+    promotions.dequeuePromotionsUnderAfterTransition(this, 28);
 }
 
 void BaseStage::onExitTransitionDidStart() {

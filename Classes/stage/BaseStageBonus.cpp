@@ -315,7 +315,7 @@ void BaseStage::removeBonusWinLayer() {
     payOwedWin(m_sBonusPrizeId, "BaseStage::removeBonusWinLayer bonus win");
     m_sBonusPrizeId.clear();
     addToCurrentWin(win);
-    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->getPromoByPlacement("bonus_completed");
+    PromotionsHook::get().getPromoByPlacement("bonus_completed");
     scheduleOnce(schedule_selector(BaseStage::onBonusDelay), getTimeInterval());
 }
 

@@ -155,7 +155,7 @@ static void removeWinTierLayer(BaseStage* stage, Node*& layer, WinTier tier, boo
     if (tier != WinTier::VELLORA) bigWinShown = false;
     stage->setTouchEnabled(true);
     stage->setBtnEnabled(true);
-    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->getPromoByPlacement(kPlacement[t]);
+    PromotionsHook::get().getPromoByPlacement(kPlacement[t]);
     if (stage->isContinueFreeSpin() && freeSpinsWaiting && (tier != WinTier::VELLORA || !scatterShown)) {
         stage->processFreeWonSpin();
     }
@@ -223,6 +223,6 @@ void BaseStage::removeJackWinLayer() {
     setTouchEnabled(true);
     setBtnEnabled(true);
     setJackpotIsDisplayed(false);
-    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->getPromoByPlacement("jackpot_win");
+    PromotionsHook::get().getPromoByPlacement("jackpot_win");
     if (isContinueFreeSpin() && m_bWillDispFreeSpinsWon && !m_bFreeSpinWonDisplayed) processFreeWonSpin();
 }

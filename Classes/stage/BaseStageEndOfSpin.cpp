@@ -156,8 +156,8 @@ void BaseStage::endOfSpin() {
         } else if (balance < 2.0 * totalBet) {
             placement = "enough_coins_for_only_one_spin";
         }
-        PromotionsHook* promotions = PromotionsHook::get();
-        if (placement && promotions) promotions->getPromoByPlacement(placement);
+        PromotionsHook& promotions = PromotionsHook::get();
+        if (placement) promotions.getPromoByPlacement(placement);
     }
     reportEndOfSpinEvent();
 }
@@ -174,12 +174,11 @@ void BaseStage::reportEndOfSpinEvent() {
     NotificationCenter::getInstance()->postNotification(kEndOfSpinEvent, info);
     // Then the promotions that arrived during the spin: dropped during a free-spin run or auto spins, else
     // the next ready one shown on the stage at z-order 28.
-    PromotionsHook* promotions = PromotionsHook::get();
-    if (!promotions) return;
+    PromotionsHook& promotions = PromotionsHook::get();
     if (m_bFreeSpinMode || isDuringAutoSpin()) {
-        promotions->resetReceivedPromotionsQueue();
+        promotions.resetReceivedPromotionsQueue();
     } else {
-        promotions->dequeuePromotionsUnder(this, 28);
+        promotions.dequeuePromotionsUnder(this, 28);
     }
 }
 

@@ -81,30 +81,30 @@ void BaseStage::exitTo(const std::string& destination) {
     stageCleanup();
     if (GameConstants* constants = GameConstants::sharedGameConstants()) constants->pollServerForCollectInfo();
 
-    PromotionsHook* promotions = PromotionsHook::get();
+    PromotionsHook& promotions = PromotionsHook::get();
     std::function<void()> open;
     if (destination == kVipLoungeDestination) {
-        if (promotions) promotions->getPromoByPlacement("exited_machine");
+        promotions.getPromoByPlacement("exited_machine");
         open = [] {
             const StageHooks& hooks = StageHooks::get();
             replaceSceneWithFade(hooks.createVipLoungeScene ? hooks.createVipLoungeScene() : nullptr, 0.3f);
         };
     } else if (isAdventureMap(destination)) {
         if (m_bExitFromMenu) {
-            if (promotions) promotions->getPromoByPlacement("exited_machine");
+            promotions.getPromoByPlacement("exited_machine");
             m_bExitFromMenu = false;
         }
         // Back to the map the challenge was opened from: it is on the device and open, so no download,
         // lock or entry check stands in the way.
         open = [destination] { Tools::openStageWithoutEntryChecks(destination); };
     } else {
-        if (promotions) promotions->getPromoByPlacement("exited_machine");
+        promotions.getPromoByPlacement("exited_machine");
         open = [] { replaceSceneWithFade(LobbyScreen::sceneWithDictionary(nullptr), 0.4f); };
     }
     // The transition keeps the block until its step runs; a stage removed before that frees it unrun.
     TZBlock<void()>* block = TZBlock<void()>::create(std::move(open));
     Tools::addTransitionLayer(this, 29, block, callfunc_selector(TZBlock<void()>::execute));
-    if (promotions) promotions->disableDisplay();
+    promotions.disableDisplay();
 }
 
 void BaseStage::delayExitMachine() {

@@ -191,7 +191,7 @@ void BaseStage::dispNoMoneyLayer() {
     PopupEntrance::run(popup);
     m_bNoMoneyLayerShown = true;
     addChild(popup, kPopupZOrder);
-    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->getPromoByPlacement("not_enough_coins");
+    PromotionsHook::get().getPromoByPlacement("not_enough_coins");
 }
 
 void BaseStage::removeNoMoneyLayer() {

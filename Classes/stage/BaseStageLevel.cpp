@@ -232,7 +232,7 @@ void BaseStage::scheduleLevelUpFollowUps() {
     const std::string key = std::to_string(level);
     scheduler->schedule(
         [scheduler, key, level, rewardText, oddsId](float) {
-            if (PromotionsHook* promotions = PromotionsHook::get()) promotions->getPromoByPlacement("level_up");
+            PromotionsHook::get().getPromoByPlacement("level_up");
             Dictionary* parameters = Dictionary::create();
             parameters->setObject(Integer::create(level), "level");
             parameters->setObject(String::create(rewardText), "reward_amount");
@@ -310,8 +310,8 @@ void BaseStage::updateBetLabelsColor() {
 }
 
 void BaseStage::checkPromos() {
-    PromotionsHook* promotions = PromotionsHook::get();
-    if (promotions && promotions->isAnyPromoReady()) promotions->dequeuePromotionsUnder(this, 19);
+    PromotionsHook& promotions = PromotionsHook::get();
+    if (promotions.isAnyPromoReady()) promotions.dequeuePromotionsUnder(this, 19);
 }
 
 void BaseStage::setShouldOverrideBalanceDisplay(bool on) {

@@ -118,8 +118,7 @@ void Tools::openStage(std::string theme, Node* layer) {
             return;
         }
         if (ThemeDownloadManager* downloads = themeDownloads()) downloads->downloadSinglePackage(theme);
-        if (PromotionsHook* promotions = PromotionsHook::get())
-            promotions->getPromoByPlacement("started_download_machine");
+        PromotionsHook::get().getPromoByPlacement("started_download_machine");
         return;
     }
 
@@ -139,8 +138,7 @@ void Tools::openStage(std::string theme, Node* layer) {
     }
     Dictionary* fields = Dictionary::create();
     fields->setObject(String::create(g_sCurrentTheme), "theme");
-    if (PromotionsHook* promotions = PromotionsHook::get())
-        promotions->getPromoByPlacement("pressed_on_locked_machine", fields);
+    PromotionsHook::get().getPromoByPlacement("pressed_on_locked_machine", fields);
 }
 
 void Tools::openSpecialArea(std::string theme) {

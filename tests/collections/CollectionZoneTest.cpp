@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/DragonEggsGallery.h"
 #include "collections/Collection.h"
 #include "collections/CollectionZone.h"
@@ -235,6 +236,36 @@ TEST_F(CollectionZoneTest, EachPedestalOpensItsGalleryAndTheDragonEggsWaitForThe
         zone->removeFromParentAndCleanup(true);
         advance();
     }
+}
+
+// The zone reads the progress the adventure map keeps: the dragon eggs open once the map's stages are unlocked
+// up to the volcano chapter's first (index 49), and stay closed one stage short of it.
+TEST_F(CollectionZoneTest, TheDragonEggsOpenOnTheMapsOwnProgress) {
+    AdventureModeChallengeManager* map = AdventureModeChallengeManager::sharedManager();
+    const struct {
+        int unlocked;  // the stages unlocked, from the first
+        bool opens;
+    } cases[] = {{48, false}, {49, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unlocked);
+        map->loadProgressForCurrentMap(AdventureModeChallengeManager::kDefaultMap);
+        for (int stage = 0; stage < c.unlocked; ++stage) map->unlockStage(stage);
+        ASSERT_EQ(map->getMaxUnlockedStageIndex(), c.unlocked);
+        auto* zone = new CollectionZone();
+        ASSERT_TRUE(zone->init());
+        zone->autorelease();
+        scene->addChild(zone, 17);
+        advance();
+        const size_t alerts = logCount(kLocked);
+        tapItem(zone->getPedestals()[CollectionZone::kDragonEggs]);
+        advance();
+        EXPECT_EQ(childOf<DragonEggsGallery>(zone) != nullptr, c.opens);
+        EXPECT_EQ(logCount(kLocked), alerts + (c.opens ? 0 : 1));
+        zone->removeFromParentAndCleanup(true);
+        advance();
+    }
+    // The next test's map starts from its own progress.
+    map->loadProgressForCurrentMap(AdventureModeChallengeManager::kDefaultMap);
 }
 
 // Play in the World Cup gallery leaves for "goaltime", in the Easter gallery for "easter", promotions off first;

@@ -143,7 +143,7 @@ bool FlyingSantaBonusLayer::init() {
         for (const char* name : {kHoHoHoSound, kPickupSound, kMusic}) sound->preloadStageEffect(name, kSoundStage);
     }
     // Like every bonus: no offer may cover the game while it runs.
-    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->disableDisplay();
+    PromotionsHook::get().disableDisplay();
     m_bPromotionsHeld = true;
     return true;
 }
@@ -153,7 +153,7 @@ void FlyingSantaBonusLayer::onExit() {
     // would otherwise stay held back for the rest of the session.
     if (m_bPromotionsHeld) {
         SmartLogger::log("FlyingSantaBonusLayer::onExit - left before its end, promotions shown again");
-        if (PromotionsHook* promotions = PromotionsHook::get()) promotions->enableDisplay();
+        PromotionsHook::get().enableDisplay();
         m_bPromotionsHeld = false;
     }
     Layer::onExit();
@@ -330,7 +330,7 @@ void FlyingSantaBonusLayer::removeAndDisplayBonusWin(float) {
     if (m_bScoreHandedOver) return;
     m_bScoreHandedOver = true;
     if (m_bPromotionsHeld) {
-        if (PromotionsHook* promotions = PromotionsHook::get()) promotions->enableDisplay();
+        PromotionsHook::get().enableDisplay();
         m_bPromotionsHeld = false;
     }
     // The machine removes (and so frees) this layer.

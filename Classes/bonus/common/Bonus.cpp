@@ -48,7 +48,7 @@ bool Bonus::init() {
     m_pResponderTarget = nullptr;
     m_pfnResponderSelector = nullptr;
     m_bClosed = false;
-    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->disableDisplay();
+    PromotionsHook::get().disableDisplay();
     return true;
 }
 
@@ -62,7 +62,7 @@ void Bonus::onExit() {
     // it) would otherwise hold the promotion popups back for the rest of the session.
     if (!m_bClosed) {
         SmartLogger::log("Bonus::onExit - left unclosed, promotions shown again");
-        if (PromotionsHook* promotions = PromotionsHook::get()) promotions->enableDisplay();
+        PromotionsHook::get().enableDisplay();
     }
     ModalLayer::onExit();
 }
@@ -96,7 +96,7 @@ void Bonus::onClose(double win, bool uncapped) {
     if (m_bClosed) return;
     m_bClosed = true;
     unschedule(schedule_selector(Bonus::onSharedPlayTimeOut));
-    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->enableDisplay();
+    PromotionsHook::get().enableDisplay();
     win = closingScore(win, uncapped);
     if (!hasResponder()) {
         SmartLogger::log("bonus opened without registering a close method at the opening node");

@@ -517,9 +517,7 @@ void DoubleOrNothing::onClose(Ref*) {
     }
     Dictionary* parameters = Dictionary::create();
     parameters->setObject(String::createWithFormat("%.0f", m_dCurrentWin - m_dInitialWin), "coins_win_amount");
-    if (PromotionsHook* promotions = PromotionsHook::get()) {
-        promotions->getPromoByPlacement("double_or_nothing_ended", parameters);
-    }
+    PromotionsHook::get().getPromoByPlacement("double_or_nothing_ended", parameters);
     if (m_dCurrentWin > m_dInitialWin) playEffect(kBuyCoinsSound);
     if (!m_bPlayed) {
         handOn(false);

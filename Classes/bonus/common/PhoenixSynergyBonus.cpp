@@ -454,7 +454,7 @@ void PhoenixSynergyBonus::onCollect(Ref*) {
 void PhoenixSynergyBonus::endBonus() {
     // The win never goes through onClose: the promotion display the base switched off comes back here.
     m_bClosed = true;
-    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->enableDisplay();
+    PromotionsHook::get().enableDisplay();
     // The observer may remove this bonus's stage; this one stays alive until it has removed itself.
     RefPtr<PhoenixSynergyBonus> keep(this);
     Dictionary* result = Dictionary::create();

@@ -226,7 +226,7 @@ void SuperSpinLayer::settleWithoutLobby() {
     const double prize = OwedPrizes::owedCredit(m_sPrizeId).coins;
     if (!m_sPrizeId.empty() && OwedPrizes::pay(m_sPrizeId, "SuperSpinLayer super spin without the lobby"))
         m_dPaidWithoutLobby = prize;
-    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->enableDisplay();
+    PromotionsHook::get().enableDisplay();
     g_fSuperSpinDisp = false;
 }
 

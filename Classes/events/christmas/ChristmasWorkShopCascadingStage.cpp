@@ -411,8 +411,8 @@ void ChristmasWorkShopCascadingStage::exitScene() {
 
 void ChristmasWorkShopCascadingStage::exit(Node*, void*) {
     stageCleanup();
-    PromotionsHook* promotions = PromotionsHook::get();
-    if (promotions) promotions->getPromoByPlacement("exited_machine");
+    PromotionsHook& promotions = PromotionsHook::get();
+    promotions.getPromoByPlacement("exited_machine");
     if (GameConstants* constants = GameConstants::sharedGameConstants()) constants->pollServerForCollectInfo();
     if (Scene* home = ChristmasHomeLayer::scene()) {
         Scene* fade = TransitionFade::create(0.3f, home);
@@ -420,5 +420,5 @@ void ChristmasWorkShopCascadingStage::exit(Node*, void*) {
     } else {
         SmartLogger::log("ChristmasWorkShopCascadingStage::exit - the Christmas home cannot be built");
     }
-    if (promotions) promotions->disableDisplay();
+    promotions.disableDisplay();
 }

@@ -38,9 +38,7 @@ void GridMachine::onLevelUp() {
     const int newMax = m_nMaxBetIndex;
     calculateLevelPointNeededForNextLevel();
     g_rSumTotalBet = 0.0;
-    if (PromotionsHook* promotions = PromotionsHook::get()) {
-        promotions->getPromoByPlacement("level_up");
-    }
+    PromotionsHook::get().getPromoByPlacement("level_up");
     if (style.passedEvent) Tools::logEvent(style.passedEvent);
     GridMachineRewards::playStageSoundOrShared(style.sound, "Sound/AllSound/levelup.mp3");
     updateLevelProgress();

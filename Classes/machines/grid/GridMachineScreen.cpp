@@ -345,8 +345,8 @@ void GridMachineScreen::leaveToLobby(Node* machine, float fade, const std::funct
     });
     if (!block) return;
     // As every machine leaves: the exit's offer is asked for, and no offer shows over the cover.
-    PromotionsHook* promotions = PromotionsHook::get();
-    if (promotions) promotions->getPromoByPlacement("exited_machine");
+    PromotionsHook& promotions = PromotionsHook::get();
+    promotions.getPromoByPlacement("exited_machine");
     Tools::addTransitionLayer(machine, kTransitionZOrder, block, callfunc_selector(TZBlock<void()>::execute));
-    if (promotions) promotions->disableDisplay();
+    promotions.disableDisplay();
 }

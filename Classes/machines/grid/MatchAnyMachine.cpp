@@ -97,7 +97,7 @@ bool MatchAnyMachine::init() {
     initSymbolRatesService();
     loadSymbolRatesFromServer();
     registerSideExperiences();
-    if (PromotionsHook* promotions = PromotionsHook::get()) promotions->getPromoByPlacement("entered_machine");
+    PromotionsHook::get().getPromoByPlacement("entered_machine");
     showEntryPopups();
     scheduleUpdate();
     manageSpecialEvents();

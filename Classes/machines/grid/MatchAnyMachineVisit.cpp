@@ -51,16 +51,15 @@ void MatchAnyMachine::onEnterTransitionDidFinish() {
     textures->preloadImages(pictures);
     textures->endPreloadScope();
     runAction(Sequence::create({DelayTime::create(kPromotionsDelay), TZFuncHelper::create([this] {
-                                    PromotionsHook* promotions = PromotionsHook::get();
-                                    if (!promotions) return;
-                                    promotions->enableDisplay();
-                                    promotions->dequeuePromotionsUnderAfterTransition(this, kPromotionsZOrder);
+                                    PromotionsHook& promotions = PromotionsHook::get();
+                                    promotions.enableDisplay();
+                                    promotions.dequeuePromotionsUnderAfterTransition(this, kPromotionsZOrder);
                                 })}));
 }
 
 void MatchAnyMachine::checkPromos() {
-    PromotionsHook* promotions = PromotionsHook::get();
-    if (promotions && promotions->isAnyPromoReady()) promotions->dequeuePromotionsUnder(this, kPromotionsZOrder);
+    PromotionsHook& promotions = PromotionsHook::get();
+    if (promotions.isAnyPromoReady()) promotions.dequeuePromotionsUnder(this, kPromotionsZOrder);
 }
 
 void MatchAnyMachine::keyBackClicked() {
