@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
@@ -21,6 +22,19 @@
 
 namespace {
 constexpr const char* kFont = "adventure_map_stage_number_font";
+constexpr const char* kBackground = "gate_popup_gate-popup";
+constexpr const char* kMedals[3] = {"gate_popup_gate-medal-bronze", "gate_popup_gate-medal-silver",
+                                    "gate_popup_gate-medal-gold"};
+constexpr const char* kTick = "gate_popup_gate-medal-glowing-V";
+// The buttons' pictures, static and pressed.
+struct ButtonPictures {
+    const char* normal;
+    const char* pressed;
+};
+constexpr ButtonPictures kKeepSpinning{"gate_popup_keep_spinning_static", "gate_popup_keep_spinning_pressed"};
+constexpr ButtonPictures kCompleteChapter{"gate_popup_complete_chapter_static", "gate_popup_complete_chapter_pressed"};
+constexpr ButtonPictures kOk{"gate_popup_button-ok-static", "gate_popup_button-ok-pressed"};
+constexpr ButtonPictures kClose{"gate_popup_button-X-static", "gate_popup_button-X-pressed"};
 }  // namespace
 
 int AdventureMapGatePopup::priceToCompleteChapter(const AdventureModeChallengeManager* manager, int chapter) {
@@ -33,6 +47,21 @@ int AdventureMapGatePopup::priceToCompleteChapter(const AdventureModeChallengeMa
 
 float AdventureMapGatePopup::priceLabelScale(int price) {
     return price <= 999 ? 0.82f : 0.84f;
+}
+
+std::vector<std::string> AdventureMapGatePopup::pictures(AdventureMapLayer* map, int chapter) {
+    if (!map) return {};
+    const bool offersPurchase = !AdventureModeChallengeManager::sharedManager()->isChapterLocked(chapter);
+    std::vector<const char*> names = {kBackground, kMedals[0], kMedals[1], kMedals[2], kTick};
+    for (const ButtonPictures& button : offersPurchase
+                                            ? std::vector<ButtonPictures>{kKeepSpinning, kCompleteChapter, kClose}
+                                            : std::vector<ButtonPictures>{kOk, kClose}) {
+        names.push_back(button.normal);
+        names.push_back(button.pressed);
+    }
+    std::vector<std::string> paths;
+    for (const char* name : names) paths.push_back(map->getMapImageFullPathWithName(name));
+    return paths;
 }
 
 AdventureMapGatePopup* AdventureMapGatePopup::create(AdventureMapLayer* map, qx::Sprite* gate, int chapter) {
@@ -89,7 +118,7 @@ void AdventureMapGatePopup::buildContent() {
     const qx::Size win = getBoundingBox().size;
     const qx::Vec2 centre(win.width * 0.5f, win.height * 0.5f);
     qx::Size p;
-    if (qx::Sprite* picture = _map->createMapSpriteWithName("gate_popup_gate-popup")) {
+    if (qx::Sprite* picture = _map->createMapSpriteWithName(kBackground)) {
         picture->setPosition(centre);
         _container->addChild(picture);
         p = picture->getContentSize();
@@ -100,14 +129,13 @@ void AdventureMapGatePopup::buildContent() {
     menu->setTouchPriority(kTouchPriority);
     _container->addChild(menu, 1);
     if (_offersPurchase) {
-        if (qx::MenuItem* keep = makeButton("gate_popup_keep_spinning_static", "gate_popup_keep_spinning_pressed",
-                                            kKeepSpinningTag, false)) {
+        if (qx::MenuItem* keep = makeButton(kKeepSpinning.normal, kKeepSpinning.pressed, kKeepSpinningTag, false)) {
             const qx::Size b = keep->getContentSize();
             keep->setPosition(qx::Vec2(centre.x + b.width * 0.64f, centre.y - b.height * 3.f));
             menu->addChild(keep);
         }
-        if (qx::MenuItem* buy = makeButton("gate_popup_complete_chapter_static", "gate_popup_complete_chapter_pressed",
-                                           kCompleteChapterTag, true)) {
+        if (qx::MenuItem* buy =
+                makeButton(kCompleteChapter.normal, kCompleteChapter.pressed, kCompleteChapterTag, true)) {
             const qx::Size b = buy->getContentSize();
             buy->setPosition(qx::Vec2(centre.x - b.width * 0.44f, centre.y - b.height * 3.f));
             menu->addChild(buy);
@@ -118,20 +146,18 @@ void AdventureMapGatePopup::buildContent() {
                 _container->addChild(_priceLabel, 2);
             }
         }
-    } else if (qx::MenuItem* ok =
-                   makeButton("gate_popup_button-ok-static", "gate_popup_button-ok-pressed", kOkTag, false)) {
+    } else if (qx::MenuItem* ok = makeButton(kOk.normal, kOk.pressed, kOkTag, false)) {
         ok->setPosition(qx::Vec2(centre.x, centre.y - ok->getContentSize().height * 2.8f));
         menu->addChild(ok);
     }
-    if (qx::MenuItem* close =
-            makeButton("gate_popup_button-X-static", "gate_popup_button-X-pressed", kCloseTag, false)) {
+    if (qx::MenuItem* close = makeButton(kClose.normal, kClose.pressed, kCloseTag, false)) {
         close->setPosition(qx::Vec2(centre.x + p.width * 0.46f, centre.y + p.height * 0.44f));
         menu->addChild(close);
     }
 
-    qx::Sprite* bronze = _map->createMapSpriteWithName("gate_popup_gate-medal-bronze");
-    qx::Sprite* silver = _map->createMapSpriteWithName("gate_popup_gate-medal-silver");
-    qx::Sprite* gold = _map->createMapSpriteWithName("gate_popup_gate-medal-gold");
+    qx::Sprite* bronze = _map->createMapSpriteWithName(kMedals[0]);
+    qx::Sprite* silver = _map->createMapSpriteWithName(kMedals[1]);
+    qx::Sprite* gold = _map->createMapSpriteWithName(kMedals[2]);
     const float bronzeWidth = bronze ? bronze->getContentSize().width : 0.f;
     const float y = centre.y - (silver ? silver->getContentSize().height : 0.f) * 0.1f;
     addMedal(bronze, 1, qx::Vec2(centre.x - bronzeWidth * 1.2f, y), held.bronze, required.bronze);
@@ -152,7 +178,7 @@ void AdventureMapGatePopup::addMedal(qx::Sprite* medal, int tag, const qx::Vec2&
         medal->addChild(label, 0, 0);
     }
     if (held < required) return;
-    if (qx::Sprite* tick = _map->createMapSpriteWithName("gate_popup_gate-medal-glowing-V")) {
+    if (qx::Sprite* tick = _map->createMapSpriteWithName(kTick)) {
         tick->setPosition(at);
         _container->addChild(tick, 2);
     }

@@ -9,6 +9,9 @@
 // rebuilds the map, which then plays the chapter's completion; short of gems it opens the map's gem store
 // instead. Game thread only.
 
+#include <string>
+#include <vector>
+
 #include "nodes/Layer.h"
 
 namespace qx {
@@ -39,6 +42,8 @@ public:
 
     // Nothing when it cannot initialise.
     static AdventureMapGatePopup* create(AdventureMapLayer* map, qx::Sprite* gate, int chapter);
+    // The pictures the popup of that chapter's gate shows on that map, for its opener to have decoded first.
+    static std::vector<std::string> pictures(AdventureMapLayer* map, int chapter);
     bool initWith(AdventureMapLayer* map, qx::Sprite* gate, int chapter);
 
     qx::Node* getContainer() const { return _container; }

@@ -34,6 +34,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/ScreenOpening.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
@@ -131,17 +132,22 @@ void AdventureMapLayer::onGatePressed(qx::Sprite* gate, int chapter) {
 void AdventureMapLayer::showGatePopup(qx::Sprite* gate, int chapter) {
     SmartLogger::log("AdventureMapLayer::showGatePopup - chapter %d", chapter);
     if (getGatePopup()) return;
-    AdventureMapGatePopup* popup = AdventureMapGatePopup::create(this, gate, chapter);
-    if (!popup) {
-        b_GateTouched = false;
-        return;
-    }
-    // The tap that opened it has ended: the wheel is not held while the popup is up.
-    b_IsTouchEnabled = false;
-    b_IsTouching = false;
-    p_GatePopupGate = gate;
-    p_GatePopupContainer = popup->getContainer();
-    addChild(popup, AdventureMapGatePopup::kZOrder);
+    // Built the frame after its pictures are decoded (a second call meanwhile finds it up by then).
+    const qx::RefPtr<qx::Sprite> held(gate);
+    openScreenWhenDecoded(this, AdventureMapGatePopup::pictures(this, chapter), [this, held, chapter] {
+        if (getGatePopup()) return;
+        AdventureMapGatePopup* popup = AdventureMapGatePopup::create(this, held.get(), chapter);
+        if (!popup) {
+            b_GateTouched = false;
+            return;
+        }
+        // The tap that opened it has ended: the wheel is not held while the popup is up.
+        b_IsTouchEnabled = false;
+        b_IsTouching = false;
+        p_GatePopupGate = held.get();
+        p_GatePopupContainer = popup->getContainer();
+        addChild(popup, AdventureMapGatePopup::kZOrder);
+    });
 }
 
 void AdventureMapLayer::onGatePopupClosed(AdventureMapGatePopup* popup, bool giveTouchesBack) {

@@ -39,6 +39,7 @@
 #include "sprites/Sprite.h"
 #include "support/BackgroundWriterGate.h"
 #include "support/GameTest.h"
+#include "support/ScreenPictures.h"
 #include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 #include "vip/LoungePackage.h"
@@ -246,13 +247,18 @@ TEST_F(AdventureMapGatesTest, TheGatePopupShowsWhatTheNextChapterNeedsAndOffersA
         qx::Sprite* gate = map->getGate(c.chapter);
         ASSERT_NE(gate, nullptr);
         map->showGatePopup(gate, c.chapter);
+        EXPECT_EQ(map->getGatePopup(), nullptr) << "built the frame after, its pictures decoded ahead";
+        advance();
         AdventureMapGatePopup* popup = map->getGatePopup();
         ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(qxtest::undeclaredPictures(popup, AdventureMapGatePopup::pictures(map, c.chapter)),
+                  std::vector<std::string>());
         EXPECT_EQ(popup->getZOrder(), AdventureMapGatePopup::kZOrder);
         EXPECT_FALSE(map->isMapTouchEnabled());
         qx::Node* container = popup->getContainer();
-        EXPECT_FLOAT_EQ(container->getScale(), 0.f) << "it starts in the gate";
-        EXPECT_NEAR(container->getPosition().x, onScreen(gate).x, 0.01f);
+        // It grows out of the gate: built in a frame that has run a frame's share of it.
+        EXPECT_NEAR(container->getScale(), 1.f / 60.f / AdventureMapGatePopup::kGrowSeconds, 1e-4f);
+        EXPECT_NEAR(container->getPosition().x, onScreen(gate).x * (1.f - container->getScale()), 0.01f);
         advanceSeconds(AdventureMapGatePopup::kGrowSeconds + 0.05);
         EXPECT_FLOAT_EQ(container->getScale(), 1.f);
         EXPECT_NEAR(container->getPosition().length(), 0.f, 0.01f);
