@@ -38,20 +38,10 @@ public:
 
 class Stores : public StoreHooks {
 public:
-    qx::Node* createCoinStore(const std::string& openedFrom) override {
+    CoinStoreOpener* createCoinStore(const std::string& openedFrom) override {
         CoinStoreLayer* store = CoinStoreLayer::create();
         if (store) store->setOpenedFromSource(openedFrom);
         return store;
-    }
-    void openCoinStore(qx::Node* store, bool gems, qx::Ref* responder, qx::SEL_CallFuncO closed,
-                       qx::SEL_CallFuncO otherStore, qx::SEL_CallFuncO failed) override {
-        auto* opener = dynamic_cast<CoinStoreLayer*>(store);
-        if (!opener) return;
-        if (gems) {
-            opener->openGemsStore(responder, closed, otherStore, failed);
-        } else {
-            opener->openCoinsStore(responder, closed, otherStore, failed);
-        }
     }
     qx::Node* createBlackDiamondStore(qx::Ref* responder, qx::SEL_CallFunc closed, qx::SEL_CallFunc failed,
                                       const std::string& openedFrom) override {
@@ -77,22 +67,26 @@ public:
     }
 };
 
+class PromotionScreens : public PromotionsScreenHooks {
+public:
+    VideoPokerScreen* videoPoker() override { return VideoPokerLayer::Instance(); }
+    bool isAdventureMap(qx::Node* node) override { return dynamic_cast<AdventureMapLayer*>(node) != nullptr; }
+    bool scratchOffFlowOpen() override {
+        ScratchOffManager* manager = ScratchOffManager::sharedScratchOffManager();
+        return manager && manager->isFlowOpen();
+    }
+    bool startScratchOff(qx::Node* parent, int zOrder, ScratchOffCardPromoData* record) override {
+        return ScratchOffManager::sharedScratchOffManager()->startScratchOffWithParentNode(parent, zOrder, record);
+    }
+};
+
 }  // namespace
 
 void installStoreHooks() {
     static Promotions promotions;
     static Stores stores;
+    static PromotionScreens screens;
     PromotionsHook::install(&promotions);
-    StoreHooks::set(&stores);
-
-    PromotionsScreenHooks& screens = PromotionsScreenHooks::get();
-    screens.videoPoker = []() -> VideoPokerScreen* { return VideoPokerLayer::Instance(); };
-    screens.isAdventureMap = [](qx::Node* node) { return dynamic_cast<AdventureMapLayer*>(node) != nullptr; };
-    screens.scratchOffFlowOpen = [] {
-        ScratchOffManager* manager = ScratchOffManager::sharedScratchOffManager();
-        return manager && manager->isFlowOpen();
-    };
-    screens.startScratchOff = [](qx::Node* parent, int zOrder, ScratchOffCardPromoData* record) {
-        return ScratchOffManager::sharedScratchOffManager()->startScratchOffWithParentNode(parent, zOrder, record);
-    };
+    StoreHooks::install(&stores);
+    PromotionsScreenHooks::install(&screens);
 }

@@ -3,7 +3,20 @@
 #include "data/Values.h"
 #include "nodes/Node.h"
 
-StoreHooks* StoreHooks::installed = nullptr;
+namespace {
+
+StoreHooks* s_installed = nullptr;
+
+}  // namespace
+
+StoreHooks& StoreHooks::get() {
+    static NullStoreHooks none;
+    return s_installed ? *s_installed : none;
+}
+
+void StoreHooks::install(StoreHooks* hooks) {
+    s_installed = hooks;
+}
 
 bool StoreHooks::isSwitching(qx::Ref* closedObject) {
     const qx::Bool* switching = dynamic_cast<qx::Bool*>(closedObject);

@@ -1,11 +1,11 @@
 #pragma once
 // The stores as the folders below them see them: the coin and gem store and the black-diamond store opened
 // over a screen, the out-of-coins popup, and the purchase sources the purchase report names. The stores sit in
-// store/, above the stage, the machines and the request hub that open or name them; the application fills
-// this hook when it is made (installStoreHooks).
+// store/, above the stage, the machines and the request hub that open or name them; the application installs
+// its hooks when it is made (installStoreHooks, app/InstallStoreHooks.cpp).
 //
-// get() is null until the hook is filled; then no store or popup can be built (the callers take their
-// "cannot be built" path) and a purchase source is "". Game thread only.
+// Until then NullStoreHooks answers as if the stores did not exist yet: no store or popup can be built (the
+// callers take their "cannot be built" path) and a purchase source is "". Game thread only.
 
 #include <string>
 
@@ -16,14 +16,30 @@ namespace qx {
 class Node;
 }  // namespace qx
 
+// The coin and gem store opener as a screen below the stores holds it (CoinStoreLayer implements it).
+class CoinStoreOpener {
+public:
+    virtual ~CoinStoreOpener() = default;
+
+    // The opener's own node, which the screen adds.
+    virtual qx::Node* openerNode() = 0;
+    // Opens the coin store (gems: the gem store) with the screen's answers: closed, the other currency's store
+    // asked for, failed to open.
+    virtual void open(bool gems, qx::Ref* responder, qx::SEL_CallFuncO closed, qx::SEL_CallFuncO otherStore,
+                      qx::SEL_CallFuncO failed) = 0;
+};
+
 class StoreHooks {
 public:
     // What the gem stores (plain and VIP) name as a purchase's source, and the black-diamond store's sale type.
     static constexpr const char* kGemStorePurchaseSource = "GEM_STORE";
     static constexpr const char* kBlackDiamondSaleType = "BLACK_DIAMONDS_STORE";
 
-    static StoreHooks* get() { return installed; }
-    static void set(StoreHooks* hook) { installed = hook; }
+    // The installed hooks, or NullStoreHooks' answers before the application installs them: never null.
+    static StoreHooks& get();
+    // app/InstallStoreHooks.cpp only (and tests, through a scope that puts the previous back); nullptr: the
+    // null hooks.
+    static void install(StoreHooks* hooks);
 
     // The coin store's closing answer: true when the player goes over to the other currency's store (the
     // screen keeps its overlay for it).
@@ -35,12 +51,8 @@ public:
     virtual ~StoreHooks() = default;
 
     // The coin store opener told where it opens from (its placement name); null when it cannot be built. The
-    // screen adds it, then opens it with openCoinStore.
-    virtual qx::Node* createCoinStore(const std::string& openedFrom) = 0;
-    // Opens the coin store (gems: the gem store) with the screen's answers: closed, the other currency's store
-    // asked for, failed to open.
-    virtual void openCoinStore(qx::Node* store, bool gems, qx::Ref* responder, qx::SEL_CallFuncO closed,
-                               qx::SEL_CallFuncO otherStore, qx::SEL_CallFuncO failed) = 0;
+    // screen adds its node, then opens it.
+    virtual CoinStoreOpener* createCoinStore(const std::string& openedFrom) = 0;
     // The black-diamond store with the screen's answers, told where it opens from; null when it cannot be
     // built. The screen adds it.
     virtual qx::Node* createBlackDiamondStore(qx::Ref* responder, qx::SEL_CallFunc closed, qx::SEL_CallFunc failed,
@@ -58,7 +70,17 @@ public:
 
     // What the coin store on screen names as a purchase's source (vip: the VIP coin store; "" when none is up).
     virtual std::string coinStorePurchaseSource(bool vip) = 0;
+};
 
-private:
-    static StoreHooks* installed;
+// The "nothing there" answer of every entry, in one place: no store, no popup, no source.
+class NullStoreHooks : public StoreHooks {
+public:
+    CoinStoreOpener* createCoinStore(const std::string&) override { return nullptr; }
+    qx::Node* createBlackDiamondStore(qx::Ref*, qx::SEL_CallFunc, qx::SEL_CallFunc, const std::string&) override {
+        return nullptr;
+    }
+    qx::Node* createNoMoneyPopup(qx::Ref*, qx::SEL_CallFunc) override { return nullptr; }
+    void preloadNoMoneyPictures() override {}
+    void showNoMoneyOnScreen(qx::Node*, qx::RefPtr<qx::Node>&, int, qx::SEL_CallFunc, qx::SEL_CallFunc) override {}
+    std::string coinStorePurchaseSource(bool) override { return std::string(); }
 };

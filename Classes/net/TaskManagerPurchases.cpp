@@ -62,8 +62,7 @@ std::string purchaseSourceOf(const SaleRow& row, const std::string& itemId) {
     }
     if (row.currency == CURRENCY_GEMS) return StoreHooks::kGemStorePurchaseSource;
     if (row.currency == CURRENCY_BLACK_DIAMONDS) return StoreHooks::kBlackDiamondSaleType;
-    StoreHooks* stores = StoreHooks::get();
-    return stores ? stores->coinStorePurchaseSource(row.vip) : std::string();
+    return StoreHooks::get().coinStorePurchaseSource(row.vip);
 }
 
 const SaleRow* saleRowOf(const std::string& saleType) {

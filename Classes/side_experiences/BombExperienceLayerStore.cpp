@@ -39,17 +39,16 @@ void BombExperienceLayer::openCoinStore(bool gems) {
     }
     reportStoreEvent(gems ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN");
     removeChildByTag(kStoreTag, true);
-    StoreHooks* stores = StoreHooks::get();
-    Node* store = stores ? stores->createCoinStore("bomb experience layer on, " + g_sCurrentTheme) : nullptr;
+    CoinStoreOpener* store = StoreHooks::get().createCoinStore("bomb experience layer on, " + g_sCurrentTheme);
     if (!store) {
         onFailedToOpenStore();
         return;
     }
-    addChild(store, kStoreZOrder, kStoreTag);
-    stores->openCoinStore(store, gems, this, callfuncO_selector(BombExperienceLayer::onStoreClosed),
-                          gems ? callfuncO_selector(BombExperienceLayer::onOpenStore)
-                               : callfuncO_selector(BombExperienceLayer::onOpenGemStore),
-                          callfuncO_selector(BombExperienceLayer::onFailedToOpenStore));
+    addChild(store->openerNode(), kStoreZOrder, kStoreTag);
+    store->open(gems, this, callfuncO_selector(BombExperienceLayer::onStoreClosed),
+                gems ? callfuncO_selector(BombExperienceLayer::onOpenStore)
+                     : callfuncO_selector(BombExperienceLayer::onOpenGemStore),
+                callfuncO_selector(BombExperienceLayer::onFailedToOpenStore));
 }
 
 void BombExperienceLayer::onStoreClosed(Ref* switching) {

@@ -310,7 +310,7 @@ void BaseStage::preloadSpinEndPictures() {
     TextureCache* textures = TextureCache::getInstance();
     textures->releasePreloads(m_nPreloadScope);
     m_nPreloadScope = textures->beginPreloadScope();
-    if (StoreHooks* stores = StoreHooks::get()) stores->preloadNoMoneyPictures();
+    StoreHooks::get().preloadNoMoneyPictures();
     RemaininFreeSpinLayer::preloadPictures();
     // And the machine's own symbols: it shows only some when it opens, the first spins bring the others.
     SymbolSprite::preloadPictures(m_pSymbolInfoArray);

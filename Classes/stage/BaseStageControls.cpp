@@ -332,21 +332,19 @@ void BaseStage::dispCoinStoreLayer() {
         event, AnalyticX::locationParameters(AppSettings::getIsVIPUnlocked() ? "vip_machine" : "machine"));
     SmartLogger::log("opened coin store from machine");
 
-    StoreHooks* stores = StoreHooks::get();
-    Node* store = stores ? stores->createCoinStore(machineSource(m_sThemeTag)) : nullptr;
+    CoinStoreOpener* store = StoreHooks::get().createCoinStore(machineSource(m_sThemeTag));
     if (!store) {
         SmartLogger::log("BaseStage::dispCoinStoreLayer - the store cannot be built");
         onFailedToOpenStore();
         return;
     }
-    m_pCoinStoreLayer = store;
-    addChild(store, kStoreZOrder);
+    m_pCoinStoreLayer = store->openerNode();
+    addChild(store->openerNode(), kStoreZOrder);
     m_bCoinStoreOpen = true;
     // The gem store's other store is the coin store, answered by onBuy; the coin store's is the gem store.
-    stores->openCoinStore(
-        store, m_bGemStoreRequested, this, callfuncO_selector(BaseStage::onStoreClosed),
-        m_bGemStoreRequested ? callfuncO_selector(BaseStage::onBuy) : callfuncO_selector(BaseStage::onBuyGems),
-        callfuncO_selector(BaseStage::onFailedToOpenStore));
+    store->open(m_bGemStoreRequested, this, callfuncO_selector(BaseStage::onStoreClosed),
+                m_bGemStoreRequested ? callfuncO_selector(BaseStage::onBuy) : callfuncO_selector(BaseStage::onBuyGems),
+                callfuncO_selector(BaseStage::onFailedToOpenStore));
 }
 
 void BaseStage::onStoreClosed(Ref* switching) {
@@ -396,12 +394,9 @@ void BaseStage::dispBlackDiamondStore() {
     AnalyticX::reportQXEvent("BLACK_DIAMOND_STORE_OPEN", "parameters", AnalyticX::locationParameters("machine"));
 
     m_bBlackDiamondStoreOpen = true;
-    StoreHooks* stores = StoreHooks::get();
-    Node* store = stores
-                      ? stores->createBlackDiamondStore(this, callfunc_selector(BaseStage::removeBlackDiamondStore),
-                                                        callfunc_selector(BaseStage::onFailedToOpenBlackDiamondStore),
-                                                        machineSource(m_sThemeTag))
-                      : nullptr;
+    Node* store = StoreHooks::get().createBlackDiamondStore(
+        this, callfunc_selector(BaseStage::removeBlackDiamondStore),
+        callfunc_selector(BaseStage::onFailedToOpenBlackDiamondStore), machineSource(m_sThemeTag));
     if (!store) {
         SmartLogger::log("BaseStage::dispBlackDiamondStore - the store cannot be built");
         onFailedToOpenBlackDiamondStore();

@@ -177,8 +177,7 @@ void BaseStage::scaleOutDoubleOrNothingBtn() {
 // ---- no money -------------------------------------------------------------------------------------------
 
 void BaseStage::dispNoMoneyLayer() {
-    StoreHooks* stores = StoreHooks::get();
-    Node* popup = stores ? stores->createNoMoneyPopup(this, callfunc_selector(BaseStage::removeNoMoneyLayer)) : nullptr;
+    Node* popup = StoreHooks::get().createNoMoneyPopup(this, callfunc_selector(BaseStage::removeNoMoneyLayer));
     if (!popup) {
         SmartLogger::log("BaseStage::dispNoMoneyLayer - the no-money popup cannot be built");
         return;

@@ -23,11 +23,12 @@
 #include <string>
 
 #include "base/Selectors.h"
+#include "data/StoreHooks.h"
 #include "tools/ModalLayer.h"
 
 class StoreLayer;
 
-class CoinStoreLayer : public ModalLayer {
+class CoinStoreLayer : public ModalLayer, public CoinStoreOpener {
 public:
     static CoinStoreLayer* create();
     bool init() override;
@@ -48,6 +49,10 @@ public:
                         qx::SEL_CallFuncO failed);
     void openGemsStore(qx::Ref* responder, qx::SEL_CallFuncO closed, qx::SEL_CallFuncO coinStore,
                        qx::SEL_CallFuncO failed);
+    // The screens below the stores open it through CoinStoreOpener (StoreHooks::createCoinStore).
+    qx::Node* openerNode() override { return this; }
+    void open(bool gems, qx::Ref* responder, qx::SEL_CallFuncO closed, qx::SEL_CallFuncO switchStore,
+              qx::SEL_CallFuncO failed) override;
 
     // The store opened last through any opener, until it is destroyed or an open fails; else nullptr.
     static StoreLayer* getRegisteredStore() { return s_registeredStore; }
@@ -64,9 +69,6 @@ protected:
     CoinStoreLayer() = default;
 
 private:
-    void open(bool gems, qx::Ref* responder, qx::SEL_CallFuncO closed, qx::SEL_CallFuncO switchStore,
-              qx::SEL_CallFuncO failed);
-
     void removeUnclaimed(const char* why);
 
     std::string openedFromSource;

@@ -1,8 +1,9 @@
-// The hooks through which the player data, the server code, the lobby's callers, the promotions and the VIP
-// collection manager reach the folders above them: the application's hooks are in place once it is made (the
-// null ones would silently drop a request, a report, a popup's place or a collection item), every entry is
-// there, the null hooks answer "nothing there" without a crash, and the promotions find the video poker screen
-// through the interface it implements.
+// The hooks through which the player data, the server code, the lobby's and the stores' callers, the promotions
+// and the VIP collection manager reach the folders above them: the application's hooks are in place once it is
+// made (the null ones would silently drop a request, a report, a store, a popup's place or a collection item),
+// every entry is there, the null hooks answer "nothing there" without a crash (a machine whose store cannot be
+// built takes its failed path), and the promotions find the video poker screen through the interface it
+// implements.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,12 @@
 #include "data/DataHooks.h"
 #include "data/EventReports.h"
 #include "data/LobbyScreen.h"
+#include "data/PromotionsHook.h"
+#include "data/StoreHooks.h"
+#include "machines/grid/GridMachineStores.h"
 #include "net/NetHooks.h"
 #include "nodes/Layer.h"
+#include "nodes/Node.h"
 #include "nodes/Scene.h"
 #include "store/promotions/PromotionsScreenHooks.h"
 #include "store/promotions/VideoPokerScreen.h"
@@ -22,6 +27,22 @@
 #include "vip/VipHooks.h"
 
 namespace {
+
+// A machine's store answers, counted.
+class StoreScreen : public qx::Node {
+public:
+    static StoreScreen* create() {
+        auto* screen = new StoreScreen();
+        screen->init();
+        screen->autorelease();
+        return screen;
+    }
+    void onClosed(qx::Ref*) {}
+    void onOtherStore(qx::Ref*) {}
+    void onFailed(qx::Ref*) { ++failed; }
+
+    int failed = 0;
+};
 
 class LowerLayerHooksTest : public qxtest::GameTest {
 protected:
@@ -37,19 +58,17 @@ TEST_F(LowerLayerHooksTest, TheApplicationsHooksAreInPlaceOnceItIsMade) {
     EXPECT_EQ(dynamic_cast<NullEventReports*>(&EventReports::get()), nullptr);
     EXPECT_EQ(dynamic_cast<NullNetHooks*>(&NetHooks::get()), nullptr);
     EXPECT_EQ(dynamic_cast<NullLobbyScreenHooks*>(&LobbyScreenHooks::get()), nullptr);
+    EXPECT_EQ(dynamic_cast<NullStoreHooks*>(&StoreHooks::get()), nullptr);
+    EXPECT_EQ(dynamic_cast<NullPromotionsHook*>(&PromotionsHook::get()), nullptr);
+    EXPECT_EQ(dynamic_cast<NullPromotionsScreenHooks*>(&PromotionsScreenHooks::get()), nullptr);
 }
 
 TEST_F(LowerLayerHooksTest, EveryEntryIsFilledOnceTheApplicationIsMade) {
-    const PromotionsScreenHooks& screens = PromotionsScreenHooks::get();
     const VipHooks& vip = VipHooks::get();
     const struct {
         const char* name;
         bool filled;
     } entries[] = {
-        {"screens.videoPoker", bool(screens.videoPoker)},
-        {"screens.isAdventureMap", bool(screens.isAdventureMap)},
-        {"screens.scratchOffFlowOpen", bool(screens.scratchOffFlowOpen)},
-        {"screens.startScratchOff", bool(screens.startScratchOff)},
         {"vip.isVipCollectionCompleted", bool(vip.isVipCollectionCompleted)},
         {"vip.collectedVipItemCount", bool(vip.collectedVipItemCount)},
         {"vip.totalVipItemCount", bool(vip.totalVipItemCount)},
@@ -78,12 +97,33 @@ TEST_F(LowerLayerHooksTest, AnEmptyEntryAnswersNothingThereAndSendsNothing) {
         EXPECT_EQ(logCount("EventReports - no analytics installed, LOAD_DEFAULTS_FROM_BACKUP not sent"), 1u);
         EXPECT_EQ(logCount("EventReports - no analytics installed, ERROR not sent"), 1u);
     }
-
-    PromotionsScreenHooks& screens = PromotionsScreenHooks::get();
-    screens.videoPoker = nullptr;
-    screens.isAdventureMap = nullptr;
-    EXPECT_EQ(PromotionsScreenHooks::currentVideoPoker(), nullptr);
-    EXPECT_FALSE(PromotionsScreenHooks::isOnAdventureMap(qx::Layer::create()));
+    {
+        // No store can be built: the machine takes its failed path and keeps no opener.
+        NullStoreHooks none;
+        qxtest::InstalledHooks<StoreHooks> installed(none);
+        StoreScreen* machine = StoreScreen::create();
+        GridMachineStores::openStore(machine, 5, 7, "machine", false, callfuncO_selector(StoreScreen::onClosed),
+                                     callfuncO_selector(StoreScreen::onOtherStore),
+                                     callfuncO_selector(StoreScreen::onFailed));
+        EXPECT_EQ(machine->failed, 1);
+        EXPECT_EQ(machine->getChildByTag(7), nullptr);
+        EXPECT_EQ(logCount("GridMachineStores::openStore - no store opener"), 1u);
+        EXPECT_EQ(StoreHooks::get().coinStorePurchaseSource(false), "");
+    }
+    EXPECT_EQ(dynamic_cast<NullStoreHooks*>(&StoreHooks::get()), nullptr) << "the application's hooks are back";
+    {
+        NullPromotionsHook none;
+        qxtest::InstalledHooks<PromotionsHook> installed(none);
+        PromotionsHook::get().getPromoByPlacement("entered_machine");
+        EXPECT_FALSE(PromotionsHook::get().isAnyPromoReady());
+    }
+    {
+        NullPromotionsScreenHooks none;
+        qxtest::InstalledHooks<PromotionsScreenHooks> installed(none);
+        EXPECT_EQ(PromotionsScreenHooks::get().videoPoker(), nullptr);
+        EXPECT_FALSE(PromotionsScreenHooks::get().isAdventureMap(qx::Layer::create()));
+        EXPECT_FALSE(PromotionsScreenHooks::get().startScratchOff(qx::Layer::create(), 17, nullptr));
+    }
 }
 
 TEST_F(LowerLayerHooksTest, ThePromotionsFindTheVideoPokerScreenOnScreenAndNoOtherNode) {
@@ -93,7 +133,7 @@ TEST_F(LowerLayerHooksTest, ThePromotionsFindTheVideoPokerScreenOnScreenAndNoOth
     scene->addChild(poker);
     advance();
 
-    VideoPokerScreen* found = PromotionsScreenHooks::currentVideoPoker();
+    VideoPokerScreen* found = PromotionsScreenHooks::get().videoPoker();
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->screenNode(), poker);
     EXPECT_EQ(VideoPokerScreen::of(poker), found);
@@ -102,11 +142,11 @@ TEST_F(LowerLayerHooksTest, ThePromotionsFindTheVideoPokerScreenOnScreenAndNoOth
     qx::Layer* other = qx::Layer::create();
     EXPECT_EQ(VideoPokerScreen::of(other), nullptr);
     EXPECT_EQ(VideoPokerScreen::of(nullptr), nullptr);
-    EXPECT_FALSE(PromotionsScreenHooks::isOnAdventureMap(poker));
+    EXPECT_FALSE(PromotionsScreenHooks::get().isAdventureMap(poker));
 
     poker->removeFromParentAndCleanup(true);
     advance();
-    EXPECT_EQ(PromotionsScreenHooks::currentVideoPoker(), nullptr);
+    EXPECT_EQ(PromotionsScreenHooks::get().videoPoker(), nullptr);
 }
 
 }  // namespace

@@ -10,11 +10,9 @@
 using namespace qx;
 
 void DiagonalReelSquareMachine::onNoMoreCoins() {
-    if (StoreHooks* stores = StoreHooks::get()) {
-        stores->showNoMoneyOnScreen(this, m_pNoMoneyLayer, kOutOfCoinsZOrder,
-                                    callfunc_selector(DiagonalReelSquareMachine::onNoMoreCoinsLayerClosed),
-                                    callfunc_selector(DiagonalReelSquareMachine::onNoMoneyOpenStore));
-    }
+    StoreHooks::get().showNoMoneyOnScreen(this, m_pNoMoneyLayer, kOutOfCoinsZOrder,
+                                          callfunc_selector(DiagonalReelSquareMachine::onNoMoreCoinsLayerClosed),
+                                          callfunc_selector(DiagonalReelSquareMachine::onNoMoneyOpenStore));
     if (m_pNoMoneyLayer) m_pNoMoneyLayer->setTag(kOutOfCoinsTag);
     GridMachineStores::reportLowCoinBalance();
     if (m_bAutoSpin && getChildByTag(kAutoSpinStopMenuTag)) onAutoSpin(nullptr);

@@ -40,22 +40,21 @@ void GridMachineStores::reportStoreFailed(const char* currency) {
 void GridMachineStores::openStore(Node* machine, int z, int tag, const std::string& source, bool gems,
                                   SEL_CallFuncO closed, SEL_CallFuncO switchStore, SEL_CallFuncO failed) {
     removeByTag(machine, tag);
-    StoreHooks* stores = StoreHooks::get();
-    RefPtr<Node> opener = stores ? stores->createCoinStore(source) : nullptr;
+    CoinStoreOpener* opener = StoreHooks::get().createCoinStore(source);
     if (!opener) {
         SmartLogger::log("GridMachineStores::openStore - no store opener");
         (machine->*failed)(nullptr);
         return;
     }
-    machine->addChild(opener.get(), z, tag);
-    stores->openCoinStore(opener.get(), gems, machine, closed, switchStore, failed);
+    RefPtr<Node> held = opener->openerNode();
+    machine->addChild(held.get(), z, tag);
+    opener->open(gems, machine, closed, switchStore, failed);
 }
 
 void GridMachineStores::openBlackDiamondStore(Node* machine, int z, int tag, SEL_CallFunc closed, SEL_CallFunc failed) {
     AnalyticX::reportQXEvent("BLACK_DIAMOND_STORE_OPEN", "parameters", AnalyticX::locationParameters("machine"));
     removeByTag(machine, tag);
-    StoreHooks* stores = StoreHooks::get();
-    Node* store = stores ? stores->createBlackDiamondStore(machine, closed, failed, machineSource()) : nullptr;
+    Node* store = StoreHooks::get().createBlackDiamondStore(machine, closed, failed, machineSource());
     if (!store) {
         SmartLogger::log("GridMachineStores::openBlackDiamondStore - the store cannot be built");
         (machine->*failed)();

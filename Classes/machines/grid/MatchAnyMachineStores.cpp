@@ -20,11 +20,9 @@ void playIfOnline(const char* sound) {
 }  // namespace
 
 void MatchAnyMachine::onNoMoreCoins() {
-    if (StoreHooks* stores = StoreHooks::get()) {
-        stores->showNoMoneyOnScreen(this, m_pNoMoneyLayer, kOutOfCoinsZOrder,
-                                    callfunc_selector(MatchAnyMachine::onNoMoreCoinsLayerClosed),
-                                    callfunc_selector(MatchAnyMachine::onNoMoneyOpenStore));
-    }
+    StoreHooks::get().showNoMoneyOnScreen(this, m_pNoMoneyLayer, kOutOfCoinsZOrder,
+                                          callfunc_selector(MatchAnyMachine::onNoMoreCoinsLayerClosed),
+                                          callfunc_selector(MatchAnyMachine::onNoMoneyOpenStore));
     if (m_pNoMoneyLayer) m_pNoMoneyLayer->setTag(kOutOfCoinsTag);
     AnalyticX::reportEventFB("Low coin balance");
     GridMachineStores::reportLowCoinBalance();

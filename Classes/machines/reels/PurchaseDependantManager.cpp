@@ -356,21 +356,20 @@ void PurchaseDependantManager::openCoinStore(bool gems) {
     parameters->setObject(String::create(kStoreSource), "location");
     AnalyticX::reportQXEvent(gems ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN", parameters);
 
-    StoreHooks* stores = StoreHooks::get();
-    Node* store = stores ? stores->createCoinStore(kStoreSource) : nullptr;
+    CoinStoreOpener* store = StoreHooks::get().createCoinStore(kStoreSource);
     if (!store) {
         gems ? onFailedToOpenStoreGems() : onFailedToOpenStore();
         return;
     }
-    stage->addChild(store, kStoreZOrder, kStoreLayerTag);
+    stage->addChild(store->openerNode(), kStoreZOrder, kStoreLayerTag);
     if (gems) {
-        stores->openCoinStore(store, true, this, callfuncO_selector(PurchaseDependantManager::onStoreClosed),
-                              callfuncO_selector(PurchaseDependantManager::onOpenStore),
-                              callfuncO_selector(PurchaseDependantManager::onFailedToOpenStoreGems));
+        store->open(true, this, callfuncO_selector(PurchaseDependantManager::onStoreClosed),
+                    callfuncO_selector(PurchaseDependantManager::onOpenStore),
+                    callfuncO_selector(PurchaseDependantManager::onFailedToOpenStoreGems));
     } else {
-        stores->openCoinStore(store, false, this, callfuncO_selector(PurchaseDependantManager::onStoreClosed),
-                              callfuncO_selector(PurchaseDependantManager::onOpenGemStore),
-                              callfuncO_selector(PurchaseDependantManager::onFailedToOpenStore));
+        store->open(false, this, callfuncO_selector(PurchaseDependantManager::onStoreClosed),
+                    callfuncO_selector(PurchaseDependantManager::onOpenGemStore),
+                    callfuncO_selector(PurchaseDependantManager::onFailedToOpenStore));
     }
 }
 

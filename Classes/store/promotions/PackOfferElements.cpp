@@ -480,7 +480,7 @@ bool PackOfferElements::balanceTargetOfPage(int page, OfferCurrency currency, Ve
         case 5:
             return balanceTargetOfScreen(MatchAnyMachine::Instance(), currency, target);
         case 6:
-            if (VideoPokerScreen* poker = PromotionsScreenHooks::currentVideoPoker()) {
+            if (VideoPokerScreen* poker = PromotionsScreenHooks::get().videoPoker()) {
                 return balanceTargetOfScreen(poker->screenNode(), currency, target);
             }
             return false;

@@ -79,7 +79,7 @@ void shift(qx::Node* popup) {
 void placePackOffer(qx::Node* popup, qx::Node* parent, int zOrder) {
     if (dynamic_cast<BaseStage*>(parent)) {
         parent->addChild(popup, 28);
-    } else if (PromotionsScreenHooks::isOnAdventureMap(parent)) {
+    } else if (PromotionsScreenHooks::get().isAdventureMap(parent)) {
         parent->addChild(popup, zOrder);
     } else {
         if (!pageIsOneOf({2, 5, 6})) shift(popup);
@@ -98,7 +98,7 @@ void PromotionsManager::postNotificationPromoDisplayed(const std::string& promoI
 
 bool PromotionsManager::displaySinglePackPromo(SinglePackPromoLayer* popup, qx::Node* parent, int zOrder) {
     if (!popup || !parent || duringTransition(parent, "single pack promo")) return false;
-    if (PromotionsScreenHooks::isOnAdventureMap(parent)) popup->setPositionX(0.f);
+    if (PromotionsScreenHooks::get().isAdventureMap(parent)) popup->setPositionX(0.f);
     placePackOffer(popup, parent, zOrder);
     popup->show();
     const std::string promoId = popup->getPromoData() ? popup->getPromoData()->promoId : std::string();
@@ -123,7 +123,7 @@ bool PromotionsManager::displayVipSlidingPromo(VipSlidingPromoLayer* popup, qx::
     const std::string promoId = popup->getPromoData() ? popup->getPromoData()->promoId : std::string();
     bool placed = false;
     if (g_nPageState == 6) {
-        if (VideoPokerScreen* poker = PromotionsScreenHooks::currentVideoPoker()) {
+        if (VideoPokerScreen* poker = PromotionsScreenHooks::get().videoPoker()) {
             poker->screenNode()->addChild(popup, VideoPokerScreen::kVipSlidingPromoZOrder);
             poker->registerVipSlidingPromoLayer(popup);
             placed = true;

@@ -138,8 +138,7 @@ void PromotionsManager::scratchOffCardPromoReady(qx::Ref*) {
 }
 
 bool PromotionsManager::scratchOffFlowOpen() {
-    const auto& flowOpen = PromotionsScreenHooks::get().scratchOffFlowOpen;
-    return flowOpen && flowOpen();
+    return PromotionsScreenHooks::get().scratchOffFlowOpen();
 }
 
 bool PromotionsManager::displayScratchOffCardPromo(ScratchOffCardPromoData* record, qx::Node* parent) {
@@ -155,8 +154,7 @@ bool PromotionsManager::displayScratchOffCardPromo(ScratchOffCardPromoData* reco
         return false;
     }
     const int zOrder = dynamic_cast<BaseStage*>(parent) ? 28 : 17;
-    const auto& start = PromotionsScreenHooks::get().startScratchOff;
-    if (!start || !start(parent, zOrder, record)) return false;
+    if (!PromotionsScreenHooks::get().startScratchOff(parent, zOrder, record)) return false;
     qx::Dictionary* parameters = qx::Dictionary::create();
     parameters->setObject(qx::String::create(record->promoId), "promo_id");
     AnalyticX::reportQXEvent("PROMOTION_DISPLAYED", "parameters", parameters);

@@ -1,16 +1,16 @@
 #include "store/promotions/PromotionsScreenHooks.h"
 
+namespace {
+
+PromotionsScreenHooks* s_installed = nullptr;
+
+}  // namespace
+
 PromotionsScreenHooks& PromotionsScreenHooks::get() {
-    static PromotionsScreenHooks hooks;
-    return hooks;
+    static NullPromotionsScreenHooks none;
+    return s_installed ? *s_installed : none;
 }
 
-VideoPokerScreen* PromotionsScreenHooks::currentVideoPoker() {
-    const PromotionsScreenHooks& hooks = get();
-    return hooks.videoPoker ? hooks.videoPoker() : nullptr;
-}
-
-bool PromotionsScreenHooks::isOnAdventureMap(qx::Node* node) {
-    const PromotionsScreenHooks& hooks = get();
-    return hooks.isAdventureMap && hooks.isAdventureMap(node);
+void PromotionsScreenHooks::install(PromotionsScreenHooks* hooks) {
+    s_installed = hooks;
 }

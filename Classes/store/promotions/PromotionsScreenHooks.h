@@ -1,11 +1,11 @@
 #pragma once
 // What the promotions ask of the screens above the stores: the video poker screen on screen (through the
 // interface it implements, VideoPokerScreen), whether a node is the adventure map (the offers sit differently
-// over it), and the scratch-off flow that a scratch-off card offer opens. The application fills these entries
-// when it is made (installStoreHooks, app/InstallStoreHooks.cpp). An entry left empty answers as if the
-// screen did not exist: no video poker, no map, no flow open and none started. Rendering thread only.
-
-#include <functional>
+// over it), and the scratch-off flow that a scratch-off card offer opens. The application installs its hooks
+// when it is made (installStoreHooks, app/InstallStoreHooks.cpp).
+//
+// Until then NullPromotionsScreenHooks answers as if the screens did not exist: no video poker, no map, no
+// flow open and none started. Rendering thread only.
 
 namespace qx {
 class Node;
@@ -13,19 +13,31 @@ class Node;
 class ScratchOffCardPromoData;
 class VideoPokerScreen;
 
-struct PromotionsScreenHooks {
-    // The one set of entries; filled at launch.
+class PromotionsScreenHooks {
+public:
+    virtual ~PromotionsScreenHooks() = default;
+
+    // The installed hooks, or NullPromotionsScreenHooks' answers before the application installs them: never
+    // null.
     static PromotionsScreenHooks& get();
+    // app/InstallStoreHooks.cpp only (and tests, through a scope that puts the previous back); nullptr: the
+    // null hooks.
+    static void install(PromotionsScreenHooks* hooks);
 
     // The video poker screen while it is alive (VideoPokerLayer::Instance()); nullptr otherwise.
-    std::function<VideoPokerScreen*()> videoPoker;
-    std::function<bool(qx::Node* node)> isAdventureMap;
+    virtual VideoPokerScreen* videoPoker() = 0;
+    virtual bool isAdventureMap(qx::Node* node) = 0;
     // The scratch-off flow is on screen.
-    std::function<bool()> scratchOffFlowOpen;
+    virtual bool scratchOffFlowOpen() = 0;
     // Opens the flow with the offer's card on parent at the z order; false when it does not open.
-    std::function<bool(qx::Node* parent, int zOrder, ScratchOffCardPromoData* record)> startScratchOff;
+    virtual bool startScratchOff(qx::Node* parent, int zOrder, ScratchOffCardPromoData* record) = 0;
+};
 
-    // The entries above, an empty one answering as described there.
-    static VideoPokerScreen* currentVideoPoker();
-    static bool isOnAdventureMap(qx::Node* node);
+// The "nothing there" answer of every entry, in one place: no such screen.
+class NullPromotionsScreenHooks : public PromotionsScreenHooks {
+public:
+    VideoPokerScreen* videoPoker() override { return nullptr; }
+    bool isAdventureMap(qx::Node*) override { return false; }
+    bool scratchOffFlowOpen() override { return false; }
+    bool startScratchOff(qx::Node*, int, ScratchOffCardPromoData*) override { return false; }
 };

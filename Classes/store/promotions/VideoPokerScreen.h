@@ -2,7 +2,7 @@
 // What the promotions ask of the video poker screen (VideoPokerLayer, in casino_games/ above the stores): the
 // balance labels a bought offer's currency flies to, whether it is on its way back to the lobby, its bet for
 // the sliding offer's report, and taking the VIP sliding offer in. The screen implements this interface; the
-// one on screen is found through PromotionsScreenHooks::videoPoker. Rendering thread only.
+// one on screen is found through PromotionsScreenHooks::get().videoPoker(). Rendering thread only.
 
 #include "base/Types.h"
 

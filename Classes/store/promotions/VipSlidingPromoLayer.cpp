@@ -297,7 +297,7 @@ void VipSlidingPromoLayer::shootAtBalance(OfferCurrency currency) {
     if (currency == OfferCurrency::Coins) {
         if (g_nPageState == 5 || g_nPageState == 6) {
             const bool match = g_nPageState == 5;
-            VideoPokerScreen* poker = match ? nullptr : PromotionsScreenHooks::currentVideoPoker();
+            VideoPokerScreen* poker = match ? nullptr : PromotionsScreenHooks::get().videoPoker();
             const bool exists = match ? MatchAnyMachine::Instance() != nullptr : poker != nullptr;
             const bool leaving =
                 match ? exists && MatchAnyMachine::Instance()->isLeaving() : exists && poker->isLeaving();
@@ -369,7 +369,7 @@ void VipSlidingPromoLayer::reportOpened() {
     double bet = 0.0;
     double totalBet = 0.0;
     if (g_nPageState == 6) {
-        if (VideoPokerScreen* poker = PromotionsScreenHooks::currentVideoPoker()) bet = totalBet = poker->getBetSum();
+        if (VideoPokerScreen* poker = PromotionsScreenHooks::get().videoPoker()) bet = totalBet = poker->getBetSum();
     } else if (g_nPageState == 5) {
         if (MatchAnyMachine* machine = MatchAnyMachine::Instance()) {
             bet = machine->getBet();
