@@ -32,6 +32,7 @@
 #include "stage/PaylineEvaluator.h"
 #include "stage/ReelSymbolGenerator.h"
 #include "stage/SpinFlow.h"
+#include "stage/SpinState.h"
 
 namespace qx {
 class Animate;
@@ -598,9 +599,6 @@ protected:
     bool m_bReelHasJackpot[kReelCount] = {};
     bool m_bReelScheduled[kReelCount] = {};
     int m_nScatterReelCount = 0;
-    int m_nScatterReelsStopped = 0;
-    bool m_bScatterAnticipation = false;
-    bool m_bFirstScatterSoundPlayed = false;
     bool m_bFreeSpinMode = false;
     bool m_bFreeSpinReelsStarted = false;
     int m_nFreeSpinsLeft = 0;
@@ -619,8 +617,8 @@ protected:
     bool m_bJackpotCounting = false;
     int m_nJackpotSymbolCount = 0;
     float m_fJackpotResetValue = 10000000.f;
-    bool m_bHotMachineConsidered = false;
-    std::vector<qx::Node*> m_vFreeSpinSources;
+    // The state of the spin under way, made new as each spin starts.
+    SpinState m_spin;
 
     // ---- machine screen members ----
     qx::Size m_sizeWindow;
@@ -1444,10 +1442,10 @@ public:
     virtual void removeFlyingDiamondLayer();
     // The coins the spin's surprises paid into the balance (the flying sack's); cleared when a spin starts.
     virtual void addToSurpriseWinsOfSpin(double amount) {
-        m_dSurpriseWinsOfSpin += amount;
+        m_spin.surpriseWins += amount;
     }
     double getSurpriseWinsOfSpin() const {
-        return m_dSurpriseWinsOfSpin;
+        return m_spin.surpriseWins;
     }
     // The reply of "getflyinggemmachines.php": the two machine lists, stored only when both are arrays
     // of strings.
@@ -1483,7 +1481,6 @@ protected:
 
     bool m_bFlyingGemSack = false;
     bool m_bFlyingGem = false;
-    double m_dSurpriseWinsOfSpin = 0.0;
     bool m_bGenieDue = false;
     bool m_bLeprechaunDue = false;
     bool m_bHotMachineDue = false;

@@ -142,7 +142,7 @@ void BaseStage::processRemainFreeSpin() {
     int extra = 1;
     if (AppSettings::shouldAddExtraFreeSpinForRegularSpinOnly(m_sThemeTag) && before != 0) extra = 0;
     if (!countsOffNow) extra = 0;
-    m_nFreeSpinsLeft = before + won + extra - static_cast<int>(m_vFreeSpinSources.size());
+    m_nFreeSpinsLeft = before + won + extra - static_cast<int>(m_spin.freeSpinSources.size());
     if (m_bShouldCalcFreeSpinsWinSum) m_nFreeSpinsInWinSum += won + 1;
     if (m_bFreeSpinMode) processFreeSpin();
     if (!m_bRemainFreeSpinLayerShown) {

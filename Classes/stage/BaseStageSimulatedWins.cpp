@@ -60,7 +60,7 @@ void BaseStage::simulateFreeSpinsWin(int freeSpins) {
     }
 
     // The first source of a run: with no free spins running, one more is given (the spin that starts them).
-    if (m_vFreeSpinSources.empty()) {
+    if (m_spin.freeSpinSources.empty()) {
         if (old == 0 && countsOffNow) ++m_nFreeSpinsLeft;
         addFreeSpinSource(this);
     }
@@ -84,8 +84,9 @@ void BaseStage::simulateFreeSpinsWin(int freeSpins) {
 }
 
 void BaseStage::addFreeSpinSource(Node* node) {
-    if (std::find(m_vFreeSpinSources.begin(), m_vFreeSpinSources.end(), node) != m_vFreeSpinSources.end()) return;
-    m_vFreeSpinSources.push_back(node);
+    if (std::find(m_spin.freeSpinSources.begin(), m_spin.freeSpinSources.end(), node) != m_spin.freeSpinSources.end())
+        return;
+    m_spin.freeSpinSources.push_back(node);
 }
 
 void BaseStage::simulateMysteryBoxWin() {

@@ -134,20 +134,16 @@ void BaseStage::processSpin() {
     hideJackpotBarAfterSpinOrTimout();
     stopWinLabelPulse();
     m_dLastWin = 0.0;
-    m_dSurpriseWinsOfSpin = 0.0;
     setShouldOverrideBalanceDisplay(false);
+    m_spin = SpinState();
+    // The pending prizes are the stage's: a board's roll clears them too, in the middle of a spin.
     m_bBigWinPending = false;
     m_bJackpotWinPending = false;
     m_bMysteryWinPending = false;
     m_bWillDispFreeSpinsWon = false;
     m_bBonusPending = false;
-    m_bScatterAnticipation = false;
-    m_bFirstScatterSoundPlayed = false;
-    m_nScatterReelsStopped = 0;
-    m_bHotMachineConsidered = false;
     const int keptJackpotSymbolCount = m_nJackpotSymbolCount;
     m_nJackpotSymbolCount = 0;
-    m_vFreeSpinSources.clear();
 
     double recordedTotalBet = 0.0;
     if (freeSpin) {
@@ -250,7 +246,7 @@ void BaseStage::processSpin() {
             if (scatterReels == 2) secondScatterReel = reel;
         }
         if (scatterReels >= 2 && secondScatterReel < kReelCount - 1) {
-            m_bScatterAnticipation = true;
+            m_spin.scatterAnticipation = true;
             processScatter(secondScatterReel + 1);
         }
         m_nScatterReelCount = scatterReels;
@@ -653,13 +649,13 @@ void BaseStage::playScatterReelBuildupSoundForNumberOfScatterItems(int count) {
 }
 
 void BaseStage::playStopSoundOfReel(int reel) {
-    const bool anticipation = m_bScatterAnticipation;
+    const bool anticipation = m_spin.scatterAnticipation;
     const bool scatter = m_bReelHasScatter[reel];
     auto scatterSound = [this]() {
-        if (!m_bFirstScatterSoundPlayed) {
+        if (!m_spin.firstScatterSoundPlayed) {
             playScatterStopEffect(kScatterFirst);
-            m_bFirstScatterSoundPlayed = true;
-        } else if (m_nScatterReelsStopped == 2) {
+            m_spin.firstScatterSoundPlayed = true;
+        } else if (m_spin.scatterReelsStopped == 2) {
             playScatterStopEffect(kScatterSecond);
         } else {
             playScatterStopEffect(kScatterThird);
@@ -670,10 +666,10 @@ void BaseStage::playStopSoundOfReel(int reel) {
             playWheelStopSound();
             return;
         }
-        ++m_nScatterReelsStopped;
-        if (!m_bFirstScatterSoundPlayed) {
+        ++m_spin.scatterReelsStopped;
+        if (!m_spin.firstScatterSoundPlayed) {
             playScatterStopEffect(kScatterFirst);
-            m_bFirstScatterSoundPlayed = true;
+            m_spin.firstScatterSoundPlayed = true;
         } else {
             playWheelStopSound();
         }
@@ -685,9 +681,9 @@ void BaseStage::playStopSoundOfReel(int reel) {
             playWheelStopSound();
             return;
         }
-        if (scatter) ++m_nScatterReelsStopped;
-        if (m_nScatterReelsStopped >= 2) {
-            playScatterReelBuildupSoundForNumberOfScatterItems(m_nScatterReelsStopped);
+        if (scatter) ++m_spin.scatterReelsStopped;
+        if (m_spin.scatterReelsStopped >= 2) {
+            playScatterReelBuildupSoundForNumberOfScatterItems(m_spin.scatterReelsStopped);
             processScatterAni(reel + 2);
         }
         scatterSound();
@@ -695,10 +691,10 @@ void BaseStage::playStopSoundOfReel(int reel) {
         return;
     }
     if (anticipation) {
-        if (scatter) ++m_nScatterReelsStopped;
+        if (scatter) ++m_spin.scatterReelsStopped;
         scatterSound();
         if (SoundHelper* sound = getSharedSoundHelper()) sound->stopScatterSound();
-        m_bScatterAnticipation = false;
+        m_spin.scatterAnticipation = false;
         removeScatterAni(5);
     } else {
         removeScatterAni(5);
@@ -794,7 +790,7 @@ void BaseStage::manualStopSpin() {
     }
     if (first < 0) return;
     const int top = getTopVisibleSymbol(m_pReelSymbols[first], m_nReelLength[first]);
-    if (m_bScatterAnticipation) {
+    if (m_spin.scatterAnticipation) {
         if (SoundHelper* sound = getSharedSoundHelper()) sound->stopScatterSound();
     }
     for (int reel = first; reel < kReelCount; ++reel) {

@@ -22,9 +22,9 @@ namespace {
 class Probe : public wildtest::Probe<GuaranteedWildColumnStage, Probe> {
 public:
     using GuaranteedWildColumnStage::m_bReelHasScatter;
-    using GuaranteedWildColumnStage::m_bScatterAnticipation;
     using GuaranteedWildColumnStage::m_nShownWildColumn;
     using GuaranteedWildColumnStage::m_nWildColumn;
+    using GuaranteedWildColumnStage::m_spin;
 };
 
 constexpr const char* kResultEvent = "GUARANTEED_WILD_SYMBOL_RESULT_EVENT";
@@ -215,9 +215,9 @@ TEST_F(GuaranteedWildColumnStageTest, ScatterAnticipationIsCountedWithoutTheColu
         }
         for (int reel : c.scatterReels) machine->m_bReelHasScatter[reel - 1] = true;
         machine->m_nWildColumn = c.column;
-        machine->m_bScatterAnticipation = true;
+        machine->m_spin.scatterAnticipation = true;
         machine->processScatter(c.argument);
-        EXPECT_EQ(machine->m_bScatterAnticipation, c.anticipation);
+        EXPECT_EQ(machine->m_spin.scatterAnticipation, c.anticipation);
         for (int reel = 0; reel < 5; ++reel) {
             EXPECT_EQ(machine->getReelLength(reel), 12 + c.added[reel]) << "reel " << reel + 1;
         }

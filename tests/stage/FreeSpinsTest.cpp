@@ -227,7 +227,7 @@ TEST_F(FreeSpinsTest, ScatterReportsAndUnexpectedCounts) {
 
 TEST_F(FreeSpinsTest, FreeSpinSourcesOfTheSpinAreTakenOff) {
     evaluate("S0123|45S67|8901S");
-    stage->m_vFreeSpinSources.resize(2);
+    stage->m_spin.freeSpinSources.resize(2);
     stage->m_bFreeSpinMode = true;
     stage->processRemainFreeSpin();
     EXPECT_EQ(stage->getFreeSpinNum(), 3);

@@ -25,7 +25,7 @@ public:
     using BaseStage::m_nMinBetIndex;
     using BaseStage::m_nPrevMaxBetIndex;
     using BaseStage::m_pLevelComplete;
-    using BaseStage::m_vFreeSpinSources;
+    using BaseStage::m_spin;
 
     // The real start of the run (the evaluation stage only counts it).
     void processFreeWonSpin() override {

@@ -32,8 +32,8 @@ public:
     using BaseStage::m_bBigWinPending;
     using BaseStage::m_bFreeSpinReelsStarted;
     using BaseStage::m_bReelHasScatter;
-    using BaseStage::m_bScatterAnticipation;
     using BaseStage::m_nWaitCount;
+    using BaseStage::m_spin;
 
     void fillReel(int reel) override {
         BaseStage::fillReel(reel);
@@ -356,7 +356,7 @@ TEST_F(SpinCycleTest, ScattersOnTheFirstTwoReelsLengthenTheOthers) {
     ASSERT_NE(stage, nullptr);
     stage->scatterReels = {true, true, false, false, false};
     stage->onSpinPressed();
-    EXPECT_TRUE(stage->m_bScatterAnticipation);
+    EXPECT_TRUE(stage->m_spin.scatterAnticipation);
     const int base = 11 + 4;
     EXPECT_EQ(stage->getReelLength(0), base);
     EXPECT_EQ(stage->getReelLength(1), base + 3);
@@ -364,12 +364,12 @@ TEST_F(SpinCycleTest, ScattersOnTheFirstTwoReelsLengthenTheOthers) {
     EXPECT_EQ(stage->getReelLength(3), base + 9 + 32);
     EXPECT_EQ(stage->getReelLength(4), base + 12 + 48);
     ASSERT_TRUE(runUntilIdle(stage));
-    EXPECT_FALSE(stage->m_bScatterAnticipation);
+    EXPECT_FALSE(stage->m_spin.scatterAnticipation);
 
     // Scatters on the first and last reel only: no anticipation.
     stage->scatterReels = {true, false, false, false, true};
     stage->onSpinPressed();
-    EXPECT_FALSE(stage->m_bScatterAnticipation);
+    EXPECT_FALSE(stage->m_spin.scatterAnticipation);
     EXPECT_EQ(stage->getReelLength(4), base + 12);
     ASSERT_TRUE(runUntilIdle(stage));
 }

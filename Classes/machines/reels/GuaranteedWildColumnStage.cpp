@@ -289,7 +289,7 @@ void GuaranteedWildColumnStage::processScatter(int reel) {
         if (++count == 2) anticipationReel = column;
     }
     if (anticipationReel == kColumnCount || count < 2) {
-        m_bScatterAnticipation = false;
+        m_spin.scatterAnticipation = false;
         return;
     }
     BaseStage::processScatter(anticipationReel);
