@@ -146,9 +146,10 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     auto it = freshEntry(fullPath, stamp);
     if (it != _textures.end()) return touched(it->second);
 
-    Image* image = takeDecodingNow(fullPath, &stamp);
+    const bool rgb565 = Texture2D::getDefaultAlphaPixelFormat() == Texture2D::PixelFormat::RGB565;
+    Image* image = takeDecodingNow(fullPath, &stamp, rgb565);
     if (!image) {
-        image = loadImage(fullPath, Texture2D::getDefaultAlphaPixelFormat() == Texture2D::PixelFormat::RGB565);
+        image = loadImage(fullPath, rgb565);
         ++_decodesInPlace;
         _lastDecodedInPlace = path;
     }
@@ -248,7 +249,7 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     }
 
     std::lock_guard<std::mutex> lock(_queueMutex);
-    enqueueLocked(Request{fullPath, scheduler, std::move(callback)});
+    enqueueLocked(Request{fullPath, scheduler, std::move(callback), Texture2D::getDefaultAlphaPixelFormat()});
 }
 
 void TextureCache::preloadImages(const std::vector<std::string>& paths) {
@@ -274,6 +275,7 @@ void TextureCache::preloadImages(const std::vector<std::string>& paths) {
     // Room first: the pictures a screen just left are let go before the new ones are decoded beside them (a
     // machine opened from a map of several large chapters).
     if (_byteLimit != 0 && _bytes > _byteLimit) trimUnheld();
+    const Texture2D::PixelFormat format = Texture2D::getDefaultAlphaPixelFormat();
     std::lock_guard<std::mutex> lock(_queueMutex);
     for (std::string& fullPath : wanted) {
         // Asked for ahead already and not filed yet: one decode is enough.
@@ -281,7 +283,7 @@ void TextureCache::preloadImages(const std::vector<std::string>& paths) {
                              std::any_of(_queue.begin(), _queue.end(), [&fullPath](const Request& r) {
                                  return !r.callback && r.fullPath == fullPath;
                              });
-        if (!pending) enqueueLocked(Request{std::move(fullPath), scheduler, nullptr});
+        if (!pending) enqueueLocked(Request{std::move(fullPath), scheduler, nullptr, format});
     }
 }
 
@@ -316,13 +318,15 @@ void TextureCache::handOverLocked() {
         const std::string fullPath = done.request.fullPath;
         Image* image = done.image;
         const FileStamp stamp = done.stamp;
+        const Texture2D::PixelFormat format = done.request.format;
         auto callback = std::move(done.request.callback);
-        done.request.scheduler->runOnGameThread(
-            [this, fullPath, image, stamp, callback]() { finishAsync(fullPath, image, stamp, callback); });
+        done.request.scheduler->runOnGameThread([this, fullPath, image, stamp, format, callback]() {
+            finishAsync(fullPath, image, stamp, format, callback);
+        });
     }
 }
 
-Image* TextureCache::takeDecodingNow(const std::string& fullPath, FileStamp* stamp) {
+Image* TextureCache::takeDecodingNow(const std::string& fullPath, FileStamp* stamp, bool rgb565) {
     std::unique_lock<std::mutex> lock(_queueMutex);
     if (!_decodingNow.count(fullPath) && !_decodedNotHandedOver.count(fullPath)) return nullptr;
     _queueChanged.wait(lock, [this, &fullPath]() { return !_decodingNow.count(fullPath); });
@@ -330,6 +334,8 @@ Image* TextureCache::takeDecodingNow(const std::string& fullPath, FileStamp* sta
     // A file changed since that decode is read again.
     if (it == _decodedNotHandedOver.end() || !(it->second.second == *stamp)) return nullptr;
     Image* image = it->second.first;
+    // A 32-bit picture is reduced for a 16-bit texture; the other way round it is decoded again.
+    if (image->isRgb565() && !rgb565) return nullptr;
     image->retain();
     *stamp = it->second.second;
     return image;
@@ -348,7 +354,9 @@ void TextureCache::workerLoop() {
             ++_decodingNow[done.request.fullPath];
         }
         done.stamp = stampOf(done.request.fullPath);
-        done.image = done.request.fullPath.empty() ? nullptr : loadImage(done.request.fullPath);
+        done.image = done.request.fullPath.empty()
+                         ? nullptr
+                         : loadImage(done.request.fullPath, done.request.format == Texture2D::PixelFormat::RGB565);
         {
             std::lock_guard<std::mutex> lock(_queueMutex);
             const std::string& fullPath = done.request.fullPath;
@@ -370,7 +378,7 @@ void TextureCache::workerLoop() {
 }
 
 void TextureCache::finishAsync(const std::string& fullPath, Image* image, const FileStamp& stamp,
-                               const std::function<void(Texture2D*)>& callback) {
+                               Texture2D::PixelFormat format, const std::function<void(Texture2D*)>& callback) {
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
         auto kept = _decodedNotHandedOver.find(fullPath);
@@ -387,6 +395,9 @@ void TextureCache::finishAsync(const std::string& fullPath, Image* image, const 
             log("TextureCache::addImageAsync - cannot load \"%s\"", fullPath.c_str());
         }
     } else {
+        // Filed in the format it was asked in, whatever the default is at its hand-over.
+        const Texture2D::PixelFormat current = Texture2D::getDefaultAlphaPixelFormat();
+        Texture2D::setDefaultAlphaPixelFormat(format);
         auto it = _textures.find(fullPath);
         if (it == _textures.end()) {
             texture = insertFromFile(fullPath, image, stamp);
@@ -395,6 +406,7 @@ void TextureCache::finishAsync(const std::string& fullPath, Image* image, const 
             it = freshEntry(fullPath);
             texture = it != _textures.end() ? touched(it->second) : insertFromFile(fullPath, image, stamp);
         }
+        Texture2D::setDefaultAlphaPixelFormat(current);
         image->release();
     }
     // A preload (no callback) is for a screen still to come: kept through the cache's bound, unless its scope

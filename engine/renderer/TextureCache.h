@@ -47,13 +47,13 @@
 #include <vector>
 
 #include "base/Selectors.h"
+#include "renderer/Texture2D.h"
 
 namespace qx {
 
 class Image;
 class Ref;
 class Scheduler;
-class Texture2D;
 
 class TextureCache {
     struct Entry;
@@ -103,7 +103,9 @@ public:
     // Has the worker decode the pictures of these names that are not loaded yet, without a callback: for a
     // screen that opens in the middle of play (a popup at a spin's end), whose pictures would otherwise be
     // decoded in the frame that shows it. Names that lead to no picture are skipped without a log line, and
-    // so are pictures a preload asked for that are not filed yet.
+    // so are pictures a preload asked for that are not filed yet. A request is decoded and filed in the
+    // default pixel format at its asking, as addImage would make the texture then: a preload asked while it
+    // is RGB565 (a screen's large opaque background) gives the same 16-bit picture as its screen's addImage.
     void preloadImages(const std::vector<std::string>& paths);
     // preloadImages, then calls back on the game thread once those pictures are in: the call is handed back
     // after every request made before it, in the frame the last of them is (the next frame when there is
@@ -204,6 +206,8 @@ private:
         std::string fullPath;
         Scheduler* scheduler = nullptr;
         std::function<void(Texture2D*)> callback;
+        // The default pixel format when it was asked: the texture it is filed as.
+        Texture2D::PixelFormat format = Texture2D::PixelFormat::DEFAULT;
         // Its place in the order of requests: results are handed over in this order.
         uint64_t sequence = 0;
     };
@@ -225,7 +229,7 @@ private:
     std::unordered_map<std::string, Entry>::iterator freshEntry(const std::string& fullPath);
     std::unordered_map<std::string, Entry>::iterator freshEntry(const std::string& fullPath, const FileStamp& stamp);
     Texture2D* insertFromFile(const std::string& fullPath, Image* image, const FileStamp& stamp);
-    void finishAsync(const std::string& fullPath, Image* image, const FileStamp& stamp,
+    void finishAsync(const std::string& fullPath, Image* image, const FileStamp& stamp, Texture2D::PixelFormat format,
                      const std::function<void(Texture2D*)>& callback);
     void eraseEntry(std::unordered_map<std::string, Entry>::iterator it);
     // Sets the entry's picture bytes from its texture's picture, keeping the total.
@@ -245,8 +249,9 @@ private:
     void handOverLocked();
     // The picture of the path when a worker is decoding it at the moment: waits for it rather than decoding
     // it again (the loading scene's pictures, asked for at the launch's start, are built with soon after).
-    // A new reference, or nullptr when no worker has the path in hand or the file is not the one stamped.
-    Image* takeDecodingNow(const std::string& fullPath, FileStamp* stamp);
+    // A new reference, or nullptr when no worker has the path in hand, the file is not the one stamped or the
+    // picture is in 16 bits and `rgb565` does not ask for them.
+    Image* takeDecodingNow(const std::string& fullPath, FileStamp* stamp, bool rgb565);
 
     std::unordered_map<std::string, Entry> _textures;
     std::unordered_map<std::string, Missing> _missing;

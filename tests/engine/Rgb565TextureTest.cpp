@@ -1,6 +1,7 @@
 // A texture made while the default pixel format is RGB565 keeps an opaque picture in 16-bit pixels (half the
 // bytes, as a device's texture of that format), read straight from the file or reduced from a 32-bit picture to
-// the same pixels; a picture with alpha, or a texture of any other format, keeps its 32-bit picture.
+// the same pixels; a picture with alpha, or a texture of any other format, keeps its 32-bit picture. A preload
+// asked while the format is RGB565 is decoded by the workers in it, as the screen's own lookup would have it.
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -96,6 +97,49 @@ TEST_F(Rgb565TextureTest, APictureWithAlphaOrAnotherFormatKeepsItsFullPicture) {
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->getImage()->isRgb565());
     EXPECT_EQ(plain->getImage()->getByteCount(), 40u * 30u * 4u);
+}
+
+// A screen's large opaque background preloaded while the format is RGB565, the format set back before the
+// workers hand it over: its lookup in RGB565 later takes the preload, decoding nothing, and finds the picture
+// the lookup would have decoded itself (16 bits, filed as an RGB565 texture); a preload asked in 32 bits stays
+// 32-bit.
+TEST_F(Rgb565TextureTest, APreloadAskedInRgb565IsDecodedAndFiledAsTheLookupWouldHaveIt) {
+    qx::Texture2D::setDefaultAlphaPixelFormat(qx::Texture2D::PixelFormat::RGB565);
+    qx::Texture2D* direct = cache->addImage(opaque);
+    ASSERT_NE(direct, nullptr);
+    qx::Image* expected = direct->getImage();
+    expected->retain();
+    cache->removeAllTextures();
+
+    cache->preloadImages({opaque, translucent});
+    qx::Texture2D::setDefaultAlphaPixelFormat(qx::Texture2D::PixelFormat::RGBA8888);
+    cache->waitForAsyncLoads();
+    advance();
+    const uint64_t decodes = cache->decodesInPlace();
+    qx::Texture2D::setDefaultAlphaPixelFormat(qx::Texture2D::PixelFormat::RGB565);
+    qx::Texture2D* shown = cache->addImage(opaque);
+    qx::Texture2D* withAlpha = cache->addImage(translucent);
+    qx::Texture2D::setDefaultAlphaPixelFormat(qx::Texture2D::PixelFormat::RGBA8888);
+    EXPECT_EQ(cache->decodesInPlace(), decodes);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getPixelFormat(), qx::Texture2D::PixelFormat::RGB565);
+    ASSERT_TRUE(shown->getImage()->isRgb565());
+    EXPECT_EQ(shown->getImage()->getByteCount(), expected->getByteCount());
+    for (int y = 0; y < 30; y += 7) {
+        for (int x = 0; x < 40; x += 3) EXPECT_EQ(shown->getImage()->getPixel(x, y), expected->getPixel(x, y));
+    }
+    ASSERT_NE(withAlpha, nullptr);
+    EXPECT_FALSE(withAlpha->getImage()->isRgb565());
+    expected->release();
+
+    cache->removeAllTextures();
+    cache->preloadImages({opaque});
+    cache->waitForAsyncLoads();
+    advance();
+    qx::Texture2D* full = cache->addImage(opaque);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->getPixelFormat(), qx::Texture2D::PixelFormat::RGBA8888);
+    EXPECT_EQ(full->getImage()->getByteCount(), 40u * 30u * 4u);
 }
 
 }  // namespace
