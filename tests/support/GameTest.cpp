@@ -29,6 +29,7 @@
 #include "net/DownloadManager.h"
 #include "net/LoadingManager.h"
 #include "net/TaskManager.h"
+#include "net/VipStatusService.h"
 #include "platform/EngineEntries.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -86,6 +87,8 @@ const bool kAdsResetAdded = (EngineTest::addStateReset(&AdManager::resetToLaunch
 const bool kDeviceFactsResetAdded = (EngineTest::addStateReset(&DeviceBridge::forgetDeviceFacts), true);
 // The rainbow jackpot grows on the timers of the scene a test ran: the next test's manager sets its own.
 const bool kRainbowResetAdded = (EngineTest::addStateReset(&RainbowJackpotManager::releaseSharedManager), true);
+// The VIP status the server gave one test (a VIP service button shown) is not the next test's.
+const bool kVipStatusResetAdded = (EngineTest::addStateReset(&VipStatusService::releaseVipStatusService), true);
 // The Valentine machine's manager holds one test's collection and service: the next test makes its own.
 const bool kValentineResetAdded = (EngineTest::addStateReset(&ValentineStageManager::releaseSharedManager), true);
 // The adventure manager's one-shot news of one test (a stage unlocked, a chapter completed) would play its
