@@ -728,8 +728,6 @@ void Explorer::escapeStep(int step, int& waited) {
         // button sits), every fourth try the back key; one without buttons closes on a tap (or a swipe).
         qx::Node* top = windows.back();
         const std::string name = SceneQuery::className(top);
-        int& n = tries(name);
-        const int attempt = n++;
         std::vector<qx::MenuItem*> buttons = pressableButtons(top);
         // A window's content can stand beside it, drawn over it (a summary panel above its dimming layer): the
         // buttons of what is drawn over it count as its own.
@@ -739,6 +737,11 @@ void Explorer::escapeStep(int step, int& waited) {
                 for (qx::MenuItem* item : pressableButtons(sibling)) buttons.push_back(item);
             }
         }
+        // The turns are counted for the window with as many buttons as it shows now: a popup of its own that
+        // comes and goes on it (the lottery check's share, which asks a player not connected to connect, and
+        // closes back to the check) would otherwise bring the same button round at every try, never Collect.
+        int& n = tries(name + "/" + std::to_string(buttons.size()));
+        const int attempt = n++;
         if (buttons.empty()) {
             // A window without buttons is played by touch (a bonus game's picks, bills to grab) or closes on a
             // tap or a swipe: its shown nodes in turn, a swipe through the middle, the back key.
