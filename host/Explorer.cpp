@@ -280,6 +280,11 @@ void addWaysIn(std::vector<ExploreStart>& list) {
                                                   "download-machine new_orleans 30", "open-machine new_orleans",
                                                   "wait 2", "spin-until TeleportingSack 10", "wait 1"})),
                     false, "vip", "--machine-packages --no-feature-packages --flying-sack"});
+    // The flying diamond, which crosses the machine with a prize (casino, its odds every spin from the server).
+    list.push_back(
+        {"flying-diamond", true,
+         fromTheLobby(spinsDismissing({"open-machine casino", "wait 2", "spin-until FlyingDiamond 10", "wait 1"})),
+         false, "vip", "--machine-packages --no-feature-packages --flying-diamond"});
     // The Easter board's hunt one egg from its end: the nine eggs won are a file of the data folder. Each egg's
     // screen on the way is closed as it comes.
     list.push_back(withDataFile(
@@ -297,6 +302,17 @@ void addWaysIn(std::vector<ExploreStart>& list) {
                                                "tap-node 38232381", "wait 5", "wait 601", "wait 1"}),
                                  false, "vip", ""},
                                 "adventureModeProgressData_adventure_world.plist", "explore-adventure-progress.plist"));
+    // The collections' trophies room with the adventure map past the volcano chapter's first stage (the map's
+    // progress a file of the data folder): the dragon eggs' pedestal opens their gallery. The first visit's help
+    // closed first, and the Valentine gallery its hand points at opened and closed.
+    list.push_back(withDataFile(
+        {"dragon-eggs-gallery", false,
+         fromTheLobby({"tap-node collections-button", "wait-node CollectionLobby 5", "wait 1", "tap-node 2212402",
+                       "wait-node CollectionZoneInfoScreen 5", "wait 1", "tap-node 231827", "wait 1", "tap 982 329",
+                       "wait-node ValentineGallery 5", "wait 1", "tap-node 231833", "wait 0.5", "tap-node 231822",
+                       "wait 1", "tap 1282 329", "wait-node DragonEggsGallery 5", "wait 1"}),
+         false, "vip", ""},
+        "adventureModeProgressData_adventure_world.plist", "explore-dragon-eggs-progress.plist"));
     // The server's kill switch: the lobby held by the forced update's popup.
     list.push_back({"kill-switch",
                     true,

@@ -411,6 +411,16 @@ const std::vector<CannedReply>& flyingSackReplies() {
     return replies;
 }
 
+const std::vector<CannedReply>& flyingDiamondReplies() {
+    static const std::vector<CannedReply> replies = [] {
+        const json constants = {
+            {"should_override_server_odds", false},
+            {"flyingdiamond", {{"prob", 1}, {"minbetween", 1}, {"minwin", 2}, {"maxwin", 8}, {"gemprob", 0}}}};
+        return std::vector<CannedReply>{{"getgameconstants.php", constants.dump()}};
+    }();
+    return replies;
+}
+
 const std::vector<CannedReply>& rareLotteryReplies() {
     static const std::vector<CannedReply> replies = {{"getlotteryloriprizesandodds.php", lotteryOdds(25).dump()}};
     return replies;

@@ -47,6 +47,9 @@ const std::vector<CannedReply>& machineFeatureReplies();
 // its odds answered with the surprise's block alone (the rest of the odds the machine's own), a prize of 2 to 8
 // times the total bet, never the gem sack.
 const std::vector<CannedReply>& flyingSackReplies();
+// The flying diamond on every spin but the one right after the last (--flying-diamond), as the flying sack's: a
+// prize of 2 to 8 times the bet, never the gem.
+const std::vector<CannedReply>& flyingDiamondReplies();
 
 // The features of every machine often (the server started with --frequent-features), so that a session meets
 // each within a few hundred spins while most spins stay ordinary ones: levels five times as fast, the re-spin

@@ -4,9 +4,9 @@
 //   quorvex_test_server [--offers] [--unlock-vip] [--machine-packages] [--banners]
 //                       [--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR]
 //                       [--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event]
-//                       [--machine-features] [--flying-sack] [--frequent-features] [--more-promos] [--sale]
-//                       [--dynamic-no-money] [--rotating-events] [--kill-switch] [--facebook-login-splash]
-//                       [--bundle-boost] [--rare-lottery] [--vellora-locked]
+//                       [--machine-features] [--flying-sack] [--flying-diamond] [--frequent-features]
+//                       [--more-promos] [--sale] [--dynamic-no-money] [--rotating-events] [--kill-switch]
+//                       [--facebook-login-splash] [--bundle-boost] [--rare-lottery] [--vellora-locked]
 //   # first line on stdout: the port
 //
 // --offers answers as on a busier day: a special gift, free spins granted on retro, the leprechaun there,
@@ -33,7 +33,7 @@
 // --easter-2018 turns the Easter egg hunt on with one unclaimed egg in the lobby; --special-event answers one
 // double-experience event shown in the lobby and the machines, with its two pictures (CannedReplies.h).
 // --machine-features turns the money train and the magical chest on for every spin, --flying-sack the flying
-// sack (CannedReplies.h).
+// sack (CannedReplies.h), --flying-diamond the flying diamond (the odds' reply of either alone: not both).
 // --frequent-features answers the odds with tables where every machine's features come often: free spins, bonus
 // games, mystery boxes, jackpots, re-spin runs and their stacks, the money train, the chest, the match-any
 // machines' wilds, the haunted house's ghosts, and level-ups (CannedReplies.h); --machine-features and
@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     bool specialEvent = false;
     bool machineFeatures = false;
     bool flyingSack = false;
+    bool flyingDiamond = false;
     bool frequentFeatures = false;
     bool morePromos = false;
     bool sale = false;
@@ -152,6 +153,8 @@ int main(int argc, char** argv) {
             machineFeatures = true;
         } else if (arg == "--flying-sack") {
             flyingSack = true;
+        } else if (arg == "--flying-diamond") {
+            flyingDiamond = true;
         } else if (arg == "--frequent-features") {
             frequentFeatures = true;
         } else if (arg == "--more-promos") {
@@ -181,7 +184,8 @@ int main(int argc, char** argv) {
                          "usage: quorvex_test_server [--offers] [--unlock-vip] [--machine-packages] [--banners] "
                          "[--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR] "
                          "[--christmas-2018] [--christmas-2018-short] [--easter-2018] [--special-event] "
-                         "[--machine-features] [--flying-sack] [--frequent-features] [--more-promos] [--sale] "
+                         "[--machine-features] [--flying-sack] [--flying-diamond] [--frequent-features] "
+                         "[--more-promos] [--sale] "
                          "[--dynamic-no-money] [--rotating-events] [--kill-switch] [--facebook-login-splash] "
                          "[--bundle-boost] [--rare-lottery] [--vellora-locked]\n");
             return 2;
@@ -234,7 +238,7 @@ int main(int argc, char** argv) {
         take(testserver::frequentFeatureReplies());
         // The odds by the machine that asks (the retro-style machines keep their own), unless the flying sack's
         // server answers them.
-        if (!flyingSack) {
+        if (!flyingSack && !flyingDiamond) {
             serveMade("getgameconstants.php", [](const qxtest::LocalGameServer::Request& request) {
                 return testserver::frequentOddsReply(request.field("theme"));
             });
@@ -243,6 +247,7 @@ int main(int argc, char** argv) {
     if (rareLottery) take(testserver::rareLotteryReplies());
     if (machineFeatures) take(testserver::machineFeatureReplies());
     if (flyingSack) take(testserver::flyingSackReplies());
+    if (flyingDiamond) take(testserver::flyingDiamondReplies());
     if (specialEvent) {
         serveMade("getspecialtimedevents.php", [&server](const qxtest::LocalGameServer::Request&) {
             return testserver::specialEventReply(server.baseUrl());
