@@ -14,6 +14,7 @@
 #include "bonus/action/FlyingSantaBonusLayer.h"
 #include "bonus/common/BonusSelectLayer.h"
 #include "bonus/common/BonusWinLayer.h"
+#include "bonus/common/MoneyCount.h"
 #include "bonus/common/RoyalJackpotBonusTools.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
@@ -191,8 +192,8 @@ TEST_F(BonusSelectLayerTest, WithoutAResponderTheMachineTakesTheKind) {
 }
 
 // The picked game's pictures are asked for as the pick is fixed and decoded while it shows: the frames that hand
-// it on and build it decode none of them on the game thread (the money count's background, read in 16 bits,
-// is the one its building decodes), and the game comes in the frame after the hand-off's delay.
+// it on and build it decode none of them on the game thread (the money count's background too, decoded in the
+// 16 bits its building reads it in), and the game comes in the frame after the hand-off's delay.
 TEST_F(BonusSelectLayerTest, ThePickedGamesPicturesAreDecodedBeforeItIsBuilt) {
     BaseStage* stage = open("casino");
     ASSERT_NE(stage, nullptr);
@@ -211,7 +212,12 @@ TEST_F(BonusSelectLayerTest, ThePickedGamesPicturesAreDecodedBeforeItIsBuilt) {
     const uint64_t before = cache->decodesInPlace();
     for (int frame = 0; frame < 300 && !stage->getBonusGame(kind); ++frame) runFrames(1);
     ASSERT_NE(stage->getBonusGame(kind), nullptr);
-    EXPECT_EQ(cache->decodesInPlace() - before, kind == 9 ? 1u : 0u) << "the last: " << cache->lastDecodedInPlace();
+    EXPECT_EQ(cache->decodesInPlace() - before, 0u) << "the last: " << cache->lastDecodedInPlace();
+    if (kind == 9) {
+        qx::Texture2D* background = cache->textureForKey(MoneyCount::opaquePictures().front());
+        ASSERT_NE(background, nullptr);
+        EXPECT_EQ(background->getPixelFormat(), qx::Texture2D::PixelFormat::RGB565);
+    }
 }
 
 // The Christmas machine's choice and the flying Santa picked on it are built in the frame after their pictures

@@ -28,7 +28,12 @@
 #include "bonus/common/MoneyCount.h"
 #include "bonus/common/RoyalJackpotBonus.h"
 #include "bonus/common/WishingWell.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
+
+using qx::Texture2D;
+using qx::TextureCache;
 
 Bonus* BonusFactory::GenerateBonus(int type, qx::Node* parent) {
     switch (type) {
@@ -106,4 +111,13 @@ std::vector<std::string> BonusFactory::pictures(int type) {
         default:
             return {};
     }
+}
+
+void BonusFactory::preloadPictures(int type) {
+    TextureCache* cache = TextureCache::getInstance();
+    cache->preloadImages(pictures(type));
+    if (type != 9) return;
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB565);
+    cache->preloadImages(MoneyCount::opaquePictures());
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
 }

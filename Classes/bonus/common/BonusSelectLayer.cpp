@@ -523,7 +523,7 @@ void BonusSelectLayer::goBonus() {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
     playEffect("Sound/selectBoxesSound.mp3");
     // The game's pictures are decoded while the pick is on show; the hand-off builds the game once they are in.
-    TextureCache::getInstance()->preloadImages(BonusFactory::pictures(m_nBonusNumber));
+    BonusFactory::preloadPictures(m_nBonusNumber);
     runAction(Sequence::create(DelayTime::create(kHandOffDelay), TZFuncHelper::create([this] {
                                    openScreenWhenDecoded(this, BonusFactory::pictures(m_nBonusNumber),
                                                          [this] { enterBonus(); });

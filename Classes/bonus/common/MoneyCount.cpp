@@ -35,12 +35,14 @@ namespace {
 constexpr const char* kFolder = "Others/MoneyCount/";
 // The pictures the screen is made of, besides the numbered ones and the animations' frames. The background is
 // not among them: it is read in 16 bits a pixel as the screen is built, a depth the decode workers do not give.
+constexpr const char* kBackground = "bg";
 constexpr const char* kCountsPanel = "priorCountsBg";
 constexpr const char* kCountBox = "priorCounts-numbers-bg";
 constexpr const char* kCountNumber = "priorCounts-numbers-";
 constexpr const char* kShadow = "button-shadow";
 constexpr const char* kPopup = "money_count_popup_bg";
 constexpr const char* kPopupScript = "money_count_popup_script";
+constexpr const char* kRedLine = "red-line";
 // A button's pictures: its name and "-static", "-pressed", "-disabled" (or "_static", ...).
 struct ButtonPictures {
     const char* stem;
@@ -108,7 +110,7 @@ MenuItem* button(const ButtonPictures& pictures, Ref* target, SEL_MenuHandler ha
 
 std::vector<std::string> MoneyCount::pictures() {
     std::vector<std::string> names;
-    for (const char* name : {kCountsPanel, kCountBox, kShadow, kPopup, kPopupScript})
+    for (const char* name : {kCountsPanel, kCountBox, kShadow, kPopup, kPopupScript, kRedLine})
         names.push_back(pictureName(name));
     for (int i = 1; i <= kMaxTries; ++i) names.push_back(pictureName(kCountNumber + std::to_string(i)));
     for (const ButtonPictures& button : {kTakeWin, kTryAgain, kGo}) {
@@ -119,6 +121,10 @@ std::vector<std::string> MoneyCount::pictures() {
     }
     for (const char* font : {kDigitsFont, kUnlitDigitsFont}) BonusArt::addFontPages(names, fontName(font));
     return names;
+}
+
+std::vector<std::string> MoneyCount::opaquePictures() {
+    return {pictureName(kBackground)};
 }
 
 // ---- creation ------------------------------------------------------------------------------------------------
@@ -176,7 +182,7 @@ void MoneyCount::initScene() {
 
     // The background is large and opaque: 16 bits a pixel are enough for it.
     Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB565);
-    m_pBackground = picture("bg");
+    m_pBackground = picture(kBackground);
     Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
     m_pBackground->setPosition(Vec2(W * 0.5f, H * 0.5f));
     addChild(m_pBackground, 0);
@@ -465,7 +471,7 @@ void MoneyCount::markTriesBoxWithRedLine() {
         label->stopAllActions();
         label->runAction(ScaleTo::create(0.1f, 1.f));
     }
-    Sprite* line = picture("red-line");
+    Sprite* line = picture(kRedLine);
     const Size size = box->getContentSize();
     line->setPosition(Vec2(size.width * 0.7f, size.height * 0.5f));
     box->addChild(line, 2);

@@ -43,6 +43,8 @@ public:
     static MoneyCount* create();
     // The pictures the screen makes sprites of as it opens, for its opener to have decoded first.
     static std::vector<std::string> pictures();
+    // Its large opaque pictures, made RGB565 textures: its opener has them decoded in that format.
+    static std::vector<std::string> opaquePictures();
 
     bool init() override;
     ~MoneyCount() override;
