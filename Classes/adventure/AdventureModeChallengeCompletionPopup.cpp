@@ -52,6 +52,37 @@ void antiAlias(Sprite* sprite) {
     if (sprite && sprite->getTexture()) sprite->getTexture()->setAntiAliasTexParameters();
 }
 
+// The package of the card's themed pictures: the space and Halloween maps show the world's.
+std::string cardMapTag(const std::string& mapTag) {
+    if (mapTag == "adventure_space" || mapTag == "adventure_halloween") {
+        return AdventureModeChallengeCompletionPopup::kStage;
+    }
+    return mapTag;
+}
+
+std::string medalFrame(int mark, int index) {
+    return worldImage(
+        String::createWithFormat("completed_medal-%s_%02d",
+                                 AdventureModeChallengeCompletionPopup::getMarkImageNameForMark(mark).c_str(), index)
+            ->getString());
+}
+
+std::string easterItem(int stageIndex) {
+    return String::createWithFormat("EASTER_2015_ITEM_%d_challenge_win_image", stageIndex + 1)->getString();
+}
+
+// The egg a find-item challenge's frame shows: the last one found (the last one listed before any is).
+std::string eggShown(AdventureModeFindItemChallenge* find) {
+    std::string egg;
+    if (Array* keys = find->getItemsFound() ? find->getItemsFound()->allKeys() : nullptr) {
+        for (Ref* key : *keys) {
+            const std::string item = static_cast<String*>(key)->getString();
+            if (egg.empty() || find->isItemFound(item)) egg = item;
+        }
+    }
+    return egg;
+}
+
 // The label's unscaled height (0 without it).
 float heightOf(const Node* node) {
     return node ? node->getContentSize().height : 0.f;
@@ -230,9 +261,30 @@ std::string AdventureModeChallengeCompletionPopup::mapImage(const std::string& n
 }
 
 std::string AdventureModeChallengeCompletionPopup::medalFrameName(int index) const {
-    return worldImage(
-        String::createWithFormat("completed_medal-%s_%02d", getMarkImageNameForMark(n_Mark).c_str(), index)
-            ->getString());
+    return medalFrame(n_Mark, index);
+}
+
+std::vector<std::string> AdventureModeChallengeCompletionPopup::pictures(AdventureModeChallenge* challenge,
+                                                                         const std::string& mapTag) {
+    std::vector<std::string> names;
+    if (!challenge) return names;
+    const std::string tag = cardMapTag(mapTag);
+    auto themed = [&tag](const std::string& name) { return Tools::imageNameByStageWithStage(name, tag); };
+    names.push_back(themed("completed_popup-bubble"));
+    names.push_back(themed("completed_medal-" + getMarkImageNameForMark(challenge->getMark())));
+    for (int i = 0; i < kMedalFrames; ++i) names.push_back(medalFrame(challenge->getMark(), i));
+    if (challenge->getChallengeType() == AdventureModeChallengeTypeFindItem) {
+        names.push_back(themed("completed_reward-frame_no_coin"));
+        names.push_back(themed("adventure_map_gold_coin"));
+        const std::string egg = eggShown(static_cast<AdventureModeFindItemChallenge*>(challenge));
+        if (!egg.empty()) names.push_back(themed(egg));
+    } else {
+        names.push_back(themed("completed_reward-frame"));
+    }
+    names.push_back(worldImage("completed_button-go-to-map-static"));
+    names.push_back(worldImage("completed_button-go-to-map-pressed"));
+    if (tag == kEasterMap) names.push_back(themed(easterItem(challenge->getStageIndex())));
+    return names;
 }
 
 void AdventureModeChallengeCompletionPopup::initLoad() {
@@ -248,7 +300,7 @@ void AdventureModeChallengeCompletionPopup::initLoad() {
     addChild(p_ContentLayer, 1);
     addChild(p_TextLayer, 2);
 
-    if (s_MapTag == "adventure_space" || s_MapTag == "adventure_halloween") s_MapTag = kStage;
+    s_MapTag = cardMapTag(s_MapTag);
     const float r = f_ResolutionFactor;
 
     p_Bubble = makeSprite(mapImage("completed_popup-bubble"), p_ContentLayer, Vec2::ZERO);
@@ -296,15 +348,7 @@ void AdventureModeChallengeCompletionPopup::initLoad() {
             coin->setScale(0.7f);
             coin->setRotation(15.f);
         }
-        // The egg of the challenge: the last one found (the last one listed before any is).
-        auto* find = static_cast<AdventureModeFindItemChallenge*>(p_Challenge);
-        std::string egg;
-        if (Array* keys = find->getItemsFound() ? find->getItemsFound()->allKeys() : nullptr) {
-            for (Ref* key : *keys) {
-                const std::string item = static_cast<String*>(key)->getString();
-                if (egg.empty() || find->isItemFound(item)) egg = item;
-            }
-        }
+        const std::string egg = eggShown(static_cast<AdventureModeFindItemChallenge*>(p_Challenge));
         if (!egg.empty()) makeSprite(mapImage(egg), p_RewardFrame, Vec2(0.45f * frame.width, 0.6f * frame.height));
     }
 
@@ -350,9 +394,7 @@ void AdventureModeChallengeCompletionPopup::initLoad() {
 void AdventureModeChallengeCompletionPopup::layOutEasterCard() {
     const float r = f_ResolutionFactor;
     const Vec2 medalPlace = p_Medal ? p_Medal->getPosition() : Vec2::ZERO;
-    p_EasterItem = Sprite::create(
-        mapImage(String::createWithFormat("EASTER_2015_ITEM_%d_challenge_win_image", p_Challenge->getStageIndex() + 1)
-                     ->getString()));
+    p_EasterItem = Sprite::create(mapImage(easterItem(p_Challenge->getStageIndex())));
     if (p_EasterItem) {
         antiAlias(p_EasterItem);
         p_EasterItem->setPosition(Vec2(medalPlace.x, medalPlace.y - 1.8f * heightOf(p_EasterItem)));

@@ -7,11 +7,12 @@
 // callback runs once (the challenge manager's goToMapOnComplete pays the reward and leaves for the map); a
 // second tap, or one while the card closes, does nothing.
 //
-// Opened by the challenge manager (showChallengeCompletePopup). Pictures marked with the map's theme come from
-// the open map's package ("adventure_world" for the space and Halloween maps), everything else from
-// "adventure_world". Rendering thread only.
+// Opened by the challenge manager (showChallengeCompletePopup) the frame after its pictures are decoded. Pictures
+// marked with the map's theme come from the open map's package ("adventure_world" for the space and Halloween maps),
+// everything else from "adventure_world". Rendering thread only.
 
 #include <string>
+#include <vector>
 
 #include "adventure/AdventureModeChallengeCallback.h"
 #include "base/Types.h"
@@ -53,6 +54,9 @@ public:
                                                          const qx::Vec2& origin);
     bool initAsChildOfNode(qx::Node* parent, AdventureModeChallenge* challenge, int options, const std::string& mapTag,
                            const qx::Vec2& origin);
+    // The pictures the card of that challenge on that map shows (its medal's shine too), for its opener to have
+    // decoded first.
+    static std::vector<std::string> pictures(AdventureModeChallenge* challenge, const std::string& mapTag);
     ~AdventureModeChallengeCompletionPopup() override;
 
     // The target is retained until the popup goes or another callback replaces it.

@@ -268,6 +268,9 @@ private:
     void settleStages();
     // The previous stage's first challenge and the challenge before it in its stage are completed.
     bool mayServerComplete(const AdventureModeChallenge* challenge) const;
+    // The completion card on the parent, once its pictures are decoded (showChallengeCompletePopup).
+    void openCompletionPopup(qx::Node* parent, AdventureModeChallenge* challenge, int options,
+                             const std::string& mapTag, int zOrder, bool overMachine);
 
     bool _effectsLoaded = false;
     float _scaleFactor = 1.f;

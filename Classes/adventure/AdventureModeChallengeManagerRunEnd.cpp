@@ -27,6 +27,7 @@
 #include "labels/LabelBMFont.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
+#include "renderer/ScreenOpening.h"
 #include "stage/BaseStage.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/BalanceTool.h"
@@ -110,11 +111,24 @@ void AdventureModeChallengeManager::showChallengeCompletePopup() {
         SmartLogger::log("AdventureModeChallengeManager::showChallengeCompletePopup - nothing to show it on");
         return;
     }
-    hold(_completionPopup,
-         AdventureModeChallengeCompletionPopup::showAsChildNode(parent, active, options, _currentActiveMap));
+    // Built the frame after its pictures are decoded; the reward is owed already, so a card the machine's exit
+    // drops meanwhile loses nothing.
+    const RefPtr<AdventureModeChallenge> shown(active);
+    const RefPtr<AdventureModeChallengeManager> manager(this);
+    const bool overMachine = !isBonusRun();
+    const std::string mapTag = _currentActiveMap;
+    openScreenWhenDecoded(parent, AdventureModeChallengeCompletionPopup::pictures(active, mapTag),
+                          [manager, shown, parent, options, mapTag, zOrder, overMachine] {
+                              manager->openCompletionPopup(parent, shown.get(), options, mapTag, zOrder, overMachine);
+                          });
+}
+
+void AdventureModeChallengeManager::openCompletionPopup(Node* parent, AdventureModeChallenge* challenge, int options,
+                                                        const std::string& mapTag, int zOrder, bool overMachine) {
+    hold(_completionPopup, AdventureModeChallengeCompletionPopup::showAsChildNode(parent, challenge, options, mapTag));
     if (!_completionPopup) return;
     if (_completionPopup->getParent() == parent) parent->reorderChild(_completionPopup, zOrder);
-    if (!isBonusRun()) {
+    if (overMachine) {
         _completionPopup->hideScoreResult();
         _completionPopup->setPositionX(-Tools::getLeftMargin());
     }

@@ -26,6 +26,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrameCache.h"
+#include "support/ScreenPictures.h"
 #include "tools/Tools.h"
 #include "vip/LoungePackage.h"
 
@@ -201,9 +202,13 @@ TEST_F(AdventureModeChallengePopupsTest, TheCompletionCardShowsEachKind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t bonusReports = reports("BONUS_CHALLENGE_RESULT").size();
-        Completion* popup = openCompletion(c.make());
+        AdventureModeChallenge* made = c.make();
+        Completion* popup = openCompletion(made);
         ASSERT_NE(popup, nullptr);
         advanceSeconds(0.6);
+        // Its opener has every picture it shows decoded first, the find-item frame's coin and egg too.
+        EXPECT_EQ(qxtest::undeclaredPictures(popup, Completion::pictures(made, "adventure_world")),
+                  std::vector<std::string>());
         EXPECT_EQ(popup->getTarget(), c.target);
         EXPECT_EQ(popup->getProgress(), c.progress);
         EXPECT_TRUE(endsWith(pictureOf(popup->getRewardFrame()), std::string(c.frame) + "-hd.png"))
@@ -257,8 +262,13 @@ TEST_F(AdventureModeChallengePopupsTest, TheMedalFollowsTheMarkAndTheMapsPicture
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mark) + " on " + c.mapTag);
-        Completion* popup = openCompletion(challenge({{"challengeType", "eventCount"}, {"mark", c.mark}}), c.mapTag);
+        AdventureModeChallenge* shown = challenge({{"challengeType", "eventCount"}, {"mark", c.mark}});
+        Completion* popup = openCompletion(shown, c.mapTag);
         ASSERT_NE(popup, nullptr);
+        size_t pictures = 0;
+        EXPECT_EQ(qxtest::undeclaredPictures(popup, Completion::pictures(shown, c.mapTag), &pictures),
+                  std::vector<std::string>());
+        EXPECT_GE(pictures, 4u) << "the bubble, the medal, the reward's frame and the button";
         EXPECT_TRUE(endsWith(pictureOf(popup->getMedal()), std::string(c.medal) + "-hd.png"))
             << pictureOf(popup->getMedal());
         EXPECT_TRUE(endsWith(pictureOf(popup->getBubble()), std::string(c.bubble) + "-hd.png"));
@@ -354,6 +364,8 @@ TEST_F(AdventureModeChallengePopupsTest, TheEasterCardShowsTheBunnyWonOnTheStage
     PricedCompletionPopup* popup = PricedCompletionPopup::create(shown, "adventure_easter", 2300.0);
     ASSERT_NE(popup, nullptr);
     scene->addChild(popup, Completion::kZOrder);
+    EXPECT_EQ(qxtest::undeclaredPictures(popup, Completion::pictures(shown, "adventure_easter")),
+              std::vector<std::string>());
     EXPECT_TRUE(
         endsWith(pictureOf(popup->getEasterItem()), "EASTER_2015_ITEM_7_challenge_win_image_adventure_easter-hd.png"));
     EXPECT_EQ(popup->getRewardLabel()->getString(), "2,300 COINS");

@@ -45,6 +45,7 @@
 #include "stage/BaseStage.h"
 #include "support/BackgroundWriterGate.h"
 #include "support/GameTest.h"
+#include "support/ScreenPictures.h"
 #include "tools/Tools.h"
 #include "vip/LoungePackage.h"
 
@@ -288,8 +289,14 @@ TEST_F(AdventureModeChallengeRunTest, AChallengeInItsMachineCompletesAndPaysOnce
     EXPECT_FALSE(manager()->isChallengeRunning());
     EXPECT_EQ(postCount("ADVENTURE_MODE_CHALLENGE_ENDED"), 1u);
     EXPECT_EQ(challenge(1)->getState(), AdventureModeChallengeStateUnlocked) << "the completion rules ran";
+    EXPECT_DOUBLE_EQ(owedReward(), owed) << "owed in the spin's end";
+    // The card is built the frame after its pictures are decoded, never in the spin's end.
+    EXPECT_EQ(firstChildOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
+    advance();
     AdventureModeChallengeCompletionPopup* popup = firstChildOf<AdventureModeChallengeCompletionPopup>(machine);
     ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(popup, AdventureModeChallengeCompletionPopup::pictures(challenge(0), kMap)),
+              std::vector<std::string>());
     EXPECT_EQ(popup->getZOrder(), 100);
     EXPECT_EQ(popup->getOptions(), AdventureModeChallengeCompletionPopup::kOptionsDefault);
     EXPECT_FALSE(popup->isScoreResultShown());
@@ -486,6 +493,7 @@ TEST_F(AdventureModeChallengeRunTest, ABonusScoreChallengeIsDecidedByTheBonusWin
         EXPECT_TRUE(manager()->isChallengeRunning());
         bonus->onClose(c.win);
         EXPECT_FALSE(manager()->isChallengeRunning());
+        advance();
         if (c.completes) {
             AdventureModeChallengeCompletionPopup* popup = firstChildOf<AdventureModeChallengeCompletionPopup>(bonus);
             ASSERT_NE(popup, nullptr);
@@ -549,6 +557,7 @@ TEST_F(AdventureModeChallengeRunTest, AnOwedRewardIsPaidOnceAtTheNextLaunch) {
     const double balance = g_rMyBalance;
     const double owed = reward(0);
     endSpin();
+    advance();
     ASSERT_NE(firstChildOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
     qxtest::loadWalletAsTheLaunch();
@@ -596,6 +605,7 @@ TEST_F(AdventureModeChallengeRunTest, ARewardStoppedBeforeTheMapsFileIsNotPaidAg
     {
         qxtest::BackgroundWriterGate gate;
         endSpin();
+        advance();
         ASSERT_NE(firstChildOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
         stopAndRelaunch(gate);
     }
@@ -606,6 +616,7 @@ TEST_F(AdventureModeChallengeRunTest, ARewardStoppedBeforeTheMapsFileIsNotPaidAg
     ASSERT_NE(machine, nullptr);
     closeBrief(machine);
     endSpin();
+    advance();
     AdventureModeChallengeCompletionPopup* popup = firstChildOf<AdventureModeChallengeCompletionPopup>(machine);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(challenge(0)->getState(), AdventureModeChallengeStateCompleted);
@@ -693,6 +704,7 @@ TEST_F(AdventureModeChallengeRunTest, AReloadOfTheMapWaitsForTheRunToEnd) {
                   c.completes ? AdventureModeChallengeStateCompleted : AdventureModeChallengeStateInProgress)
             << "the reloaded map read what the run saved";
         if (c.completes) {
+            advance();
             AdventureModeChallengeCompletionPopup* popup = firstChildOf<AdventureModeChallengeCompletionPopup>(machine);
             ASSERT_NE(popup, nullptr);
             popup->onGoToMap();
