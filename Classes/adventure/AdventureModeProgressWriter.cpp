@@ -27,6 +27,15 @@ constexpr const char* kDocumentEnd = "</plist>";
 // Stand-ins for the numbers while a record's pattern is made: texts the writer leaves as they are.
 constexpr const char* kStateMark = "QX_PROGRESS_STATE";
 constexpr const char* kCountMark = "QX_PROGRESS_COUNT";
+constexpr const char* kUuidMark = "QX_PROGRESS_UUID";
+
+// A UUID the property-list writer writes as it is (printable ASCII with nothing to escape).
+bool writtenAsItIs(const std::string& text) {
+    for (const char c : text) {
+        if (c < 0x20 || c > 0x7e || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') return false;
+    }
+    return true;
+}
 
 // The record's element in a property-list document of its own: what stands between its head and its end.
 bool elementOf(const std::string& document, std::string& element, std::string* head) {
@@ -97,32 +106,66 @@ bool AdventureModeProgressWriter::elementText(AdventureModeChallenge* challenge,
     return elementOf(Plist::toXml(challenge->serializeProgressToDictionary()), text, documentHead);
 }
 
-void AdventureModeProgressWriter::makePattern(AdventureModeChallenge* challenge, RecordText& record) {
-    record.patternTried = true;
-    const char* countKey = record.kind == Kind::EventCount    ? "eventCount"
-                           : record.kind == Kind::SymbolCount ? "symbolCount"
-                           : record.kind == Kind::BonusScore  ? "score"
-                                                              : nullptr;
-    if (!countKey) return;
+const char* AdventureModeProgressWriter::countKeyOf(Kind kind) {
+    return kind == Kind::EventCount    ? "eventCount"
+           : kind == Kind::SymbolCount ? "symbolCount"
+           : kind == Kind::BonusScore  ? "score"
+                                       : nullptr;
+}
+
+bool AdventureModeProgressWriter::makeKindPattern(AdventureModeChallenge* challenge, Kind kind, bool markUuid,
+                                                  KindPattern& pattern) {
+    const char* countKey = countKeyOf(kind);
+    if (!countKey) return false;
     Dictionary* progress = challenge->serializeProgressToDictionary();
     // Only the record as this writer knows it: its UUID, state and count.
     if (progress->count() != 3 || !progress->objectForKey("UUID") || !progress->objectForKey("state") ||
         !progress->objectForKey(countKey)) {
-        return;
+        return false;
     }
+    if (markUuid) progress->setObject(String::create(kUuidMark), "UUID");
     progress->setObject(String::create(kStateMark), "state");
     progress->setObject(String::create(kCountMark), countKey);
     std::string element;
-    if (!elementOf(Plist::toXml(progress), element, nullptr)) return;
-    std::string beforeState, afterState;
-    if (!splitOnce(element, kStateMark, beforeState, afterState)) return;
-    std::string rest;
-    if (splitOnce(beforeState, kCountMark, rest, rest)) return;  // the count before the state: not the pattern
-    std::string middle, tail;
-    if (!splitOnce(afterState, kCountMark, middle, tail)) return;
-    record.head = std::move(beforeState);
-    record.middle = std::move(middle);
-    record.tail = std::move(tail);
+    if (!elementOf(Plist::toXml(progress), element, nullptr)) return false;
+    // The UUID (when marked), then the state, then the count, each once: the order the keys are written in.
+    std::string afterUuid, afterState, rest;
+    if (!markUuid) {
+        pattern.beforeUuid.clear();
+        afterUuid = element;
+    } else if (!splitOnce(element, kUuidMark, pattern.beforeUuid, afterUuid)) {
+        return false;
+    }
+    if (!splitOnce(afterUuid, kStateMark, pattern.beforeState, afterState)) return false;
+    if (!splitOnce(afterState, kCountMark, pattern.beforeCount, pattern.tail)) return false;
+    return !splitOnce(pattern.beforeUuid, kStateMark, rest, rest) &&
+           !splitOnce(pattern.beforeUuid, kCountMark, rest, rest) &&
+           !splitOnce(pattern.beforeState, kCountMark, rest, rest);
+}
+
+void AdventureModeProgressWriter::makePattern(AdventureModeChallenge* challenge, RecordText& record) {
+    record.patternTried = true;
+    if (!countKeyOf(record.kind)) return;
+    // Most records take their kind's pattern with their UUID: no document of their own is made. A UUID the
+    // writer escapes gets a pattern of its own record.
+    KindPattern& shared = _kindPatterns[static_cast<int>(record.kind)];
+    if (!shared.tried) {
+        shared.tried = true;
+        shared.made = makeKindPattern(challenge, record.kind, true, shared);
+    }
+    KindPattern own;
+    const bool plainUuid = writtenAsItIs(challenge->getUUID());
+    if (shared.made && plainUuid) {
+        record.head = shared.beforeUuid + challenge->getUUID() + shared.beforeState;
+        record.middle = shared.beforeCount;
+        record.tail = shared.tail;
+    } else if (!plainUuid && makeKindPattern(challenge, record.kind, false, own)) {
+        record.head = std::move(own.beforeState);
+        record.middle = std::move(own.beforeCount);
+        record.tail = std::move(own.tail);
+    } else {
+        return;
+    }
     record.patterned = true;
 }
 

@@ -62,11 +62,24 @@ private:
         // Its key, array and records as they go into the file; made again when a record changed.
         std::string text;
     };
+    // A counting kind's record around its UUID, state and count, made once from its first record: every
+    // record of the kind has the same keys, so only the three texts differ between them.
+    struct KindPattern {
+        bool tried = false;
+        bool made = false;
+        std::string beforeUuid, beforeState, beforeCount, tail;
+    };
+    static constexpr int kKinds = 6;
     static Kind kindOf(const AdventureModeChallenge* challenge);
+    // The key of a counting kind's count; none for another kind.
+    static const char* countKeyOf(Kind kind);
     static Mark markOf(const AdventureModeChallenge* challenge, Kind kind);
     // The record's element as the property-list writer makes it; false when it could not.
     static bool elementText(AdventureModeChallenge* challenge, std::string& text, std::string* documentHead);
-    static void makePattern(AdventureModeChallenge* challenge, RecordText& record);
+    void makePattern(AdventureModeChallenge* challenge, RecordText& record);
+    // The pattern from this record, its UUID marked or kept; false when the record is not one of three keys
+    // in that order.
+    static bool makeKindPattern(AdventureModeChallenge* challenge, Kind kind, bool markUuid, KindPattern& pattern);
     // False when the record could not be written; changed tells whether its text is new.
     bool updateRecord(AdventureModeChallenge* challenge, RecordText& record, bool& changed);
 
@@ -74,4 +87,5 @@ private:
     qx::RefPtr<AdventureModeChallengeCollection> _collection;
     std::vector<StageText> _stages;
     std::string _head;
+    KindPattern _kindPatterns[kKinds];
 };

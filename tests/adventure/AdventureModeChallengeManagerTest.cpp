@@ -471,7 +471,8 @@ TEST_F(AdventureModeChallengeManagerTest, SavingWritesEveryStageAndReadsBack) {
 
 TEST_F(AdventureModeChallengeManagerTest, EachSaveWritesWhatTheChallengesHoldNow) {
     // One stage of each kind and a plain stage: after every change, made by whatever means, the file reads
-    // back as the collection's own progress dictionary.
+    // back as the collection's own progress dictionary. Two counting records of a kind, one with a UUID the
+    // writer escapes, one written from the kind's shared pattern.
     writeFile(AdventureModeChallengeCollection::definitionsFileForMap(kMap), R"(<?xml version="1.0"?>
 <plist version="1.0"><dict><key>c</key><dict><key>chapterIndex</key><string>0</string>
  <key>stages</key><array>
@@ -481,6 +482,8 @@ TEST_F(AdventureModeChallengeManagerTest, EachSaveWritesWhatTheChallengesHoldNow
   <dict><key>challengeType</key><string>symbolCount</string><key>UUID</key><string>s</string>
    <key>targetSymbolCount</key><string>9</string></dict>
   <dict><key>challengeType</key><string>bonusScore</string><key>UUID</key><string>b</string></dict>
+  <dict><key>challengeType</key><string>eventCount</string><key>UUID</key><string>e/2</string>
+   <key>eventType</key><string>SpinEndedChallengeEventType</string><key>targetEventCount</key><string>9</string></dict>
  </array></dict>
  <dict><key>stageIndex</key><string>1</string><key>challenges</key><array>
   <dict><key>challengeType</key><string>findItem</string><key>UUID</key><string>f</string>
