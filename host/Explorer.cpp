@@ -313,6 +313,18 @@ void addWaysIn(std::vector<ExploreStart>& list) {
                        "wait 1", "tap 1282 329", "wait-node DragonEggsGallery 5", "wait 1"}),
          false, "vip", ""},
         "adventureModeProgressData_adventure_world.plist", "explore-dragon-eggs-progress.plist"));
+    // A super-card pack on the VIP player's day (the server's device) that completes an album: the cards held, a
+    // file of the data folder, are every card but the first of each album. On the way the VIP collection's
+    // introduction is played, its first item's hall opened and left, and each pack skipped.
+    list.push_back(withDataFile(
+        {"super-cards-album-completed", true,
+         fromTheLobby(spinsDismissing({"download-machine vip_lounge 30", "download-feature super_cards 30",
+                                       "download-machine peking_opera 30", "open-machine peking_opera",
+                                       "wait-node 81386571 10", "wait 0.5", "tap-node 81386571", "wait 1",
+                                       "dismiss 81386572", "dismiss 231383", "dismiss 231340", "dismiss 1609181710",
+                                       "seed 1", "spin-until SuperCardsAlbumCompletedLayer 60", "wait 1"})),
+         false, "vip", "--device-id host-device-0001 --machine-packages --feature-packages super_cards"},
+        "SUPER_CARDS_COLLECTION.json", "explore-super-cards-held.json"));
     // The server's kill switch: the lobby held by the forced update's popup.
     list.push_back({"kill-switch",
                     true,
