@@ -650,7 +650,9 @@ TEST_F(AdventureMapGatesTest, AChapterStoppedBeforeTheMapsFileIsNeitherPaidNorCh
 
         complete();
         EXPECT_FALSE(OwedPrizes::isOwed(manager()->chapterPrizeId(0))) << "nothing owed again";
-        if (!c.withGems) ASSERT_NE(openMap(), nullptr);
+        if (!c.withGems) {
+            ASSERT_NE(openMap(), nullptr);
+        }
         advanceSeconds(AdventureMapLayer::kChapterCompleteTurnSeconds + AdventureMapLayer::kChapterCompleteWaitSeconds +
                        AdventureMapLayer::kChapterBannerSeconds + 0.5);
         EXPECT_TRUE(manager()->isChapterCompleted(0));
