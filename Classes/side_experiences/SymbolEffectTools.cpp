@@ -28,14 +28,27 @@ Sprite* SymbolEffectTools::picture(const std::string& name, const std::string& t
     return BarStage::themePicture(Tools::imageNameByStageWithStage(name, theme), Size(side, side), owner);
 }
 
+namespace {
+
+std::string frameName(const char* baseName, int index) {
+    return std::string(baseName) + "_" + std::to_string(index);
+}
+
+}  // namespace
+
+std::vector<std::string> SymbolEffectTools::framePictures(const char* baseName, int count, const std::string& theme) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back(Tools::imageNameByStageWithStage(frameName(baseName, i), theme));
+    return names;
+}
+
 Animation* SymbolEffectTools::frameAnimation(const char* baseName, int count, float duration, bool restoreOriginalFrame,
                                              const std::string& theme, float side, const char* owner) {
     if (count <= 0) return nullptr;
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     Array* frames = Array::create();
     for (int i = 0; i < count; ++i) {
-        char name[128];
-        std::snprintf(name, sizeof name, "%s_%d", baseName, i);
+        const std::string name = frameName(baseName, i);
         if (Sprite* sprite = picture(name, theme, side, owner)) {
             if (SpriteFrame* frame = sprite->displayFrame()) cache->addSpriteFrame(frame, name);
         }

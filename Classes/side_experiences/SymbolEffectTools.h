@@ -32,6 +32,8 @@ public:
     // frame cache under its frame name first, spread evenly over the duration; nullptr without frames.
     static qx::Animation* frameAnimation(const char* baseName, int count, float duration, bool restoreOriginalFrame,
                                          const std::string& theme, float side, const char* owner);
+    // The pictures of frameAnimation's frames, for a side experience to have them decoded ahead of its effect.
+    static std::vector<std::string> framePictures(const char* baseName, int count, const std::string& theme);
     // The cells of the 5 x 3 window (grid index, top row first) up to the reaches away from the index: left
     // and right within its row, then up and down its reel, never wrapping; none for an index outside 0..14.
     static std::vector<int> neighbourCells(int index, int rowReach, int columnReach);

@@ -6,6 +6,7 @@
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
 #include "machines/hosts/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "renderer/TextureCache.h"
 #include "side_experiences/SymbolEffectTools.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
@@ -26,6 +27,13 @@ constexpr float kMarkerSide = 90.f;
 
 bool isOurTheme(const std::string& tag) {
     return tag == "tiger_blizzard_2" || tag == "mushroom_story";
+}
+
+// The direction marker's frames on the theme; none off the two themes.
+int markerFrames(const std::string& theme) {
+    if (theme == "tiger_blizzard_2") return SymbolTransfersNeighborsToWildSideExperience::kMarkerFramesTiger;
+    if (theme == "mushroom_story") return SymbolTransfersNeighborsToWildSideExperience::kMarkerFramesMushroom;
+    return 0;
 }
 
 void playStageSound(const char* name) {
@@ -76,7 +84,11 @@ void SymbolTransfersNeighborsToWildSideExperience::registerSideExperience(Ref* t
 
 void SymbolTransfersNeighborsToWildSideExperience::registerOnCascadingMachine() {
     BaseStage* stage = cascadingHost();
-    if (stage && !getParent()) stage->addChild(this);
+    if (!stage || getParent()) return;
+    stage->addChild(this);
+    // The markers' frames are decoded while the machine plays, not in the frame the trigger lands.
+    TextureCache::getInstance()->preloadImages(
+        SymbolEffectTools::framePictures(kMarkerBase, markerFrames(g_sCurrentTheme), g_sCurrentTheme));
 }
 
 void SymbolTransfersNeighborsToWildSideExperience::unregisterSideExperience() {
@@ -265,10 +277,8 @@ void SymbolTransfersNeighborsToWildSideExperience::changeSymbolToWild(SymbolSpri
 }
 
 Animation* SymbolTransfersNeighborsToWildSideExperience::getMarkAnimation() {
-    int frames = 0;
-    if (g_sCurrentTheme == "tiger_blizzard_2") frames = kMarkerFramesTiger;
-    if (g_sCurrentTheme == "mushroom_story") frames = kMarkerFramesMushroom;
     const int speed = getSpinSpeedState();
-    return SymbolEffectTools::frameAnimation(kMarkerBase, frames, speed == 1 || speed == 2 ? 0.75f : 1.0f, true,
-                                             g_sCurrentTheme, kMarkerSide, kOwner);
+    return SymbolEffectTools::frameAnimation(kMarkerBase, markerFrames(g_sCurrentTheme),
+                                             speed == 1 || speed == 2 ? 0.75f : 1.0f, true, g_sCurrentTheme,
+                                             kMarkerSide, kOwner);
 }
