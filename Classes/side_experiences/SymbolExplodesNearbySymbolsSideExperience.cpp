@@ -5,6 +5,7 @@
 #include "actions/Actions.h"
 #include "data/SmartLogger.h"
 #include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
+#include "renderer/TextureCache.h"
 #include "side_experiences/SymbolEffectTools.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
@@ -250,4 +251,9 @@ Animation* SymbolExplodesNearbySymbolsSideExperience::getExplosionAnimation() {
 
 void SymbolExplodesNearbySymbolsSideExperience::preloadAnimations() {
     getMarkAnimation();
+    // The explosion's frames are decoded on the workers while the machine plays, not in the frame it goes off.
+    if (g_sCurrentTheme == kTheme) {
+        TextureCache::getInstance()->preloadImages(
+            SymbolEffectTools::framePictures(kExplosionBase, kFrames, g_sCurrentTheme));
+    }
 }
