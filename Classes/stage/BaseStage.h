@@ -388,6 +388,10 @@ public:
 protected:
     // Bar layout: x = 0.5 W(bar) + k unit, y = f H(bar), in the bar's coordinates.
     static qx::Vec2 barPosition(qx::Node* bar, float unit, float k, float f);
+    // The steps of loadGenericUI; s is the theme's picture suffix ("_vip" in the VIP lounge).
+    void loadTopBar(const std::string& s);
+    void loadJackpotHeader(const std::string& s);
+    void layoutAndShowGenericUI();
     void layoutGenericUI();
     void layoutTwinsAndTouchAreas();
     void layoutMovedJackpotHeader();
@@ -703,6 +707,19 @@ private:
     int _freeSpinsStarted = 0;
     bool _showingAdminFreeSpins = false;
 
+    // The steps of processSpin, in their order. refusesSpin answers true when no spin is taken (no symbols,
+    // no funds, the bet currency's popup first); clearLastSpin answers the last spin's jackpot symbols.
+    bool refusesSpin(bool freeSpin);
+    int clearLastSpin();
+    double takeSpinBet(bool freeSpin);
+    void countSpin();
+    void recordSpinStart(double recordedTotalBet);
+    void prepareScreenForSpin(bool freeSpin);
+    void addSpinToLevelProgress();
+    void startJackpotCounting(int lastJackpotSymbolCount);
+    void fillAndStartReels();
+    void startScatterAnticipation();
+
     // ==== machine definition and symbol table (BaseStageMachineInfo.cpp) ====
 public:
     // Reads the machine definition (Tools::getMachineInfoPlistByStage) into the payline, indicator and symbol
@@ -738,6 +755,8 @@ public:
 protected:
     // Releases the tables of the definition (the destructor and a second load call it).
     void releaseMachineInfo();
+    // The symbol table of the definition just read: each symbol's run, pays and stand-ins.
+    void fillSymbolInfoTable();
 
     // The whole definition, kept for later reads ("IsLineLocked", "MinBetIndex").
     qx::Dictionary* m_pMachineInfo = nullptr;

@@ -112,6 +112,80 @@ void releaseArray(Array*& array) {
     array = nullptr;
 }
 
+// One side's payline indicators: their pictures and the paylines they name. Indicators name paylines by number:
+// one outside 1..maxLines would index past the paylines.
+struct IndicatorSide {
+    Dictionary* images;
+    Dictionary* idxs;
+    int count;
+    const char* name;
+    Array* infos;
+    Array* numbers;
+};
+
+bool readIndicatorSide(DefinitionReader& reader, const IndicatorSide& side, int maxLines) {
+    const std::string imageWhere = std::string("ImageInfo/") + side.name + "ImgInfo/";
+    for (int n = 1; n <= side.count; ++n) {
+        Dictionary* item = reader.dictionary(side.images, itemKey(n), imageWhere);
+        if (!item) return false;
+        auto* name = dynamic_cast<String*>(item->objectForKey("ImageName"));
+        if (!name) {
+            reader.fail("\"" + imageWhere + itemKey(n) + "/ImageName\" is missing or not a string");
+            return false;
+        }
+        int lineIdx = 0;
+        if (!reader.integerIn(item, "LineIdx", imageWhere + itemKey(n) + "/", 1, maxLines, &lineIdx)) return false;
+        LineInfo* lineInfo = LineInfo::create();
+        lineInfo->setSzImgName(name);
+        lineInfo->setNLineIdx(lineIdx);
+        side.infos->addObject(lineInfo);
+    }
+    const std::string idxWhere = std::string(side.name) + "LineIdxs/";
+    for (int n = 1; n <= side.count; ++n) {
+        int lineIdx = 0;
+        if (!reader.integerIn(side.idxs, itemKey(n), idxWhere, 1, maxLines, &lineIdx)) return false;
+        side.numbers->addObject(Integer::create(lineIdx));
+    }
+    return true;
+}
+
+// Payline n of "LineSystemInfo": its colour and its cell on each reel.
+LineSystemInfo* readPayline(DefinitionReader& reader, Dictionary* lines, int n) {
+    const std::string where = "LineSystemInfo/" + itemKey(n) + "/";
+    Dictionary* line = reader.dictionary(lines, itemKey(n), "LineSystemInfo/");
+    Dictionary* color = line ? reader.dictionary(line, "color", where) : nullptr;
+    Dictionary* pixels = line ? reader.dictionary(line, "pixels", where) : nullptr;
+    if (!color || !pixels) return nullptr;
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    // Some definitions name the green component "q".
+    const char* greenKey = color->objectForKey("g") ? "g" : "q";
+    if (!reader.integerIn(color, "r", where + "color/", 0, 255, &r) ||
+        !reader.integerIn(color, greenKey, where + "color/", 0, 255, &g) ||
+        !reader.integerIn(color, "b", where + "color/", 0, 255, &b)) {
+        return nullptr;
+    }
+    LineSystemInfo* payline = LineSystemInfo::create();
+    payline->setColor(Color3B(static_cast<GLubyte>(r), static_cast<GLubyte>(g), static_cast<GLubyte>(b)));
+    for (int reel = 1; reel <= LineSystemInfo::kReels; ++reel) {
+        int cell = 0;
+        const std::string key = "pixel" + std::to_string(reel);
+        if (!reader.integerIn(pixels, key, where + "pixels/", 1, kGridCells, &cell)) return nullptr;
+        // Reel r offers the cells r, r + 5 and r + 10; another cell would be read from the wrong reel.
+        if ((cell - reel) % 5 != 0) {
+            reader.fail("\"" + where + "pixels/" + key + "\" is cell " + std::to_string(cell) + ", not on reel " +
+                        std::to_string(reel));
+            return nullptr;
+        }
+        payline->setLineSystemInfo(cell);
+    }
+    int lineValue = 0;
+    if (!reader.integer(line, "lines", where, &lineValue)) return nullptr;
+    payline->setLines(lineValue);
+    return payline;
+}
+
 }  // namespace
 
 void BaseStage::releaseMachineInfo() {
@@ -182,79 +256,16 @@ bool BaseStage::loadLineSystemInfo() {
     Dictionary* lines = reader.dictionary(info, "LineSystemInfo", "");
     if (!leftImages || !rightImages || !leftIdxs || !rightIdxs || !lines) return refuse();
 
-    // Indicators name paylines by number: one outside 1..MaxLineSystemNum would index past the paylines.
-    struct Side {
-        Dictionary* images;
-        Dictionary* idxs;
-        int count;
-        const char* name;
-        Array* infos;
-        Array* numbers;
-    };
-    const Side sides[] = {
+    const IndicatorSide sides[] = {
         {leftImages, leftIdxs, leftCount, "Left", m_pLeftLineInfos, m_pLeftLineIdxs},
         {rightImages, rightIdxs, rightCount, "Right", m_pRightLineInfos, m_pRightLineIdxs},
     };
-    for (const Side& side : sides) {
-        const std::string imageWhere = std::string("ImageInfo/") + side.name + "ImgInfo/";
-        for (int n = 1; n <= side.count; ++n) {
-            Dictionary* item = reader.dictionary(side.images, itemKey(n), imageWhere);
-            if (!item) return refuse();
-            auto* name = dynamic_cast<String*>(item->objectForKey("ImageName"));
-            if (!name) {
-                reader.fail("\"" + imageWhere + itemKey(n) + "/ImageName\" is missing or not a string");
-                return refuse();
-            }
-            int lineIdx = 0;
-            if (!reader.integerIn(item, "LineIdx", imageWhere + itemKey(n) + "/", 1, maxLines, &lineIdx)) {
-                return refuse();
-            }
-            LineInfo* lineInfo = LineInfo::create();
-            lineInfo->setSzImgName(name);
-            lineInfo->setNLineIdx(lineIdx);
-            side.infos->addObject(lineInfo);
-        }
-        const std::string idxWhere = std::string(side.name) + "LineIdxs/";
-        for (int n = 1; n <= side.count; ++n) {
-            int lineIdx = 0;
-            if (!reader.integerIn(side.idxs, itemKey(n), idxWhere, 1, maxLines, &lineIdx)) return refuse();
-            side.numbers->addObject(Integer::create(lineIdx));
-        }
+    for (const IndicatorSide& side : sides) {
+        if (!readIndicatorSide(reader, side, maxLines)) return refuse();
     }
-
     for (int n = 1; n <= maxLines; ++n) {
-        const std::string where = "LineSystemInfo/" + itemKey(n) + "/";
-        Dictionary* line = reader.dictionary(lines, itemKey(n), "LineSystemInfo/");
-        Dictionary* color = line ? reader.dictionary(line, "color", where) : nullptr;
-        Dictionary* pixels = line ? reader.dictionary(line, "pixels", where) : nullptr;
-        if (!color || !pixels) return refuse();
-        int r = 0;
-        int g = 0;
-        int b = 0;
-        // Some definitions name the green component "q".
-        const char* greenKey = color->objectForKey("g") ? "g" : "q";
-        if (!reader.integerIn(color, "r", where + "color/", 0, 255, &r) ||
-            !reader.integerIn(color, greenKey, where + "color/", 0, 255, &g) ||
-            !reader.integerIn(color, "b", where + "color/", 0, 255, &b)) {
-            return refuse();
-        }
-        LineSystemInfo* payline = LineSystemInfo::create();
-        payline->setColor(Color3B(static_cast<GLubyte>(r), static_cast<GLubyte>(g), static_cast<GLubyte>(b)));
-        for (int reel = 1; reel <= LineSystemInfo::kReels; ++reel) {
-            int cell = 0;
-            const std::string key = "pixel" + std::to_string(reel);
-            if (!reader.integerIn(pixels, key, where + "pixels/", 1, kGridCells, &cell)) return refuse();
-            // Reel r offers the cells r, r + 5 and r + 10; another cell would be read from the wrong reel.
-            if ((cell - reel) % 5 != 0) {
-                reader.fail("\"" + where + "pixels/" + key + "\" is cell " + std::to_string(cell) + ", not on reel " +
-                            std::to_string(reel));
-                return refuse();
-            }
-            payline->setLineSystemInfo(cell);
-        }
-        int lineValue = 0;
-        if (!reader.integer(line, "lines", where, &lineValue)) return refuse();
-        payline->setLines(lineValue);
+        LineSystemInfo* payline = readPayline(reader, lines, n);
+        if (!payline) return refuse();
         m_pLineSystemInfoArray->addObject(payline);
     }
 
@@ -265,6 +276,15 @@ bool BaseStage::loadLineSystemInfo() {
     m_nSideLeftLineCount = leftCount;
     m_nSideRightLineCount = rightCount;
 
+    fillSymbolInfoTable();
+    if (!m_pSymbolRatesService) {
+        SmartLogger::log("BaseStage::loadLineSystemInfo - no odds service: the symbols of '%s' pay nothing",
+                         m_sThemeTag.c_str());
+    }
+    return true;
+}
+
+void BaseStage::fillSymbolInfoTable() {
     m_nJackpotSymbolCount = 0;
     Array* matches = getSymbolsMatchesArray();
     if (matches && matches->count() > 13) {
@@ -291,11 +311,6 @@ bool BaseStage::loadLineSystemInfo() {
         symbol->setNArrayIdx(i);
         m_pSymbolInfoArray->addObject(symbol);
     }
-    if (!m_pSymbolRatesService) {
-        SmartLogger::log("BaseStage::loadLineSystemInfo - no odds service: the symbols of '%s' pay nothing",
-                         m_sThemeTag.c_str());
-    }
-    return true;
 }
 
 Array* BaseStage::getSymbolsMatchesArray() {

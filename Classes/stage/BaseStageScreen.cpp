@@ -68,6 +68,11 @@ Sprite* machinePicture(const std::string& file, const Size& size) {
     return StandInPicture::create(file, size, "BaseStage");
 }
 
+// A button's handler that calls one of the stage's taps.
+std::function<void(Ref*)> stageTap(BaseStage* stage, void (BaseStage::*tap)(Ref*)) {
+    return [stage, tap](Ref* sender) { (stage->*tap)(sender); };
+}
+
 }  // namespace
 
 void BaseStage::loadLayers() {
@@ -154,45 +159,8 @@ void BaseStage::loadBoardSprite() {
 void BaseStage::loadGenericUI() {
     m_sizeWindow = Director::getInstance()->getWinSize();
     const std::string s = m_bIsVipLoungeTheme ? "_vip" : "";
-    auto handler = [this](void (BaseStage::*op)(Ref*)) { return [this, op](Ref* sender) { (this->*op)(sender); }; };
 
-    // Top bar and its store buttons.
-    m_pUpBar = genericSprite("generic_ui_up_bar" + s);
-    if (!m_pUpBar) m_pUpBar = Sprite::create();
-    addChild(m_pUpBar, 9);
-    m_pBuyCoinsButton = genericButton("generic_ui_btn_more_currency_01" + s, "generic_ui_btn_more_currency_02" + s,
-                                      handler(&BaseStage::onBuyPressed));
-    m_pBuyCoinsButtonInactive = genericButton("generic_ui_btn_more_currency_00" + s,
-                                              "generic_ui_btn_more_currency_00" + s, handler(&BaseStage::onBuyPressed));
-    const std::string gemsBase = m_bIsVipLoungeTheme ? "generic_ui_btn_gems_" : "generic_ui_btn_more_currency_";
-    m_pBuyGemsButton = genericButton(gemsBase + "01" + s, gemsBase + "02" + s, handler(&BaseStage::onBuyGemsPressed));
-    m_pBuyGemsButtonInactive =
-        genericButton(gemsBase + "00" + s, gemsBase + "00" + s, handler(&BaseStage::onBuyGemsPressed));
-    m_pBuyBlackDiamondsButton =
-        genericButton(gemsBase + "01" + s, gemsBase + "02" + s, handler(&BaseStage::onBuyBlackDiamonds));
-    m_pBuyBlackDiamondsButtonInactive =
-        genericButton(gemsBase + "00" + s, gemsBase + "00" + s, handler(&BaseStage::onBuyBlackDiamonds));
-
-    // The black-diamond icon turns, then rests 2 s.
-    m_pBlackDiamondIcon = Sprite::create(Tools::imageNameForUniAssetSizeName(
-        "Others/buyBtnAnimation/blackDiamond/generic_ui_lobby_btn_more_black_diamond_0"));
-    if (!m_pBlackDiamondIcon) m_pBlackDiamondIcon = Sprite::create();
-    m_pBlackDiamondAnimation = Tools::getBlackDiamondAnimation();
-    if (m_pBlackDiamondAnimation) {
-        m_pBlackDiamondIcon->runAction(
-            RepeatForever::create(Sequence::create({m_pBlackDiamondAnimation, DelayTime::create(2.f)})));
-    }
-    m_pUpBar->addChild(m_pBlackDiamondIcon);
-    m_pBlackDiamondIcon->setScale(m_bIsVipLoungeTheme ? 0.9f : 0.8f);
-
-    m_pBalanceTouchArea = MenuItem::create(handler(&BaseStage::onBuyPressed));
-    m_pGemsTouchArea = MenuItem::create(handler(&BaseStage::onBuyGemsPressed));
-    m_pBlackDiamondsTouchArea = MenuItem::create(handler(&BaseStage::onBuyBlackDiamonds));
-
-    m_pMenuButton =
-        genericButton("generic_ui_btn_menu_01" + s, "generic_ui_btn_menu_02" + s, handler(&BaseStage::onMenu));
-    m_pMenuButtonInactive =
-        genericButton("generic_ui_btn_menu_00" + s, "generic_ui_btn_menu_00" + s, handler(&BaseStage::onMenu));
+    loadTopBar(s);
 
     // Bottom bar, message strip and the lines message.
     m_pDownBar = genericSprite("generic_ui_down_bar" + s + (m_eBetCurrencyType == CURRENCY_GEMS ? "_gems" : ""));
@@ -210,59 +178,44 @@ void BaseStage::loadGenericUI() {
 
     // Bottom bar buttons.
     m_pInfoButton =
-        genericButton("generic_ui_bt_info_01" + s, "generic_ui_bt_info_02" + s, handler(&BaseStage::onInfo));
+        genericButton("generic_ui_bt_info_01" + s, "generic_ui_bt_info_02" + s, stageTap(this, &BaseStage::onInfo));
     m_pInfoButtonInactive =
-        genericButton("generic_ui_bt_info_00" + s, "generic_ui_bt_info_00" + s, handler(&BaseStage::onInfo));
+        genericButton("generic_ui_bt_info_00" + s, "generic_ui_bt_info_00" + s, stageTap(this, &BaseStage::onInfo));
     MenuItem* betPlus =
-        genericButton("generic_ui_plus_01" + s, "generic_ui_plus_02" + s, handler(&BaseStage::onBetPlus));
+        genericButton("generic_ui_plus_01" + s, "generic_ui_plus_02" + s, stageTap(this, &BaseStage::onBetPlus));
     MenuItem* betPlusInactive =
-        genericButton("generic_ui_plus_00" + s, "generic_ui_plus_00" + s, handler(&BaseStage::onBetPlus));
+        genericButton("generic_ui_plus_00" + s, "generic_ui_plus_00" + s, stageTap(this, &BaseStage::onBetPlus));
     m_pBetPlusLock = genericSprite("generic_ui_plus_lock" + s);
     if (m_pBetPlusLock) {
         m_pBetPlusLock->setAnchorPoint(Vec2(1.f, 0.f));
         betPlusInactive->addChild(m_pBetPlusLock);
     }
     MenuItem* betMinus =
-        genericButton("generic_ui_minus_01" + s, "generic_ui_minus_02" + s, handler(&BaseStage::onBetMinus));
+        genericButton("generic_ui_minus_01" + s, "generic_ui_minus_02" + s, stageTap(this, &BaseStage::onBetMinus));
     MenuItem* betMinusInactive =
-        genericButton("generic_ui_minus_00" + s, "generic_ui_minus_00" + s, handler(&BaseStage::onBetMinus));
+        genericButton("generic_ui_minus_00" + s, "generic_ui_minus_00" + s, stageTap(this, &BaseStage::onBetMinus));
     m_pMaxBetButton =
         genericButton("generic_ui_btn_maxbet_01" + s, "generic_ui_btn_maxbet_02" + s, [this](Ref*) { onMaxBet(); });
     m_pMaxBetButtonInactive =
         genericButton("generic_ui_btn_maxbet_00" + s, "generic_ui_btn_maxbet_00" + s, [this](Ref*) { onMaxBet(); });
 
-    m_pSpinButton =
-        genericButton("generic_ui_btn_spin_01" + s, "generic_ui_btn_spin_02" + s, handler(&BaseStage::onSpinPressed));
+    m_pSpinButton = genericButton("generic_ui_btn_spin_01" + s, "generic_ui_btn_spin_02" + s,
+                                  stageTap(this, &BaseStage::onSpinPressed));
     m_pSpinButtonInactive =
-        genericButton("generic_ui_btn_spin_00" + s, "generic_ui_btn_spin_00" + s, handler(&BaseStage::onSpin));
+        genericButton("generic_ui_btn_spin_00" + s, "generic_ui_btn_spin_00" + s, stageTap(this, &BaseStage::onSpin));
     m_pStopAutoSpinButton =
-        genericButton("generic_ui_btn_spin_03" + s, "generic_ui_btn_spin_04" + s, handler(&BaseStage::onSpin));
+        genericButton("generic_ui_btn_spin_03" + s, "generic_ui_btn_spin_04" + s, stageTap(this, &BaseStage::onSpin));
     m_pQuickSpinButton = genericButton("generic_ui_btn_quick_spin_01" + s, "generic_ui_btn_quick_spin_01" + s,
-                                       handler(&BaseStage::onQuickSpinPressed));
+                                       stageTap(this, &BaseStage::onQuickSpinPressed));
     m_pTurboSpinButton = genericButton("generic_ui_btn_turbo_spin_01" + s, "generic_ui_btn_turbo_spin_01" + s,
-                                       handler(&BaseStage::onTurboSpinPressed));
+                                       stageTap(this, &BaseStage::onTurboSpinPressed));
     m_pGambleButton = genericButton("generic_ui_btn_gamble_01" + s, "generic_ui_btn_gamble_02" + s,
                                     [this](Ref*) { dispDoubleOrNothingLayer(); });
     setBetButtons(betPlus, betPlusInactive, betMinus, betMinusInactive);
 
     loadScreenLabels();
 
-    // Jackpot header.
-    m_pJackpotHeaderButton = MenuItemImage::create(
-        genericImage("generic_ui_header_jackpot_btn"), genericImage("generic_ui_header_jackpot_btn"),
-        genericImage("generic_ui_header_jackpot_btn_disabled"), [this](Ref* sender) { toggleJackpotHeader(sender); });
-    if (!m_pJackpotHeaderButton)
-        m_pJackpotHeaderButton = MenuItem::create([this](Ref* sender) { toggleJackpotHeader(sender); });
-    m_pJackpotHeaderArrow = genericSprite("generic_ui_header_jackpot_btn_arrow");
-    if (m_pJackpotHeaderArrow) {
-        const Size button = m_pJackpotHeaderButton->getContentSize();
-        m_pJackpotHeaderArrow->setPosition(0.5f * button.width, 0.4f * button.height);
-        m_pJackpotHeaderButton->addChild(m_pJackpotHeaderArrow);
-    }
-    m_pJackpotHeader = genericSprite("generic_ui_header_jackpot" + s);
-    if (!m_pJackpotHeader) m_pJackpotHeader = Sprite::create();
-    m_pUpBar->addChild(m_pJackpotHeader, -1);
-    if (m_pJackpotLabel && !m_pJackpotLabel->getParent()) m_pJackpotHeader->addChild(m_pJackpotLabel);
+    loadJackpotHeader(s);
 
     // The spin hold menus: holding the spin button for 1 s opens the auto-spin choice.
     m_pSpinMenu = MenuItemImageDurationBased::create(m_pSpinButton, nullptr);
@@ -286,6 +239,71 @@ void BaseStage::loadGenericUI() {
     m_pDownBar->addChild(m_pBottomMenu, 0);
     m_pDownBar->addChild(m_pQuickTurboBackground, -1);
 
+    layoutAndShowGenericUI();
+}
+
+// The top bar: its store buttons, the turning black diamond, the balance touch areas and the menu button.
+void BaseStage::loadTopBar(const std::string& s) {
+    m_pUpBar = genericSprite("generic_ui_up_bar" + s);
+    if (!m_pUpBar) m_pUpBar = Sprite::create();
+    addChild(m_pUpBar, 9);
+    m_pBuyCoinsButton = genericButton("generic_ui_btn_more_currency_01" + s, "generic_ui_btn_more_currency_02" + s,
+                                      stageTap(this, &BaseStage::onBuyPressed));
+    m_pBuyCoinsButtonInactive =
+        genericButton("generic_ui_btn_more_currency_00" + s, "generic_ui_btn_more_currency_00" + s,
+                      stageTap(this, &BaseStage::onBuyPressed));
+    const std::string gemsBase = m_bIsVipLoungeTheme ? "generic_ui_btn_gems_" : "generic_ui_btn_more_currency_";
+    m_pBuyGemsButton =
+        genericButton(gemsBase + "01" + s, gemsBase + "02" + s, stageTap(this, &BaseStage::onBuyGemsPressed));
+    m_pBuyGemsButtonInactive =
+        genericButton(gemsBase + "00" + s, gemsBase + "00" + s, stageTap(this, &BaseStage::onBuyGemsPressed));
+    m_pBuyBlackDiamondsButton =
+        genericButton(gemsBase + "01" + s, gemsBase + "02" + s, stageTap(this, &BaseStage::onBuyBlackDiamonds));
+    m_pBuyBlackDiamondsButtonInactive =
+        genericButton(gemsBase + "00" + s, gemsBase + "00" + s, stageTap(this, &BaseStage::onBuyBlackDiamonds));
+
+    // The black-diamond icon turns, then rests 2 s.
+    m_pBlackDiamondIcon = Sprite::create(Tools::imageNameForUniAssetSizeName(
+        "Others/buyBtnAnimation/blackDiamond/generic_ui_lobby_btn_more_black_diamond_0"));
+    if (!m_pBlackDiamondIcon) m_pBlackDiamondIcon = Sprite::create();
+    m_pBlackDiamondAnimation = Tools::getBlackDiamondAnimation();
+    if (m_pBlackDiamondAnimation) {
+        m_pBlackDiamondIcon->runAction(
+            RepeatForever::create(Sequence::create({m_pBlackDiamondAnimation, DelayTime::create(2.f)})));
+    }
+    m_pUpBar->addChild(m_pBlackDiamondIcon);
+    m_pBlackDiamondIcon->setScale(m_bIsVipLoungeTheme ? 0.9f : 0.8f);
+
+    m_pBalanceTouchArea = MenuItem::create(stageTap(this, &BaseStage::onBuyPressed));
+    m_pGemsTouchArea = MenuItem::create(stageTap(this, &BaseStage::onBuyGemsPressed));
+    m_pBlackDiamondsTouchArea = MenuItem::create(stageTap(this, &BaseStage::onBuyBlackDiamonds));
+
+    m_pMenuButton =
+        genericButton("generic_ui_btn_menu_01" + s, "generic_ui_btn_menu_02" + s, stageTap(this, &BaseStage::onMenu));
+    m_pMenuButtonInactive =
+        genericButton("generic_ui_btn_menu_00" + s, "generic_ui_btn_menu_00" + s, stageTap(this, &BaseStage::onMenu));
+}
+
+void BaseStage::loadJackpotHeader(const std::string& s) {
+    m_pJackpotHeaderButton = MenuItemImage::create(
+        genericImage("generic_ui_header_jackpot_btn"), genericImage("generic_ui_header_jackpot_btn"),
+        genericImage("generic_ui_header_jackpot_btn_disabled"), [this](Ref* sender) { toggleJackpotHeader(sender); });
+    if (!m_pJackpotHeaderButton)
+        m_pJackpotHeaderButton = MenuItem::create([this](Ref* sender) { toggleJackpotHeader(sender); });
+    m_pJackpotHeaderArrow = genericSprite("generic_ui_header_jackpot_btn_arrow");
+    if (m_pJackpotHeaderArrow) {
+        const Size button = m_pJackpotHeaderButton->getContentSize();
+        m_pJackpotHeaderArrow->setPosition(0.5f * button.width, 0.4f * button.height);
+        m_pJackpotHeaderButton->addChild(m_pJackpotHeaderArrow);
+    }
+    m_pJackpotHeader = genericSprite("generic_ui_header_jackpot" + s);
+    if (!m_pJackpotHeader) m_pJackpotHeader = Sprite::create();
+    m_pUpBar->addChild(m_pJackpotHeader, -1);
+    if (m_pJackpotLabel && !m_pJackpotLabel->getParent()) m_pJackpotHeader->addChild(m_pJackpotLabel);
+}
+
+// The bars' layout and the first values of their labels, level bar and jackpot.
+void BaseStage::layoutAndShowGenericUI() {
     layoutGenericUI();
     displayTotalBetWithBigNumberSymbol();
     layoutTwinsAndTouchAreas();

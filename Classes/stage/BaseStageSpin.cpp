@@ -98,6 +98,29 @@ void BaseStage::processSpin() {
     runDeferredSpinStartWork();
     Tools::logEvent("Spin Pressed");
     m_sCurrentlyReportedWinSource = "BASESTAGE_WIN_SOURCE";
+    const bool freeSpin = m_bFreeSpinMode;
+    if (refusesSpin(freeSpin)) return;
+    post("BASESTAGE_PROCESS_SPIN_START_EVENT");
+    m_nDelayStopSpinCount = 0;
+
+    if (AppServices* app = AppServices::get()) app->setSpinId(Tools::generateUUID());
+
+    const int lastJackpotSymbolCount = clearLastSpin();
+    const double recordedTotalBet = takeSpinBet(freeSpin);
+    countSpin();
+    recordSpinStart(recordedTotalBet);
+    prepareScreenForSpin(freeSpin);
+    addSpinToLevelProgress();
+    startJackpotCounting(lastJackpotSymbolCount);
+
+    m_bSpinFlag = true;
+    fillAndStartReels();
+
+    m_bSpinEndNotified = false;
+    post("BASESTAGE_PROCESS_SPIN_END_EVENT");
+}
+
+bool BaseStage::refusesSpin(bool freeSpin) {
     // The plain stage that stands in without a definition has no symbols to fill its reels: their run-up
     // would never reach a stop, and the machine would stay busy for good with its menu button off. It takes
     // no spin and no bet; auto spin ends.
@@ -105,14 +128,13 @@ void BaseStage::processSpin() {
         SmartLogger::log("BaseStage::processSpin - %s has no symbols on its reels: no spin", m_sThemeTag.c_str());
         m_bSpinFlag = false;
         stopAutoSpinIfRunning();
-        return;
+        return true;
     }
     // A paid spin without the funds is refused before anything of the spin is made, its start not announced:
     // listeners count spins, raise prizes and start clocks on it.
-    const bool freeSpin = m_bFreeSpinMode;
     if (!freeSpin && !isValidSpin()) {
         processNonSpin();
-        return;
+        return true;
     }
     if (!freeSpin && ((m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS &&
                        !AppSettings::getDidSeeAboutToBetWithBlackDiamondsPopupForStage(m_sThemeTag)) ||
@@ -123,13 +145,12 @@ void BaseStage::processSpin() {
         } else {
             showAboutToBetWithGemsPopup();
         }
-        return;
+        return true;
     }
-    post("BASESTAGE_PROCESS_SPIN_START_EVENT");
-    m_nDelayStopSpinCount = 0;
+    return false;
+}
 
-    if (AppServices* app = AppServices::get()) app->setSpinId(Tools::generateUUID());
-
+int BaseStage::clearLastSpin() {
     m_bBigWinBalanceHold = false;
     hideJackpotBarAfterSpinOrTimout();
     stopWinLabelPulse();
@@ -142,34 +163,39 @@ void BaseStage::processSpin() {
     m_bMysteryWinPending = false;
     m_bWillDispFreeSpinsWon = false;
     m_bBonusPending = false;
-    const int keptJackpotSymbolCount = m_nJackpotSymbolCount;
+    // The last spin's jackpot symbols decide below whether the jackpot starts again from its reset value.
+    const int lastJackpotSymbolCount = m_nJackpotSymbolCount;
     m_nJackpotSymbolCount = 0;
+    return lastJackpotSymbolCount;
+}
 
-    double recordedTotalBet = 0.0;
+double BaseStage::takeSpinBet(bool freeSpin) {
     if (freeSpin) {
         setCurrentSpinType(1);
         ++_freeSpinsStarted;
-    } else {
-        setCurrentSpinType(0);
-        m_bSpinFlag = true;
-        // The bet is taken in the machine's own currency and saved at once.
-        switch (m_eBetCurrencyType) {
-            case CURRENCY_COINS:
-                addToBalanceAndSave(-(m_dTotalBet + m_dAdditionalTotalBet), "BaseStage::processSpin bet");
-                break;
-            case CURRENCY_GEMS:
-                addToGemsAndSave(-static_cast<int64_t>(m_dBet + m_dAdditionalTotalBet), "BaseStage::processSpin bet");
-                break;
-            case CURRENCY_BLACK_DIAMONDS:
-                addToBlackDiamondsAndSave(-static_cast<int64_t>(m_dTotalBet + m_dAdditionalTotalBet),
-                                          "BaseStage::processSpin bet");
-                break;
-            default:
-                break;
-        }
-        recordedTotalBet = m_dTotalBet;
+        return 0.0;
     }
+    setCurrentSpinType(0);
+    m_bSpinFlag = true;
+    // The bet is taken in the machine's own currency and saved at once.
+    switch (m_eBetCurrencyType) {
+        case CURRENCY_COINS:
+            addToBalanceAndSave(-(m_dTotalBet + m_dAdditionalTotalBet), "BaseStage::processSpin bet");
+            break;
+        case CURRENCY_GEMS:
+            addToGemsAndSave(-static_cast<int64_t>(m_dBet + m_dAdditionalTotalBet), "BaseStage::processSpin bet");
+            break;
+        case CURRENCY_BLACK_DIAMONDS:
+            addToBlackDiamondsAndSave(-static_cast<int64_t>(m_dTotalBet + m_dAdditionalTotalBet),
+                                      "BaseStage::processSpin bet");
+            break;
+        default:
+            break;
+    }
+    return m_dTotalBet;
+}
 
+void BaseStage::countSpin() {
     GameStats::incrementTotalSpinsEver();
     ++g_nSpinCount;
     ++m_nSessionSpins;
@@ -178,20 +204,23 @@ void BaseStage::processSpin() {
         loadExperienceFactorFromServer();
         logUserActivity();
     }
+}
 
+void BaseStage::recordSpinStart(double recordedTotalBet) {
     beginServerSpinResult();
     if (m_pLastSpinResultData) m_pLastSpinResultData->release();
     m_pLastSpinResultData = LastSpinResultData::create();
-    if (m_pLastSpinResultData) {
-        m_pLastSpinResultData->retain();
-        m_pLastSpinResultData->setTotalBet(recordedTotalBet);
-        m_pLastSpinResultData->setOriginalTotalBet(m_dTotalBet);
-        m_pLastSpinResultData->setLines(m_nNumberOfBetLines);
-        m_pLastSpinResultData->setMinBetIndex(m_nMinBetIndex);
-        m_pLastSpinResultData->setBetIndex(m_nBetIndex);
-        m_pLastSpinResultData->setOddsID(getSpinResultOddsID());
-    }
+    if (!m_pLastSpinResultData) return;
+    m_pLastSpinResultData->retain();
+    m_pLastSpinResultData->setTotalBet(recordedTotalBet);
+    m_pLastSpinResultData->setOriginalTotalBet(m_dTotalBet);
+    m_pLastSpinResultData->setLines(m_nNumberOfBetLines);
+    m_pLastSpinResultData->setMinBetIndex(m_nMinBetIndex);
+    m_pLastSpinResultData->setBetIndex(m_nBetIndex);
+    m_pLastSpinResultData->setOddsID(getSpinResultOddsID());
+}
 
+void BaseStage::prepareScreenForSpin(bool freeSpin) {
     processFlyingDiamond();
     if (!m_bFlyingDiamondDue) processFlyingSack();
     SmartLogger::log("BaseStage::processSpin - setBtnStates(false)");
@@ -204,24 +233,28 @@ void BaseStage::processSpin() {
         playBackgroundMusic();
     }
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playStartSpinEffect();
+}
 
+void BaseStage::addSpinToLevelProgress() {
     // Free spins count for the level too: the bet they stand for, not the nothing they cost.
     const double levelFactor =
         SpecialTimedEventManager::sharedManager()->levelProgressMultiplier("BaseStage::processSpin");
     addToSumTotalBetForLevelProgress(m_dTotalBet * levelFactor);
     saveHistoryVariables();
     updateLevelProgress();
+}
 
-    if (!m_bJackpotCounting) {
-        m_bJackpotCounting = true;
-        if (keptJackpotSymbolCount >= 4) {
-            g_rJackpot = m_fJackpotResetValue;
-            AppSettings::setJackpot(g_rJackpot);
-        }
-        schedule(schedule_selector(BaseStage::onJackPot), 1.0f);
+void BaseStage::startJackpotCounting(int lastJackpotSymbolCount) {
+    if (m_bJackpotCounting) return;
+    m_bJackpotCounting = true;
+    if (lastJackpotSymbolCount >= 4) {
+        g_rJackpot = m_fJackpotResetValue;
+        AppSettings::setJackpot(g_rJackpot);
     }
+    schedule(schedule_selector(BaseStage::onJackPot), 1.0f);
+}
 
-    m_bSpinFlag = true;
+void BaseStage::fillAndStartReels() {
     const int speed = (m_bFlyingSackDue || m_bFlyingDiamondDue) ? 0 : getSpinSpeedState();
 
     const int addition = getNormalSpinReelSymbolNumberAdditionForMachine(m_sThemeTag, speed);
@@ -237,19 +270,7 @@ void BaseStage::processSpin() {
         }
         endServerSpinResult();
         m_bScatterIsDisplayed = false;
-
-        int scatterReels = 0;
-        int secondScatterReel = -1;
-        for (int reel = 0; reel < kReelCount; ++reel) {
-            if (!m_bReelHasScatter[reel]) continue;
-            ++scatterReels;
-            if (scatterReels == 2) secondScatterReel = reel;
-        }
-        if (scatterReels >= 2 && secondScatterReel < kReelCount - 1) {
-            m_spin.scatterAnticipation = true;
-            processScatter(secondScatterReel + 1);
-        }
-        m_nScatterReelCount = scatterReels;
+        startScatterAnticipation();
     }
 
     preloadSpinResultPictures();
@@ -260,9 +281,21 @@ void BaseStage::processSpin() {
     } else if (m_bFlyingSackDue && !m_bFlyingSackDisplayed) {
         dispFlyingSackLayer();
     }
+}
 
-    m_bSpinEndNotified = false;
-    post("BASESTAGE_PROCESS_SPIN_END_EVENT");
+void BaseStage::startScatterAnticipation() {
+    int scatterReels = 0;
+    int secondScatterReel = -1;
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        if (!m_bReelHasScatter[reel]) continue;
+        ++scatterReels;
+        if (scatterReels == 2) secondScatterReel = reel;
+    }
+    if (scatterReels >= 2 && secondScatterReel < kReelCount - 1) {
+        m_spin.scatterAnticipation = true;
+        processScatter(secondScatterReel + 1);
+    }
+    m_nScatterReelCount = scatterReels;
 }
 
 void BaseStage::addToSumTotalBetForLevelProgress(double amount) {
