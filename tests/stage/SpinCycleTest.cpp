@@ -351,6 +351,24 @@ TEST_F(SpinCycleTest, HeldStopWaitsForEveryRelease) {
     EXPECT_EQ(stage->delayStopSpinCount(), 0) << "a release without a hold does nothing";
 }
 
+TEST_F(SpinCycleTest, ASpinStartsWithNoneOfTheLastSpinsOwnState) {
+    ProbeStage* stage = openAs<ProbeStage>("casino");
+    ASSERT_NE(stage, nullptr);
+    stage->scatterReels = {false, false, false, false, false};
+    stage->m_spin.scatterAnticipation = true;
+    stage->m_spin.firstScatterSoundPlayed = true;
+    stage->m_spin.scatterReelsStopped = 3;
+    stage->m_spin.freeSpinSources.push_back(stage);
+    stage->addToSurpriseWinsOfSpin(600.0);
+    stage->onSpinPressed();
+    EXPECT_FALSE(stage->m_spin.scatterAnticipation);
+    EXPECT_FALSE(stage->m_spin.firstScatterSoundPlayed);
+    EXPECT_EQ(stage->m_spin.scatterReelsStopped, 0);
+    EXPECT_TRUE(stage->m_spin.freeSpinSources.empty());
+    EXPECT_DOUBLE_EQ(stage->getSurpriseWinsOfSpin(), 0.0);
+    ASSERT_TRUE(runUntilIdle(stage));
+}
+
 TEST_F(SpinCycleTest, ScattersOnTheFirstTwoReelsLengthenTheOthers) {
     ProbeStage* stage = openAs<ProbeStage>("casino");
     ASSERT_NE(stage, nullptr);
