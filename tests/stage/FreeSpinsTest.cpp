@@ -11,6 +11,7 @@
 #include "stage/FreeSpinWonLayer.h"
 #include "stage/HandOffStage.h"
 #include "stage/RemaininFreeSpinLayer.h"
+#include "stage/SpinOptionsLayer.h"
 #include "store/inbox/GiftPromoLayer.h"
 #include "store/inbox/VipSlidingPromoData.h"
 #include "store/promotions/OfferPopupFixture.h"
@@ -26,7 +27,30 @@ int counterShows(stagetest::HandOffStage* stage) {
     return counter ? counter->getRemainSpinNum() : -1;
 }
 
-class FreeSpinsTest : public HandOffTest {};
+class FreeSpinsTest : public HandOffTest {
+protected:
+    // A gift offer ready to show over the machine, as the server's reply and its picture leave it.
+    qx::RefPtr<GiftPromoLayer> readyGift() {
+        g_nPageState = 3;
+        giveEveryBanner();
+        AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
+        PromotionsManager::releasePromotionsManager();
+        PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+        promotions->getPromoByPlacement("level_up");
+        promotions->responseGetPromo(HttpResponse::create(
+            200, R"({"giftpromos":[{"promoid":"g1","image":"https://cdn/o/g1.png","coins":5}]})", "level_up"));
+        if (promotions->getGiftPromoLayers().size() != 1u) return nullptr;
+        qx::RefPtr<GiftPromoLayer> gift(promotions->getGiftPromoLayers().back());
+        gift->loadPromoImage("https://cdn/o/g1.png");
+        picture =
+            qx::RefPtr<ImageParameters>(new ImageParameters(writablePath() + "g1.png", 0, "", pngBytes(200, 100)));
+        picture->release();
+        gift->setImageTexture(picture.get());
+        return promotions->isPromoReady(PromoKind::Gift) ? gift : nullptr;
+    }
+
+    qx::RefPtr<ImageParameters> picture;
+};
 
 struct AwardCase {
     const char* theme;
@@ -113,21 +137,9 @@ TEST_F(FreeSpinsTest, ASpinWithThreeScattersOpensThePopupAndItsRunFollows) {
 // train behind the reels, a level-up popup) under an offer placed meanwhile or over it, where the offer takes
 // their taps: an offer ready during the run waits for the run's end.
 TEST_F(FreeSpinsTest, AnOfferReadyDuringARunWaitsForItsEnd) {
-    g_nPageState = 3;
-    giveEveryBanner();
-    AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
-    PromotionsManager::releasePromotionsManager();
+    qx::RefPtr<GiftPromoLayer> gift = readyGift();
+    ASSERT_NE(gift.get(), nullptr);
     PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
-    promotions->getPromoByPlacement("level_up");
-    promotions->responseGetPromo(HttpResponse::create(
-        200, R"({"giftpromos":[{"promoid":"g1","image":"https://cdn/o/g1.png","coins":5}]})", "level_up"));
-    ASSERT_EQ(promotions->getGiftPromoLayers().size(), 1u);
-    qx::RefPtr<GiftPromoLayer> gift(promotions->getGiftPromoLayers().back());
-    gift->loadPromoImage("https://cdn/o/g1.png");
-    qx::RefPtr<ImageParameters> picture(new ImageParameters(writablePath() + "g1.png", 0, "", pngBytes(200, 100)));
-    picture->release();
-    gift->setImageTexture(picture.get());
-    ASSERT_TRUE(promotions->isPromoReady(PromoKind::Gift));
     // The VIP tab is no popup: it comes during the run, and the player may buy from it there.
     PackOfferTerms terms = offertest::packTerms("vip");
     terms.imageUrl = "https://cdn/o/v.png";
@@ -158,6 +170,26 @@ TEST_F(FreeSpinsTest, AnOfferReadyDuringARunWaitsForItsEnd) {
     EXPECT_EQ(stage->getFreeSpinsStarted(), 5);
     runFrames(2);
     EXPECT_EQ(gift->getParent(), stage) << "the offer comes once the run has ended";
+    gift->removeFromParentAndCleanup(true);
+    PromotionsManager::releasePromotionsManager();
+    g_nPageState = 0;
+}
+
+// Automatic spins go on under an offer as free spins do, and a money train one of them brings came over the
+// offer, which took its taps: an offer waits for the automatic spins' end too.
+TEST_F(FreeSpinsTest, AnOfferReadyDuringAutomaticSpinsWaitsForTheirEnd) {
+    qx::RefPtr<GiftPromoLayer> gift = readyGift();
+    ASSERT_NE(gift.get(), nullptr);
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    ASSERT_NE(stage->getSpinOptionsLayer(), nullptr);
+    stage->getSpinOptionsLayer()->setAutoSpin(true);
+    ASSERT_TRUE(stage->isDuringAutoSpin());
+    promotions->enableDisplay();  // between two of the spins
+    promotions->dequeuePromotionsUnder(stage, 19);
+    EXPECT_EQ(gift->getParent(), nullptr) << "no offer during automatic spins";
+    stage->getSpinOptionsLayer()->setAutoSpin(false);
+    promotions->dequeuePromotionsUnder(stage, 19);
+    EXPECT_EQ(gift->getParent(), stage) << "the offer comes once they have ended";
     gift->removeFromParentAndCleanup(true);
     PromotionsManager::releasePromotionsManager();
     g_nPageState = 0;
