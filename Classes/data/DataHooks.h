@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/HookSlot.h"
 #include "base/Selectors.h"
 
 namespace qx {
@@ -20,15 +21,13 @@ class Dictionary;
 class Ref;
 }  // namespace qx
 
-class DataHooks {
+class NullDataHooks;
+
+class DataHooks : public qx::HookSlot<DataHooks, NullDataHooks> {
 public:
     virtual ~DataHooks() = default;
 
-    // The installed hooks, or NullDataHooks' answers before the application installs them: never null.
-    static DataHooks& get();
-    // app/InstallDataHooks.cpp only (and tests, through a scope that puts the previous back); nullptr: the
-    // null hooks.
-    static void install(DataHooks* hooks);
+    // get() (never null) and install() come from qx::HookSlot (base/HookSlot.h).
 
     // Posts the form body to url; the reply (an HttpResponse) goes to target's selector under the tag.
     virtual void post(const std::string& url, const std::string& body, const std::string& tag, qx::Ref* target,

@@ -4,22 +4,11 @@
 
 namespace {
 
-EventReports* s_installed = nullptr;
-
 void dropped(const std::string& eventTag) {
     SmartLogger::log("EventReports - no analytics installed, %s not sent", eventTag.c_str());
 }
 
 }  // namespace
-
-EventReports& EventReports::get() {
-    static NullEventReports none;
-    return s_installed ? *s_installed : none;
-}
-
-void EventReports::install(EventReports* reports) {
-    s_installed = reports;
-}
 
 void EventReports::reportQXEvent(const std::string& eventTag) {
     reportQXEvent(eventTag, std::string("parameters={}"));

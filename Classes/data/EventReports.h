@@ -6,19 +6,19 @@
 
 #include <string>
 
+#include "base/HookSlot.h"
+
 namespace qx {
 class Dictionary;
 }  // namespace qx
 
-class EventReports {
+class NullEventReports;
+
+class EventReports : public qx::HookSlot<EventReports, NullEventReports> {
 public:
     virtual ~EventReports() = default;
 
-    // The installed reports, or NullEventReports' before the application installs them: never null.
-    static EventReports& get();
-    // app/InstallDataHooks.cpp only (and tests, through a scope that puts the previous back); nullptr: the
-    // null reports.
-    static void install(EventReports* reports);
+    // get() (never null) and install() come from qx::HookSlot (base/HookSlot.h).
 
     // A ready parameters field ("parameters={...}").
     virtual void reportQXEvent(const std::string& eventTag, const std::string& parametersText) = 0;

@@ -2,21 +2,6 @@
 
 #include "base/Ref.h"
 
-namespace {
-
-LobbyScreenHooks* s_installed = nullptr;
-
-}  // namespace
-
-LobbyScreenHooks& LobbyScreenHooks::get() {
-    static NullLobbyScreenHooks none;
-    return s_installed ? *s_installed : none;
-}
-
-void LobbyScreenHooks::install(LobbyScreenHooks* hooks) {
-    s_installed = hooks;
-}
-
 LobbyScreen* LobbyScreen::current() {
     return LobbyScreenHooks::get().current();
 }

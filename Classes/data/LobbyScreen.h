@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/HookSlot.h"
 #include "base/Selectors.h"
 #include "base/Types.h"
 
@@ -88,15 +89,13 @@ public:
 };
 
 // How the lobby is found and made.
-class LobbyScreenHooks {
+class NullLobbyScreenHooks;
+
+class LobbyScreenHooks : public qx::HookSlot<LobbyScreenHooks, NullLobbyScreenHooks> {
 public:
     virtual ~LobbyScreenHooks() = default;
 
-    // The installed hooks, or NullLobbyScreenHooks' answers before the application installs them: never null.
-    static LobbyScreenHooks& get();
-    // app/InstallLobbyHooks.cpp only (and tests, through a scope that puts the previous back); nullptr: the
-    // null hooks.
-    static void install(LobbyScreenHooks* hooks);
+    // get() (never null) and install() come from qx::HookSlot (base/HookSlot.h).
 
     // The lobby while it exists, else nullptr.
     virtual LobbyScreen* current() = 0;

@@ -10,22 +10,22 @@
 
 #include <string>
 
+#include "base/HookSlot.h"
+
 namespace qx {
 class Dictionary;
 class Node;
 }  // namespace qx
 
-class PromotionsHook {
+class NullPromotionsHook;
+
+class PromotionsHook : public qx::HookSlot<PromotionsHook, NullPromotionsHook> {
 public:
     // The notifications of the VIP sliding offer, posted when its panel opens and when it closes.
     static constexpr const char* kVipSlidingOpenedEvent = "ON_VIP_SLIDING_PROMO_OPENED";
     static constexpr const char* kVipSlidingClosedEvent = "ON_VIP_SLIDING_PROMO_CLOSED";
 
-    // The installed hook, or NullPromotionsHook's answers before the application installs it: never null.
-    static PromotionsHook& get();
-    // app/InstallStoreHooks.cpp only (and tests, through a scope that puts the previous back); nullptr: the
-    // null hook.
-    static void install(PromotionsHook* hook);
+    // get() (never null) and install() come from qx::HookSlot (base/HookSlot.h).
 
     virtual ~PromotionsHook() = default;
 

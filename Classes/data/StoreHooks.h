@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "base/HookSlot.h"
 #include "base/Ref.h"
 #include "base/Selectors.h"
 
@@ -29,17 +30,15 @@ public:
                       qx::SEL_CallFuncO failed) = 0;
 };
 
-class StoreHooks {
+class NullStoreHooks;
+
+class StoreHooks : public qx::HookSlot<StoreHooks, NullStoreHooks> {
 public:
     // What the gem stores (plain and VIP) name as a purchase's source, and the black-diamond store's sale type.
     static constexpr const char* kGemStorePurchaseSource = "GEM_STORE";
     static constexpr const char* kBlackDiamondSaleType = "BLACK_DIAMONDS_STORE";
 
-    // The installed hooks, or NullStoreHooks' answers before the application installs them: never null.
-    static StoreHooks& get();
-    // app/InstallStoreHooks.cpp only (and tests, through a scope that puts the previous back); nullptr: the
-    // null hooks.
-    static void install(StoreHooks* hooks);
+    // get() (never null) and install() come from qx::HookSlot (base/HookSlot.h).
 
     // The coin store's closing answer: true when the player goes over to the other currency's store (the
     // screen keeps its overlay for it).

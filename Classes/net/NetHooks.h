@@ -14,21 +14,21 @@
 #include <optional>
 #include <string>
 
+#include "base/HookSlot.h"
+
 namespace qx {
 class Array;
 class Dictionary;
 class Node;
 }  // namespace qx
 
-class NetHooks {
+class NullNetHooks;
+
+class NetHooks : public qx::HookSlot<NetHooks, NullNetHooks> {
 public:
     virtual ~NetHooks() = default;
 
-    // The installed hooks, or NullNetHooks' answers before the application installs them: never null.
-    static NetHooks& get();
-    // app/InstallNetHooks.cpp only (and tests, through a scope that puts the previous back); nullptr: the
-    // null hooks.
-    static void install(NetHooks* hooks);
+    // get() (never null) and install() come from qx::HookSlot (base/HookSlot.h).
 
     // ---- adventure ----
     // Every unlocked challenge, serialised for the launch report; null without any.

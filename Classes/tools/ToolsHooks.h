@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "base/HookSlot.h"
+
 namespace qx {
 class Node;
 class Scene;
@@ -35,14 +37,12 @@ public:
     virtual void continueFreeSpinsAfter(float seconds) = 0;
 };
 
-class ToolsHooks {
+class NullToolsHooks;
+
+class ToolsHooks : public qx::HookSlot<ToolsHooks, NullToolsHooks> {
 public:
     virtual ~ToolsHooks() = default;
-    // The installed hooks, or NullToolsHooks before the application installs them: never null.
-    static ToolsHooks& get();
-    // app/InstallToolsHooks.cpp only (and tests, through a scope that puts the previous back); nullptr: the
-    // null hooks.
-    static void install(ToolsHooks* hooks);
+    // get() (never null) and install() come from qx::HookSlot (base/HookSlot.h).
 
     // ---- the stage factory (ToolsStageFactory.cpp) ----
     // The scene of the class for the tag; nullptr when it cannot be built.

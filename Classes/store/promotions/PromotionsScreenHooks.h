@@ -1,4 +1,6 @@
 #pragma once
+
+#include "base/HookSlot.h"
 // What the promotions ask of the screens above the stores: the video poker screen on screen (through the
 // interface it implements, VideoPokerScreen), whether a node is the adventure map (the offers sit differently
 // over it), and the scratch-off flow that a scratch-off card offer opens. The application installs its hooks
@@ -13,16 +15,13 @@ class Node;
 class ScratchOffCardPromoData;
 class VideoPokerScreen;
 
-class PromotionsScreenHooks {
+class NullPromotionsScreenHooks;
+
+class PromotionsScreenHooks : public qx::HookSlot<PromotionsScreenHooks, NullPromotionsScreenHooks> {
 public:
     virtual ~PromotionsScreenHooks() = default;
 
-    // The installed hooks, or NullPromotionsScreenHooks' answers before the application installs them: never
-    // null.
-    static PromotionsScreenHooks& get();
-    // app/InstallStoreHooks.cpp only (and tests, through a scope that puts the previous back); nullptr: the
-    // null hooks.
-    static void install(PromotionsScreenHooks* hooks);
+    // get() (never null) and install() come from qx::HookSlot (base/HookSlot.h).
 
     // The video poker screen while it is alive (VideoPokerLayer::Instance()); nullptr otherwise.
     virtual VideoPokerScreen* videoPoker() = 0;
