@@ -250,11 +250,11 @@ void PromotionsManager::showAllAtOnce(PromoKind kind, std::vector<Layer*>& list,
 void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
     if (!node || !_displayEnabled) return;
     if (!AppSettings::getSeenFirstExperienceOnStageSelectLobby()) return;
-    if (g_nPageState == 3 && BaseStage::Instance() && BaseStage::Instance()->isBehindReelsDisplayed()) return;
+    BaseStage* stage = g_nPageState == 3 ? BaseStage::Instance() : nullptr;
+    if (stage && stage->isBehindReelsDisplayed()) return;
     // A machine's run of free spins or automatic spins goes on under an offer, and what its spins open (a money
     // train behind the reels, a level-up popup) would come over it or take its taps: the offers wait for the
     // run's end, all but the VIP tab, which is no popup.
-    BaseStage* stage = g_nPageState == 3 ? BaseStage::Instance() : nullptr;
     if (stage && (stage->isFreeSpinMode() || stage->isDuringAutoSpin())) {
         if (isPromoReady(PromoKind::VipSliding) && !_vipSlidingPromoLayers.empty()) {
             showAllAtOnce(PromoKind::VipSliding, _vipSlidingPromoLayers, &PromotionsManager::displayVipSlidingPromo,
