@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
+#include "support/ScreenPictures.h"
 #include "tools/RandomSource.h"
 
 namespace {
@@ -206,6 +209,72 @@ TEST_F(ScratchOffPrizesTest, EveryFifthCardLeadsToTheAwardByCollectOrClose) {
         }
         Manager::purgeSharedScratchOffManager();
         scene->removeAllChildren();
+    }
+}
+
+// Every screen of the flow, from the introduction to the fifth card's award, shows the pictures of its own steps,
+// and those were decoded on the workers before it came: the first screen's as the flow starts (it comes the
+// frame after), each later one's while the screen before it was up. With the workers let finish before each
+// frame, as the host does, the whole flow decodes none of its pictures on the game thread.
+TEST_F(ScratchOffPrizesTest, EveryScreenOfTheFlowIsDecodedBeforeItShows) {
+    using Step = Manager::Step;
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    AppSettings::setNumberOfCardsScratched(4);
+    const uint64_t before = cache->decodesInPlace();
+    const auto frame = [&] {
+        cache->waitForAsyncLoads();
+        advance();
+    };
+    const auto until = [&](const std::function<bool()>& shown) {
+        for (int i = 0; i < 3000 && !shown(); ++i) frame();
+        ASSERT_TRUE(shown());
+    };
+    const auto shows = [&](std::initializer_list<Step> steps, const char* screen) {
+        SCOPED_TRACE(screen);
+        std::vector<std::string> declared;
+        for (Step step : steps) {
+            const std::vector<std::string> pictures = Manager::stepPictures(step);
+            declared.insert(declared.end(), pictures.begin(), pictures.end());
+        }
+        size_t shown = 0;
+        EXPECT_EQ(qxtest::undeclaredPictures(manager()->getBaseLayer(), declared, &shown), std::vector<std::string>());
+        EXPECT_GT(shown, 0u);
+        EXPECT_EQ(cache->decodesInPlace(), before) << "the last: " << cache->lastDecodedInPlace();
+        frame();
+    };
+
+    ScratchOffCardPromoData* record = offer();
+    ASSERT_TRUE(manager()->startScratchOffWithParentNode(scene, 17, record));
+    EXPECT_FALSE(manager()->isShowingIntroduction()) << "built once its pictures are in";
+    frame();
+    ASSERT_TRUE(manager()->isShowingIntroduction());
+    shows({Step::Introduction}, "introduction");
+    manager()->removeIntroductionScreenAndDisplayPurchaseScreen();
+    shows({Step::Purchase}, "purchase");
+    manager()->purchaseAScratchOffCard();
+    complete(record->promoId);
+    ASSERT_TRUE(manager()->isShowingPreScratch());
+    shows({Step::BoughtCard}, "bought card");
+    manager()->removePreScratchCardScreenAndDisplayScratchCardScreenWithAutoScratch();
+    until([] { return manager()->getCard() && manager()->getCard()->hasWon(); });
+    shows({Step::BoughtCard, Step::Reveals}, "scratched card");
+    until([] { return manager()->isShowingWin(); });
+    shows({Step::Win}, "win");
+    manager()->removeWinScreenAndDisplayScratchAgainScreen();
+    until([] { return manager()->isShowing5thAward(); });
+    shows({Step::AwardOffer}, "fifth card's award");
+    manager()->remove5thScratchAwardScreenAndDisplayAwardScratchCard();
+    auto* award = dynamic_cast<ScratchOffAwardCardLayer*>(manager()->getAwardCard());
+    ASSERT_NE(award, nullptr);
+    award->getSquares().front()->startAutoScratchAnimationWithDuration(0.1f);
+    until([] { return manager()->isShowingAwardResult(); });
+    shows({Step::AwardCard, Step::Reveals, Step::AwardResult}, "award's result");
+    manager()->awardCardWinCollectOrScratch();
+    until([] { return manager()->isShowingScratchAgain() || manager()->isShowingPreScratch(); });
+    if (manager()->isShowingScratchAgain()) {
+        shows({Step::ScratchAgain}, "scratch again");
+    } else {
+        shows({Step::BoughtCard}, "free card");
     }
 }
 

@@ -24,6 +24,13 @@ const std::vector<std::string>& ScratchOffAwardCardLayer::awardSymbols() {
     return names;
 }
 
+std::vector<std::string> ScratchOffAwardCardLayer::pictures() {
+    std::vector<std::string> names = {ScratchOffCardLayer::imagePath(kBoardImage),
+                                      ScratchOffCardLayer::imagePath(kCoverImage)};
+    for (const std::string& symbol : awardSymbols()) names.push_back(ScratchOffCardLayer::imagePath(symbol));
+    return names;
+}
+
 Vec2 ScratchOffAwardCardLayer::squarePlace(int index, const Size& board, float cellWidth) {
     return Vec2(0.26f * board.width + index * (cellWidth + kSquareGap), 0.325f * board.height);
 }

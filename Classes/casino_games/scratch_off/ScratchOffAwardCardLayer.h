@@ -34,6 +34,8 @@ public:
 
     // The three award names in their order: free card, coins, gems.
     static const std::vector<std::string>& awardSymbols();
+    // The pictures the card shows (board, cover, the award symbols), for its opener to have decoded first.
+    static std::vector<std::string> pictures();
 
     // nullptr when the popup cannot be initialised.
     static ScratchOffAwardCardLayer* create();

@@ -46,6 +46,12 @@ std::string ScratchOffCardLayer::imagePath(const std::string& name) {
     return Tools::imageNameByFeatureTag(name, kFeature);
 }
 
+std::vector<std::string> ScratchOffCardLayer::pictures() {
+    std::vector<std::string> names = {imagePath(kBoardImage), imagePath(kCoverImage), imagePath(kJackpotSymbol)};
+    for (const std::string& symbol : symbolPool()) names.push_back(imagePath(symbol));
+    return names;
+}
+
 Vec2 ScratchOffCardLayer::squarePlace(int index, const Size& board, const Size& cell) {
     const int column = index / kRows;
     const int row = index % kRows;

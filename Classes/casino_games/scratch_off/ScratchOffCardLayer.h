@@ -53,6 +53,9 @@ public:
     // One entry taken uniformly (through RandomSource) from those left, and removed; "" from none.
     static std::string takeFrom(std::vector<std::string>& entries);
     static std::string imagePath(const std::string& name);
+    // The pictures a card may show (board, cover, every symbol it draws from and the jackpot's), for the
+    // screen that shows it to have decoded first.
+    static std::vector<std::string> pictures();
 
     // nullptr when the popup cannot be initialised. A rate below 1 is logged; it is taken as the unsigned
     // number it is (0: a jackpot only when the draw itself is 0).

@@ -1,5 +1,6 @@
 #include "casino_games/scratch_off/ScratchOffManager.h"
 
+#include <functional>
 #include <new>
 
 #include "actions/Actions.h"
@@ -16,6 +17,8 @@
 #include "nodes/LayerColor.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/ScreenOpening.h"
+#include "renderer/TextureCache.h"
 #include "store/ScratchOffFeature.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/ScratchOffCardPromoData.h"
@@ -55,6 +58,7 @@ void ScratchOffManager::purgeSharedScratchOffManager() {
 ScratchOffManager::ScratchOffManager() = default;
 
 ScratchOffManager::~ScratchOffManager() {
+    releasePicturesAhead();
     NotificationCenter::getInstance()->removeAllObservers(this);
     PromotionsManager::getPromotionsManager()->setPromoShown(PromoKind::ScratchOffCard, false);
 }
@@ -170,20 +174,50 @@ bool ScratchOffManager::startScratchOffWithParentNode(Node* parent, int zOrder, 
     baseLayer = layer;
     layer->setTag(kBaseLayerTag);
     parent->addChild(layer, zOrder);
+    releasePicturesAhead();
+    // The first screen is built the frame after its pictures are in, unless the flow went or moved on by then.
+    const auto openFirst = [this, layer](Step step, std::function<void()> show) {
+        openScreenWhenDecoded(layer, stepPictures(step), [this, layer, show] {
+            if (baseLayer.get() == layer && !isAnyScreenShown()) show();
+        });
+    };
     if (kept) {
-        openKeptCard(kept.get());
+        openFirst(Step::BoughtCard, [this, kept] { openKeptCard(kept.get()); });
         return true;
     }
     if (awardDue) {
         SmartLogger::log("ScratchOffManager - the fifth card's award of %s is still due: shown again",
                          promoData->promoId.c_str());
-        display5thScratchAwardScreen();
+        openFirst(Step::AwardOffer, [this] { display5thScratchAwardScreen(); });
         return true;
     }
     dimLayer = addDimLayer(0);
     if (dimLayer) dimLayer->runAction(FadeTo::create(fadeDuration, 200));
-    displayIntroductionScreen();
+    openFirst(Step::Introduction, [this] { displayIntroductionScreen(); });
     return true;
+}
+
+bool ScratchOffManager::isAnyScreenShown() const {
+    return isIntroductionScreenShown || isPurchaseScreenShown || isPreScratchCardScreenShown ||
+           isScratchCardScreenShown || isWinScreenShown || isScratchAgainScreenShown || is5thScratchAwardScreenShown ||
+           isAwardCardScreenShown || isAwardYouWonScreenShown;
+}
+
+void ScratchOffManager::decodeAhead(std::initializer_list<Step> steps) {
+    if (!baseLayer) return;
+    TextureCache* cache = TextureCache::getInstance();
+    if (picturesAheadScope == 0) {
+        picturesAheadScope = cache->beginPreloadScope();
+    } else {
+        cache->resumePreloadScope(picturesAheadScope);
+    }
+    for (Step step : steps) cache->preloadImages(stepPictures(step));
+    cache->endPreloadScope();
+}
+
+void ScratchOffManager::releasePicturesAhead() {
+    if (picturesAheadScope != 0) TextureCache::getInstance()->releasePreloads(picturesAheadScope);
+    picturesAheadScope = 0;
 }
 
 void ScratchOffManager::clearBaseLayer() {
@@ -207,6 +241,7 @@ void ScratchOffManager::removeBaseLayer() {
         baseLayer->removeFromParentAndCleanup(true);
     }
     baseLayer.reset();
+    releasePicturesAhead();
     dimLayer = nullptr;
     preScratchCardMenu = nullptr;
     winBox = nullptr;

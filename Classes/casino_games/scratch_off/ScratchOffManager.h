@@ -27,7 +27,10 @@
 //   ScratchOffManagerScreens.cpp  introduction, purchase, bought card, scratching, scratch again
 //   ScratchOffManagerPrizes.cpp   the prize, the win screen, crediting, the stamp card, the fifth-card award
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "base/Ref.h"
 #include "base/Selectors.h"
@@ -84,6 +87,22 @@ public:
     static constexpr const char* kAwardCoins = ScratchOffAwardCardLayer::kCoinsSymbol;
     static constexpr const char* kAwardGems = ScratchOffAwardCardLayer::kGemsSymbol;
     static constexpr const char* kAwardCard = ScratchOffAwardCardLayer::kFreeCardSymbol;
+
+    // The steps of the flow by their pictures. The first screen of a start is built once its step's pictures
+    // are decoded on the workers; each later step's are asked for while the screen before it is up, and kept
+    // until the flow ends, so that no screen of the flow decodes its pictures in the frame it shows.
+    enum class Step {
+        Introduction,
+        Purchase,
+        BoughtCard,
+        Reveals,
+        Win,
+        ScratchAgain,
+        AwardOffer,
+        AwardCard,
+        AwardResult
+    };
+    static std::vector<std::string> stepPictures(Step step);
 
     static ScratchOffManager* sharedScratchOffManager();
     // Lets go of the shared manager (it stops observing); the next sharedScratchOffManager makes a new one.
@@ -216,6 +235,11 @@ private:
     // A card asked for that no purchase made bought before this start: let go, logged.
     static void dropStaleAsk();
     void openKeptCard(ScratchOffCardPromoData* kept);
+    // Some screen of the flow is up (a first screen still decoding is not built over it then).
+    bool isAnyScreenShown() const;
+    // Asks the workers for the steps' pictures, kept (shown or not) until the flow ends.
+    void decodeAhead(std::initializer_list<Step> steps);
+    void releasePicturesAhead();
     void endWinScreen(bool toAward);
 
     qx::Size winSize;
@@ -250,4 +274,6 @@ private:
     qx::Node* awardCardLayer = nullptr;
     qx::Action* autoAdvanceAction = nullptr;
     qx::RefPtr<ScratchOffCardPromoData> promoData;
+    // The preload scope of the open flow's pictures asked for ahead (0: none); released as the flow ends.
+    uint64_t picturesAheadScope = 0;
 };

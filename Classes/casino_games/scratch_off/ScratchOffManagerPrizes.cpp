@@ -155,6 +155,12 @@ void ScratchOffManager::displayWinScreen() {
     if (isWinScreenShown || !baseLayer || !promoData) return;
     isWinScreenShown = true;
     endingScreen = false;
+    // The fifth card's award, when this card made it due, comes before the offer to scratch again.
+    if (isAwardDue()) {
+        decodeAhead({Step::AwardOffer, Step::ScratchAgain});
+    } else {
+        decodeAhead({Step::ScratchAgain});
+    }
     Sprite* back = addBackground("scratch_off_card_counter_bg_02");
     const Size size = back->getContentSize();
 
@@ -299,6 +305,7 @@ Sprite* ScratchOffManager::getScratcherStampWithShowingTooltip(bool showTooltip,
 void ScratchOffManager::display5thScratchAwardScreen() {
     if (is5thScratchAwardScreenShown || !baseLayer) return;
     is5thScratchAwardScreenShown = true;
+    decodeAhead({Step::AwardCard, Step::Reveals, Step::AwardResult});
     addDimLayer(180);
     Sprite* back = addBackground("scratch_off_card_counter_bg_03");
     back->setOpacity(0);
@@ -375,6 +382,8 @@ void ScratchOffManager::displayAwardYouWonScreenForSymbol(const std::string& sym
     isAwardYouWonScreenShown = true;
     endingScreen = false;
     stopObserving(kCardWonEvent);
+    // A free card opens the bought card next, coins or gems the offer to scratch again.
+    decodeAhead({Step::BoughtCard, Step::ScratchAgain});
     addDimLayer(180);
 
     std::string amountText;

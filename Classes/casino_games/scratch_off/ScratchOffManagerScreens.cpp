@@ -5,8 +5,11 @@
 #include <functional>
 
 #include "actions/Actions.h"
+#include "bonus/common/BonusArt.h"
+#include "casino_games/scratch_off/ScratchOffAwardCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffManager.h"
+#include "casino_games/scratch_off/ScratchSquare.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
@@ -31,6 +34,73 @@ constexpr int kPreScratchPriority = -260;
 
 std::string ScratchOffManager::image(const std::string& name) const {
     return Tools::imageNameByFeatureTag(name, kFeatureTag);
+}
+
+std::vector<std::string> ScratchOffManager::stepPictures(Step step) {
+    std::vector<std::string> names;
+    std::vector<std::string> pictures;
+    std::string font;
+    // Every screen of the counter has its close button; a button's pictures are its "_static" and "_pressed".
+    const auto counter = [&names](std::initializer_list<const char*> shown) {
+        names.push_back("scratch_off_card_button_x");
+        names.insert(names.end(), shown.begin(), shown.end());
+    };
+    const auto button = [&names](const std::string& name) {
+        names.push_back(name + "_static");
+        names.push_back(name + "_pressed");
+    };
+    switch (step) {
+        case Step::Introduction:
+            counter({"scratch_off_card_counter_bg_01", "scratch_off_card_katie_01", "scratch_off_card_bubble_01"});
+            button("scratch_off_card_button_im_feeling_lucky");
+            break;
+        case Step::Purchase:
+            counter({"scratch_off_card_counter_bg_02", "scratch_off_card_katie_02", "scratch_off_card_bubble_02"});
+            button("scratch_off_card_button_scratch_for");
+            font = "LobbyFont";
+            break;
+        case Step::BoughtCard:
+            counter({"scratch_off_card_counter_bg_04", "scratch_off_card_katie_03", "scratch_off_card_bubble_03",
+                     "scratch_off_card_scratching_coin_auto", "scratch_off_card_scratching_coin_auto_tooltip"});
+            pictures = ScratchOffCardLayer::pictures();
+            break;
+        case Step::Reveals:
+            pictures = ScratchSquare::revealPictures();
+            break;
+        case Step::Win:
+            counter({"scratch_off_card_counter_bg_02", "scratch_off_card_katie_win", "scratch_off_card_win_bg",
+                     "scratch_off_card_win_congratulations", "scratch_off_card_win_box", "scratch_off_card_win_you_won",
+                     "scratch_off_card_gem", "scratch_off_card_scratching_coin"});
+            button("scratch_off_card_button_collect");
+            font = "LobbyFontBig";
+            break;
+        case Step::ScratchAgain:
+            counter({"scratch_off_card_counter_bg_02", "scratch_off_card_katie_01", "scratch_off_card_bubble_04",
+                     "scratch_off_card_award_scratcher_stamp_bg",
+                     "scratch_off_card_award_scratcher_stamp_checkbox_mark",
+                     "scratch_off_card_award_scratcher_stamp_tooltip"});
+            button("scratch_off_card_button_scratch_again");
+            font = "LobbyFont";
+            break;
+        case Step::AwardOffer:
+            counter({"scratch_off_card_counter_bg_03", "scratch_off_card_katie_01", "scratch_off_card_bubble_05",
+                     "scratch_off_card_award_scratcher_stamp_bg",
+                     "scratch_off_card_award_scratcher_stamp_checkbox_mark"});
+            button("scratch_off_card_button_claim_my_gift");
+            break;
+        case Step::AwardCard:
+            pictures = ScratchOffAwardCardLayer::pictures();
+            break;
+        case Step::AwardResult:
+            names = {"scratch_off_card_award_win_bg", "scratch_off_card_win_box", "scratch_off_card_win_you_won"};
+            button("scratch_off_card_button_collect");
+            button("scratch_off_card_button_scratch");
+            font = "LobbyFontBig";
+            break;
+    }
+    for (const std::string& name : names) pictures.push_back(Tools::imageNameByFeatureTag(name, kFeatureTag));
+    if (!font.empty()) BonusArt::addFontPages(pictures, Tools::fontNameForName(font));
+    return pictures;
 }
 
 namespace {
@@ -127,6 +197,7 @@ void ScratchOffManager::addPriceLabel(Node* button, Vec2 at, int zOrder) {
 void ScratchOffManager::displayIntroductionScreen() {
     if (isIntroductionScreenShown || !baseLayer) return;
     isIntroductionScreenShown = true;
+    decodeAhead({Step::Purchase});
     Sprite* back = addBackground("scratch_off_card_counter_bg_01");
     back->setOpacity(0);
     back->runAction(FadeTo::create(fadeDuration, 255));
@@ -171,6 +242,7 @@ void ScratchOffManager::removeIntroductionScreenAndDisplayPurchaseScreen(Ref*) {
 void ScratchOffManager::displayPurchaseScreen() {
     if (isPurchaseScreenShown || !baseLayer) return;
     isPurchaseScreenShown = true;
+    decodeAhead({Step::BoughtCard});
     addDimLayer(180);
     Sprite* back = addBackground("scratch_off_card_counter_bg_02");
     addHostess(back, "scratch_off_card_katie_02", "scratch_off_card_bubble_02", Vec2(-0.007f, 0.037f));
@@ -210,6 +282,7 @@ void ScratchOffManager::displayScratchAgainScreen() {
     isScratchAgainScreenShown = true;
     isPurchaseScreenShown = true;
     endingScreen = false;
+    decodeAhead({Step::BoughtCard});
     addDimLayer(180);
     Sprite* back = addBackground("scratch_off_card_counter_bg_02");
     addHostess(back, "scratch_off_card_katie_01", "scratch_off_card_bubble_04", Vec2(-0.016f, 0.005f));
@@ -259,6 +332,7 @@ void ScratchOffManager::removeScratchAgainScreenAndDisplayPreScratchCardScreen(R
 void ScratchOffManager::displayPreScratchCardScreen() {
     if (isPreScratchCardScreenShown || !baseLayer || !promoData) return;
     isPreScratchCardScreenShown = true;
+    decodeAhead({Step::Reveals, Step::Win});
     addDimLayer(180);
     const std::string name = "scratch_off_card_counter_bg_04";
     auto* item = buttonOf(image(name), image(name), name, this,

@@ -54,6 +54,15 @@ TouchDispatcher* dispatcher() {
 
 }  // namespace
 
+std::vector<std::string> ScratchSquare::revealPictures() {
+    std::vector<std::string> names;
+    for (int variant = 1; variant <= 2; ++variant) {
+        for (int n = 0; n <= kRevealFrames; ++n)
+            names.push_back(Tools::imageNameByFeatureTag(revealFrameName(variant, n), kFeature));
+    }
+    return names;
+}
+
 ScratchSquare* ScratchSquare::createScratchableSquareWithSymbol(const std::string& symbolPath,
                                                                 const std::string& coverPath, const Vec2& position) {
     ScratchSquare* square = new (std::nothrow) ScratchSquare();

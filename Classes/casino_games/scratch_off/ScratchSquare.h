@@ -46,6 +46,8 @@ public:
     static constexpr float kTouchRevealDuration = 1.5f;
     static constexpr int kRevealFrames = 35;
     static constexpr const char* kRevealFrameFormat = "scratch_off_card_anim%d_%d";
+    // The frames of the reveals a square draws (variants 1 and 2), for a card's screen to have decoded ahead.
+    static std::vector<std::string> revealPictures();
     // One pulse: up to kPulseScale and back, each half eased, kPulseDuration in all.
     static constexpr float kPulseScale = 1.05f;
     static constexpr float kPulseDuration = 1.5f;
