@@ -266,13 +266,19 @@ void addWaysIn(std::vector<ExploreStart>& list) {
                                   "spin-until 21080213 1", "wait 5", "tap-node 21080214", "wait 1"}),
                     false, "vip", "--feature-packages lottery_dude"});
     // The rotating events: the hot machine (casino) on entering it, the mini jackpot on its lounge machine, its
-    // jackpot symbols frequent.
+    // jackpot symbols frequent. Only a bet from the eighth step up wins a jackpot: the bet's plus button seven
+    // times.
     const std::string rotating = "--rotating-events --frequent-features --machine-packages --no-feature-packages";
     list.push_back(
         {"hot-machine", true, fromTheLobby({"open-machine casino", "wait 3"}), false, "returning", rotating});
     list.push_back(
         {"mini-jackpot", true,
-         fromTheLobby(spinsDismissing({"download-machine peking_opera 30", "open-machine peking_opera", "wait 3"})),
+         fromTheLobby(spinsDismissing(
+             {"dismiss BonusSelectLayer", "dismiss BonusWinLayer", "dismiss Bonus", "download-machine peking_opera 30",
+              "open-machine peking_opera", "wait 3", "dismiss MiniJackpotInstructionsPopup", "wait 1",
+              "tap-node bet-plus-button", "tap-node bet-plus-button", "tap-node bet-plus-button",
+              "tap-node bet-plus-button", "tap-node bet-plus-button", "tap-node bet-plus-button",
+              "tap-node bet-plus-button", "wait 1", "seed 1", "spin-until MiniJackpotWinLayer 60", "wait 1"})),
          false, "vip", rotating});
     // The flying sack of new_orleans, which jumps from place to place.
     list.push_back({"teleporting-sack", true,

@@ -274,12 +274,19 @@ bool SessionPlayer::spinTimes(int count, const std::function<bool()>& until, boo
             ok = false;
             break;
         }
+        // The bound is one spin's: the free spins a bonus gives play spin after spin before the machine is idle
+        // again, and each spin it starts by itself (the spin count moves) counts its frames afresh.
         int frames = 0;
+        int spinCount = g_nSpinCount;
         while (!came() && !waitsForTheNextSpin(stage) && frames < kMaxFramesPerSpin) {
             _host.frame();
             ++frames;
             // A popup that waits for the player (the level-up popup): tapped away like the player would.
             if (frames % 30 == 0) tapDismissButton();
+            if (g_nSpinCount != spinCount) {
+                spinCount = g_nSpinCount;
+                frames = 0;
+            }
             stage = BaseStage::Instance();
             if (!stage) break;
         }
@@ -933,6 +940,7 @@ qx::Node* namedButton(const std::string& name) {
     if (name == "menu-button") return stage ? stage->getMenuButton() : nullptr;
     if (name == "info-button") return stage ? stage->getInfoButton() : nullptr;
     if (name == "gamble-button") return stage ? stage->getGambleButton() : nullptr;
+    if (name == "bet-plus-button") return stage ? stage->getBetPlusButton() : nullptr;
     // The money train puts its brake and its collect button on the stage, out of its own tree.
     if (auto* train = name.compare(0, 6, "train-") == 0 ? shownOfClass<MoneyTrain>("MoneyTrain") : nullptr) {
         if (name == "train-brake") return train->getStopItem();

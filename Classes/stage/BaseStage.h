@@ -375,6 +375,7 @@ public:
     qx::MenuItem* getTurboSpinButton() const { return m_pTurboSpinButton; }
     // The double-or-nothing button, shown while the last win can be gambled.
     qx::MenuItem* getGambleButton() const { return m_pGambleButton; }
+    qx::Node* getBetPlusButton() const { return m_pBetPlusButton; }
     qx::MenuItem* getBuyBlackDiamondsButton() const { return m_pBuyBlackDiamondsButton; }
     qx::Sprite* getUpBar() const { return m_pUpBar; }
     qx::Sprite* getDownBar() const { return m_pDownBar; }
