@@ -1,6 +1,7 @@
 #include "features/MoneyTrain.h"
 
 #include <cstdint>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "nodes/RGBAProtocol.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/SymbolRatesService.h"
@@ -40,6 +42,36 @@ constexpr float kBrakeSteps[] = {0.2f, 0.2f, 0.2f, 0.3f, 0.45f, 0.5f, 0.6f, 0.75
 static_assert(sizeof kBrakeSteps / sizeof kBrakeSteps[0] == 11, "eleven brake moves");
 const char* const kPassingCars[3] = {"QX_money-train_car-motion-blur_01", "QX_money-train_car-motion-blur_05",
                                      "QX_money-train_car-motion-blur_04"};
+// The pictures of the train's start: its two backgrounds, the brake's lever, hand and tooltip, the small train.
+const char* const kStartPictures[] = {"money-train_bg_2",    "money-train_bg_3", "stop_on", "stop_off", "hand",
+                                      "money-train-ToolTip", "Small-Train"};
+// Those of the rest of the run: the final train's cars and doors, the passing cars, the chest in its car and
+// the reward popup with its lights, box, icons, three chests and collect button.
+const char* const kLaterPictures[] = {"QX_money-train_car_04",
+                                      "QX_money-train_car-Door_04",
+                                      "QX_money-train_car_01",
+                                      "QX_money-train_car-Left-Door_01",
+                                      "QX_money-train_car-Right-Door_01",
+                                      "QX_money-train_car_05",
+                                      "QX_money-train_car-Left-Door_05",
+                                      "QX_money-train_car-Right-Door_05",
+                                      "QX_money-train_car-motion-blur_00",
+                                      "QX_money-train_car-motion-blur_01",
+                                      "QX_money-train_car-motion-blur_05",
+                                      "QX_money-train_car-motion-blur_04",
+                                      "QX_money-train_chest-coins_small",
+                                      "win_bg-Popup",
+                                      "Light_green",
+                                      "Light_red",
+                                      "Light_yellow",
+                                      "Reward_Box-Large",
+                                      "coin-reward",
+                                      "gem-reward",
+                                      "chestBoth",
+                                      "chestCoin",
+                                      "chestGems",
+                                      "bt_collect-static",
+                                      "bt_collect-pressed"};
 
 }  // namespace
 
@@ -130,6 +162,10 @@ bool MoneyTrain::initWithResponder(Ref* target, SEL_CallFuncO closedSelector, SE
     m_pSmallTrain->setScale(1.1f);
     m_pSmallTrain->setPosition(at(size, 0.15f, 0.7f));
 
+    // The rest of the run's pictures are decoded on the workers while the train crosses (already in when the
+    // stage had them decoded ahead).
+    TextureCache::getInstance()->preloadImages(picturesOf(RUN_PICTURES));
+
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playBehindReelsBkSoundWithFeatureTag(kFeature, true);
     startTimeline();
     LoadFinalTrainsOverTime();
@@ -146,6 +182,20 @@ MoneyTrain::~MoneyTrain() {
     if (m_pFirstFinalCar) m_pFirstFinalCar->release();
     for (Sprite* car : m_preparedCars) car->release();
     for (Sprite* door : m_preparedDoors) door->release();
+}
+
+std::vector<std::string> MoneyTrain::pictures() {
+    return picturesOf(START_PICTURES | RUN_PICTURES | COIN_PICTURES | GEM_PICTURES);
+}
+
+std::vector<std::string> MoneyTrain::picturesOf(int sets) {
+    std::vector<std::string> names;
+    if (sets & START_PICTURES) names.insert(names.end(), std::begin(kStartPictures), std::end(kStartPictures));
+    if (sets & RUN_PICTURES) names.insert(names.end(), std::begin(kLaterPictures), std::end(kLaterPictures));
+    if (sets & COIN_PICTURES) names.push_back(kFlyingCoinPicture);
+    if (sets & GEM_PICTURES) names.push_back(kFlyingGemPicture);
+    for (std::string& name : names) name = Tools::imageNameByFeatureTag(name, kFeature);
+    return names;
 }
 
 Sprite* MoneyTrain::picture(const std::string& name) {

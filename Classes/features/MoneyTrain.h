@@ -53,6 +53,9 @@ public:
     static constexpr int kPopupZ = 20;
     static constexpr int kCollectZ = 50;
     static constexpr int kFlyingZ = 100;
+    // The pictures of the currency flying to the balance.
+    static constexpr const char* kFlyingCoinPicture = "coin_collect";
+    static constexpr const char* kFlyingGemPicture = "gem";
 
     enum ChestKind { CHEST_NONE = -1, CHEST_BOTH = 0, CHEST_COIN = 1, CHEST_GEM = 2 };
 
@@ -69,6 +72,13 @@ public:
     ~MoneyTrain() override;
     // Leaving a stage that stays: the pieces the train put on the stage and has not removed yet go too.
     void onExit() override;
+
+    // The pictures of the train's whole run, each named as its sprite is made of: the scene and the brake it
+    // opens with, the cars and their doors, the chest and the reward popup, the flying coins and gems. Its
+    // stage has them decoded on the workers while the reels end the spin that brings it; a train opened
+    // without that notice has those past its first frame decoded from its start (its flying currency's once
+    // its chest kind is drawn), so that no later frame of the run decodes one.
+    static std::vector<std::string> pictures();
 
     // The chest kind of one weighted draw over the three odds (both, coin, gem); the coin chest when they
     // sum to 0 or less. Negative odds count as 0.
@@ -132,6 +142,10 @@ protected:
 
     // A picture of the feature package; an empty sprite (logged) when the package lacks it.
     static qx::Sprite* picture(const std::string& name);
+    // The package's files of some of those pictures: the start's, the rest of the run's up to the popup, the
+    // flying coins' or gems' (a mask of these).
+    enum PictureSet { START_PICTURES = 1, RUN_PICTURES = 2, COIN_PICTURES = 4, GEM_PICTURES = 8 };
+    static std::vector<std::string> picturesOf(int sets);
     static void playFeatureEffect(const char* name);
     // (a × width, b × height) of the size.
     static qx::Vec2 at(const qx::Size& size, float a, float b);

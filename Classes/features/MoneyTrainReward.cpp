@@ -27,6 +27,7 @@
 #include "nodes/LayerColor.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/SymbolRatesService.h"
@@ -130,6 +131,9 @@ void MoneyTrain::onTrainOpen() {
     if (m_pStopItem) m_pStopItem->setEnabled(false);
 
     initPrizeOdds();
+    // The currency the chest flies at the collect, decoded on the workers while the popup comes.
+    TextureCache::getInstance()->preloadImages(picturesOf((m_bCoinChest || m_bBothChest ? COIN_PICTURES : 0) |
+                                                          (m_bGemChest || m_bBothChest ? GEM_PICTURES : 0)));
     if (m_pChestCar) {
         m_pChestInCar = picture("QX_money-train_chest-coins_small");
         const Size size = m_pChestCar->getContentSize();
@@ -352,12 +356,12 @@ void MoneyTrain::flyToBalance(const std::string& pictureName, const Vec2& target
 }
 
 void MoneyTrain::shootCoinsAtBalance(int count) {
-    flyToBalance("coin_collect", at(m_sizeWindow, 0.2f, 0.95f), count);
+    flyToBalance(kFlyingCoinPicture, at(m_sizeWindow, 0.2f, 0.95f), count);
     SmartLogger::log("user collected Behind Reels experience prize, with %.2f Coins", m_dCoinReward);
 }
 
 void MoneyTrain::shootGemsAtBalance(int count) {
-    flyToBalance("gem", at(m_sizeWindow, 0.35f, 0.95f), count);
+    flyToBalance(kFlyingGemPicture, at(m_sizeWindow, 0.35f, 0.95f), count);
     SmartLogger::log("user collected Behind Reels experience prize, with %d Gems", m_nGemReward);
 }
 

@@ -16,6 +16,7 @@
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/SurpriseShowStage.h"
 #include "tools/RandomSource.h"
@@ -421,6 +422,53 @@ TEST_F(MoneyTrainTest, WithItsPackageEveryPictureComesFromThePackage) {
     advanceSeconds(6.1);
     EXPECT_EQ(stage->calls, "CR");
     EXPECT_EQ(logCount("MoneyTrain::picture"), 0u) << "no picture of the train is missing from its package";
+}
+
+}  // namespace
+
+namespace {
+
+// The run's pictures are decoded on the workers ahead of the frames that show them: with them asked for before
+// the train opens (its stage asks while the reels end the spin that brings it), the train decodes none of its
+// own on the game thread; opened without that notice, only its first frame decodes (its scene and brake), the
+// rest being asked for from its start and the flying coins once the chest is drawn.
+TEST_F(MoneyTrainTest, NoPictureOfTheRunIsDecodedInItsFramesPastTheFirst) {
+    namespace fs = std::filesystem;
+    const fs::path folder = Tools::getAssetsPathByFeature(MoneyTrain::kFeatureTag);
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Feature/Money_train"))
+        fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+    onlyChest(MoneyTrain::CHEST_COIN);
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    for (const bool ahead : {true, false}) {
+        SCOPED_TRACE(ahead ? "asked ahead" : "without notice");
+        textures->removeUnusedTextures();
+        if (ahead) {
+            textures->preloadImages(MoneyTrain::pictures());
+            textures->waitForAsyncLoads();
+            advance();
+        }
+        const uint64_t before = textures->decodesInPlace();
+        MoneyTrain* train = openTrain(1000.0, CURRENCY_COINS);
+        ASSERT_NE(train, nullptr);
+        EXPECT_EQ(textures->decodesInPlace() - before, ahead ? 0u : 7u) << textures->lastDecodedInPlace();
+        const uint64_t opened = textures->decodesInPlace();
+        // The host lets the workers finish before every frame.
+        textures->waitForAsyncLoads();
+        advanceSeconds(15.5);
+        train->onStopClick(nullptr);
+        advanceSeconds(10.5);
+        ASSERT_TRUE(train->areDoorsOpen());
+        textures->waitForAsyncLoads();
+        advanceSeconds(1.5);
+        train->onCollectClick(nullptr);
+        advanceSeconds(6.1);
+        EXPECT_EQ(stage->calls, "CR");
+        EXPECT_EQ(textures->decodesInPlace(), opened) << "the last: " << textures->lastDecodedInPlace();
+        stage->calls.clear();
+        train->removeFromParent();
+        advance();
+    }
 }
 
 }  // namespace
