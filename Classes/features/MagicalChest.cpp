@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -45,6 +47,25 @@ constexpr const char* kFont = "FeatureFontBig";
 // The shared font a chest writes its amounts in while the package's font is not there.
 constexpr const char* kFallbackFont = "LobbyFontBig";
 constexpr const char* kCoinSound = "Sound/StageSelect/coin_collect.mp3";
+// The pictures of the feature package the chest is made of; the gem icon is also the flying gem's.
+constexpr const char* kBackgroundPicture = "bg_magical_chest";
+constexpr const char* kTitlePicture = "you-won-title-Popup";
+constexpr const char* kBigTitlePicture = "you-won-title-Popup-big";
+constexpr const char* kOpenTextPicture = "open-chest-text-popup";
+constexpr const char* kCoinIconPicture = "coin-reward";
+constexpr const char* kGemIconPicture = "gem-reward";
+constexpr const char* kGemsChestPicture = "chest-open-gems";
+constexpr const char* kCoinsChestPicture = "chest-open-coins";
+constexpr const char* kBothChestPicture = "chest-open-coins-and-gems";
+constexpr const char* kClosedChestPicture = "chest-closed";
+constexpr const char* kPlatformPicture = "chest_platform";
+constexpr const char* kCollectPicture = "bt_collect-static";
+constexpr const char* kCollectPressedPicture = "bt_collect-pressed";
+constexpr const char* kFlyingCoinPicture = "coin_collect";
+const char* const kPictures[] = {kBackgroundPicture,     kTitlePicture,       kBigTitlePicture,  kOpenTextPicture,
+                                 kCoinIconPicture,       kGemIconPicture,     kGemsChestPicture, kCoinsChestPicture,
+                                 kBothChestPicture,      kClosedChestPicture, kPlatformPicture,  kCollectPicture,
+                                 kCollectPressedPicture, kFlyingCoinPicture};
 
 const char* kindName(MagicalChest::ChestKind kind) {
     switch (kind) {
@@ -122,6 +143,12 @@ bool MagicalChest::initWithResponder(Ref* responder, SEL_CallFunc closeCallback,
     return true;
 }
 
+std::vector<std::string> MagicalChest::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : kPictures) names.push_back(Tools::imageNameByFeatureTag(name, kFeatureTag));
+    return names;
+}
+
 Sprite* MagicalChest::featureSprite(const std::string& name) {
     const std::string path = Tools::imageNameByFeatureTag(name, kFeatureTag);
     if (Sprite* sprite = Sprite::create(path)) return sprite;
@@ -141,14 +168,14 @@ void MagicalChest::buildPieces() {
         if (hidden) sprite->setOpacity(0);
         addChild(sprite, z);
     };
-    m_pBackground = featureSprite("bg_magical_chest");
+    m_pBackground = featureSprite(kBackgroundPicture);
     place(m_pBackground, Vec2(0.5f * win.width, 0.5f * win.height), 15, true);
-    m_pTitle = featureSprite("you-won-title-Popup");
+    m_pTitle = featureSprite(kTitlePicture);
     place(m_pTitle, Vec2(0.51f * win.width, 0.835f * win.height), 20, true);
-    m_pBigTitle = featureSprite("you-won-title-Popup-big");
+    m_pBigTitle = featureSprite(kBigTitlePicture);
     place(m_pBigTitle, Vec2(0.51f * win.width, 0.835f * win.height), 20, true);
 
-    m_pOpenText = featureSprite("open-chest-text-popup");
+    m_pOpenText = featureSprite(kOpenTextPicture);
     if (m_pOpenText && m_pBackground) {
         const Size size = m_pBackground->getContentSize();
         m_pOpenText->setPosition(Vec2(0.5f * size.width, 0.75f * size.height));
@@ -163,9 +190,9 @@ void MagicalChest::buildPieces() {
         sprite->setOpacity(0);
         m_pTitle->addChild(sprite, 22);
     };
-    m_pCoinIcon = featureSprite("coin-reward");
+    m_pCoinIcon = featureSprite(kCoinIconPicture);
     onTitle(m_pCoinIcon);
-    m_pGemIcon = featureSprite("gem-reward");
+    m_pGemIcon = featureSprite(kGemIconPicture);
     onTitle(m_pGemIcon);
 
     std::string font = Tools::fontNameByFeatureWithFeatureWithNoCache(kFont, kFeatureTag);
@@ -186,15 +213,15 @@ void MagicalChest::buildPieces() {
         m_pPrimaryLabel->setPosition(
             Vec2(m_pCoinIcon->getPositionX() + 0.5f * width(m_pCoinIcon), 0.19f * title.height));
 
-    m_pChestGems = featureSprite("chest-open-gems");
+    m_pChestGems = featureSprite(kGemsChestPicture);
     place(m_pChestGems, m_openChestPoint, 20, true);
-    m_pChestCoins = featureSprite("chest-open-coins");
+    m_pChestCoins = featureSprite(kCoinsChestPicture);
     place(m_pChestCoins, m_openChestPoint, 20, true);
-    m_pChestBoth = featureSprite("chest-open-coins-and-gems");
+    m_pChestBoth = featureSprite(kBothChestPicture);
     place(m_pChestBoth, m_openChestPoint, 20, true);
-    m_pClosedChest = featureSprite("chest-closed");
+    m_pClosedChest = featureSprite(kClosedChestPicture);
     place(m_pClosedChest, Vec2(0.5f * win.width, -0.18f * win.height), 20, false);
-    m_pPlatform = featureSprite("chest_platform");
+    m_pPlatform = featureSprite(kPlatformPicture);
     if (m_pPlatform && m_pClosedChest) {
         const Size size = m_pClosedChest->getContentSize();
         m_pPlatform->setPosition(Vec2(0.5f * size.width, -0.35f * size.height));
@@ -210,9 +237,9 @@ void MagicalChest::buildPieces() {
         m_pChestItem->setContentSize(size);
         m_pChestItem->setPosition(m_openChestPoint);
     }
-    MenuItemImage* collect = MenuItemImage::create(Tools::imageNameByFeatureTag("bt_collect-static", kFeatureTag),
-                                                   Tools::imageNameByFeatureTag("bt_collect-pressed", kFeatureTag),
-                                                   Tools::imageNameByFeatureTag("bt_collect-static", kFeatureTag), this,
+    MenuItemImage* collect = MenuItemImage::create(Tools::imageNameByFeatureTag(kCollectPicture, kFeatureTag),
+                                                   Tools::imageNameByFeatureTag(kCollectPressedPicture, kFeatureTag),
+                                                   Tools::imageNameByFeatureTag(kCollectPicture, kFeatureTag), this,
                                                    menu_selector(MagicalChest::onCollectClick));
     m_pCollectButton = collect;
     if (!m_pCollectButton) {
@@ -510,7 +537,7 @@ void MagicalChest::shootAtBalance(int count, bool gems) {
     const Size win = Director::getInstance()->getWinSize();
     const Vec2 target = gems ? Vec2(0.35f * win.width, 0.95f * win.height) : m_coinTargetPoint;
     for (int i = 0; i < count; ++i) {
-        Sprite* sprite = featureSprite(gems ? "gem-reward" : "coin_collect");
+        Sprite* sprite = featureSprite(gems ? kGemIconPicture : kFlyingCoinPicture);
         if (!sprite) continue;
         sprite->setPosition(m_openChestPoint);
         sprite->setVisible(false);

@@ -18,6 +18,7 @@
 // when the responder removes it. Game thread only.
 
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "base/Types.h"
@@ -53,6 +54,9 @@ public:
     static MagicalChest* createWithResponder(qx::Ref* responder, qx::SEL_CallFunc closeCallback,
                                              qx::SEL_CallFuncO collectedCallback, const qx::Vec2& position, double bet,
                                              int currency, SymbolRatesService* rates);
+    // The pictures the chest shows from its rise to the flight of its prize, for its machine to have decoded
+    // on the workers while it is open (a chest comes at a spin's end and is built in that frame).
+    static std::vector<std::string> pictures();
     virtual bool initWithResponder(qx::Ref* responder, qx::SEL_CallFunc closeCallback,
                                    qx::SEL_CallFuncO collectedCallback, const qx::Vec2& position, double bet,
                                    int currency, SymbolRatesService* rates);

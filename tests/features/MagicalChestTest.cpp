@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@
 #include "features/MagicalChest.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "stage/SurpriseStage.h"
 #include "tools/RandomSource.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -276,6 +279,43 @@ TEST_F(MagicalChestTest, TheFirstButtonTappedOverAndOverOpensCollectsAndCloses) 
     EXPECT_EQ(responder->coins.size(), 1u);
     EXPECT_EQ(responder->closes, 1);
     EXPECT_EQ(chest->getParent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The chest is built in the frame of the spin's end that brings it, so its machine has its pictures decoded
+// ahead: with them in, the chest decodes none on the game thread from its rise to its prize's flight, for
+// either currency that flies.
+TEST_F(MagicalChestTest, WithItsPicturesAskedAheadTheChestDecodesNoneInItsFrames) {
+    namespace fs = std::filesystem;
+    const fs::path folder = Tools::getAssetsPathByFeature(MagicalChest::kFeatureTag);
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Feature/Magical_chest"))
+        fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+    setFactors(20, 2, 50, 2);
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->preloadImages(MagicalChest::pictures());
+    textures->waitForAsyncLoads();
+    advance();
+    const uint64_t before = textures->decodesInPlace();
+    for (const bool gems : {false, true}) {
+        SCOPED_TRACE(gems ? "gem chest" : "coin chest");
+        setOdds(0, gems ? 0 : 1, gems ? 1 : 0);
+        if (responder->chest) responder->chest->release();
+        responder->chest = nullptr;
+        MagicalChest* chest = openChest(20.0, 1);
+        ASSERT_NE(chest, nullptr);
+        advanceSeconds(2.3);
+        tapItem(chest->getChestItem());
+        advanceSeconds(2.5);
+        tapItem(chest->getCollectButton());
+        EXPECT_GT(chest->flyingPrizeCount(), 0);
+        advanceSeconds(6.0);
+        EXPECT_EQ(responder->closes, gems ? 2 : 1);
+    }
+    EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
+#include "data/AppSettings.h"
 #include "data/SmartLogger.h"
+#include "features/MagicalChest.h"
 #include "labels/LabelBMFont.h"
 #include "machines/reels/ReSpinEffectsTable.h"
 #include "machines/reels/ReSpinMachine.h"
@@ -243,6 +245,11 @@ void ReSpinMachine::preloadSpinStartPictures() {
     std::vector<std::string> names;
     for (const char* name : kPopupNames) names.push_back(Tools::imageNameByStageWithStage(name, m_sThemeTag));
     TextureCache::getInstance()->preloadImages(names);
+    // And the magical chest a gem spin may end on, built in that spin's last frame.
+    if (isGemMachine() && AppSettings::isClassicEventsSupported(m_sThemeTag) &&
+        Tools::doesFeatureFolderContainAsset("bg_magical_chest-hd.png", MagicalChest::kFeatureTag)) {
+        TextureCache::getInstance()->preloadImages(MagicalChest::pictures());
+    }
 }
 
 void ReSpinMachine::popRespinsAwardPopupWithName(int kind) {
