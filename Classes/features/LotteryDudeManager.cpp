@@ -18,6 +18,7 @@
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "nodes/Layer.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/AnalyticX.h"
@@ -115,6 +116,13 @@ void LotteryDudeManager::registerStageManager() {
     s_manager = this;
     cascading = stage && isCascadingTheme(stage->getThemeTag());
     oddsService->pollServer();
+    // A call's first frame shows its phone at once, in the frame of the spin's stop that wins it.
+    if (isLotteryDudeAvailable()) {
+        TextureCache* textures = TextureCache::getInstance();
+        startPicturesScope = textures->beginPreloadScope();
+        textures->preloadImages(callStartPictures());
+        textures->endPreloadScope();
+    }
 
     NotificationCenter* centre = NotificationCenter::getInstance();
     centre->addObserver(this, notification_selector(LotteryDudeManager::onBasestageSimulateFreeCoinsWin),
@@ -146,6 +154,8 @@ void LotteryDudeManager::detach(bool letGo) {
     // A call still on screen when the stage goes without the exit's notice (its nodes go with the stage).
     removeSceneCache();
     stopObserving();
+    TextureCache::getInstance()->releasePreloads(startPicturesScope);
+    startPicturesScope = 0;
     attached = false;
     stage = nullptr;
     lotteryActive = false;
@@ -217,6 +227,8 @@ void LotteryDudeManager::beginLotteryWin() {
     NotificationCenter::getInstance()->postNotification(kEventStart);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->stopAllEffects();
 
+    // The rest of the call is decoded on the workers while the phone rings.
+    TextureCache::getInstance()->preloadImages(callPictures());
     const Size win = Director::getInstance()->getWinSize();
     sceneLayer = Layer::create();
     sceneLayer->retain();

@@ -22,7 +22,9 @@
 // File map: LotteryDudeManager.cpp (attaching, the trigger, collecting and paying), LotteryDudeManagerScene.cpp
 // (the call's scene: phone, announcement, check, share).
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Types.h"
 #include "stage/StageManager.h"
@@ -72,6 +74,12 @@ public:
     // The feature package is on the device. Asked at every spin's stop, so the answer is kept until a
     // package comes or goes (DownloadManager::isPackageOnDevice).
     static bool isLotteryDudeAvailable();
+    // The pictures of a call, as its sprites are made of: those of its first frame (the phone, its headset and
+    // the check's stand-in avatar), which the manager has decoded on the workers and kept while it is attached
+    // to a machine with the package, and those of the rest of the call (the dude, his words, the win and the
+    // check with its buttons), decoded there from the call's start.
+    static std::vector<std::string> callStartPictures();
+    static std::vector<std::string> callPictures();
     const char* getManagerName() const override { return "LotteryDudeManager"; }
     ~LotteryDudeManager() override;
     bool init() override;
@@ -167,6 +175,8 @@ private:
     // The prize went into the wallet: nothing pays it again.
     bool prizePaid = false;
     bool attached = false;
+    // The texture cache's scope of the call's first pictures, kept while attached (0: none).
+    uint64_t startPicturesScope = 0;
     // The call's holds on the stage are still taken.
     bool holdsTaken = false;
     int ringCount = 0;

@@ -41,6 +41,28 @@ using namespace qx;
 namespace {
 
 constexpr const char* kRingTimer = "lottery_dude_ring";
+const char* const kCallStartPictures[] = {"lottery_dude_phone", "lottery_dude_headset", "lottery_dude_check_avatar"};
+const char* const kCallPictures[] = {"lottery_dude_half_bg",
+                                     "lottery_dude_dude1",
+                                     "lottery_dude_text1",
+                                     "lottery_dude_text2",
+                                     "lottery_dude_text3",
+                                     "lottery_dude_bg",
+                                     "lottery_dude_dude2",
+                                     "lottery_dude_text4",
+                                     "lottery_dude_check",
+                                     "lottery_dude_CollectButton",
+                                     "lottery_dude_CollectButton_pressed",
+                                     "lottery_dude_CollectShareButton",
+                                     "lottery_dude_CollectShareButton_pressed"};
+
+template <size_t N>
+std::vector<std::string> packagePictures(const char* const (&names)[N]) {
+    std::vector<std::string> paths;
+    for (const char* name : names) paths.push_back(Tools::imageNameByFeatureTag(name, LotteryDudeManager::kFeatureTag));
+    return paths;
+}
+
 constexpr const char* kPulseTimer = "lottery_dude_check_pulse";
 constexpr const char* kAvatarNotification = "facebookAvatar";
 constexpr const char* kShareTitle = "I just won %s Coins on Zorura Zizad Vellora Lottery!";
@@ -86,6 +108,14 @@ void dropNode(T*& node) {
 }  // namespace
 
 // ---- helpers --------------------------------------------------------------------------------------
+
+std::vector<std::string> LotteryDudeManager::callStartPictures() {
+    return packagePictures(kCallStartPictures);
+}
+
+std::vector<std::string> LotteryDudeManager::callPictures() {
+    return packagePictures(kCallPictures);
+}
 
 Sprite* LotteryDudeManager::featureSprite(const std::string& name) {
     Sprite* sprite = Sprite::create(Tools::imageNameByFeatureTag(name, kFeatureTag));

@@ -29,12 +29,14 @@
 #include "nodes/Layer.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "social/FacebookConnectMessageLayer.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "stage/EvaluationStage.h"
 #include "stage/StageFixture.h"
 #include "support/LocalGameServer.h"
+#include "support/ScreenPictures.h"
 #include "support/WorkerWait.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -637,3 +639,40 @@ TEST_F(LotteryDudeTest, TheCheckCarriesTheSocialNetworkPlayerAndTheirPicture) {
     manager()->onCollect();
     social->deleteUser();
 }
+
+namespace {
+
+// A call's pictures come from the decode workers: those of its first frame, which is the frame of the stop
+// that wins it, are in while the machine is open, and the rest are asked for as the call starts, so that no
+// later frame of the call decodes one on the game thread. The pictures the call shows are those it declares.
+TEST_F(LotteryDudeTest, TheCallsPicturesAreDecodedAheadOfItsFrames) {
+    installPackage();
+    auto* stage = openWithCall<stagetest::EvaluationStage>();
+    ASSERT_NE(stage, nullptr);
+    everySpinCalls();
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->waitForAsyncLoads();
+    advance();
+    for (const std::string& picture : LotteryDudeManager::callStartPictures())
+        EXPECT_NE(textures->loadedImage(picture), nullptr) << picture << " decoded while the machine is open";
+    ASSERT_TRUE(spinUntilTheCall(stage));
+    const uint64_t started = textures->decodesInPlace();
+    textures->waitForAsyncLoads();
+    std::vector<std::string> declared = LotteryDudeManager::callStartPictures();
+    for (const std::string& picture : LotteryDudeManager::callPictures()) declared.push_back(picture);
+    std::vector<std::string> undeclared;
+    ASSERT_TRUE(runUntil([&] {
+        for (qx::Node* layer : {static_cast<qx::Node*>(manager()->getSceneLayer()), manager()->getCheckLayer()}) {
+            for (const std::string& picture : qxtest::undeclaredPictures(layer, declared))
+                undeclared.push_back(picture);
+        }
+        qx::MenuItem* button = manager()->getCollectButton();
+        return button && button->getScale() == 1.f;
+    }));
+    EXPECT_EQ(textures->decodesInPlace(), started) << "the last: " << textures->lastDecodedInPlace();
+    EXPECT_EQ(undeclared, std::vector<std::string>());
+    manager()->getCollectButton()->activate();
+    ASSERT_TRUE(runUntilIdle(stage));
+}
+
+}  // namespace
