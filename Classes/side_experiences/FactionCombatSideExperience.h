@@ -122,6 +122,12 @@ public:
     // ---- drawing (FactionCombatSideExperienceScreens.cpp) ----
     void buildCountBadges();
     void shootMarkFromSymbolToCounterAndIncreaseCount(SymbolSprite* symbol, const qx::Vec2& badgePosition);
+    // The pictures of the battle's screens, as their sprites are made of: the pick screen's, which come in the
+    // frame of the cascade that completes the factions and are decoded on the workers as the experience joins
+    // the machine, and those of the battle and its result, decoded there while the pick screen is up. Both are
+    // kept until the experience leaves the machine.
+    static std::vector<std::string> pickPictures();
+    static std::vector<std::string> battlePictures();
     void displayPickYourFaction();
     void updatePrizeLabels();
     void cleanPickFactionScreen();
@@ -218,6 +224,9 @@ protected:
     qx::Sprite* leftCircle = nullptr;
     qx::Sprite* rightCircle = nullptr;
     bool battleUnderway = false;
+    // The texture cache's scope of the screens' pictures asked ahead (0: none).
+    uint64_t picturesScope = 0;
+    void preloadPictures(const std::vector<std::string>& pictures);
     qx::LabelBMFont* leftCircleLabel = nullptr;
     qx::LabelBMFont* rightCircleLabel = nullptr;
     qx::MenuItemImage* leftFace = nullptr;

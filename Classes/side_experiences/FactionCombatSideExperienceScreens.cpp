@@ -13,6 +13,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/TextureCache.h"
 #include "side_experiences/FactionCombatSideExperience.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
@@ -36,6 +37,32 @@ const Color3B kBlue(0, 0, 255);
 constexpr int64_t kLongAmount = 9999999999LL;
 // Above the machine's own buttons, as the machine's other screens over the reels.
 constexpr int kMenuTouchPriority = -259;
+const char* const kPickPictures[] = {"faction_vs_label",    "faction_pick_label",      "faction_blue_circle",
+                                     "faction_red_circle",  "faction_reward_box_left", "faction_reward_box_right",
+                                     "faction_explenation", "faction_blue_face",       "faction_blue_face_glow",
+                                     "faction_red_face",    "faction_red_face_glow",   "faction_coin"};
+const char* const kBattlePictures[] = {"faction_fight_label",
+                                       "faction_axe",
+                                       "faction_sword",
+                                       "faction_lights",
+                                       "faction_victory_label",
+                                       "faction_collect_button_static",
+                                       "faction_collect_button_pressed",
+                                       "faction_continue_button_static",
+                                       "faction_continue_button_pressed",
+                                       "faction_left_decoration",
+                                       "faction_right_decoration",
+                                       "faction_reward_box_big_left",
+                                       "faction_reward_box_big_right",
+                                       "faction_lose_label",
+                                       "faction_explenation_lose"};
+
+template <size_t N>
+std::vector<std::string> themePictures(const char* const (&names)[N]) {
+    std::vector<std::string> paths;
+    for (const char* name : names) paths.push_back(Tools::imageNameByStageWithStage(name, g_sCurrentTheme));
+    return paths;
+}
 
 Size sizeOf(Node* node) {
     return node ? node->getContentSize() : Size(0.f, 0.f);
@@ -58,6 +85,25 @@ void moveAfter(Node* node, float delay, float duration, const Vec2& to) {
 }  // namespace
 
 // ---- helpers --------------------------------------------------------------------------------------------------
+
+std::vector<std::string> FactionCombatSideExperience::pickPictures() {
+    return themePictures(kPickPictures);
+}
+
+std::vector<std::string> FactionCombatSideExperience::battlePictures() {
+    return themePictures(kBattlePictures);
+}
+
+void FactionCombatSideExperience::preloadPictures(const std::vector<std::string>& pictures) {
+    TextureCache* textures = TextureCache::getInstance();
+    if (picturesScope == 0) {
+        picturesScope = textures->beginPreloadScope();
+    } else {
+        textures->resumePreloadScope(picturesScope);
+    }
+    textures->preloadImages(pictures);
+    textures->endPreloadScope();
+}
 
 Sprite* FactionCombatSideExperience::stagePicture(const std::string& name, const Vec2& position, int z) {
     Sprite* picture = Sprite::create(Tools::imageNameByStageWithStage(name, g_sCurrentTheme));
@@ -196,6 +242,7 @@ void FactionCombatSideExperience::shootMarkFromSymbolToCounterAndIncreaseCount(S
 
 void FactionCombatSideExperience::displayPickYourFaction() {
     battleUnderway = false;
+    preloadPictures(battlePictures());
     const Size window = getContentSize();
     const float W = window.width;
     const float H = window.height;

@@ -20,6 +20,7 @@
 #include "machines/hosts/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "menus/MenuItemImage.h"
 #include "nodes/Layer.h"
+#include "renderer/TextureCache.h"
 #include "side_experiences/FactionCombatSideExperience.h"
 #include "side_experiences/PackageHostFixture.h"
 #include "stage/EvaluationStage.h"
@@ -570,6 +571,49 @@ TEST_F(FactionCombatSideExperienceTest, TheHostsSpinWaitsForTheBattleAndEndsAfte
     EXPECT_EQ(postCount(CascadingSymbolsStage::kEndOfSpinEvent), ends + 1);
     EXPECT_EQ(g_rMyBalance - balance, static_cast<double>(paid));
     EXPECT_TRUE(waitUntil([this] { return !stage->isBusy(); }, 10.0));
+}
+
+}  // namespace
+
+namespace {
+
+// The battle's screens are built in the frames of the cascade that completes the factions, of the pick and of
+// the battle's end: their pictures are decoded on the workers ahead (the pick screen's as the experience joins
+// the machine, the battle's and both results' while the pick screen is up), so no frame of a battle won or
+// lost decodes one on the game thread.
+TEST_F(FactionCombatSideExperienceTest, NoFrameOfABattleDecodesItsPictures) {
+    struct Case {
+        const char* name;
+        int left, right;
+        bool pickLeft;
+        std::vector<uint32_t> draws;
+    };
+    const Case cases[] = {
+        {"won", 3, 6, true, {0, 0, 1, 60, 0, 0, 60, 0, 1, 60, 0, 0}},
+        {"lost", 3, 3, false, {1, 60, 0, 1, 0, 1, 0, 0}},
+    };
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->waitForAsyncLoads();
+    advance();
+    stage->bet = 1000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recruit(c.left, c.right);
+        RandomSource::setScriptedSequence(c.draws);
+        const uint64_t before = textures->decodesInPlace();
+        faction->fireExperience(ENTRY_POINT_ALL_CASCADES_END);
+        ASSERT_NE(faction->getLeftFace(), nullptr);
+        // The host lets the workers finish before every frame.
+        textures->waitForAsyncLoads();
+        wait(2.6);
+        (c.pickLeft ? faction->getLeftFace() : faction->getRightFace())->activate();
+        ASSERT_TRUE(
+            waitUntil([&] { return faction->getResultButton() && faction->getResultButton()->isEnabled(); }, 30.0));
+        EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
+        RandomSource::clearScriptedSequence();
+        faction->getResultButton()->activate();
+        wait(4.0);
+    }
 }
 
 }  // namespace
