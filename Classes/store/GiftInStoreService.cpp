@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <new>
+#include <vector>
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
@@ -33,6 +34,7 @@
 #include "net/TaskManager.h"
 #include "nodes/Layer.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
@@ -311,11 +313,22 @@ void GiftInStoreService::responseGiftInStoreData(Ref* reply) {
     amount = given;
     collected = false;
     available = true;
-    addGiftIndicationOnStageSelectLayer();
-    addGiftIndicationOnStoreLayer();
+    // Shown the frame after its indicator's frames are in, unless it went or another gift came by then.
+    const uint64_t gift = ++giftsGiven;
+    RefPtr<GiftInStoreService> keep(this);
+    TextureCache::getInstance()->preloadImagesThen(indicatorPictures(type), [this, keep, gift] {
+        if (gift == giftsGiven && !collected) displayGift();
+    });
 }
 
 // ---- what is shown -----------------------------------------------------------------------------------
+
+std::vector<std::string> GiftInStoreService::indicatorPictures(CURRENCY_TYPE type) {
+    std::vector<std::string> names;
+    for (int i = 0; i < kIndicatorFrames; ++i)
+        names.push_back(Tools::imageNameForUniAssetSizeName(indicatorBase(type) + "_" + std::to_string(i)));
+    return names;
+}
 
 Sprite* GiftInStoreService::makeIndicator(CURRENCY_TYPE type) const {
     return Sprite::create(Tools::imageNameForUniAssetSizeName(indicatorBase(type) + "_0"));

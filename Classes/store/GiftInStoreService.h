@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Ref.h"
 #include "data/CurrencyType.h"
@@ -81,6 +82,8 @@ public:
     std::string getGiftCollectedDate();
     void setGiftCollectedDate(const std::string& date);
 
+    // The frames of the currency's indicator animation, decoded on the workers before a new gift shows.
+    static std::vector<std::string> indicatorPictures(CURRENCY_TYPE type);
     void addGiftIndicationOnStageSelectLayer();
     void displayIndicatorAnimation(qx::Sprite* sprite);
     void addGiftIndicationOnStoreLayer();
@@ -136,6 +139,8 @@ private:
 
     bool collected = true;
     bool available = false;
+    // The gift the server gave last: a gift whose pictures are still decoding shows only if it is still the last.
+    uint64_t giftsGiven = 0;
     CURRENCY_TYPE currency = CURRENCY_COINS;
     double amount = 0.0;
     LobbyScreen* lobby = nullptr;

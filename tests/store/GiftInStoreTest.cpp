@@ -22,6 +22,7 @@
 #include "nodes/Layer.h"
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrameCache.h"
 #include "store/BlackDiamondStoreLayer.h"
@@ -362,9 +363,17 @@ TEST_F(GiftInStoreTest, TheLobbyIndicatorSitsOnTheBuyButtonOfTheCurrency) {
     StageSelectLayer* lobby = StageSelectLayer::Instance();
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(service()->getLobbyIndicator()->getParent(), lobby);
+    // A new gift's indicator comes the frame after its animation's frames are decoded on the workers: its
+    // showing decodes none of them on the game thread.
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
     for (CURRENCY_TYPE currency : {CURRENCY_COINS, CURRENCY_GEMS, CURRENCY_BLACK_DIAMONDS}) {
         SCOPED_TRACE(currency);
+        const uint64_t decoded = cache->decodesInPlace();
         deliver(giftReply(Service::getCurrencyNameByType(currency), 5));
+        EXPECT_EQ(service()->getLobbyIndicator(), nullptr) << "the last gift's went";
+        cache->waitForAsyncLoads();
+        advance();
+        EXPECT_EQ(cache->decodesInPlace(), decoded) << "the last: " << cache->lastDecodedInPlace();
         qx::Sprite* indicator = service()->getLobbyIndicator();
         ASSERT_NE(indicator, nullptr);
         EXPECT_EQ(indicator->getParent(), lobby);
@@ -379,10 +388,12 @@ TEST_F(GiftInStoreTest, TheLobbyIndicatorSitsOnTheBuyButtonOfTheCurrency) {
     }
 
     deliver(giftReply("gems", 5));
+    advance();
     qx::Director::getInstance()->replaceScene(qx::Scene::create());
     runFrames(3);
     EXPECT_EQ(service()->getLobbyIndicator(), nullptr);
     deliver(giftReply("coins", 5));
+    advance();
     EXPECT_EQ(service()->getLobbyIndicator(), nullptr) << "no lobby to mark";
 }
 
