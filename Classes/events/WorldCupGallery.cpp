@@ -1,6 +1,8 @@
 #include "events/WorldCupGallery.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "collections/Collection.h"
 #include "collections/Collections.h"
@@ -8,6 +10,7 @@
 #include "data/SmartLogger.h"
 #include "events/WorldCupInfo.h"
 #include "menus/MenuItem.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -26,7 +29,40 @@ std::string galleryImage(const char* name) {
     return std::string(WorldCupGallery::kFolder) + name;
 }
 
+constexpr const char* kBackgroundImage = "worldcup_gallery_bg";
+constexpr const char* kPlayImage = "worldcup_gallery_playMachine";
+constexpr const char* kBackImage = "worldcup_gallery_back";
+constexpr const char* kInfoImage = "worldcup_gallery_info";
+
+// The cups won, in their places' order.
+std::vector<std::string> wonCups() {
+    std::vector<std::string> won;
+    Collection* collection = Collections::getCollectionByTag(WorldCupGallery::kCollectionTag);
+    if (!collection) return won;
+    const std::vector<std::string> tags = Collections::getCollectionItemsList(WorldCupGallery::kCollectionTag);
+    for (int i = 0; i < WorldCupGallery::kCupCount && i < static_cast<int>(tags.size()); ++i) {
+        if (collection->wasItemCollected(tags[i])) won.push_back(tags[i]);
+    }
+    return won;
+}
+
 }  // namespace
+
+std::vector<std::string> WorldCupGallery::pictures() {
+    std::vector<std::string> names = {Tools::imageNameForName(galleryImage(kBackgroundImage)),
+                                      Tools::imageNameForName(kStartOverImage)};
+    for (const char* button : {kPlayImage, kBackImage, kInfoImage}) {
+        names.push_back(Tools::imageNameForName(galleryImage(button)));
+        names.push_back(Tools::imageNameForName(galleryImage(button) + "-1"));
+    }
+    const std::vector<std::string> won = wonCups();
+    for (const std::string& cup : won) names.push_back(Tools::imageNameForName(kCupsFolder + cup));
+    Collection* collection = Collections::getCollectionByTag(kCollectionTag);
+    if (!collection || collection->isCollectionEmpty()) {
+        for (const std::string& name : WorldCupInfo::pictures()) names.push_back(name);
+    }
+    return names;
+}
 
 WorldCupGallery* WorldCupGallery::create() {
     auto* gallery = new (std::nothrow) WorldCupGallery();
@@ -43,13 +79,12 @@ WorldCupGallery::~WorldCupGallery() {
 }
 
 bool WorldCupGallery::init() {
-    if (!initGallery(galleryImage("worldcup_gallery_bg"), "WorldCupGallery")) return false;
+    if (!initGallery(galleryImage(kBackgroundImage), "WorldCupGallery")) return false;
     const Size size = getContentSize();
     const Vec2 bg = _background->getPosition();
 
-    makeButtons(galleryImage("worldcup_gallery_playMachine"), galleryImage("worldcup_gallery_back"),
-                galleryImage("worldcup_gallery_info"), menu_selector(WorldCupGallery::onInfo),
-                menu_selector(WorldCupGallery::onReset));
+    makeButtons(galleryImage(kPlayImage), galleryImage(kBackImage), galleryImage(kInfoImage),
+                menu_selector(WorldCupGallery::onInfo), menu_selector(WorldCupGallery::onReset));
     const Size play = _playButton ? _playButton->getContentSize() : Size();
     const Vec2 playAt(0.8f * size.width - play.width / 2.f, 0.125f * size.height - play.height / 2.f);
     if (_playButton) {
@@ -74,7 +109,11 @@ bool WorldCupGallery::init() {
     _tags = Collections::getCollectionItemsList(kCollectionTag);
     loadCups();
 
-    if (!_collection || _collection->isCollectionEmpty()) onInfo();
+    // Opened with its pictures (pictures()), so built at once, with the button's click.
+    if (!_collection || _collection->isCollectionEmpty()) {
+        getSharedSoundHelper()->playButtonClickSound();
+        showInfo();
+    }
     Tools::logEvent("world-cup collection screen opened");
     return true;
 }
@@ -125,6 +164,10 @@ void WorldCupGallery::onPlayMachine(Ref* sender) {
 void WorldCupGallery::onInfo(Ref*) {
     if (isClosed()) return;
     getSharedSoundHelper()->playButtonClickSound();
+    openScreenWhenDecoded(this, WorldCupInfo::pictures(), [this] { showInfo(); });
+}
+
+void WorldCupGallery::showInfo() {
     if (WorldCupInfo* info = WorldCupInfo::create()) addChild(info, 10);
 }
 

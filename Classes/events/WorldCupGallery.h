@@ -29,6 +29,9 @@ public:
 
     // Autoreleased; nullptr when it cannot be built (logged).
     static WorldCupGallery* create();
+    // The pictures the gallery opens with (its buttons, the cups won, and the information screen it opens
+    // over itself while none is), for its opener to have decoded first (openScreenWhenDecoded).
+    static std::vector<std::string> pictures();
     WorldCupGallery() = default;
     ~WorldCupGallery() override;
     bool init() override;
@@ -38,8 +41,10 @@ public:
 
     // Reports the way to the machine, then as the pattern's play button.
     void onPlayMachine(qx::Ref* sender = nullptr) override;
-    // Click, and the information screen over the gallery.
+    // Click, and the information screen over the gallery, the frame after its pictures are decoded.
     void onInfo(qx::Ref* sender = nullptr);
+    // The information screen over the gallery, at once.
+    void showInfo();
     // Empties the cup collection and closes, calling no listener.
     void onReset(qx::Ref* sender = nullptr);
 

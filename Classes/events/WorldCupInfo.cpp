@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
@@ -12,6 +13,22 @@
 #include "tools/Tools.h"
 
 using namespace qx;
+
+namespace {
+
+std::string infoImage(const char* name) {
+    return std::string(WorldCupInfo::kFolder) + name;
+}
+
+constexpr const char* kBackgroundImage = "worldcup_info_bg";
+constexpr const char* kOkImage = "worldcup_info_btnOK";
+
+}  // namespace
+
+std::vector<std::string> WorldCupInfo::pictures() {
+    return {Tools::imageNameForName(infoImage(kBackgroundImage)), Tools::imageNameForName(infoImage(kOkImage)),
+            Tools::imageNameForName(infoImage(kOkImage) + "-1")};
+}
 
 WorldCupInfo* WorldCupInfo::create() {
     auto* screen = new (std::nothrow) WorldCupInfo();
@@ -34,14 +51,14 @@ bool WorldCupInfo::init() {
     if (!ModalLayer::init()) return false;
     Tools::initOpaqueBGEffectModalLayer(this, 0.3f, 180.f);
     const Size size = getContentSize();
-    _background = Sprite::create(Tools::imageNameForName(std::string(kFolder) + "worldcup_info_bg"));
+    _background = Sprite::create(Tools::imageNameForName(infoImage(kBackgroundImage)));
     if (!_background) {
         SmartLogger::log("WorldCupInfo::init - no background");
         return false;
     }
     _background->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
     addChild(_background);
-    const std::string ok = std::string(kFolder) + "worldcup_info_btnOK";
+    const std::string ok = infoImage(kOkImage);
     _okButton = MenuItemImage::create(Tools::imageNameForName(ok), Tools::imageNameForName(ok + "-1"), this,
                                       menu_selector(WorldCupInfo::onOK));
     if (_okButton) {

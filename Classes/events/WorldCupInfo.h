@@ -2,6 +2,9 @@
 // The information screen of the World Cup gallery: its background over a darkened screen and an OK button
 // (click) that closes it.
 
+#include <string>
+#include <vector>
+
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -16,6 +19,9 @@ public:
 
     // Autoreleased; nullptr when the background does not load (logged).
     static WorldCupInfo* create();
+    // The pictures the screen shows (its background and OK button), for its opener to have decoded first
+    // (openScreenWhenDecoded).
+    static std::vector<std::string> pictures();
     bool init() override;
 
     void onOK(qx::Ref* sender = nullptr);

@@ -27,6 +27,7 @@
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
@@ -50,6 +51,7 @@ namespace {
 
 const char* const kStageSounds[] = {"champion_win.mp3", "goal_win.mp3", "win_clap.mp3", "trophy_suck.mp3"};
 const char* const kKickSound = "ball_kick.mp3";
+constexpr const char* kEnemyShoePicture = "enemy_shoe";
 
 int typeOf(SymbolSprite* symbol) {
     SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
@@ -284,16 +286,21 @@ bool WorldCupStage::isCupExistsForLevel(int level) {
 }
 
 void WorldCupStage::updateCupLevel() {
+    cupLevel = comingCupLevel();
+}
+
+int WorldCupStage::comingCupLevel() const {
     Collection* collection = Collections::getCollectionByTag(kCollectionTag);
+    int coming = cupLevel;
     for (int level = cupLevel; level <= kLastCupLevel; ++level) {
         if (!isCupExistsForLevel(level)) {
-            cupLevel = level;
+            coming = level;
             continue;
         }
         if (collection && collection->wasItemCollected(getCupForLevel(level))) continue;
-        cupLevel = level;
-        break;
+        return level;
     }
+    return coming;
 }
 
 bool WorldCupStage::didPlayInWorldCup() {
@@ -317,11 +324,16 @@ void WorldCupStage::processSpin() {
     enemyKickBall();
 }
 
+void WorldCupStage::preloadSpinStartPictures() {
+    BaseStage::preloadSpinStartPictures();
+    TextureCache::getInstance()->preloadImages({Tools::imageNameByStage(kEnemyShoePicture)});
+}
+
 void WorldCupStage::enemyKickBall() {
     const float strength = getEnemyKickStrengthForLevel(cupLevel);
     score = clampScore(score - strength);
     AppSettings::setWorldCupScore(score);
-    Sprite* shoe = Sprite::create(Tools::imageNameByStage("enemy_shoe"));
+    Sprite* shoe = Sprite::create(Tools::imageNameByStage(kEnemyShoePicture));
     if (!shoe || !ballSprite) {
         onEnemyBallKick();
         return;
@@ -401,6 +413,12 @@ void WorldCupStage::shootBallsAtCourt() {
     kicksFiredThisSpin = count;
     addToScore(getKickStrengthForSymbol() * static_cast<float>(count));
     if (score >= maxScore) {
+        // The goal's popup comes once the delay is over: its pictures are decoded on the workers meanwhile.
+        const int level = comingCupLevel();
+        const std::string cup = getCupForLevel(level);
+        if (!cup.empty()) {
+            TextureCache::getInstance()->preloadImages(WorldCupWinLayer::pictures(level == kChampionshipLevel, cup));
+        }
         scheduleOnce(schedule_selector(WorldCupStage::onGoalDelayEnded), kGoalDelay);
     } else {
         onBallKickAnimationEnd();
@@ -515,7 +533,7 @@ void WorldCupStage::WorldCupWinRemove() {
     bool galleryShown = false;
     if (level == kChampionshipLevel) {
         openGalleryDuringyCycle();
-        galleryShown = gallery != nullptr;
+        galleryShown = true;
     } else if (level == kFirstCupLevel) {
         FirstExperienceLayer* layer = FirstExperienceLayer::create();
         if (layer && trophyButton) {
@@ -548,7 +566,6 @@ void WorldCupStage::WorldCupWinRemove() {
 void WorldCupStage::onTapToOpenCollectionRemove() {
     tutorial = nullptr;
     openGalleryDuringyCycle();
-    if (!gallery) onWorldCupExperienceEnd();
 }
 
 void WorldCupStage::onWorldCupExperienceEnd() {

@@ -77,6 +77,8 @@ public:
     bool dispDoubleOrNothingLayer() override;
     bool removeDoubleOrNothingLayerWithWin(double win, bool played) override;
     void processSpin() override;
+    // And the enemy's shoe, which every spin's start kicks at the ball.
+    void preloadSpinStartPictures() override;
     void processStopSpin() override;
     void continueStopSpin() override;
     void setBtnEnabled(bool enabled) override;
@@ -103,6 +105,8 @@ public:
     static std::string getCupForLevel(int level);
     static bool isCupExistsForLevel(int level);
     void updateCupLevel();
+    // The cup level a goal scored now would be at: the first from the current one whose cup is still to win.
+    int comingCupLevel() const;
     static bool didPlayInWorldCup();
 
     // ---- kicks ---------------------------------------------------------------------------------------

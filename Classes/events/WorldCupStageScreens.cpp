@@ -16,6 +16,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
@@ -128,31 +129,39 @@ void WorldCupStage::onInfo(Ref*) {
 void WorldCupStage::onOpenTrophyCollection(Ref*) {
     if (!isContinueProcess()) return;
     Tools::logEvent("world cup gallery opened from world cup stage");
-    auto* layer = new (std::nothrow) WorldCupGallery();
-    if (!layer || !layer->init()) {
-        delete layer;
-        SmartLogger::log("WorldCupStage::onOpenTrophyCollection - the gallery cannot open");
-        return;
-    }
-    layer->autorelease();
-    layer->showOnlyBackButton();
-    addChild(layer, kPopupZOrder);
+    // Built the frame after its pictures are decoded on the workers.
+    openScreenWhenDecoded(this, WorldCupGallery::pictures(), [this] {
+        auto* layer = new (std::nothrow) WorldCupGallery();
+        if (!layer || !layer->init()) {
+            delete layer;
+            SmartLogger::log("WorldCupStage::onOpenTrophyCollection - the gallery cannot open");
+            return;
+        }
+        layer->autorelease();
+        layer->showOnlyBackButton();
+        addChild(layer, kPopupZOrder);
+    });
 }
 
 void WorldCupStage::openGalleryDuringyCycle() {
     gallery = nullptr;
-    auto* layer = new (std::nothrow) WorldCupGallery();
-    if (!layer || !layer->init()) {
-        delete layer;
-        SmartLogger::log("WorldCupStage::openGalleryDuringyCycle - the gallery cannot open");
-        return;
-    }
-    layer->autorelease();
-    // Only the way back: it ends the spin of the goal.
-    layer->showOnlyBackButton();
-    layer->registerListenerOnBack(this, callfunc_selector(WorldCupStage::onWorldCupExperienceEnd));
-    addChild(layer, kPopupZOrder);
-    gallery = layer;
+    // Built the frame after its pictures are decoded on the workers; its back button ends the goal's spin, or,
+    // when it cannot open, its building does.
+    openScreenWhenDecoded(this, WorldCupGallery::pictures(), [this] {
+        auto* layer = new (std::nothrow) WorldCupGallery();
+        if (!layer || !layer->init()) {
+            delete layer;
+            SmartLogger::log("WorldCupStage::openGalleryDuringyCycle - the gallery cannot open");
+            onWorldCupExperienceEnd();
+            return;
+        }
+        layer->autorelease();
+        // Only the way back: it ends the spin of the goal.
+        layer->showOnlyBackButton();
+        layer->registerListenerOnBack(this, callfunc_selector(WorldCupStage::onWorldCupExperienceEnd));
+        addChild(layer, kPopupZOrder);
+        gallery = layer;
+    });
 }
 
 // ---- the introduction and the information popup ------------------------------------------------------

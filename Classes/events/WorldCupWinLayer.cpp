@@ -40,6 +40,11 @@ namespace {
 constexpr int kFlyingWinZOrder = 12;
 constexpr float kGoalAnimationSeconds = 3.f;
 constexpr int kGoalFrames = 4;
+const char* const kGoalPictures[] = {"win_BG-screen",   "win_goal1",  "win_goal2",    "win_goal3",
+                                     "win_goal4",       "win_BTN-01", "win_BTN-02",   "win_soccer_fan1",
+                                     "win_soccer_fan2", "win_text",   "win_BG-trophy"};
+const char* const kChampionPictures[] = {"champion_text", "champion_vuvuzella1", "champion_vuvuzella2",
+                                         "champion_BTN-01", "champion_BTN-02"};
 
 Sprite* pictureOrEmpty(const std::string& name) {
     const std::string file = Tools::imageNameByStage(name);
@@ -71,6 +76,17 @@ double payablePrize(double prize) {
 }
 
 }  // namespace
+
+std::vector<std::string> WorldCupWinLayer::pictures(bool champion, const std::string& cup) {
+    std::vector<std::string> names;
+    if (champion) {
+        for (const char* name : kChampionPictures) names.push_back(Tools::imageNameByStage(name));
+    } else {
+        for (const char* name : kGoalPictures) names.push_back(Tools::imageNameByStage(name));
+    }
+    if (!cup.empty()) names.push_back(Tools::imageNameByStage(cup));
+    return names;
+}
 
 WorldCupWinLayer* WorldCupWinLayer::create() {
     auto* layer = new (std::nothrow) WorldCupWinLayer();

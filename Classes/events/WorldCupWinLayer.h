@@ -14,6 +14,7 @@
 // and stood in for, so the sequence always ends.
 
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "data/Wallet.h"
@@ -44,6 +45,9 @@ public:
     static Wallet::Credit creditFor(double prize);
 
     static WorldCupWinLayer* create();
+    // The pictures the popup of a goal (or of the championship) with that cup shows, for its machine to have
+    // decoded on the workers while the goal's kick ends: the popup is built in the frame after.
+    static std::vector<std::string> pictures(bool champion, const std::string& cup);
     ~WorldCupWinLayer() override;
     bool init() override;
 

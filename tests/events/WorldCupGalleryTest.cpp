@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "collections/Collection.h"
 #include "collections/Collections.h"
 #include "data/AppSettings.h"
@@ -12,6 +15,7 @@
 #include "events/WorldCupInfo.h"
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"
+#include "support/ScreenPictures.h"
 
 namespace {
 
@@ -81,6 +85,7 @@ TEST_F(WorldCupGalleryTest, TheWonCupsStandAtTheirPlaces) {
         }
         const bool empty = c.won.empty();
         EXPECT_EQ(childOf<WorldCupInfo>(gallery) != nullptr, empty);
+        EXPECT_EQ(qxtest::undeclaredPictures(gallery, WorldCupGallery::pictures()), std::vector<std::string>());
         EXPECT_EQ(clicks(), clicksBefore + (empty ? 1u : 0u));
         gallery->removeFromParentAndCleanup(true);
     }
@@ -178,8 +183,11 @@ TEST_F(WorldCupGalleryTest, TheInformationScreenOpensAndClosesWithAClick) {
     ASSERT_NE(gallery, nullptr);
     EXPECT_EQ(childOf<WorldCupInfo>(gallery), nullptr);
     gallery->getInfoButton()->activate();
+    EXPECT_EQ(childOf<WorldCupInfo>(gallery), nullptr) << "built the frame after, its pictures decoded ahead";
+    advance();
     WorldCupInfo* info = childOf<WorldCupInfo>(gallery);
     ASSERT_NE(info, nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(info, WorldCupInfo::pictures()), std::vector<std::string>());
     EXPECT_EQ(clicks(), 1u);
     qx::MenuItem* ok = info->getOKButton();
     ASSERT_NE(ok, nullptr);

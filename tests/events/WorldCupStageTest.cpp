@@ -23,10 +23,12 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
+#include "support/ScreenPictures.h"
 #include "tools/FirstExperienceLayer.h"
 
 namespace {
@@ -268,6 +270,8 @@ TEST_F(WorldCupTest, TheFirstGoalPaysTheAverageBetAndAwardsTheBronzeCupOnce) {
     ASSERT_NE(tutorial, nullptr);
     EXPECT_TRUE(stage->getSpinFlag());
     tutorial->onProceed();
+    EXPECT_EQ(stage->getGallery(), nullptr) << "built the frame after, its pictures decoded ahead";
+    advance();
     auto* gallery = dynamic_cast<WorldCupGallery*>(stage->getGallery());
     ASSERT_NE(gallery, nullptr);
     EXPECT_TRUE(stage->getSpinFlag());
@@ -628,6 +632,32 @@ TEST_F(WorldCupWinLayerTest, ABlackDiamondMachineGetsThePrizeCutTowardZeroAndThe
         EXPECT_LE(text->getPositionX() + half, width + 0.01f);
     }
     responder->release();
+}
+
+}  // namespace
+
+namespace {
+
+// The goal's popup comes 2 s after the kick that scores it: its pictures are decoded on the workers meanwhile,
+// so neither the frame it opens in nor its trophy show decodes one on the game thread, and it shows only the
+// pictures it declares.
+TEST_F(WorldCupTest, TheGoalsPopupIsDecodedDuringTheGoalsDelay) {
+    WorldCupStage* stage = openWith(99.f, 1, 9000.0, 9.0);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_TRUE(spinOnto(stage, gridWithShoes(3)));
+    ASSERT_EQ(stage->getWinLayer(), nullptr);
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->waitForAsyncLoads();
+    const uint64_t before = textures->decodesInPlace();
+    advanceSeconds(2.1);
+    WorldCupWinLayer* popup = stage->getWinLayer();
+    ASSERT_NE(popup, nullptr);
+    const std::vector<std::string> declared = WorldCupWinLayer::pictures(false, "cup_bronze");
+    EXPECT_EQ(qxtest::undeclaredPictures(popup, declared), std::vector<std::string>());
+    EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
+    popup->DisplayTrophy();
+    EXPECT_EQ(qxtest::undeclaredPictures(popup, declared), std::vector<std::string>());
+    EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
 }
 
 }  // namespace
