@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -36,6 +38,22 @@ constexpr float kConnectTimeout = 60.f;
 constexpr float kDimDuration = 1.2f;
 constexpr float kDimOpacity = 180.f;
 const Color3B kTitleColour(254, 210, 11);
+// The panel's pictures of its stage, and the privacy button's shared one.
+constexpr const char* kBoxPicture = "settingsBox";
+constexpr const char* kClosePictures[] = {"settingsCloseButton-1", "settingsCloseButton-2"};
+constexpr const char* kSliderPictures[] = {"sliderOff", "sliderOn", "sliderButton"};
+constexpr const char* kVolumeOffPicture = "soundOff";
+constexpr const char* kVolumeOnPicture = "soundOn";
+constexpr const char* kConnectPictures[] = {"facebookConnect-0", "facebookConnect-1"};
+constexpr const char* kLogoutPictures[] = {"facebookLogout-0", "facebookLogout-1"};
+constexpr const char* kSwitchOnPicture = "on-button";
+constexpr const char* kSwitchOffPicture = "off-button";
+constexpr const char* kContactPictures[] = {"Support-1", "Support-2"};
+constexpr const char* kPrivacyPicture = "Others/SettingScreen/privacy_policy_text_btn";
+
+std::string stageImage(const std::string& name, const std::string& stageTag) {
+    return Tools::imageNameByStageWithStage(name, stageTag);
+}
 
 float stageLabelScale() {
     return Tools::isHighRes() ? 0.6f : 0.3f;
@@ -82,6 +100,18 @@ ComponentSettings* ComponentSettings::createWithLobby(Node* lobby, SEL_CallFunc 
     return nullptr;
 }
 
+std::vector<std::string> ComponentSettings::pictures(const std::string& stageTag) {
+    std::vector<std::string> names;
+    for (const char* name :
+         {kBoxPicture, kClosePictures[0], kClosePictures[1], kSliderPictures[0], kSliderPictures[1], kSliderPictures[2],
+          kVolumeOffPicture, kVolumeOnPicture, kConnectPictures[0], kConnectPictures[1], kLogoutPictures[0],
+          kLogoutPictures[1], kSwitchOnPicture, kSwitchOffPicture, kContactPictures[0], kContactPictures[1]}) {
+        names.push_back(stageImage(name, stageTag));
+    }
+    names.push_back(Tools::imageNameForName(kPrivacyPicture));
+    return names;
+}
+
 bool ComponentSettings::initWithLobby(Node* lobby, SEL_CallFunc selector, const std::string& stageTag) {
     if (!ModalLayer::init()) return false;
     setTouchEnabled(false);
@@ -100,7 +130,7 @@ ComponentSettings::~ComponentSettings() {
 }
 
 std::string ComponentSettings::image(const std::string& name) const {
-    return Tools::imageNameByStageWithStage(name, m_stageTag);
+    return stageImage(name, m_stageTag);
 }
 
 std::string ComponentSettings::stageFont() const {
@@ -127,7 +157,7 @@ MenuItem* ComponentSettings::getButton(int tag) const {
 void ComponentSettings::initLoad() {
     const Size win = Director::getInstance()->getWinSize();
     Tools::initOpaqueBGEffect(this, kDimDuration, kDimOpacity, false);
-    m_box = Sprite::create(image("settingsBox"));
+    m_box = Sprite::create(image(kBoxPicture));
     if (!m_box) {
         SmartLogger::log("ComponentSettings::initLoad - no box picture for %s", m_stageTag.c_str());
         return;
@@ -149,13 +179,14 @@ void ComponentSettings::initLoad() {
         return static_cast<MenuItem*>(item);
     };
 
-    m_closeButton = button(image("settingsCloseButton-1"), image("settingsCloseButton-2"),
+    m_closeButton = button(image(kClosePictures[0]), image(kClosePictures[1]),
                            menu_selector(ComponentSettings::onClose), kCloseTag);
     if (m_closeButton) m_closeButton->setPosition(share(m_box, 0.96f, 0.95f));
 
     // The value is set before the panel listens, so that building it stores nothing.
     auto slider = [&](float maximum, float value, SEL_Control changed, SEL_CallFuncND ended, const Vec2& at) {
-        CustomSlider* made = CustomSlider::create(image("sliderOff"), image("sliderOn"), image("sliderButton"));
+        CustomSlider* made =
+            CustomSlider::create(image(kSliderPictures[0]), image(kSliderPictures[1]), image(kSliderPictures[2]));
         if (!made) return made;
         made->setTouchPriority(kTouchPriority);
         made->setMinimumValue(0.f);
@@ -179,8 +210,8 @@ void ComponentSettings::initLoad() {
     const float versionX = box.width * 0.1f;
     auto sliderRow = [&](CustomSlider* row, MenuItem*& minimum, MenuItem*& maximum, SEL_MenuHandler onMin,
                          SEL_MenuHandler onMax, int minTag, int maxTag, const char* title) {
-        minimum = button(image("soundOff"), image("soundOff"), onMin, minTag);
-        maximum = button(image("soundOn"), image("soundOn"), onMax, maxTag);
+        minimum = button(image(kVolumeOffPicture), image(kVolumeOffPicture), onMin, minTag);
+        maximum = button(image(kVolumeOnPicture), image(kVolumeOnPicture), onMax, maxTag);
         if (!row) return;
         const Vec2 at = row->getPosition();
         const Size size = row->getContentSize();
@@ -197,9 +228,9 @@ void ComponentSettings::initLoad() {
     sliderRow(m_effectSlider, m_effectMin, m_effectMax, menu_selector(ComponentSettings::onEffectMin),
               menu_selector(ComponentSettings::onEffectMax), kEffectMinTag, kEffectMaxTag, "Sound Effects");
 
-    m_connectButton = button(image("facebookConnect-0"), image("facebookConnect-1"),
+    m_connectButton = button(image(kConnectPictures[0]), image(kConnectPictures[1]),
                              menu_selector(ComponentSettings::onFaceBookConnect), kConnectTag);
-    m_logoutButton = button(image("facebookLogout-0"), image("facebookLogout-1"),
+    m_logoutButton = button(image(kLogoutPictures[0]), image(kLogoutPictures[1]),
                             menu_selector(ComponentSettings::onFaceBookLogout), kLogoutTag);
     const float connectWidth = m_connectButton ? m_connectButton->getContentSize().width : 0.f;
     const float connectX = box.width * 0.5f + 0.6f * connectWidth;
@@ -227,8 +258,8 @@ void ComponentSettings::initLoad() {
     addLabel(m_box, "Connect to Facebook", stageFont(), labelScale, Vec2(0.f, 0.5f), Vec2(versionX, box.height * 0.5f));
     updateFacebookButton();
 
-    m_notificationsOn = MenuItemImage::create(image("on-button"), image("on-button"));
-    m_notificationsOff = MenuItemImage::create(image("off-button"), image("off-button"));
+    m_notificationsOn = MenuItemImage::create(image(kSwitchOnPicture), image(kSwitchOnPicture));
+    m_notificationsOff = MenuItemImage::create(image(kSwitchOffPicture), image(kSwitchOffPicture));
     if (m_notificationsOn && m_notificationsOff) {
         addLabel(m_notificationsOn, "ON", stageFont(), labelScale, Vec2(0.5f, 0.5f),
                  share(m_notificationsOn, 1.f / 3.f, 0.47f));
@@ -243,14 +274,14 @@ void ComponentSettings::initLoad() {
     }
     addLabel(m_box, "Notifications", stageFont(), labelScale, Vec2(0.f, 0.5f), Vec2(versionX, box.height * 0.35f));
 
-    const std::string privacy = Tools::imageNameForName("Others/SettingScreen/privacy_policy_text_btn");
+    const std::string privacy = Tools::imageNameForName(kPrivacyPicture);
     m_privacyButton = button(privacy, privacy, menu_selector(ComponentSettings::onPrivacyPolicy), kPrivacyTag);
     if (m_privacyButton) {
         m_privacyButton->setScale(0.62f);
         m_privacyButton->setPosition(Vec2(connectX, box.height * 0.205f));
     }
-    m_contactButton =
-        button(image("Support-1"), image("Support-2"), menu_selector(ComponentSettings::onFeedback), kContactTag);
+    m_contactButton = button(image(kContactPictures[0]), image(kContactPictures[1]),
+                             menu_selector(ComponentSettings::onFeedback), kContactTag);
     if (m_contactButton) {
         m_contactButton->setPosition(share(m_box, 0.5f, 0.065f));
         addLabel(m_contactButton, "CONTACT US", stageFont(), labelScale, Vec2(0.5f, 0.5f),

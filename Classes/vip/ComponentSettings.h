@@ -13,6 +13,7 @@
 // themselves) changes nothing. Opening the panel stores nothing. Rendering thread only.
 
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "tools/ModalLayer.h"
@@ -47,6 +48,8 @@ public:
     // button, and removes the panel; without a lobby the panel removes itself.
     static ComponentSettings* createWithLobby(qx::Node* lobby, qx::SEL_CallFunc selector, const std::string& stageTag);
     bool initWithLobby(qx::Node* lobby, qx::SEL_CallFunc selector, const std::string& stageTag);
+    // The pictures the panel of the stage makes sprites of, for its opener to have decoded first.
+    static std::vector<std::string> pictures(const std::string& stageTag);
     ~ComponentSettings() override;
 
     void initLoad();

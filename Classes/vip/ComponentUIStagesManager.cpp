@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -21,6 +23,7 @@
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
@@ -68,6 +71,15 @@ LabelBMFont* maskLabel(const std::string& text) {
     label->setColor(Color3B(255, 255, 0));
     if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
     return label;
+}
+
+// The tiles' flash, frame by frame.
+std::string flashFrame(int index) {
+    return "ThemeBack_Flash_" + std::to_string(index);
+}
+
+std::string flashPicture(int index) {
+    return Tools::imageNameByStageWithStage(flashFrame(index), kLoungeStage);
 }
 
 }  // namespace
@@ -158,6 +170,10 @@ void ComponentUIStagesManager::loadUIForVIPLobby() {
 
     registerSwipeGestures();
     flashArrowButtons();
+    // The tiles' flash comes in play, every few seconds: its frames are decoded on the workers from now.
+    std::vector<std::string> flash;
+    for (int i = 0; i < kFlashFrames; ++i) flash.push_back(flashPicture(i));
+    TextureCache::getInstance()->preloadImages(flash);
     schedule(schedule_selector(ComponentUIStagesManager::flashThemeBacks), kFlashInterval);
 }
 
@@ -363,7 +379,7 @@ void ComponentUIStagesManager::playFlashAnimationOnPage(int page) {
 
 void ComponentUIStagesManager::runAnimationFlashOnSprite(Sprite* back) {
     if (!back) return;
-    Sprite* flash = Sprite::create(Tools::imageNameByStageWithStage("ThemeBack_Flash_0", kLoungeStage));
+    Sprite* flash = Sprite::create(flashPicture(0));
     if (!flash) return;
     const Size size = back->getContentSize();
     flash->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
@@ -371,8 +387,8 @@ void ComponentUIStagesManager::runAnimationFlashOnSprite(Sprite* back) {
     Array* frames = Array::create();
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     for (int i = 1; i < kFlashFrames; ++i) {
-        const std::string name = String::createWithFormat("ThemeBack_Flash_%d", i)->getString();
-        Sprite* sprite = Sprite::create(Tools::imageNameByStageWithStage(name, kLoungeStage));
+        const std::string name = flashFrame(i);
+        Sprite* sprite = Sprite::create(flashPicture(i));
         SpriteFrame* frame = sprite ? sprite->displayFrame() : nullptr;
         if (!frame) continue;
         cache->addSpriteFrame(frame, name);

@@ -760,20 +760,24 @@ void VipLounge::keyBackClicked() {
 
 void VipLounge::onSettings(Ref*) {
     if (m_isBusy) return;
-    ComponentSettings* panel =
-        ComponentSettings::createWithLobby(this, callfunc_selector(VipLounge::onSettingsClosed), kStage);
-    if (panel) {
-        disableTouches();
-        m_isBusy = true;
-        if (m_stagesManager) m_stagesManager->unregisterSwipeGestures();
-        m_settingsPanel = panel;
-        panel->setPosition(Vec2::ZERO);
-        panel->setScale(0.f);
-        addChild(panel, kDownloadBarZOrder);
-        panel->runAction(Sequence::create(ScaleTo::create(0.2f, 1.15f), ScaleTo::create(0.05f, 1.f), nullptr));
-    }
-    Tools::logEvent("VIP Settings button pressed");
-    getSharedSoundHelper()->playButtonClickSound();
+    // The panel opens the frame after its pictures are decoded; what the tap does comes with it.
+    openScreenWhenDecoded(this, ComponentSettings::pictures(kStage), [this] {
+        if (m_isBusy) return;
+        ComponentSettings* panel =
+            ComponentSettings::createWithLobby(this, callfunc_selector(VipLounge::onSettingsClosed), kStage);
+        if (panel) {
+            disableTouches();
+            m_isBusy = true;
+            if (m_stagesManager) m_stagesManager->unregisterSwipeGestures();
+            m_settingsPanel = panel;
+            panel->setPosition(Vec2::ZERO);
+            panel->setScale(0.f);
+            addChild(panel, kDownloadBarZOrder);
+            panel->runAction(Sequence::create(ScaleTo::create(0.2f, 1.15f), ScaleTo::create(0.05f, 1.f), nullptr));
+        }
+        Tools::logEvent("VIP Settings button pressed");
+        getSharedSoundHelper()->playButtonClickSound();
+    });
 }
 
 void VipLounge::onSettingsClosed() {
@@ -853,6 +857,14 @@ void VipLounge::showFBLogin(bool connected) {
 
 void VipLounge::presentBonusOnRegistryScreen(bool firstVariant) {
     if (m_registrationBonus) m_registrationBonus->presentBonusOnRegistryScreen(firstVariant);
+}
+
+void VipLounge::presentBonusOnRegistryScreenTrue(Ref*) {
+    if (!m_registrationBonus || m_registrationBonus->isShown() || AppSettings::getIsVIPRegistered()) {
+        presentBonusOnRegistryScreen(true);
+        return;
+    }
+    openScreenWhenDecoded(this, VipRegistrationBonus::pictures(true), [this] { presentBonusOnRegistryScreen(true); });
 }
 
 // ---- the rotating mini jackpot ----------------------------------------------------------------------

@@ -150,7 +150,8 @@ public:
     void onFBLogout();
     ComponentFBLogin* getFBLogin() const { return m_fbLogin; }
     void presentBonusOnRegistryScreen(bool firstVariant);
-    void presentBonusOnRegistryScreenTrue(qx::Ref* = nullptr) { presentBonusOnRegistryScreen(true); }
+    // The e-mail registration's answer, in the middle of play: the screen opens the frame after its pictures are in.
+    void presentBonusOnRegistryScreenTrue(qx::Ref* = nullptr);
     VipRegistrationBonus* getRegistrationBonus() const { return m_registrationBonus; }
     qx::MenuItem* getConnectButton() const { return m_connectButton; }
     qx::MenuItem* getConnectedButton() const { return m_connectedButton; }

@@ -43,6 +43,12 @@ std::string picture(const std::string& baseName) {
     return Tools::imageNameByStageWithStage("screen_registration_bonus_" + baseName, VipRegistrationBonus::kStage);
 }
 
+// The boards of the two variants, and the buttons' names (each with its static and pressed picture).
+constexpr const char* kFirstBoardPicture = "bg";
+constexpr const char* kSecondBoardPicture = "bg_2";
+constexpr const char* kClaimButton = "btn_claim";
+constexpr const char* kCloseButton = "btn_x";
+
 FiniteTimeAction* eased(ActionInterval* action) {
     return EaseInOut::create(action, kEaseRate);
 }
@@ -104,6 +110,19 @@ void VipRegistrationBonus::playEffect(const char* name) {
     getSharedSoundHelper()->playStageEffect(name, kStage);
 }
 
+std::vector<std::string> VipRegistrationBonus::pictures(bool firstVariant) {
+    std::vector<std::string> names = {picture(firstVariant ? kFirstBoardPicture : kSecondBoardPicture)};
+    for (const char* reward : kRewardNames) {
+        names.push_back(picture(reward));
+        names.push_back(picture(std::string(reward) + "_text"));
+    }
+    for (const char* button : {kClaimButton, kCloseButton}) {
+        names.push_back(picture(std::string(button) + "_static"));
+        names.push_back(picture(std::string(button) + "_pressed"));
+    }
+    return names;
+}
+
 void VipRegistrationBonus::presentBonusOnRegistryScreen(bool firstVariant) {
     if (m_isShown) return;
     if (AppSettings::getIsVIPRegistered()) {
@@ -111,7 +130,7 @@ void VipRegistrationBonus::presentBonusOnRegistryScreen(bool firstVariant) {
         return;
     }
     m_screen = ModalLayer::create();
-    m_board = Sprite::create(picture(firstVariant ? "bg" : "bg_2"));
+    m_board = Sprite::create(picture(firstVariant ? kFirstBoardPicture : kSecondBoardPicture));
     if (!m_screen || !m_board) {
         SmartLogger::log("VipRegistrationBonus - the screen cannot be built");
         m_screen = nullptr;
@@ -152,7 +171,7 @@ void VipRegistrationBonus::presentBonusOnRegistryScreen(bool firstVariant) {
         int tag;
         float x;
         float y;
-    } buttons[] = {{"btn_claim", kClaimTag, 0.5f, 0.25f}, {"btn_x", kCloseTag, 0.89f, 0.8f}};
+    } buttons[] = {{kClaimButton, kClaimTag, 0.5f, 0.25f}, {kCloseButton, kCloseTag, 0.89f, 0.8f}};
     for (const auto& button : buttons) {
         MenuItem* item = MenuItemImage::create(picture(std::string(button.name) + "_static"),
                                                picture(std::string(button.name) + "_pressed"), this,

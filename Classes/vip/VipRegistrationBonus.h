@@ -17,6 +17,8 @@
 // thread only.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "nodes/Node.h"
@@ -63,6 +65,8 @@ public:
 
     // The first variant's rewards sit at half the board's height, the second's at 0.45 of it.
     void presentBonusOnRegistryScreen(bool firstVariant);
+    // The pictures the variant's screen makes sprites of, for its opener to have decoded first.
+    static std::vector<std::string> pictures(bool firstVariant);
     // Both buttons' selector. True when it paid.
     bool claim();
     void onRegistrationBonusClaimed(qx::Ref* = nullptr) { claim(); }

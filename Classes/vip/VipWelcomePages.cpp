@@ -4,6 +4,8 @@
 
 #include <map>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -17,6 +19,7 @@
 #include "net/LoadingManager.h"
 #include "net/TaskManager.h"
 #include "nodes/Layer.h"
+#include "renderer/ScreenOpening.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
@@ -34,6 +37,9 @@ constexpr const char* kReplyWhere = "VipWelcomePages::responseSendEmailToServerF
 constexpr float kOverlaySeconds = 0.2f;
 constexpr float kOverlayOpacity = 180.f;
 constexpr int kButtonsZOrder = 5;
+// The e-mail screen's board and its close button.
+constexpr const char* kEmailBoardPicture = "login_with_email_bg";
+constexpr const char* kEmailClosePictures[] = {"login_with_email_btn_x_static", "login_with_email_btn_x_pressed"};
 
 Size windowSize() {
     return Director::getInstance()->getWinSize();
@@ -222,8 +228,14 @@ void VipWelcomePages::onWelcomeClosedWithRegisterWithFB(Ref*) {
 }
 
 void VipWelcomePages::onWelcomeClosedWithRegisterWithEmail(Ref*) {
-    removeWelcomePage(true, true);
-    presentLoginMailScreen();
+    // The e-mail screen takes the page's place the frame after its pictures are decoded.
+    std::vector<std::string> pictures;
+    for (const char* name : {kEmailBoardPicture, kEmailClosePictures[0], kEmailClosePictures[1]})
+        pictures.push_back(VipLounge::imageName(name));
+    openScreenWhenDecoded(this, pictures, [this] {
+        removeWelcomePage(true, true);
+        presentLoginMailScreen();
+    });
 }
 
 void VipWelcomePages::removeWelcomeOfflinePrompt(Ref*) {
@@ -236,7 +248,7 @@ void VipWelcomePages::presentLoginMailScreen() {
     m_isEmailSubmitInProgress = false;
     if (!m_lounge) return;
     if (!getPage(kEmailScreenTag)) {
-        Sprite* board = Sprite::create(VipLounge::imageName("login_with_email_bg"));
+        Sprite* board = Sprite::create(VipLounge::imageName(kEmailBoardPicture));
         if (!board) {
             SmartLogger::log("VipWelcomePages::presentLoginMailScreen - no picture: no e-mail screen");
             return;
@@ -250,8 +262,8 @@ void VipWelcomePages::presentLoginMailScreen() {
         screen->addChild(board, 1);
         Menu* menu = Menu::create();
         menu->setPosition(Vec2::ZERO);
-        if (MenuItem* close = MenuItemImage::create(VipLounge::imageName("login_with_email_btn_x_static"),
-                                                    VipLounge::imageName("login_with_email_btn_x_pressed"), this,
+        if (MenuItem* close = MenuItemImage::create(VipLounge::imageName(kEmailClosePictures[0]),
+                                                    VipLounge::imageName(kEmailClosePictures[1]), this,
                                                     menu_selector(VipWelcomePages::onExitEmailPressed))) {
             const Size size = board->getContentSize();
             close->setTag(kEmailCloseTag);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/GameApplication.h"
 #include "base/Director.h"
@@ -19,8 +21,10 @@
 #include "net/VipStatusService.h"
 #include "platform/AudioEngine.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/TextureCache.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
+#include "support/ScreenPictures.h"
 #include "tools/CustomSlider.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -102,6 +106,24 @@ TEST_F(ComponentSettingsTest, TheLoungeOpensThePanelWhichStoresNothingAndClosesB
     // The panel no longer listens.
     qx::NotificationCenter::getInstance()->postNotification("FACEBOOK_DID_LOGIN");
     advance();
+}
+
+// The tap opens the panel the frame after its pictures are decoded on the workers: building it decodes none on
+// the game thread, and it shows no picture it did not declare.
+TEST_F(ComponentSettingsTest, TheTapOpensThePanelTheFrameAfterItsPicturesAreDecoded) {
+    lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const uint64_t decodes = cache->decodesInPlace();
+    tapItem(lounge->getSettingsButton());
+    ComponentSettings* panel = lounge->getSettingsPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(lounge->isBusy());
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    size_t shown = 0;
+    EXPECT_EQ(qxtest::undeclaredPictures(panel, ComponentSettings::pictures(VipLounge::kStage), &shown),
+              std::vector<std::string>());
+    EXPECT_GT(shown, 10u);
 }
 
 // The panel lies over the whole window; so does its darkening, on a window wider than the design area too.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/ModalLayer.h"
@@ -326,10 +328,13 @@ TEST_F(ComponentUIStagesManagerTest, AMachineNotOnTheDeviceStartsItsDownload) {
     EXPECT_TRUE(logged("menu item pressed for: tiger_blizzard_2"));
 }
 
-// Every 5 s the tiles of the page shown flash from the right: the right one at once, then 0.1 s apart.
+// Every 5 s the tiles of the page shown flash from the right: the right one at once, then 0.1 s apart; the
+// flash's frames were decoded on the workers as the lounge opened, none in the frames it plays.
 TEST_F(ComponentUIStagesManagerTest, TheTilesFlashFromTheRightEveryFiveSeconds) {
     Manager* grid = openGrid();
     ASSERT_NE(grid, nullptr);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const uint64_t decodes = cache->decodesInPlace();
     qx::Layer* page = grid->getPage(0);
     const size_t before[] = {page->getChildByTag(10)->getChildrenCount(), page->getChildByTag(11)->getChildrenCount(),
                              page->getChildByTag(12)->getChildrenCount()};
@@ -347,4 +352,5 @@ TEST_F(ComponentUIStagesManagerTest, TheTilesFlashFromTheRightEveryFiveSeconds) 
     EXPECT_TRUE(flashes(0));
     advanceSeconds(0.5);
     EXPECT_FALSE(flashes(2)) << "the flash goes once played";
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
 }

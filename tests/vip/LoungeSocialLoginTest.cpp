@@ -132,6 +132,7 @@ TEST_F(LoungeSocialLoginTest, TheEmailRegistrationsEndOffersTheBonusAndItsClaimP
     ASSERT_NE(lounge, nullptr);
     const double before = g_rMyBalance;
     post(VipLounge::kEmailRegisteredEvent);
+    advance();  // the screen opens the frame after its pictures are decoded
     ASSERT_TRUE(bonusShown(lounge));
     EXPECT_TRUE(lounge->isBusy());
     VipRegistrationBonus* bonus = lounge->getRegistrationBonus();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/TextureCache.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
+#include "support/ScreenPictures.h"
 #include "tools/TimeMonitoredEventsManager.h"
 #include "vip/ComponentFBLogin.h"
 #include "vip/LoungeFixture.h"
@@ -373,7 +376,8 @@ TEST_F(VipWelcomePagesTest, AReplyAfterTheLoungeHasGoneReachesNoLounge) {
 }
 
 // The path the host's scripted player walks: the welcome page's e-mail button, the dialog answered with an
-// address, the server's "success", the bonus screen and its claim.
+// address, the server's "success", the bonus screen and its claim. The e-mail screen and the bonus screen open
+// in the middle of play with their pictures decoded on the workers: none in the frames they open in.
 TEST_F(VipWelcomePagesTest, TheWelcomePagesEmailPathEndsInTheBonusShow) {
     firstEntry();
     g_nLevel = 120;
@@ -381,10 +385,23 @@ TEST_F(VipWelcomePagesTest, TheWelcomePagesEmailPathEndsInTheBonusShow) {
     VipLounge* lounge = openLounge();
     ASSERT_NE(lounge, nullptr);
     ASSERT_EQ(shown(lounge), Prompt::Welcome);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    uint64_t decodes = cache->decodesInPlace();
     tapItem(pageButton(lounge, VipWelcomePages::kWelcomePageTag, VipWelcomePages::kWelcomeEmailTag));
     ASSERT_NE(lounge->getChildByTag(VipWelcomePages::kEmailScreenTag), nullptr);
+    EXPECT_EQ(lounge->getChildByTag(VipWelcomePages::kWelcomePageTag), nullptr);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
     answerDialog(kAddress);
-    ASSERT_TRUE(advanceUntil([&] { return lounge->getChildByTag(VipRegistrationBonus::kScreenTag) != nullptr; }));
+    // The decodes before the frame the bonus screen opens in.
+    ASSERT_TRUE(advanceUntil([&] {
+        if (lounge->getChildByTag(VipRegistrationBonus::kScreenTag)) return true;
+        decodes = cache->decodesInPlace();
+        return false;
+    }));
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    EXPECT_EQ(qxtest::undeclaredPictures(lounge->getChildByTag(VipRegistrationBonus::kScreenTag),
+                                         VipRegistrationBonus::pictures(true)),
+              std::vector<std::string>());
     EXPECT_TRUE(lounge->isBusy());
     qx::Node* menu = lounge->getRegistrationBonus()->getBoard()->getChildByTag(VipRegistrationBonus::kMenuTag);
     ASSERT_NE(menu, nullptr);
