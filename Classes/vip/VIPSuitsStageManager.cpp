@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "actions/ActionEase.h"
@@ -13,6 +15,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
+#include "bonus/common/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
@@ -24,6 +27,7 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/KeyValueStore.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/RotatingEventsService.h"
@@ -67,8 +71,19 @@ constexpr const char* kHandledThemes[] = {"kitties",       "epic_zeus",       "s
                                           "glamorous_70",  "royal_garden",    "tsars_wealth",     "peking_opera",
                                           "vegas_victory", "enchanted_india", "pyramid_princess", "tiger_blizzard_2"};
 
+// The special spin button's name (its static and pressed pictures), the prize show's pictures and its font.
+constexpr const char* kSpecialSpinButton = "VIPSuits_special_spin_button";
+constexpr const char* kShowPictures[] = {"VIPSuits_cube_bg",    "VIPSuits_bg",        "VIPSuits_cube",
+                                         "VIPSuits_cube_gemed", "VIPSuits_ring",      "VIPSuits_lock_top",
+                                         "VIPSuits_lock_right", "VIPSuits_lock_left", "VIPSuits_lock_bottom"};
+constexpr const char* kPrizeFont = "VIPSuits_prize_font";
+
 std::string picture(const std::string& name) {
     return Tools::imageNameByStageWithStage(name, VIPSuitsStageManager::kStage);
+}
+
+std::string prizeFont() {
+    return Tools::fontNameByStageWithStageWithNoCache(kPrizeFont, VIPSuitsStageManager::kStage);
 }
 
 Vec2 worldPosition(Node* node) {
@@ -142,6 +157,15 @@ void VIPSuitsStageManager::registerStageManager() {
     cascading = dynamic_cast<CascadingSymbolsStage*>(stage) != nullptr;
     clearSuits();
     service->pollServer();
+    // A spin lays its suits on the reels in the frame it starts: their pictures are decoded on the workers now,
+    // and kept while the machine is open.
+    TextureCache* textures = TextureCache::getInstance();
+    textures->releasePreloads(preloadScope);
+    preloadScope = textures->beginPreloadScope();
+    std::vector<std::string> suits;
+    for (const char* suit : kSuitPictures) suits.push_back(picture(suit));
+    textures->preloadImages(suits);
+    textures->endPreloadScope();
 
     NotificationCenter* centre = NotificationCenter::getInstance();
     centre->addObserver(this, notification_selector(VIPSuitsStageManager::unregisterStageManager), kExited);
@@ -191,6 +215,8 @@ void VIPSuitsStageManager::unregisterStageManager(Ref* object) {
     awaitingPayment = false;
     attached = false;
     stage = nullptr;
+    TextureCache::getInstance()->releasePreloads(preloadScope);
+    preloadScope = 0;
     StageManager::unregisterStageManager(object);
 }
 
@@ -267,6 +293,17 @@ void VIPSuitsStageManager::onProcessSpinStart(Ref*) {
     for (int suit = 0; suit < kSuitCount; ++suit) {
         suitWon[suit] = service->shouldWinSuit(static_cast<VIPSuitType>(suit));
     }
+    if (didWinAllSuits()) preloadSetPictures();
+}
+
+void VIPSuitsStageManager::preloadSetPictures() {
+    // The whole set flies into the special spin button once the reels stop, and its press opens the prize
+    // show: their pictures and the prize's font are decoded on the workers while the reels run.
+    std::vector<std::string> names = {picture(std::string(kSpecialSpinButton) + "_static"),
+                                      picture(std::string(kSpecialSpinButton) + "_pressed")};
+    for (const char* name : kShowPictures) names.push_back(picture(name));
+    BonusArt::addFontPages(names, prizeFont());
+    TextureCache::getInstance()->preloadImages(names);
 }
 
 SymbolSprite* VIPSuitsStageManager::popRandomSymbolFromAllReelSymbolsArray(std::vector<SymbolSprite*> symbols) {
@@ -371,8 +408,8 @@ void VIPSuitsStageManager::animateSuits() {
     removeSpecialSpinMenu();
     stopActionByTag(kPrizeWithoutButtonActionTag);
     const Vec2 spinButtonAt = worldPosition(open->getSpinButton());
-    specialSpinButton = button("VIPSuits_special_spin_button", this,
-                               menu_selector(VIPSuitsStageManager::onSpecialSpinPressed), kSpecialSpinButtonTag);
+    specialSpinButton = button(kSpecialSpinButton, this, menu_selector(VIPSuitsStageManager::onSpecialSpinPressed),
+                               kSpecialSpinButtonTag);
     Vec2 at = spinButtonAt;
     Size size;
     if (specialSpinButton) {
@@ -504,10 +541,10 @@ void VIPSuitsStageManager::startWinExperience() {
 
     container->setPosition(Vec2::ZERO);
     showLayer->addChild(container);
-    addShowSprite("VIPSuits_cube_bg");
+    addShowSprite(kShowPictures[0]);
     textNode = Node::create();
     container->addChild(textNode);
-    showBackdrop = addShowSprite("VIPSuits_bg");
+    showBackdrop = addShowSprite(kShowPictures[1]);
     if (showBackdrop) showBackdrop->setOpacity(0);
     for (const char* name : {"VIPSuits_ingoing_particles", "VIPSuits_outgoing_particles"}) {
         if (ParticleSystemQuad* effect = Tools::emitterByStageWithStage(name, kStage)) {
@@ -523,14 +560,14 @@ void VIPSuitsStageManager::startWinExperience() {
         handOverPrize();
         return;
     }
-    Sprite* cube = addShowSprite("VIPSuits_cube");
-    cubeGemed = addShowSprite("VIPSuits_cube_gemed");
-    ring = addShowSprite("VIPSuits_ring");
+    Sprite* cube = addShowSprite(kShowPictures[2]);
+    cubeGemed = addShowSprite(kShowPictures[3]);
+    ring = addShowSprite(kShowPictures[4]);
     const Size cubeArea = cube ? cube->getContentSize() : Size();
     cubeSize[0] = cubeArea.width;
     cubeSize[1] = cubeArea.height;
-    const char* lockNames[] = {"VIPSuits_lock_top", "VIPSuits_lock_right", "VIPSuits_lock_left",
-                               "VIPSuits_lock_bottom"};
+    // The locks: the last four of the show's pictures.
+    const char* const* lockNames = kShowPictures + std::size(kShowPictures) - 4;
     for (int lock = 0; lock < 4; ++lock) locks[lock] = addShowSprite(lockNames[lock]);
     moveLocks(kLockClosed, false);
 
@@ -589,8 +626,7 @@ std::string VIPSuitsStageManager::prizeText(VIPSuitPrizeType type, bool store) {
 }
 
 LabelBMFont* VIPSuitsStageManager::makePrizeLabel(const std::string& text) {
-    LabelBMFont* label =
-        LabelBMFont::create(text, Tools::fontNameByStageWithStageWithNoCache("VIPSuits_prize_font", kStage));
+    LabelBMFont* label = LabelBMFont::create(text, prizeFont());
     if (!label) return nullptr;
     label->getTexture()->setAntiAliasTexParameters();
     label->setScale(0.7f);

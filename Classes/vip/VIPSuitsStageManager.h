@@ -190,6 +190,8 @@ private:
     void handOverPrize();
     // Takes the show off the stage, its actions with it.
     void removeShow();
+    // Has the workers decode the special spin button's and the prize show's pictures (a spin won the set).
+    void preloadSetPictures();
 
     bool suitWon[kSuitCount] = {};
     qx::Node* suitSprites[kSuitCount] = {};
@@ -199,6 +201,8 @@ private:
     bool armed = false;
     bool attached = false;
     bool cascading = false;
+    // The texture cache's scope of the suits' pictures, decoded ahead while the machine is open.
+    uint64_t preloadScope = 0;
     // The suits hold the stop of this spin (taken once per spin, given back once).
     bool stopHeld = false;
     bool heldThisSpin = false;

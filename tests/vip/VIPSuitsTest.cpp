@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -420,6 +421,23 @@ TEST_F(VIPSuitsTest, ACompleteSetHoldsTheStopOnceAndTheSpecialSpinPaysAndResumes
     EXPECT_GE(g_rMyBalance, balance + 7 * totalBet);
     EXPECT_EQ(stage->getCurrentlyReportedWinSource(), "BASESTAGE_WIN_SOURCE");
     qxtest::expectWalletStored();
+}
+
+// What a set brings in the frames after its spin's start, its suits on the reels, the special spin button and
+// the prize show, has its pictures decoded on the workers beforehand: none on the game thread.
+TEST_F(VIPSuitsTest, ACompleteSetDecodesNoPictureOnTheGameThreadUpToItsShow) {
+    BaseStage* stage = openWithSuits();
+    ASSERT_NE(stage, nullptr);
+    advance();
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const uint64_t decodes = cache->decodesInPlace();
+    ASSERT_TRUE(armWithPrizeWeights(stage, R"({"VIPSuitsPrizeFreeCoins":1})"));
+    EXPECT_EQ(suitsOnStage(stage), 4u);
+    qx::MenuItem* button = manager()->getSpecialSpinButton();
+    tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    advanceSeconds(1.0);
+    ASSERT_NE(stage->getChildByTag(VIPSuitsStageManager::kShowLayerTag), nullptr);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
 }
 
 // A package without the special spin button's pictures has no button to see or to hit: the set's prize show
