@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -20,6 +22,8 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"
+#include "renderer/ScreenOpening.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/SymbolInfo.h"
@@ -48,6 +52,15 @@ constexpr int kLastPackNodeTag = SuperCardsManager::kSkipButtonTag;
 std::string image(const std::string& name) {
     return Tools::imageNameByFeatureTag(name, SuperCardsManager::kFeature);
 }
+
+// The pack popup's pictures, beside its cards'.
+constexpr const char* kGlowPicture = "super_cards_winning_glowing_bg";
+constexpr const char* kRaysPicture = "super_cards_winning_rays";
+constexpr const char* kTitlePicture = "super_cards_winning_title";
+constexpr const char* kPackTopPicture = "super_cards_winning_pack_top";
+constexpr const char* kPackBottomPicture = "super_cards_winning_pack_bottom";
+constexpr const char* kSkipPictures[] = {"super_cards_winning_skip_button_static",
+                                         "super_cards_winning_skip_button_pressed"};
 
 void playSound(const std::string& name) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playFeatureEffect(name, SuperCardsManager::kFeature);
@@ -187,6 +200,15 @@ void SuperCardsManager::registerOnBaseStage() {
     // No effect while the observer of init is in place.
     centre->addObserver(this, notification_selector(SuperCardsManager::unregisterStageManager), kLevelUpTransition);
     m_bObserving = true;
+    // A spin's stop may bring the pack, built in that frame: its popup's pictures are decoded on the workers now
+    // and kept while the machine is open.
+    TextureCache* textures = TextureCache::getInstance();
+    textures->releasePreloads(m_nPreloadScope);
+    m_nPreloadScope = 0;
+    if (!isSuperCardsFeatureAvailable()) return;
+    m_nPreloadScope = textures->beginPreloadScope();
+    textures->preloadImages(packPictures());
+    textures->endPreloadScope();
 }
 
 void SuperCardsManager::unregisterOnBaseStage(Ref*) {
@@ -206,6 +228,8 @@ void SuperCardsManager::unregisterStageManager(Ref* object) {
     // The stage is being left: the pack popup and its cards go with it, and so does any hold.
     m_pStage = nullptr;
     dropSpinHold();
+    TextureCache::getInstance()->releasePreloads(m_nPreloadScope);
+    m_nPreloadScope = 0;
     clearCards();
     m_completedAlbums.clear();
     if (m_pRatesService) {
@@ -338,6 +362,36 @@ void SuperCardsManager::onProcessStopSpin(Ref*) {
     onPackCollectedPopup();
 }
 
+std::vector<std::string> SuperCardsManager::packPictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kGlowPicture, kRaysPicture, kTitlePicture, kPackTopPicture, kPackBottomPicture,
+                             kSkipPictures[0], kSkipPictures[1]})
+        names.push_back(image(name));
+    return names;
+}
+
+std::vector<std::string> SuperCardsManager::cardPictures() const {
+    std::vector<std::string> names;
+    for (const RefPtr<SuperCard>& card : m_cards) {
+        for (std::string& name : SuperCard::pictures(card->getCardName(), false)) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+void SuperCardsManager::turnCardsWhenDecoded(Node* popup, MenuItem* kick) {
+    // The cards wait under the pack, at no size, until it is torn: their fronts and backs are decoded on the
+    // workers meanwhile, and the cards are turned the frame after (a tap meanwhile waits for them).
+    std::vector<RefPtr<SuperCard>> cards = m_cards;
+    RefPtr<MenuItem> item(kick);
+    openScreenWhenDecoded(popup, cardPictures(), [cards, item] {
+        for (const RefPtr<SuperCard>& card : cards) {
+            card->setCardWithFaceUp(true);
+            MenuItem* face = card->getCardFace();
+            if (face && face->getContentSize().width > 0.f) item->setContentSize(face->getContentSize());
+        }
+    });
+}
+
 // ---- the pack popup -----------------------------------------------------------------------------------------
 
 Node* SuperCardsManager::packPopup() const {
@@ -366,22 +420,20 @@ void SuperCardsManager::onPackCollectedPopup() {
         shadow->setTag(kShadowTag);
     }
     const Vec2 centre(0.5f * w, 0.5f * h);
-    Sprite* glow = addSprite(popup, "super_cards_winning_glowing_bg", centre, 0.f, 2, kGlowTag);
-    Sprite* rays = addSprite(popup, "super_cards_winning_rays", centre, 0.f, 3, kRaysTag);
-    Sprite* title = addSprite(popup, "super_cards_winning_title", Vec2(0.5f * w, 0.85f * h), 0.f, 4, kTitleTag);
-    Sprite* top = addSprite(popup, "super_cards_winning_pack_top", Vec2(0.5f * w, 1.5f * h), 1.f, 5, kPackTopTag);
+    Sprite* glow = addSprite(popup, kGlowPicture, centre, 0.f, 2, kGlowTag);
+    Sprite* rays = addSprite(popup, kRaysPicture, centre, 0.f, 3, kRaysTag);
+    Sprite* title = addSprite(popup, kTitlePicture, Vec2(0.5f * w, 0.85f * h), 0.f, 4, kTitleTag);
+    Sprite* top = addSprite(popup, kPackTopPicture, Vec2(0.5f * w, 1.5f * h), 1.f, 5, kPackTopTag);
     if (!top) {
         // Without its pack nothing could be torn: the cards are credited, the album prizes follow.
         finishAllAnimations();
         return;
     }
     const Size topSize = top->getContentSize();
-    addSprite(top, "super_cards_winning_pack_bottom", Vec2(0.877f * topSize.width, -0.071f * topSize.height), 1.f, 7,
-              kPackBottomTag);
+    addSprite(top, kPackBottomPicture, Vec2(0.877f * topSize.width, -0.071f * topSize.height), 1.f, 7, kPackBottomTag);
 
     Menu* menu = Menu::create();
-    auto* skip = MenuItemImage::create(image("super_cards_winning_skip_button_static"),
-                                       image("super_cards_winning_skip_button_pressed"), this,
+    auto* skip = MenuItemImage::create(image(kSkipPictures[0]), image(kSkipPictures[1]), this,
                                        menu_selector(SuperCardsManager::onSkipPressed));
     if (skip) {
         skip->setTag(kSkipButtonTag);
@@ -407,14 +459,12 @@ void SuperCardsManager::onPackCollectedPopup() {
     const int count = static_cast<int>(m_cards.size());
     for (int i = 0; i < count; ++i) {
         SuperCard* card = m_cards[static_cast<size_t>(i)].get();
-        card->setCardWithFaceUp(true);
         card->setPosition(centre);
         card->setScale(0.f);
         card->setRotation(static_cast<float>(count * 5 - (i + 1) * 5));
         popup->addChild(card, 6);
-        MenuItem* face = card->getCardFace();
-        if (face && face->getContentSize().width > 0.f) kick->setContentSize(face->getContentSize());
     }
+    turnCardsWhenDecoded(popup, kick);
     if (skip) menu->addChild(skip);
     menu->addChild(tear);
     menu->addChild(kick);

@@ -23,6 +23,7 @@
 // pack, nor does one whose result wins free spins (its scatters are counted at the stop, which comes before
 // the stage evaluates the result), one under another popup of the stage, or a cascading spin that has won.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -92,8 +93,11 @@ public:
     static std::string drawAlbum(qx::Dictionary* weights);
     static long long getTotalCardAlbumWeight(qx::Dictionary* weights);
 
-    // The pack popup.
+    // The pack popup, built in the frame of the stop that wins it; its pictures (packPictures) are decoded
+    // ahead, as the manager joins the machine, and its cards are turned once their pictures (cardPictures) are in.
     void onPackCollectedPopup();
+    static std::vector<std::string> packPictures();
+    std::vector<std::string> cardPictures() const;
     void rushCardsPackTearing(qx::Ref* sender = nullptr);
     void kickCardAndScaleNextCard(qx::Ref* sender = nullptr);
     void prepareCardBeforeKick(SuperCard* card);
@@ -121,6 +125,8 @@ private:
     qx::Node* packPopup() const;
     void clearCards();
 
+    void turnCardsWhenDecoded(qx::Node* popup, qx::MenuItem* kick);
+
     qx::Size m_windowSize;
     // The stage of the attachment; not retained (it detaches the manager when it is cleaned up).
     BaseStage* m_pStage = nullptr;
@@ -129,6 +135,8 @@ private:
     bool m_bVipLoungeMachine = false;
     bool m_bEvaluatedThisSpin = false;
     bool m_bObserving = false;
+    // The texture cache's scope of the pack popup's pictures, decoded ahead while the machine is open.
+    uint64_t m_nPreloadScope = 0;
     std::string m_sSpinEndEvent;
     std::string m_sStopSpinEvent;
     // The pack's cards, one reference each, in draw order.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -29,10 +30,12 @@
 #include "data/Values.h"
 #include "machines/hosts/CascadingSymbolsStage.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
 #include "stage/EvaluationStage.h"
 #include "stage/StageFixture.h"
 #include "stage/VipCollectionRatesService.h"
+#include "support/ScreenPictures.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 #include "vip/VIPSuitsStageManager.h"
@@ -411,12 +414,19 @@ TEST_F(SuperCardsManagerTest, APacksMakeUpFollowsTheEpicOddsAndVipAlbumsStayOnVi
     EXPECT_EQ(epic.at(SUPER_CARDS_CARD_TYPE_EPIC), 1);
 }
 
+// The stop that wins a pack holds the spin and opens its popup at once, with the pictures the machine's opening
+// had decoded on the workers; the cards' fronts and backs, known only then, are decoded there too and the cards
+// turned the frame after, under the pack still whole: no picture is decoded on the game thread.
 TEST_F(SuperCardsManagerTest, EpicOddsOfOneMakeEveryPackEpic) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
     for (int epicOdds : {1, 0}) {
         SCOPED_TRACE(epicOdds);
         BaseStage* stage = openMachine("farm", epicOdds, Weights{{"sport", 1}});
         ASSERT_NE(stage, nullptr);
+        cache->waitForAsyncLoads();
+        advance();
         manager()->onResultSymbolProcessed();
+        const uint64_t decodes = cache->decodesInPlace();
         manager()->onProcessStopSpin();
         int epics = 0;
         for (SuperCard* card : manager()->getCards()) epics += card->getRarity() == SUPER_CARDS_CARD_TYPE_EPIC;
@@ -424,7 +434,16 @@ TEST_F(SuperCardsManagerTest, EpicOddsOfOneMakeEveryPackEpic) {
         EXPECT_EQ(manager()->getCards().size(), 4u);
         EXPECT_TRUE(manager()->isHoldingSpin());
         EXPECT_EQ(stage->getWaitCount(), 1);
-        EXPECT_NE(stage->getChildByTag(Manager::kPackPopupTag), nullptr);
+        qx::Node* popup = stage->getChildByTag(Manager::kPackPopupTag);
+        ASSERT_NE(popup, nullptr);
+        advance();
+        for (SuperCard* card : manager()->getCards()) EXPECT_TRUE(card->isFaceUp()) << card->getCardName();
+        EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+        Names declared = Manager::packPictures();
+        for (const std::string& name : manager()->cardPictures()) declared.push_back(name);
+        size_t shown = 0;
+        EXPECT_EQ(qxtest::undeclaredPictures(popup, declared, &shown), Names());
+        EXPECT_GE(shown, 6u + 2 * manager()->getCards().size());
         manager()->removeSupercardsCollectedPopup(false);
         stage->stopWaiting();
         manager()->unregisterStageManager();
