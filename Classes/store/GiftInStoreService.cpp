@@ -34,7 +34,7 @@
 #include "net/TaskManager.h"
 #include "nodes/Layer.h"
 #include "platform/KeyValueStore.h"
-#include "renderer/TextureCache.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
@@ -316,7 +316,7 @@ void GiftInStoreService::responseGiftInStoreData(Ref* reply) {
     // Shown the frame after its indicator's frames are in, unless it went or another gift came by then.
     const uint64_t gift = ++giftsGiven;
     RefPtr<GiftInStoreService> keep(this);
-    TextureCache::getInstance()->preloadImagesThen(indicatorPictures(type), [this, keep, gift] {
+    openScreenWhenDecoded(nullptr, indicatorPictures(type), [this, keep, gift] {
         if (gift == giftsGiven && !collected) displayGift();
     });
 }

@@ -169,10 +169,12 @@ protected:
         EXPECT_TRUE(qxtest::drainTasks([this] { advance(); })) << "a request of the lobby never ended";
     }
 
-    // The inbox window made and shown as its opening shows it (the lobby's controls follow when it is current).
-    static void openInboxWindow() {
+    // The inbox window made (the frame after its pictures are decoded) and shown as its opening shows it (the
+    // lobby's controls follow when it is current).
+    void openInboxWindow() {
         InboxManager* inbox = InboxManager::sharedManager();
         inbox->registerManager();
+        advance();
         if (InboxLayer* window = inbox->getInboxLayer()) window->onVisibleStateChange(true);
     }
 

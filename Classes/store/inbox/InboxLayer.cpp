@@ -44,6 +44,16 @@ LobbyScreen* currentLobby() {
 
 }  // namespace
 
+std::vector<std::string> InboxLayer::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {"Inbox_background", "Inbox_Background_Upper", "Inbox_Background_Bottom", "inbox-btn-x",
+                             "inbox-btn-x-pressed", "inbox_empty_indication"})
+        names.push_back(picture(name));
+    const std::vector<std::string> rows = InboxMessageLayer::pictures();
+    names.insert(names.end(), rows.begin(), rows.end());
+    return names;
+}
+
 InboxLayer* InboxLayer::create() {
     return qx::createWith(new (std::nothrow) InboxLayer());
 }

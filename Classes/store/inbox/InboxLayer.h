@@ -9,6 +9,7 @@
 // button (InboxMessageLayer::kDeleteButtonTag) to delete it, and the window's close button (kCloseButtonTag)
 // to go back to the lobby.
 
+#include <string>
 #include <vector>
 
 #include "nodes/Layer.h"
@@ -27,6 +28,9 @@ public:
     static constexpr int kCloseButtonTag = 8911;
 
     static InboxLayer* create();
+    // The pictures the window and its rows show (and their fonts' pages), for the window to be made once
+    // they are decoded.
+    static std::vector<std::string> pictures();
     bool init() override;
     ~InboxLayer() override;
 

@@ -22,6 +22,8 @@
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "platform/FileUtils.h"
+#include "renderer/ScreenOpening.h"
+#include "renderer/TextureCache.h"
 #include "store/ClaimedGifts.h"
 #include "store/inbox/InboxLayer.h"
 #include "store/inbox/InboxMessageData.h"
@@ -35,6 +37,8 @@
 namespace {
 
 constexpr const char* kFeatureTag = "inbox";
+// The lobby inbox button's count of messages stands on this picture.
+constexpr const char* kCountBubble = "count_bg";
 constexpr int kLobbyPage = 1;
 constexpr int kInboxZOrder = 15;
 
@@ -100,6 +104,7 @@ InboxManager::~InboxManager() {
     stopInboxPollingTimer();
     onMessagesClearedByService();
     if (inboxLayer) inboxLayer->release();
+    if (_picturesScope != 0) qx::TextureCache::getInstance()->releasePreloads(_picturesScope);
 }
 
 bool InboxManager::isLobbyCurrent() {
@@ -147,13 +152,28 @@ void InboxManager::registerManager() {
     if (isLobbyCurrent()) LobbyScreen::current()->setInboxButtonState(true);
     if (_windowRegistered) return;
     _windowRegistered = true;
-    inboxLayer = InboxLayer::create();
-    if (inboxLayer) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    _picturesScope = cache->beginPreloadScope();
+    qx::RefPtr<InboxManager> keep(this);
+    qx::openScreenWhenDecoded(nullptr, pictures(), [this, keep] {
+        if (inboxLayer) return;
+        inboxLayer = InboxLayer::create();
+        if (!inboxLayer) return;
         inboxLayer->retain();
         inboxLayer->close();
-    }
+        // The messages that came while the pictures were decoding.
+        rebuildWindowList();
+    });
+    cache->endPreloadScope();
     qx::NotificationCenter::getInstance()->addObserver(this, notification_selector(InboxManager::onMessageRemove),
                                                        "INBOX_MESSAGE_CLOSED_EVENT");
+}
+
+std::vector<std::string> InboxManager::pictures() {
+    std::vector<std::string> names = InboxLayer::pictures();
+    names.push_back(Tools::imageNameByFeatureTag(kCountBubble, kFeatureTag));
+    names.push_back(VelloraShaderShine::kShineTextureFile);
+    return names;
 }
 
 void InboxManager::updateInboxFeatureState() {
@@ -177,7 +197,7 @@ void InboxManager::updateInboxMessagesCount() {
         if (dynamic_cast<qx::Sprite*>(button->getChildByTag(kCountBubbleTag)))
             button->removeChildByTag(kCountBubbleTag);
         VelloraShaderShine* bubble =
-            count > 0 ? VelloraShaderShine::create(Tools::imageNameByFeatureTag("count_bg", kFeatureTag)) : nullptr;
+            count > 0 ? VelloraShaderShine::create(Tools::imageNameByFeatureTag(kCountBubble, kFeatureTag)) : nullptr;
         if (bubble) {
             const qx::Size& size = button->getContentSize();
             bubble->setPosition(qx::Vec2(size.width * 0.9f, size.height * 0.9f));

@@ -12,6 +12,7 @@
 //   InboxManager.cpp         the polls, the lobby button and count, the badge, the window and the removals
 //   InboxManagerActions.cpp  what a press of a row's action button does
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,11 @@ public:
 
     // ---- availability, lobby button, count -------------------------------------------------------
     static bool isInboxFeatureAvailable();
+    // Makes the window once the package is there, the frame after its and its rows' pictures are decoded.
     void registerManager();
+    // The pictures the window, its rows and the lobby button's count show, decoded ahead and kept while the
+    // manager lives (the window is kept for every opening and its rows are built again at every intake).
+    static std::vector<std::string> pictures();
     void updateInboxFeatureState();
     void updateInboxButtonState(bool enabled);
     void updateInboxMessagesCount();
@@ -134,4 +139,6 @@ private:
     InboxService* service = nullptr;
     InboxLayer* inboxLayer = nullptr;
     bool _windowRegistered = false;
+    // The preload scope of pictures(); 0 before the window is asked for.
+    uint64_t _picturesScope = 0;
 };

@@ -10,6 +10,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
 #include "base/NotificationCenter.h"
+#include "bonus/common/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ObjectWrapper.h"
@@ -39,6 +40,7 @@ constexpr const char* kVipLounge = "vip_lounge";
 constexpr int kReaderStepLimit = 999;
 constexpr int kLineCount = 3;
 constexpr int kButtonMenuPriority = -259;
+constexpr const char* kLoadingCircle = "Others/LoadingBar/loadingbar_circle";
 
 ThemeDownloadManager* themeDownloads() {
     ContentManager* content = ContentManager::sharedContentManager();
@@ -83,6 +85,18 @@ struct MarkupReader {
 };
 
 }  // namespace
+
+std::vector<std::string> InboxMessageLayer::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {"Inbox-message-background", "inbox-message-button", "inbox-message-button-pressed",
+                             "inbox-btn-x-small", "inbox-btn-x-small-pressed", "inbox-message-coupon",
+                             "inbox-message-timer", "inbox-message-button-bar", "inbox-message-button-fill"})
+        names.push_back(picture(name));
+    names.push_back(Tools::imageNameForName(kLoadingCircle));
+    for (const char* name : {"MessageCTAButton", "MessageTimer", "message_font_bold", "message_font_regular"})
+        BonusArt::addFontPages(names, font(name));
+    return names;
+}
 
 InboxMessageLayer* InboxMessageLayer::createWithMassageData(InboxMessageData* record) {
     auto* row = new (std::nothrow) InboxMessageLayer();
@@ -199,7 +213,7 @@ void InboxMessageLayer::initLoad() {
     if (textWidth > room && room > 0.f) textNode->setScale(room / textWidth);
     background->addChild(textNode);
 
-    loadingCircle = Sprite::create(Tools::imageNameForName("Others/LoadingBar/loadingbar_circle"));
+    loadingCircle = Sprite::create(Tools::imageNameForName(kLoadingCircle));
     if (!loadingCircle) loadingCircle = Sprite::create();
     loadingCircle->getTexture()->setAntiAliasTexParameters();
     loadingCircle->setPosition(ctaButton->getPosition());

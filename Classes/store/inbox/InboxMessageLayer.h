@@ -34,6 +34,8 @@ public:
     using TextLines = std::vector<std::vector<TextRun>>;
 
     static InboxMessageLayer* createWithMassageData(InboxMessageData* record);
+    // The pictures every row shows whatever its message (the coupon's own picture aside), and its fonts' pages.
+    static std::vector<std::string> pictures();
     bool initWithMessageData(InboxMessageData* record);
     ~InboxMessageLayer() override;
 

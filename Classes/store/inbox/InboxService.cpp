@@ -17,6 +17,7 @@
 #include "data/String.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/inbox/InboxManager.h"
 #include "store/inbox/InboxMessageData.h"
@@ -170,7 +171,15 @@ void InboxService::onMessageImageLoaded(qx::Ref* result, int position) {
     // The synced write is the background writer's; the sprite made below already reads the new content.
     if (!qx::FileUtils::getInstance()->writeStringToFileInBackground(picture->getData(), path))
         SmartLogger::log("InboxService - the picture could not be written");
-    if (!processMessageImageFile(path, position)) processMessageDefaultImageFile(position);
+    if (!inList(position)) return;
+    // Decoded on the workers: the message comes with its picture the frame after, unless its list was
+    // replaced by then.
+    qx::RefPtr<qx::Dictionary> message(messageDictionaries[position]);
+    qx::RefPtr<InboxService> keep(this);
+    qx::TextureCache::getInstance()->addImageAsync(path, [this, keep, message, path, position](qx::Texture2D*) {
+        if (!inList(position) || messageDictionaries[position] != message.get()) return;
+        if (!processMessageImageFile(path, position)) processMessageDefaultImageFile(position);
+    });
 }
 
 bool InboxService::processMessageImageFile(const std::string& path, int position) {

@@ -15,6 +15,7 @@
 #include "data/ObjectWrapper.h"
 #include "data/ShellGlobals.h"
 #include "data/String.h"
+#include "renderer/TextureCache.h"
 #include "store/inbox/InboxFixture.h"
 #include "store/inbox/InboxManager.h"
 #include "store/inbox/InboxMessageData.h"
@@ -186,9 +187,15 @@ TEST_F(InboxTest, IntakeKeepsTheFirstOfEachIdAndLeavesOutBadMessages) {
 
 TEST_F(InboxTest, APictureThatArrivesNamesTheMessagesFileAndALatePictureIsIgnored) {
     server.on("pictures/p.png", LocalGameServer::Reply::json(pngBytes(), 200));
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const uint64_t decoded = cache->decodesInPlace();
     service()->onGotMessagesEvent(
         wrapperOf({{{"promoid", "p"}, {"promo_type", "SINGLE"}, {"image_url", server.baseUrl() + "pictures/p.png"}}}));
     settle();
+    // The picture is decoded on the workers, and the message comes once it is in: none on the game thread.
+    cache->waitForAsyncLoads();
+    advance();
+    EXPECT_EQ(cache->decodesInPlace(), decoded) << "the last: " << cache->lastDecodedInPlace();
     ASSERT_EQ(manager()->getMessages().size(), 1u);
     const std::string file =
         writablePath() + "inboxPromos/" + Tools::sha256(server.baseUrl() + "pictures/p.png") + ".png";

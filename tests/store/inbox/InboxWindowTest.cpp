@@ -13,9 +13,13 @@
 #include "extensions/ScrollView.h"
 #include "lobby/PanZoomScrollLayer.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
+#include "store/inbox/InboxManager.h"
 #include "store/inbox/InboxMessageLayer.h"
 #include "store/inbox/InboxWindowFixture.h"
+#include "support/ScreenPictures.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -39,6 +43,32 @@ protected:
         return count;
     }
 };
+
+// The window, its rows (a timed one too) and the lobby button's count show only the pictures the manager has
+// decoded ahead, which it keeps: with them in, making the window and its rows decodes none on the game thread.
+TEST_F(InboxWindowTest, TheWindowAndItsRowsShowOnlyThePicturesDecodedAhead) {
+    settledLobby();
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const std::vector<std::string> declared = InboxManager::pictures();
+    cache->preloadImages(declared);
+    cache->waitForAsyncLoads();
+    advance();
+    const std::string coupon = Tools::imageNameByFeatureTag("inbox-message-coupon", "inbox");
+    const inboxtest::Fields plain = {
+        {"promoid", "ahead-1"}, {"promo_type", "GIFT"}, {"coins", "10"}, {"duration", "100"}, {"couponSprite", coupon}};
+    inboxtest::Fields timed = plain;
+    timed["promoid"] = "ahead-2";
+    timed["show_timer"] = "true";
+    const uint64_t before = cache->decodesInPlace();
+    qx::RefPtr<InboxLayer> made(InboxLayer::create());
+    ASSERT_NE(made.get(), nullptr);
+    made->updateMessagesList({record(plain), record(timed)});
+    ASSERT_EQ(made->getMessageLayers().size(), 2u);
+    EXPECT_EQ(cache->decodesInPlace(), before) << "the last: " << cache->lastDecodedInPlace();
+    size_t shown = 0;
+    EXPECT_EQ(qxtest::undeclaredPictures(made.get(), declared, &shown), std::vector<std::string>());
+    EXPECT_GT(shown, 8u);
+}
 
 TEST_F(InboxWindowTest, TheWindowListsTheMessagesTopDownAndScrollsFromFiveRows) {
     StageSelectLayer* lobby = settledLobby();
