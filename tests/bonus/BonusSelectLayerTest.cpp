@@ -10,6 +10,7 @@
 
 #include "base/Director.h"
 #include "bonus/FeaturePackage.h"
+#include "bonus/InPlaceDecodes.h"
 #include "bonus/RoyalStage.h"
 #include "bonus/action/FlyingSantaBonusLayer.h"
 #include "bonus/common/BonusSelectLayer.h"
@@ -254,6 +255,22 @@ TEST_F(BonusSelectLayerTest, TheChristmasChoiceAndItsGamesAreBuiltAfterTheirPict
     stage->removeBonusBoxedLayer(ChristmasBaseStage::kFallingGiftsChoice);
     ASSERT_NE(stage->getFallingGiftsLayer(), nullptr);
     EXPECT_EQ(cache->decodesInPlace() - before, 0u) << "the last: " << cache->lastDecodedInPlace();
+}
+
+// The open chest, the stop button and the games' icons are decoded on the workers as the chooser is built and
+// held while it shows: the cycle's icons, each shown again and again, decode none in their frames.
+TEST_F(BonusSelectLayerTest, TheCyclingIconsDecodeNoPicture) {
+    BonusSelectLayer* chooser = makeChooser();
+    ASSERT_NE(chooser, nullptr);
+    const bonustest::InPlaceDecodes decodes([this] { runFrames(1); });
+    chooser->onQuickBonusSelected();
+    for (int frame = 0; frame < 240; ++frame) {
+        runFrames(1);
+        // The cache lets go of every picture no node holds, as a full cache does between two showings.
+        qx::TextureCache::getInstance()->removeUnusedTextures();
+    }
+    EXPECT_FALSE(chooser->hasPicked());
+    EXPECT_EQ(decodes.count(), 0u) << "the last: " << decodes.last();
 }
 
 TEST_F(BonusSelectLayerTest, TheChristmasMachineOpensTheFlyingSantaForItsOwnBonus) {

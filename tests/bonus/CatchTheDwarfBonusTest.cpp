@@ -17,6 +17,7 @@
 #include "RoyalStage.h"
 #include "base/Director.h"
 #include "bonus/BonusGameFixture.h"
+#include "bonus/InPlaceDecodes.h"
 #include "bonus/arcade/BonusOddsManager.h"
 #include "bonus/arcade/CatchTheDwarfBonus.h"
 #include "bonus/arcade/Dwarf.h"
@@ -364,6 +365,24 @@ TEST_F(CatchTheDwarfBonusTest, SixDwarvesAtMostWalkTheField) {
     EXPECT_EQ(most, static_cast<size_t>(CatchTheDwarfBonus::kMaxDwarves));
     game->spawnDwarf();
     EXPECT_EQ(game->getDwarves().size(), static_cast<size_t>(CatchTheDwarfBonus::kMaxDwarves));
+}
+
+// Every look's frames are decoded on the workers as the game opens: the dwarves that come decode none in their
+// frame, whatever look each draws.
+TEST_F(CatchTheDwarfBonusTest, TheDwarvesOfEveryLookDecodeNoPictureAsTheyCome) {
+    CatchTheDwarfBonus* game = open();
+    ASSERT_NE(game, nullptr);
+    const bonustest::InPlaceDecodes decodes([this] { advance(); });
+    game->startGame();
+    for (uint32_t look = 0; look < Dwarf::kTypes; ++look) {
+        RandomSource::setScriptedSequence({look});
+        game->spawnDwarf();
+    }
+    ASSERT_EQ(game->getDwarves().size(), static_cast<size_t>(Dwarf::kTypes));
+    EXPECT_EQ(game->getDwarves().back()->getType(), Dwarf::kTypes);
+    RandomSource::setScriptedSequence({kLowDraw});
+    advanceSeconds(2.0);
+    EXPECT_EQ(decodes.count(), 0u) << "the last: " << decodes.last();
 }
 
 TEST_F(CatchTheDwarfBonusTest, ADwarfGrowsAsItComesDownTheFieldAndIsMirroredWalkingRight) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bonus/InPlaceDecodes.h"
 #include "bonus/common/DoubleOrNothing.h"
 #include "data/Array.h"
 #include "data/Values.h"
@@ -109,6 +110,20 @@ TEST_F(DoubleOrNothingGambleTest, FiveRightColoursFromOneHundredGiveThirtyTwoHun
     EXPECT_TRUE(logged("user played Double or Nothing and won 3200 coins"));
     EXPECT_TRUE(logged("DOUBLE_OR_NOTHING"));
     gamble->release();
+}
+
+// Every face of the deck and the thrown currency are decoded on the workers as the gamble opens: the guesses
+// decode no picture in their frames, whichever cards they draw.
+TEST_F(DoubleOrNothingGambleTest, TheGuessesDecodeNoPictureInTheirFrames) {
+    DoubleOrNothing* gamble = open(100.0, 100);
+    ASSERT_NE(gamble, nullptr);
+    const bonustest::InPlaceDecodes decodes([this] { advance(); });
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        round % 2 ? gamble->onBlack() : gamble->onRed();
+        ASSERT_TRUE(advanceUntil([&] { return gamble->isChoiceEnabled(); }));
+    }
+    EXPECT_EQ(decodes.count(), 0u) << "the last: " << decodes.last();
 }
 
 TEST_F(DoubleOrNothingGambleTest, AWrongColourClosesOneAndAHalfSecondsAfterTheReveal) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bonus/BonusGameFixture.h"
+#include "bonus/InPlaceDecodes.h"
 #include "bonus/arcade/KronosFireBonus.h"
 #include "bonus/common/BonusFactory.h"
 #include "labels/LabelBMFont.h"
@@ -248,6 +249,23 @@ TEST_F(KronosFireBonusTest, EachTargetScoresItsPointsBreaksThePlateItReachesAndS
         }
         opener.removeGame();
     }
+}
+
+// The fireball's forming and the plates' breaking are decoded on the workers as the game opens: the play decodes
+// no picture of its own in the frames that show them.
+TEST_F(KronosFireBonusTest, TheFireballAndTheBreakingPlatesDecodeNoPictureInPlay) {
+    KronosProbe* game = open();
+    ASSERT_NE(game, nullptr);
+    const bonustest::InPlaceDecodes decodes([this] { advance(); });
+    game->getOkButton()->activate();
+    game->ringSpeed = 0.f;
+    game->getBronzeRing()->setRotation(30.f);
+    game->getSilverRing()->setRotation(-60.f);
+    EXPECT_EQ(shot(game), 10);
+    game->getBronzeRing()->setRotation(15.f);
+    EXPECT_EQ(shot(game), 25);
+    advanceSeconds(KronosFireBonus::kBreakFrames * KronosFireBonus::kFrameTime);
+    EXPECT_EQ(decodes.count(), 0u) << "the last: " << decodes.last();
 }
 
 TEST_F(KronosFireBonusTest, EveryShotScoresAndEveryHitTurnsTheRingsTenDegreesASecondFaster) {

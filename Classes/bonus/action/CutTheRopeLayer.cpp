@@ -100,6 +100,9 @@ bool CutTheRopeLayer::init() {
     m_winSize = Director::getInstance()->getWinSize();
     m_imageFolder = kImageFolder;
     m_bCut = false;
+    // Its pictures are held while it lives: those it shows later in its play come after the cache may have let
+    // go of what the opener had decoded.
+    m_picturesAhead.decode(pictures());
     preloadAnimationsInCache();
     initObjects();
     if (SoundHelper* sound = getSharedSoundHelper())

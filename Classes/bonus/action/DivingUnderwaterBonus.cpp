@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
@@ -123,6 +125,18 @@ bool DivingUnderwaterBonus::init() {
     if (!Bonus::init()) return false;
     m_bSharedPlay = false;
     m_winSize = Director::getInstance()->getWinSize();
+    // The fish, the diver's swim and the boat's rocking are drawn once the play starts: their frames are decoded
+    // ahead.
+    std::vector<std::string> later;
+    for (int fish = 1; fish <= 3; ++fish) {
+        for (int frame = 1; frame <= 2; ++frame)
+            later.push_back(Tools::imageNameByFeatureTag(format("fish%d_", fish) + std::to_string(frame), kFeature));
+    }
+    for (int frame = 1; frame <= 4; ++frame) {
+        later.push_back(Tools::imageNameByFeatureTag("diver" + std::to_string(frame), kFeature));
+        later.push_back(Tools::imageNameByFeatureTag("boat_" + std::to_string(frame), kFeature));
+    }
+    m_picturesAhead.decode(later);
     scheduleUpdate();
     initScene();
     registerTouchDispatcher();

@@ -24,6 +24,16 @@ const std::array<Gem::Kind, Gem::kKindCount>& Gem::kindTable() {
     return kKinds;
 }
 
+std::vector<std::string> Gem::pictures() {
+    std::vector<std::string> names;
+    for (const Kind& kind : kindTable()) {
+        if (kind.numberCount == 0) names.push_back(Tools::imageNameForName(kind.picture));
+        for (int i = 0; i < kind.numberCount; ++i)
+            names.push_back(Tools::imageNameForName(kind.picture + std::to_string(kind.firstNumber + i)));
+    }
+    return names;
+}
+
 Gem* Gem::create(int kind) {
     auto* gem = new (std::nothrow) Gem();
     if (gem && gem->initGem(kind)) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "nodes/Node.h"
 
@@ -39,6 +40,8 @@ public:
     };
     static const std::array<Kind, kKindCount>& kindTable();
 
+    // The pictures of every kind and number, for the game to have decoded as it opens.
+    static std::vector<std::string> pictures();
     static Gem* create(int kind);
     bool initGem(int kind);
     ~Gem() override;

@@ -109,6 +109,13 @@ bool GemMinerLayer::init() {
     potionsActive = 0;
     winSize = Director::getInstance()->getWinSize();
     heightScale = winSize.height / 768.f;
+    // The items ride in, the beams shoot out and the wheels turn in play: their pictures are decoded ahead.
+    std::vector<std::string> later = Gem::pictures();
+    for (const std::string* name : {&normalLaserImage, &extraLaserImage, &strengthLaserImage})
+        later.push_back(Tools::imageNameForName(*name));
+    for (const char* name : {"Others/SpaceGems/cogwheel", "Others/SpaceGems/Conveyer-belts"})
+        later.push_back(Tools::imageNameForName(name));
+    m_picturesAhead.decode(later);
 
     spaceship = sprite("Others/SpaceGems/spaceship");
     const Size shipSize = spaceship->getContentSize();

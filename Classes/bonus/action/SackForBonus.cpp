@@ -1,6 +1,8 @@
 #include "bonus/action/SackForBonus.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
@@ -45,6 +47,12 @@ void antiAlias(Sprite* sprite) {
 
 const char* SackForBonus::sackPictureName(SACK_FOR_BONUS_TYPES kind) {
     return lookOf(kind).sack;
+}
+
+std::vector<std::string> SackForBonus::pictureNames() {
+    std::vector<std::string> names;
+    for (const SackLook& look : kLooks) names.insert(names.end(), {look.sack, look.leftWing, look.rightWing});
+    return names;
 }
 
 SackForBonus* SackForBonus::createWithTarget(Ref* target, SEL_MenuHandler selector, SACK_FOR_BONUS_TYPES kind) {

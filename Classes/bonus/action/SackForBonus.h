@@ -14,6 +14,9 @@
 // The tap area is 1.25 times the sack picture, reaching a quarter beyond it to the right and the top; the
 // item is placed by its centre. Every draw goes through RandomSource.
 
+#include <string>
+#include <vector>
+
 #include "menus/MenuItem.h"
 
 namespace qx {
@@ -69,6 +72,8 @@ public:
     float getFlightTime() const { return sackType == SACK_FOR_BONUS_GEM ? kGemFlightTime : kFlightTime; }
 
     static const char* sackPictureName(SACK_FOR_BONUS_TYPES kind);
+    // The names of every look's pictures (the sacks and their wings), as the package names them.
+    static std::vector<std::string> pictureNames();
 
 protected:
     SackForBonus() = default;

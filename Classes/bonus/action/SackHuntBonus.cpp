@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
@@ -90,6 +91,10 @@ bool SackHuntBonus::init() {
     // on screen, so the popup still counts as visible, but claims nothing.
     if (blockerItem) blockerItem->setEnabled(false);
     winSize = Director::getInstance()->getWinSize();
+    // The sacks fly in once the hunt starts: every look's pictures are decoded ahead.
+    std::vector<std::string> later;
+    for (const std::string& name : SackForBonus::pictureNames()) later.push_back(picturePath(name));
+    m_picturesAhead.decode(later);
     showInfoScreen();
     initScene();
     return true;

@@ -65,6 +65,8 @@ constexpr const char* kBtnGoPressed = "tnt_bonus_btn_go_pressed";
 constexpr const char* kExplosion = "tnt_bonus_explosion";
 constexpr const char* kDetonatedMountain = "tnt_bonus_detonated_mountain_%i";
 constexpr const char* kLabelFont = "LobbyFontBig";
+// The picture the blasts' particles are drawn with.
+constexpr const char* kParticleGlow = "tnt_bonus_particle_glow";
 
 void playSound(const std::string& name) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playFeatureEffect(name, kFeature);
@@ -152,6 +154,11 @@ bool TntNuggetsBonus::init() {
     m_screenSize = Director::getInstance()->getWinSize();
     SmartLogger::log("Screen width %0.2f screen height %0.2f", m_screenSize.width, m_screenSize.height);
     m_fLabelScale = Tools::isHighRes() ? 1.f : 0.5f;
+    // Opened by the machine itself its pictures are not in yet, and the blasts' come in play either way: held
+    // with the particles' glow while the game lives.
+    std::vector<std::string> later = pictures();
+    later.push_back(packagePicture(kParticleGlow));
+    m_picturesAhead.decode(later);
     initScene();
     showInfoScreen();
     return true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
@@ -102,6 +104,11 @@ bool VelloraBlocksBonus::init(Node* parent) {
     m_bSharedPlay = false;
     setTouchEnabled(true);
     screenSize = Director::getInstance()->getWinSize();
+    // The blocks the crane brings, each of a drawn picture, come in play: decoded ahead.
+    std::vector<std::string> later;
+    for (int n = 1; n <= kBlockPictures; ++n)
+        later.push_back(Tools::imageNameByFeatureTag(format("Block_0%d", n), kFeature));
+    m_picturesAhead.decode(later);
     NotificationCenter::getInstance()->addObserver(this, notification_selector(VelloraBlocksBonus::onCraneOutOfScreen),
                                                    VelloraBlocksCrane::kOutOfScreenEvent);
     parentNode = parent;

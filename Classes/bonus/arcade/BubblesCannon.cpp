@@ -107,6 +107,7 @@ bool BubblesCannon::init() {
     m_winSize = Director::getInstance()->getWinSize();
     SmartLogger::log("Screen width %0.2f screen height %0.2f", m_winSize.width, m_winSize.height);
     m_isGameOver = false;
+    m_picturesAhead.decode(laterPictures());
     initScene();
     createWorld();
     createGrid();

@@ -152,6 +152,9 @@ public:
     BubblesCannonBubble* createBubble(BUBBLES_MATCH_BONUS_BUBBLES color, const qx::Vec2& position,
                                       BUBBLES_MATCH_BUBBLE_TYPE kind,
                                       BUBBLES_MATCH_BONUS_BUBBLES_SPECIAL_ATTRIBUTE attribute);
+    // What the play shows once the game is on (every bubble's colours and marks, the end's titles), decoded as
+    // the game opens.
+    std::vector<std::string> laterPictures() const;
     qx::Sprite* createBubbleSprite(BUBBLES_MATCH_BONUS_BUBBLES color,
                                    BUBBLES_MATCH_BONUS_BUBBLES_SPECIAL_ATTRIBUTE attribute);
     BUBBLES_MATCH_BONUS_BUBBLES getStackBiasedRandomBubbleType() const;

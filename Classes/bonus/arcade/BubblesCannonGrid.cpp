@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
@@ -87,6 +88,16 @@ void BubblesCannon::createWorld() {
 
 BubbleBodyData* BubblesCannon::recordOf(const BubblesCannonBubble* bubble) {
     return bubble ? BonusPhysics::userDataOf<BubbleBodyData>(bubble->getBody()) : nullptr;
+}
+
+std::vector<std::string> BubblesCannon::laterPictures() const {
+    std::vector<std::string> names;
+    for (const char* name : kColourImages) names.push_back(picture(name));
+    for (const char* name :
+         {"bubble_match_b_bomb", "bubble_match_timer", "bubble_match_diamond", "bubbles_cannon_title_game_over",
+          "bubbles_cannon_title_board_cleaned", "bubbles_cannon_title_extra_reward"})
+        names.push_back(picture(name));
+    return names;
 }
 
 Sprite* BubblesCannon::createBubbleSprite(BUBBLES_MATCH_BONUS_BUBBLES color,

@@ -69,6 +69,7 @@ bool CatchTheDwarfBonus::init() {
     oddsManager = BonusOddsManager::create();
     if (!oddsManager) return false;
     oddsManager->retain();
+    m_picturesAhead.decode(Dwarf::pictures());
     showInfoScreen();
     initScene();
     return true;

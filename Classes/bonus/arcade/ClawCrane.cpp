@@ -125,6 +125,8 @@ bool ClawCrane::init() {
     m_bSharedPlay = false;
     setTouchEnabled(false);
     winSize = getContentSize();
+    // The claw closes on a catch: its closed picture is decoded ahead.
+    m_picturesAhead.decode({Tools::imageBonusNameByStage(kCloseClip)});
     SoundHelper* sound = getSharedSoundHelper();
     for (const char* name : {kGemSound, kCollectSound, kVacuumSound}) sound->preloadStageEffect(name, g_sCurrentTheme);
     running = false;

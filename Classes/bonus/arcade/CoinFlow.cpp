@@ -94,6 +94,12 @@ bool CoinFlow::init() {
     if (!BonusGameLayer::init()) return false;
     m_bSharedPlay = false;
     winSize = Director::getInstance()->getWinSize();
+    // The glasses and their badges glide in and the bell rings the rain in play: decoded ahead.
+    std::vector<std::string> later;
+    for (size_t glass = 1; glass <= sizeof kGlassStandIn / sizeof kGlassStandIn[0]; ++glass)
+        later.push_back(imageName("glass-" + std::to_string(glass)));
+    for (const char* name : {"coinflow_x2", "coinflow_x3", "coinRainBell"}) later.push_back(imageName(name));
+    m_picturesAhead.decode(later);
     initVariables();
     initImages();
     createWorld();

@@ -98,6 +98,11 @@ DragonHunt* DragonHunt::create() {
 bool DragonHunt::init() {
     if (!BonusGameLayer::init()) return false;
     m_bSharedPlay = false;
+    // The arrows, the rewards a hit drops and the end's chest come in play: decoded ahead.
+    std::vector<std::string> later = {Tools::imageNameByStage("arrow"), Tools::imageNameByStage("treasure-box1"),
+                                      Tools::imageNameByStage("treasure-box2")};
+    for (const RewardKind& reward : kRewards) later.push_back(Tools::imageNameByStage(reward.image));
+    m_picturesAhead.decode(later);
     instructionsLayer = nullptr;
     dragon = nullptr;
     crossbow = nullptr;

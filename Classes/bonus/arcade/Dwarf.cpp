@@ -44,10 +44,22 @@ Dwarf* Dwarf::create() {
     return createWith(new (std::nothrow) Dwarf());
 }
 
-std::string Dwarf::frameName(const char* animation, int frame) const {
+std::string Dwarf::frameName(int look, const char* animation, int frame) {
     char name[48];
-    std::snprintf(name, sizeof name, "dwarf_%d_%s_%d", type, animation, frame);
+    std::snprintf(name, sizeof name, "dwarf_%d_%s_%d", look, animation, frame);
     return name;
+}
+
+std::vector<std::string> Dwarf::pictures() {
+    std::vector<std::string> names;
+    for (int look = 1; look <= kTypes; ++look) {
+        for (const FrameSet& set : kFrameSets) {
+            for (int n = 1; n <= set.count; ++n)
+                names.push_back(
+                    Tools::imageNameByFeatureTag(frameName(look, set.animation, n), CatchTheDwarfBonus::kFeature));
+        }
+    }
+    return names;
 }
 
 bool Dwarf::init() {

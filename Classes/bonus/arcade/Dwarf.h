@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "base/Types.h"
 #include "nodes/Node.h"
@@ -36,6 +37,8 @@ public:
     static constexpr float kTapRecovery = 1.0f;
 
     static Dwarf* create();
+    // Every look's frames, for the game to have decoded as it opens: a dwarf's look is drawn as it comes.
+    static std::vector<std::string> pictures();
     bool init() override;
 
     void spawn();
@@ -65,7 +68,8 @@ public:
 protected:
     Dwarf() = default;
     // The frame name of one of this dwarf's animations ("idle", "run", "tap") and frame number.
-    std::string frameName(const char* animation, int frame) const;
+    std::string frameName(const char* animation, int frame) const { return frameName(type, animation, frame); }
+    static std::string frameName(int look, const char* animation, int frame);
     // The animation of frames 1..count over the total time; a plain wait of that time without frames.
     qx::FiniteTimeAction* frameAnimation(const char* animation, int count, float total);
     void walkStep();

@@ -1,6 +1,8 @@
 #include "bonus/arcade/EgyptMatchBigSymbol.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "bonus/common/BonusArt.h"
 #include "sprites/Sprite.h"
@@ -27,6 +29,12 @@ constexpr int kLookCount = static_cast<int>(sizeof kLooks / sizeof kLooks[0]);
 const Size kStandIn(240.f, 180.f);
 
 }  // namespace
+
+std::vector<std::string> EgyptMatchBigSymbol::gemPictureNames() {
+    std::vector<std::string> names;
+    for (const Look& look : kLooks) names.push_back(look.gem);
+    return names;
+}
 
 EgyptMatchBigSymbol* EgyptMatchBigSymbol::create() {
     auto* node = new (std::nothrow) EgyptMatchBigSymbol();

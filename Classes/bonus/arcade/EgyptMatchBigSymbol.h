@@ -5,6 +5,7 @@
 // the row's display.
 
 #include <string>
+#include <vector>
 
 #include "base/Types.h"
 #include "nodes/Node.h"
@@ -19,6 +20,8 @@ public:
     static constexpr float kStartScale = 0.5f;
 
     static EgyptMatchBigSymbol* create();
+    // The gems of every look, as the machine names its pictures.
+    static std::vector<std::string> gemPictureNames();
     bool init() override;
     ~EgyptMatchBigSymbol() override;
 

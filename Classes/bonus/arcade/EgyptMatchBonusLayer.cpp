@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
@@ -85,6 +87,11 @@ bool EgyptMatchBonusLayer::init() {
     state = State::Intro;
     symbolNames = {"egypt_match_symbol_1", "egypt_match_symbol_2", "egypt_match_symbol_3", "egypt_match_symbol_4",
                    "egypt_match_4"};
+    // The symbols a match reveals and the gems that fly to the progress come in play: decoded ahead.
+    std::vector<std::string> later;
+    for (const std::string& name : symbolNames) later.push_back(machinePicture(name));
+    for (const std::string& name : EgyptMatchBigSymbol::gemPictureNames()) later.push_back(machinePicture(name));
+    m_picturesAhead.decode(later);
     initImages();
     displayIntro();
     return true;

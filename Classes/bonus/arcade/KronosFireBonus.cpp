@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
@@ -106,6 +108,22 @@ bool KronosFireBonus::init() {
     if (!BonusGameLayer::init()) return false;
     m_bSharedPlay = false;
     windowSize = Director::getInstance()->getWinSize();
+    // The fireball's forming and the plates' breaking come in play: their frames are decoded ahead.
+    std::vector<std::string> frames;
+    char name[96];
+    const struct {
+        const char* format;
+        int count;
+    } animations[] = {{"Kronos_fire_fire_start_%d", kFormingFrames + 1},
+                      {"kronos_fire_bronze_plate_breaking_%d", kBreakFrames},
+                      {"kronos_fire_silver_plate_breaking_%d", kBreakFrames}};
+    for (const auto& animation : animations) {
+        for (int i = 0; i < animation.count; ++i) {
+            std::snprintf(name, sizeof name, animation.format, i);
+            frames.push_back(picturePath(name));
+        }
+    }
+    m_picturesAhead.decode(frames);
     initScene();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
@@ -153,6 +154,12 @@ bool PiratesCannon::init() {
     setAccelerometerEnabled(false);
     winSize = Director::getInstance()->getWinSize();
     SmartLogger::log("Screen width %0.2f screen height %0.2f", winSize.width, winSize.height);
+    // The ships sail in, the lifeboats row off and the spyglass looks out in play: decoded ahead.
+    std::vector<std::string> later;
+    for (const ShipKind& kind : shipKinds()) later.push_back(Tools::imageNameByStageWithStage(kind.image, kStage));
+    for (const char* name : {"lifeboatpirates", "lifeboatpirates_big", "pirate_vision"})
+        later.push_back(Tools::imageNameByStageWithStage(name, kStage));
+    m_picturesAhead.decode(later);
     if (SoundHelper* helper = sound()) {
         helper->preloadStageEffect(kBombSound, kStage);
         helper->preloadStageEffect(kFuseSound, kStage);

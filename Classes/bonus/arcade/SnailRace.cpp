@@ -69,12 +69,31 @@ LabelBMFont* SnailRace::label(const std::string& text) {
     return LabelBMFont::create(text, Tools::fontNameForName("LobbyFont"));
 }
 
+std::vector<std::string> SnailRace::laterPictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {"Mystery-box_snailracemain", "ice_snailracemain", "hand_snailracemain", "Lightning_snailracemain",
+          "Rocket_snailracemain", "Jet-pack_snailracemain", "hand1_snailracemain", "Snails-Frozen_snailracemain",
+          "box2_snailracemain", "continue_btn-0_snailracemain", "continue_btn-1_snailracemain", "bar1_snailracemain",
+          "bar2_snailracemain", "Snails-bule-s_snailracemain", "Snails-red-s_snailracemain",
+          "Snails-yellow-s_snailracemain", "Snails-green-s_snailracemain", "Snails-grey-s_snailracemain"})
+        names.push_back(imagePath(name));
+    for (int rank = 1; rank <= kPlaces; ++rank) {
+        names.push_back(imagePath(std::to_string(rank) + "_rank_snailracemain"));
+        names.push_back(imagePath("coin" + std::to_string(rank) + "_snailracemain"));
+        names.push_back(imagePath("coin" + std::to_string(rank) + "-Grey_snailracemain"));
+    }
+    BonusArt::addFontPages(names, Tools::fontBonusForName("font_snailrace"));
+    return names;
+}
+
 bool SnailRace::init() {
     if (!BonusGameLayer::init()) return false;
     m_bSharedPlay = false;
     winSize = Director::getInstance()->getWinSize();
     const float W = winSize.width;
     const float H = winSize.height;
+    m_picturesAhead.decode(laterPictures());
 
     prizes.assign(kPlaces, 0);
     for (int place = kPlaces; place >= 1; --place) {

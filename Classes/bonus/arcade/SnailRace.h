@@ -61,6 +61,9 @@ public:
     // sprite: an empty one of the stand-in size, logged, when the package lacks it.
     static std::string imagePath(const std::string& name);
     static qx::Sprite* picture(const std::string& name, const qx::Size& standIn);
+    // What the race shows after its start (the boxes, boosts and their overlays, the rankings, its font), decoded as
+    // the game opens.
+    static std::vector<std::string> laterPictures();
     // A label in the machine's race font, or the app's own when the package lacks it.
     static qx::LabelBMFont* label(const std::string& text);
 

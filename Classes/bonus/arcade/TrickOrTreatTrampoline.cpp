@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
@@ -108,6 +109,10 @@ bool TrickOrTreatTrampoline::init() {
     setAccelerometerEnabled(false);
     winSize = Director::getInstance()->getWinSize();
     SmartLogger::log("Screen width %0.2f screen height %0.2f", winSize.width, winSize.height);
+    // The items drop in, and the hard mode's dark and its double score come later in play: decoded ahead.
+    std::vector<std::string> later = {imagePath("FG_Dark"), imagePath("scoreX2")};
+    for (const ItemKind& kind : kItemKinds) later.push_back(imagePath(kind.image));
+    m_picturesAhead.decode(later);
     preloadAnimations("_Left");
     preloadAnimations("_Right");
     startScore = 0;

@@ -17,6 +17,7 @@
 // kSharedPlayAutoCollectTime seconds.
 
 #include "base/Selectors.h"
+#include "bonus/common/BonusArt.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -71,4 +72,6 @@ protected:
     bool m_bSharedPlay = true;
     bool m_bSharedPlayStarted = false;
     double m_dSharedPlayScore = 0.0;
+    // The pictures the game shows later in its play, asked for as it opens (its init) and kept while it lives.
+    PicturesAhead m_picturesAhead;
 };

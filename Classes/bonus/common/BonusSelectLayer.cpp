@@ -44,6 +44,8 @@ const char* const kOpenChestSound = "Sound/AllSound/bonus_select_open_chest.mp3"
 // The chest row's lift without the royal chest, and with it (the row moves up to make room below).
 constexpr float kHeightFactor = 0.08f;
 constexpr float kRoyalHeightFactor = 0.14f;
+// The bonus kinds run from 0 to this.
+constexpr int kLastKind = 28;
 
 std::string image(const std::string& name) {
     return Tools::imageNameForName(kFolder + name);
@@ -84,9 +86,25 @@ void addParticles(Node* parent, const char* name, const Vec2& at) {
 }  // namespace
 
 void BonusSelectLayer::preloadPictures() {
-    TextureCache::getInstance()->preloadImages({image("BonusBoxSelectBg"), image("BonusBoxSelectShelf"),
-                                                image("ClosedQuickBonusBox"), image("ClosedBonusBox"),
-                                                image("QuickBonusText"), image("ClassicBonusText")});
+    std::vector<std::string> pictures = {image("BonusBoxSelectBg"),    image("BonusBoxSelectShelf"),
+                                         image("ClosedQuickBonusBox"), image("ClosedBonusBox"),
+                                         image("QuickBonusText"),      image("ClassicBonusText")};
+    if (!getThemedBonusChestName(g_sCurrentTheme).empty()) {
+        pictures.push_back(themedChestImage("Closed", g_sCurrentTheme));
+        pictures.push_back(themedCaptionImage(g_sCurrentTheme));
+    }
+    TextureCache::getInstance()->preloadImages(pictures);
+}
+
+std::vector<std::string> BonusSelectLayer::laterPictures() const {
+    std::vector<std::string> pictures = {image("OpenQuickBonusBox"), image("OpenBonusBox"), image("StopBonus-static"),
+                                         image("StopBonus-pressed")};
+    if (m_bHasThemedChest) pictures.push_back(themedChestImage("Open"));
+    for (int kind = 0; kind <= kLastKind; ++kind) {
+        const std::string icon = getBonusIconNameByBonus(kind);
+        if (!icon.empty()) pictures.push_back(image(icon));
+    }
+    return pictures;
 }
 
 BonusSelectLayer* BonusSelectLayer::create() {
@@ -205,20 +223,29 @@ std::string BonusSelectLayer::getBonusIconNameByBonus(int kind) {
     }
 }
 
-std::string BonusSelectLayer::themedChestImage(const std::string& prefix) const {
-    const std::string name = prefix + getThemedBonusChestName(m_sThemedTag);
-    if (m_sThemedTag != "kitties" && AppSettings::isVipTheme(m_sThemedTag)) {
+std::string BonusSelectLayer::themedChestImage(const std::string& prefix, const std::string& tag) {
+    const std::string name = prefix + getThemedBonusChestName(tag);
+    if (tag != "kitties" && AppSettings::isVipTheme(tag)) {
         return Tools::imageNameForName(kVipFolder + name);
     }
-    if (!m_sThemedTag.empty() &&
-        Tools::isStageFolderContainsAsset(Tools::assetNameWithStageAndSuffixForName(name, m_sThemedTag, "png"),
-                                          m_sThemedTag)) {
-        return Tools::imageNameByStageWithStage(name, m_sThemedTag);
+    if (!tag.empty() &&
+        Tools::isStageFolderContainsAsset(Tools::assetNameWithStageAndSuffixForName(name, tag, "png"), tag)) {
+        return Tools::imageNameByStageWithStage(name, tag);
     }
     return image(name);
 }
 
+std::string BonusSelectLayer::themedCaptionImage(const std::string& tag) {
+    const std::string caption = "ThemedBonusText";
+    if (!tag.empty() &&
+        Tools::isStageFolderContainsAsset(Tools::assetNameWithStageAndSuffixForName(caption, tag, "png"), tag)) {
+        return Tools::imageNameByStageWithStage(caption, tag);
+    }
+    return image(caption);
+}
+
 void BonusSelectLayer::initLoad() {
+    m_picturesAhead.decode(laterPictures());
     m_bRoyalChestPresent = false;
     m_bRoyalBetQualifies = false;
     m_sizeWindow = Director::getInstance()->getWinSize();
@@ -324,14 +351,7 @@ void BonusSelectLayer::initViewWithHeightFactor(float factor) {
     m_pClassicText->setPosition(Vec2(m_pClassicChestItem->getPositionX(), captionY));
     addChild(m_pClassicText, 3);
     if (m_pThemedChestItem) {
-        const std::string caption = "ThemedBonusText";
-        std::string file = image(caption);
-        if (!m_sThemedTag.empty() &&
-            Tools::isStageFolderContainsAsset(Tools::assetNameWithStageAndSuffixForName(caption, m_sThemedTag, "png"),
-                                              m_sThemedTag)) {
-            file = Tools::imageNameByStageWithStage(caption, m_sThemedTag);
-        }
-        m_pThemedText = spriteOrEmpty(file);
+        m_pThemedText = spriteOrEmpty(themedCaptionImage(m_sThemedTag));
         m_pThemedText->setPosition(Vec2(m_pThemedChestItem->getPositionX(), captionY));
         addChild(m_pThemedText, 3);
     }

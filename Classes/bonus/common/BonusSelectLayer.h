@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/Selectors.h"
+#include "bonus/common/BonusArt.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -45,7 +46,7 @@ public:
     static constexpr int kRoyalInfoButtonTag = 7006;
 
     // Decodes the plain chooser's pictures on the texture cache's worker, so that the frame that opens it finds
-    // them (a machine calls it when it loads).
+    // them (a machine calls it when it loads), with the themed chest and caption of the open machine's bonus.
     static void preloadPictures();
     static BonusSelectLayer* create();
     bool init() override;
@@ -168,7 +169,14 @@ protected:
     void goBonus();
     void enterBonus();
     // The chest picture of the themed tag, "Closed" or "Open".
-    std::string themedChestImage(const std::string& prefix) const;
+    std::string themedChestImage(const std::string& prefix) const {
+        return themedChestImage(prefix, m_sThemedTag);
+    }
+    static std::string themedChestImage(const std::string& prefix, const std::string& tag);
+    // The caption under the themed chest of a tag.
+    static std::string themedCaptionImage(const std::string& tag);
+    // What the chooser shows once a chest is tapped: the open chests, the stop button and the games' icons.
+    std::vector<std::string> laterPictures() const;
 
     // The box on its parent (the screen, or the popup's dark layer); returns it.
     qx::Sprite* buildRoyalJackpotBox(qx::Node* parent, int depth, bool inPopup);
@@ -185,6 +193,9 @@ protected:
     qx::Sprite* m_pBackground = nullptr;
     qx::Sprite* m_pShelf = nullptr;
     qx::Sprite* m_pBonusIcon = nullptr;
+    // The pictures of laterPictures, asked for as the chooser is built and kept while it lives (the icons come
+    // and go as they cycle).
+    PicturesAhead m_picturesAhead;
     qx::Menu* m_pChestMenu = nullptr;
     qx::MenuItem* m_pQuickChestItem = nullptr;
     qx::MenuItem* m_pClassicChestItem = nullptr;

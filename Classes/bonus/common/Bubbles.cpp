@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
@@ -109,6 +110,14 @@ bool Bubbles::init() {
     m_sizeWindow = Director::getInstance()->getWinSize();
     SmartLogger::log("Screen width %0.2f screen height %0.2f", m_sizeWindow.width, m_sizeWindow.height);
     m_fLabelScale = Tools::isHighRes() ? 1.f : 0.5f;
+    // The bubbles of every size and colour, and the items inside the special ones, fall in as it plays: decoded
+    // ahead.
+    std::vector<std::string> later;
+    for (const char* base : {"bubble-", "bubblemedium-", "bubblebig-"}) {
+        for (int number = 1; number <= 4; ++number) later.push_back(picture(base + std::to_string(number)));
+    }
+    for (int special : {kGem, kSandClock, kBomb}) later.push_back(picture(iconOf(special)));
+    m_picturesAhead.decode(later);
     initVariables();
     initImages();
     createWorld();

@@ -1,6 +1,8 @@
 #include "bonus/common/DoubleOrNothing.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -93,9 +95,22 @@ bool DoubleOrNothing::initWithResponder(Ref* target, SEL_CallFuncO selector, Sym
     }
     m_nGuessChance = rates ? rates->returnCardDrawProbability() : kDefaultGuessChance;
     initCardArrays();
+    // Any card of the deck may be drawn at a guess, and a right one throws the currency at the win: all are
+    // decoded as the gamble opens.
+    std::vector<std::string> later = {currencyIcon()};
+    for (const CARD* cards : {m_RedCards, m_BlackCards}) {
+        for (int i = 0; i < 26; ++i) later.push_back(Tools::imageNameForName(getCardImageName(cards[i])));
+    }
+    m_picturesAhead.decode(later);
     initLoad();
     initCards();
     return true;
+}
+
+std::string DoubleOrNothing::currencyIcon() {
+    const bool blackDiamonds = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS;
+    return blackDiamonds ? Tools::imageNameForUniAssetSizeName("Others/GenericUI/generic_ui_blackDiamond")
+                         : Tools::imageNameForName("Others/SelectThemeScreen/collectCoin");
 }
 
 DoubleOrNothing::~DoubleOrNothing() {
@@ -460,10 +475,7 @@ void DoubleOrNothing::closeLayerAfterDelay(float seconds) {
 }
 
 void DoubleOrNothing::shootCurrencyAtBalance(int count, const Vec2& from) {
-    const bool blackDiamonds = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS;
-    const std::string icon = blackDiamonds
-                                 ? Tools::imageNameForUniAssetSizeName("Others/GenericUI/generic_ui_blackDiamond")
-                                 : Tools::imageNameForName("Others/SelectThemeScreen/collectCoin");
+    const std::string icon = currencyIcon();
     const Vec2 to = m_pWinLabel ? m_pWinLabel->getPosition() : from;
     for (int i = 0; i < count; ++i) {
         const int k = static_cast<int>(RandomSource::nextModulo(5)) + 1;

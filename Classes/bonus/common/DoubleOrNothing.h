@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/Selectors.h"
+#include "bonus/common/BonusArt.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -124,6 +125,8 @@ protected:
     void startShiftCardsAnimation();
     void endCardsAnimation();
     void shootCurrencyAtBalance(int count, const qx::Vec2& from);
+    // The coin (or black diamond) the right guesses throw, by the machine's currency.
+    static std::string currencyIcon();
     void updateWinLabel();
     void updateYouCouldLabel();
     void updateAttemptsRemaining();
@@ -150,6 +153,8 @@ protected:
     std::vector<qx::Sprite*> m_vRowCards;
     CARD m_RedCards[26];
     CARD m_BlackCards[26];
+    // The deck's faces and the thrown currency, asked for as the gamble opens and held while it lives.
+    PicturesAhead m_picturesAhead;
     bool m_bLastGuessCorrect = true;
     float m_fCardSpacing = 0.f;
     float m_fFirstSlotX = 0.f;

@@ -91,10 +91,26 @@ bool HiLoGame::init() {
     // Its own play, not the shared tap-to-collect.
     m_bSharedPlay = false;
     m_nWin = 0;
+    m_picturesAhead.decode(laterPictures());
     loadBackground();
     createCardDeck();
     loadPickACardScreen();
     return true;
+}
+
+std::vector<std::string> HiLoGame::laterPictures() {
+    std::vector<std::string> names;
+    auto add = [&names](const std::string& name) { names.push_back(Tools::imageNameByFeatureTag(name, kFeature)); };
+    for (const char* name :
+         {"hilogame_title", "hilogame_title_will_next_ccard_be_higher_or_lower", "holigame_box_win",
+          "hilogame_turn_indication_selected", "hilogame_turn_indication_static", "hilogame_particle_glow"})
+        add(name);
+    for (const char* stem : {"hilogame_btn_high", "hilogame_btn_low"}) {
+        for (const char* state : {"_static", "_pressed", "_disabled"}) add(std::string(stem) + state);
+    }
+    for (int i = 1; i <= kTurns; ++i) add("hilogame_turn_indication_number_" + std::to_string(i));
+    BonusArt::addFontPages(names, Tools::fontNameByFeatureWithFeatureWithNoCache("font_win", kFeature));
+    return names;
 }
 
 Sprite* HiLoGame::picture(const char* name) const {

@@ -12,6 +12,7 @@
 //
 // Every picture, the win font, the particle effects and the sounds are the "hilogame" feature's.
 
+#include <string>
 #include <vector>
 
 #include "bonus/common/Bonus.h"
@@ -42,6 +43,9 @@ public:
 
     static HiLoGame* create();
     static qx::Scene* scene();
+    // What the guesses show once a card is picked (the titles, buttons, win box, turn markers, the particles'
+    // glow and the win font), decoded as the game opens.
+    static std::vector<std::string> laterPictures();
     bool init() override;
     ~HiLoGame() override;
 

@@ -159,6 +159,9 @@ bool MoneyCount::init() {
     m_bSharedPlay = false;
     m_sizeWindow = Director::getInstance()->getWinSize();
     m_strAssetFolder = kFolder;
+    // Its pictures are held while it lives: those it shows later in its play come after the cache may have let
+    // go of what the opener had decoded.
+    m_picturesAhead.decode(pictures());
     initScene();
     showStartPopUp();
     return true;

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -53,18 +54,26 @@ ParticleSystemQuad* addEmitter(Node* parent, const std::string& name, const Vec2
     return emitter;
 }
 
-}  // namespace
-
-void VelloraWinLayer::preloadPictures() {
+// The pictures the streams of coins (or black diamonds) throw, once the count is done.
+std::vector<std::string> streamPictures() {
     const bool diamonds = betsBlackDiamonds();
-    TextureCache::getInstance()->preloadImages({
-        image("vellora-win_text"),
-        image(diamonds ? "vellorawin-pile-of-black_diamonds" : "vellorawin-pile-of-coins"),
-        image("text-frame_velloraWin"),
+    return {
         image(diamonds ? "vellorawin_black_diamond-1" : "vellorawin_coin-1"),
         image(diamonds ? "vellorawin_black_diamond-1" : "vellorawin_coin-2"),
         image("vellorawin-diamond"),
-    });
+    };
+}
+
+}  // namespace
+
+void VelloraWinLayer::preloadPictures() {
+    std::vector<std::string> pictures = {
+        image("vellora-win_text"),
+        image(betsBlackDiamonds() ? "vellorawin-pile-of-black_diamonds" : "vellorawin-pile-of-coins"),
+        image("text-frame_velloraWin"),
+    };
+    for (const std::string& picture : streamPictures()) pictures.push_back(picture);
+    TextureCache::getInstance()->preloadImages(pictures);
     LabelBMFont::preloadFont(Tools::fontNameForName("days-one-win"));
 }
 
@@ -85,6 +94,8 @@ bool VelloraWinLayer::init() {
     m_bCountFinished = m_bAnimationStarted = m_bClosing = m_bLightsPhase = m_bHandedBack = false;
     if (SoundHelper* sound = getSharedSoundHelper())
         sound->preloadOverridedEffect(kJingle, g_sCurrentTheme, kDefaultJingle);
+    // Whatever preloaded the celebration before, its streams' pictures are held until they throw.
+    m_picturesAhead.decode(streamPictures());
     initLoad();
     return true;
 }
@@ -250,11 +261,7 @@ void VelloraWinLayer::addStreams() {
     const Size size = getContentSize();
     const bool diamonds = betsBlackDiamonds();
     const char* stream = diamonds ? "vellorawin_blackdiamondstream" : "vellorawin_coinstream";
-    const std::string textures[3] = {
-        image(diamonds ? "vellorawin_black_diamond-1" : "vellorawin_coin-1"),
-        image(diamonds ? "vellorawin_black_diamond-1" : "vellorawin_coin-2"),
-        image("vellorawin-diamond"),
-    };
+    const std::vector<std::string> textures = streamPictures();
     // The layer's height and width, in that order, as the celebration has always placed it.
     addEmitter(this, "vellorawin-powerup", Vec2(0.9f * size.height, 0.3f * size.width), 1);
     for (int side = 0; side < 2; ++side) {

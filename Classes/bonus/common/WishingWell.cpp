@@ -177,6 +177,9 @@ bool WishingWell::init() {
     m_bSharedPlay = false;
     m_sizeWin = Director::getInstance()->getWinSize();
     m_fLabelScale = Tools::isHighRes() ? 1.f : 0.5f;
+    // Its pictures are held while it lives: those it shows later in its play come after the cache may have let
+    // go of what the opener had decoded.
+    m_picturesAhead.decode(pictures());
     initScene();
     showStartPopUp();
     return true;
