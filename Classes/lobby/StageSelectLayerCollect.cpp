@@ -326,6 +326,8 @@ void StageSelectLayer::onCollection(Ref*) {
         // prize spends it, and a stop before then brings the spin again at the next collect.
         g_nSuperSpinCount = 0;
         SmartLogger::log("Got super spin !");
+        // The wheels come once the collect's coins have flown: their pictures are decoded meanwhile.
+        SuperSpinLayer::preloadPictures();
         setBtnEnable(false);
         setTouchEnabled(false);
         schedule(schedule_selector(StageSelectLayer::animateCollectSprites), 0.5f);

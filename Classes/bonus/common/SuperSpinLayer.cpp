@@ -1,6 +1,7 @@
 #include "bonus/common/SuperSpinLayer.h"
 
 #include <new>
+#include <string>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -15,6 +16,7 @@
 #include "data/Wallet.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
@@ -29,8 +31,12 @@ namespace {
 
 constexpr int kPulseTag = 2910802;
 
+std::string pictureName(const char* name) {
+    return Tools::imageNameForName(std::string("Others/SuperSpin/") + name);
+}
+
 Sprite* picture(const char* name) {
-    return Sprite::create(Tools::imageNameForName(std::string("Others/SuperSpin/") + name));
+    return Sprite::create(pictureName(name));
 }
 
 }  // namespace
@@ -51,6 +57,12 @@ std::string SuperSpinLayer::oweSpin(int value, int multiplier) {
     // The count's commit carries the owed prize: the spin is spent and its prize owed together.
     AppSettings::setSuperSpinCount(0);
     return OwedPrizes::isOwed(id) ? id : std::string();
+}
+
+void SuperSpinLayer::preloadPictures() {
+    TextureCache::getInstance()->preloadImages({pictureName("background"), pictureName("spinbutton1"),
+                                                pictureName("superWheelTop2"), SuperSpinWheel::pictureOf(1),
+                                                SuperSpinWheel::pictureOf(2), pictureName("superWheelTop1")});
 }
 
 SuperSpinLayer* SuperSpinLayer::create() {
@@ -86,8 +98,7 @@ void SuperSpinLayer::initLoad() {
         m_pBackground->setPosition(Vec2(W / 2.f, H / 2.f));
         addChild(m_pBackground);
     }
-    m_pSpinItem = MenuItemImage::create(Tools::imageNameForName("Others/SuperSpin/spinbutton1"),
-                                        Tools::imageNameForName("Others/SuperSpin/spinbutton1"), this,
+    m_pSpinItem = MenuItemImage::create(pictureName("spinbutton1"), pictureName("spinbutton1"), this,
                                         menu_selector(SuperSpinLayer::spin));
     const float h = m_pSpinItem ? m_pSpinItem->getContentSize().height : 0.f;
     if (m_pSpinItem) {

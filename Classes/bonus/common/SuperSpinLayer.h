@@ -43,6 +43,8 @@ public:
     // the id ("" when the prize is nothing).
     static std::string oweSpin(int value, int multiplier);
 
+    // Has the decode workers take the popup's pictures, for its opener to ask as soon as a super spin is won.
+    static void preloadPictures();
     static SuperSpinLayer* create();
     bool init() override;
     ~SuperSpinLayer() override;

@@ -41,13 +41,18 @@ SuperSpinWheel* SuperSpinWheel::create(int wheelNumber) {
     return nullptr;
 }
 
+std::string SuperSpinWheel::pictureOf(int wheelNumber) {
+    const char* name =
+        wheelNumber == 1 ? "Others/SuperSpin/outwheel" : (wheelNumber == 2 ? "Others/SuperSpin/innerwheel" : nullptr);
+    return name ? Tools::imageNameForName(name) : std::string();
+}
+
 bool SuperSpinWheel::initWithRoundNum(int wheelNumber) {
     if (!Node::init()) return false;
     m_nRoundNum = wheelNumber;
-    const char* name =
-        wheelNumber == 1 ? "Others/SuperSpin/outwheel" : (wheelNumber == 2 ? "Others/SuperSpin/innerwheel" : nullptr);
-    if (name) {
-        m_pWheelSprite = Sprite::create(Tools::imageNameForName(name));
+    const std::string name = pictureOf(wheelNumber);
+    if (!name.empty()) {
+        m_pWheelSprite = Sprite::create(name);
         if (m_pWheelSprite) {
             if (Texture2D* texture = m_pWheelSprite->getTexture()) texture->setAntiAliasTexParameters();
             addChild(m_pWheelSprite);

@@ -6,6 +6,8 @@
 // rests about 14.7 s after it starts slowing; at rest it snaps to the nearest multiple of 30 degrees and its
 // result is the value under the pointer. Frame by frame through rotateWithDeceleration (the layer's update).
 
+#include <string>
+
 #include "nodes/Node.h"
 
 namespace qx {
@@ -18,6 +20,8 @@ public:
     static constexpr float kDeceleration = 100.f;
 
     static SuperSpinWheel* create(int wheelNumber);
+    // The picture of wheel 1 (the outer) or 2 (the inner); "" for another number.
+    static std::string pictureOf(int wheelNumber);
     bool initWithRoundNum(int wheelNumber);
     ~SuperSpinWheel() override;
 
