@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
@@ -29,6 +31,7 @@
 #include "nodes/TransitionScene.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
@@ -43,6 +46,11 @@ using namespace qx;
 
 namespace {
 AdventureMapEasterLayer* s_easterInstance = nullptr;
+
+// The intro screen's box and its buttons (each with its static and pressed picture).
+constexpr const char* kIntroBox = "easter_intro_screen_box";
+constexpr const char* kIntroOk = "easter_intro_screen_ok";
+constexpr const char* kIntroClose = "easter_intro_screen_x";
 
 struct Bunny {
     const char* title;
@@ -574,7 +582,18 @@ Sprite* AdventureMapEasterLayer::createFakePlayerMarker() {
     return marker;
 }
 
+std::vector<std::string> AdventureMapEasterLayer::introPictures() {
+    std::vector<std::string> names = {getMapImageFullPathWithName(kIntroBox)};
+    for (const char* button : {kIntroOk, kIntroClose}) {
+        names.push_back(getMapImageFullPathWithName(std::string(button) + "_static"));
+        names.push_back(getMapImageFullPathWithName(std::string(button) + "_pressed"));
+    }
+    return names;
+}
+
 void AdventureMapEasterLayer::enterPlayerMarkerIntoMap() {
+    // The intro screen follows the marker's entry: its pictures are decoded on the workers meanwhile.
+    TextureCache::getInstance()->preloadImages(introPictures());
     playBackgroundTuneForChapter(0);
     if (p_FakePlayerMarker) p_FakePlayerMarker->removeFromParentAndCleanup(true);
     p_FakePlayerMarker = createFakePlayerMarker();
@@ -598,17 +617,17 @@ void AdventureMapEasterLayer::showIntroScreen() {
     Tools::initOpaqueBGEffectModalLayer(layer, kDimSeconds, kDimmedOpacity);
     layer->setPosition(Vec2::ZERO);
     addChild(layer, kPopupZOrder, kIntroLayerTag);
-    Sprite* box = createMapSpriteWithName("easter_intro_screen_box");
+    Sprite* box = createMapSpriteWithName(kIntroBox);
     if (box) {
         const Size size = layer->getContentSize();
         box->setPosition(Vec2(0.55f * size.width, 0.5f * size.height));
         layer->addChild(box);
         box->addChild(menuOfButtons(
             box,
-            {{getMapImageFullPathWithName("easter_intro_screen_ok_static"),
-              getMapImageFullPathWithName("easter_intro_screen_ok_pressed"), kIntroOkButtonTag, 0.451f, 0.24f},
-             {getMapImageFullPathWithName("easter_intro_screen_x_static"),
-              getMapImageFullPathWithName("easter_intro_screen_x_pressed"), kIntroCloseButtonTag, 0.865f, 0.94f}},
+            {{getMapImageFullPathWithName(std::string(kIntroOk) + "_static"),
+              getMapImageFullPathWithName(std::string(kIntroOk) + "_pressed"), kIntroOkButtonTag, 0.451f, 0.24f},
+             {getMapImageFullPathWithName(std::string(kIntroClose) + "_static"),
+              getMapImageFullPathWithName(std::string(kIntroClose) + "_pressed"), kIntroCloseButtonTag, 0.865f, 0.94f}},
             menu_selector(AdventureMapEasterLayer::onIntroScreenPressed)));
     }
     std::vector<std::string> shatter;

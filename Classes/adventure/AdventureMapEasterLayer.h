@@ -92,6 +92,8 @@ public:
     void enterPlayerMarkerIntoMap();
     qx::Sprite* createFakePlayerMarker();
     void showIntroScreen();
+    // The intro screen's pictures, decoded ahead as the marker enters the map.
+    std::vector<std::string> introPictures();
     void onIntroScreenPressed(qx::Ref* sender = nullptr);
     void hideFakePlayerMarker();
     void fakeUnlockFirstStage();

@@ -1,6 +1,8 @@
 #include "adventure/AdventureMapFirstExperienceLayer.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsComposite.h"
@@ -16,6 +18,7 @@
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -34,6 +37,49 @@ constexpr float kBobPause = 0.1f;
 
 std::string screen(const std::string& rest) {
     return kPrefix + rest;
+}
+
+// The play screen's button takes the popups' play button, whose pictures are named with a dash.
+constexpr const char* kPlayButton = "popup_playbutton";
+
+std::string buttonPicture(const std::string& name, bool pressed) {
+    const bool dashed = name == kPlayButton;
+    return name + (pressed ? (dashed ? "-pressed" : "_pressed") : (dashed ? "-static" : "_static"));
+}
+
+// A step's pictures and buttons, by their names: the screen that step shows.
+struct ScreenNames {
+    std::vector<std::string> pictures;
+    std::vector<std::string> buttons;
+};
+
+ScreenNames screenNames(int step) {
+    switch (step) {
+        case 0:
+            return {{screen("0_bg")}, {screen("0_btn_skip"), screen("0_btn_continue")}};
+        case 1:
+            return {{screen("1_bg"), screen("1_text"), screen("1_arrow")}, {screen("1_btn_skip")}};
+        case 2:
+        case 3:
+            return {{screen("2_bg"), screen("3_text"), screen("3_arrow")}, {}};
+        case 4:
+        case 5:
+            return {{screen("3_bg"), screen("5_text_1"), screen("5_text_2"), screen("5_arrow")},
+                    {screen("5_btn_continue")}};
+        case 6:
+            return {{screen("6_text"), screen("6_arrow")}, {kPlayButton}};
+        case 7:
+            return {{screen("7_bg"), screen("7_text"), screen("7_arrow")}, {}};
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+            return {{screen("11_bg"), screen("11_text")}, {screen("11_btn_continue")}};
+        case 12:
+            return {{screen("12_bg"), screen("12_text")}, {screen("12_btn_continue")}};
+        default:
+            return {};
+    }
 }
 
 }  // namespace
@@ -93,8 +139,28 @@ void AdventureMapFirstExperienceLayer::startFirstChallengeCompleteExperienceFrom
     startAtStep(kFirstChallengeCompleteStep);
 }
 
+std::vector<std::string> AdventureMapFirstExperienceLayer::screenPictures(int step) {
+    // A connected player's connect hint gives way to the stage hint.
+    if (step == 1 && FacebookManager::getInstance()->isConnectedToFacebook()) step = 2;
+    const ScreenNames names = screenNames(step);
+    std::vector<std::string> pictures;
+    for (const std::string& name : names.pictures) pictures.push_back(pictureName(name, step));
+    for (const std::string& name : names.buttons) {
+        pictures.push_back(pictureName(buttonPicture(name, false), step));
+        pictures.push_back(pictureName(buttonPicture(name, true), step));
+    }
+    return pictures;
+}
+
+void AdventureMapFirstExperienceLayer::preloadScreen(int step) {
+    qx::TextureCache::getInstance()->preloadImages(screenPictures(step));
+}
+
 void AdventureMapFirstExperienceLayer::startAtStep(int step) {
     n_Step = step;
+    // Each screen's pictures are decoded on the workers before it comes: the first's during the start's delay,
+    // every next one's while the screen before it is up.
+    preloadScreen(step);
     runAction(qx::Sequence::create(
         qx::DelayTime::create(kStartDelay),
         qx::CallFunc::create(this, callfunc_selector(AdventureMapFirstExperienceLayer::showNextScreen)), nullptr));
@@ -160,6 +226,7 @@ void AdventureMapFirstExperienceLayer::showNextScreen() {
         default:
             break;  // past the last screen: nothing to show
     }
+    preloadScreen(n_Step);
     b_IsAcceptingInput = true;
 }
 
@@ -229,9 +296,8 @@ void AdventureMapFirstExperienceLayer::buildPlayScreen() {
     addDimmer(0.5f * win.height, qx::Vec2(0.5f * win.width, 0.f));
     addPicture(screen("6_text"), qx::Vec2(0.5f * win.width, 0.5f * win.height));
     addPicture(screen("6_arrow"), qx::Vec2(0.5f * win.width, 0.4f * win.height));
-    _guidedButton =
-        addButton("popup_playbutton", menu_selector(AdventureMapFirstExperienceLayer::onPlayChallengePressed), kPlayTag,
-                  qx::Vec2(0.5f * win.width, 0.07f * win.height));
+    _guidedButton = addButton(kPlayButton, menu_selector(AdventureMapFirstExperienceLayer::onPlayChallengePressed),
+                              kPlayTag, qx::Vec2(0.5f * win.width, 0.07f * win.height));
     finishMenu(kTouchPriority);
 }
 
@@ -283,7 +349,11 @@ void AdventureMapFirstExperienceLayer::addDimmer(float radius, const qx::Vec2& f
 }
 
 std::string AdventureMapFirstExperienceLayer::pictureName(const std::string& name) const {
-    if (n_Step <= kLastMapStep) return Tools::imageNameByStage(name);
+    return pictureName(name, n_Step);
+}
+
+std::string AdventureMapFirstExperienceLayer::pictureName(const std::string& name, int step) {
+    if (step <= kLastMapStep) return Tools::imageNameByStage(name);
     return Tools::imageNameByStageWithStage(name, AdventureMapLayer::kStage);
 }
 
@@ -305,8 +375,8 @@ qx::Sprite* AdventureMapFirstExperienceLayer::addPicture(const std::string& name
 
 qx::MenuItem* AdventureMapFirstExperienceLayer::addButton(const std::string& name, qx::SEL_MenuHandler handler, int tag,
                                                           const qx::Vec2& position) {
-    const std::string normal = pictureName(name + (name == "popup_playbutton" ? "-static" : "_static"));
-    const std::string pressed = pictureName(name + (name == "popup_playbutton" ? "-pressed" : "_pressed"));
+    const std::string normal = pictureName(buttonPicture(name, false));
+    const std::string pressed = pictureName(buttonPicture(name, true));
     qx::MenuItem* item = createButton(normal, pressed, this, handler);
     item->setTag(tag);
     item->setPosition(position);

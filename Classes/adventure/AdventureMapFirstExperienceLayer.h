@@ -18,6 +18,7 @@
 // forward: continue, skip connect, the stage, play, the bar).
 
 #include <string>
+#include <vector>
 
 #include "adventure/AdventureModeChallengeCallback.h"
 #include "tools/ModalLayer.h"
@@ -75,6 +76,9 @@ public:
     void registerSelectorsForFirstChallengeComplete(AdventureMapLayer* map, qx::SEL_CallFunc continueCallback);
     void registerSelectorsForProgressBar(AdventureModeChallengeManager* manager, qx::SEL_CallFunc selector);
 
+    // The pictures of the screen the step shows (the stage hint's for the connect hint of a connected player).
+    static std::vector<std::string> screenPictures(int step);
+
     // Step 0, 7 or 11, then the screen after kStartDelay.
     void startFirstExperienceFromMap();
     void startFirstExperienceFromMachine();
@@ -118,6 +122,9 @@ private:
     qx::Sprite* addPicture(const std::string& name, const qx::Vec2& position,
                            const qx::Vec2& anchor = qx::Vec2(0.5f, 0.5f));
     std::string pictureName(const std::string& name) const;
+    static std::string pictureName(const std::string& name, int step);
+    // Has the workers decode the pictures of the screen of the step.
+    void preloadScreen(int step);
     qx::MenuItem* addButton(const std::string& name, qx::SEL_MenuHandler handler, int tag,
                             const qx::Vec2& position = qx::Vec2::ZERO);
     qx::MenuItem* addHitArea(const qx::Size& size, const qx::Vec2& position, qx::SEL_MenuHandler handler, int tag);

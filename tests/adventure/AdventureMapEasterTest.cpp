@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,11 @@
 #include "nodes/Scene.h"
 #include "platform/SyncCounters.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrameCache.h"
 #include "support/BackgroundWriterGate.h"
+#include "support/ScreenPictures.h"
 #include "tools/Tools.h"
 #include "vip/LoungePackage.h"
 
@@ -349,12 +352,18 @@ TEST_F(AdventureMapEasterTest, TheFirstVisitOpensTheMapWithItsIntro) {
         const size_t tunes = played(qx::AudioEventKind::PLAY_MUSIC, "adventure_map_background_sound_for_chapter_0.mp3");
         advanceSeconds(0.5);
         ASSERT_NE(map->getFakePlayerMarker(), nullptr);
+        // The intro's pictures are decoded on the workers while the marker enters: none as it opens.
+        qx::TextureCache* cache = qx::TextureCache::getInstance();
+        cache->waitForAsyncLoads();
+        const uint64_t decodes = cache->decodesInPlace();
         advanceSeconds(0.6);
         EXPECT_EQ(played(qx::AudioEventKind::PLAY_MUSIC, "adventure_map_background_sound_for_chapter_0.mp3"), tunes + 1)
             << "the tune comes half a second after the marker";
         advanceSeconds(1.0);
         qx::Node* intro = map->getChildByTag(Easter::kIntroLayerTag);
         ASSERT_NE(intro, nullptr);
+        EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+        EXPECT_EQ(qxtest::undeclaredPictures(intro, map->introPictures()), std::vector<std::string>());
         EXPECT_NE(qx::SpriteFrameCache::getInstance()->spriteFrameByName("adventure_map_lock_shatter_19"), nullptr);
         advanceSeconds(2.0);
         EXPECT_NE(map->getChildByTag(Easter::kIntroLayerTag), nullptr) << "the intro waits for its button";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,11 @@
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
+#include "support/ScreenPictures.h"
 #include "tools/CShadowLayer.h"
 #include "tools/ModalLayer.h"
 #include "tools/Tools.h"
@@ -490,6 +493,44 @@ TEST_F(AdventureMapFirstExperienceTest, EachStepBuildsItsScreen) {
         }
         tutorial->removeFromParentAndCleanup(true);
     }
+}
+
+// Every screen's pictures are decoded on the workers before it comes (the first's during the start's delay, each
+// next one's while the one before it is up), and it shows none it does not declare: the map's screens from the
+// opening one to the play one, pressed in turn, decode none on the game thread.
+TEST_F(AdventureMapFirstExperienceTest, EachScreenComesWithItsPicturesDecodedAhead) {
+    g_sCurrentTheme = kWorld;
+    Tutorial* tutorial = Tutorial::create();
+    ASSERT_NE(tutorial, nullptr);
+    scene->addChild(tutorial);
+    tutorial->setTargetStage(qx::Vec2(400.f, 300.f));
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const uint64_t decodes = cache->decodesInPlace();
+    tutorial->startFirstExperienceFromMap();
+    const struct {
+        int step;  // the screen's
+        void (Tutorial::*press)(qx::Ref*);
+    } screens[] = {{0, &Tutorial::onContinue},
+                   {1, &Tutorial::onSkipConnect},
+                   {3, &Tutorial::onStagePressed},
+                   {5, &Tutorial::onContinue},
+                   {6, nullptr}};
+    cache->waitForAsyncLoads();
+    advanceSeconds(Tutorial::kStartDelay + 0.1);
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.step);
+        ASSERT_TRUE(tutorial->isAcceptingInput());
+        size_t shown = 0;
+        EXPECT_EQ(qxtest::undeclaredPictures(tutorial->getScreenContainer(), Tutorial::screenPictures(s.step), &shown),
+                  std::vector<std::string>());
+        EXPECT_GT(shown, 0u);
+        if (!s.press) break;
+        cache->waitForAsyncLoads();
+        advance();
+        (tutorial->*s.press)(nullptr);
+    }
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    tutorial->removeFromParentAndCleanup(true);
 }
 
 // The connect screen: its spot rises each time it is built, and its press starts the login by the map's
