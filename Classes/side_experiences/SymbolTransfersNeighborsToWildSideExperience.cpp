@@ -1,6 +1,9 @@
 #include "side_experiences/SymbolTransfersNeighborsToWildSideExperience.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "data/AppSettings.h"
@@ -86,9 +89,14 @@ void SymbolTransfersNeighborsToWildSideExperience::registerOnCascadingMachine() 
     BaseStage* stage = cascadingHost();
     if (!stage || getParent()) return;
     stage->addChild(this);
-    // The markers' frames are decoded while the machine plays, not in the frame the trigger lands.
-    TextureCache::getInstance()->preloadImages(
-        SymbolEffectTools::framePictures(kMarkerBase, markerFrames(g_sCurrentTheme), g_sCurrentTheme));
+    // The markers' frames, and those of the triggers' own animation, are decoded while the machine plays, not
+    // in the frame the trigger lands.
+    std::vector<std::string> pictures =
+        SymbolEffectTools::framePictures(kMarkerBase, markerFrames(g_sCurrentTheme), g_sCurrentTheme);
+    for (int type : getTriggeringSymbolsTypeForStage(g_sCurrentTheme)) {
+        for (std::string& frame : stage->symbolAnimationPictures(type)) pictures.push_back(std::move(frame));
+    }
+    TextureCache::getInstance()->preloadImages(pictures);
 }
 
 void SymbolTransfersNeighborsToWildSideExperience::unregisterSideExperience() {

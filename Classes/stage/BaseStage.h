@@ -1179,6 +1179,9 @@ public:
     virtual void runAnimationForSymbol(SymbolSprite* symbol, float duration);
     // Frames 1 to n - 1 of the type's animation, cached; retained (the caller releases it).
     virtual qx::Array* getAnimationForSymbol(int type);
+    // The pictures of those frames, for what runs the animation in the frame a symbol lands to have them
+    // decoded ahead.
+    std::vector<std::string> symbolAnimationPictures(int type);
     virtual std::string getItemNameForSymbolType(int type);
     virtual void preloadSymbolAnimationsOnTheme(const std::string& theme);
     void setDrawLineWithBoxes(bool boxes) { m_bDrawLineWithBoxes = boxes; }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "actions/Actions.h"
@@ -354,12 +355,8 @@ void BaseStage::runAnimationForSymbol(SymbolSprite* symbol, float duration) {
 Array* BaseStage::getAnimationForSymbol(int type) {
     Array* frames = Array::create();
     frames->retain();
-    const int count = AppSettings::getNumberOfFramesForSymbolAnimation(type, m_sThemeTag);
-    const std::string name = getItemNameForSymbolType(type);
-    if (name.empty()) return frames;
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-    for (int i = 1; i < count; ++i) {
-        const std::string frameName = Tools::imageNameByStage(name + "_" + std::to_string(i));
+    for (const std::string& frameName : symbolAnimationPictures(type)) {
         SpriteFrame* frame = cache->spriteFrameByName(frameName);
         if (!frame) {
             Sprite* sprite = Sprite::create(frameName);
@@ -373,6 +370,15 @@ Array* BaseStage::getAnimationForSymbol(int type) {
         frames->addObject(frame);
     }
     return frames;
+}
+
+std::vector<std::string> BaseStage::symbolAnimationPictures(int type) {
+    std::vector<std::string> pictures;
+    const int count = AppSettings::getNumberOfFramesForSymbolAnimation(type, m_sThemeTag);
+    const std::string name = getItemNameForSymbolType(type);
+    if (name.empty()) return pictures;
+    for (int i = 1; i < count; ++i) pictures.push_back(Tools::imageNameByStage(name + "_" + std::to_string(i)));
+    return pictures;
 }
 
 void BaseStage::preloadSymbolAnimationsOnTheme(const std::string& theme) {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "renderer/TextureCache.h"
 #include "side_experiences/SymbolChangeFixture.h"
 #include "side_experiences/SymbolTransfersNeighborsToWildSideExperience.h"
 #include "sprites/Animation.h"
@@ -245,6 +247,34 @@ TEST_F(SymbolTransfersNeighborsToWildSideExperienceTest, ASpinTurnsTheNeighbours
     ASSERT_TRUE(runUntil([stage] { return stage->allCascadeEnds >= 1; }, 60 * 60));
     EXPECT_FALSE(stage->isBusy());
     EXPECT_TRUE(runUntil([stage] { return stage->isContinueProcess(); }));
+}
+
+}  // namespace
+
+namespace {
+
+// A trigger plays its own animation in the frame it lands: its frames are decoded on the workers with the
+// arrows' as the experience joins the machine.
+TEST_F(SymbolTransfersNeighborsToWildSideExperienceTest, TheTriggersAnimationIsDecodedAsItJoinsTheMachine) {
+    // The machine's package as a download leaves it, with its trigger's frames.
+    ProbeCascadeHost* stage = nullptr;
+    ASSERT_NE(openWith<Transfer>(stage, "mushroom_story"), nullptr);
+    const std::vector<std::string> frames = stage->symbolAnimationPictures(0);
+    ASSERT_FALSE(frames.empty());
+    close();
+    namespace fs = std::filesystem;
+    const fs::path picture =
+        qxtest::sourceDir() + "/data/Images/Big/Stage/Mushroom_story/info_screen_mushroom_story-hd.png";
+    for (const std::string& frame : frames) {
+        fs::create_directories(fs::path(frame).parent_path());
+        fs::copy_file(picture, frame, fs::copy_options::overwrite_existing);
+    }
+
+    ASSERT_NE(openWith<Transfer>(stage, "mushroom_story"), nullptr);
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->waitForAsyncLoads();
+    advance();
+    for (const std::string& frame : frames) EXPECT_NE(textures->loadedImage(frame), nullptr) << frame;
 }
 
 }  // namespace
