@@ -16,9 +16,11 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/TextureCache.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "support/GameTest.h"
+#include "support/ScreenPictures.h"
 #include "tools/BalanceTool.h"
 #include "tools/Tools.h"
 
@@ -222,6 +224,33 @@ TEST_F(ChristmasGiftSendTest, TheFriendPickerOpensOverThePopupOnlyWhenLoggedIn) 
         EXPECT_EQ(opener->completions, completions + 1);
         EXPECT_EQ(opener->popup, nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The popup shows only the pictures it declares, which its machine has decoded on the workers while it is
+// open: the ornament it draws as it opens aside, none is decoded on the game thread from its opening to its
+// coins' pile.
+TEST_F(ChristmasGiftSendTest, ItShowsTheDeclaredPicturesAndWithThemInDecodesNone) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->preloadImages(Popup::pictures());
+    textures->preloadImages({Tools::imageNameForName(std::string(Popup::kOrnamentFolder) + "ChristmasHomeOrnament07")});
+    textures->waitForAsyncLoads();
+    advance();
+    const uint64_t before = textures->decodesInPlace();
+    Popup* popup = open(1000);
+    ASSERT_NE(popup, nullptr);
+    std::vector<std::string> declared = Popup::pictures();
+    declared.push_back(Tools::imageNameForName(std::string(Popup::kOrnamentFolder) + "ChristmasHomeOrnament07"));
+    std::vector<std::string> undeclared;
+    for (int frame = 0; frame < 60 * 7; ++frame) {
+        for (const std::string& picture : qxtest::undeclaredPictures(popup, declared)) undeclared.push_back(picture);
+        advance();
+    }
+    EXPECT_EQ(undeclared, std::vector<std::string>());
+    EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
 }
 
 }  // namespace

@@ -24,10 +24,12 @@
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/StageFactoryTable.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -491,6 +493,26 @@ TEST_F(ChristmasWorkShopCascadingStageTest, TheMachineOpensOnTheChristmasHomeAnd
     ASSERT_EQ(back->getChildrenCount(), 1u);
     EXPECT_NE(dynamic_cast<ChristmasHomeLayer*>(back->getChildren()[0]), nullptr);
     drainRequests();
+}
+
+}  // namespace
+
+namespace {
+
+// The gift is drawn anew at each production stage and its screen opens at a spin's end: the workshop has the
+// gift's pictures of every stage and the screen's decoded on the workers while it is open.
+TEST_F(ChristmasWorkShopCascadingStageTest, TheGiftsPicturesAndItsScreensAreDecodedWhileTheMachineIsOpen) {
+    qxtest::installThemePackage(Workshop::kTheme);
+    ProbeWorkshop* stage = openWorkshop();
+    ASSERT_NE(stage, nullptr);
+    stage->preloadSpinEndPictures();
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->waitForAsyncLoads();
+    advance();
+    std::vector<std::string> pictures = ChristmasGiftSendLayer::pictures();
+    for (int step = PRODUCTION_STAGE_NEW_BOX; step <= PRODUCTION_STAGE_SEND_BOX; ++step)
+        pictures.push_back(Tools::imageNameByStage(Workshop::giftPictureNameAt(0, step)));
+    for (const std::string& picture : pictures) EXPECT_NE(textures->loadedImage(picture), nullptr) << picture;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
@@ -36,6 +38,12 @@ constexpr const char* kArrivalSound = "cm_send_gift_screen_item_reach_destinatio
 constexpr const char* kWowSound = "cm_send_gift_screen_present_wow_effect.mp3";
 constexpr const char* kScreenOpensSound = "cm_send_gift_screen_screen_opens.mp3";
 constexpr const char* kPreloadedSounds[] = {kShakeSound, kOpensSound, kArrivalSound, kWowSound, kScreenOpensSound};
+// The machine's pictures the screen is made of, in the order it shows them.
+const char* const kPictures[] = {
+    "cm_sendgift_window_bg",     "cm_sendgift_mega_gift_bottom_bg",     "cm_sendgift_mega_gift_bottom_fg",
+    "cm_sendgift_mega_gift_top", "cm_sendgift_collect_button_static",   "cm_sendgift_collect_button_pressed",
+    "cm_sendgift_send_text",     "cm_sendgift_collect_button_disabled", "cm_sendgift_small_gift",
+    "cm_sendgift_coins_pile"};
 
 void playStageSound(const std::string& name) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(name, g_sCurrentTheme);
@@ -67,6 +75,12 @@ ChristmasGiftSendLayer::~ChristmasGiftSendLayer() {
     if (SoundHelper* sound = getSharedSoundHelper()) {
         for (const char* name : kPreloadedSounds) sound->unloadStageEffect(name, g_sCurrentTheme);
     }
+}
+
+std::vector<std::string> ChristmasGiftSendLayer::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : kPictures) names.push_back(Tools::imageNameByStage(name));
+    return names;
 }
 
 Sprite* ChristmasGiftSendLayer::stagePicture(const std::string& name) const {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "tools/ModalLayer.h"
@@ -49,6 +50,9 @@ public:
     // The prefix of a gift's coins in the owed prizes.
     static constexpr const char* kGiftPrizeId = "christmasWorkshop.gift";
 
+    // The machine's pictures the screen shows (its window, box, buttons and flying gift and coins; the
+    // ornament is drawn as it opens), for its machine to have decoded on the workers while it is open.
+    static std::vector<std::string> pictures();
     static ChristmasGiftSendLayer* create(int64_t coins, const std::string& ornament, const qx::Vec2& menuPoint,
                                           const qx::Vec2& balancePoint, qx::Ref* target, qx::SEL_CallFunc selector);
     using ModalLayer::init;

@@ -71,6 +71,8 @@ public:
     bool init() override;
     void processSpin() override;
     void processStopSpin() override;
+    // And the gift's pictures, which change with the production's stages, and the gift screen's.
+    void preloadSpinStartPictures() override;
     void processBehindReels() override {}
     void processGenie() override {}
     void processLeprechaunSurprise() override {}
@@ -127,6 +129,8 @@ public:
     void buildWorkshopFloor();
     // "box0_" or "box1_" and the suffix of the current stage.
     std::string giftPictureName(int type) const;
+    // Of a production stage.
+    static std::string giftPictureNameAt(int type, int stage);
     qx::Sprite* chooseCurrentGiftSprite(int type);
     void playConveyorAnimation(bool right);
     void playTrapDoorAnimation(bool right);

@@ -4,7 +4,10 @@
 // station times decide when the gift is ready again, so they set the machine's pace; without a frame
 // picture an animation still takes its time.
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
@@ -12,9 +15,11 @@
 #include "base/Director.h"
 #include "data/Array.h"
 #include "data/SmartLogger.h"
+#include "events/christmas/ChristmasGiftSendLayer.h"
 #include "events/christmas/ChristmasWorkShopCascadingStage.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
@@ -97,6 +102,18 @@ FiniteTimeAction* animationOrWait(const FrameSet& set, float seconds) {
 
 Sprite* ChristmasWorkShopCascadingStage::workshopPicture(const char* name, const Size& standIn) {
     return StandInPicture::create(Tools::imageNameByStage(name), standIn, "ChristmasWorkShopCascadingStage");
+}
+
+void ChristmasWorkShopCascadingStage::preloadSpinStartPictures() {
+    CascadingSymbolsStage::preloadSpinStartPictures();
+    std::vector<std::string> names = ChristmasGiftSendLayer::pictures();
+    for (int type = 0; type < 2; ++type) {
+        for (int stage = PRODUCTION_STAGE_NEW_BOX; stage <= PRODUCTION_STAGE_SEND_BOX; ++stage) {
+            const std::string name = Tools::imageNameByStage(giftPictureNameAt(type, stage));
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
+    }
+    TextureCache::getInstance()->preloadImages(names);
 }
 
 void ChristmasWorkShopCascadingStage::preloadAnimations() {
@@ -185,8 +202,12 @@ Vec2 ChristmasWorkShopCascadingStage::getGiftStartingPosition() const {
 }
 
 std::string ChristmasWorkShopCascadingStage::giftPictureName(int type) const {
+    return giftPictureNameAt(type, currentStage);
+}
+
+std::string ChristmasWorkShopCascadingStage::giftPictureNameAt(int type, int stage) {
     const char* suffix = "opened";
-    switch (currentStage) {
+    switch (stage) {
         case PRODUCTION_STAGE_FILL_COINS:
             suffix = "opened_with_coins";
             break;
