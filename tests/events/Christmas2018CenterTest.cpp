@@ -19,6 +19,7 @@
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"
 #include "sprites/Sprite.h"
+#include "support/ScreenPictures.h"
 #include "tools/BalanceTool.h"
 
 namespace {
@@ -186,7 +187,11 @@ TEST_F(Christmas2018CenterTest, ClosingWithGiftsLeftAsksFirst) {
     ASSERT_NE(center, nullptr);
     center->retain();
     center->onCloseButtonClicked();
+    EXPECT_EQ(center->getBeforeExitPopup(), nullptr) << "built the frame after, its pictures decoded ahead";
+    advance();
     ASSERT_NE(center->getBeforeExitPopup(), nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(center->getBeforeExitPopup(), Christmas2018CenterLayer::beforeExitPictures()),
+              std::vector<std::string>());
     for (qx::Menu* menu : {center->getBackgroundMenu(), center->getTreeMenu(), center->getCloseMenu()})
         EXPECT_FALSE(menu->isTouchEnabled());
     EXPECT_EQ(closer.calls, 0);
@@ -199,6 +204,7 @@ TEST_F(Christmas2018CenterTest, ClosingWithGiftsLeftAsksFirst) {
     EXPECT_TRUE(manager->m_gifts[0]->m_isClaimed);
 
     center->onCloseButtonClicked();
+    advance();
     ASSERT_NE(center->getBeforeExitPopup(), nullptr);
     center->onClose();
     EXPECT_EQ(closer.calls, 1);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
@@ -26,6 +28,7 @@
 #include "menus/MenuItemImage.h"
 #include "nodes/LayerColor.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/ScreenOpening.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
@@ -94,6 +97,12 @@ Menu* makeMenu(Node* parent, int zOrder) {
     parent->addChild(menu, zOrder);
     return menu;
 }
+
+constexpr const char* kBeforeExitPicture = "christmas_center_before_exit_popup";
+constexpr const char* kStayPicture = "christmas_center_before_exit_popup_stay_button_static";
+constexpr const char* kStayPressedPicture = "christmas_center_before_exit_popup_stay_button_pressed";
+constexpr const char* kExitPicture = "christmas_center_before_exit_popup_exit_button_static";
+constexpr const char* kExitPressedPicture = "christmas_center_before_exit_popup_exit_button_pressed";
 
 MenuItemImage* packageButton(const char* normal, const char* pressed, Ref* target, SEL_MenuHandler selector) {
     MenuItemImage* item = MenuItemImage::create(Tools::imageNameByFeatureTag(normal, kFeature),
@@ -424,8 +433,18 @@ void Christmas2018CenterLayer::onCloseButtonClicked(Ref*) {
     if (owner->getNumOfNonClaimedGifts() < 1) {
         onClose();
     } else {
-        addBeforeExitPopup();
+        // Touches are held meanwhile: a second tap finds the popup up.
+        openScreenWhenDecoded(this, beforeExitPictures(), [this] {
+            if (!m_beforeExitPopup && !m_isClosed) addBeforeExitPopup();
+        });
     }
+}
+
+std::vector<std::string> Christmas2018CenterLayer::beforeExitPictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kBeforeExitPicture, kStayPicture, kStayPressedPicture, kExitPicture, kExitPressedPicture})
+        names.push_back(Tools::imageNameByFeatureTag(name, kFeature));
+    return names;
 }
 
 void Christmas2018CenterLayer::addBeforeExitPopup() {
@@ -440,15 +459,14 @@ void Christmas2018CenterLayer::addBeforeExitPopup() {
     m_beforeExitPopup->addChild(shade, 38);
     shade->runAction(FadeTo::create(1.5f, 155));
 
-    Sprite* picture = Christmas2018SantaLayer::packageSprite("christmas_center_before_exit_popup");
+    Sprite* picture = Christmas2018SantaLayer::packageSprite(kBeforeExitPicture);
     const Size shadeSize = shade->getContentSize();
     picture->setPosition(Vec2(shadeSize.width * 0.5f, shadeSize.height * 0.5f));
     shade->addChild(picture, 39);
     const Size p = picture->getContentSize();
 
     Menu* menu = makeMenu(picture, 40);
-    MenuItemImage* stay = packageButton("christmas_center_before_exit_popup_stay_button_static",
-                                        "christmas_center_before_exit_popup_stay_button_pressed", this,
+    MenuItemImage* stay = packageButton(kStayPicture, kStayPressedPicture, this,
                                         menu_selector(Christmas2018CenterLayer::removeBeforeExitPopup));
     Vec2 stayPlace(p.width * 0.31f, p.height * 0.048f);
     float stayWidth = 0.f;
@@ -457,9 +475,8 @@ void Christmas2018CenterLayer::addBeforeExitPopup() {
         stayWidth = stay->getContentSize().width;
         menu->addChild(stay);
     }
-    MenuItemImage* exit = packageButton("christmas_center_before_exit_popup_exit_button_static",
-                                        "christmas_center_before_exit_popup_exit_button_pressed", this,
-                                        menu_selector(Christmas2018CenterLayer::onClose));
+    MenuItemImage* exit =
+        packageButton(kExitPicture, kExitPressedPicture, this, menu_selector(Christmas2018CenterLayer::onClose));
     if (exit) {
         exit->setPosition(Vec2(stayPlace.x + stayWidth, stayPlace.y));
         exit->setTag(kExitButtonTag);

@@ -67,7 +67,9 @@ public:
     void awardGiftPrizeForGift(Christmas2018Gift* gift, const qx::Vec2& point);
     void shootPurchasedCurrenciesWithPosition(const qx::Vec2& point, double coins, double gems, double blackDiamonds);
     void onCloseButtonClicked(qx::Ref* sender = nullptr);
+    // Opened the frame after its pictures (beforeExitPictures) are decoded on the workers.
     void addBeforeExitPopup();
+    static std::vector<std::string> beforeExitPictures();
     void removeBeforeExitPopup(qx::Ref* sender = nullptr);
     void onClose(qx::Ref* sender = nullptr);
     void onUserCollectedAllGifts();
