@@ -7,12 +7,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/AppSettings.h"
 #include "events/ChristmasHomeLayerFixture.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
+#include "support/ScreenPictures.h"
 #include "tools/ModalLayer.h"
 
 #if __has_include("events/christmas/ChristmasNoPeekingLayer.h")
@@ -138,9 +141,37 @@ TEST_F(ChristmasHomeLayerGiftsTest, TheTapFollowsTheDayAndTheGifts) {
         EXPECT_EQ(AppSettings::getChristmasSavedWins(), c.pays ? 0 : 700);
         EXPECT_EQ(home->getGiftWinPopup() != nullptr, c.pays);
 #ifdef QX_TEST_NO_PEEKING
+        advance();
         EXPECT_EQ(findFirst<ChristmasNoPeekingLayer>(home) != nullptr, c.noPeeking);
 #endif
     }
+}
+
+// The gifts' tap shows its popup without decoding pictures in its frame: the no-peeking popup opens the frame
+// after its pictures are decoded, and the win popup, built in the tap's frame, has its pictures decoded as the
+// home opens with gifts to open. Each shows only the pictures it declares.
+TEST_F(ChristmasHomeLayerGiftsTest, TheTapsPopupsHaveTheirPicturesDecodedAhead) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    setDay(24);
+    giveGifts(1, 5, 700);
+    ASSERT_NE(openHome(), nullptr);
+    tapItem(home->getOpenGiftItem());
+    advance();
+    ChristmasNoPeekingLayer* peeking = findFirst<ChristmasNoPeekingLayer>(home);
+    ASSERT_NE(peeking, nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(peeking, ChristmasNoPeekingLayer::pictures()), std::vector<std::string>());
+
+    setDay(29);
+    giveGifts(1, 2, 700);
+    ASSERT_NE(openHome(), nullptr);
+    textures->waitForAsyncLoads();
+    advance();
+    for (const std::string& picture : ChristmasHomeLayer::giftWinPictures())
+        EXPECT_NE(textures->loadedImage(picture), nullptr) << picture;
+    tapItem(home->getOpenGiftItem());
+    ASSERT_NE(home->getGiftWinPopup(), nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(home->getGiftWinPopup(), ChristmasHomeLayer::giftWinPictures()),
+              std::vector<std::string>());
 }
 
 }  // namespace

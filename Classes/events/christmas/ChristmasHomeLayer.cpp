@@ -144,6 +144,9 @@ void ChristmasHomeLayer::initLoad() {
     }
     NotificationCenter::getInstance()->addObserver(this, notification_selector(ChristmasHomeLayer::didLoginToFacebook),
                                                    "FACEBOOK_GOT_FACEBOOK_DETAILS");
+    if (ChristmasTools::getChristmasGiftCount() >= 1 && ChristmasTools::isNowAfterChristmas2014()) {
+        TextureCache::getInstance()->preloadImages(giftWinPictures());
+    }
     reportGiftUpdate();
 }
 

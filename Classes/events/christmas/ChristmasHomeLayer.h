@@ -22,6 +22,7 @@
 //   ChristmasHomeLayerGifts.cpp       opening the gifts
 
 #include <string>
+#include <vector>
 
 #include "base/Types.h"
 #include "nodes/Layer.h"
@@ -109,6 +110,9 @@ public:
     void onOpenGifts(qx::Ref* sender = nullptr);
     void showNoPeekingLayer();
     void displayGiftWinPoup(double amount);
+    // The pictures of the popup the gifts' opening shows at its tap, which the home has decoded on the workers
+    // as it opens when the gifts can be opened.
+    static std::vector<std::string> giftWinPictures();
     void onDisplayGiftPopupRemove(qx::Ref* sender = nullptr);
     void runTakeGiftsAnimation(int n);
     void onTakeSingleGift(qx::Node* sprite);

@@ -20,6 +20,8 @@
 #include "menus/MenuItem.h"
 #include "nodes/LayerColor.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/ScreenOpening.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/BalanceTool.h"
 #include "tools/ModalLayer.h"
@@ -41,8 +43,16 @@ constexpr int kCollectTouchPriority = -259;
 constexpr unsigned int kBalanceToolOptions = 383;
 constexpr int kOpenGiftBurstZOrder = 19;
 
+constexpr const char* kGiftWinPicture = "cm_urcfyf_window_bg";
+constexpr const char* kGiftWinCollectPicture = "cm_urcfyf_collect_button_static";
+constexpr const char* kGiftWinCollectPressedPicture = "cm_urcfyf_collect_button_pressed";
+
+std::string pilePicture(int n) {
+    return Tools::imageNameByStage("cm_gifts_" + std::to_string(n));
+}
+
 Sprite* pileSprite(int n) {
-    return StandInPicture::create(Tools::imageNameByStage("cm_gifts_" + std::to_string(n)), Size(300.f, 200.f), kOwner);
+    return StandInPicture::create(pilePicture(n), Size(300.f, 200.f), kOwner);
 }
 
 }  // namespace
@@ -82,11 +92,19 @@ bool ChristmasHomeLayer::creditGifts(double value) {
 }
 
 void ChristmasHomeLayer::showNoPeekingLayer() {
-    ChristmasNoPeekingLayer* popup = ChristmasNoPeekingLayer::create();
-    if (!popup) return;
-    addChild(popup, kPopupZOrder);
-    popup->setScale(0.7f);
-    popup->runAction(ScaleTo::create(0.15f, 1.0f));
+    // Built the frame after its pictures are decoded on the workers.
+    openScreenWhenDecoded(this, ChristmasNoPeekingLayer::pictures(), [this] {
+        ChristmasNoPeekingLayer* popup = ChristmasNoPeekingLayer::create();
+        if (!popup) return;
+        addChild(popup, kPopupZOrder);
+        popup->setScale(0.7f);
+        popup->runAction(ScaleTo::create(0.15f, 1.0f));
+    });
+}
+
+std::vector<std::string> ChristmasHomeLayer::giftWinPictures() {
+    return {Tools::imageNameByStage(kGiftWinPicture), Tools::imageNameByStage(kGiftWinCollectPicture),
+            Tools::imageNameByStage(kGiftWinCollectPressedPicture)};
 }
 
 void ChristmasHomeLayer::addToBalanceAndSave(double amount) {
@@ -96,10 +114,13 @@ void ChristmasHomeLayer::addToBalanceAndSave(double amount) {
 void ChristmasHomeLayer::displayGiftWinPoup(double amount) {
     giftWinPopup = ModalLayer::create();
     if (!giftWinPopup) return;
+    // The piles the collect's animation takes the gifts from, one a second, decoded on the workers meanwhile.
+    std::vector<std::string> piles;
+    for (int n = getGiftDisplayByGiftCount(openedGiftCount); n >= 1; --n) piles.push_back(pilePicture(n));
+    TextureCache::getInstance()->preloadImages(piles);
     const float W = winSize.width;
     const float H = winSize.height;
-    if (Sprite* window =
-            StandInPicture::create(Tools::imageNameByStage("cm_urcfyf_window_bg"), Size(560.f, 380.f), kOwner)) {
+    if (Sprite* window = StandInPicture::create(Tools::imageNameByStage(kGiftWinPicture), Size(560.f, 380.f), kOwner)) {
         window->setPosition(Vec2(0.5f * W, 0.5f * H));
         giftWinPopup->addChild(window);
     }
@@ -108,10 +129,9 @@ void ChristmasHomeLayer::displayGiftWinPoup(double amount) {
         label->setPosition(Vec2(0.5f * W, 0.5f * H));
         giftWinPopup->addChild(label);
     }
-    MenuItem* collect =
-        PictureButton::create(Tools::imageNameByStage("cm_urcfyf_collect_button_static"),
-                              Tools::imageNameByStage("cm_urcfyf_collect_button_pressed"), this,
-                              menu_selector(ChristmasHomeLayer::onDisplayGiftPopupRemove), Size(200.f, 70.f), kOwner);
+    MenuItem* collect = PictureButton::create(
+        Tools::imageNameByStage(kGiftWinCollectPicture), Tools::imageNameByStage(kGiftWinCollectPressedPicture), this,
+        menu_selector(ChristmasHomeLayer::onDisplayGiftPopupRemove), Size(200.f, 70.f), kOwner);
     collect->setPosition(Vec2(0.5f * W, 0.5f * H - 1.3f * collect->getContentSize().height));
     Menu* buttons = Menu::create(collect, nullptr);
     buttons->setTouchPriority(kCollectTouchPriority);

@@ -1,6 +1,8 @@
 #include "events/christmas/ChristmasNoPeekingLayer.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "base/Director.h"
 #include "events/christmas/ChristmasHomeArt.h"
@@ -15,11 +17,20 @@ using namespace qx;
 
 namespace {
 
+constexpr const char* kBackgroundPicture = "cm_no_peeking_screen_bg";
+constexpr const char* kWaitPicture = "cm_no_peeking_screen_wait_button_static";
+constexpr const char* kWaitPressedPicture = "cm_no_peeking_screen_wait_button_pressed";
+
 Sprite* picture(const std::string& name) {
     return ChristmasHomeArt::picture(name, "ChristmasNoPeekingLayer");
 }
 
 }  // namespace
+
+std::vector<std::string> ChristmasNoPeekingLayer::pictures() {
+    return {Tools::imageNameByStage(kBackgroundPicture), Tools::imageNameByStage(kWaitPicture),
+            Tools::imageNameByStage(kWaitPressedPicture)};
+}
 
 ChristmasNoPeekingLayer* ChristmasNoPeekingLayer::create() {
     auto* layer = new (std::nothrow) ChristmasNoPeekingLayer();
@@ -40,13 +51,12 @@ bool ChristmasNoPeekingLayer::init() {
 void ChristmasNoPeekingLayer::initLoad() {
     Tools::initOpaqueBGEffectModalLayer(this, kDimSeconds, kDimOpacity);
     const Size win = Director::getInstance()->getWinSize();
-    background = picture("cm_no_peeking_screen_bg");
+    background = picture(kBackgroundPicture);
     background->setPosition(Vec2(win.width / 2.f, win.height / 2.f));
     addChild(background, 1);
-    waitButton = PictureButton::create(Tools::imageNameByStage("cm_no_peeking_screen_wait_button_static"),
-                                       Tools::imageNameByStage("cm_no_peeking_screen_wait_button_pressed"), this,
-                                       menu_selector(ChristmasNoPeekingLayer::closeWindow), Size(260.f, 80.f),
-                                       "ChristmasNoPeekingLayer");
+    waitButton = PictureButton::create(
+        Tools::imageNameByStage(kWaitPicture), Tools::imageNameByStage(kWaitPressedPicture), this,
+        menu_selector(ChristmasNoPeekingLayer::closeWindow), Size(260.f, 80.f), "ChristmasNoPeekingLayer");
     waitButton->setPosition(Vec2(win.width / 2.f, win.height / 2.7f));
     menu = Menu::create(waitButton, nullptr);
     menu->setPosition(Vec2::ZERO);

@@ -2,6 +2,9 @@
 // "No peeking": the Christmas home's answer to a player who tries to open the gifts before Christmas day.
 // One button, wait, closes it. Rendering thread only.
 
+#include <string>
+#include <vector>
+
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -16,6 +19,9 @@ public:
     static constexpr float kDimOpacity = 200.f;
 
     static ChristmasNoPeekingLayer* create();
+    // The pictures it shows (its background and button), for its opener to have decoded first
+    // (openScreenWhenDecoded).
+    static std::vector<std::string> pictures();
     bool init() override;
     ~ChristmasNoPeekingLayer() override = default;
 
