@@ -10,6 +10,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/ModalLayer.h"
 #include "tools/Tools.h"
@@ -92,6 +93,10 @@ Node* VipLoungeHints::getIntro() const {
     return m_lounge ? m_lounge->getChildByTag(kIntroTag) : nullptr;
 }
 
+std::string VipLoungeHints::introButton(int page) {
+    return page == kIntroPages - 1 ? "vip_collection_ok_button" : "btn_vip_next";
+}
+
 void VipLoungeHints::presentVipCollectionFirstTimeUserExperiencePopup(Ref* sender) {
     if (!m_lounge || AppSettings::getDidSeeVIPCollectionNewFeatureAvailablePopup()) return;
     auto* button = dynamic_cast<Node*>(sender);
@@ -131,10 +136,16 @@ void VipLoungeHints::presentVipCollectionFirstTimeUserExperiencePopup(Ref* sende
             board->addChild(below, 1);
         }
     }
-    const std::string name = page == kIntroPages - 1 ? "vip_collection_ok_button" : "btn_vip_next";
+    const std::string name = introButton(page);
     MenuItem* next =
         MenuItemImage::create(VipLounge::imageName(name + "_static"), VipLounge::imageName(name + "_pressed"), this,
                               menu_selector(VipLoungeHints::presentVipCollectionFirstTimeUserExperiencePopup));
+    // The last page's button is another: its pictures are decoded on the workers while the page before is up.
+    if (page + 1 < kIntroPages && introButton(page + 1) != name) {
+        const std::string last = introButton(page + 1);
+        TextureCache::getInstance()->preloadImages(
+            {VipLounge::imageName(last + "_static"), VipLounge::imageName(last + "_pressed")});
+    }
     if (next) {
         next->setTag(kIntroFirstButtonTag + page + 1);
         next->setPosition(Vec2(size.width * 0.475f, size.height * 0.365f));

@@ -49,6 +49,8 @@ public:
     qx::Node* getIntro() const;
 
 private:
+    // The name of the page's button (its static and pressed pictures): next, and OK on the last page.
+    static std::string introButton(int page);
     VipLoungeHints() = default;
     void initVipCollectionTextVector();
     void addNewMark(qx::Node* button);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "menus/MenuItem.h"
 #include "net/VipStatusService.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "vip/ComponentSettings.h"
 #include "vip/LoungeFixture.h"
@@ -77,7 +79,13 @@ TEST_F(VipLoungeHintsTest, TheIntroductionShowsTwoLinesAPageAndOnlyItsLastOkSets
         auto* picture = dynamic_cast<qx::Sprite*>(button->getChildren().front());
         ASSERT_NE(picture, nullptr);
         EXPECT_NE(picture->getTexture()->getName().find(pages[page].button), std::string::npos);
+        // The next page's button pictures were decoded on the workers while this one is up.
+        qx::TextureCache* cache = qx::TextureCache::getInstance();
+        cache->waitForAsyncLoads();
+        advance();
+        const uint64_t decodes = cache->decodesInPlace();
         tapItem(button);
+        EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
     }
     EXPECT_EQ(intro(lounge), nullptr);
     EXPECT_FALSE(lounge->isBusy());
