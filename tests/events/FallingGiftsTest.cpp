@@ -17,6 +17,7 @@
 #include "labels/LabelTTF.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "store/promotions/PromotionsManager.h"
@@ -261,6 +262,38 @@ TEST_F(FallingGiftsTest, AGameWithoutTouchesHandsZeroToTheMachine) {
     close();
     EXPECT_TRUE(PromotionsManager::getPromotionsManager()->isDisplayEnabled());
     EXPECT_TRUE(logged("FallingGifts::onExit - left before its end"));
+}
+
+}  // namespace
+
+namespace {
+
+// A kind of gift falls again after its last gift has gone: the game holds its kinds' pictures while it lasts,
+// so the cache's bound does not let one go and a later gift of it decodes nothing in the frame it falls from.
+TEST_F(FallingGiftsTest, AKindFallingAgainDecodesNoPicture) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->preloadImages(FallingGifts::pictures());
+    textures->waitForAsyncLoads();
+    advance();
+    FallingGifts* game = openGame();
+    ASSERT_NE(game, nullptr);
+    const size_t limit = textures->getByteLimit();
+    const uint64_t before = textures->decodesInPlace();
+    const int kinds[] = {0, 1, 2, 5};
+    for (int kind : kinds) {
+        b2Body* gift = game->createGiftBodyWithPosition(qx::Vec2(300.f + 100.f * kind, 300.f), kind);
+        ASSERT_NE(gift, nullptr);
+        game->giftTouched(gift);
+    }
+    advanceSeconds(0.3);
+    ASSERT_TRUE(game->getGifts().empty());
+    // Every picture no node holds is let go at the frame's end.
+    textures->setByteLimit(1);
+    advance();
+    for (int kind : kinds)
+        ASSERT_NE(game->createGiftBodyWithPosition(qx::Vec2(300.f + 100.f * kind, 300.f), kind), nullptr);
+    textures->setByteLimit(limit);
+    EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
 }
 
 }  // namespace

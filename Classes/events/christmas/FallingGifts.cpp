@@ -19,6 +19,7 @@
 #include "labels/LabelTTF.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/RandomSource.h"
@@ -98,6 +99,7 @@ FallingGifts* FallingGifts::create() {
 FallingGifts::FallingGifts() = default;
 
 FallingGifts::~FallingGifts() {
+    for (Texture2D* texture : m_heldGiftPictures) texture->release();
     if (m_pWorld) {
         for (b2Body* body = m_pWorld->GetBodyList(); body; body = body->GetNext()) delete recordOf(body);
     }
@@ -110,6 +112,13 @@ bool FallingGifts::init() {
     m_size = getContentSize();
     initVariables();
     initImages();
+    // Decoded ahead by the game's opener (pictures()); a kind whose picture is not in yet is decoded as it falls.
+    for (const GiftKind& kind : kKinds) {
+        if (Texture2D* texture = TextureCache::getInstance()->loadedImage(Tools::imageBonusNameByStage(kind.picture))) {
+            texture->retain();
+            m_heldGiftPictures.push_back(texture);
+        }
+    }
     makeWorld();
     scheduleUpdate();
     startGame();

@@ -35,6 +35,7 @@ class FallingGiftsIntroLayer;
 namespace qx {
 class LabelTTF;
 class Sprite;
+class Texture2D;
 }  // namespace qx
 
 class FallingGifts : public ModalLayer {
@@ -137,6 +138,9 @@ protected:
     uint64_t m_nNextId = 1;
     std::unique_ptr<b2World> m_pWorld;
     std::unordered_map<uint64_t, GiftRecord*> m_gifts;
+    // The gift kinds' pictures, held while the game lasts: a kind comes again after its last gift has gone, and
+    // its picture must not be let go and decoded again in the frame it falls from.
+    std::vector<qx::Texture2D*> m_heldGiftPictures;
     qx::Size m_size;
     qx::Sprite* m_pBackground = nullptr;
     qx::Sprite* m_pScorePlate = nullptr;
