@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -45,16 +46,19 @@
 #include "bonus/common/MoneyCount.h"
 #include "bonus/common/RoyalJackpotBonus.h"
 #include "bonus/common/WishingWell.h"
+#include "data/AssetNames.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "renderer/TextureCache.h"
+#include "side_experiences/PackageHostFixture.h"
 #include "stage/BaseStage.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/EngineTest.h"
 #include "tools/RandomSource.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -275,6 +279,69 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
             EXPECT_NE(cache->lastDecodedInPlace().find(c.decodedInPlace.back()), std::string::npos);
         }
         opener.removeGame();
+    }
+}
+
+// What a game shows later in its play (a stage's art, a result, an animation's frame: here the one each game used
+// to decode in a frame of its play) is decoded on the workers as the game opens and held while it lives: a cache
+// that lets go of every picture no node shows keeps it in, and lets it go once the game is gone.
+TEST_F(BonusFactoryTest, EveryGameHoldsWhatItShowsLaterWhileItLives) {
+    struct Case {
+        int kind;
+        const char* feature;  // the feature package's tag and folder, or the machine's tag
+        const char* folder;
+        std::function<std::string()> later;
+    };
+    auto feature = [](const char* name, const char* tag) {
+        return [name, tag] { return Tools::imageNameByFeatureTag(name, tag); };
+    };
+    auto app = [](const char* name) { return [name] { return Tools::imageNameForName(name); }; };
+    auto machine = [](const char* name) { return [name] { return Tools::imageNameByStage(name); }; };
+    const Case cases[] = {
+        {0, nullptr, nullptr, app("Others/Bubbles/bubblebig-1")},
+        {4, nullptr, nullptr, app("Others/SpaceGems/asteroids9")},
+        {6, nullptr, nullptr, app("Others/CutTheRope/CutTheRope-score")},
+        {7, nullptr, nullptr, app("Others/CoinFlow/glass-3")},
+        {9, nullptr, nullptr, app("Others/MoneyCount/red-line")},
+        {10, TntNuggetsBonus::kFeature, "Bonus_tnt",
+         feature("tnt_bonus_detonated_mountain_4", TntNuggetsBonus::kFeature)},
+        {11, SackHuntBonus::kFeature, "Sack_hunt_bonus",
+         feature("sack_hunt_bonus_gem_wing_right", SackHuntBonus::kFeature)},
+        {12, CatchTheDwarfBonus::kFeature, "Bonus_catch_the_dwarf",
+         feature("dwarf_6_tap_3", CatchTheDwarfBonus::kFeature)},
+        {13, VelloraBlocksBonus::kFeature, "Bonus_vellora_blocks", feature("Block_04", VelloraBlocksBonus::kFeature)},
+        {16, "ladybug", nullptr, [] { return Tools::imageBonusNameByStage("continue_btn-1_snailracemain"); }},
+        {17, TrickOrTreatTrampoline::kStage, nullptr, machine("item_Trick_Clock")},
+        {18, "egytian", nullptr, machine("egypt_match_green_gem")},
+        {19, PiratesCannon::kStage, nullptr, machine("nessie")},
+        {20, "dragon", nullptr, machine("treasure-box2")},
+        {21, "candy", nullptr, [] { return Tools::imageBonusNameByStage("close-clip"); }},
+        {25, BubblesCannon::kFeature, "Bubbles_cannon_bonus",
+         feature("bubbles_cannon_title_extra_reward", BubblesCannon::kFeature)},
+        {26, HiLoGame::kFeature, "Hilogame", feature("hilogame_particle_glow", HiLoGame::kFeature)},
+        {27, DivingUnderwaterBonus::kFeature, "Diving_underwater", feature("boat_4", DivingUnderwaterBonus::kFeature)},
+    };
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        bonustest::FeaturePackage package;
+        if (c.folder) {
+            ASSERT_TRUE(package.install(c.feature, c.folder));
+        } else if (c.feature) {
+            sidetest::installPackage(c.feature);
+            g_sCurrentTheme = c.feature;
+        }
+        const std::string later = c.later();
+        ASSERT_TRUE(qx::FileUtils::getInstance()->isFileExist(later)) << later;
+        ASSERT_NE(open(c.kind), nullptr);
+        cache->waitForAsyncLoads();
+        advance();
+        cache->removeUnusedTextures();
+        EXPECT_NE(cache->loadedImage(later), nullptr) << later;
+        opener.removeGame();
+        advance();
+        cache->removeUnusedTextures();
+        EXPECT_EQ(cache->loadedImage(later), nullptr) << later;
     }
 }
 
