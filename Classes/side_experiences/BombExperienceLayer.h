@@ -61,6 +61,9 @@ public:
     ~BombExperienceLayer() override;
 
     // Exact, case-sensitive match of the whole tag.
+    // The machine's pictures the layer shows (its buttons, inventory, bombs and their marks, the tutorial's
+    // cards and cues), each as its sprite is made of.
+    static std::vector<std::string> pictures();
     static bool doesSideExperienceAppearsOnTheme(const std::string& tag);
 
     void update(float dt) override;
@@ -195,6 +198,10 @@ protected:
     bool m_bSkipping = false;
     int m_nBombsDetonated = 0;
     int m_nFuseSound = -1;
+    // The texture cache's scope of the layer's pictures, decoded on the workers and kept while it is on its
+    // machine (0: none).
+    uint64_t m_nPicturesScope = 0;
+    void releasePictures();
     qx::Node* m_pStoreShadow = nullptr;
     bool m_bTutorialRunning = false;
     int m_nTutorialStep = 0;

@@ -17,6 +17,7 @@
 #include "machines/grid/MatchGridCell.h"
 #include "menus/MenuItemSprite.h"
 #include "nodes/Scene.h"
+#include "renderer/TextureCache.h"
 #include "side_experiences/BombExperienceLayer.h"
 #include "side_experiences/PackageHostFixture.h"
 #include "sprites/Sprite.h"
@@ -559,6 +560,28 @@ TEST_F(BombExperienceLayerTest, LeavingMidTutorialStartsItAgain) {
     explosionsOver();
     EXPECT_EQ(bomb->getTutorialStep(), 1);
     EXPECT_NE(bomb->getChildByTag(BombExperienceLayer::kTutorialScreenTags[0]), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The layer's pictures are decoded on the workers as it joins its machine and kept while it is there: the
+// tutorial's cards, the cues and the bombs with their marks come in the frames of the turn's taps and drags
+// without decoding one on the game thread.
+TEST_F(BombExperienceLayerTest, ItsPicturesAreDecodedAsItJoinsTheMachineAndKept) {
+    open(false);
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->waitForAsyncLoads();
+    advance();
+    for (const std::string& picture : BombExperienceLayer::pictures())
+        EXPECT_NE(textures->loadedImage(picture), nullptr) << picture;
+    const uint64_t before = textures->decodesInPlace();
+    explosionsOver();
+    dropOn(2, 2);
+    dropOn(3, 3);
+    advanceSeconds(1.0);
+    EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
 }
 
 }  // namespace
