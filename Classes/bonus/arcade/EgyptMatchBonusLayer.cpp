@@ -91,6 +91,8 @@ bool EgyptMatchBonusLayer::init() {
     std::vector<std::string> later;
     for (const std::string& name : symbolNames) later.push_back(machinePicture(name));
     for (const std::string& name : EgyptMatchBigSymbol::gemPictureNames()) later.push_back(machinePicture(name));
+    // And the picture the gems' trail of particles is drawn with.
+    later.push_back("Particles/cascade_machine_hit.png");
     m_picturesAhead.decode(later);
     initImages();
     displayIntro();
