@@ -18,6 +18,7 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/PictureButton.h"
@@ -81,6 +82,10 @@ void pulseForever(Node* node) {
         RepeatForever::create(Sequence::create(ScaleTo::create(1.f, 0.95f), ScaleTo::create(1.f, 1.f), nullptr)));
 }
 
+std::string featureFont() {
+    return Tools::fontNameByFeatureWithFeatureWithNoCache(kFeatureFont, JackpotWinLayer::kFeatureTag);
+}
+
 bool featurePackageMissing() {
     ContentManager* content = ContentManager::sharedContentManager();
     FeatureDownloadManager* features = content ? content->getFeatureDownloadManager() : nullptr;
@@ -94,6 +99,11 @@ void removeTagged(Node* parent, int tag) {
 }
 
 }  // namespace
+
+void JackpotWinLayer::preloadPictures() {
+    TextureCache::getInstance()->preloadImages(pictures());
+    if (!featurePackageMissing()) LabelBMFont::preloadFont(featureFont());
+}
 
 std::vector<std::string> JackpotWinLayer::pictures() {
     std::vector<std::string> names;
@@ -248,7 +258,7 @@ void JackpotWinLayer::initLoadFeaturedJackpot() {
     }
 
     // The package's own font, else the app's numbers, so the amount always shows.
-    std::string font = Tools::fontNameByFeatureWithFeatureWithNoCache(kFeatureFont, kFeatureTag);
+    std::string font = featureFont();
     if (!FileUtils::getInstance()->isFileExist(font)) {
         SmartLogger::log("JackpotWinLayer::initLoadFeaturedJackpot - no font %s", font.c_str());
         font = Tools::fontNameForName(kFallbackFont);

@@ -55,6 +55,8 @@ public:
     // The pictures the screen makes sprites of as it opens (the feature's, or the plain screen's without its
     // package), for its opener to have decoded first.
     static std::vector<std::string> pictures();
+    // Has those decoded on the workers, with the page of the feature's amount font.
+    static void preloadPictures();
     static JackpotWinLayer* create();
     // create(), then the amount stored.
     static JackpotWinLayer* createWithWinningSum(double win);

@@ -267,3 +267,23 @@ TEST_F(JackpotWinLayerTest, TheFeaturedTeardownTakesItsTaggedNodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Its opener has the screen's pictures decoded with its amount font's page: the featured screen then decodes
+// nothing on the game thread as it is built and counts.
+TEST_F(JackpotWinLayerTest, AfterItsPreloadTheFeaturedScreenDecodesNothing) {
+    installPackage();
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    JackpotWinLayer::preloadPictures();
+    cache->waitForAsyncLoads();
+    advance();
+    const uint64_t before = cache->decodesInPlace();
+    JackpotWinLayer* layer = JackpotWinLayer::createWithWinningSum(1000.0);
+    ASSERT_NE(layer, nullptr);
+    scene()->addChild(layer);
+    advanceSeconds(1.0);
+    EXPECT_EQ(cache->decodesInPlace(), before) << "the last: " << cache->lastDecodedInPlace();
+}
+
+}  // namespace

@@ -25,7 +25,6 @@
 #include "machines/grid/GridMachineScreen.h"
 #include "machines/grid/MatchAnyMachine.h"
 #include "net/TaskManager.h"
-#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/GameStats.h"
@@ -694,7 +693,7 @@ void MatchAnyMachine::checkIfPreEndOfSpinEventShouldFire() {
                 // The screen's close runs this check again.
                 playAnimationOnHugeWin();
                 // The screen's pictures are decoded while the jackpot items are shown.
-                TextureCache::getInstance()->preloadImages(JackpotWinLayer::pictures());
+                JackpotWinLayer::preloadPictures();
                 runAction(Sequence::create(
                     TZFuncHelper::create([this] {
                         fadeoutBackgroundMusic();
