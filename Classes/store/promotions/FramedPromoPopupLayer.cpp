@@ -84,6 +84,13 @@ bool FramedPromoPopupLayer::initFramedPopup(const char* folder, bool oldBorder_,
     return true;
 }
 
+std::vector<std::string> FramedPromoPopupLayer::framePictures(const char* folder) {
+    std::vector<std::string> names;
+    for (const char* name : {"sale_back_image", "sale_border", "sale_close", "sale_close_pressed"})
+        names.push_back(Tools::imageNameForName(std::string(folder) + name));
+    return names;
+}
+
 bool FramedPromoPopupLayer::offerCredit(int64_t coins, int64_t gems, int64_t blackDiamonds, Wallet::Credit& credit) {
     credit = Wallet::Credit();
     if (coins >= 1) credit.coins = static_cast<double>(coins);

@@ -12,6 +12,7 @@
 // and its closing slides it down (runShrinkAway is the shrinking a popup may choose). Game thread only.
 
 #include <string>
+#include <vector>
 
 #include "data/Wallet.h"
 #include "store/promotions/PromoPopupLayer.h"
@@ -38,6 +39,9 @@ public:
     // target; each lands with the collect sound, and the last icon of the first flight to end closes the
     // popup.
     void shootCurrency(const std::string& kind, int count, const qx::Vec2& target);
+
+    // The pictures of a frame's art folder: its back image, border and close button, pressed too.
+    static std::vector<std::string> framePictures(const char* folder);
 
     // An offer's amounts of at least 1 as one credit (the others 0); false when none is.
     static bool offerCredit(int64_t coins, int64_t gems, int64_t blackDiamonds, Wallet::Credit& credit);

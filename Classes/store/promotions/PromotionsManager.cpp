@@ -135,6 +135,7 @@ void PromotionsManager::observe() {
 PromotionsManager::~PromotionsManager() {
     qx::NotificationCenter::getInstance()->removeAllObservers(this);
     resetAllPromotions();
+    releaseSharedPicturesAhead();
 }
 
 void PromotionsManager::loadPromoForPlacement(const std::string& placement) {

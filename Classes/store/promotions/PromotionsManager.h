@@ -99,6 +99,9 @@ public:
     // in those modes, else "NO-THEME"), except in the VIP lounge for a player who is not VIP-registered and
     // while a rating prompt is due.
     void getPromoByPlacement(const std::string& placement, qx::Dictionary* fields);
+    // What the pack offers show whatever their offer (currency marks, countdowns), decoded on the workers as a
+    // request goes out, with the frame most offer popups share (FramedPromoPopupLayer::framePictures).
+    static std::vector<std::string> packOfferPictures();
     // Asks only for "lobby_featured_promo".
     void loadPromoForPlacement(const std::string& placement);
     // The reply of a placement (PromotionsManagerReply.cpp).
@@ -353,6 +356,12 @@ protected:
 private:
     // The ready handlers and the display switch, on the notification centre (adding again changes nothing).
     void observe();
+    // A request's pictures asked of the workers (PromotionsManagerPlacements.cpp), the frame's kept until a reply
+    // is read; and that keeping ended.
+    void decodeSharedPicturesAhead();
+    void releaseSharedPicturesAhead();
+    // responseGetPromo's reading of a reply.
+    void readPromoReply(qx::Ref* reply);
     // The reply's chain of offer groups and its single-pack and VIP sliding offers (PromotionsManagerReply.cpp).
     bool readOfferChain(const rapidjson::Value& root);
     void readSinglePackPromo(const rapidjson::Value& offer);
@@ -399,4 +408,6 @@ private:
     std::vector<ScratchOffCardPromoData*> _scratchOffCardPromos;
     std::vector<std::string> _pendingPlacements;
     std::string _currentPlacement;
+    // The preload scope of the frame asked for with the requests not read yet; 0 when none.
+    uint64_t _framePicturesScope = 0;
 };

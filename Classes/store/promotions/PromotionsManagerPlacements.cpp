@@ -2,7 +2,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "bonus/common/BonusArt.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
@@ -10,8 +12,13 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "net/TaskManager.h"
+#include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
+#include "store/promotions/FramedPromoPopupLayer.h"
+#include "store/promotions/PackOfferCountdown.h"
+#include "store/promotions/PackOfferElements.h"
 #include "store/promotions/PromotionsManager.h"
+#include "store/promotions/VipSlidingPromoLayer.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -57,4 +64,36 @@ void PromotionsManager::getPromoByPlacement(const std::string& placement, Dictio
     for (const auto& field : extra) request[field.first] = field.second;
     TaskManager::getTaskManager()->postURL(g_baseApiUrl + kPromotionsEndpoint, Tools::mapToPOST(request), placement,
                                            this, callfuncO_selector(PromotionsManager::responseGetPromo));
+    decodeSharedPicturesAhead();
+}
+
+void PromotionsManager::decodeSharedPicturesAhead() {
+    // The reply's popups are built as it comes: the frame most of them share is decoded on the workers meanwhile
+    // and kept until the reply is read (the popups built then hold it), and what the pack offers show once their
+    // picture is in is decoded too.
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    if (_framePicturesScope == 0) {
+        _framePicturesScope = cache->beginPreloadScope();
+    } else {
+        cache->resumePreloadScope(_framePicturesScope);
+    }
+    cache->preloadImages(FramedPromoPopupLayer::framePictures(FramedPromoPopupLayer::kSinglePackFrameFolder));
+    cache->endPreloadScope();
+    cache->preloadImages(packOfferPictures());
+}
+
+void PromotionsManager::releaseSharedPicturesAhead() {
+    if (_framePicturesScope != 0) qx::TextureCache::getInstance()->releasePreloads(_framePicturesScope);
+    _framePicturesScope = 0;
+}
+
+std::vector<std::string> PromotionsManager::packOfferPictures() {
+    std::vector<std::string> names;
+    for (OfferCurrency currency : {OfferCurrency::Coins, OfferCurrency::Gems, OfferCurrency::BlackDiamonds})
+        names.push_back(Tools::imageNameForUniAssetSizeName(PackOfferElements::indicatorImageOf(currency)));
+    names.push_back(Tools::imageNameForName(PackOfferCountdown::kBackground));
+    names.push_back(Tools::imageNameForName(VipSlidingPromoLayer::kTabTimerBackground));
+    BonusArt::addFontPages(names, Tools::fontNameForName(PackOfferCountdown::kFont));
+    BonusArt::addFontPages(names, Tools::fontNameForName(VipSlidingPromoLayer::kTabTimerFont));
+    return names;
 }

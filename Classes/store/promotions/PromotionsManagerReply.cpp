@@ -194,6 +194,12 @@ qx::Dictionary* PromoOfferReader::bundleData(PromoOfferReader& offer, const char
 }
 
 void PromotionsManager::responseGetPromo(qx::Ref* reply) {
+    readPromoReply(reply);
+    // The popups the reply brought hold their frame now; without them it is not kept any longer.
+    releaseSharedPicturesAhead();
+}
+
+void PromotionsManager::readPromoReply(qx::Ref* reply) {
     observe();
     auto* response = dynamic_cast<HttpResponse*>(reply);
     if (!response) return;

@@ -20,6 +20,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "nodes/LayerColor.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/StoreFixture.h"
 #include "store/inbox/SinglePackPromoData.h"
@@ -106,6 +107,26 @@ protected:
 };
 
 }  // namespace
+
+// What the offer popups share is decoded on the workers as offers are asked for: a pack offer built when the
+// reply comes, timed and in either frame style, decodes none of its frame, currency mark or countdown.
+TEST_F(SinglePackPromoTest, AskingForOffersDecodesWhatThePopupsShareAhead) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    promotions()->getPromoByPlacement("lobby");
+    cache->waitForAsyncLoads();
+    advance();
+    const uint64_t before = cache->decodesInPlace();
+    for (bool oldBorder : {false, true}) {
+        PackOfferTerms terms = offertest::packTerms(oldBorder ? "ahead-old" : "ahead-new");
+        terms.productId = kProduct;
+        terms.timed = true;
+        terms.timerDuration = 600;
+        qx::RefPtr<SinglePackPromoLayer> popup(
+            SinglePackPromoLayer::createWithPromoData(SinglePackPromoData::createWithCoinPack(terms, oldBorder)));
+        ASSERT_NE(popup.get(), nullptr);
+    }
+    EXPECT_EQ(cache->decodesInPlace(), before) << "the last: " << cache->lastDecodedInPlace();
+}
 
 TEST_F(SinglePackPromoTest, TheFrameStyleAndThePictureAtTheBackImagesSize) {
     for (bool oldBorder : {true, false}) {
