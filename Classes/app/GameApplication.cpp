@@ -5,13 +5,14 @@
 #include <cstring>
 
 #include "adventure/AdventureModeChallengeManager.h"
+#include "app/InstallCollectionsHooks.h"
 #include "app/InstallDataHooks.h"
-#include "app/InstallGalleryAndHallHooks.h"
 #include "app/InstallLobbyHooks.h"
 #include "app/InstallNetHooks.h"
 #include "app/InstallStageHooks.h"
 #include "app/InstallStoreHooks.h"
 #include "app/InstallToolsHooks.h"
+#include "app/InstallVipHooks.h"
 #include "app/LoadingLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -90,7 +91,8 @@ GameApplication::GameApplication() {
     AppServices::set(this);
     installLobbyHooks();
     installStoreHooks();
-    installGalleryAndHallHooks();
+    installVipHooks();
+    installCollectionsHooks();
     installStageHooks();
     installDataHooks();
     installNetHooks();

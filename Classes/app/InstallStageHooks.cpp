@@ -28,16 +28,12 @@ using namespace qx;
 
 namespace {
 
-void installBonusHooks(StageHooks& hooks) {
-    hooks.createThemedBonus = [](const std::string& theme) -> Node* { return ThemeBonusTable::create(theme); };
-    hooks.createBonusGame = [](int kind, Node* stage) -> Node* { return BonusFactory::GenerateBonus(kind, stage); };
-    hooks.attachBonusResponder = [](Node* game, Ref* target, SEL_CallFuncO selector) {
-        auto* bonus = dynamic_cast<Bonus*>(game);
-        if (!bonus) return false;
-        bonus->registerResponder(target, selector);
-        return true;
-    };
-    hooks.createBonusChooser = [](bool themed, const std::string& tag) -> Node* {
+class InstalledStageHooks final : public StageHooks {
+public:
+    // ---- bonus games ----
+    Node* createThemedBonus(const std::string& theme) override { return ThemeBonusTable::create(theme); }
+    Node* createBonusGame(int kind, Node* stage) override { return BonusFactory::GenerateBonus(kind, stage); }
+    Node* createBonusChooser(bool themed, const std::string& tag) override {
         BonusSelectLayer* chooser = BonusSelectLayer::create();
         if (!chooser) return nullptr;
         if (themed) {
@@ -46,81 +42,55 @@ void installBonusHooks(StageHooks& hooks) {
             chooser->initWithoutThemedBonus();
         }
         return chooser;
-    };
-    hooks.openChristmasBonus = [](Node* parent) {
-        auto* christmas = dynamic_cast<ChristmasBaseStage*>(parent);
-        if (!christmas) return false;
-        christmas->dispChristmasBonusLayer();
-        return true;
-    };
-    hooks.christmasMachine = [](Node* parent) -> BaseStage* {
-        auto* machine = dynamic_cast<ChristmasBaseStage*>(parent);
-        return machine ? machine : ChristmasBaseStage::instance();
-    };
-    hooks.createBonusWinLayer = [](int kind) -> Node* { return BonusWinLayer::createWithBonusType(kind); };
-    hooks.setBonusWinLabel = [](Node* popup, double win) {
-        if (auto* layer = dynamic_cast<BonusWinLayer*>(popup)) layer->setLabel(win);
-    };
-    hooks.createDoubleOrNothing = [](SymbolRatesService* rates) -> Node* {
+    }
+    ChristmasMachine* christmasMachine() override { return ChristmasBaseStage::instance(); }
+    BonusWinScreen* createBonusWinLayer(int kind) override { return BonusWinLayer::createWithBonusType(kind); }
+    GambleScreen* createDoubleOrNothing(SymbolRatesService* rates) override {
         return DoubleOrNothing::createWithResponder(nullptr, nullptr, rates);
-    };
-    hooks.setGambleInitialWin = [](Node* gamble, double win) {
-        if (auto* layer = dynamic_cast<DoubleOrNothing*>(gamble)) layer->setInitialWin(win);
-    };
-    hooks.createVelloraWinLayer = [](double win) -> Node* {
+    }
+
+    // ---- celebrations, surprises and info pages ----
+    Node* createVelloraWinLayer(double win) override {
         VelloraWinLayer* layer = VelloraWinLayer::create();
         if (!layer) return nullptr;
         layer->setM_rNumber(win);
         layer->setPositionX(0.f);
         layer->startAction();
         return layer;
-    };
-    hooks.preloadWinScreenPictures = [] { VelloraWinLayer::preloadPictures(); };
-    hooks.preloadBonusChooserPictures = [] { BonusSelectLayer::preloadPictures(); };
-    hooks.preloadBonusTotalPictures = [] { BonusWinLayer::preloadPictures(); };
-}
-
-void installFeatureHooks(StageHooks& hooks) {
-    hooks.createJackpotWinLayer = [](double win, bool mini) -> Node* {
+    }
+    void preloadWinScreenPictures() override { VelloraWinLayer::preloadPictures(); }
+    void preloadBonusChooserPictures() override { BonusSelectLayer::preloadPictures(); }
+    void preloadBonusTotalPictures() override { BonusWinLayer::preloadPictures(); }
+    Node* createJackpotWinLayer(double win, bool mini) override {
         JackpotWinLayer* layer = mini ? MiniJackpotWinLayer::create(win) : JackpotWinLayer::createWithWinningSum(win);
         // The mini screen only keeps the amount here: its number rises on its own.
         if (layer) layer->setLabel(win);
         return layer;
-    };
-    hooks.createMiniJackpotInstructions = [](bool withPaytable) -> Node* {
+    }
+    Node* createMiniJackpotInstructions(bool withPaytable) override {
         return MiniJackpotInstructionsPopup::createWithPaytable(withPaytable);
-    };
-    hooks.createDailyLeprechaunPopup = []() -> Node* { return DailyLeprechaunPopup::create(); };
-    hooks.createMoneyTrain = [](Ref* target, SEL_CallFuncO closed, SEL_CallFuncO collected, double totalBet,
-                                int currency, SymbolRatesService* rates) -> BehindReels* {
+    }
+    Node* createDailyLeprechaunPopup() override { return DailyLeprechaunPopup::create(); }
+    BehindReels* createMoneyTrain(Ref* target, SEL_CallFuncO closed, SEL_CallFuncO collected, double totalBet,
+                                  int currency, SymbolRatesService* rates) override {
         return MoneyTrain::createWithResponder(target, closed, collected, totalBet, currency, rates);
-    };
-    hooks.createTeleportingSack = []() -> Node* { return TeleportingSack::create(); };
-    hooks.setTeleportingSackRange = [](Node* sack, double minWin, double maxWin) {
-        if (auto* teleporting = dynamic_cast<TeleportingSack*>(sack)) teleporting->setWinRange(minWin, maxWin);
-    };
-    hooks.startTeleportingSack = [](Node* sack) {
-        if (auto* teleporting = dynamic_cast<TeleportingSack*>(sack)) teleporting->startTeleporingRoutine();
-    };
-    hooks.createFlyingDiamond = [](const Vec2& start, bool gem, double potentialWin) -> Node* {
+    }
+    TeleportingSackScreen* createTeleportingSack() override { return TeleportingSack::create(); }
+    Node* createFlyingDiamond(const Vec2& start, bool gem, double potentialWin) override {
         FlyingDiamond* diamond = FlyingDiamond::createWithResponder(nullptr, nullptr, nullptr, start, gem);
         if (diamond) diamond->setPotentialWin(potentialWin);
         return diamond;
-    };
-    hooks.matchAnyMachine = []() -> FlyingObjectResponder* { return MatchAnyMachine::Instance(); };
-}
+    }
+    FlyingObjectResponder* matchAnyMachine() override { return MatchAnyMachine::Instance(); }
 
-void installScreenAndEventHooks(StageHooks& hooks) {
-    hooks.createVipLoungeScene = []() -> Scene* { return VipLounge::scene(); };
-    hooks.createVipLevelUp = [](Ref* target, SEL_CallFunc selector) -> Node* {
+    // ---- VIP, adventure and events ----
+    Scene* createVipLoungeScene() override { return VipLounge::scene(); }
+    VipLevelUpScreen* createVipLevelUp(Ref* target, SEL_CallFunc selector) override {
         VIPLevelUp* celebration = VIPLevelUp::create();
         if (celebration) celebration->registerResponder(target, selector);
         return celebration;
-    };
-    hooks.startVipLevelUp = [](Node* celebration) {
-        if (auto* levelUp = dynamic_cast<VIPLevelUp*>(celebration)) levelUp->startUnlockExperience();
-    };
-    hooks.shownVipSuitMarkers = []() {
+    }
+    std::vector<Node*> shownVipSuitMarkers() override {
         std::vector<Node*> markers;
         VIPSuitsStageManager* suits = VIPSuitsStageManager::sharedManager();
         if (!suits->didWinAnySuit()) return markers;
@@ -128,22 +98,20 @@ void installScreenAndEventHooks(StageHooks& hooks) {
             if (suits->isSuitMarkerShown(suit)) markers.push_back(suits->getSuitMarker(suit));
         }
         return markers;
-    };
-    hooks.challengeMinBetIndex = []() {
+    }
+    int challengeMinBetIndex() override {
         AdventureModeChallenge* challenge = AdventureModeChallengeManager::sharedManager()->getActiveChallenge();
         return challenge ? challenge->getMinBetIndex() : 0;
-    };
-    hooks.useFlyingSanta = []() {
+    }
+    bool useFlyingSanta() override {
         Christmas2018Manager* christmas = Christmas2018Manager::sharedManager();
         return christmas->shouldUseFlyingSanta() && christmas->isChristmas2018FeatureAvailable();
-    };
-}
+    }
+};
 
 }  // namespace
 
 void installStageHooks() {
-    StageHooks& hooks = StageHooks::get();
-    installBonusHooks(hooks);
-    installFeatureHooks(hooks);
-    installScreenAndEventHooks(hooks);
+    static InstalledStageHooks hooks;
+    StageHooks::install(&hooks);
 }

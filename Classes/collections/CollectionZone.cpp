@@ -290,20 +290,20 @@ void CollectionZone::onEasterChosen() {
 void CollectionZone::onWorldCupChosen() {
     getSharedSoundHelper()->playButtonClickSound();
     SmartLogger::log("opened World Cup collection in Collection Zone");
-    showGallery(CollectionGalleries::make(CollectionGalleries::kWorldCup, this,
-                                          callfunc_selector(CollectionZone::onWorldCupGalleryTriggeredToMachine),
-                                          callfunc_selector(CollectionZone::onWorldCupGalleryTriggeredBack)),
+    showGallery(CollectionGalleries::get().make(CollectionGalleries::kWorldCup, this,
+                                                callfunc_selector(CollectionZone::onWorldCupGalleryTriggeredToMachine),
+                                                callfunc_selector(CollectionZone::onWorldCupGalleryTriggeredBack)),
                 "World Cup");
 }
 
 void CollectionZone::onValentineChosen() {
     getSharedSoundHelper()->playButtonClickSound();
     SmartLogger::log("opened Valentine collection in Collection Zone");
-    showGallery(CollectionGalleries::make(CollectionGalleries::kValentine, this, nullptr, nullptr), "Valentine");
+    showGallery(CollectionGalleries::get().make(CollectionGalleries::kValentine, this, nullptr, nullptr), "Valentine");
 }
 
 int CollectionZone::highestUnlockedAdventureStageIndex() const {
-    return CollectionGalleries::unlockedAdventureStageIndex();
+    return CollectionGalleries::get().unlockedAdventureStageIndex();
 }
 
 void CollectionZone::onDragonEggsChosen() {
@@ -319,7 +319,8 @@ void CollectionZone::onDragonEggsChosen() {
 void CollectionZone::openDragonEggsGallery() {
     getSharedSoundHelper()->playButtonClickSound();
     SmartLogger::log(" opened Dragon Eggs collection in Collection Zone");
-    showGallery(CollectionGalleries::make(CollectionGalleries::kDragonEggs, this, nullptr, nullptr), "dragon eggs");
+    showGallery(CollectionGalleries::get().make(CollectionGalleries::kDragonEggs, this, nullptr, nullptr),
+                "dragon eggs");
 }
 
 void CollectionZone::onEaserGalleryTriggeredToMachine() {

@@ -344,8 +344,7 @@ void MagicalChest::reportChest() {
             totalBet = stage->getTotalBet();
         }
     } else if (g_nPageState == kPageMatchAny) {
-        const StageHooks& hooks = StageHooks::get();
-        if (FlyingObjectResponder* machine = hooks.matchAnyMachine ? hooks.matchAnyMachine() : nullptr) {
+        if (FlyingObjectResponder* machine = StageHooks::get().matchAnyMachine()) {
             bet = machine->getBet();
             totalBet = machine->getTotalBet();
         }

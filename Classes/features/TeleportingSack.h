@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "stage/StageHooks.h"
+#include "stage/StageScreens.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -24,7 +25,7 @@ class Sprite;
 
 class SackSprite;
 
-class TeleportingSack : public ModalLayer {
+class TeleportingSack : public ModalLayer, public TeleportingSackScreen {
 public:
     static constexpr int kTag = StageHooks::kTeleportingSackTag;
     static constexpr int kJumps = 5;
@@ -41,8 +42,9 @@ public:
 
     // The prize range, whole numbers of coins: a prize is min + a draw below (max - min), both truncated; a
     // range whose whole max is not above its whole min pays min.
-    void setWinRange(double min, double max);
-    void startTeleporingRoutine();
+    void setWinRange(double min, double max) override;
+    void startTeleporingRoutine() override;
+    qx::Node* asNode() override { return this; }
     void teleport();
     void TeleportToLocation();
     void delayedSpeedChange();

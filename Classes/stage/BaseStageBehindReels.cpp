@@ -104,11 +104,9 @@ BehindReels* BaseStage::GetBehindReelsExperience() {
     if (!Tools::doesFeatureFolderContainAsset(Tools::imageNameForName("money-train_bg_2"), kMoneyTrainFeature)) {
         return nullptr;
     }
-    const StageHooks& hooks = StageHooks::get();
-    if (!hooks.createMoneyTrain) return nullptr;
-    BehindReels* train = hooks.createMoneyTrain(this, callfuncO_selector(BaseStage::onBehindReelsClosed),
-                                                callfuncO_selector(BaseStage::onBehindReelsCollected), m_dTotalBet,
-                                                m_eBetCurrencyType, m_pSymbolRatesService);
+    BehindReels* train = StageHooks::get().createMoneyTrain(this, callfuncO_selector(BaseStage::onBehindReelsClosed),
+                                                            callfuncO_selector(BaseStage::onBehindReelsCollected),
+                                                            m_dTotalBet, m_eBetCurrencyType, m_pSymbolRatesService);
     if (train) train->setTag(BehindReels::kStageChildTag);
     return train;
 }
@@ -194,8 +192,7 @@ void BaseStage::moveBehindReels(bool away) {
     }
 
     // On the VIP lounge's machines the shown suit markers stand over the board and travel like symbols.
-    const StageHooks& hooks = StageHooks::get();
-    const std::vector<Node*> markers = hooks.shownVipSuitMarkers ? hooks.shownVipSuitMarkers() : std::vector<Node*>();
+    const std::vector<Node*> markers = StageHooks::get().shownVipSuitMarkers();
     if (!AppSettings::isVipLoungeTheme(m_sThemeTag)) return;
     for (Node* marker : markers) {
         if (!marker) continue;

@@ -522,8 +522,7 @@ int BaseStage::minBetIndexFromServer() {
 }
 
 int BaseStage::challengeMinBetIndex() {
-    const StageHooks& hooks = StageHooks::get();
-    return hooks.challengeMinBetIndex ? hooks.challengeMinBetIndex() : 0;
+    return StageHooks::get().challengeMinBetIndex();
 }
 
 void BaseStage::playButtonSound(bool increase) {

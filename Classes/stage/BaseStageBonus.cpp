@@ -20,6 +20,7 @@
 #include "social/Appirater.h"
 #include "stage/BaseStage.h"
 #include "stage/StageHooks.h"
+#include "stage/StageScreens.h"
 #include "tools/AnalyticX.h"
 #include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
@@ -37,8 +38,7 @@ bool isMachineSpecificKind(int kind) {
 
 // The machine's own game of a machine-specific kind; nullptr on a machine without one.
 Node* createThemedBonus(const std::string& theme) {
-    const StageHooks& hooks = StageHooks::get();
-    return hooks.createThemedBonus ? hooks.createThemedBonus(theme) : nullptr;
+    return StageHooks::get().createThemedBonus(theme);
 }
 
 void playEffect(const char* path) {
@@ -62,9 +62,7 @@ void BaseStage::dispBonusBoxedLayer() {
     const bool loungeChest = AppSettings::isVipLoungeTheme(m_sThemeTag);
     const bool themed =
         loungeChest || AppSettings::isVipTheme(m_sThemeTag) || AppSettings::hasThemeSpecificBonus(m_sThemeTag);
-    const StageHooks& hooks = StageHooks::get();
-    Node* chooser =
-        hooks.createBonusChooser ? hooks.createBonusChooser(themed, loungeChest ? "vip_lounge" : m_sThemeTag) : nullptr;
+    Node* chooser = StageHooks::get().createBonusChooser(themed, loungeChest ? "vip_lounge" : m_sThemeTag);
     m_pBonusChooser = chooser;
     if (chooser) {
         PopupEntrance::run(chooser);
@@ -128,8 +126,7 @@ Node* BaseStage::createBonusGame(int kind) {
     // The two games with an opening sound of their own.
     if (kind == 0) playEffect("Sound/AllSound/opening_bonus_game.mp3");
     if (kind == 1) playEffect("Sound/opening_bonus_wheel.mp3");
-    const StageHooks& hooks = StageHooks::get();
-    return hooks.createBonusGame ? hooks.createBonusGame(kind, this) : nullptr;
+    return StageHooks::get().createBonusGame(kind, this);
 }
 
 void BaseStage::dispBonusLayer() {
@@ -148,22 +145,22 @@ void BaseStage::dispBonusLayer() {
         game->retain();
         m_pCatchTheDwarfBonus = game;
     }
-    const StageHooks& hooks = StageHooks::get();
-    if (!game || !hooks.attachBonusResponder ||
-        !hooks.attachBonusResponder(game, this, callfuncO_selector(BaseStage::onBonusEnded))) {
+    BonusGame* bonus = BonusGame::of(game);
+    if (!bonus) {
         // A kind no game answers for would leave the machine waiting for a score forever: it ends as a
         // bonus that scored nothing.
         SmartLogger::log("BaseStage::dispBonusLayer - no bonus game of kind %d on %s", kind, m_sThemeTag.c_str());
         removeBonusLayer(0.0);
         return;
     }
+    bonus->registerResponder(this, callfuncO_selector(BaseStage::onBonusEnded));
     addChild(game, 21);
     // A game started without the chooser: the bonus total's pictures come while it is played.
     preloadForThisSpin(preloadBonusTotalPictures);
 }
 
 void BaseStage::preloadBonusTotalPictures() {
-    if (StageHooks::get().preloadBonusTotalPictures) StageHooks::get().preloadBonusTotalPictures();
+    StageHooks::get().preloadBonusTotalPictures();
 }
 
 void BaseStage::releaseCatchTheDwarfBonus() {
@@ -257,8 +254,8 @@ void BaseStage::dispBonusWinLayer(double score) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusWinAmountEffect();
     m_dBonusScore = score;
     m_bBonusWinOpen = true;
-    const StageHooks& hooks = StageHooks::get();
-    Node* popup = hooks.createBonusWinLayer ? hooks.createBonusWinLayer(m_nBonusKind) : nullptr;
+    BonusWinScreen* screen = StageHooks::get().createBonusWinLayer(m_nBonusKind);
+    Node* popup = screen ? screen->asNode() : nullptr;
     m_pBonusWinLayer = popup;
     m_dSpinWin = getBonusWinForScore(score);
     // Owed from the popup that shows it, if the game did not owe it already: a stop before its OK pays it at
@@ -281,7 +278,7 @@ void BaseStage::dispBonusWinLayer(double score) {
     if (popup) {
         PopupEntrance::run(popup);
         popup->setPositionX(Tools::getLeftMargin());
-        if (hooks.setBonusWinLabel) hooks.setBonusWinLabel(popup, m_dSpinWin);
+        screen->setLabel(m_dSpinWin);
         addChild(popup, 21);
     } else {
         SmartLogger::log("BaseStage::dispBonusWinLayer - no bonus win popup: the win is paid at once");

@@ -118,8 +118,7 @@ void BaseStage::dispMegaWinLayer(double win) {
 void BaseStage::dispVelloraWinLayer(double win) {
     if (m_fBigWin) return;
     SmartLogger::log("User Won Vellora Win of %.2f coins", win);
-    const StageHooks& hooks = StageHooks::get();
-    Node* layer = hooks.createVelloraWinLayer ? hooks.createVelloraWinLayer(win) : nullptr;
+    Node* layer = StageHooks::get().createVelloraWinLayer(win);
     if (!layer) return;
     m_pVelloraWinLayer = layer;
     addChild(layer, kWinLayerZOrder);
@@ -191,8 +190,7 @@ void BaseStage::dispJackLayer() {
     const bool mini = m_nJackpotSymbolCount == 3 &&
                       RotatingEventsService::sharedRotatingEventsService()->getMiniJackpotThemeTag() == g_sCurrentTheme;
     if (mini) SmartLogger::log("user has won mini jackpot");
-    const StageHooks& hooks = StageHooks::get();
-    Node* layer = hooks.createJackpotWinLayer ? hooks.createJackpotWinLayer(m_dSpinWin, mini) : nullptr;
+    Node* layer = StageHooks::get().createJackpotWinLayer(m_dSpinWin, mini);
     if (!layer) {
         // Nothing to show: the win is paid already, so the hand-off closes.
         SmartLogger::log("BaseStage::dispJackLayer - no jackpot layer");

@@ -134,7 +134,7 @@ void BaseStage::preloadSpinResultPictures() {
         preloadForThisSpinLater([] {
             BigWinLayer::preloadPictures();
             MegaWinLayer::preloadPictures();
-            if (StageHooks::get().preloadWinScreenPictures) StageHooks::get().preloadWinScreenPictures();
+            StageHooks::get().preloadWinScreenPictures();
         });
     }
     PaylineEvaluator::SpecialCells specials;
@@ -154,7 +154,7 @@ double BaseStage::comingLineWinInLineBets(const int* grid) {
 }
 
 void BaseStage::preloadBonusChooserPictures() {
-    if (StageHooks::get().preloadBonusChooserPictures) StageHooks::get().preloadBonusChooserPictures();
+    StageHooks::get().preloadBonusChooserPictures();
 }
 
 void BaseStage::prepareLineEvaluator() {

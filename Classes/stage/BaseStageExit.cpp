@@ -85,10 +85,7 @@ void BaseStage::exitTo(const std::string& destination) {
     std::function<void()> open;
     if (destination == kVipLoungeDestination) {
         promotions.getPromoByPlacement("exited_machine");
-        open = [] {
-            const StageHooks& hooks = StageHooks::get();
-            replaceSceneWithFade(hooks.createVipLoungeScene ? hooks.createVipLoungeScene() : nullptr, 0.3f);
-        };
+        open = [] { replaceSceneWithFade(StageHooks::get().createVipLoungeScene(), 0.3f); };
     } else if (isAdventureMap(destination)) {
         if (m_bExitFromMenu) {
             promotions.getPromoByPlacement("exited_machine");

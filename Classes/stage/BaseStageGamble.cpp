@@ -23,6 +23,7 @@
 #include "stage/MysteryBoxLayer.h"
 #include "stage/MysteryBoxWinLayer.h"
 #include "stage/StageHooks.h"
+#include "stage/StageScreens.h"
 #include "tools/AnalyticX.h"
 #include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
@@ -60,21 +61,20 @@ bool BaseStage::dispDoubleOrNothingLayer() {
     if (!isContinueProcess()) return false;
     NotificationCenter::getInstance()->postNotification("BASESTAGE_LEPRECHAUN_EVENT_START");
     m_bDoubleOrNothingDisplayed = true;
-    const StageHooks& hooks = StageHooks::get();
-    Node* gamble = hooks.createDoubleOrNothing ? hooks.createDoubleOrNothing(m_pSymbolRatesService) : nullptr;
+    GambleScreen* gamble = StageHooks::get().createDoubleOrNothing(m_pSymbolRatesService);
     if (!gamble) {
         SmartLogger::log("BaseStage::dispDoubleOrNothingLayer - the gamble cannot be built");
         m_bDoubleOrNothingDisplayed = false;
         NotificationCenter::getInstance()->postNotification("BASESTAGE_DOUBLE_OR_NOTHING_EVENT_END");
         return false;
     }
-    m_pDoubleOrNothing = gamble;
+    m_pDoubleOrNothing = gamble->asNode();
     // A gain a stop left owed keeps its record: this gamble owes under a fresh id.
     m_sGamblePrizeId = OwedPrizes::freshId("gambleGain." + m_sThemeTag);
-    presentPopup(this, gamble);
+    presentPopup(this, gamble->asNode());
     setBtnEnabled(false);
     scaleOutDoubleOrNothingBtn();
-    if (hooks.setGambleInitialWin) hooks.setGambleInitialWin(gamble, m_dLastWin);
+    gamble->setInitialWin(m_dLastWin);
     return true;
 }
 

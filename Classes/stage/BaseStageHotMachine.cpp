@@ -86,9 +86,7 @@ void BaseStage::dispDailyHotMachinePopup() {
 
 void BaseStage::dispRotatingJackpotPopupWithPaytable(bool withPaytable) {
     AppSettings::setSeenRotatingJackpotInstructions(true);
-    const StageHooks& hooks = StageHooks::get();
-    if (Node* page = hooks.createMiniJackpotInstructions ? hooks.createMiniJackpotInstructions(withPaytable) : nullptr)
-        addInfoScreenPage(page);
+    if (Node* page = StageHooks::get().createMiniJackpotInstructions(withPaytable)) addInfoScreenPage(page);
 }
 
 // ---- the hot-machine surprise -----------------------------------------------------------------------------

@@ -99,9 +99,7 @@ void BaseStage::setSpinOptionsButtonsEnabled(bool enabled) {
 
 void BaseStage::dispDailyLeprechaunPopup() {
     AppSettings::setSeenDailyLeprechaunPopup(true);
-    const StageHooks& hooks = StageHooks::get();
-    if (Node* popup = hooks.createDailyLeprechaunPopup ? hooks.createDailyLeprechaunPopup() : nullptr)
-        addChild(popup, 21);
+    if (Node* popup = StageHooks::get().createDailyLeprechaunPopup()) addChild(popup, 21);
 }
 
 void BaseStage::dispLeprechaunSurprise() {

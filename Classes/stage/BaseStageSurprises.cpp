@@ -22,6 +22,7 @@
 #include "stage/BaseStage.h"
 #include "stage/FlyingSack.h"
 #include "stage/StageHooks.h"
+#include "stage/StageScreens.h"
 #include "stage/SurpriseCounters.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/AnalyticX.h"
@@ -265,8 +266,7 @@ void BaseStage::dispFlyingSackLayer() {
 // The coin sack's variant that jumps between places: its label shows a prize drawn anew at each jump from the
 // flying sack's range, and it hands its end to removeFlyingSackLayer as the flying sack does.
 void BaseStage::dispTeleportingSack() {
-    const StageHooks& hooks = StageHooks::get();
-    Node* sack = hooks.createTeleportingSack ? hooks.createTeleportingSack() : nullptr;
+    TeleportingSackScreen* sack = StageHooks::get().createTeleportingSack();
     if (!sack) {
         SmartLogger::log("BaseStage::dispTeleportingSack - the sack cannot be built");
         m_bFlyingSackDisplayed = false;
@@ -274,12 +274,11 @@ void BaseStage::dispTeleportingSack() {
         return;
     }
     const double scale = m_dTotalBet * getExternalWinMultiplier();
-    if (hooks.setTeleportingSackRange)
-        hooks.setTeleportingSackRange(sack, scale * m_pSymbolRatesService->returnFlyingSackMinWin(),
-                                      scale * m_pSymbolRatesService->returnFlyingSackMaxWin());
+    sack->setWinRange(scale * m_pSymbolRatesService->returnFlyingSackMinWin(),
+                      scale * m_pSymbolRatesService->returnFlyingSackMaxWin());
     setBtnEnabled(false);
-    addChild(sack, 1000, StageHooks::kTeleportingSackTag);
-    if (hooks.startTeleportingSack) hooks.startTeleportingSack(sack);
+    addChild(sack->asNode(), 1000, StageHooks::kTeleportingSackTag);
+    sack->startTeleporingRoutine();
 
     Dictionary* parameters = Dictionary::create();
     parameters->setObject(String::create("coins"), "currencyType");
@@ -316,8 +315,7 @@ void BaseStage::dispFlyingDiamondLayer() {
                                                       m_pSymbolRatesService->returnFlyingDiamondMaxWin());
     }
     const double potentialWin = prize * getExternalWinMultiplier();
-    const StageHooks& hooks = StageHooks::get();
-    Node* diamond = hooks.createFlyingDiamond ? hooks.createFlyingDiamond(start, m_bFlyingGem, potentialWin) : nullptr;
+    Node* diamond = StageHooks::get().createFlyingDiamond(start, m_bFlyingGem, potentialWin);
     if (!diamond) {
         SmartLogger::log("BaseStage::dispFlyingDiamondLayer - the diamond cannot be built");
         m_bFlyingDiamondDisplayed = false;

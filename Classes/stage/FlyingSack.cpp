@@ -98,8 +98,7 @@ bool FlyingSack::initWithResponder(Ref* responder, SEL_CallFunc closeCallback, S
     m_coinTarget = Vec2(coinTarget.x - margin, coinTarget.y);
     m_bIsGem = isGem;
 
-    const StageHooks& hooks = StageHooks::get();
-    m_bIsSanta = hooks.useFlyingSanta && hooks.useFlyingSanta() && g_sCurrentTheme != kDragonMatch;
+    m_bIsSanta = StageHooks::get().useFlyingSanta() && g_sCurrentTheme != kDragonMatch;
 
     m_pFlareEmitter = Tools::emitterForName("flareTrail");
     if (m_pFlareEmitter) {

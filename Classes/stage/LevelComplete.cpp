@@ -19,6 +19,7 @@
 #include "stage/BaseStage.h"
 #include "stage/LevelUpTooltipArt.h"
 #include "stage/StageHooks.h"
+#include "stage/StageScreens.h"
 #include "tools/CShadowLayer.h"
 #include "tools/PictureButton.h"
 #include "tools/Tools.h"
@@ -281,12 +282,10 @@ void LevelComplete::onClose(Ref*) {
 
 void LevelComplete::dispThemeUnlockedLayer() {
     if (g_nLevel == 250) {
-        const StageHooks& hooks = StageHooks::get();
-        Node* celebration =
-            hooks.createVipLevelUp ? hooks.createVipLevelUp(m_pResponderTarget, m_pfnResponderSelector) : nullptr;
+        VipLevelUpScreen* celebration = StageHooks::get().createVipLevelUp(m_pResponderTarget, m_pfnResponderSelector);
         if (celebration) {
-            addChild(celebration, 22);
-            if (hooks.startVipLevelUp) hooks.startVipLevelUp(celebration);
+            addChild(celebration->asNode(), 22);
+            celebration->startUnlockExperience();
             return;
         }
     } else {

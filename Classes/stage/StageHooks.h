@@ -1,17 +1,18 @@
 #pragma once
 // What the slot stage asks of the folders above it: the bonus games and their chooser and win screens, the
 // win celebrations and surprises that features/ draws, the VIP lounge's screens, the adventure challenge's
-// minimum bet and the seasonal events' badge and level factor. The stage only holds their nodes; the code
-// that builds them sits a layer or more up, so it fills these entries when the application is made
-// (installStageHooks(), called from GameApplication's constructor).
+// minimum bet and the Christmas machine. The stage only holds their nodes; the code that builds them sits a
+// layer or more up, so it installs its hooks when the application is made (app/InstallStageHooks.cpp, called
+// from GameApplication's constructor).
 //
-// An entry left empty (nothing installed) answers as "nothing there": no game, no screen, no event, the
-// plain factor; every caller checks before it calls. Everything runs on the rendering thread.
+// Until then get() gives NullStageHooks, whose answers are "nothing there": no game, no screen, no machine,
+// no marker, the lowest bet. A screen the stage sets up after it is made comes as the small view it
+// implements (StageScreens.h). Everything runs on the rendering thread.
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "base/HookSlot.h"
 #include "base/Selectors.h"
 #include "base/Types.h"
 
@@ -21,74 +22,99 @@ class Ref;
 class Scene;
 }  // namespace qx
 
-class BaseStage;
 class BehindReels;
+class BonusWinScreen;
+class ChristmasMachine;
 class FlyingObjectResponder;
+class GambleScreen;
 class SymbolRatesService;
+class TeleportingSackScreen;
+class VipLevelUpScreen;
+class NullStageHooks;
 
-struct StageHooks {
+class StageHooks : public qx::HookSlot<StageHooks, NullStageHooks> {
+public:
     // The tag the teleporting sack carries on the stage.
     static constexpr int kTeleportingSackTag = 6546445;
     // The bonus kind of the Christmas machine's own game, offered by its chooser.
     static constexpr int kChristmasBonusKind = 29;
 
-    // The one set of entries; filled at launch.
-    static StageHooks& get();
+    virtual ~StageHooks() = default;
+    // get() (never null) and install() come from qx::HookSlot (base/HookSlot.h).
 
     // ---- bonus games ------------------------------------------------------------------------------------
-    // The machine's own game for its theme tag; nullptr on a machine without one.
-    std::function<qx::Node*(const std::string& theme)> createThemedBonus;
-    // The game of a shared bonus kind (stage: the machine screen it opens on).
-    std::function<qx::Node*(int kind, qx::Node* stage)> createBonusGame;
-    // Has the game hand its score to target's selector; false when the node is no bonus game.
-    std::function<bool(qx::Node* game, qx::Ref* target, qx::SEL_CallFuncO selector)> attachBonusResponder;
+    // The machine's own game for its theme tag (a BonusGame); nullptr on a machine without one.
+    virtual qx::Node* createThemedBonus(const std::string& theme) = 0;
+    // The game of a shared bonus kind (a BonusGame; stage: the machine screen it opens on).
+    virtual qx::Node* createBonusGame(int kind, qx::Node* stage) = 0;
     // The bonus chooser, with the themed chest of that tag when themed.
-    std::function<qx::Node*(bool themed, const std::string& tag)> createBonusChooser;
-    // The Christmas machine's own bonus, opened by the chooser on that machine (parent); false off it.
-    std::function<bool(qx::Node* parent)> openChristmasBonus;
-    // The Christmas machine a game on parent hands its score to: parent if it is one, else the one open.
-    std::function<BaseStage*(qx::Node* parent)> christmasMachine;
-    // The win screen of a bonus kind, and the amount it shows.
-    std::function<qx::Node*(int kind)> createBonusWinLayer;
-    std::function<void(qx::Node* popup, double win)> setBonusWinLabel;
-    // The double-or-nothing gamble on the machine's odds, and the win it stakes once it is shown.
-    std::function<qx::Node*(SymbolRatesService* rates)> createDoubleOrNothing;
-    std::function<void(qx::Node* gamble, double win)> setGambleInitialWin;
+    virtual qx::Node* createBonusChooser(bool themed, const std::string& tag) = 0;
+    // The Christmas machine that exists, nullptr (logged) when there is none.
+    virtual ChristmasMachine* christmasMachine() = 0;
+    // The win screen of a bonus kind.
+    virtual BonusWinScreen* createBonusWinLayer(int kind) = 0;
+    // The double-or-nothing gamble on the machine's odds.
+    virtual GambleScreen* createDoubleOrNothing(SymbolRatesService* rates) = 0;
 
     // ---- celebrations, surprises and info pages (features/) ----------------------------------------------
     // The Vellora win screen, its amount set and its action started.
-    std::function<qx::Node*(double win)> createVelloraWinLayer;
+    virtual qx::Node* createVelloraWinLayer(double win) = 0;
     // Decode ahead of need (on the texture cache's worker) the pictures of the screens of bonus/ that a spin's
     // result opens: the Vellora win, the bonus chooser, and the bonus total at the bonus game's end.
-    std::function<void()> preloadWinScreenPictures;
-    std::function<void()> preloadBonusChooserPictures;
-    std::function<void()> preloadBonusTotalPictures;
+    virtual void preloadWinScreenPictures() = 0;
+    virtual void preloadBonusChooserPictures() = 0;
+    virtual void preloadBonusTotalPictures() = 0;
     // The jackpot screen (the rotating mini jackpot's when mini), its amount set.
-    std::function<qx::Node*(double win, bool mini)> createJackpotWinLayer;
-    std::function<qx::Node*(bool withPaytable)> createMiniJackpotInstructions;
-    std::function<qx::Node*()> createDailyLeprechaunPopup;
+    virtual qx::Node* createJackpotWinLayer(double win, bool mini) = 0;
+    virtual qx::Node* createMiniJackpotInstructions(bool withPaytable) = 0;
+    virtual qx::Node* createDailyLeprechaunPopup() = 0;
     // The money train behind the reels, calling target's selectors when it closes and when it is collected.
-    std::function<BehindReels*(qx::Ref* target, qx::SEL_CallFuncO closed, qx::SEL_CallFuncO collected, double totalBet,
-                               int currency, SymbolRatesService* rates)>
-        createMoneyTrain;
-    // The teleporting sack, its prize range, and the start of its jumps once it is on the stage.
-    std::function<qx::Node*()> createTeleportingSack;
-    std::function<void(qx::Node* sack, double minWin, double maxWin)> setTeleportingSackRange;
-    std::function<void(qx::Node* sack)> startTeleportingSack;
+    virtual BehindReels* createMoneyTrain(qx::Ref* target, qx::SEL_CallFuncO closed, qx::SEL_CallFuncO collected,
+                                          double totalBet, int currency, SymbolRatesService* rates) = 0;
+    virtual TeleportingSackScreen* createTeleportingSack() = 0;
     // The flying diamond (or gem) leaving from start, with the prize it carries.
-    std::function<qx::Node*(const qx::Vec2& start, bool gem, double potentialWin)> createFlyingDiamond;
+    virtual qx::Node* createFlyingDiamond(const qx::Vec2& start, bool gem, double potentialWin) = 0;
     // The match-any machine while it is open, as the surprises' bet source; nullptr otherwise.
-    std::function<FlyingObjectResponder*()> matchAnyMachine;
+    virtual FlyingObjectResponder* matchAnyMachine() = 0;
 
     // ---- VIP, adventure and events -----------------------------------------------------------------------
-    std::function<qx::Scene*()> createVipLoungeScene;
-    // The VIP level-up celebration, handing its end to target's selector; and its start once shown.
-    std::function<qx::Node*(qx::Ref* target, qx::SEL_CallFunc selector)> createVipLevelUp;
-    std::function<void(qx::Node* celebration)> startVipLevelUp;
+    virtual qx::Scene* createVipLoungeScene() = 0;
+    // The VIP level-up celebration, handing its end to target's selector.
+    virtual VipLevelUpScreen* createVipLevelUp(qx::Ref* target, qx::SEL_CallFunc selector) = 0;
     // The VIP suit markers shown on the board, when any suit is won; empty otherwise.
-    std::function<std::vector<qx::Node*>()> shownVipSuitMarkers;
+    virtual std::vector<qx::Node*> shownVipSuitMarkers() = 0;
     // The active adventure challenge's minimum bet index; 0 without one.
-    std::function<int()> challengeMinBetIndex;
+    virtual int challengeMinBetIndex() = 0;
     // Whether the Christmas flying Santa stands in for the flying sack.
-    std::function<bool()> useFlyingSanta;
+    virtual bool useFlyingSanta() = 0;
+};
+
+// The answers before the application installs its hooks, in one place.
+class NullStageHooks : public StageHooks {
+public:
+    qx::Node* createThemedBonus(const std::string&) override { return nullptr; }
+    qx::Node* createBonusGame(int, qx::Node*) override { return nullptr; }
+    qx::Node* createBonusChooser(bool, const std::string&) override { return nullptr; }
+    ChristmasMachine* christmasMachine() override { return nullptr; }
+    BonusWinScreen* createBonusWinLayer(int) override { return nullptr; }
+    GambleScreen* createDoubleOrNothing(SymbolRatesService*) override { return nullptr; }
+    qx::Node* createVelloraWinLayer(double) override { return nullptr; }
+    void preloadWinScreenPictures() override {}
+    void preloadBonusChooserPictures() override {}
+    void preloadBonusTotalPictures() override {}
+    qx::Node* createJackpotWinLayer(double, bool) override { return nullptr; }
+    qx::Node* createMiniJackpotInstructions(bool) override { return nullptr; }
+    qx::Node* createDailyLeprechaunPopup() override { return nullptr; }
+    BehindReels* createMoneyTrain(qx::Ref*, qx::SEL_CallFuncO, qx::SEL_CallFuncO, double, int,
+                                  SymbolRatesService*) override {
+        return nullptr;
+    }
+    TeleportingSackScreen* createTeleportingSack() override { return nullptr; }
+    qx::Node* createFlyingDiamond(const qx::Vec2&, bool, double) override { return nullptr; }
+    FlyingObjectResponder* matchAnyMachine() override { return nullptr; }
+    qx::Scene* createVipLoungeScene() override { return nullptr; }
+    VipLevelUpScreen* createVipLevelUp(qx::Ref*, qx::SEL_CallFunc) override { return nullptr; }
+    std::vector<qx::Node*> shownVipSuitMarkers() override { return {}; }
+    int challengeMinBetIndex() override { return 0; }
+    bool useFlyingSanta() override { return false; }
 };

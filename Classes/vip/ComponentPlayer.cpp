@@ -11,6 +11,7 @@
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "sprites/Sprite.h"
+#include "store/promotions/VideoPokerScreen.h"
 #include "tools/CounterRoll.h"
 #include "tools/Tools.h"
 #include "vip/VipHooks.h"
@@ -183,10 +184,9 @@ float ComponentPlayer::slotScale(Slot slot, LabelBMFont* label, float defaultSca
                            : slot == Slot::Level ? kLevelFits
                                                  : kBlackDiamondsFits;
     const Size box = parent->getContentSize();
-    const VipHooks& hooks = VipHooks::get();
-    const bool inHall = hooks.isCollectionHall && hooks.isCollectionHall(grandparent);
+    const bool inHall = VipHooks::get().isCollectionHall(grandparent);
     label->setScale(1.f);
-    if (hooks.isVideoPoker && hooks.isVideoPoker(parent)) return fit(fits.videoPoker, box.width, box.height, label);
+    if (VideoPokerScreen::of(parent)) return fit(fits.videoPoker, box.width, box.height, label);
     if (slot == Slot::Gems || slot == Slot::BlackDiamonds) {
         if (dynamic_cast<VipLounge*>(grandparent)) return fit(fits.lounge, box.width, box.height, label);
     } else if (g_nPageState == VipLounge::kPageState && !inHall) {

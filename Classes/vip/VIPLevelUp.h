@@ -15,6 +15,7 @@
 // The download display follows the lounge's package only: another machine's download moves nothing here.
 
 #include "base/Selectors.h"
+#include "stage/StageScreens.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -24,7 +25,7 @@ class ProgressTimer;
 class Sprite;
 }  // namespace qx
 
-class VIPLevelUp : public ModalLayer {
+class VIPLevelUp : public ModalLayer, public VipLevelUpScreen {
 public:
     static constexpr int kEnterButtonTag = 25025026;
     static constexpr int kCloseButtonTag = 25025027;
@@ -37,7 +38,8 @@ public:
     void initLoad();
 
     void registerResponder(qx::Ref* target, qx::SEL_CallFunc selector);
-    void startUnlockExperience();
+    void startUnlockExperience() override;
+    qx::Node* asNode() override { return this; }
 
     void onEnterVIPLoungePressed(qx::Ref* sender = nullptr);
     void onClose(qx::Ref* sender = nullptr);

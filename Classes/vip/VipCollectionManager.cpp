@@ -91,10 +91,10 @@ struct ItemPopup {
 };
 
 ItemPopup itemPopupNow() {
-    const VipHooks& hooks = VipHooks::get();
+    VipHooks& hooks = VipHooks::get();
     ItemPopup popup;
-    popup.last = !hooks.isVipCollectionCompleted || hooks.isVipCollectionCompleted();
-    popup.held = hooks.collectedVipItemCount ? hooks.collectedVipItemCount() : 0;
+    popup.last = hooks.isVipCollectionCompleted();
+    popup.held = hooks.collectedVipItemCount();
     return popup;
 }
 
@@ -127,9 +127,8 @@ VipCollectionManager* VipCollectionManager::sharedManager() {
 }
 
 bool VipCollectionManager::doesStageManagerHandleTheme(std::string tag) {
-    const auto& completed = VipHooks::get().isVipCollectionCompleted;
-    return AppSettings::isVipLoungeTheme(tag) && completed && !completed() && tag != "tiger_blizzard_2" &&
-           tag != "romance_of_three_kingdoms";
+    return AppSettings::isVipLoungeTheme(tag) && !VipHooks::get().isVipCollectionCompleted() &&
+           tag != "tiger_blizzard_2" && tag != "romance_of_three_kingdoms";
 }
 
 bool VipCollectionManager::isVipSuitsWin() {
@@ -248,9 +247,9 @@ void VipCollectionManager::onVipCollectionRegistered() {
 
 std::string VipCollectionManager::getVipCollectionItemsTotals() {
     char text[32];
-    const VipHooks& hooks = VipHooks::get();
-    const int collected = hooks.collectedVipItemCount ? hooks.collectedVipItemCount() : 0;
-    const int total = hooks.totalVipItemCount ? hooks.totalVipItemCount() : 0;
+    VipHooks& hooks = VipHooks::get();
+    const int collected = hooks.collectedVipItemCount();
+    const int total = hooks.totalVipItemCount();
     std::snprintf(text, sizeof text, "%d/%d", collected, total);
     return text;
 }
@@ -332,8 +331,7 @@ void VipCollectionManager::onBtnStateChanged(Ref* object) {
 void VipCollectionManager::onResultSymbolProcessed(Ref*) {
     m_bWonThisSpin = false;
     if (!usedStage()) return;
-    const auto& nextItem = VipHooks::get().nextUncollectedVipItem;
-    const std::optional<std::string> tag = nextItem ? nextItem() : std::nullopt;
+    const std::optional<std::string> tag = VipHooks::get().nextUncollectedVipItem();
     if (!tag) return;
     if (!shouldAddVipCollectionOnReels(*tag)) return;
     m_bWonThisSpin = true;
@@ -384,8 +382,7 @@ void VipCollectionManager::onProcessStopSpin(Ref*) {
     if (!m_bItemPending) return;
     BaseStage* stage = usedStage();
     const std::string tag = m_sPendingTag;
-    const auto& addItem = VipHooks::get().addVipItem;
-    const bool added = addItem && addItem(tag);
+    const bool added = VipHooks::get().addVipItem(tag);
     m_bItemPending = false;
     m_sPendingTag.clear();
     if (!added) {
@@ -581,11 +578,10 @@ void VipCollectionManager::openVipCollectionHall(bool celebrate) {
     if (!m_bActive || !stage) return;
     SmartLogger::log("Opening Collection Hall");
     if (SoundHelper* sound = getSharedSoundHelper()) sound->stopAllEffects();
-    const VipHooks& hooks = VipHooks::get();
-    if (celebrate && hooks.dueCompletionCelebration) hooks.dueCompletionCelebration();
+    VipHooks& hooks = VipHooks::get();
+    if (celebrate) hooks.dueCompletionCelebration();
     // Made the frame after its pictures are decoded, over the machine, while this manager is still on it.
-    const std::vector<std::string> pictures =
-        hooks.collectionHallPictures ? hooks.collectionHallPictures() : std::vector<std::string>();
+    const std::vector<std::string> pictures = hooks.collectionHallPictures();
     openScreenWhenDecoded(this, pictures, [this] {
         BaseStage* stage = usedStage();
         if (!stage) return;
@@ -601,8 +597,7 @@ void VipCollectionManager::openVipCollectionHall(bool celebrate) {
 }
 
 Node* VipCollectionManager::makeCollectionHall() {
-    const VipHooks& hooks = VipHooks::get();
-    return hooks.makeCollectionHall ? hooks.makeCollectionHall(nullptr, nullptr) : nullptr;
+    return VipHooks::get().makeCollectionHall(nullptr, nullptr);
 }
 
 void VipCollectionManager::onEnteredVipCollectionHall(Ref*) {

@@ -790,10 +790,8 @@ void VipLounge::onSettingsClosed() {
 
 void VipLounge::onCollection(Ref*) {
     if (m_isBusy) return;
-    const VipHooks& hooks = VipHooks::get();
     // The hall opens the frame after its pictures are decoded; what the tap does comes with it, in its order.
-    const std::vector<std::string> pictures =
-        hooks.collectionHallPictures ? hooks.collectionHallPictures() : std::vector<std::string>();
+    const std::vector<std::string> pictures = VipHooks::get().collectionHallPictures();
     openScreenWhenDecoded(this, pictures, [this] {
         if (m_isBusy) return;
         m_isBusy = true;
@@ -802,10 +800,8 @@ void VipLounge::onCollection(Ref*) {
                 mark->runAction(Sequence::create(FadeOut::create(0.5f), RemoveSelf::create(true), nullptr));
             }
         }
-        const VipHooks& hooks = VipHooks::get();
-        if (Node* hall = hooks.makeCollectionHall
-                             ? hooks.makeCollectionHall(this, callfuncO_selector(VipLounge::onExitedVipCollectionHall))
-                             : nullptr) {
+        if (Node* hall =
+                VipHooks::get().makeCollectionHall(this, callfuncO_selector(VipLounge::onExitedVipCollectionHall))) {
             addChild(hall, kPopupZOrder);
             stopBgMusic();
         }

@@ -1,15 +1,15 @@
-// The hooks through which the player data, the server code, the lobby's and the stores' callers, the promotions
-// and the VIP collection manager reach the folders above them: the application's hooks are in place once it is
-// made (the null ones would silently drop a request, a report, a store, a popup's place or a collection item),
-// every entry is there, the null hooks answer "nothing there" without a crash (a machine whose store cannot be
-// built takes its failed path), and the promotions find the video poker screen through the interface it
-// implements.
+// The hooks through which the player data, the server code, the lobby's and the stores' callers, the promotions,
+// the stage, the VIP collection manager and the collection zone reach the folders above them: the application's
+// hooks are in place once it is made (the null ones would silently drop a request, a report, a store, a popup's
+// place, a bonus or a collection item), the null hooks answer "nothing there" without a crash (a machine whose
+// store cannot be built takes its failed path, the lounge's machines carry no VIP collection to win), and the
+// promotions find the video poker screen through the interface it implements.
 
 #include <gtest/gtest.h>
 
-#include "app/InstallGalleryAndHallHooks.h"
 #include "base/Ref.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
+#include "collections/CollectionGalleries.h"
 #include "data/DataHooks.h"
 #include "data/EventReports.h"
 #include "data/LobbyScreen.h"
@@ -20,10 +20,12 @@
 #include "nodes/Layer.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
+#include "stage/StageHooks.h"
 #include "store/promotions/PromotionsScreenHooks.h"
 #include "store/promotions/VideoPokerScreen.h"
 #include "support/GameTest.h"
 #include "support/InstalledHooks.h"
+#include "vip/VipCollectionManager.h"
 #include "vip/VipHooks.h"
 
 namespace {
@@ -44,14 +46,7 @@ public:
     int failed = 0;
 };
 
-class LowerLayerHooksTest : public qxtest::GameTest {
-protected:
-    void TearDown() override {
-        // A test that emptied an entry leaves the hooks as the application fills them.
-        installGalleryAndHallHooks();
-        qxtest::GameTest::TearDown();
-    }
-};
+class LowerLayerHooksTest : public qxtest::GameTest {};
 
 TEST_F(LowerLayerHooksTest, TheApplicationsHooksAreInPlaceOnceItIsMade) {
     EXPECT_EQ(dynamic_cast<NullDataHooks*>(&DataHooks::get()), nullptr);
@@ -61,22 +56,9 @@ TEST_F(LowerLayerHooksTest, TheApplicationsHooksAreInPlaceOnceItIsMade) {
     EXPECT_EQ(dynamic_cast<NullStoreHooks*>(&StoreHooks::get()), nullptr);
     EXPECT_EQ(dynamic_cast<NullPromotionsHook*>(&PromotionsHook::get()), nullptr);
     EXPECT_EQ(dynamic_cast<NullPromotionsScreenHooks*>(&PromotionsScreenHooks::get()), nullptr);
-}
-
-TEST_F(LowerLayerHooksTest, EveryEntryIsFilledOnceTheApplicationIsMade) {
-    const VipHooks& vip = VipHooks::get();
-    const struct {
-        const char* name;
-        bool filled;
-    } entries[] = {
-        {"vip.isVipCollectionCompleted", bool(vip.isVipCollectionCompleted)},
-        {"vip.collectedVipItemCount", bool(vip.collectedVipItemCount)},
-        {"vip.totalVipItemCount", bool(vip.totalVipItemCount)},
-        {"vip.nextUncollectedVipItem", bool(vip.nextUncollectedVipItem)},
-        {"vip.addVipItem", bool(vip.addVipItem)},
-        {"vip.dueCompletionCelebration", bool(vip.dueCompletionCelebration)},
-    };
-    for (const auto& entry : entries) EXPECT_TRUE(entry.filled) << entry.name;
+    EXPECT_EQ(dynamic_cast<NullStageHooks*>(&StageHooks::get()), nullptr);
+    EXPECT_EQ(dynamic_cast<NullVipHooks*>(&VipHooks::get()), nullptr);
+    EXPECT_EQ(dynamic_cast<NullCollectionGalleries*>(&CollectionGalleries::get()), nullptr);
 }
 
 TEST_F(LowerLayerHooksTest, AnEmptyEntryAnswersNothingThereAndSendsNothing) {
@@ -111,6 +93,13 @@ TEST_F(LowerLayerHooksTest, AnEmptyEntryAnswersNothingThereAndSendsNothing) {
         EXPECT_EQ(StoreHooks::get().coinStorePurchaseSource(false), "");
     }
     EXPECT_EQ(dynamic_cast<NullStoreHooks*>(&StoreHooks::get()), nullptr) << "the application's hooks are back";
+    {
+        // No VIP collection to win counts as a complete one: no lounge machine carries the collection's manager.
+        NullVipHooks none;
+        qxtest::InstalledHooks<VipHooks> installed(none);
+        EXPECT_FALSE(VipCollectionManager::doesStageManagerHandleTheme("kitties"));
+        EXPECT_EQ(VipCollectionManager::getVipCollectionItemsTotals(), "0/0");
+    }
     {
         NullPromotionsHook none;
         qxtest::InstalledHooks<PromotionsHook> installed(none);

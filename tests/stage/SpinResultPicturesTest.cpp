@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "stage/PaylineEvaluator.h"
 #include "stage/ReelSymbolGenerator.h"
 #include "stage/StageHooks.h"
+#include "support/InstalledHooks.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -29,13 +30,11 @@ protected:
         stage->setMatch(BONUS_SYMBOL, 3);
         stage->setNumberOfBetLines(25);
         stage->calculateTotalBet();
-        StageHooks& hooks = StageHooks::get();
-        _savedChooser = hooks.preloadBonusChooserPictures;
-        hooks.preloadBonusChooserPictures = [this] { ++chooserPreloads; };
+        _installed = std::make_unique<qxtest::InstalledHooks<StageHooks>>(chooser);
         textures->setByteLimit(1);
     }
     void TearDown() override {
-        StageHooks::get().preloadBonusChooserPictures = _savedChooser;
+        _installed.reset();
         textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
         StageTest::TearDown();
     }
@@ -46,7 +45,7 @@ protected:
         stage->forceGrid(grid);
         stage->processSpin();
         runFrames(1);
-        chooserPreloadsInTheStartsFrame = chooserPreloads;
+        chooserPreloadsInTheStartsFrame = chooser.preloads;
         runFrames(1);
         textures->waitForAsyncLoads();
         runFrames(1);
@@ -59,11 +58,16 @@ protected:
     }
 
     qx::TextureCache* textures = qx::TextureCache::getInstance();
-    int chooserPreloads = 0;
+    // Counts the bonus chooser's preloads; the spins' other asks of the stage's hooks answer "nothing there".
+    struct CountedChooser : NullStageHooks {
+        void preloadBonusChooserPictures() override { ++preloads; }
+        int preloads = 0;
+    };
+    CountedChooser chooser;
     int chooserPreloadsInTheStartsFrame = 0;
 
 private:
-    std::function<void()> _savedChooser;
+    std::unique_ptr<qxtest::InstalledHooks<StageHooks>> _installed;
 };
 
 TEST_F(SpinResultPicturesTest, DecodesThePopupsTheResultOpensAsTheReelsStart) {
@@ -88,11 +92,11 @@ TEST_F(SpinResultPicturesTest, DecodesThePopupsTheResultOpensAsTheReelsStart) {
         SCOPED_TRACE(c.name);
         // What an earlier case asked for, no longer wanted, goes at the frame's end.
         textures->removeUnusedTextures();
-        chooserPreloads = 0;
+        chooser.preloads = 0;
         startSpin(c.grid);
         EXPECT_EQ(filed(winScreen()), c.winScreen);
         EXPECT_EQ(filed(freeSpinsPopup()), c.freeSpins);
-        EXPECT_EQ(chooserPreloads > 0, c.chooser);
+        EXPECT_EQ(chooser.preloads > 0, c.chooser);
         EXPECT_EQ(chooserPreloadsInTheStartsFrame, 0) << "the start's frame has work enough";
         stage->immediateStopReels();
         ASSERT_TRUE(advanceUntil([&] {

@@ -25,6 +25,7 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/StageHooks.h"
+#include "stage/StageScreens.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -344,8 +345,9 @@ void FlyingSantaBonusLayer::removeAndDisplayBonusWin(float) {
 }
 
 BaseStage* FlyingSantaBonusLayer::getMachine() const {
-    const StageHooks& hooks = StageHooks::get();
-    return hooks.christmasMachine ? hooks.christmasMachine(getParent()) : nullptr;
+    ChristmasMachine* machine = ChristmasMachine::of(getParent());
+    if (!machine) machine = StageHooks::get().christmasMachine();
+    return machine ? machine->asStage() : nullptr;
 }
 
 void FlyingSantaBonusLayer::registerWithTouchDispatcher() {

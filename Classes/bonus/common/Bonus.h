@@ -18,6 +18,7 @@
 
 #include "base/Selectors.h"
 #include "bonus/common/BonusArt.h"
+#include "stage/StageScreens.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -25,7 +26,7 @@ class LabelBMFont;
 class Scene;
 }  // namespace qx
 
-class Bonus : public ModalLayer {
+class Bonus : public ModalLayer, public BonusGame {
 public:
     static constexpr double kMaxWin = 8000.0;
     static constexpr int kSharedPlayMinScore = 10;
@@ -41,7 +42,7 @@ public:
     void onExit() override;
     ~Bonus() override;
 
-    virtual void registerResponder(qx::Ref* target, qx::SEL_CallFuncO selector);
+    void registerResponder(qx::Ref* target, qx::SEL_CallFuncO selector) override;
     virtual void onClose(double win);
     virtual void onClose(double win, bool uncapped);
     // The game's score is final (its last pick) or grows (a pick that adds to it): owed from here as the

@@ -28,6 +28,7 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/StageHooks.h"
+#include "stage/StageScreens.h"
 #include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
@@ -556,8 +557,9 @@ void BonusSelectLayer::enterBonus() {
     RefPtr<BonusSelectLayer> keep(this);
     const int kind = m_nBonusNumber;
     if (m_bHasThemedChest && m_sThemedTag == "christmas" && kind == StageHooks::kChristmasBonusKind) {
-        const StageHooks& hooks = StageHooks::get();
-        if (!hooks.openChristmasBonus || !hooks.openChristmasBonus(getParent())) {
+        if (ChristmasMachine* christmas = ChristmasMachine::of(getParent())) {
+            christmas->dispChristmasBonusLayer();
+        } else {
             SmartLogger::log("BonusSelectLayer::enterBonus - the Christmas bonus off its machine: dropped");
         }
         return;

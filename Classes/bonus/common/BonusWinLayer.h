@@ -8,6 +8,7 @@
 // the device, the default one otherwise (coins or black diamonds by the machine's bet currency).
 
 #include "base/Selectors.h"
+#include "stage/StageScreens.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -16,7 +17,7 @@ class MenuItem;
 class Sprite;
 }  // namespace qx
 
-class BonusWinLayer : public ModalLayer {
+class BonusWinLayer : public ModalLayer, public BonusWinScreen {
 public:
     static constexpr int kRoyalJackpotBonusKind = 24;
     // The OK button's node tag, for a scripted player (tap-node TAG).
@@ -32,7 +33,8 @@ public:
     void initLoad();
     void initWithRoyalJackpotBonusWinPopup();
     void initWithDefaultBonusWinPopup();
-    virtual void setLabel(double win);
+    qx::Node* asNode() override { return this; }
+    void setLabel(double win) override;
     void registerResponder(qx::Ref* target, qx::SEL_CallFunc selector);
     virtual void onClose(qx::Ref* sender = nullptr);
     void removeSceneCache();

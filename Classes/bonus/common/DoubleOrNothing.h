@@ -21,6 +21,7 @@
 
 #include "base/Selectors.h"
 #include "bonus/common/BonusArt.h"
+#include "stage/StageScreens.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -44,7 +45,7 @@ struct CARD {
 extern CARD g_CardSeries[4];
 extern bool g_CardSeriesInitialized;
 
-class DoubleOrNothing : public ModalLayer {
+class DoubleOrNothing : public ModalLayer, public GambleScreen {
 public:
     // The buttons' tags, for a scripted player.
     static constexpr int kRedButtonTag = 2910601;
@@ -68,7 +69,8 @@ public:
     ~DoubleOrNothing() override;
 
     // The stake; the opener calls it right after creation.
-    void setInitialWin(double win);
+    void setInitialWin(double win) override;
+    qx::Node* asNode() override { return this; }
     void setGuessChance(int percent) { m_nGuessChance = percent; }
 
     void onRed(qx::Ref* sender = nullptr);

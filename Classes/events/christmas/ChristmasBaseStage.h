@@ -17,12 +17,13 @@
 
 #include "stage/BaseStage.h"
 #include "stage/StageHooks.h"
+#include "stage/StageScreens.h"
 
 class ChristmasBonusBoxesSelectLayer;
 class FallingGifts;
 class FlyingSantaBonusLayer;
 
-class ChristmasBaseStage : public BaseStage {
+class ChristmasBaseStage : public BaseStage, public ChristmasMachine {
 public:
     static constexpr int kChristmasBonusKind = StageHooks::kChristmasBonusKind;
     static constexpr int kNoChoice = 0;
@@ -44,7 +45,8 @@ public:
 
     // The chest screen's hand-off of 29: the Christmas bonus choice over the machine, built in the frame after
     // its pictures are in.
-    virtual void dispChristmasBonusLayer();
+    void dispChristmasBonusLayer() override;
+    BaseStage* asStage() override { return this; }
     // The pictures of the game of a choice (99 or 100; none for another).
     static std::vector<std::string> bonusPictures(int choice);
     void removeBonusBoxedLayer(int kind) override;

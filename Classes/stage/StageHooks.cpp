@@ -1,6 +1,0 @@
-#include "stage/StageHooks.h"
-
-StageHooks& StageHooks::get() {
-    static StageHooks hooks;
-    return hooks;
-}

@@ -1,6 +1,0 @@
-#include "vip/VipHooks.h"
-
-VipHooks& VipHooks::get() {
-    static VipHooks hooks;
-    return hooks;
-}
