@@ -88,7 +88,48 @@ BaseStage* BaseStage::Instance() {
 
 bool BaseStage::init() {
     if (!Layer::init()) return false;
+    takeCurrentTheme();
+    const int previousPageState = g_nPageState;
+    enterMachinePage();
 
+    timeval started{};
+    gettimeofday(&started, nullptr);
+    SmartLogger::log("BaseStage::init 1");
+    if (!loadMachineDefinition(previousPageState)) return false;
+    loadReelsAndControls();
+    timeval ended{};
+    gettimeofday(&ended, nullptr);
+
+    addSpinHighlight();
+    Tools::logEvent(m_sThemeTag + "-Machine");
+    preloadAllEffects();
+    if (m_pLastSpinResultData) m_pLastSpinResultData->release();
+    m_pLastSpinResultData = LastSpinResultData::create();
+    if (m_pLastSpinResultData) m_pLastSpinResultData->retain();
+    SmartLogger::log("entered machine: %s", m_sThemeTag.c_str());
+    SmartLogger::log("[ User level: %d - Balance: %.2f - Gems: %d - Black Diamonds: %lld]", g_nLevel, g_rMyBalance,
+                     static_cast<int>(g_rMyGems), static_cast<long long>(g_rMyBlackDiamonds));
+    addEditableInfoScreen();
+
+    showFirstExperienceGuidance();
+    showRotatingEventsOfTheDay();
+    preloadSymbolAnimationsOnTheme(m_sThemeTag);
+    observeAndAnnounceEntry();
+    if (isLineLockedByDefinition()) {
+        m_bLinesLocked = true;
+        lockLines();
+    }
+    registerNotifications();
+    logUserActivity();
+    explainBetCurrency();
+    manageSpecialEvents();
+    if (!hasJackpotBar()) removeJackpotBar();
+
+    SmartLogger::log("BaseStage init time: %ld ms", millisecondsBetween(started, ended));
+    return true;
+}
+
+void BaseStage::takeCurrentTheme() {
     m_fLabelScale = Tools::isHighRes() ? 1.f : 0.5f;
     m_sThemeTag = g_sCurrentTheme;
     g_isInTournament = false;
@@ -102,10 +143,11 @@ bool BaseStage::init() {
     initExperienceFactorService();
     pollServerForFlyingGemMachines();
     AppSettings::pollServerForSpinSpeedVariablesForTheme();
+}
 
+void BaseStage::enterMachinePage() {
     setTouchEnabled(true);
     setKeypadEnabled(true);
-    const int previousPageState = g_nPageState;
     g_nPageState = 3;
     m_dLastWin = 0.0;
     m_fExternalWinMultiplier = 1.f;
@@ -114,11 +156,9 @@ bool BaseStage::init() {
 
     PositionSetting::defineUserDefaults();
     StageSetting::defineUserDefaults();
+}
 
-    timeval started{};
-    gettimeofday(&started, nullptr);
-    SmartLogger::log("BaseStage::init 1");
-
+bool BaseStage::loadMachineDefinition(int previousPageState) {
     // A machine without a readable definition has no reels, symbols or lines to play: it does not open. A
     // screen without reels (or a tag that is no slot machine) whose own class is still to come stands in as
     // the plain stage without one.
@@ -134,6 +174,10 @@ bool BaseStage::init() {
         SmartLogger::log("BaseStage::init - %s has no reels: the plain stage stands in without a definition",
                          m_sThemeTag.c_str());
     }
+    return true;
+}
+
+void BaseStage::loadReelsAndControls() {
     loadExperienceFactorFromServer();
     loadLayers();
     loadSymbolRatesFromServer();
@@ -162,35 +206,23 @@ bool BaseStage::init() {
 
     Tools::logEvent(m_sThemeTag + "-Machine");
     SmartLogger::log("BaseStage::init 6 - END");
-    timeval ended{};
-    gettimeofday(&ended, nullptr);
+}
 
+void BaseStage::addSpinHighlight() {
     // The spin button's highlight waits, stopped, for auto spin to light it.
     m_pEmitter = Tools::emitterForName("highlightEffect");
-    if (m_pEmitter) {
-        if (MenuItem* spin = getSpinButton()) {
-            const Size size = spin->getContentSize();
-            m_pEmitter->setPosition(spin->getPosition() + Vec2(size.width * 0.5f, -size.height * 0.5f));
-            m_pEmitter->setStartRadius(size.height * 0.5f);
-            m_pEmitter->setEndRadius(size.height * 0.5f);
-        }
-        addChild(m_pEmitter, 10);
-        m_pEmitter->stopSystem();
+    if (!m_pEmitter) return;
+    if (MenuItem* spin = getSpinButton()) {
+        const Size size = spin->getContentSize();
+        m_pEmitter->setPosition(spin->getPosition() + Vec2(size.width * 0.5f, -size.height * 0.5f));
+        m_pEmitter->setStartRadius(size.height * 0.5f);
+        m_pEmitter->setEndRadius(size.height * 0.5f);
     }
-    Tools::logEvent(m_sThemeTag + "-Machine");
+    addChild(m_pEmitter, 10);
+    m_pEmitter->stopSystem();
+}
 
-    preloadAllEffects();
-
-    if (m_pLastSpinResultData) m_pLastSpinResultData->release();
-    m_pLastSpinResultData = LastSpinResultData::create();
-    if (m_pLastSpinResultData) m_pLastSpinResultData->retain();
-
-    SmartLogger::log("entered machine: %s", m_sThemeTag.c_str());
-    SmartLogger::log("[ User level: %d - Balance: %.2f - Gems: %d - Black Diamonds: %lld]", g_nLevel, g_rMyBalance,
-                     static_cast<int>(g_rMyGems), static_cast<long long>(g_rMyBlackDiamonds));
-
-    addEditableInfoScreen();
-
+void BaseStage::showFirstExperienceGuidance() {
     // First-run guidance on the first machine: shown once, the flag is spent at once.
     AppServices* application = AppServices::get();
     if (m_sThemeTag == "retro" && application && application->getShouldFireFirstExperieceInMachine()) {
@@ -203,27 +235,28 @@ bool BaseStage::init() {
             m_bIsFirstTimeExperienceDisplayed = true;
         }
     }
+}
 
+void BaseStage::showRotatingEventsOfTheDay() {
     // The daily surprises of the rotating events, on their machine of the day, unless free spins wait there.
     RotatingEventsService* events = RotatingEventsService::sharedRotatingEventsService();
     const bool freeSpinsWaiting = AppSettings::hasFreeSpinsForThemeTag(m_sThemeTag);
-    if (events && !freeSpinsWaiting) {
-        if (m_sThemeTag == g_nLeprechaunThemeTag && !events->getLeprechaunThemeTag().empty() &&
-            !AppSettings::getSeenDailyLeprechaunPopup()) {
-            dispDailyLeprechaunPopup();
-        }
-        if (m_sThemeTag == g_nHotMachineThemeTag && !events->getHotMachineThemeTag().empty()) {
-            dispBurningWinBar();
-            if (!AppSettings::getSeenDailyHotMachinePopup()) dispDailyHotMachinePopup();
-        }
-        if (!events->getMiniJackpotThemeTag().empty() && events->getMiniJackpotThemeTag() == m_sThemeTag &&
-            !AppSettings::getSeenRotatingJackpotInstructions() && !AppSettings::isRotatingJackpotDisable(m_sThemeTag)) {
-            dispRotatingJackpotPopupWithPaytable(false);
-        }
+    if (!events || freeSpinsWaiting) return;
+    if (m_sThemeTag == g_nLeprechaunThemeTag && !events->getLeprechaunThemeTag().empty() &&
+        !AppSettings::getSeenDailyLeprechaunPopup()) {
+        dispDailyLeprechaunPopup();
     }
+    if (m_sThemeTag == g_nHotMachineThemeTag && !events->getHotMachineThemeTag().empty()) {
+        dispBurningWinBar();
+        if (!AppSettings::getSeenDailyHotMachinePopup()) dispDailyHotMachinePopup();
+    }
+    if (!events->getMiniJackpotThemeTag().empty() && events->getMiniJackpotThemeTag() == m_sThemeTag &&
+        !AppSettings::getSeenRotatingJackpotInstructions() && !AppSettings::isRotatingJackpotDisable(m_sThemeTag)) {
+        dispRotatingJackpotPopupWithPaytable(false);
+    }
+}
 
-    preloadSymbolAnimationsOnTheme(m_sThemeTag);
-
+void BaseStage::observeAndAnnounceEntry() {
     NotificationCenter* center = NotificationCenter::getInstance();
     center->addObserver(this, notification_selector(BaseStage::updateLevelLabel), "GIFT_ADDED_EVENT");
     center->addObserver(this, notification_selector(BaseStage::removeSymbolLayer),
@@ -232,15 +265,9 @@ bool BaseStage::init() {
     PromotionsHook::get().getPromoByPlacement("entered_machine");
     setScatterBackgroundSoundDefaultState();
     center->postNotification("BASESTAGE_ENTERED_MACHINE");
+}
 
-    if (isLineLockedByDefinition()) {
-        m_bLinesLocked = true;
-        lockLines();
-    }
-
-    registerNotifications();
-    logUserActivity();
-
+void BaseStage::explainBetCurrency() {
     // The first visit of a machine that bets gems or black diamonds explains the bet.
     if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS &&
         !AppSettings::getDidSeeBetWithBlackDiamondsWinCoinsPopupForStage(m_sThemeTag)) {
@@ -249,16 +276,12 @@ bool BaseStage::init() {
                !AppSettings::getDidSeeBetWithGemWinCoinsPopupForStage(m_sThemeTag)) {
         showBetWithGemPrompt();
     }
-    manageSpecialEvents();
+}
 
-    if (m_sThemeTag == "latino" || m_sThemeTag == "mad_scatter" || m_sThemeTag == "christmas2016" ||
-        m_sThemeTag == "luxurious_ladies" || AppSettings::isInstantJackpotMachine(m_sThemeTag) ||
-        m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
-        removeJackpotBar();
-    }
-
-    SmartLogger::log("BaseStage init time: %ld ms", millisecondsBetween(started, ended));
-    return true;
+bool BaseStage::hasJackpotBar() const {
+    return !(m_sThemeTag == "latino" || m_sThemeTag == "mad_scatter" || m_sThemeTag == "christmas2016" ||
+             m_sThemeTag == "luxurious_ladies" || AppSettings::isInstantJackpotMachine(m_sThemeTag) ||
+             m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS);
 }
 
 BaseStage::~BaseStage() {

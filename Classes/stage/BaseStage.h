@@ -91,6 +91,24 @@ public:
 
     // ---- lifecycle (BaseStage.cpp) ----------------------------------------------------------------------
     bool init() override;
+
+private:
+    // The steps of init, in its order. A machine whose definition did not load does not open: the page
+    // before it stays (previousPageState).
+    void takeCurrentTheme();
+    void enterMachinePage();
+    bool loadMachineDefinition(int previousPageState);
+    void loadReelsAndControls();
+    void addSpinHighlight();
+    void showFirstExperienceGuidance();
+    void showRotatingEventsOfTheDay();
+    void observeAndAnnounceEntry();
+    void explainBetCurrency();
+    // The jackpot bar stays on every machine but a few themes, the instant-jackpot machines and the
+    // black-diamond bets.
+    bool hasJackpotBar() const;
+
+public:
     ~BaseStage() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
