@@ -20,6 +20,8 @@
 //   SymbolRatesService.cpp            creation, the compiled-in odds and the symbol rates they answer
 //   SymbolRatesServiceServerOdds.cpp  the server's odds reply, its fallback and the feature parameter polls
 
+#include <rapidjson/fwd.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -191,6 +193,17 @@ public:
 
 protected:
     SymbolRatesService() = default;
+
+    // The steps of the odds reply, each taking its part of the reply or keeping the values in force (logged).
+    // The guaranteed-wild machine's ratios come first: false when the reply has none or they are refused, and
+    // the rest of the reply is then left unread.
+    bool takeWildColumnRatios(const rapidjson::Value& reply);
+    void takeSymbolWeights(const rapidjson::Value& reply);
+    // A reply without the retro machine's stops on no symbol sets the retro table's (any other machine: never).
+    void takeRetroReelStops(const rapidjson::Value& reply);
+    void takeSurprises(const rapidjson::Value& reply);
+    void logSurprise(const std::string& key) const;
+    void takeCardDrawChance(const rapidjson::Value& reply);
 
     int param(FeatureParam which) const {
         return (which >= 0 && which < FEATURE_PARAM_COUNT) ? m_nFeatureParams[which] : 0;

@@ -50,6 +50,52 @@ const rapidjson::Value* memberObject(const rapidjson::Value& object, const char*
     return &member->value;
 }
 
+// Each surprise object of the odds reply: its members by the smallest value taken, then its ranges checked as a
+// whole.
+struct Surprise {
+    const char* key;
+    std::vector<ParamMember> members;
+    std::vector<std::pair<FeatureParam, FeatureParam>> ranges;  // (min, max) the surprise draws between
+};
+
+const Surprise kSurprises[] = {
+    {"flyingsack",
+     {{"prob", FP_FLYING_SACK_PROBABILITY, 1},
+      {"minbetween", FP_SPINS_WITHOUT_FLYING_SACK, 1},
+      {"minwintotalbetdependant", FP_FLYING_SACK_MIN_WIN, 1},
+      {"maxwintotalbetdependant", FP_FLYING_SACK_MAX_WIN, 1},
+      {"gemprob", FP_FLYING_GEM_SACK_PROBABILITY, 0},
+      {"gemmultiplier", FP_FLYING_GEM_SACK_MULTIPLIER, 1}},
+     {{FP_FLYING_SACK_MIN_WIN, FP_FLYING_SACK_MAX_WIN}}},
+    {"flyingdiamond",
+     {{"prob", FP_FLYING_DIAMOND_PROBABILITY, 1},
+      {"minbetween", FP_SPINS_WITHOUT_FLYING_DIAMOND, 1},
+      {"minwin", FP_FLYING_DIAMOND_MIN_WIN, 1},
+      {"maxwin", FP_FLYING_DIAMOND_MAX_WIN, 1},
+      {"gemprob", FP_FLYING_GEM_PROBABILITY, 0},
+      {"gemmultiplier", FP_FLYING_GEM_MULTIPLIER, 1}},
+     {{FP_FLYING_DIAMOND_MIN_WIN, FP_FLYING_DIAMOND_MAX_WIN}}},
+    {"genie",
+     {{"prob", FP_GENIE_PROBABILITY, 1},
+      {"minbetween", FP_SPINS_WITHOUT_GENIE, 1},
+      {"minwilds", FP_GENIE_MIN_WILDS, 1},
+      {"maxwilds", FP_GENIE_MAX_WILDS, 1}},
+     {{FP_GENIE_MIN_WILDS, FP_GENIE_MAX_WILDS}}},
+    {"leprechaun",
+     {{"prob", FP_LEPRECHAUN_PROBABILITY, 1},
+      {"minbetween", FP_SPINS_WITHOUT_LEPRECHAUN, 1},
+      {"minwilds", FP_LEPRECHAUN_MIN_WILDS, 1},
+      {"maxwilds", FP_LEPRECHAUN_MAX_WILDS, 1}},
+     {{FP_LEPRECHAUN_MIN_WILDS, FP_LEPRECHAUN_MAX_WILDS}}},
+    {"hotmachine", {{"prob", FP_HOT_MACHINE_PROBABILITY, 1}}, {}},
+    {"rotatingsanta",
+     {{"prob", FP_ROTATING_SANTA_PROBABILITY, 1},
+      {"minbetween", FP_SPINS_WITHOUT_ROTATING_SANTA, 0},
+      {"minfreespins", FP_ROTATING_SANTA_MIN_FREE_SPINS, 0},
+      {"maxfreespins", FP_ROTATING_SANTA_MAX_FREE_SPINS, 0}},
+     {{FP_ROTATING_SANTA_MIN_FREE_SPINS, FP_ROTATING_SANTA_MAX_FREE_SPINS}}},
+};
+
 std::string coinsWithSixDecimals() {
     char coins[64];
     std::snprintf(coins, sizeof coins, "%f", g_rMyBalance);
@@ -75,125 +121,101 @@ void SymbolRatesService::responseTryLoadingOddsFromServer(int status, const std:
         updateOddsNameForConstantOddsStages();
         return;
     }
+    if (m_eOddsType == ODDS_TYPE_GUARANTEED_WILD_COLUMN && !takeWildColumnRatios(document)) return;
+    takeSymbolWeights(document);
+    takeRetroReelStops(document);
+    takeSurprises(document);
+    takeCardDrawChance(document);
 
-    if (m_eOddsType == ODDS_TYPE_GUARANTEED_WILD_COLUMN) {
-        auto wilds = document.FindMember("guaranteedWilds");
-        if (wilds == document.MemberEnd() || !wilds->value.IsArray() || wilds->value.Empty()) return;
-        // The ratios are the shares of the wild column draw: five integers, none negative, not all 0.
-        const rapidjson::Value& list = wilds->value;
-        bool valid = list.Size() >= static_cast<rapidjson::SizeType>(SymbolRatesTable::kWildColumns);
-        int64_t sum = 0;
-        int ratios[SymbolRatesTable::kWildColumns] = {};
-        for (int i = 0; valid && i < SymbolRatesTable::kWildColumns; ++i) {
-            valid = ReplyReader::readWhole(list[i], 0, INT_MAX, ratios[i]);
-            if (valid) sum += ratios[i];
-        }
-        if (!valid || sum <= 0 || sum > INT_MAX) {
-            SmartLogger::log(
-                "SymbolRatesService::responseTryLoadingOddsFromServer - guaranteedWilds refused, "
-                "ratios kept");
-            return;
-        }
-        for (int i = 0; i < SymbolRatesTable::kWildColumns; ++i) m_nWildColumnRatios[i] = ratios[i];
+    if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS)
+        overrideSpecificOddsWithOddsDictionary({{JACKPOT_SYMBOL, 0}, {MYSTERYBOX_SYMBOL, 0}});
+
+    const int* w = m_nSymbolRates;
+    SmartLogger::log("SC:%d %d %d %d %d %d %d %d    %d %d [buffer symbol count]  %d %d %d %d %d %d", w[0], w[1], w[2],
+                     w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10], w[11], w[12], w[13], w[14], w[15]);
+    NotificationCenter::getInstance()->postNotification(kLoadedFromServerSuccessEvent);
+}
+
+bool SymbolRatesService::takeWildColumnRatios(const rapidjson::Value& reply) {
+    auto wilds = reply.FindMember("guaranteedWilds");
+    if (wilds == reply.MemberEnd() || !wilds->value.IsArray() || wilds->value.Empty()) return false;
+    // The ratios are the shares of the wild column draw: five integers, none negative, not all 0.
+    const rapidjson::Value& list = wilds->value;
+    bool valid = list.Size() >= static_cast<rapidjson::SizeType>(SymbolRatesTable::kWildColumns);
+    int64_t sum = 0;
+    int ratios[SymbolRatesTable::kWildColumns] = {};
+    for (int i = 0; valid && i < SymbolRatesTable::kWildColumns; ++i) {
+        valid = ReplyReader::readWhole(list[i], 0, INT_MAX, ratios[i]);
+        if (valid) sum += ratios[i];
     }
-
-    auto probabilities = document.FindMember("probabilities");
-    if (probabilities != document.MemberEnd() && probabilities->value.IsArray() && !probabilities->value.Empty()) {
-        const rapidjson::Value& list = probabilities->value;
-        // The weights are the shares of the reel draw's modulus: all of them integers, none negative,
-        // their sum above 0 and within an int. Anything else keeps the weights and the odds id in force.
-        int weights[SYMBOL_RATE_COUNT] = {};
-        bool valid = list.Size() >= static_cast<rapidjson::SizeType>(kProbabilitiesCount);
-        for (int i = 0; valid && i < SYMBOL_RATE_COUNT; ++i) {
-            if (i == RANDOM_SYMBOL) continue;
-            const int element = i < RANDOM_SYMBOL ? i : i - SCATTER_SYMBOL + kServerSpecialOffset;
-            valid = ReplyReader::readWhole(list[element], 0, INT_MAX, weights[i]);
-        }
-        int64_t sum = 0;
-        for (int weight : weights) sum += weight;
-        if (!valid || sum <= 0 || sum > INT_MAX) {
-            SmartLogger::log(
-                "SymbolRatesService::responseTryLoadingOddsFromServer - probabilities refused, "
-                "weights kept");
-        } else {
-            std::string oddsID;
-            ReplyReader::readString(document, "odds_id", oddsID);
-            if (!oddsID.empty()) {
-                m_sOddsID = oddsID;
-                Dictionary* info = Dictionary::create();
-                info->setObject(String::create(m_sOddsID), "oddsID");
-                NotificationCenter::getInstance()->postNotification(kSetSymbolOddsEvent, info);
-            }
-            for (int i = 0; i < SYMBOL_RATE_COUNT; ++i) m_nSymbolRates[i] = weights[i];
-        }
+    if (!valid || sum <= 0 || sum > INT_MAX) {
+        SmartLogger::log(
+            "SymbolRatesService::responseTryLoadingOddsFromServer - guaranteedWilds refused, "
+            "ratios kept");
+        return false;
     }
+    for (int i = 0; i < SymbolRatesTable::kWildColumns; ++i) m_nWildColumnRatios[i] = ratios[i];
+    return true;
+}
 
-    const rapidjson::Value* stops = memberObject(document, "reelstopnonsymbolrate");
-    if (stops && stops->MemberCount() > 0) {
-        static const char* const kReels[SymbolRatesTable::kRetroReels] = {"reel_1", "reel_2", "reel_3"};
-        for (int i = 0; i < SymbolRatesTable::kRetroReels; ++i) {
-            int chance = 0;
-            // One chance in N per stop: N below 1 would be a zero or negative modulus.
-            if (memberInt(*stops, kReels[i], chance) && chance >= 1) {
-                m_nRetroReelStopOnNoSymbol[i] = chance;
-            } else {
-                SmartLogger::log("SymbolRatesService::responseTryLoadingOddsFromServer - %s refused, kept %d",
-                                 kReels[i], m_nRetroReelStopOnNoSymbol[i]);
-            }
-        }
-    } else {
+void SymbolRatesService::takeSymbolWeights(const rapidjson::Value& reply) {
+    auto probabilities = reply.FindMember("probabilities");
+    if (probabilities == reply.MemberEnd() || !probabilities->value.IsArray() || probabilities->value.Empty()) return;
+    const rapidjson::Value& list = probabilities->value;
+    // The weights are the shares of the reel draw's modulus: all of them integers, none negative,
+    // their sum above 0 and within an int. Anything else keeps the weights and the odds id in force.
+    int weights[SYMBOL_RATE_COUNT] = {};
+    bool valid = list.Size() >= static_cast<rapidjson::SizeType>(kProbabilitiesCount);
+    for (int i = 0; valid && i < SYMBOL_RATE_COUNT; ++i) {
+        if (i == RANDOM_SYMBOL) continue;
+        const int element = i < RANDOM_SYMBOL ? i : i - SCATTER_SYMBOL + kServerSpecialOffset;
+        valid = ReplyReader::readWhole(list[element], 0, INT_MAX, weights[i]);
+    }
+    int64_t sum = 0;
+    for (int weight : weights) sum += weight;
+    if (!valid || sum <= 0 || sum > INT_MAX) {
+        SmartLogger::log(
+            "SymbolRatesService::responseTryLoadingOddsFromServer - probabilities refused, "
+            "weights kept");
+        return;
+    }
+    std::string oddsID;
+    ReplyReader::readString(reply, "odds_id", oddsID);
+    if (!oddsID.empty()) {
+        m_sOddsID = oddsID;
+        Dictionary* info = Dictionary::create();
+        info->setObject(String::create(m_sOddsID), "oddsID");
+        NotificationCenter::getInstance()->postNotification(kSetSymbolOddsEvent, info);
+    }
+    for (int i = 0; i < SYMBOL_RATE_COUNT; ++i) m_nSymbolRates[i] = weights[i];
+}
+
+void SymbolRatesService::takeRetroReelStops(const rapidjson::Value& reply) {
+    const rapidjson::Value* stops = memberObject(reply, "reelstopnonsymbolrate");
+    if (!stops || stops->MemberCount() == 0) {
         for (int i = 0; i < SymbolRatesTable::kRetroReels; ++i) {
             m_nRetroReelStopOnNoSymbol[i] =
                 m_eOddsType == ODDS_TYPE_RETRO ? SymbolRatesTable::retroStopOnNoSymbol()[i] : 2147483647;
         }
+        return;
     }
+    static const char* const kReels[SymbolRatesTable::kRetroReels] = {"reel_1", "reel_2", "reel_3"};
+    for (int i = 0; i < SymbolRatesTable::kRetroReels; ++i) {
+        int chance = 0;
+        // One chance in N per stop: N below 1 would be a zero or negative modulus.
+        if (memberInt(*stops, kReels[i], chance) && chance >= 1) {
+            m_nRetroReelStopOnNoSymbol[i] = chance;
+        } else {
+            SmartLogger::log("SymbolRatesService::responseTryLoadingOddsFromServer - %s refused, kept %d", kReels[i],
+                             m_nRetroReelStopOnNoSymbol[i]);
+        }
+    }
+}
 
-    // Each surprise object: its members by the smallest value taken, then its ranges checked as a whole.
-    struct Surprise {
-        const char* key;
-        std::vector<ParamMember> members;
-        std::vector<std::pair<FeatureParam, FeatureParam>> ranges;  // (min, max) the surprise draws between
-    };
-    const Surprise surprises[] = {
-        {"flyingsack",
-         {{"prob", FP_FLYING_SACK_PROBABILITY, 1},
-          {"minbetween", FP_SPINS_WITHOUT_FLYING_SACK, 1},
-          {"minwintotalbetdependant", FP_FLYING_SACK_MIN_WIN, 1},
-          {"maxwintotalbetdependant", FP_FLYING_SACK_MAX_WIN, 1},
-          {"gemprob", FP_FLYING_GEM_SACK_PROBABILITY, 0},
-          {"gemmultiplier", FP_FLYING_GEM_SACK_MULTIPLIER, 1}},
-         {{FP_FLYING_SACK_MIN_WIN, FP_FLYING_SACK_MAX_WIN}}},
-        {"flyingdiamond",
-         {{"prob", FP_FLYING_DIAMOND_PROBABILITY, 1},
-          {"minbetween", FP_SPINS_WITHOUT_FLYING_DIAMOND, 1},
-          {"minwin", FP_FLYING_DIAMOND_MIN_WIN, 1},
-          {"maxwin", FP_FLYING_DIAMOND_MAX_WIN, 1},
-          {"gemprob", FP_FLYING_GEM_PROBABILITY, 0},
-          {"gemmultiplier", FP_FLYING_GEM_MULTIPLIER, 1}},
-         {{FP_FLYING_DIAMOND_MIN_WIN, FP_FLYING_DIAMOND_MAX_WIN}}},
-        {"genie",
-         {{"prob", FP_GENIE_PROBABILITY, 1},
-          {"minbetween", FP_SPINS_WITHOUT_GENIE, 1},
-          {"minwilds", FP_GENIE_MIN_WILDS, 1},
-          {"maxwilds", FP_GENIE_MAX_WILDS, 1}},
-         {{FP_GENIE_MIN_WILDS, FP_GENIE_MAX_WILDS}}},
-        {"leprechaun",
-         {{"prob", FP_LEPRECHAUN_PROBABILITY, 1},
-          {"minbetween", FP_SPINS_WITHOUT_LEPRECHAUN, 1},
-          {"minwilds", FP_LEPRECHAUN_MIN_WILDS, 1},
-          {"maxwilds", FP_LEPRECHAUN_MAX_WILDS, 1}},
-         {{FP_LEPRECHAUN_MIN_WILDS, FP_LEPRECHAUN_MAX_WILDS}}},
-        {"hotmachine", {{"prob", FP_HOT_MACHINE_PROBABILITY, 1}}, {}},
-        {"rotatingsanta",
-         {{"prob", FP_ROTATING_SANTA_PROBABILITY, 1},
-          {"minbetween", FP_SPINS_WITHOUT_ROTATING_SANTA, 0},
-          {"minfreespins", FP_ROTATING_SANTA_MIN_FREE_SPINS, 0},
-          {"maxfreespins", FP_ROTATING_SANTA_MAX_FREE_SPINS, 0}},
-         {{FP_ROTATING_SANTA_MIN_FREE_SPINS, FP_ROTATING_SANTA_MAX_FREE_SPINS}}},
-    };
-    for (const Surprise& surprise : surprises) {
-        auto found = document.FindMember(surprise.key);
-        if (found == document.MemberEnd() || found->value.IsNull()) continue;
+void SymbolRatesService::takeSurprises(const rapidjson::Value& reply) {
+    for (const Surprise& surprise : kSurprises) {
+        auto found = reply.FindMember(surprise.key);
+        if (found == reply.MemberEnd() || found->value.IsNull()) continue;
         if (!found->value.IsObject()) {
             SmartLogger::log("SymbolRatesService::responseTryLoadingOddsFromServer - %s is no object, kept",
                              surprise.key);
@@ -219,48 +241,44 @@ void SymbolRatesService::responseTryLoadingOddsFromServer(int status, const std:
                 m_nFeatureParams[range.second] = before[range.second];
             }
         }
-        const std::string key = surprise.key;
-        if (key == "flyingsack") {
-            SmartLogger::log("FS: %i, %i, %i, %i, %i, %i", returnFlyingSackProbability(),
-                             returnSpinsWithoutFlyingSack(), returnFlyingSackMinWin(), returnFlyingSackMaxWin(),
-                             returnFlyingGemSackProbability(), returnFlyingGemSackMultiplier());
-        } else if (key == "flyingdiamond") {
-            SmartLogger::log("FD: %i, %i, %i, %i, %i, %i", returnFlyingDiamondProbability(),
-                             returnSpinsWithoutFlyingDiamond(), returnFlyingDiamondMinWin(),
-                             returnFlyingDiamondMaxWin(), returnFlyingGemProbability(), returnFlyingGemMultiplier());
-        } else if (key == "genie") {
-            SmartLogger::log("GEN: %i, %i, %i, %i", returnGenieProbability(), returnSpinsWithoutGenie(),
-                             returnGenieMinWilds(), returnGenieMaxWilds());
-        } else if (key == "leprechaun") {
-            SmartLogger::log("LEP: %i, %i, %i, %i", returnLeprechaunProbability(), returnSpinsWithoutLeprechaun(),
-                             returnLeprechaunMinWilds(), returnLeprechaunMaxWilds());
-        } else if (key == "rotatingsanta") {
-            SmartLogger::log("RSP: %i, %i, %i, %i", returnRotatingSantaProbability(), returnSpinsWithoutRotatingSanta(),
-                             returnRotatingSantaMinFreeSpins(), returnRotatingSantaMaxFreeSpins());
-        }
+        logSurprise(surprise.key);
     }
+}
 
+void SymbolRatesService::logSurprise(const std::string& key) const {
+    if (key == "flyingsack") {
+        SmartLogger::log("FS: %i, %i, %i, %i, %i, %i", returnFlyingSackProbability(), returnSpinsWithoutFlyingSack(),
+                         returnFlyingSackMinWin(), returnFlyingSackMaxWin(), returnFlyingGemSackProbability(),
+                         returnFlyingGemSackMultiplier());
+    } else if (key == "flyingdiamond") {
+        SmartLogger::log("FD: %i, %i, %i, %i, %i, %i", returnFlyingDiamondProbability(),
+                         returnSpinsWithoutFlyingDiamond(), returnFlyingDiamondMinWin(), returnFlyingDiamondMaxWin(),
+                         returnFlyingGemProbability(), returnFlyingGemMultiplier());
+    } else if (key == "genie") {
+        SmartLogger::log("GEN: %i, %i, %i, %i", returnGenieProbability(), returnSpinsWithoutGenie(),
+                         returnGenieMinWilds(), returnGenieMaxWilds());
+    } else if (key == "leprechaun") {
+        SmartLogger::log("LEP: %i, %i, %i, %i", returnLeprechaunProbability(), returnSpinsWithoutLeprechaun(),
+                         returnLeprechaunMinWilds(), returnLeprechaunMaxWilds());
+    } else if (key == "rotatingsanta") {
+        SmartLogger::log("RSP: %i, %i, %i, %i", returnRotatingSantaProbability(), returnSpinsWithoutRotatingSanta(),
+                         returnRotatingSantaMinFreeSpins(), returnRotatingSantaMaxFreeSpins());
+    }
+}
+
+void SymbolRatesService::takeCardDrawChance(const rapidjson::Value& reply) {
     // The gamble's chance of the guessed colour, a percentage: anything but a whole number from 1 to 100
     // keeps the chance in force.
-    auto cardDraw = document.FindMember("carddraw");
-    if (cardDraw != document.MemberEnd() && !cardDraw->value.IsNull()) {
-        int chance = 0;
-        if (cardDraw->value.IsObject() && memberInt(cardDraw->value, "prob", chance) && chance >= 1 &&
-            chance <= SymbolRatesService::kMaxCardDrawProbability) {
-            m_nFeatureParams[FP_CARD_DRAW_PROBABILITY] = chance;
-        } else {
-            SmartLogger::log("SymbolRatesService::responseTryLoadingOddsFromServer - carddraw refused, kept %d",
-                             returnCardDrawProbability());
-        }
+    auto cardDraw = reply.FindMember("carddraw");
+    if (cardDraw == reply.MemberEnd() || cardDraw->value.IsNull()) return;
+    int chance = 0;
+    if (cardDraw->value.IsObject() && memberInt(cardDraw->value, "prob", chance) && chance >= 1 &&
+        chance <= SymbolRatesService::kMaxCardDrawProbability) {
+        m_nFeatureParams[FP_CARD_DRAW_PROBABILITY] = chance;
+    } else {
+        SmartLogger::log("SymbolRatesService::responseTryLoadingOddsFromServer - carddraw refused, kept %d",
+                         returnCardDrawProbability());
     }
-
-    if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS)
-        overrideSpecificOddsWithOddsDictionary({{JACKPOT_SYMBOL, 0}, {MYSTERYBOX_SYMBOL, 0}});
-
-    const int* w = m_nSymbolRates;
-    SmartLogger::log("SC:%d %d %d %d %d %d %d %d    %d %d [buffer symbol count]  %d %d %d %d %d %d", w[0], w[1], w[2],
-                     w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10], w[11], w[12], w[13], w[14], w[15]);
-    NotificationCenter::getInstance()->postNotification(kLoadedFromServerSuccessEvent);
 }
 
 void SymbolRatesService::loadOddsAfterFailedRequest() {
