@@ -18,6 +18,7 @@
 #include "menus/MenuItemImage.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "tools/ButtonPictures.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -27,10 +28,6 @@ constexpr const char* kMedals[3] = {"gate_popup_gate-medal-bronze", "gate_popup_
                                     "gate_popup_gate-medal-gold"};
 constexpr const char* kTick = "gate_popup_gate-medal-glowing-V";
 // The buttons' pictures, static and pressed.
-struct ButtonPictures {
-    const char* normal;
-    const char* pressed;
-};
 constexpr ButtonPictures kKeepSpinning{"gate_popup_keep_spinning_static", "gate_popup_keep_spinning_pressed"};
 constexpr ButtonPictures kCompleteChapter{"gate_popup_complete_chapter_static", "gate_popup_complete_chapter_pressed"};
 constexpr ButtonPictures kOk{"gate_popup_button-ok-static", "gate_popup_button-ok-pressed"};

@@ -22,6 +22,7 @@
 #include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"
+#include "tools/ButtonPictures.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 #include "tools/VelloraShaderShine.h"
@@ -39,10 +40,6 @@ void playClick() {
 // The screen's pictures: the backdrop, the super-cards door's grey overlay, and each button's two pictures.
 constexpr const char* kBackgroundPicture = "Collection-Lobby_bg";
 constexpr const char* kDisabledDoorPicture = "Collection-Lobby_cards_btn_disabled";
-struct ButtonPictures {
-    const char* normal;
-    const char* pressed;
-};
 constexpr ButtonPictures kSuperCardsButton{"Collection-Lobby_cards_btn_01", "Collection-Lobby_cards_btn_02"};
 constexpr ButtonPictures kTrophiesButton{"Collection-Lobby_trophys_btn_01", "Collection-Lobby_trophys_btn_02"};
 constexpr ButtonPictures kInfoButton{"Others/Collections/CollectionZone/collection_zone_btn_info",

@@ -17,6 +17,7 @@
 #include "sprites/Sprite.h"
 #include "stage/DrawLine.h"
 #include "stage/SymbolSprite.h"
+#include "tools/ButtonPictures.h"
 #include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/StandInPicture.h"
@@ -52,11 +53,6 @@ Sprite* stagePicture(const std::string& file, const Size& size) {
 
 // The themed button; while the machine's package is not on the device, the app package's own picture of
 // the same button, so the machine keeps visible controls (a finger-sized stand-in when even that is missing).
-struct ButtonPictures {
-    const char* normal;
-    const char* pressed;
-    const char* disabled;
-};
 
 MenuItem* stageButton(const ButtonPictures& themed, const ButtonPictures& shared, const MenuItem::Callback& handler) {
     FileUtils* files = FileUtils::getInstance();
