@@ -150,9 +150,16 @@ bool InboxManager::isInboxFeatureAvailable() {
 
 void InboxManager::registerManager() {
     if (isLobbyCurrent()) LobbyScreen::current()->setInboxButtonState(true);
-    if (_windowRegistered) return;
-    _windowRegistered = true;
     qx::TextureCache* cache = qx::TextureCache::getInstance();
+    if (_windowRegistered) {
+        // A scene change lets go of the pictures nothing shows: the rows this lobby's intake builds again find
+        // theirs decoded on the workers.
+        cache->resumePreloadScope(_picturesScope);
+        cache->preloadImages(pictures());
+        cache->endPreloadScope();
+        return;
+    }
+    _windowRegistered = true;
     _picturesScope = cache->beginPreloadScope();
     qx::RefPtr<InboxManager> keep(this);
     qx::openScreenWhenDecoded(nullptr, pictures(), [this, keep] {

@@ -43,7 +43,8 @@ public:
 
     // ---- availability, lobby button, count -------------------------------------------------------
     static bool isInboxFeatureAvailable();
-    // Makes the window once the package is there, the frame after its and its rows' pictures are decoded.
+    // Makes the window once the package is there, the frame after its and its rows' pictures are decoded; called
+    // again (a lobby opened), has the pictures a scene change let go decoded again.
     void registerManager();
     // The pictures the window, its rows and the lobby button's count show, decoded ahead and kept while the
     // manager lives (the window is kept for every opening and its rows are built again at every intake).

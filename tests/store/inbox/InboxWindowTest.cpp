@@ -45,14 +45,17 @@ protected:
 };
 
 // The window, its rows (a timed one too) and the lobby button's count show only the pictures the manager has
-// decoded ahead, which it keeps: with them in, making the window and its rows decodes none on the game thread.
+// decoded ahead, which it has decoded again as a lobby opens after a scene change let them go: with them in,
+// making the window and its rows decodes none on the game thread.
 TEST_F(InboxWindowTest, TheWindowAndItsRowsShowOnlyThePicturesDecodedAhead) {
     settledLobby();
+    ASSERT_TRUE(manager()->isWindowRegistered());
     qx::TextureCache* cache = qx::TextureCache::getInstance();
-    const std::vector<std::string> declared = InboxManager::pictures();
-    cache->preloadImages(declared);
+    cache->removeUnusedTextures();
+    manager()->registerManager();
     cache->waitForAsyncLoads();
     advance();
+    const std::vector<std::string> declared = InboxManager::pictures();
     const std::string coupon = Tools::imageNameByFeatureTag("inbox-message-coupon", "inbox");
     const inboxtest::Fields plain = {
         {"promoid", "ahead-1"}, {"promo_type", "GIFT"}, {"coins", "10"}, {"duration", "100"}, {"couponSprite", coupon}};
