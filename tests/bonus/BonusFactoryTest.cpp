@@ -255,13 +255,19 @@ TEST_F(BonusFactoryTest, TheScoreIsClampedAndAnUncappedOneMustBeAnAmount) {
 TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
     bonustest::FeaturePackage well;
     bonustest::FeaturePackage tnt;
+    bonustest::FeaturePackage sacks;
+    bonustest::FeaturePackage dwarves;
+    bonustest::FeaturePackage bubbles;
     ASSERT_TRUE(well.install(WishingWell::kFeature, "Wishing_well"));
     ASSERT_TRUE(tnt.install(TntNuggetsBonus::kFeature, "Bonus_tnt"));
+    ASSERT_TRUE(sacks.install(SackHuntBonus::kFeature, "Sack_hunt_bonus"));
+    ASSERT_TRUE(dwarves.install(CatchTheDwarfBonus::kFeature, "Bonus_catch_the_dwarf"));
+    ASSERT_TRUE(bubbles.install(BubblesCannon::kFeature, "Bubbles_cannon_bonus"));
     struct Case {
         int kind;
         std::vector<std::string> decodedInPlace;
     };
-    const Case cases[] = {{6, {}}, {9, {"Others/MoneyCount/bg"}}, {10, {}}, {14, {}}};
+    const Case cases[] = {{6, {}}, {9, {"Others/MoneyCount/bg"}}, {10, {}}, {11, {}}, {12, {}}, {14, {}}, {25, {}}};
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

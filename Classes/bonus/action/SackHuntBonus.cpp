@@ -38,6 +38,20 @@ std::string picturePath(const std::string& name) {
     return Tools::imageNameByFeatureTag(name, kFeature);
 }
 
+// The screen's pictures (the clouds are kCloud numbered from 1; the sacks' are theirs).
+constexpr const char* kSplash = "sack_hunt_bonus_splash";
+constexpr const char* kGoStatic = "sack_hunt_bonus_btn_go_static";
+constexpr const char* kGoPressed = "sack_hunt_bonus_btn_go_pressed";
+constexpr const char* kBackground = "sack_hunt_bonus_bg";
+constexpr const char* kGrass = "sack_hunt_bonus_grass";
+constexpr const char* kSight = "sack_hunt_bonus_sight";
+constexpr const char* kBigSight = "sack_hunt_bonus_sight_big";
+constexpr const char* kCloud = "sack_hunt_bonus_cloud";
+constexpr const char* kWinBar = "sack_hunt_bonus_win_bar";
+constexpr const char* kTimeBar = "sack_hunt_bonus_time_bar";
+constexpr const char* kShells = "sack_hunt_bonus_shells";
+constexpr const char* kLabelFont = "LobbyFontBig";
+
 void playSound(const char* name) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playFeatureEffect(name, kFeature);
 }
@@ -79,6 +93,18 @@ Scene* SackHuntBonus::scene() {
     return scene;
 }
 
+std::vector<std::string> SackHuntBonus::pictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {kSplash, kGoStatic, kGoPressed, kBackground, kGrass, kSight, kBigSight, kWinBar, kTimeBar, kShells})
+        names.push_back(picturePath(name));
+    for (size_t i = 1; i <= sizeof kCloudSizes / sizeof kCloudSizes[0]; ++i)
+        names.push_back(picturePath(kCloud + std::to_string(i)));
+    for (const std::string& name : SackForBonus::pictureNames()) names.push_back(picturePath(name));
+    BonusArt::addFontPages(names, Tools::fontNameByFeatureWithFeatureWithNoCache(kLabelFont, kFeature));
+    return names;
+}
+
 Sprite* SackHuntBonus::featurePicture(const std::string& name, const Size& fallback) {
     const std::string path = picturePath(name);
     return BonusArt::existingSpriteOrStandIn(path, "SackHuntBonus::featurePicture", fallback);
@@ -91,10 +117,8 @@ bool SackHuntBonus::init() {
     // on screen, so the popup still counts as visible, but claims nothing.
     if (blockerItem) blockerItem->setEnabled(false);
     winSize = Director::getInstance()->getWinSize();
-    // The sacks fly in once the hunt starts: every look's pictures are decoded ahead.
-    std::vector<std::string> later;
-    for (const std::string& name : SackForBonus::pictureNames()) later.push_back(picturePath(name));
-    m_picturesAhead.decode(later);
+    // Held while it lives: the sacks fly in once the hunt starts.
+    m_picturesAhead.decode(pictures());
     showInfoScreen();
     initScene();
     return true;
@@ -112,26 +136,26 @@ SackHuntBonus::~SackHuntBonus() {
 }
 
 LabelBMFont* SackHuntBonus::makeLabel(const std::string& text) {
-    const std::string font = Tools::fontNameByFeatureWithFeatureWithNoCache("LobbyFontBig", kFeature);
+    const std::string font = Tools::fontNameByFeatureWithFeatureWithNoCache(kLabelFont, kFeature);
     if (FileUtils::getInstance()->isFileExist(font)) {
         if (LabelBMFont* label = LabelBMFont::create(text, font)) return label;
     }
     // Without the package's font the numbers still show, in the app's own.
-    return LabelBMFont::create(text, Tools::fontNameForName("LobbyFontBig"));
+    return LabelBMFont::create(text, Tools::fontNameForName(kLabelFont));
 }
 
 // ---- the screen ----------------------------------------------------------------------------------------------
 
 void SackHuntBonus::showInfoScreen() {
     started = false;
-    splash = featurePicture("sack_hunt_bonus_splash", Size(700.f, 460.f));
+    splash = featurePicture(kSplash, Size(700.f, 460.f));
     splash->setPosition(Vec2(winSize.width * 0.5f, winSize.height * 0.5f));
     addChild(splash, 5);
     const Size size = splash->getContentSize();
-    const std::string normal = picturePath("sack_hunt_bonus_btn_go_static");
+    const std::string normal = picturePath(kGoStatic);
     if (FileUtils::getInstance()->isFileExist(normal)) {
-        goButton = MenuItemImage::create(normal, picturePath("sack_hunt_bonus_btn_go_pressed"), this,
-                                         menu_selector(SackHuntBonus::startGame));
+        goButton =
+            MenuItemImage::create(normal, picturePath(kGoPressed), this, menu_selector(SackHuntBonus::startGame));
     }
     if (!goButton) {
         SmartLogger::log("SackHuntBonus::showInfoScreen - the Go button's pictures are missing");
@@ -168,20 +192,20 @@ void SackHuntBonus::initScene() {
     const float W = winSize.width;
     const float H = winSize.height;
     const Vec2 centrePoint(W * 0.5f, H * 0.5f);
-    background = featurePicture("sack_hunt_bonus_bg", Size(1664.f, 640.f));
+    background = featurePicture(kBackground, Size(1664.f, 640.f));
     background->setPosition(centrePoint);
     addChild(background, 0);
-    grass = featurePicture("sack_hunt_bonus_grass", Size(1664.f, 640.f));
+    grass = featurePicture(kGrass, Size(1664.f, 640.f));
     grass->setPosition(centrePoint);
     addChild(grass, 3);
-    sight = featurePicture("sack_hunt_bonus_sight", Size(90.f, 90.f));
+    sight = featurePicture(kSight, Size(90.f, 90.f));
     sight->setOpacity(0);
     addChild(sight, 4);
-    bigSight = featurePicture("sack_hunt_bonus_sight_big", Size(260.f, 260.f));
+    bigSight = featurePicture(kBigSight, Size(260.f, 260.f));
     bigSight->setOpacity(0);
     addChild(bigSight, 4);
     for (int i = 0; i < 5; ++i) {
-        clouds[i] = featurePicture("sack_hunt_bonus_cloud" + std::to_string(i + 1), kCloudSizes[i]);
+        clouds[i] = featurePicture(kCloud + std::to_string(i + 1), kCloudSizes[i]);
         clouds[i]->setPosition(Vec2(-0.6f * W, (i == 4 ? 0.6f : 0.5f) * H));
         addChild(clouds[i], 1);
     }
@@ -191,7 +215,7 @@ void SackHuntBonus::initScene() {
     sackMenu->setTouchPriority(ModalLayer::kTouchPriority);
     addChild(sackMenu, 0);
 
-    winBar = featurePicture("sack_hunt_bonus_win_bar", Size(300.f, 70.f));
+    winBar = featurePicture(kWinBar, Size(300.f, 70.f));
     winBar->setPosition(Vec2(0.83f * W, 0.93f * H));
     addChild(winBar, 5);
     const Size winBarSize = winBar->getContentSize();
@@ -203,7 +227,7 @@ void SackHuntBonus::initScene() {
         winBar->addChild(winLabel);
     }
 
-    timeBar = featurePicture("sack_hunt_bonus_time_bar", Size(260.f, 70.f));
+    timeBar = featurePicture(kTimeBar, Size(260.f, 70.f));
     timeBar->setPosition(Vec2(0.15f * W, 0.93f * H));
     addChild(timeBar, 5);
     const Size timeBarSize = timeBar->getContentSize();
@@ -215,7 +239,7 @@ void SackHuntBonus::initScene() {
     }
     setTimeLabel();
 
-    shellsIcon = featurePicture("sack_hunt_bonus_shells", Size(90.f, 60.f));
+    shellsIcon = featurePicture(kShells, Size(90.f, 60.f));
     shellsIcon->setPosition(Vec2(0.07f * W, 0.1f * H));
     shellsIcon->setVisible(false);
     addChild(shellsIcon, 5);
@@ -239,8 +263,7 @@ void SackHuntBonus::animateClouds() {
         float time;
     } kOnce[] = {{0, {0.25f, 0.8f}, 50.f}, {3, {0.65f, 0.7f}, 55.f}};
     for (const auto& once : kOnce) {
-        Sprite* cloud =
-            featurePicture("sack_hunt_bonus_cloud" + std::to_string(once.cloud + 1), kCloudSizes[once.cloud]);
+        Sprite* cloud = featurePicture(kCloud + std::to_string(once.cloud + 1), kCloudSizes[once.cloud]);
         cloud->setPosition(Vec2(once.at.x * W, once.at.y * H));
         addChild(cloud, 1);
         cloud->runAction(MoveBy::create(once.time, Vec2(1.5f * W, 0.f)));
@@ -463,7 +486,7 @@ void SackHuntBonus::displayBombSackBlastEffect(SackForBonus* sack) {
 }
 
 void SackHuntBonus::displayShutgunSackBlastEffect(SackForBonus* sack) {
-    Sprite* shellsPicture = featurePicture("sack_hunt_bonus_shells", Size(90.f, 60.f));
+    Sprite* shellsPicture = featurePicture(kShells, Size(90.f, 60.f));
     shellsPicture->setPosition(sack->getPosition());
     shellsPicture->setScale(0.6f);
     shellsPicture->setOpacity(200);

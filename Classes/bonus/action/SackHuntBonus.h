@@ -49,6 +49,9 @@ public:
     static constexpr int kGoButtonTag = 2;
 
     static SackHuntBonus* create();
+    // The pictures the game makes sprites of (its screen's and every sack's), for its opener to have decoded
+    // first.
+    static std::vector<std::string> pictures();
     static qx::Scene* scene();
     // A picture of the package; an empty sprite of the given size, logged, when the package lacks it.
     static qx::Sprite* featurePicture(const std::string& name, const qx::Size& fallback);

@@ -107,7 +107,8 @@ bool BubblesCannon::init() {
     m_winSize = Director::getInstance()->getWinSize();
     SmartLogger::log("Screen width %0.2f screen height %0.2f", m_winSize.width, m_winSize.height);
     m_isGameOver = false;
-    m_picturesAhead.decode(laterPictures());
+    // Held while it lives: the bubbles and the end's titles come in play.
+    m_picturesAhead.decode(pictures());
     initScene();
     createWorld();
     createGrid();
@@ -125,7 +126,7 @@ void BubblesCannon::onExit() {
     Bonus::onExit();
 }
 
-std::string BubblesCannon::picture(const std::string& name) const {
+std::string BubblesCannon::picture(const std::string& name) {
     return Tools::imageNameByFeatureTag(name, kFeature);
 }
 

@@ -124,6 +124,9 @@ public:
     static constexpr int kPhysicsIterations = 5;
 
     static BubblesCannon* create();
+    // The pictures the game makes sprites of (its screen's, every bubble's colours and marks, the end's titles)
+    // and its fonts' pages, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     static qx::Scene* scene();
     ~BubblesCannon() override;
 
@@ -152,9 +155,6 @@ public:
     BubblesCannonBubble* createBubble(BUBBLES_MATCH_BONUS_BUBBLES color, const qx::Vec2& position,
                                       BUBBLES_MATCH_BUBBLE_TYPE kind,
                                       BUBBLES_MATCH_BONUS_BUBBLES_SPECIAL_ATTRIBUTE attribute);
-    // What the play shows once the game is on (every bubble's colours and marks, the end's titles), decoded as
-    // the game opens.
-    std::vector<std::string> laterPictures() const;
     qx::Sprite* createBubbleSprite(BUBBLES_MATCH_BONUS_BUBBLES color,
                                    BUBBLES_MATCH_BONUS_BUBBLES_SPECIAL_ATTRIBUTE attribute);
     BUBBLES_MATCH_BONUS_BUBBLES getStackBiasedRandomBubbleType() const;
@@ -277,7 +277,7 @@ protected:
     // package lacks it.
     void addEmitter(const std::string& name, qx::Node* parent, const qx::Vec2& at, int zOrder);
     void playEffect(const std::string& name);
-    std::string picture(const std::string& name) const;
+    static std::string picture(const std::string& name);
     std::string font(const std::string& name) const;
 
     // ---- the screen -----------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "sprites/Sprite.h"
 #include "tools/RandomSource.h"
 #include "tools/TZFuncHelper.h"
+#include "tools/Tools.h"
 
 using namespace qx;
 
@@ -90,13 +91,20 @@ BubbleBodyData* BubblesCannon::recordOf(const BubblesCannonBubble* bubble) {
     return bubble ? BonusPhysics::userDataOf<BubbleBodyData>(bubble->getBody()) : nullptr;
 }
 
-std::vector<std::string> BubblesCannon::laterPictures() const {
+std::vector<std::string> BubblesCannon::pictures() {
     std::vector<std::string> names;
     for (const char* name : kColourImages) names.push_back(picture(name));
     for (const char* name :
-         {"bubble_match_b_bomb", "bubble_match_timer", "bubble_match_diamond", "bubbles_cannon_title_game_over",
-          "bubbles_cannon_title_board_cleaned", "bubbles_cannon_title_extra_reward"})
+         {"bubble_match_bg", "bubble_match_score_bar", "bubble_match_time_bar", "bubble_match_cannon_front",
+          "bubble_match_cannon_back", "bubble_match_drawer", "bubble_match_limit_indication",
+          "bubble_match_switch_ball_arrow_static", "bubble_match_switch_ball_arrow_pressed",
+          "bubble_match_ball_container", "bubble_cannon_info_layer", "bubble_cannon_info_layer_button_go_static",
+          "bubble_cannon_info_layer_button_go_pressed", "bubble_match_b_bomb", "bubble_match_timer",
+          "bubble_match_diamond", "bubbles_cannon_title_game_over", "bubbles_cannon_title_board_cleaned",
+          "bubbles_cannon_title_extra_reward"})
         names.push_back(picture(name));
+    for (const char* font : {"bubble_match_time_label", "bubble_match_score_label"})
+        BonusArt::addFontPages(names, Tools::fontNameByFeatureWithFeatureWithNoCache(font, kFeature));
     return names;
 }
 

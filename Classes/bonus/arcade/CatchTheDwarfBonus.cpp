@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
@@ -34,6 +36,16 @@ using namespace qx;
 namespace {
 
 constexpr const char* kFeature = CatchTheDwarfBonus::kFeature;
+// The screen's pictures (the dwarves' are theirs).
+constexpr const char* kInfoScreen = "info_screen";
+constexpr const char* kPlayButton = "btn_play_now";
+constexpr const char* kPlayButtonSelected = "btn_play_now_selected";
+constexpr const char* kBackground = "background";
+constexpr const char* kTimeBar = "timebar";
+constexpr const char* kPicksBar = "picksbar";
+constexpr const char* kScoreBar = "scorebar";
+constexpr const char* kLabelFont = "LobbyFontBig";
+constexpr const char* kTapValueFont = "CoinGiftFont";
 
 std::string picturePath(const std::string& name) {
     return Tools::imageNameByFeatureTag(name, kFeature);
@@ -58,6 +70,17 @@ CatchTheDwarfBonus* CatchTheDwarfBonus::create() {
     return createWith(new (std::nothrow) CatchTheDwarfBonus());
 }
 
+std::vector<std::string> CatchTheDwarfBonus::pictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {kInfoScreen, kPlayButton, kPlayButtonSelected, kBackground, kTimeBar, kPicksBar, kScoreBar})
+        names.push_back(picturePath(name));
+    for (const std::string& frame : Dwarf::pictures()) names.push_back(frame);
+    for (const char* font : {kLabelFont, kTapValueFont})
+        BonusArt::addFontPages(names, Tools::fontNameByFeatureWithFeatureWithNoCache(font, kFeature));
+    return names;
+}
+
 Sprite* CatchTheDwarfBonus::featurePicture(const std::string& name, const Size& standIn) {
     return BonusArt::existingSpriteOrStandIn(picturePath(name), "CatchTheDwarfBonus::featurePicture", standIn);
 }
@@ -69,7 +92,8 @@ bool CatchTheDwarfBonus::init() {
     oddsManager = BonusOddsManager::create();
     if (!oddsManager) return false;
     oddsManager->retain();
-    m_picturesAhead.decode(Dwarf::pictures());
+    // Held while it lives: every look's dwarf comes as it plays.
+    m_picturesAhead.decode(pictures());
     showInfoScreen();
     initScene();
     return true;
@@ -100,7 +124,7 @@ LabelBMFont* CatchTheDwarfBonus::makeLabel(const char* font, const std::string& 
 void CatchTheDwarfBonus::showInfoScreen() {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playFeatureBackgroundMusic("theme.mp3", kFeature, true);
     infoScreenRemoved = false;
-    infoScreen = featurePicture("info_screen", Size(760.f, 500.f));
+    infoScreen = featurePicture(kInfoScreen, Size(760.f, 500.f));
     infoScreen->setPosition(Vec2(winSize.width * 0.5f, winSize.height * 0.5f));
     addChild(infoScreen, 102);
     shadowLayer = Tools::initOpaqueBGEffect(this, 0.3f, 200.f, true);
@@ -108,7 +132,7 @@ void CatchTheDwarfBonus::showInfoScreen() {
         reorderChild(shadowLayer, 101);
     }
     const Size panel = infoScreen->getContentSize();
-    playButton = PictureButton::create(picturePath("btn_play_now"), picturePath("btn_play_now_selected"), this,
+    playButton = PictureButton::create(picturePath(kPlayButton), picturePath(kPlayButtonSelected), this,
                                        menu_selector(CatchTheDwarfBonus::startGame), Size(240.f, 90.f),
                                        "CatchTheDwarfBonus::showInfoScreen");
     playButton->setTag(kPlayButtonTag);
@@ -126,7 +150,7 @@ Sprite* CatchTheDwarfBonus::addBar(const char* name, const Vec2& at, int zOrder,
     bar->setPosition(at);
     addChild(bar, zOrder);
     const Size size = bar->getContentSize();
-    label = makeLabel("LobbyFontBig", text);
+    label = makeLabel(kLabelFont, text);
     if (label) {
         if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
         label->setScale(0.9f);
@@ -146,12 +170,12 @@ void CatchTheDwarfBonus::initScene() {
 
     const float W = winSize.width;
     const float H = winSize.height;
-    background = featurePicture("background", Size(W, H));
+    background = featurePicture(kBackground, Size(W, H));
     background->setPosition(Vec2(W * 0.5f, H * 0.5f));
     addChild(background, 1);
-    timeBar = addBar("timebar", Vec2(0.15f * W, 0.9f * H), 5, clockText(timeLeft, true), timeLabel);
-    picksBar = addBar("picksbar", Vec2(0.85f * W, 0.9f * H), 5, std::to_string(picksLeft), picksLabel);
-    scoreBar = addBar("scorebar", Vec2(0.5f * W, 0.88f * H), 100, std::to_string(score), scoreLabel);
+    timeBar = addBar(kTimeBar, Vec2(0.15f * W, 0.9f * H), 5, clockText(timeLeft, true), timeLabel);
+    picksBar = addBar(kPicksBar, Vec2(0.85f * W, 0.9f * H), 5, std::to_string(picksLeft), picksLabel);
+    scoreBar = addBar(kScoreBar, Vec2(0.5f * W, 0.88f * H), 100, std::to_string(score), scoreLabel);
 
     dwarfMenu = Menu::create();
     dwarfMenu->setPosition(Vec2::ZERO);
@@ -276,7 +300,7 @@ void CatchTheDwarfBonus::onDwarfTapEvent(Ref* object) {
         burst->setPosition(at);
         addChild(burst, 4);
     }
-    if (LabelBMFont* label = makeLabel("CoinGiftFont", "+" + std::to_string(value))) {
+    if (LabelBMFont* label = makeLabel(kTapValueFont, "+" + std::to_string(value))) {
         label->setScale(label->getScale() * 0.8f);
         const float spriteHeight = dwarf->getSprite() ? dwarf->getSprite()->getContentSize().height : 0.f;
         label->setPosition(Vec2(at.x, at.y + spriteHeight * 0.5f));

@@ -42,6 +42,9 @@ public:
     static constexpr int kInfoMenuTag = 0;
 
     static CatchTheDwarfBonus* create();
+    // The pictures the game makes sprites of (its screen's and every look's dwarf), for its opener to have
+    // decoded first.
+    static std::vector<std::string> pictures();
     // A picture of the package; an empty sprite of the given size, logged, when the package lacks it.
     static qx::Sprite* featurePicture(const std::string& name, const qx::Size& standIn);
 

@@ -106,8 +106,14 @@ std::vector<std::string> BonusFactory::pictures(int type) {
             return MoneyCount::pictures();
         case 10:
             return TntNuggetsBonus::pictures();
+        case 11:
+            return SackHuntBonus::pictures();
+        case 12:
+            return CatchTheDwarfBonus::pictures();
         case 14:
             return WishingWell::pictures();
+        case 25:
+            return BubblesCannon::pictures();
         default:
             return {};
     }
