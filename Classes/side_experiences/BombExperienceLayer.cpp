@@ -24,7 +24,6 @@
 #include "menus/MenuItemSprite.h"
 #include "net/TaskManager.h"
 #include "particles/ParticleSystemQuad.h"
-#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
 #include "tools/StandInPicture.h"
@@ -115,11 +114,6 @@ std::vector<std::string> BombExperienceLayer::pictures() {
     return names;
 }
 
-void BombExperienceLayer::releasePictures() {
-    TextureCache::getInstance()->releasePreloads(m_nPicturesScope);
-    m_nPicturesScope = 0;
-}
-
 BombExperienceLayer* BombExperienceLayer::create() {
     return createWith(new (std::nothrow) BombExperienceLayer());
 }
@@ -147,7 +141,6 @@ bool BombExperienceLayer::init() {
 
 BombExperienceLayer::~BombExperienceLayer() {
     NotificationCenter::getInstance()->removeAllObservers(this);
-    releasePictures();
     if (m_nFuseSound >= 0) {
         if (SoundHelper* sound = getSharedSoundHelper()) sound->stopEffect(static_cast<unsigned int>(m_nFuseSound));
     }
@@ -182,7 +175,7 @@ void BombExperienceLayer::registerSideExperience(Ref* target, SEL_CallFunc selec
 }
 
 void BombExperienceLayer::unregisterSideExperience() {
-    releasePictures();
+    releaseKeptPictures();
     m_pTarget = nullptr;
     m_pSelector = nullptr;
     removeFromParentAndCleanup(true);
@@ -192,12 +185,7 @@ void BombExperienceLayer::registerOnMatchMachine() {
     MatchAnyMachine* host = MatchAnyMachine::Instance();
     if (!host) return;
     // The tutorial's cards and the bombs with their marks come in the frames of the turn's taps and drags.
-    if (m_nPicturesScope == 0) {
-        TextureCache* textures = TextureCache::getInstance();
-        m_nPicturesScope = textures->beginPreloadScope();
-        textures->preloadImages(pictures());
-        textures->endPreloadScope();
-    }
+    keepPictures(pictures());
     m_bDragging = m_bBusy = false;
     m_nMultiplier = 1;
     m_pDraggedBomb = nullptr;

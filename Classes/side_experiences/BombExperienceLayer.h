@@ -198,10 +198,6 @@ protected:
     bool m_bSkipping = false;
     int m_nBombsDetonated = 0;
     int m_nFuseSound = -1;
-    // The texture cache's scope of the layer's pictures, decoded on the workers and kept while it is on its
-    // machine (0: none).
-    uint64_t m_nPicturesScope = 0;
-    void releasePictures();
     qx::Node* m_pStoreShadow = nullptr;
     bool m_bTutorialRunning = false;
     int m_nTutorialStep = 0;

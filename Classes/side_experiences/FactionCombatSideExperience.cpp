@@ -15,7 +15,6 @@
 #include "machines/hosts/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "menus/MenuItemImage.h"
 #include "particles/ParticleSystemQuad.h"
-#include "renderer/TextureCache.h"
 #include "stage/OddsType.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
@@ -126,7 +125,7 @@ void FactionCombatSideExperience::registerSideExperience(Ref* target, SEL_CallFu
          {"faction_blue_flag", "faction_red_flag", "faction_flag_lose_red", "faction_flag_lose_blue"}) {
         getFlagFrameAnimation(flag);
     }
-    if (cascadingHost()) preloadPictures(pickPictures());
+    if (cascadingHost()) keepPictures(pickPictures());
 }
 
 void FactionCombatSideExperience::unregisterSideExperience() {
@@ -134,8 +133,7 @@ void FactionCombatSideExperience::unregisterSideExperience() {
     leftFactionSymbols.clear();
     rightFactionSymbols.clear();
     m_bOnCascadingHost = false;
-    TextureCache::getInstance()->releasePreloads(picturesScope);
-    picturesScope = 0;
+    releaseKeptPictures();
     // Last: leaving the stage's tree (with the battle's running actions) may free this one.
     if (getParent()) removeFromParentAndCleanup(true);
 }

@@ -224,9 +224,6 @@ protected:
     qx::Sprite* leftCircle = nullptr;
     qx::Sprite* rightCircle = nullptr;
     bool battleUnderway = false;
-    // The texture cache's scope of the screens' pictures asked ahead (0: none).
-    uint64_t picturesScope = 0;
-    void preloadPictures(const std::vector<std::string>& pictures);
     qx::LabelBMFont* leftCircleLabel = nullptr;
     qx::LabelBMFont* rightCircleLabel = nullptr;
     qx::MenuItemImage* leftFace = nullptr;

@@ -13,7 +13,6 @@
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "particles/ParticleSystemQuad.h"
-#include "renderer/TextureCache.h"
 #include "side_experiences/FactionCombatSideExperience.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
@@ -92,17 +91,6 @@ std::vector<std::string> FactionCombatSideExperience::pickPictures() {
 
 std::vector<std::string> FactionCombatSideExperience::battlePictures() {
     return themePictures(kBattlePictures);
-}
-
-void FactionCombatSideExperience::preloadPictures(const std::vector<std::string>& pictures) {
-    TextureCache* textures = TextureCache::getInstance();
-    if (picturesScope == 0) {
-        picturesScope = textures->beginPreloadScope();
-    } else {
-        textures->resumePreloadScope(picturesScope);
-    }
-    textures->preloadImages(pictures);
-    textures->endPreloadScope();
 }
 
 Sprite* FactionCombatSideExperience::stagePicture(const std::string& name, const Vec2& position, int z) {
@@ -242,7 +230,7 @@ void FactionCombatSideExperience::shootMarkFromSymbolToCounterAndIncreaseCount(S
 
 void FactionCombatSideExperience::displayPickYourFaction() {
     battleUnderway = false;
-    preloadPictures(battlePictures());
+    keepPictures(battlePictures());
     const Size window = getContentSize();
     const float W = window.width;
     const float H = window.height;
