@@ -151,12 +151,14 @@ void DxballSideExperience::registerOnSpinMachine() {
     BaseStageWithSideExperienceEntryPoints* stage = host();
     if (!stage) return;
     if (!getParent()) stage->addChild(this, kStageZOrder);
+    keepPictures(keptPictures());
     NotificationCenter::getInstance()->addObserver(this, notification_selector(DxballSideExperience::onProcessSpin),
                                                    kSpinEndEvent);
 }
 
 void DxballSideExperience::unregisterSideExperience() {
     NotificationCenter::getInstance()->removeAllObservers(this);
+    releaseKeptPictures();
     stopAllActions();
     m_bFiring = false;
     m_bInGame = false;
@@ -482,6 +484,14 @@ void DxballSideExperience::addBallToStack() {
 }
 
 // ---- the game ---------------------------------------------------------------------------------------------------
+
+std::vector<std::string> DxballSideExperience::keptPictures() {
+    std::vector<std::string> kept = {themed("game_ball"), themed("game_popup_you_won_bg"),
+                                     themed("game_popup_you_won_collect_btn_static"),
+                                     themed("game_popup_you_won_collect_btn_pressed")};
+    for (int block = 0; block <= 5; ++block) kept.push_back(themed("game_block_" + std::to_string(block)));
+    return kept;
+}
 
 std::vector<std::string> DxballSideExperience::gamePictures() {
     std::vector<std::string> names = DxballGameLayer::startPictures();

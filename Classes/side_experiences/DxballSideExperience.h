@@ -73,6 +73,10 @@ public:
     void startGame();
     // The pictures the game's start shows: its backdrop and the game's bars and popup.
     static std::vector<std::string> gamePictures();
+    // The pictures shown again and again while on the machine, decoded on the workers as it joins it and kept
+    // until it leaves: the ball, made anew for every ball of a game, the blocks, shown by each game, and the
+    // prize's popup at a game's end.
+    static std::vector<std::string> keptPictures();
     void showWinningPopup(double prize);
     void removeGameLayer();
     // The prize of a game with this score from the counters now.

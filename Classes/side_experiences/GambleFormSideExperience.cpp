@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -40,6 +42,9 @@ using namespace qx;
 namespace {
 
 constexpr const char* kOwner = "GambleFormSideExperience";
+// A won box's frames.
+constexpr const char* kWinFrame = "bet_box_win_animation";
+constexpr int kWinFrames = 3;
 constexpr float kStakes[GambleFormSideExperience::kStakeCount] = {1.f,  3.f,  5.f,  10.f, 15.f, 20.f,
                                                                   30.f, 40.f, 50.f, 75.f, 100.f};
 const Color3B kLockedColour(128, 128, 128);
@@ -140,10 +145,20 @@ void GambleFormSideExperience::registerOnSpinMachine() {
     }
     setGambles(gambles);
     initUI();
+    // A won box's frames play in the frame of the spin's end that wins it.
+    keepPictures(winFramePictures(m_sTheme));
+}
+
+std::vector<std::string> GambleFormSideExperience::winFramePictures(const std::string& theme) {
+    std::vector<std::string> frames;
+    for (int i = 0; i < kWinFrames; ++i)
+        frames.push_back(Tools::imageNameByStageWithStage(std::string(kWinFrame) + "_" + std::to_string(i), theme));
+    return frames;
 }
 
 void GambleFormSideExperience::unregisterSideExperience() {
     NotificationCenter::getInstance()->removeAllObservers(this);
+    releaseKeptPictures();
     stopActionByTag(kEndActionTag);
     m_bFiring = false;
     releaseGambles();
@@ -653,11 +668,11 @@ void GambleFormSideExperience::showWinExpererienceAtIndex(int index) {
     if (index < 0 || index >= static_cast<int>(m_vBoxToggles.size())) return;
     MenuItemToggle* toggle = m_vBoxToggles[static_cast<size_t>(index)];
     const Size box = toggle->getContentSize();
-    Sprite* frame = picture("bet_box_win_animation_0", box.width, box.height);
+    Sprite* frame = picture(std::string(kWinFrame) + "_0", box.width, box.height);
     const Size size = frame->getContentSize();
     frame->setPosition(Vec2(0.5f * size.width, 0.5f * size.height));
     toggle->addChild(frame, 3);
-    Animate* animation = Tools::getAnimationForImage("bet_box_win_animation", m_sTheme, 3, 0.25f, true);
+    Animate* animation = Tools::getAnimationForImage(kWinFrame, m_sTheme, kWinFrames, 0.25f, true);
     if (animation) {
         frame->runAction(Sequence::create(Repeat::create(animation, 5), RemoveSelf::create(true), nullptr));
     } else {

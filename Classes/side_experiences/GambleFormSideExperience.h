@@ -68,6 +68,8 @@ public:
     // The mini symbol picture of a symbol type: "item_01-bet" to "item_08-bet" for 0 to 7, "scatter-bet",
     // "bonus-bet", "wild-bet"; "" for any other type.
     static std::string getSpriteNameForItem(int symbol);
+    // The frames a won box plays, which the experience has decoded on the workers and kept while on its machine.
+    static std::vector<std::string> winFramePictures(const std::string& theme);
 
     bool init() override;
     void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override;

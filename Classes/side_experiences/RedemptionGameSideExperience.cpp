@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <initializer_list>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -41,6 +43,14 @@ using namespace qx;
 namespace {
 
 constexpr const char* kOwner = "RedemptionGameSideExperience";
+// The machine's pictures of the game: its lights, stop button, summary and collect button.
+constexpr const char* kLightOffPicture = "light_01";
+constexpr const char* kLightOnPicture = "light_02";
+constexpr const char* kStopPicture = "stop_btn_static";
+constexpr const char* kStopPressedPicture = "stop_btn_pressed";
+constexpr const char* kSummaryPicture = "win";
+constexpr const char* kCollectPicture = "collect-Button_1";
+constexpr const char* kCollectPressedPicture = "collect-Button_2";
 constexpr const char* kTransitionEvent = "STAGE_TRANSITION_AFTER_LEVEL_UP";
 constexpr int kTriggerType = 0;
 constexpr float kPopTime = 0.33f;
@@ -154,6 +164,14 @@ void RedemptionGameSideExperience::registerSideExperience(Ref* target, SEL_CallF
     stayOnHost();
 }
 
+std::vector<std::string> RedemptionGameSideExperience::gamePictures(const std::string& theme) {
+    std::vector<std::string> names;
+    for (const char* name : {kLightOffPicture, kLightOnPicture, kStopPicture, kStopPressedPicture, kSummaryPicture,
+                             kCollectPicture, kCollectPressedPicture})
+        names.push_back(Tools::imageNameByStageWithStage(name, theme));
+    return names;
+}
+
 void RedemptionGameSideExperience::registerOnCascadingMachine() {
     BaseStage* stage = cascadingHost();
     if (!stage) return;
@@ -166,6 +184,7 @@ void RedemptionGameSideExperience::registerOnCascadingMachine() {
     centre->addObserver(this, callfuncO_selector(RedemptionGameSideExperience::onCascadingSymbolCollapse),
                         CascadingSymbolsStage::kSymbolPoofEvent);
     centre->addObserver(this, callfuncO_selector(RedemptionGameSideExperience::onStageTransition), kTransitionEvent);
+    keepPictures(gamePictures(m_sTheme));
 
     const Size window = Director::getInstance()->getWinSize();
     m_pContainer = Node::create();
@@ -203,6 +222,7 @@ void RedemptionGameSideExperience::removeStopMenu() {
 
 void RedemptionGameSideExperience::unregisterSideExperience() {
     stopAllActions();
+    releaseKeptPictures();
     // The stop buttons sit in the stage's tree: they must not call this one once it has gone.
     removeStopMenu();
     m_vCountedSymbols.clear();
@@ -360,7 +380,7 @@ void RedemptionGameSideExperience::updateCounter() {
 SpriteFrame* RedemptionGameSideExperience::getLightOffTexture() {
     if (!m_pLightOffFrame) {
         Sprite* off =
-            StandInPicture::create(Tools::imageNameByStageWithStage("light_01", m_sTheme), kLightSize, kOwner);
+            StandInPicture::create(Tools::imageNameByStageWithStage(kLightOffPicture, m_sTheme), kLightSize, kOwner);
         if (off) m_pLightOffFrame = off->displayFrame();
     }
     return m_pLightOffFrame.get();
@@ -368,7 +388,8 @@ SpriteFrame* RedemptionGameSideExperience::getLightOffTexture() {
 
 SpriteFrame* RedemptionGameSideExperience::getLightOnTexture() {
     if (!m_pLightOnFrame) {
-        Sprite* on = StandInPicture::create(Tools::imageNameByStageWithStage("light_02", m_sTheme), kLightSize, kOwner);
+        Sprite* on =
+            StandInPicture::create(Tools::imageNameByStageWithStage(kLightOnPicture, m_sTheme), kLightSize, kOwner);
         if (on) m_pLightOnFrame = on->displayFrame();
     }
     return m_pLightOnFrame.get();
@@ -446,8 +467,8 @@ void RedemptionGameSideExperience::playRedemption() {
             runAction(chase);
 
             const Size window = Director::getInstance()->getWinSize();
-            m_pStopButton = PictureButton::create(Tools::imageNameByStageWithStage("stop_btn_static", m_sTheme),
-                                                  Tools::imageNameByStageWithStage("stop_btn_pressed", m_sTheme), this,
+            m_pStopButton = PictureButton::create(Tools::imageNameByStageWithStage(kStopPicture, m_sTheme),
+                                                  Tools::imageNameByStageWithStage(kStopPressedPicture, m_sTheme), this,
                                                   menu_selector(RedemptionGameSideExperience::onStopClick),
                                                   kStopButtonSize, kOwner);
             m_pBoardButton = MenuItem::create(this, menu_selector(RedemptionGameSideExperience::onStopClick));
@@ -535,7 +556,8 @@ void RedemptionGameSideExperience::popSummary() {
     }
     playStageEffect("redemption_win.mp3");
 
-    m_pSummary = StandInPicture::create(Tools::imageNameByStageWithStage("win", m_sTheme), kSummarySize, kOwner);
+    m_pSummary =
+        StandInPicture::create(Tools::imageNameByStageWithStage(kSummaryPicture, m_sTheme), kSummarySize, kOwner);
     if (!m_pSummary) {
         // Nothing to show the prize on: it is paid as if collected, so the host goes on.
         SmartLogger::log("RedemptionGameSideExperience::popSummary - no summary picture, collected at once");
@@ -572,8 +594,8 @@ void RedemptionGameSideExperience::popSummary() {
     }
 
     MenuItem* collect =
-        PictureButton::create(Tools::imageNameByStageWithStage("collect-Button_1", m_sTheme),
-                              Tools::imageNameByStageWithStage("collect-Button_2", m_sTheme), this,
+        PictureButton::create(Tools::imageNameByStageWithStage(kCollectPicture, m_sTheme),
+                              Tools::imageNameByStageWithStage(kCollectPressedPicture, m_sTheme), this,
                               menu_selector(RedemptionGameSideExperience::onCloseSummary), kCollectButtonSize, kOwner);
     if (collect) {
         const Size button = collect->getContentSize();

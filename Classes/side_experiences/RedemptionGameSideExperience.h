@@ -68,6 +68,9 @@ public:
 
     static RedemptionGameSideExperience* create();
     // Exact, case-sensitive match of "arcade" or "lady_claus".
+    // The machine's pictures of the game (its lights, stop button, summary and collect), which come in the frames
+    // of a cascade's end and of the stop: decoded on the workers and kept while on the machine.
+    static std::vector<std::string> gamePictures(const std::string& theme);
     static bool doesSideExperienceAppearsOnTheme(const std::string& tag);
     // {0} on "arcade" and "lady_claus", none elsewhere.
     static std::vector<int> getTriggeringSymbolsTypeForStage(const std::string& tag);

@@ -453,3 +453,23 @@ TEST_F(DxballSideExperienceTest, ThePollAsksTheServerWithTheCommonParametersOnly
 }
 
 }  // namespace
+
+namespace {
+
+// The ball made anew for every ball of a game, the blocks each game shows and the prize's popup are decoded on
+// the workers as the bar joins the machine and kept while it is there, through the cache's bound.
+TEST_F(DxballSideExperienceTest, ThePicturesShownAgainAndAgainAreKeptWhileOnTheMachine) {
+    bonustest::installMachinePackage("dxball");
+    ASSERT_NE(openBar(), nullptr);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    advance();
+    const size_t limit = cache->getByteLimit();
+    cache->setByteLimit(1);
+    advance();
+    for (const std::string& picture : DxballSideExperience::keptPictures())
+        EXPECT_NE(cache->loadedImage(picture), nullptr) << picture;
+    cache->setByteLimit(limit);
+}
+
+}  // namespace

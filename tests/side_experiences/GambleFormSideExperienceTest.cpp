@@ -20,6 +20,7 @@
 #include "menus/MenuItem.h"
 #include "menus/MenuItemToggle.h"
 #include "nodes/Layer.h"
+#include "renderer/TextureCache.h"
 #include "side_experiences/GambleFormLineWinAttributeData.h"
 #include "side_experiences/GambleFormSideExperience.h"
 #include "side_experiences/GambleFormSideExperienceRateService.h"
@@ -466,6 +467,25 @@ TEST_F(GambleFormSideExperienceTest, OnAnotherHostItBuildsNothingAndSettlesNothi
     EXPECT_EQ(g_rMyBlackDiamonds, before);
     experience->unregisterSideExperience();
     other->removeFromParentAndCleanup(true);
+}
+
+}  // namespace
+
+namespace {
+
+// A won box plays its frames in the frame of the spin's end that wins it: they are decoded on the workers as
+// the panel joins the machine and kept while it is there, through the cache's bound.
+TEST_F(GambleFormSideExperienceTest, TheWonBoxsFramesAreKeptWhileOnTheMachine) {
+    ASSERT_NE(openHost(), nullptr);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    advance();
+    const size_t limit = cache->getByteLimit();
+    cache->setByteLimit(1);
+    advance();
+    for (const std::string& frame : GambleFormSideExperience::winFramePictures("winner"))
+        EXPECT_NE(cache->loadedImage(frame), nullptr) << frame;
+    cache->setByteLimit(limit);
 }
 
 }  // namespace

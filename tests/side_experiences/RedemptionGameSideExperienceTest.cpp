@@ -24,6 +24,7 @@
 #include "nodes/Layer.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "side_experiences/PackageHostFixture.h"
 #include "side_experiences/RedemptionGameSideExperience.h"
 #include "sprites/Sprite.h"
@@ -550,6 +551,25 @@ TEST_F(RedemptionGameSideExperienceTest, LeavingWhileTheLightRunsCancelsTheGame)
     advanceSeconds(5.0);
     EXPECT_EQ(game->getSummary(), nullptr);
     game->release();
+}
+
+}  // namespace
+
+namespace {
+
+// The game's lights, stop button, summary and collect come in the frames of a cascade's end and of the stop:
+// they are decoded on the workers as the game joins the machine and kept while it is there.
+TEST_F(RedemptionGameSideExperienceTest, TheGamesPicturesAreKeptWhileOnTheMachine) {
+    ASSERT_NE(openHost("arcade"), nullptr);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    advance();
+    const size_t limit = cache->getByteLimit();
+    cache->setByteLimit(1);
+    advance();
+    for (const std::string& picture : Game::gamePictures("arcade"))
+        EXPECT_NE(cache->loadedImage(picture), nullptr) << picture;
+    cache->setByteLimit(limit);
 }
 
 }  // namespace
