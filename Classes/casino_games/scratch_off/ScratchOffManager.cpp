@@ -1,11 +1,13 @@
 #include "casino_games/scratch_off/ScratchOffManager.h"
 
 #include <functional>
+#include <memory>
 #include <new>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "bonus/common/BonusArt.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "data/AppServices.h"
 #include "data/Dictionary.h"
@@ -18,7 +20,6 @@
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "renderer/ScreenOpening.h"
-#include "renderer/TextureCache.h"
 #include "store/ScratchOffFeature.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/ScratchOffCardPromoData.h"
@@ -58,7 +59,6 @@ void ScratchOffManager::purgeSharedScratchOffManager() {
 ScratchOffManager::ScratchOffManager() = default;
 
 ScratchOffManager::~ScratchOffManager() {
-    releasePicturesAhead();
     NotificationCenter::getInstance()->removeAllObservers(this);
     PromotionsManager::getPromotionsManager()->setPromoShown(PromoKind::ScratchOffCard, false);
 }
@@ -174,7 +174,7 @@ bool ScratchOffManager::startScratchOffWithParentNode(Node* parent, int zOrder, 
     baseLayer = layer;
     layer->setTag(kBaseLayerTag);
     parent->addChild(layer, zOrder);
-    releasePicturesAhead();
+    picturesAhead = std::make_unique<PicturesAhead>();
     // The first screen is built the frame after its pictures are in, unless the flow went or moved on by then.
     const auto openFirst = [this, layer](Step step, std::function<void()> show) {
         openScreenWhenDecoded(layer, stepPictures(step), [this, layer, show] {
@@ -204,20 +204,8 @@ bool ScratchOffManager::isAnyScreenShown() const {
 }
 
 void ScratchOffManager::decodeAhead(std::initializer_list<Step> steps) {
-    if (!baseLayer) return;
-    TextureCache* cache = TextureCache::getInstance();
-    if (picturesAheadScope == 0) {
-        picturesAheadScope = cache->beginPreloadScope();
-    } else {
-        cache->resumePreloadScope(picturesAheadScope);
-    }
-    for (Step step : steps) cache->preloadImages(stepPictures(step));
-    cache->endPreloadScope();
-}
-
-void ScratchOffManager::releasePicturesAhead() {
-    if (picturesAheadScope != 0) TextureCache::getInstance()->releasePreloads(picturesAheadScope);
-    picturesAheadScope = 0;
+    if (!picturesAhead) return;
+    for (Step step : steps) picturesAhead->decode(stepPictures(step));
 }
 
 void ScratchOffManager::clearBaseLayer() {
@@ -241,7 +229,7 @@ void ScratchOffManager::removeBaseLayer() {
         baseLayer->removeFromParentAndCleanup(true);
     }
     baseLayer.reset();
-    releasePicturesAhead();
+    picturesAhead.reset();
     dimLayer = nullptr;
     preScratchCardMenu = nullptr;
     winBox = nullptr;

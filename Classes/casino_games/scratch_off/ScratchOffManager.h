@@ -27,8 +27,8 @@
 //   ScratchOffManagerScreens.cpp  introduction, purchase, bought card, scratching, scratch again
 //   ScratchOffManagerPrizes.cpp   the prize, the win screen, crediting, the stamp card, the fifth-card award
 
-#include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +47,7 @@ class Menu;
 class Action;
 }  // namespace qx
 class ModalLayer;
+class PicturesAhead;
 class ScratchOffCardLayer;
 
 class ScratchOffManager : public qx::Ref {
@@ -239,7 +240,6 @@ private:
     bool isAnyScreenShown() const;
     // Asks the workers for the steps' pictures, kept (shown or not) until the flow ends.
     void decodeAhead(std::initializer_list<Step> steps);
-    void releasePicturesAhead();
     void endWinScreen(bool toAward);
 
     qx::Size winSize;
@@ -274,6 +274,6 @@ private:
     qx::Node* awardCardLayer = nullptr;
     qx::Action* autoAdvanceAction = nullptr;
     qx::RefPtr<ScratchOffCardPromoData> promoData;
-    // The preload scope of the open flow's pictures asked for ahead (0: none); released as the flow ends.
-    uint64_t picturesAheadScope = 0;
+    // The open flow's pictures asked for ahead; let go as the flow ends.
+    std::unique_ptr<PicturesAhead> picturesAhead;
 };
