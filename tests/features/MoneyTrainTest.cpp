@@ -71,6 +71,16 @@ protected:
         return made;
     }
 
+    // The feature package where a download puts it (the app package's stand-in pictures, as the test server
+    // serves them).
+    static void installPackage() {
+        namespace fs = std::filesystem;
+        const fs::path folder = Tools::getAssetsPathByFeature(MoneyTrain::kFeatureTag);
+        fs::create_directories(folder);
+        for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Feature/Money_train"))
+            fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+
     // The stage's children of one z-order.
     int stageChildrenAt(int z) {
         int count = 0;
@@ -404,11 +414,7 @@ namespace {
 // With its package downloaded (the app package's stand-in pictures, as the test server serves them) the
 // train is built from the package's pictures, none missing.
 TEST_F(MoneyTrainTest, WithItsPackageEveryPictureComesFromThePackage) {
-    namespace fs = std::filesystem;
-    const fs::path folder = Tools::getAssetsPathByFeature(MoneyTrain::kFeatureTag);
-    fs::create_directories(folder);
-    for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Feature/Money_train"))
-        fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+    installPackage();
     onlyChest(MoneyTrain::CHEST_BOTH);
     MoneyTrain* train = openTrain(1000.0, CURRENCY_COINS);
     ASSERT_NE(train, nullptr);
@@ -433,11 +439,7 @@ namespace {
 // own on the game thread; opened without that notice, only its first frame decodes (its scene and brake), the
 // rest being asked for from its start and the flying coins once the chest is drawn.
 TEST_F(MoneyTrainTest, NoPictureOfTheRunIsDecodedInItsFramesPastTheFirst) {
-    namespace fs = std::filesystem;
-    const fs::path folder = Tools::getAssetsPathByFeature(MoneyTrain::kFeatureTag);
-    fs::create_directories(folder);
-    for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Feature/Money_train"))
-        fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+    installPackage();
     onlyChest(MoneyTrain::CHEST_COIN);
     qx::TextureCache* textures = qx::TextureCache::getInstance();
     for (const bool ahead : {true, false}) {

@@ -22,6 +22,7 @@
 #include "side_experiences/DxballGameLayer.h"
 #include "side_experiences/DxballSideExperience.h"
 #include "side_experiences/DxballSideExperienceRatesService.h"
+#include "side_experiences/PackageHostFixture.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolSprite.h"
@@ -461,15 +462,8 @@ namespace {
 TEST_F(DxballSideExperienceTest, ThePicturesShownAgainAndAgainAreKeptWhileOnTheMachine) {
     bonustest::installMachinePackage("dxball");
     ASSERT_NE(openBar(), nullptr);
-    qx::TextureCache* cache = qx::TextureCache::getInstance();
-    cache->waitForAsyncLoads();
-    advance();
-    const size_t limit = cache->getByteLimit();
-    cache->setByteLimit(1);
-    advance();
-    for (const std::string& picture : DxballSideExperience::keptPictures())
-        EXPECT_NE(cache->loadedImage(picture), nullptr) << picture;
-    cache->setByteLimit(limit);
+    EXPECT_EQ(sidetest::picturesLetGo(DxballSideExperience::keptPictures(), [this] { advance(); }),
+              std::vector<std::string>());
 }
 
 }  // namespace

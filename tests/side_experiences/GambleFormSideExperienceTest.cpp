@@ -20,7 +20,6 @@
 #include "menus/MenuItem.h"
 #include "menus/MenuItemToggle.h"
 #include "nodes/Layer.h"
-#include "renderer/TextureCache.h"
 #include "side_experiences/GambleFormLineWinAttributeData.h"
 #include "side_experiences/GambleFormSideExperience.h"
 #include "side_experiences/GambleFormSideExperienceRateService.h"
@@ -477,15 +476,8 @@ namespace {
 // the panel joins the machine and kept while it is there, through the cache's bound.
 TEST_F(GambleFormSideExperienceTest, TheWonBoxsFramesAreKeptWhileOnTheMachine) {
     ASSERT_NE(openHost(), nullptr);
-    qx::TextureCache* cache = qx::TextureCache::getInstance();
-    cache->waitForAsyncLoads();
-    advance();
-    const size_t limit = cache->getByteLimit();
-    cache->setByteLimit(1);
-    advance();
-    for (const std::string& frame : GambleFormSideExperience::winFramePictures("winner"))
-        EXPECT_NE(cache->loadedImage(frame), nullptr) << frame;
-    cache->setByteLimit(limit);
+    EXPECT_EQ(sidetest::picturesLetGo(GambleFormSideExperience::winFramePictures("winner"), [this] { advance(); }),
+              std::vector<std::string>());
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "data/AppSettings.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "stage/StageFixture.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"
@@ -26,6 +29,24 @@ inline void installPackage(std::string tag) {
     std::filesystem::create_directories(folder);
     std::filesystem::copy(std::string(QX_SOURCE_DIR) + "/data/Images/Big/Stage/" + tag, folder,
                           std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+}
+
+// Of the pictures a side experience keeps while on its machine, those not loaded once the decode workers are
+// done and the texture cache has let go of every picture no node holds (in the frames `frame` runs).
+inline std::vector<std::string> picturesLetGo(const std::vector<std::string>& pictures,
+                                              const std::function<void()>& frame) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    frame();
+    const size_t limit = cache->getByteLimit();
+    cache->setByteLimit(1);
+    frame();
+    std::vector<std::string> gone;
+    for (const std::string& picture : pictures) {
+        if (!cache->loadedImage(picture)) gone.push_back(picture);
+    }
+    cache->setByteLimit(limit);
+    return gone;
 }
 
 class BlackDiamondPackageFixture : public stagetest::StageFixture {

@@ -24,7 +24,6 @@
 #include "nodes/Layer.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
-#include "renderer/TextureCache.h"
 #include "side_experiences/PackageHostFixture.h"
 #include "side_experiences/RedemptionGameSideExperience.h"
 #include "sprites/Sprite.h"
@@ -561,15 +560,7 @@ namespace {
 // they are decoded on the workers as the game joins the machine and kept while it is there.
 TEST_F(RedemptionGameSideExperienceTest, TheGamesPicturesAreKeptWhileOnTheMachine) {
     ASSERT_NE(openHost("arcade"), nullptr);
-    qx::TextureCache* cache = qx::TextureCache::getInstance();
-    cache->waitForAsyncLoads();
-    advance();
-    const size_t limit = cache->getByteLimit();
-    cache->setByteLimit(1);
-    advance();
-    for (const std::string& picture : Game::gamePictures("arcade"))
-        EXPECT_NE(cache->loadedImage(picture), nullptr) << picture;
-    cache->setByteLimit(limit);
+    EXPECT_EQ(sidetest::picturesLetGo(Game::gamePictures("arcade"), [this] { advance(); }), std::vector<std::string>());
 }
 
 }  // namespace
