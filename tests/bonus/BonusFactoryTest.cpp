@@ -258,16 +258,19 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
     bonustest::FeaturePackage sacks;
     bonustest::FeaturePackage dwarves;
     bonustest::FeaturePackage bubbles;
+    bonustest::FeaturePackage portal;
     ASSERT_TRUE(well.install(WishingWell::kFeature, "Wishing_well"));
     ASSERT_TRUE(tnt.install(TntNuggetsBonus::kFeature, "Bonus_tnt"));
     ASSERT_TRUE(sacks.install(SackHuntBonus::kFeature, "Sack_hunt_bonus"));
     ASSERT_TRUE(dwarves.install(CatchTheDwarfBonus::kFeature, "Bonus_catch_the_dwarf"));
     ASSERT_TRUE(bubbles.install(BubblesCannon::kFeature, "Bubbles_cannon_bonus"));
+    ASSERT_TRUE(portal.install(HomeWorldPortalBonus::kFeatureTag, "Home_world_portal"));
     struct Case {
         int kind;
         std::vector<std::string> decodedInPlace;
     };
-    const Case cases[] = {{6, {}}, {9, {"Others/MoneyCount/bg"}}, {10, {}}, {11, {}}, {12, {}}, {14, {}}, {25, {}}};
+    const Case cases[] = {{5, {}},  {6, {}}, {9, {"Others/MoneyCount/bg"}}, {10, {}}, {11, {}}, {12, {}}, {14, {}},
+                          {25, {}}, {28, {}}};
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -22,16 +22,27 @@ MoneyGrabbersIntroLayer* MoneyGrabbersIntroLayer::create() {
     return nullptr;
 }
 
+namespace {
+
+constexpr const char* kPopup = "Others/MoneyGrabbers/moneygrabbers_popup";
+constexpr const char* kGo = "Others/MoneyGrabbers/moneygrabbers_go";
+constexpr const char* kGoPressed = "Others/MoneyGrabbers/moneygrabbers_go-1";
+
+}  // namespace
+
+std::vector<std::string> MoneyGrabbersIntroLayer::pictures() {
+    return {Tools::imageNameForName(kPopup), Tools::imageNameForName(kGo), Tools::imageNameForName(kGoPressed)};
+}
+
 bool MoneyGrabbersIntroLayer::init() {
     if (!ModalLayer::init()) return false;
     const Size window = Director::getInstance()->getWinSize();
-    if (Sprite* popup = Sprite::create(Tools::imageNameForName("Others/MoneyGrabbers/moneygrabbers_popup"))) {
+    if (Sprite* popup = Sprite::create(Tools::imageNameForName(kPopup))) {
         popup->setPosition(Vec2(window.width * 0.5f, window.height * 0.5f));
         addChild(popup, 1);
     }
     // Without its pictures the button is still there to press: the game must be able to start.
-    MenuItem* go = PictureButton::create(Tools::imageNameForName("Others/MoneyGrabbers/moneygrabbers_go"),
-                                         Tools::imageNameForName("Others/MoneyGrabbers/moneygrabbers_go-1"), this,
+    MenuItem* go = PictureButton::create(Tools::imageNameForName(kGo), Tools::imageNameForName(kGoPressed), this,
                                          menu_selector(MoneyGrabbersIntroLayer::onStart), Size(220.f, 90.f),
                                          "MoneyGrabbersIntroLayer::init");
     if (!go) return true;

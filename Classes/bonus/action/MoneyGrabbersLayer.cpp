@@ -38,6 +38,7 @@ namespace {
 
 constexpr const char* kFolder = "Others/MoneyGrabbers/";
 constexpr const char* kBigFanFrames = "Others/MoneyGrabbers/moneygrabbers_big-fan";
+constexpr int kBigFanFrameCount = 4;
 constexpr const char* kClockSound = "Sound/MoneyGrabbers/moneygrabbers_clock_pickup.mp3";
 constexpr const char* kDollarSound = "Sound/MoneyGrabbers/moneygrabbers_dollar_pickup.mp3";
 constexpr const char* kFanSound = "Sound/MoneyGrabbers/moneygrabbers_fan_sound.mp3";
@@ -91,6 +92,19 @@ Animation* fanAnimation(const int* frames, size_t count) {
 }
 
 }  // namespace
+
+std::vector<std::string> MoneyGrabbersLayer::pictures() {
+    std::vector<std::string> names = MoneyGrabbersIntroLayer::pictures();
+    for (const char* name : {"moneygrabbers_bg", "moneygrabbers_score", "moneygrabbers_time", "moneygrabbers_arrow",
+                             "moneygrabbers_fan-money", "moneygrabbers_small-fan", "moneygrabbers_fan-parachute",
+                             "moneygrabbers_clock", "moneygrabbers_clock-parachute", "moneygrabbers_big-fan"})
+        names.push_back(picture(name));
+    for (const SpawnKind& kind : spawnTable()) {
+        if (kind.type == kBill) names.push_back(picture(format("moneygrabbers_%ddollar", kind.value)));
+    }
+    for (int i = 1; i <= kBigFanFrameCount; ++i) names.push_back(Tools::imageNameForName(frameName(i)));
+    return names;
+}
 
 const std::array<MoneyGrabbersLayer::SpawnKind, 6>& MoneyGrabbersLayer::spawnTable() {
     static const std::array<SpawnKind, 6> kKinds = {{
@@ -160,6 +174,8 @@ bool MoneyGrabbersLayer::init() {
     sound->preloadEffect(kDollarSound);
     sound->preloadEffect(kFanSound);
     labelScale = Tools::isHighRes() ? 1.f : 0.5f;
+    // Held while it lives: the bills, fans and clocks drop in as it plays.
+    m_picturesAhead.decode(pictures());
 
     initImages();
     preloadAnimations();
@@ -211,7 +227,7 @@ void MoneyGrabbersLayer::initImages() {
 }
 
 void MoneyGrabbersLayer::preloadAnimations() {
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i <= kBigFanFrameCount; ++i) {
         const std::string name = frameName(i);
         Texture2D* texture = TextureCache::getInstance()->addImage(Tools::imageNameForName(name));
         if (!texture) {

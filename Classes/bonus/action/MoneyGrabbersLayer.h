@@ -24,6 +24,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bonus/common/Bonus.h"
 #include "bonus/common/BonusPhysics.h"
@@ -85,6 +87,8 @@ public:
     static const SpawnKind& kindForDraw(int r);
 
     static MoneyGrabbersLayer* create();
+    // The pictures the game and its start popup make sprites of, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     ~MoneyGrabbersLayer() override;
 
     bool init() override;

@@ -100,6 +100,8 @@ Bonus* BonusFactory::GenerateBonus(int type, qx::Node* parent) {
 
 std::vector<std::string> BonusFactory::pictures(int type) {
     switch (type) {
+        case 5:
+            return MoneyGrabbersLayer::pictures();
         case 6:
             return CutTheRopeLayer::pictures();
         case 9:
@@ -114,6 +116,8 @@ std::vector<std::string> BonusFactory::pictures(int type) {
             return WishingWell::pictures();
         case 25:
             return BubblesCannon::pictures();
+        case 28:
+            return HomeWorldPortalBonus::pictures();
         default:
             return {};
     }

@@ -27,6 +27,18 @@ using namespace qx;
 namespace {
 
 constexpr int kPortalLooks = 5;
+// The screen's pictures (a portal's look is kPortalLook numbered from 1).
+constexpr const char* kBackground = "space_bg";
+constexpr const char* kPlanet = "planet";
+constexpr const char* kSpaceship = "spaceship";
+constexpr const char* kPickIndicator = "pick_indicator";
+constexpr const char* kPickSlot = "pick_planet_slot";
+constexpr const char* kScoreBox = "score_box";
+constexpr const char* kInfoScreen = "info_screen";
+constexpr const char* kPlayStatic = "play_btn_static";
+constexpr const char* kPlayPressed = "play_btn_pressed";
+constexpr const char* kPortalLook = "portal_%u";
+constexpr const char* kScoreFont = "font_score";
 constexpr float kShrinkTime = 0.25f;
 
 std::string image(const std::string& name) {
@@ -90,6 +102,20 @@ HomeWorldPortalBonus::~HomeWorldPortalBonus() {
     destinations.clear();
 }
 
+std::vector<std::string> HomeWorldPortalBonus::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kBackground, kPlanet, kSpaceship, kPickIndicator, kPickSlot, kScoreBox, kInfoScreen,
+                             kPlayStatic, kPlayPressed})
+        names.push_back(image(name));
+    char name[32];
+    for (int look = 1; look <= kPortalLooks; ++look) {
+        std::snprintf(name, sizeof name, kPortalLook, static_cast<unsigned>(look));
+        names.push_back(image(name));
+    }
+    BonusArt::addFontPages(names, Tools::fontNameByFeatureWithFeatureWithNoCache(kScoreFont, kFeatureTag));
+    return names;
+}
+
 bool HomeWorldPortalBonus::init() {
     if (!Bonus::init()) return false;
     m_bSharedPlay = false;
@@ -128,18 +154,18 @@ void HomeWorldPortalBonus::initScene() {
     const float w = winSize.width;
     const float h = winSize.height;
 
-    background = featureSprite("space_bg");
+    background = featureSprite(kBackground);
     background->setPosition(Vec2(w * 0.5f, h * 0.5f));
     addChild(background, 0);
     const Size bg = background->getContentSize();
 
     addPortals();
 
-    planet = featureSprite("planet");
+    planet = featureSprite(kPlanet);
     planet->setPosition(Vec2(0.5f * bg.width, 0.855f * bg.height));
     background->addChild(planet);
 
-    spaceship = featureSprite("spaceship");
+    spaceship = featureSprite(kSpaceship);
     spaceship->setPosition(Vec2(0.5f * bg.width, 0.5f * bg.height - 0.32f * bg.height));
     background->addChild(spaceship, 2);
     jetEmitter = featureParticles("spaceship_jet_particle");
@@ -150,15 +176,15 @@ void HomeWorldPortalBonus::initScene() {
         spaceship->addChild(jetEmitter, -1);
     }
 
-    pickIndicator = featureSprite("pick_indicator");
+    pickIndicator = featureSprite(kPickIndicator);
     pickIndicator->setPosition(Vec2(w * 0.5f - 0.2f * bg.width, h * 0.5f + 0.35f * bg.height));
     addChild(pickIndicator, 0);
     setPlanetSlots();
 
-    scoreBox = featureSprite("score_box");
+    scoreBox = featureSprite(kScoreBox);
     scoreBox->setPosition(Vec2(w * 0.5f + 0.19f * bg.width, h * 0.5f + 0.355f * bg.height));
     addChild(scoreBox, 0);
-    const std::string font = Tools::fontNameByFeatureWithFeatureWithNoCache("font_score", kFeatureTag);
+    const std::string font = Tools::fontNameByFeatureWithFeatureWithNoCache(kScoreFont, kFeatureTag);
     scoreLabel = LabelBMFont::create("0", font);
     if (scoreLabel) {
         const Size box = scoreBox->getContentSize();
@@ -191,7 +217,7 @@ void HomeWorldPortalBonus::addPortals() {
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
             const Vec2 place(left + c * columnStep, top - r * rowStep);
-            std::snprintf(name, sizeof name, "portal_%u", RandomSource::nextModulo(kPortalLooks) + 1);
+            std::snprintf(name, sizeof name, kPortalLook, RandomSource::nextModulo(kPortalLooks) + 1);
             Sprite* look = featureSprite(name);
             look->setPosition(place);
             background->addChild(look);
@@ -224,7 +250,7 @@ void HomeWorldPortalBonus::setPlanetSlots() {
     pickIndicator->removeAllChildrenWithCleanup(true);
     const Size indicator = pickIndicator->getContentSize();
     for (int i = 0; i < picksLeft; ++i) {
-        Sprite* slot = featureSprite("pick_planet_slot");
+        Sprite* slot = featureSprite(kPickSlot);
         slot->setPosition(Vec2((0.77f - 0.27f * i) * indicator.width, 0.5f * indicator.height));
         pickIndicator->addChild(slot);
     }
@@ -240,12 +266,12 @@ void HomeWorldPortalBonus::playSpaceshipIdleAnimation() {
 void HomeWorldPortalBonus::showInfoScreen() {
     infoLayer = Layer::create();
     addChild(infoLayer, 1);
-    Sprite* info = featureSprite("info_screen");
+    Sprite* info = featureSprite(kInfoScreen);
     info->setPosition(Vec2(winSize.width * 0.5f, winSize.height * 0.5f));
     infoLayer->addChild(info);
     Tools::initOpaqueBGEffect(infoLayer, 0.5f, 230.f, false);
 
-    playButton = MenuItemImage::create(image("play_btn_static"), image("play_btn_pressed"), this,
+    playButton = MenuItemImage::create(image(kPlayStatic), image(kPlayPressed), this,
                                        menu_selector(HomeWorldPortalBonus::startGame));
     if (!playButton) {
         // Without the button's pictures a bare item keeps the game startable.

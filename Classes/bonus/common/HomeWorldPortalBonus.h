@@ -48,6 +48,8 @@ public:
     static constexpr int kPlayButtonTag = 2815;
 
     static HomeWorldPortalBonus* create();
+    // The pictures the game makes sprites of, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     static qx::Scene* scene();
 
     bool init() override;
