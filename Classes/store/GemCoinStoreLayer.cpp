@@ -5,6 +5,7 @@
 #include "actions/ActionEase.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
+#include "bonus/common/BonusArt.h"
 #include "data/AppServices.h"
 #include "data/Array.h"
 #include "data/DailySale.h"
@@ -21,6 +22,7 @@
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "store/SimpleCoinStoreLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/Tools.h"
 #include "tools/VelloraShaderShine.h"
@@ -118,8 +120,26 @@ bool GemCoinStoreLayer::initWithResponder(Ref* responder, SEL_CallFuncO closed, 
     coinStoreCallback = coinStore;
     origin = Vec2(8.f * g_rX + Tools::getLeftMargin(), 2.5f * g_rY);
     initLoad();
+    if (coinStore) decodeTabStoreAhead();
     scheduleOnce(schedule_selector(StoreLayer::notifyStoreOpened), 0.f);
     return true;
+}
+
+std::vector<std::string> GemCoinStoreLayer::pictures() {
+    const Look& own = kLook;
+    std::vector<std::string> names;
+    for (const char* name : {own.background, own.exitImage, own.exitPressedImage, own.priceImage, own.pricePressedImage,
+                             kCellImage, kTabImage})
+        names.push_back(image(name));
+    names.push_back(Tools::imageNameForName(kGemIcon));
+    names.push_back(VelloraShaderShine::kShineTextureFile);
+    for (const char* name : {kAmountFont, kPriceFont}) BonusArt::addFontPages(names, font(name));
+    return names;
+}
+
+std::vector<std::string> GemCoinStoreLayer::tabStorePictures() const {
+    // The VIP gem store's tab opens the VIP coin store, whose look is its own.
+    return look().vip ? std::vector<std::string>() : SimpleCoinStoreLayer::pictures();
 }
 
 GemPackSaleData* GemCoinStoreLayer::packOf(int offer) const {

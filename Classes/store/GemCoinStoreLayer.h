@@ -43,6 +43,8 @@ public:
                                                   qx::SEL_CallFuncO coinStore);
     // The gem store loaded now, else nullptr (a purchase report takes its source from the recorded offer).
     static GemCoinStoreLayer* Instance();
+    // The pictures the gem store shows (and its fonts' pages), for the coin store's tab to have decoded ahead.
+    static std::vector<std::string> pictures();
     ~GemCoinStoreLayer() override;
 
     void showBalanceTool() override;
@@ -113,6 +115,7 @@ protected:
         return nullptr;
     }
     virtual const Look& look() const { return kLook; }
+    std::vector<std::string> tabStorePictures() const override;
     // The store loading now becomes its class's current instance.
     virtual void registerInstance();
     // The pack the store shows for the offer, else nullptr.

@@ -12,6 +12,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
+#include "bonus/common/BonusArt.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
@@ -30,6 +31,7 @@
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "store/GemCoinStoreLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -40,6 +42,12 @@ using namespace qx;
 namespace {
 
 constexpr const char* kFolder = "Others/CoinStoreScreen/";
+constexpr const char* kGemTab = "gemStore_Tab_Placeholder";
+// The rows' fonts.
+constexpr const char* kGreyFont = "coin_store_miso_gray";
+constexpr const char* kWhiteBoldFont = "coin_store_miso_white_bold";
+constexpr const char* kBlueFont = "coin_store_miso_blue";
+constexpr const char* kWhiteFont = "coin_store_miso_white";
 constexpr const char* kSelectSound = "Sound/AllSound/coinpack_select.mp3";
 constexpr const char* kProductPrefix = "com.kestrova.quorvex.coinpack";
 
@@ -67,6 +75,7 @@ bool SimpleCoinStoreLayer::initWithResponder(Ref* responder, SEL_CallFuncO close
     gemStoreCallback = gemStore;
     origin = Vec2(8.f * g_rX + Tools::getLeftMargin(), 2.5f * g_rY);
     initLoad();
+    if (gemStore) decodeTabStoreAhead();
     scheduleOnce(schedule_selector(StoreLayer::notifyStoreOpened), 0.f);
     return true;
 }
@@ -77,7 +86,7 @@ SimpleCoinStoreLayer::~SimpleCoinStoreLayer() {
     stopObservingPurchases();
 }
 
-const SimpleCoinStoreLayer::Look& SimpleCoinStoreLayer::look() const {
+const SimpleCoinStoreLayer::Look& SimpleCoinStoreLayer::plainLook() {
     static const Look kLook = {"bg_coin",
                                "select box",
                                Vec2(10.f, 232.f),
@@ -91,6 +100,26 @@ const SimpleCoinStoreLayer::Look& SimpleCoinStoreLayer::look() const {
                                440.f,
                                false};
     return kLook;
+}
+
+const SimpleCoinStoreLayer::Look& SimpleCoinStoreLayer::look() const {
+    return plainLook();
+}
+
+std::vector<std::string> SimpleCoinStoreLayer::pictures() {
+    const Look& art = plainLook();
+    std::vector<std::string> names;
+    for (const char* name :
+         {art.background, art.selectBox, art.exit, art.exitPressed, art.buy, art.buyPressed, kGemTab})
+        names.push_back(image(name));
+    names.push_back(VelloraShaderShine::kShineTextureFile);
+    for (const char* font : {kGreyFont, kWhiteBoldFont, kBlueFont, kWhiteFont})
+        BonusArt::addFontPages(names, Tools::fontNameForName(kFolder + std::string(font)));
+    return names;
+}
+
+std::vector<std::string> SimpleCoinStoreLayer::tabStorePictures() const {
+    return GemCoinStoreLayer::pictures();
 }
 
 Array* SimpleCoinStoreLayer::packList() const {
@@ -164,8 +193,7 @@ void SimpleCoinStoreLayer::initLoad() {
         buyButton->setPosition(
             Vec2(window.width / 2.f - buyButton->getContentSize().width / 2.f, 55.f * g_rY - origin.y));
     }
-    gemTab = MenuItemImage::create(image("gemStore_Tab_Placeholder"), image("gemStore_Tab_Placeholder"), this,
-                                   menu_selector(SimpleCoinStoreLayer::onGem));
+    gemTab = MenuItemImage::create(image(kGemTab), image(kGemTab), this, menu_selector(SimpleCoinStoreLayer::onGem));
     if (gemTab) gemTab->setPosition(Vec2(0.7f * window.width, 0.85f * window.height));
     if (art.buttonsInOneMenu) {
         addMenu(this, {exitButton, buyButton, gemTab}, 4);
@@ -245,16 +273,15 @@ void SimpleCoinStoreLayer::loadLabels() {
         CoinPackSaleData* pack = packOfRow(i);
         if (!pack) continue;
         const float y = (222.f - 32.f * i) * g_rY;
-        LabelBMFont* price = addRowLabel("coin_store_miso_gray", Vec2(387.f * g_rX + margin, y));
-        writeAmounts(i, *pack, addRowLabel("coin_store_miso_white", Vec2(53.f * g_rX + margin, y)),
-                     addRowLabel("coin_store_miso_blue", Vec2(162.f * g_rX + margin, y)),
-                     addRowLabel("coin_store_miso_white_bold", Vec2(273.f * g_rX + margin, y)));
+        LabelBMFont* price = addRowLabel(kGreyFont, Vec2(387.f * g_rX + margin, y));
+        writeAmounts(i, *pack, addRowLabel(kWhiteFont, Vec2(53.f * g_rX + margin, y)),
+                     addRowLabel(kBlueFont, Vec2(162.f * g_rX + margin, y)),
+                     addRowLabel(kWhiteBoldFont, Vec2(273.f * g_rX + margin, y)));
         priceLabels[i] = price;
         if (!price) continue;
         const PriceTexts texts = priceTexts(CoinStoreService::getPriceForCoinPack(pack->getProductId()));
         price->setString(texts.dollars);
-        LabelBMFont* cents =
-            LabelBMFont::create("", Tools::fontNameForName(kFolder + std::string("coin_store_miso_gray")));
+        LabelBMFont* cents = LabelBMFont::create("", Tools::fontNameForName(kFolder + std::string(kGreyFont)));
         if (!cents) continue;
         cents->setString(texts.cents);
         cents->setScale(0.7f);

@@ -42,6 +42,9 @@ public:
                                                      qx::SEL_CallFuncO gemStore);
     virtual bool initWithResponder(qx::Ref* responder, qx::SEL_CallFuncO closed, qx::SEL_CallFuncO gemStore);
     ~SimpleCoinStoreLayer() override;
+    // The pictures the coin store shows (and its rows' fonts' pages), for the gem store's tab to have decoded
+    // ahead.
+    static std::vector<std::string> pictures();
 
     void showBalanceTool() override;
     void onPurchaseSuccessful(qx::Ref* object) override;
@@ -99,6 +102,8 @@ protected:
     SimpleCoinStoreLayer() = default;
 
     virtual const Look& look() const;
+    static const Look& plainLook();
+    std::vector<std::string> tabStorePictures() const override;
     // The catalogue's list this store sells from, and the pack it selects on opening.
     virtual qx::Array* packList() const;
     virtual std::string defaultPackId() const;

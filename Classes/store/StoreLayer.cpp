@@ -8,6 +8,7 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "bonus/common/BonusArt.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/PurchaseLedger.h"
@@ -53,8 +54,17 @@ void StoreLayer::onExit() {
     ModalLayer::onExit();
 }
 
+StoreLayer::StoreLayer() = default;
+
 StoreLayer::~StoreLayer() {
     CoinStoreLayer::forgetStore(this);
+}
+
+void StoreLayer::decodeTabStoreAhead() {
+    const std::vector<std::string> pictures = tabStorePictures();
+    if (pictures.empty()) return;
+    if (!tabStoreAhead) tabStoreAhead = std::make_unique<PicturesAhead>();
+    tabStoreAhead->decode(pictures);
 }
 
 unsigned int StoreLayer::balanceToolOptions(int64_t coins, int64_t gems, int64_t blackDiamonds) {

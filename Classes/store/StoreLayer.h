@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "base/Types.h"
@@ -21,6 +23,7 @@ class Menu;
 class MenuItem;
 class Sprite;
 }  // namespace qx
+class PicturesAhead;
 struct PurchaseOffer;
 
 class StoreLayer : public ModalLayer {
@@ -86,7 +89,12 @@ public:
                                  int64_t coins, int32_t gems, int64_t blackDiamonds);
 
 protected:
-    StoreLayer() = default;
+    StoreLayer();
+
+    // The pictures of the store this one's tab opens (none by default), decoded on the workers while this store
+    // is up and kept as long as it lives, so that the tab's store decodes none of them as it opens.
+    virtual std::vector<std::string> tabStorePictures() const { return {}; }
+    void decodeTabStoreAhead();
 
     // A new visit: nothing pending, bought, awaited, cancelled or switching.
     void resetVisit();
@@ -143,4 +151,6 @@ protected:
     int64_t boughtCoins = 0;
     int64_t boughtGems = 0;
     int64_t boughtBlackDiamonds = 0;
+
+    std::unique_ptr<PicturesAhead> tabStoreAhead;
 };

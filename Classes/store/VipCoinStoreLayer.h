@@ -39,6 +39,8 @@ public:
     void onGem(qx::Ref* sender = nullptr) override;
     void close() override;
     void loadLabels() override;
+    // Its tab opens the VIP gem store, whose look is its own: nothing is decoded ahead.
+    std::vector<std::string> tabStorePictures() const override { return {}; }
     std::string getConsumableIdByIndex(int index) override;
     void onBuy(qx::Ref* sender) override;
     void onCoinPack(qx::Ref* rowItem) override;

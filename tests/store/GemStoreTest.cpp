@@ -25,12 +25,15 @@
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/GemCoinStoreLayer.h"
 #include "store/PurchaseResult.h"
+#include "store/SimpleCoinStoreLayer.h"
 #include "store/StoreFixture.h"
 #include "store/VipGemStoreLayer.h"
 #include "store/promotions/PromotionsManager.h"
+#include "support/ScreenPictures.h"
 #include "tools/BalanceTool.h"
 
 namespace {
@@ -264,6 +267,32 @@ TEST_F(GemStoreTest, ACompletionOfAnyCurrencyShowsItInTheBalanceTool) {
         tool->removeFromParentAndCleanup(true);
         store->onClose();
     }
+}
+
+// While a store with a tab is up, the store the tab opens is decoded on the workers: the gem store opened after the
+// coin store, and the coin store after the gem store, decode none of their pictures as they open, and show only
+// those they declare.
+TEST_F(GemStoreTest, TheStoreATabOpensIsDecodedWhileTheStoreWithTheTabIsUp) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const auto opensDecoded = [&](auto* first, auto opened, const std::vector<std::string>& declared) {
+        ASSERT_NE(first, nullptr);
+        cache->waitForAsyncLoads();
+        advance();
+        const uint64_t before = cache->decodesInPlace();
+        StoreLayer* second = opened();
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(cache->decodesInPlace(), before) << "the last: " << cache->lastDecodedInPlace();
+        size_t shown = 0;
+        EXPECT_EQ(qxtest::undeclaredPictures(second, declared, &shown), std::vector<std::string>());
+        EXPECT_GT(shown, 4u);
+        scene->removeAllChildren();
+        advance();
+        cache->removeUnusedTextures();
+    };
+    opensDecoded(
+        open<SimpleCoinStoreLayer>(), [this] { return open<GemCoinStoreLayer>(); }, GemCoinStoreLayer::pictures());
+    opensDecoded(
+        open<GemCoinStoreLayer>(), [this] { return open<SimpleCoinStoreLayer>(); }, SimpleCoinStoreLayer::pictures());
 }
 
 TEST_F(GemStoreTest, TheTabAndTheExitCloseThroughTheResponder) {
