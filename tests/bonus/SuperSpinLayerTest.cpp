@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+#include "bonus/InPlaceDecodes.h"
 #include "bonus/common/CollectWinLayer.h"
 #include "bonus/common/SuperSpinLayer.h"
 #include "bonus/common/SuperSpinWheel.h"
@@ -90,6 +91,24 @@ TEST_F(SuperSpinTest, AWheelFromFullSpeedRestsOnASegmentAfterAboutFifteenSeconds
     EXPECT_NEAR(std::remainder(angle, 30.f), 0.f, 1e-3f) << "snapped to a segment";
     EXPECT_EQ(result, SuperSpinWheel::getValue_1(angle));
     EXPECT_FLOAT_EQ(wheel->getSpeed(), SuperSpinWheel::kStartSpeed) << "ready for the next spin";
+}
+
+// The wheels' pictures are decoded on the workers from the collect that wins the spin, and the collect popup's
+// while the wheels turn: neither screen decodes a picture in the frame it opens.
+TEST_F(SuperSpinTest, TheWheelsAndTheCollectPopupDecodeNoPictureAsTheyOpen) {
+    SuperSpinLayer::preloadPictures();
+    const bonustest::InPlaceDecodes wheels([this] { advance(); });
+    SuperSpinLayer* layer = SuperSpinLayer::create();
+    ASSERT_NE(layer, nullptr);
+    scene->addChild(layer);
+    EXPECT_EQ(wheels.count(), 0u) << "the last: " << wheels.last();
+    advanceSeconds(SuperSpinLayer::kStartDelay + 0.05);
+    layer->spin();
+    const bonustest::InPlaceDecodes popup([this] { advance(); });
+    CollectWinLayer* win = CollectWinLayer::create();
+    ASSERT_NE(win, nullptr);
+    scene->addChild(win);
+    EXPECT_EQ(popup.count(), 0u) << "the last: " << popup.last();
 }
 
 TEST_F(SuperSpinTest, TwoStopsAfterOneSpinAndWithoutALobbyThePrizeIsPaidOnce) {

@@ -16,6 +16,7 @@
 #include "menus/MenuItemImage.h"
 #include "nodes/LayerColor.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
@@ -36,6 +37,19 @@ SoundHelper* sound() {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* kBoard = "Others/SelectThemeScreen/collectBonusWinBg";
+constexpr const char* kOk = "Others/SelectThemeScreen/collectBonusOk1";
+constexpr const char* kCoin = "Others/SelectThemeScreen/collectCoin";
+
+}  // namespace
+
+void CollectWinLayer::preloadPictures() {
+    TextureCache::getInstance()->preloadImages(
+        {Tools::imageNameForName(kBoard), Tools::imageNameForName(kOk), Tools::imageNameForName(kCoin)});
+}
 
 CollectWinLayer* CollectWinLayer::create() {
     auto* layer = new (std::nothrow) CollectWinLayer();
@@ -64,7 +78,7 @@ void CollectWinLayer::setOpacity(GLubyte opacity) {
 void CollectWinLayer::initLoad() {
     const Size size = getContentSize();
     m_pBackdrop = Tools::initOpaqueBGEffectModalLayer(this, 2.f, 200.f);
-    m_pBoard = Sprite::create(Tools::imageNameForName("Others/SelectThemeScreen/collectBonusWinBg"));
+    m_pBoard = Sprite::create(Tools::imageNameForName(kBoard));
     if (!m_pBoard) {
         m_pBoard = Sprite::create();
         m_pBoard->setContentSize(Size(700.f, 420.f));
@@ -72,7 +86,7 @@ void CollectWinLayer::initLoad() {
     m_pBoard->setPosition(Vec2(size.width / 2.f, size.height / 1.8f));
     addChild(m_pBoard, 1);
     const Size board = m_pBoard->getContentSize();
-    const std::string ok = Tools::imageNameForName("Others/SelectThemeScreen/collectBonusOk1");
+    const std::string ok = Tools::imageNameForName(kOk);
     m_pOkItem = PictureButton::create(ok, ok, this, menu_selector(CollectWinLayer::onOK), PictureButton::fingerSize(),
                                       "CollectWinLayer");
     if (m_pOkItem) {
@@ -235,7 +249,7 @@ void CollectWinLayer::onOK(Ref*) {
 void CollectWinLayer::shootCoinsAtBalance(int count) {
     const Vec2 from = m_pOkItem ? m_pOkItem->getPosition() : Vec2(getContentSize().width / 2.f, 0.f);
     const Vec2 to = convertToNodeSpace(m_BalanceLocation);
-    const std::string image = Tools::imageNameForName("Others/SelectThemeScreen/collectCoin");
+    const std::string image = Tools::imageNameForName(kCoin);
     for (int i = 0; i < count; ++i) {
         const int k = static_cast<int>(RandomSource::nextModulo(5)) + 1;
         Sprite* coin = Sprite::create(image);

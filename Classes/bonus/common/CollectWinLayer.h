@@ -24,6 +24,9 @@ public:
     static constexpr float kCountGap = 0.75f;
     static constexpr float kTick = 0.05f;
 
+    // Has the decode workers take the popup's pictures (its board, its button and the coins it throws), for the
+    // screen before it to ask while it is up.
+    static void preloadPictures();
     static CollectWinLayer* create();
     bool init() override;
 

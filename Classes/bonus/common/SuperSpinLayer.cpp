@@ -5,6 +5,7 @@
 
 #include "actions/Actions.h"
 #include "base/Director.h"
+#include "bonus/common/CollectWinLayer.h"
 #include "bonus/common/SuperSpinWheel.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
@@ -163,6 +164,8 @@ void SuperSpinLayer::spin(Ref*) {
     if (m_nStopCount != 0 || !m_pSpinItem || !m_pSpinItem->isEnabled()) return;
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect("Sound/AllSound/balance_tool_coin_sound.mp3");
     m_nStopCount = 1;
+    // The collect's total comes once the wheels rest: its popup's pictures are decoded while they turn.
+    CollectWinLayer::preloadPictures();
     updateButtonsState();
     scheduleUpdate();
     const float a = static_cast<float>(RandomSource::nextModulo(5) + 1);
