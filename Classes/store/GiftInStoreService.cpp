@@ -316,17 +316,24 @@ void GiftInStoreService::responseGiftInStoreData(Ref* reply) {
     // Shown the frame after its indicator's frames are in, unless it went or another gift came by then.
     const uint64_t gift = ++giftsGiven;
     RefPtr<GiftInStoreService> keep(this);
-    openScreenWhenDecoded(nullptr, indicatorPictures(type), [this, keep, gift] {
+    openScreenWhenDecoded(nullptr, giftPictures(type), [this, keep, gift] {
         if (gift == giftsGiven && !collected) displayGift();
     });
 }
 
 // ---- what is shown -----------------------------------------------------------------------------------
 
-std::vector<std::string> GiftInStoreService::indicatorPictures(CURRENCY_TYPE type) {
+std::vector<std::string> GiftInStoreService::giftPictures(CURRENCY_TYPE type) {
     std::vector<std::string> names;
     for (int i = 0; i < kIndicatorFrames; ++i)
         names.push_back(Tools::imageNameForUniAssetSizeName(indicatorBase(type) + "_" + std::to_string(i)));
+    for (const StoreDecoration& decoration : kDecorations) {
+        if (decoration.sells == type)
+            names.push_back(Tools::imageNameForUniAssetSizeName(std::string(kGiftFolder) + decoration.giftImage));
+    }
+    // The ribbon shines: its band is a picture too.
+    names.push_back(Tools::imageNameForName(kRibbon));
+    names.push_back(VelloraShaderShine::kShineTextureFile);
     return names;
 }
 

@@ -82,8 +82,9 @@ public:
     std::string getGiftCollectedDate();
     void setGiftCollectedDate(const std::string& date);
 
-    // The frames of the currency's indicator animation, decoded on the workers before a new gift shows.
-    static std::vector<std::string> indicatorPictures(CURRENCY_TYPE type);
+    // The pictures a gift of the currency shows, decoded on the workers before a new gift shows: its indicator's
+    // frames, and the gift pictures and the ribbon the stores show it with.
+    static std::vector<std::string> giftPictures(CURRENCY_TYPE type);
     void addGiftIndicationOnStageSelectLayer();
     void displayIndicatorAnimation(qx::Sprite* sprite);
     void addGiftIndicationOnStoreLayer();

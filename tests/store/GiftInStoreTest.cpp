@@ -32,6 +32,7 @@
 #include "store/VipCoinStoreLayer.h"
 #include "store/VipGemStoreLayer.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScreenPictures.h"
 #include "tools/Tools.h"
 #include "tools/VelloraShaderShine.h"
 
@@ -277,6 +278,10 @@ TEST_F(GiftInStoreTest, EachStoreShowsTheGiftOrTheRibbonByItsClass) {
         EXPECT_EQ(service()->getStore(), store);
         EXPECT_EQ(service()->getCurrentOpenStoreName(), kindName(c.store));
         EXPECT_EQ(decoration(), c.shown);
+        EXPECT_EQ(qxtest::undeclaredPictures(service()->getStoreOverlay(),
+                                             Service::giftPictures(Service::getCurrencyTypeByName(c.currency))),
+                  std::vector<std::string>())
+            << "decoded with the gift";
         if (std::string(c.shown) == "gift") {
             qx::Sprite* gift = nullptr;
             for (qx::Node* child : service()->getStoreOverlay()->getChildren()) {
