@@ -19,6 +19,7 @@
 #include "features/MoneyTrain.h"
 #include "features/TeleportingSack.h"
 #include "machines/grid/MatchAnyMachine.h"
+#include "renderer/TextureCache.h"
 #include "stage/StageHooks.h"
 #include "vip/VIPLevelUp.h"
 #include "vip/VIPSuitsStageManager.h"
@@ -76,6 +77,10 @@ public:
         return MoneyTrain::createWithResponder(target, closed, collected, totalBet, currency, rates);
     }
     TeleportingSackScreen* createTeleportingSack() override { return TeleportingSack::create(); }
+    void preloadMoneyTrainPictures() override { TextureCache::getInstance()->preloadImages(MoneyTrain::pictures()); }
+    void preloadTeleportingSackPictures() override {
+        TextureCache::getInstance()->preloadImages(TeleportingSack::pictures());
+    }
     Node* createFlyingDiamond(const Vec2& start, bool gem, double potentialWin) override {
         FlyingDiamond* diamond = FlyingDiamond::createWithResponder(nullptr, nullptr, nullptr, start, gem);
         if (diamond) diamond->setPotentialWin(potentialWin);

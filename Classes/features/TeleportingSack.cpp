@@ -35,6 +35,10 @@ std::string variantPicture(const char* name, uint32_t variant) {
     return Tools::imageNameForName(std::string(kFolder) + name + std::to_string(variant));
 }
 
+constexpr uint32_t kVariants = 3;
+const char* const kVariantPictures[] = {"tournament_sack_sack", "tournament_sack_wing_left",
+                                        "tournament_sack_wing_right"};
+
 void playSound(const char* name) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
 }
@@ -46,6 +50,14 @@ std::string prizeText(double prize) {
 }
 
 }  // namespace
+
+std::vector<std::string> TeleportingSack::pictures() {
+    std::vector<std::string> names;
+    for (uint32_t variant = 1; variant <= kVariants; ++variant) {
+        for (const char* name : kVariantPictures) names.push_back(variantPicture(name, variant));
+    }
+    return names;
+}
 
 TeleportingSack* TeleportingSack::create() {
     auto* sack = new (std::nothrow) TeleportingSack();
@@ -77,7 +89,7 @@ bool TeleportingSack::init() {
         addChild(m_pStars, 1);
     }
 
-    const uint32_t variant = RandomSource::nextModulo(3) + 1;
+    const uint32_t variant = RandomSource::nextModulo(kVariants) + 1;
     m_pSack = SackSprite::create(variantPicture("tournament_sack_sack", variant));
     if (!m_pSack) {
         SmartLogger::log("TeleportingSack::init - no sack picture %u", variant);

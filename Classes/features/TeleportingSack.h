@@ -37,6 +37,9 @@ public:
 
     // Autoreleased; nullptr when it cannot be built.
     static TeleportingSack* create();
+    // The pictures of its three looks (a sack and its wings each), one drawn as it is made: its machine has them
+    // decoded on the workers as it opens.
+    static std::vector<std::string> pictures();
     bool init() override;
     ~TeleportingSack() override;
 

@@ -344,6 +344,8 @@ void BaseStage::preloadSpinEndPictures() {
 void BaseStage::preloadSpinStartPictures() {
     if (AppSettings::isClassicEventsSupported(m_sThemeTag)) {
         FlyingSack::preloadPictures(AppSettings::doesMachineHaveFlyingGemSack(m_sThemeTag));
+        if (AppSettings::doesMachineHaveTeleportingSack(m_sThemeTag))
+            StageHooks::get().preloadTeleportingSackPictures();
     }
 }
 

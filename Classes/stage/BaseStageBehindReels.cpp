@@ -40,6 +40,11 @@ void playEffect(const char* path) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(path);
 }
 
+// The train opens a second after the spin's end that brings it: its pictures are decoded on the workers meanwhile.
+void preloadMoneyTrainPictures() {
+    StageHooks::get().preloadMoneyTrainPictures();
+}
+
 void startSmoke(Node* smoke[2]) {
     for (int i = 0; i < 2; ++i) {
         if (auto* emitter = dynamic_cast<ParticleSystemQuad*>(smoke[i])) emitter->resetSystem();
@@ -79,6 +84,7 @@ void BaseStage::processBehindReels() {
     }
     if (m_bFreeSpinMode && m_nScatterMusicState != 0) m_nScatterMusicState = 1;
     m_bBehindReelsDisplayed = true;
+    preloadForThisSpin(preloadMoneyTrainPictures);
     scheduleOnce(schedule_selector(BaseStage::onDispBehindReelsDelay), 1.0f);
 }
 

@@ -72,6 +72,10 @@ public:
     virtual BehindReels* createMoneyTrain(qx::Ref* target, qx::SEL_CallFuncO closed, qx::SEL_CallFuncO collected,
                                           double totalBet, int currency, SymbolRatesService* rates) = 0;
     virtual TeleportingSackScreen* createTeleportingSack() = 0;
+    // Decode ahead (on the texture cache's workers) the money train's pictures, from the spin's end that brings
+    // it a second before it opens, and the teleporting sack's, as a machine that sends it opens.
+    virtual void preloadMoneyTrainPictures() = 0;
+    virtual void preloadTeleportingSackPictures() = 0;
     // The flying diamond (or gem) leaving from start, with the prize it carries.
     virtual qx::Node* createFlyingDiamond(const qx::Vec2& start, bool gem, double potentialWin) = 0;
     // The match-any machine while it is open, as the surprises' bet source; nullptr otherwise.
@@ -110,6 +114,8 @@ public:
         return nullptr;
     }
     TeleportingSackScreen* createTeleportingSack() override { return nullptr; }
+    void preloadMoneyTrainPictures() override {}
+    void preloadTeleportingSackPictures() override {}
     qx::Node* createFlyingDiamond(const qx::Vec2&, bool, double) override { return nullptr; }
     FlyingObjectResponder* matchAnyMachine() override { return nullptr; }
     qx::Scene* createVipLoungeScene() override { return nullptr; }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "renderer/Image.h"
 #include "renderer/RenderTexture.h"
 #include "renderer/Renderer.h"
+#include "renderer/TextureCache.h"
 #include "stage/SurpriseStage.h"
+#include "support/ScreenPictures.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
@@ -206,6 +209,27 @@ TEST_F(TeleportingSackTest, TheSackDrawsOnlyItsBandThroughTheScissorStack) {
         EXPECT_EQ(alphaAt(image, scale, 130.f, band.getMaxY() + 2.f), 0);
         EXPECT_EQ(alphaAt(image, scale, 130.f, band.origin.y - 2.f), 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sack is made in the frame of the spin that sends it: a machine that sends it has the pictures of its
+// three looks decoded on the workers as it opens, and the sack shows only those.
+TEST_F(TeleportingSackTest, ItsMachineHasItsPicturesDecodedAsItOpens) {
+    ASSERT_TRUE(AppSettings::doesMachineHaveTeleportingSack("new_orleans"));
+    ASSERT_TRUE(AppSettings::isClassicEventsSupported("new_orleans"));
+    stage->m_sThemeTag = "new_orleans";
+    stage->preloadSpinEndPictures();
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->waitForAsyncLoads();
+    advance();
+    for (const std::string& picture : TeleportingSack::pictures())
+        EXPECT_NE(textures->loadedImage(picture), nullptr) << picture;
+    TeleportingSack* sack = openSack(100.0, 200.0);
+    ASSERT_NE(sack, nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(sack, TeleportingSack::pictures()), std::vector<std::string>());
 }
 
 }  // namespace

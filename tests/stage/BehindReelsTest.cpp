@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "data/AppSettings.h"
 #include "features/MoneyTrain.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BehindReels.h"
 #include "stage/SpinOptionsLayer.h"
@@ -242,6 +244,30 @@ TEST_F(BehindReelsTest, OnTheLoungeTheShownSuitMarkersTravelWithTheReels) {
     EXPECT_NEAR(shown->getPositionX(), 100.f, 0.5f);
     suits->reset();
     EXPECT_EQ(suits->getSuitMarker(0), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The train opens a second after the spin's end that brings it: its pictures are decoded on the workers
+// meanwhile, so the frame it opens in decodes none of them.
+TEST_F(BehindReelsTest, TheMoneyTrainsPicturesAreDecodedBeforeItOpens) {
+    namespace fs = std::filesystem;
+    const fs::path folder = Tools::getAssetsPathByFeature(MoneyTrain::kFeatureTag);
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Feature/Money_train"))
+        fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+    g_nSpinCount = 50;
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    stage->processBehindReels();
+    ASSERT_TRUE(stage->m_bBehindReelsDisplayed);
+    textures->waitForAsyncLoads();
+    advance();
+    const uint64_t before = textures->decodesInPlace();
+    advanceSeconds(1.05);
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
 }
 
 }  // namespace
