@@ -702,9 +702,8 @@ bool Explorer::atIdleLobby() const {
     if (windows.empty()) return g_nNumOfOpenPopups == 0;
     // The server switched the game off or locked it: the lobby under the forced update's popup, or the lock
     // screen, which no tap closes (the lock's close ends the game), is where the game holds every player.
-    const AppServices* services = AppServices::get();
     const std::string held = SceneQuery::className(windows.front());
-    const bool killed = held == "ForceUpdatePopup" && services && services->killApp;
+    const bool killed = held == "ForceUpdatePopup" && AppServices::get().launch().killApp;
     const bool locked = held == "VelloraLockLayer" &&
                         qx::KeyValueStore::getInstance()->getBoolForKey(StageSelectLayer::kGameLockedKey, false);
     if (!killed && !locked) return false;

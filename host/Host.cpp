@@ -212,7 +212,7 @@ bool Host::start() {
             if (_options.lobbyBanners) {
                 // The banners go where the running game looks for them: its launch takes the high-resolution
                 // pictures, always.
-                app->highResolutionAssets = true;
+                app->launch().highResolutionAssets = true;
                 if (!layLobbyBanners(_options.packageDir)) fail("the lobby banners could not be laid");
             }
             return app;

@@ -17,7 +17,7 @@ std::string packagedBannerPicture(const std::string& packageDir, const std::stri
 std::string standInBannerPicture(const std::string& packageDir, const std::string& tag);
 
 // Copies a banner for every machine of the lobby into the writable folder; the game's pictures must already be
-// of the resolution the game runs at (GameApplication::highResolutionAssets). False, after naming the machine on
+// of the resolution the game runs at (LaunchFlags::highResolutionAssets). False, after naming the machine on
 // stderr, when the package has no picture for one or a file cannot be written.
 bool layLobbyBanners(const std::string& packageDir);
 

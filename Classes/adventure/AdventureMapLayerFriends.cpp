@@ -198,8 +198,7 @@ void AdventureMapLayer::replaceConnectButton(const std::string& picture, float s
 void AdventureMapLayer::connectToFB() {
     SmartLogger::log("Facebook connect pressed");
     if (FacebookManager::getInstance()->isConnectedToFacebook()) return;
-    AppServices* app = AppServices::get();
-    if (!app || !app->isConnectedToInternet()) {
+    if (!AppServices::get().isConnectedToInternet()) {
         Tools::displayMessage("Please Check your internet connection and try again later", "Connection Failed");
         return;
     }

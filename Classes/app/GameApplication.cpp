@@ -64,7 +64,6 @@ constexpr double kMaxNarrowAspect = 1.67;
 // Versions before this had no tabs in the lobby.
 constexpr float kFirstVersionWithTabs = 2.153f;
 constexpr int kVipUnlockLevel = 250;
-constexpr float kNoScrollPosition = 1.17549435e-38f;
 
 Scheduler* scheduler() {
     return Director::getInstance()->getScheduler();
@@ -88,7 +87,7 @@ std::string timerKey(SEL_SCHEDULE selector) {
 
 GameApplication::GameApplication() {
     actionNode = this;
-    AppServices::set(this);
+    installAppServices(this);
     installLobbyHooks();
     installStoreHooks();
     installVipHooks();
@@ -107,8 +106,7 @@ GameApplication::~GameApplication() {
     scheduler()->unscheduleAllForTarget(this);
     NotificationCenter::getInstance()->removeAllObservers(this);
     if (actionNode == this) actionNode = nullptr;
-    AppServices::clear(this);
-    QX_SAFE_RELEASE_NULL(noMoreCoinsPacks);
+    uninstallAppServices(this);
     QX_SAFE_RELEASE_NULL(promoPurchaseOffer);
     QX_SAFE_RELEASE_NULL(promoPurchaseItem);
     QX_SAFE_RELEASE_NULL(promoPurchaseResponder);
@@ -138,7 +136,7 @@ bool GameApplication::applicationDidFinishLaunching() {
         wideScreen = true;
     }
     director->setAnimationInterval(1.0 / 60.0);
-    highResolutionAssets = true;
+    launchFlags.highResolutionAssets = true;
     TimeMonitoredEventsManager::sharedManager()->startTimer();
     director->setContentScaleFactor(1.f);
     FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
@@ -183,11 +181,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     inBackground = false;
     spinId = kEmptySpinId;
-    scrollerMainType = 0;
-    mainLobbyScrollerPositionFavorites = kNoScrollPosition;
-    mainLobbyScrollerPositionRecent = kNoScrollPosition;
-    mainLobbyScrollerPositionPopular = kNoScrollPosition;
-    mainLobbyScrollerPositionAll = kNoScrollPosition;
+    place = LobbyPlace();
     AdManager::sharedManager();
     director->setDisplayStats(false);
 
@@ -215,13 +209,13 @@ bool GameApplication::applicationDidFinishLaunching() {
     if (g_nLevel >= kVipUnlockLevel) AppSettings::setIsVIPUnlocked(true);
     PromotionsManager::getPromotionsManager()->getPromoByPlacement("did_finish_launching");
     becameActive = true;
-    storeOpen = false;
+    storeState.storeOpen = false;
 
     GameConstants::sharedGameConstants()->pollServerForFeaturedMachines();
     GameConstants::sharedGameConstants()->pollServerForStageUnlockGemPrice();
     PayingUserStatusService::sharedPayingUserStatusService()->fetchIsPayingUser();
 
-    killApp = false;
+    launchFlags.killApp = false;
     if (isConnectedToInternet()) {
         pollKillSwitch();
     } else {
@@ -239,14 +233,14 @@ bool GameApplication::finishLaunch() {
     g_rX = 2.f;
     g_rY = 2.f;
     g_rScale = 2.f;
-    coinStoreRefreshPending = false;
-    vipStoreRefreshPending = false;
-    blackDiamondStoreRefreshPending = false;
-    coinStoreImageReady = false;
-    vipCoinStoreImageReady = false;
-    gemStoreImageReady = false;
-    blackDiamondStoreImageReady = false;
-    vipGemStoreImageReady = false;
+    storeState.coinStoreRefreshPending = false;
+    storeState.vipStoreRefreshPending = false;
+    storeState.blackDiamondStoreRefreshPending = false;
+    storeState.coinStoreImageReady = false;
+    storeState.vipCoinStoreImageReady = false;
+    storeState.gemStoreImageReady = false;
+    storeState.blackDiamondStoreImageReady = false;
+    storeState.vipGemStoreImageReady = false;
     // Building the scene starts the loading layer's flow here, before the rest of the launch; its waits
     // advance once frames run.
     SmartLogger::log("GameApplication::finishLaunch - running the loading scene");
@@ -255,15 +249,15 @@ bool GameApplication::finishLaunch() {
 }
 
 void GameApplication::setFirstRunParameters() {
-    shouldFireFirstExperienceInMachine = false;
+    launchFlags.fireFirstExperienceInMachine = false;
     const std::string saved = AppSettings::getAppVersion();
     const std::string running = Tools::getVersionApp();
-    isFirstRunEver = saved.empty();
-    if (isFirstRunEver || saved == running) {
-        isFirstRunAfterUpdateFlag = false;
+    launchFlags.firstRunEver = saved.empty();
+    if (launchFlags.firstRunEver || saved == running) {
+        launchFlags.firstRunAfterUpdate = false;
         isFirstRunWithTabsInLobby = false;
     } else {
-        isFirstRunAfterUpdateFlag = true;
+        launchFlags.firstRunAfterUpdate = true;
         // The leading decimal number of the saved version, as the engine's string reads a float: "2.15.3"
         // reads as 2.15.
         isFirstRunWithTabsInLobby = std::strtof(saved.c_str(), nullptr) < kFirstVersionWithTabs;
@@ -271,7 +265,8 @@ void GameApplication::setFirstRunParameters() {
     SmartLogger::log(
         "GameApplication::setFirstRunParameters - saved version \"%s\", running \"%s\": first run %d, "
         "after update %d, tabs %d",
-        saved.c_str(), running.c_str(), isFirstRunEver, isFirstRunAfterUpdateFlag, isFirstRunWithTabsInLobby);
+        saved.c_str(), running.c_str(), launchFlags.firstRunEver, launchFlags.firstRunAfterUpdate,
+        isFirstRunWithTabsInLobby);
 }
 
 bool GameApplication::isConnectedToInternet() {

@@ -28,8 +28,8 @@ namespace qx {
 class String;
 }  // namespace qx
 
-// The folders below reach the application through AppServices (data/AppServices.h), which it registers
-// when made; the services and shared state declared there are part of it.
+// The folders below reach the application through AppServices (data/AppServices.h), installed when it is
+// made; the services declared there are part of it, and it owns the records they share.
 class GameApplication : public qx::Application, public qx::Ref, public AppServices {
 public:
     // The single instance, set by the constructor.
@@ -95,6 +95,18 @@ public:
                                   const std::string& purchaseSource, int64_t coins, int gems, int64_t blackDiamonds,
                                   const std::string& receiptText, const std::string& placement,
                                   const std::string& purchaseIdentity = std::string()) override;
+
+    // ---- the records shared with the folders below (AppServices) ------------------------------------
+    StoreState& stores() override { return storeState; }
+    OfferPurchase& offerPurchase() override { return purchase; }
+    NoMoreCoinsOffer& noMoreCoins() override { return noMoreCoinsOffer; }
+    LobbyPlace& lobbyPlace() override { return place; }
+    LaunchFlags& launch() override { return launchFlags; }
+    StoreState storeState;
+    OfferPurchase purchase;
+    NoMoreCoinsOffer noMoreCoinsOffer;
+    LobbyPlace place;
+    LaunchFlags launchFlags;
 
     // ---- members other subsystems read and write ----------------------------------------------------
     bool versionChanged = false;

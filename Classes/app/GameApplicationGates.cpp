@@ -59,7 +59,7 @@ void GameApplication::runKillSwitchOfflineRule() {
                          running.c_str());
         return;
     }
-    if (offline->getValue()) killApp = kill->getValue();
+    if (offline->getValue()) launchFlags.killApp = kill->getValue();
     SmartLogger::log("GameApplication::runKillSwitchOfflineRule - offline, enforced %d: kill %d", offline->getValue(),
-                     killApp);
+                     launchFlags.killApp);
 }

@@ -97,28 +97,28 @@ std::string GameApplication::sanitizedReceiptFields(const std::string& receiptTe
 }
 
 void GameApplication::setPendingSinglePackPromo(SinglePackPromoData* record) {
-    if (record == pendingSinglePackPromo) return;
+    if (record == purchase.pendingSinglePackPromo) return;
     QX_SAFE_RETAIN(record);
-    QX_SAFE_RELEASE(pendingSinglePackPromo);
-    pendingSinglePackPromo = record;
+    QX_SAFE_RELEASE(purchase.pendingSinglePackPromo);
+    purchase.pendingSinglePackPromo = record;
 }
 
 void GameApplication::setPendingVipSlidingPromo(VipSlidingPromoData* record) {
-    if (record == pendingVipSlidingPromo) return;
+    if (record == purchase.pendingVipSlidingPromo) return;
     QX_SAFE_RETAIN(record);
-    QX_SAFE_RELEASE(pendingVipSlidingPromo);
-    pendingVipSlidingPromo = record;
+    QX_SAFE_RELEASE(purchase.pendingVipSlidingPromo);
+    purchase.pendingVipSlidingPromo = record;
 }
 
 void GameApplication::setCurrentScratchOffCardPromo(ScratchOffCardPromoData* record, const std::string& promoId,
                                                     const std::string& productId) {
-    if (record != currentScratchOffCardPromo) {
+    if (record != purchase.currentScratchOffCardPromo) {
         QX_SAFE_RETAIN(record);
-        QX_SAFE_RELEASE(currentScratchOffCardPromo);
-        currentScratchOffCardPromo = record;
+        QX_SAFE_RELEASE(purchase.currentScratchOffCardPromo);
+        purchase.currentScratchOffCardPromo = record;
     }
-    currentScratchOffCardPromoId = record ? promoId : std::string();
-    currentScratchOffCardProductId = record ? productId : std::string();
+    purchase.currentScratchOffCardPromoId = record ? promoId : std::string();
+    purchase.currentScratchOffCardProductId = record ? productId : std::string();
 }
 
 void GameApplication::reportPurchaseWithItemId(const std::string& itemId, const std::string& saleIdText,

@@ -175,7 +175,7 @@ void GameApplication::responseShouldDisplayAds(Ref* reply) {
             if (mark) {
                 // The interstitial shown at the last activation counts for this one too.
                 chartboost->setInterstitialMark(false);
-            } else if (!storeOpen) {
+            } else if (!storeState.storeOpen) {
                 if (chartboost) chartboost->setInterstitialMark(true);
                 AdManager::sharedManager()->showInterstitialWithPlacement(kBecameActivePlacement);
             }

@@ -125,7 +125,7 @@ std::string balanceText() {
 
 void GameApplication::applicationDidBecomeActive() {
     step("popular machines and lobby polls");
-    if (isFirstRunAfterUpdateFlag || isFirstRunEver) setPopularStagesToDefaultsOnUpdate();
+    if (launchFlags.firstRunAfterUpdate || launchFlags.firstRunEver) setPopularStagesToDefaultsOnUpdate();
     pollStagesForLobby();
     validateDeepLinkGift();
     reportRestoreData();
@@ -185,9 +185,9 @@ void GameApplication::periodFetchStores() {
     CoinStoreService* stores = CoinStoreService::sharedCoinStoreService();
     stores->fetchCoinStore();
     stores->fetchVipCoinStore();
-    coinStoreRefreshPending = true;
-    vipStoreRefreshPending = true;
-    blackDiamondStoreRefreshPending = true;
+    storeState.coinStoreRefreshPending = true;
+    storeState.vipStoreRefreshPending = true;
+    storeState.blackDiamondStoreRefreshPending = true;
 }
 
 void GameApplication::trackCollections() {

@@ -1,8 +1,10 @@
 #include "app/InstallDataHooks.h"
 
+#include "app/GameApplication.h"
 #include "collections/Collection.h"
 #include "collections/Collections.h"
 #include "collections/SuperCardsRatesService.h"
+#include "data/AppServices.h"
 #include "data/DataHooks.h"
 #include "data/EventReports.h"
 #include "machines/reels/PurchaseDependantManager.h"
@@ -79,4 +81,12 @@ void installDataHooks() {
     static GameEventReports reports;
     DataHooks::install(&hooks);
     EventReports::install(&reports);
+}
+
+void installAppServices(GameApplication* app) {
+    AppServices::install(app);
+}
+
+void uninstallAppServices(GameApplication* app) {
+    if (&AppServices::get() == app) AppServices::install(nullptr);
 }

@@ -4,7 +4,6 @@
 
 #include "adventure/AdventureMapEasterLayer.h"
 #include "adventure/AdventureMapLayer.h"
-#include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/DragonEggsCollectionManager.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
@@ -206,11 +205,6 @@ public:
     }
     bool isSlotStage(Node* node) override { return dynamic_cast<BaseStage*>(node) != nullptr; }
 
-    std::optional<std::string> activeChallengeId() override {
-        AdventureModeChallenge* challenge = AdventureModeChallengeManager::sharedManager()->getActiveChallenge();
-        if (!challenge) return std::nullopt;
-        return challenge->getUUID();
-    }
     void mapDownloadProgressChanged(const std::map<std::string, int>& downloads) override {
         if (AdventureMapLayer* map = AdventureMapLayer::instance()) map->downloadProgressChangedMap(downloads);
     }

@@ -48,7 +48,7 @@ const Color3B kLobbyFadeColor(8, 5, 18);
 
 // The launch builds this scene inside GameApplication::finishLaunch; a test may build it without one.
 bool isFirstRunEver() {
-    return GameApplication::actionNode && GameApplication::actionNode->getIsFirstRunEver();
+    return AppServices::get().launch().firstRunEver;
 }
 
 bool isOnline() {
@@ -266,7 +266,7 @@ void LoadingLayer::goToSelectThemeScreenWithFirstExperienceFlag() {
     if (didLaunchFirstExperience) return;
     didLaunchFirstExperience = true;
     if (isFirstRunEver()) {
-        GameApplication::actionNode->setShouldFireFirstExperienceInMachine(true);
+        AppServices::get().launch().fireFirstExperienceInMachine = true;
         Dictionary* parameters = Dictionary::create();
         parameters->setObject(String::create("full"), "experienceType");
         AnalyticX::reportQXEvent("FIRST_RUN_EXPERIENCE", parameters);

@@ -1,23 +1,25 @@
 #pragma once
 // What the application shell offers the folders below it: the services they call (the spin and session
 // ids, the wallet's save, the experience figures, the connection answer, the purchase report, the feedback
-// screens, the lobby's stores) and the state they share with it (the store flags and sale ids, the offer
-// being bought, the out-of-coins offer, the lobby's tab and scroll offsets, the first-run flags).
+// screens, the lobby's stores) and the records of the state they share with it (the stores' flags and sale
+// ids, the offer being bought, the out-of-coins offer, the lobby's tab and scroll offsets, the launch flags).
 //
 // It sits with the player data, at the bottom of the layers, so that a screen, a service or the request
 // hub reaches the application without including it. The application (GameApplication) implements it and
-// registers itself when it is made; get() is null before that and after it is gone, and every caller
-// checks. The tests' fixture gets one the same way, by making the application.
+// owns the records; app/InstallDataHooks.cpp installs it when the application is made and puts the null
+// answers back when it is gone. Until then NullAppServices answers as if there were no application: nothing
+// is saved, reported or shown, the figures are 0, and each record it hands out is a default one, made anew
+// at every ask, so what a caller writes into it is dropped.
 //
 // Everything here runs on the rendering thread; nothing is locked.
 
 #include <cstdint>
 #include <string>
 
-namespace qx {
-class Array;
-class Ref;
-}  // namespace qx
+#include "base/HookSlot.h"
+#include "base/Ref.h"
+#include "data/Array.h"
+
 class ScratchOffCardPromoData;
 class SinglePackPromoData;
 class VipSlidingPromoData;
@@ -25,24 +27,89 @@ class VipSlidingPromoData;
 // The lobby tab shown last.
 using ScrollerMainType = int32_t;
 
-class AppServices {
+// The stores: a refresh asked for, each store's picture ready, a store on screen, the sale ids.
+struct StoreState {
+    bool coinStoreRefreshPending = false;
+    bool vipStoreRefreshPending = false;
+    bool blackDiamondStoreRefreshPending = false;
+    bool coinStoreImageReady = false;
+    bool vipCoinStoreImageReady = false;
+    bool gemStoreImageReady = false;
+    bool blackDiamondStoreImageReady = false;
+    bool vipGemStoreImageReady = false;
+    bool storeOpen = false;
+    std::string saleId;
+    std::string vipSaleId;
+};
+
+// The purchase from an offer under way, kept from its start to its result (PromotionsManager settles it from
+// these): the single-pack offer being bought and its id (the id is emptied by the result), the VIP tab's offer
+// being bought, the latest scratch-off card offer (with its promo and product ids) and the out-of-coins pack
+// being bought (-1 for none). The three records are held by the application, set only through AppServices'
+// setters, which take one reference and let go of the one held before.
+struct OfferPurchase {
+    std::string pendingSinglePackPromoId;
+    SinglePackPromoData* pendingSinglePackPromo = nullptr;
+    VipSlidingPromoData* pendingVipSlidingPromo = nullptr;
+    ScratchOffCardPromoData* currentScratchOffCardPromo = nullptr;
+    std::string currentScratchOffCardPromoId;
+    std::string currentScratchOffCardProductId;
+    int noMoneyPackIndex = -1;
+};
+
+// The out-of-coins offer from the server: its picture's address, its packs (held), its sale id and whether
+// its texts come from the server.
+struct NoMoreCoinsOffer {
+    std::string backgroundImage;
+    qx::RefPtr<qx::Array> packs;
+    std::string saleId;
+    bool dynamicText = false;
+};
+
+// The lobby's tab shown last and the scroll offset of each tab; the smallest positive normal float stands
+// for "no position remembered".
+struct LobbyPlace {
+    static constexpr float kNoPosition = 1.17549435e-38f;
+    ScrollerMainType tab = 0;
+    float favorites = kNoPosition;
+    float recent = kNoPosition;
+    float popular = kNoPosition;
+    float all = kNoPosition;
+};
+
+// What the launch settles: the server's kill switch (the game is closing), the high-resolution ("-hd") asset
+// names (set by the launch and never cleared), the first run ever or after an update, and the guidance the
+// first machine owes the first run.
+struct LaunchFlags {
+    bool killApp = false;
+    bool highResolutionAssets = false;
+    bool firstRunEver = false;
+    bool firstRunAfterUpdate = false;
+    bool fireFirstExperienceInMachine = false;
+};
+
+class NullAppServices;
+
+class AppServices : public qx::HookSlot<AppServices, NullAppServices> {
 public:
-    // The registered application; null when none is.
-    static AppServices* get() { return registered; }
-    // The application registers itself when made and clears the entry when gone (only its own entry).
-    static void set(AppServices* app) { registered = app; }
-    static void clear(AppServices* app) {
-        if (registered == app) registered = nullptr;
-    }
+    // get() (never null) and install() come from qx::HookSlot (base/HookSlot.h).
 
     // The stored advertising id, "" when none; read without an application.
     static std::string advertiserId();
 
     virtual ~AppServices() = default;
 
+    // ---- the shared records ----------------------------------------------------------------------------
+    virtual StoreState& stores() = 0;
+    virtual OfferPurchase& offerPurchase() = 0;
+    virtual NoMoreCoinsOffer& noMoreCoins() = 0;
+    virtual LobbyPlace& lobbyPlace() = 0;
+    virtual LaunchFlags& launch() = 0;
+
     // ---- sessions, spins and experience ----------------------------------------------------------------
     virtual std::string getSessionId() const = 0;
     virtual void setSpinId(const std::string& id) = 0;
+    // "EMPTY_SPIN_ID" outside a spin.
     virtual std::string getSpinId() const = 0;
     virtual bool checkVersionChanged() = 0;
     // The experience that the current level spans.
@@ -63,7 +130,7 @@ public:
                                           int64_t blackDiamonds, const std::string& receiptText,
                                           const std::string& placement,
                                           const std::string& purchaseIdentity = std::string()) = 0;
-    // The records are held: each setter takes one reference and lets go of the one held before.
+    // The records of offerPurchase(): each setter takes one reference and lets go of the one held before.
     virtual void setPendingSinglePackPromo(SinglePackPromoData* record) = 0;
     virtual void setPendingVipSlidingPromo(VipSlidingPromoData* record) = 0;
     virtual void setCurrentScratchOffCardPromo(ScratchOffCardPromoData* record, const std::string& promoId,
@@ -77,68 +144,49 @@ public:
     virtual void showFeedbackScreenCallBack(const std::string& address) = 0;
     // The lobby's coin store (coins) or gem store, only while the lobby is on screen.
     virtual void openStore(bool coins) = 0;
+};
 
-    // ---- the lobby's tab and scroll offsets, the first-run flags ---------------------------------------
-    bool getIsFirstRunEver() const { return isFirstRunEver; }
-    bool isFirstRunAfterUpdate() const { return isFirstRunAfterUpdateFlag; }
-    void setShouldFireFirstExperienceInMachine(bool fire) { shouldFireFirstExperienceInMachine = fire; }
-    bool getShouldFireFirstExperieceInMachine() const { return shouldFireFirstExperienceInMachine; }
-    ScrollerMainType getScrollerMainType() const { return scrollerMainType; }
-    void setScrollerMainType(ScrollerMainType type) { scrollerMainType = type; }
-    float getMainLobbyScrollerPositionFavorites() const { return mainLobbyScrollerPositionFavorites; }
-    float getMainLobbyScrollerPositionRecent() const { return mainLobbyScrollerPositionRecent; }
-    float getMainLobbyScrollerPositionPopular() const { return mainLobbyScrollerPositionPopular; }
-    float getMainLobbyScrollerPositionAll() const { return mainLobbyScrollerPositionAll; }
-    void setMainLobbyScrollerPositionFavorites(float p) { mainLobbyScrollerPositionFavorites = p; }
-    void setMainLobbyScrollerPositionRecent(float p) { mainLobbyScrollerPositionRecent = p; }
-    void setMainLobbyScrollerPositionPopular(float p) { mainLobbyScrollerPositionPopular = p; }
-    void setMainLobbyScrollerPositionAll(float p) { mainLobbyScrollerPositionAll = p; }
+// The "nothing there" answer of every entry, in one place.
+class NullAppServices : public AppServices {
+public:
+    StoreState& stores() override { return fresh(storeState); }
+    OfferPurchase& offerPurchase() override { return fresh(purchase); }
+    NoMoreCoinsOffer& noMoreCoins() override { return fresh(noMoreCoinsOffer); }
+    LobbyPlace& lobbyPlace() override { return fresh(place); }
+    LaunchFlags& launch() override { return fresh(launchFlags); }
 
-    // ---- state the application shares with the folders below -------------------------------------------
-    // The stores: a refresh asked for, each store's picture ready, a store on screen, the sale ids.
-    bool coinStoreRefreshPending = false;
-    bool vipStoreRefreshPending = false;
-    bool blackDiamondStoreRefreshPending = false;
-    bool coinStoreImageReady = false;
-    bool vipCoinStoreImageReady = false;
-    bool gemStoreImageReady = false;
-    bool blackDiamondStoreImageReady = false;
-    bool vipGemStoreImageReady = false;
-    bool storeOpen = false;
-    std::string saleId;
-    std::string vipSaleId;
-    // The purchase from an offer under way, kept from its start to its result (PromotionsManager settles it
-    // from these): the single-pack offer being bought and its id (the id is emptied by the result), the VIP
-    // tab's offer being bought, the latest scratch-off card offer (a ScratchOffCardPromoData, with its promo
-    // and product ids) and the out-of-coins pack being bought (-1 for none). The records are held, through
-    // the setters above.
-    std::string pendingSinglePackPromoId;
-    SinglePackPromoData* pendingSinglePackPromo = nullptr;
-    VipSlidingPromoData* pendingVipSlidingPromo = nullptr;
-    ScratchOffCardPromoData* currentScratchOffCardPromo = nullptr;
-    std::string currentScratchOffCardPromoId;
-    std::string currentScratchOffCardProductId;
-    int noMoneyPackIndex = -1;
-    // The out-of-coins offer from the server; the pack list is retained (the application releases it).
-    std::string noMoreCoinsBackgroundImage;
-    bool noMoreCoinsReady = false;
-    qx::Array* noMoreCoinsPacks = nullptr;
-    std::string noMoreCoinsSaleId;
-    bool noMoreCoinsDynamicText = false;
-    // The server's kill switch: the game is closing.
-    bool killApp = false;
-    // Set by the launch and never cleared: asset names take their high-resolution ("-hd") form.
-    bool highResolutionAssets = false;
-    ScrollerMainType scrollerMainType = 0;
-    // The smallest positive normal float stands for "no position remembered".
-    float mainLobbyScrollerPositionFavorites = 1.17549435e-38f;
-    float mainLobbyScrollerPositionRecent = 1.17549435e-38f;
-    float mainLobbyScrollerPositionPopular = 1.17549435e-38f;
-    float mainLobbyScrollerPositionAll = 1.17549435e-38f;
-    bool isFirstRunEver = false;
-    bool isFirstRunAfterUpdateFlag = false;
-    bool shouldFireFirstExperienceInMachine = false;
+    std::string getSessionId() const override { return std::string(); }
+    void setSpinId(const std::string&) override {}
+    std::string getSpinId() const override { return "EMPTY_SPIN_ID"; }
+    bool checkVersionChanged() override { return false; }
+    float getNeededScoreForNextLevel() const override { return 0.f; }
+    double getCurrentExperience() const override { return 0.0; }
+    void saveHistoryVariables() override {}
+    void receiveSyncInformation() override {}
+    // The device's own answer, as the application gives it.
+    bool isConnectedToInternet() override;
+    bool haveAllBannersBeenDownloaded() override { return true; }
+    // Logged: the report waits (the purchase ledger sends it again at the next launch).
+    void reportPurchaseWithItemId(const std::string& itemId, const std::string&, const std::string&, int64_t, int,
+                                  int64_t, const std::string&, const std::string&, const std::string&) override;
+    void setPendingSinglePackPromo(SinglePackPromoData*) override {}
+    void setPendingVipSlidingPromo(VipSlidingPromoData*) override {}
+    void setCurrentScratchOffCardPromo(ScratchOffCardPromoData*, const std::string&, const std::string&) override {}
+    void showFeedbackScreen(qx::Ref*) override {}
+    void showVipFeedbackScreen(qx::Ref*) override {}
+    void showFeedbackScreenCallBack(const std::string&) override {}
+    void openStore(bool) override {}
 
 private:
-    static AppServices* registered;
+    template <typename Record>
+    static Record& fresh(Record& record) {
+        record = Record();
+        return record;
+    }
+
+    StoreState storeState;
+    OfferPurchase purchase;
+    NoMoreCoinsOffer noMoreCoinsOffer;
+    LobbyPlace place;
+    LaunchFlags launchFlags;
 };

@@ -277,7 +277,7 @@ void AppSettings::unlock() {}
 // ---- server parameters and base address -------------------------------------------------------------
 
 std::map<std::string, std::string> AppSettings::getDefaultServerParams() {
-    AppServices* app = AppServices::get();
+    const AppServices& app = AppServices::get();
     std::map<std::string, std::string> params;
     params["platform"] = PlatformTools::getPlatform();
     params["osversion"] = DeviceBridge::getOsVersion();
@@ -289,9 +289,9 @@ std::map<std::string, std::string> AppSettings::getDefaultServerParams() {
     params["balance"] = format("%.1f", g_rMyBalance);
     params["gems"] = format("%" PRId64, g_rMyGems);
     params["black_diamonds"] = format("%" PRId64, g_rMyBlackDiamonds);
-    params["session_id"] = app ? app->getSessionId() : std::string();
+    params["session_id"] = app.getSessionId();
     params["advertising_id"] = AppServices::advertiserId();
-    params["spin_id"] = app ? app->getSpinId() : std::string("EMPTY_SPIN_ID");
+    params["spin_id"] = app.getSpinId();
     return params;
 }
 

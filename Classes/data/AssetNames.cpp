@@ -11,7 +11,6 @@
 #include "data/String.h"
 #include "data/SymbolType.h"
 #include "particles/ParticleSystemQuad.h"
-#include "platform/Application.h"
 #include "platform/FilePresence.h"
 #include "platform/FileUtils.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -70,8 +69,7 @@ std::string readText(const String* text) {
 // ---- resolution and package folders ----------------------------------------------------------------
 
 bool AssetNames::isHighRes() {
-    auto* app = dynamic_cast<AppServices*>(Application::getInstance());
-    return app && app->highResolutionAssets;
+    return AppServices::get().launch().highResolutionAssets;
 }
 
 std::string AssetNames::getDeviceSuffix() {

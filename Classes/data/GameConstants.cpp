@@ -314,9 +314,8 @@ std::vector<std::string> GameConstants::getPopularStageTags() {
     const std::vector<std::string> candidate =
         readable ? AppSettings::getRelevantStagesForPopularTabForUserFromStageArray(stored) : defaults;
 
-    AppServices* app = AppServices::get();
     const bool firstLobbyVisit =
-        app && app->getIsFirstRunEver() && !AppSettings::getSeenFirstExperienceOnStageSelectLobby();
+        AppServices::get().launch().firstRunEver && !AppSettings::getSeenFirstExperienceOnStageSelectLobby();
     // A stored list that the filter had to change is replaced whole, so the tab never shows a list with gaps.
     if (candidate.empty() || candidate != stored || firstLobbyVisit) return defaults;
     return candidate;
@@ -460,8 +459,7 @@ std::string GameConstants::featuredMachinesParameters(double balance, const std:
 
 void GameConstants::pollServerForFeaturedMachines() {
     const std::string path = featuredFilePath();
-    AppServices* app = AppServices::get();
-    const bool versionChanged = app && app->checkVersionChanged();
+    const bool versionChanged = AppServices::get().checkVersionChanged();
     if (!qx::FileUtils::getInstance()->isFileExist(path) || versionChanged) {
         writeFeaturedFile(getDefaultFeaturedThemes());
     }

@@ -183,8 +183,6 @@ bool PurchaseLedger::creditNew(const std::string& identity, const Wallet::Credit
 
 void PurchaseLedger::resendReport(const std::string& identity) {
     if (!isReportPending(identity)) return;
-    AppServices* app = AppServices::get();
-    if (!app) return;
     rapidjson::Document entry;
     PurchaseReport report;
     if (!readJson(entryKey(identity), entry, rapidjson::kObjectType) || !entryReport(entry, report)) {
@@ -193,8 +191,9 @@ void PurchaseLedger::resendReport(const std::string& identity) {
     }
     SmartLogger::log("PurchaseLedger::resendReport - the report of %s (%s) goes again", identity.c_str(),
                      report.itemId.c_str());
-    app->reportPurchaseWithItemId(report.itemId, report.saleId, report.purchaseSource, report.coins, report.gems,
-                                  report.blackDiamonds, report.body, report.placement, identity);
+    AppServices::get().reportPurchaseWithItemId(report.itemId, report.saleId, report.purchaseSource, report.coins,
+                                                report.gems, report.blackDiamonds, report.body, report.placement,
+                                                identity);
 }
 
 void PurchaseLedger::resendPendingReports() {

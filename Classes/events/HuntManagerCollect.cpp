@@ -43,8 +43,7 @@ constexpr float kPanelX = 0.17f;
 constexpr float kPanelY = 0.93f;
 
 bool isOnline() {
-    AppServices* app = AppServices::get();
-    return app ? app->isConnectedToInternet() : Tools::isConnectedToInternet();
+    return AppServices::get().isConnectedToInternet();
 }
 
 // The centre of the menu's box in its screen's coordinates (the menu stands by its lower-left corner).

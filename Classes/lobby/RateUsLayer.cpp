@@ -192,12 +192,10 @@ void RateUsLayer::onContactUs(Ref*) {
     const bool vip = g_sCurrentTheme == "vip_lounge" && AppSettings::getIsVIPRegistered();
     Scene* scene = Director::getInstance()->getRunningScene();
     hideSorryToHearPopup();
-    AppServices* app = AppServices::get();
-    if (!app) return;
     if (vip) {
-        app->showVipFeedbackScreen(scene);
+        AppServices::get().showVipFeedbackScreen(scene);
     } else {
-        app->showFeedbackScreen(scene);
+        AppServices::get().showFeedbackScreen(scene);
     }
 }
 

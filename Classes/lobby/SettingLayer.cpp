@@ -374,8 +374,7 @@ void SettingLayer::onFaceBookConnect(Ref* sender) {
     SmartLogger::log("user clicked on FB connect");
     if (FacebookManager::getInstance()->isConnectedToFacebook()) return;
     g_fHasUserClickedFacebookConnect = true;
-    AppServices* app = AppServices::get();
-    if (!app || !app->isConnectedToInternet()) {
+    if (!AppServices::get().isConnectedToInternet()) {
         Tools::displayMessage("Please Check your internet connection and try again later", "Connection Failed");
         return;
     }
@@ -445,14 +444,14 @@ void SettingLayer::onPrivacyPolicy(Ref* sender) {
 void SettingLayer::onFeedback(Ref* sender) {
     if (_feedbackGuard) return;
     _feedbackGuard = true;
-    if (AppServices* app = AppServices::get()) app->showFeedbackScreen(sender);
+    AppServices::get().showFeedbackScreen(sender);
     _feedbackGuard = false;
 }
 
 void SettingLayer::onVIPFeedback(Ref* sender) {
     if (_feedbackGuard) return;
     _feedbackGuard = true;
-    if (AppServices* app = AppServices::get()) app->showVipFeedbackScreen(sender);
+    AppServices::get().showVipFeedbackScreen(sender);
     _feedbackGuard = false;
 }
 

@@ -131,7 +131,7 @@ StartValues readStartValues(Dictionary* parameters) {
 }
 
 bool killSwitchSet() {
-    return AppServices::get() && AppServices::get()->killApp;
+    return AppServices::get().launch().killApp;
 }
 
 // Per banner with both marks: a shown `from` mark gives its place to the `to` mark.
@@ -393,7 +393,7 @@ StageSelectLayer::~StageSelectLayer() {
     NotificationCenter::getInstance()->postNotification(kClosedEvent);
     unscheduleAllSelectors();
     removeSceneCache();
-    if (AppServices::get()) saveScrollPositionWithType(AppServices::get()->getScrollerMainType());
+    saveScrollPositionWithType(AppServices::get().lobbyPlace().tab);
     cleanCurrentScroller();
     removeAdminFreeSpinsMarks();
     removeChristmasGiftBadges();
@@ -554,7 +554,7 @@ void StageSelectLayer::runDebugLobbySearchStage(const std::string& text) {
     SmartLogger::log("StageSelectLayer::onDebugLobbySearchStage - %s", text.c_str());
     saveScrollPositionWithType(scrollerType);
     scrollerType = SCROLLER_ALL;
-    if (AppServices* app = AppServices::get()) app->setScrollerMainType(kAllMachinesTab);
+    AppServices::get().lobbyPlace().tab = kAllMachinesTab;
     const std::vector<std::string> tags =
         stageTagsMatching(cleanStagesFromUndefinedStages(GameConstants::getStageTags()), text);
     cleanCurrentScroller();

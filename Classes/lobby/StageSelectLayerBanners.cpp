@@ -65,8 +65,7 @@ BannerDownloadManager* bannerDownloads() {
 }
 
 bool isOnline() {
-    AppServices* app = AppServices::get();
-    return app ? app->isConnectedToInternet() : Tools::isConnectedToInternet();
+    return AppServices::get().isConnectedToInternet();
 }
 
 void setVisibleIfAny(Node* node, bool visible) {
@@ -585,8 +584,7 @@ MenuItemSprite* StageSelectLayer::getButtonByTag(int tag) {
 
 void StageSelectLayer::reportLobbyRefreshedEvent() {
     Dictionary* parameters = Dictionary::create();
-    AppServices* app = AppServices::get();
-    parameters->setObject(String::create(app ? app->getSessionId() : std::string()), "session_id");
+    parameters->setObject(String::create(AppServices::get().getSessionId()), "session_id");
     parameters->setObject(String::create(tabListText("StagesOnPopularTab")), "stages_on_popular_tab");
     parameters->setObject(String::create(tabListText("StagesOnFavoriteTab")), "stages_on_favorites_tab");
     parameters->setObject(String::create(tabListText("StagesOnRecentTab")), "stages_on_recent_tab");

@@ -13,11 +13,10 @@ using namespace qx;
 
 void StageSelectLayer::manageFirstExperience() {
     if (AppSettings::getSeenFirstExperienceOnStageSelectLobby()) return;
-    AppServices* app = AppServices::get();
-    if (!app) return;
-    if (app->getIsFirstRunEver()) {
+    const LaunchFlags& launch = AppServices::get().launch();
+    if (launch.firstRunEver) {
         runFirstExperienceOnfirstRunEver();
-    } else if (app->isFirstRunAfterUpdate()) {
+    } else if (launch.firstRunAfterUpdate) {
         runFirstExperienceOnLobbyUpdate();
     }
 }

@@ -582,12 +582,8 @@ void StageSelectLayer::removeSceneCache() {
 Sprite* StageSelectLayer::dispLevelSprite() {
     Sprite* bar = Sprite::create(screenImage("ThemeLevelPro"));
     if (!bar) return nullptr;
-    float experience = 0.f;
-    float needed = 200.f;
-    if (AppServices* app = AppServices::get()) {
-        experience = app->getCurrentExperience();
-        needed = app->getNeededScoreForNextLevel();
-    }
+    const float experience = AppServices::get().getCurrentExperience();
+    float needed = AppServices::get().getNeededScoreForNextLevel();
     if (needed <= 0.f) needed = 200.f;
     const float share = std::max(0.f, std::min(1.f, experience / needed));
     const Size size = bar->getContentSize();

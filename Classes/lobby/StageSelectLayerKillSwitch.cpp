@@ -53,7 +53,7 @@ void StageSelectLayer::handleKillSwitchAction(Ref* sender) {
         if (JniHelper::lastCallFailed()) SmartLogger::log("---JNI METHOD NOT FOUND---");
     } else if (ParseUtils::parseBool(record, "should_redirect_to_contact_us_page")) {
         SmartLogger::log("StageSelectLayer::handleKillSwitchAction - feedback screen");
-        if (AppServices* app = AppServices::get()) app->showFeedbackScreen(this);
+        AppServices::get().showFeedbackScreen(this);
     }
 }
 

@@ -597,17 +597,16 @@ void StageSelectLayer::cleanCurrentScroller() {
 // ---- frame, tab strip and back button -------------------------------------------------------------
 
 float StageSelectLayer::rememberedOffsetForTab(int tab) const {
-    AppServices* app = AppServices::get();
-    if (!app) return kUnsetScrollOffset;
+    const LobbyPlace& place = AppServices::get().lobbyPlace();
     switch (tab) {
         case SCROLLER_POPULAR:
-            return app->getMainLobbyScrollerPositionPopular();
+            return place.popular;
         case SCROLLER_FAVORITES:
-            return app->getMainLobbyScrollerPositionFavorites();
+            return place.favorites;
         case SCROLLER_RECENT:
-            return app->getMainLobbyScrollerPositionRecent();
+            return place.recent;
         case SCROLLER_ALL:
-            return app->getMainLobbyScrollerPositionAll();
+            return place.all;
         default:
             return kUnsetScrollOffset;
     }

@@ -65,7 +65,7 @@ void StageSelectLayer::buildTab(scrollerMainType tab, bool clearIndicators) {
     }
     saveScrollPositionWithType(scrollerType);
     scrollerType = tab;
-    if (AppServices* app = AppServices::get()) app->setScrollerMainType(tab);
+    AppServices::get().lobbyPlace().tab = tab;
     const std::vector<std::string> tags = stageTagsForTab(tab);
     if (tab != SCROLLER_ALL) Tools::AddStagesFromTabToDefaults(tab, tags);
     initScrollerMain(tags);
@@ -91,8 +91,7 @@ void StageSelectLayer::refreshScroller() {
 
 void StageSelectLayer::buildRememberedTab() {
     scrollerType = SCROLLER_NONE;
-    AppServices* app = AppServices::get();
-    switch (app ? app->getScrollerMainType() : SCROLLER_POPULAR) {
+    switch (AppServices::get().lobbyPlace().tab) {
         case SCROLLER_POPULAR:
             onPopularPressed();
             break;
@@ -117,8 +116,7 @@ void StageSelectLayer::loadFeaturedPromos() {}
 namespace {
 
 bool firstMachineGuidancePending() {
-    AppServices* app = AppServices::get();
-    return app && app->getShouldFireFirstExperieceInMachine();
+    return AppServices::get().launch().fireFirstExperienceInMachine;
 }
 
 }  // namespace
@@ -166,21 +164,21 @@ void StageSelectLayer::onBlocker(Ref* sender) {
 // ---- remembered offsets ---------------------------------------------------------------------------
 
 void StageSelectLayer::saveScrollPositionWithType(int type) {
-    AppServices* app = AppServices::get();
-    if (!scrollerOverlay || !scroller || !app) return;
+    if (!scrollerOverlay || !scroller) return;
     const float x = scroller->getContentOffset().x;
+    LobbyPlace& place = AppServices::get().lobbyPlace();
     switch (type) {
         case SCROLLER_POPULAR:
-            app->setMainLobbyScrollerPositionPopular(x);
+            place.popular = x;
             break;
         case SCROLLER_FAVORITES:
-            app->setMainLobbyScrollerPositionFavorites(x);
+            place.favorites = x;
             break;
         case SCROLLER_RECENT:
-            app->setMainLobbyScrollerPositionRecent(x);
+            place.recent = x;
             break;
         case SCROLLER_ALL:
-            app->setMainLobbyScrollerPositionAll(x);
+            place.all = x;
             break;
         default:
             break;

@@ -177,5 +177,5 @@ void SmartLogger::uploadLogFileToServerResponse(qx::Ref* reply) {
     // The server holds the file now; the joined copy would only pile up in the writable folder. A second
     // upload of the same file (two presses in a row) still has to read it.
     if (!url.empty() && !uploaded.empty() && !stillQueued) qx::FileUtils::getInstance()->removeFile(uploaded);
-    if (AppServices* app = AppServices::get()) app->showFeedbackScreenCallBack(url);
+    AppServices::get().showFeedbackScreenCallBack(url);
 }

@@ -35,7 +35,6 @@
 #include "net/ProgressNotificationTask.h"
 #include "net/TaskExecutor.h"
 #include "net/VerifyParams.h"
-#include "platform/Application.h"
 #include "platform/KeyValueStore.h"
 
 std::atomic<TaskManager*> TaskManager::s_sharedTaskManager{nullptr};
@@ -302,7 +301,6 @@ void TaskManager::reportLastSpinResult(const std::string& theme, LastSpinResultD
     std::string challengeId = "NO-CHALLENGE";
     const std::optional<std::string> activeId = NetHooks::get().activeChallengeId();
     if (g_isInChallenge && activeId) challengeId = *activeId;
-    auto* app = dynamic_cast<AppServices*>(qx::Application::getInstance());
 
     std::map<std::string, std::string> fields;
     fields["winamount"] = std::to_string(win);
@@ -315,7 +313,7 @@ void TaskManager::reportLastSpinResult(const std::string& theme, LastSpinResultD
     fields["odds_id"] = data->getOddsID();
     fields["resultsymbols"] = symbols;
     fields["challenge_id"] = challengeId;
-    fields["session_id"] = app ? app->getSessionId() : std::string();
+    fields["session_id"] = AppServices::get().getSessionId();
     fields["multiplier"] = std::to_string(data->getMultiplier());
     fields["bet_index"] = std::to_string(data->getBetIndex());
     fields["relative_bet_index"] = std::to_string(data->getRelativeBetIndex());

@@ -109,7 +109,7 @@ void TaskManager::responseKillSwitch(qx::Ref* reply) {
         return;
     }
     const bool kill = flags[0];
-    if (AppServices* app = AppServices::get()) app->killApp = kill;
+    AppServices::get().launch().killApp = kill;
 
     qx::Dictionary* answer = qx::Dictionary::create();
     for (int i = 0; i < kFlagCount; ++i) answer->setObject(qx::Bool::create(flags[i]), kFlags[i]);

@@ -199,10 +199,10 @@ bool TaskManager::purchaseReportOf(const std::string& itemId, int64_t amount, co
                                    const std::string& receiptText, const std::string& placement,
                                    PurchaseReport& report) {
     const SaleRow* row = saleRowOf(saleType);
-    AppServices* app = AppServices::get();
-    if (!row || !app) return false;
+    if (!row) return false;
+    const StoreState& stores = AppServices::get().stores();
     report.itemId = itemId;
-    report.saleId = row->vip ? app->vipSaleId : app->saleId;
+    report.saleId = row->vip ? stores.vipSaleId : stores.saleId;
     report.purchaseSource = (row->vip ? "VIP_" : "") + purchaseSourceOf(*row, itemId);
     report.coins = row->currency == CURRENCY_COINS ? amount : 0;
     report.gems = row->currency == CURRENCY_GEMS ? static_cast<int>(amount) : 0;
@@ -216,11 +216,11 @@ void TaskManager::resultOfPurchaseOperation(const std::string& itemId, int64_t a
                                             const std::string& receiptText, const std::string& placement,
                                             const std::string& purchaseIdentity) {
     PurchaseReport report;
-    AppServices* app = AppServices::get();
+    AppServices& app = AppServices::get();
     if (purchaseReportOf(itemId, amount, saleType, receiptText, placement, report)) {
         const SaleRow* row = saleRowOf(saleType);
-        app->reportPurchaseWithItemId(report.itemId, report.saleId, report.purchaseSource, report.coins, report.gems,
-                                      report.blackDiamonds, report.body, report.placement, purchaseIdentity);
+        app.reportPurchaseWithItemId(report.itemId, report.saleId, report.purchaseSource, report.coins, report.gems,
+                                     report.blackDiamonds, report.body, report.placement, purchaseIdentity);
         DataTools::logEvent(std::string(row->eventText) + itemId);
         // The amount as it was credited, in 64 bits whatever the currency. A sale that credited nothing (an
         // item the catalogue does not know) is reported but not announced: an open store would count it.
@@ -233,10 +233,8 @@ void TaskManager::resultOfPurchaseOperation(const std::string& itemId, int64_t a
         SmartLogger::log("TaskManager::resultOfPurchaseOperation - sale type \"%s\" of %s not reported",
                          saleType.c_str(), itemId.c_str());
     }
-    if (app) {
-        app->saleId.clear();
-        app->vipSaleId.clear();
-    }
+    app.stores().saleId.clear();
+    app.stores().vipSaleId.clear();
     SmartLogger::log("backing up data after purchase from store");
     if (BackupManager* backup = BackupManager::sharedManager()) backup->backupUserData("purchase_from_store", true);
 }

@@ -77,7 +77,7 @@ const SaleImageRow& rowOf(SaleImage image) {
 
 void setReady(SaleImage image, bool ready) {
     DailySale* sale = DailySale::getInstance();
-    AppServices* app = AppServices::get();
+    StoreState& stores = AppServices::get().stores();
     switch (image) {
         case SaleImage::SalePromo:
             sale->setSaleBackgroundImageSaved(ready);
@@ -88,22 +88,21 @@ void setReady(SaleImage image, bool ready) {
         default:
             break;
     }
-    if (!app) return;
     switch (image) {
         case SaleImage::Coin:
-            app->coinStoreImageReady = ready;
+            stores.coinStoreImageReady = ready;
             break;
         case SaleImage::Gem:
-            app->gemStoreImageReady = ready;
+            stores.gemStoreImageReady = ready;
             break;
         case SaleImage::BlackDiamond:
-            app->blackDiamondStoreImageReady = ready;
+            stores.blackDiamondStoreImageReady = ready;
             break;
         case SaleImage::VipCoin:
-            app->vipCoinStoreImageReady = ready;
+            stores.vipCoinStoreImageReady = ready;
             break;
         case SaleImage::VipGem:
-            app->vipGemStoreImageReady = ready;
+            stores.vipGemStoreImageReady = ready;
             break;
         default:
             break;
@@ -332,7 +331,7 @@ void TaskManager::responseCoinStore(qx::Ref* reply) {
         const bool opensGemStore = flag(document, "isSalePromoOpensGemStore");
         if (isSale) {
             DailySale::getInstance()->setIsSalePromoOpensGemStore(opensGemStore);
-            if (AppServices* app = AppServices::get()) app->saleId = text(document, "saleid");
+            AppServices::get().stores().saleId = text(document, "saleid");
             if (document.HasMember("coinsStoreSaleImage"))
                 handleSaleImage(this, SaleImage::Coin, text(document, "coinsStoreSaleImage"));
             if (document.HasMember("gemStoreSaleImage"))
@@ -373,7 +372,7 @@ void TaskManager::responseVipCoinStore(qx::Ref* reply) {
         const bool opensGemStore = flag(document, "isSalePromoOpensGemStore");
         if (isSale) {
             DailySale::getInstance()->setIsSalePromoOpensGemStore(opensGemStore);
-            if (AppServices* app = AppServices::get()) app->vipSaleId = text(document, "saleid");
+            AppServices::get().stores().vipSaleId = text(document, "saleid");
             if (document.HasMember("coinsStoreSaleImage"))
                 handleSaleImage(this, SaleImage::VipCoin, text(document, "coinsStoreSaleImage"));
             if (document.HasMember("gemStoreSaleImage"))

@@ -162,8 +162,7 @@ void TaskManager::MinimumBetService_responsePollServerForData(qx::Ref* reply) {
 void TaskManager::responseDynamicNoMoreCoins(qx::Ref* reply) {
     rapidjson::Document document;
     if (!ReplyReader::read(reply, document, "TaskManager::responseDynamicNoMoreCoins")) return;
-    AppServices* application = AppServices::get();
-    if (!application) return;
+    NoMoreCoinsOffer& offer = AppServices::get().noMoreCoins();
     auto malformed = [](const char* member) {
         SmartLogger::log("TaskManager::responseDynamicNoMoreCoins - Parse Error (%s)", member);
     };
@@ -171,7 +170,7 @@ void TaskManager::responseDynamicNoMoreCoins(qx::Ref* reply) {
     if (document.HasMember("backgroundImage") && !document["backgroundImage"].IsNull()) {
         std::string address;
         if (!ReplyReader::readString(document, "backgroundImage", address)) return malformed("backgroundImage");
-        application->noMoreCoinsBackgroundImage = address;
+        offer.backgroundImage = address;
         loadPromoImageFromUrl(address, "", this, callfuncO_selector(TaskManager::saveDynamicNoMoreCoinsImageParams));
     }
 
@@ -179,9 +178,7 @@ void TaskManager::responseDynamicNoMoreCoins(qx::Ref* reply) {
         const rapidjson::Value& packs = document["coinpacks"];
         if (!packs.IsArray()) return malformed("coinpacks");
         if (!packs.Empty()) {
-            QX_SAFE_RELEASE_NULL(application->noMoreCoinsPacks);
-            application->noMoreCoinsPacks = qx::Array::create();
-            application->noMoreCoinsPacks->retain();
+            offer.packs = qx::Array::create();
             for (const rapidjson::Value& pack : packs.GetArray()) {
                 if (!pack.IsObject()) return malformed("coinpacks");
                 qx::Dictionary* entry = qx::Dictionary::create();
@@ -195,22 +192,22 @@ void TaskManager::responseDynamicNoMoreCoins(qx::Ref* reply) {
                 std::string name;
                 if (!ReplyReader::readString(pack, "packname", name)) return malformed("packname");
                 entry->setObject(qx::String::create(name), "packname");
-                application->noMoreCoinsPacks->addObject(entry);
+                offer.packs->addObject(entry);
             }
         }
     }
 
     std::string saleId;
     if (!ReplyReader::readString(document, "saleid", saleId)) return malformed("saleid");
-    application->noMoreCoinsSaleId = saleId;
+    offer.saleId = saleId;
 
     if (document.HasMember("dynamic_text") && !document["dynamic_text"].IsNull()) {
         const rapidjson::Value& flag = document["dynamic_text"];
         if (flag.IsBool()) {
-            application->noMoreCoinsDynamicText = flag.GetBool();
+            offer.dynamicText = flag.GetBool();
         } else if (flag.IsNumber()) {
             double number = 0.0;
-            application->noMoreCoinsDynamicText = ReplyReader::readNumber(flag, 1.0, 1.0, number);
+            offer.dynamicText = ReplyReader::readNumber(flag, 1.0, 1.0, number);
         } else {
             return malformed("dynamic_text");
         }

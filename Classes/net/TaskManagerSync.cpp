@@ -236,7 +236,7 @@ void TaskManager::responseSyncInformation(qx::Ref* reply) {
         endSyncUnread("no answer");
         return;
     }
-    if (AppServices::get() && AppServices::get()->killApp) {
+    if (AppServices::get().launch().killApp) {
         endSyncUnread("the game is closing");
         return;
     }
@@ -301,7 +301,7 @@ void TaskManager::responseSyncInformation(qx::Ref* reply) {
     }
 
     if (complete) {
-        if (AppServices* app = AppServices::get()) app->receiveSyncInformation();
+        AppServices::get().receiveSyncInformation();
         qx::NotificationCenter::getInstance()->postNotification("ADVENTURE_MODE_CHALLENGE_MANAGER_COMPLETE_CHALLENGES");
         AppSettings::verifyUserDefaultsCorrectness();
     } else {

@@ -79,8 +79,7 @@ void VipStatusService::responseFetchIsVipUnlockedByServer(qx::Ref* reply) {
 
 void VipStatusService::fetchVipStatus() {
     std::map<std::string, std::string> fields = deviceFields();
-    double experience = 0.0;
-    if (AppServices* app = AppServices::get()) experience = app->getCurrentExperience();
+    double experience = AppServices::get().getCurrentExperience();
     // A whole, finite count: the experience is a float the player data may hold out of range.
     if (!std::isfinite(experience) || experience < 0.0) experience = 0.0;
     if (experience > 9.0e15) experience = 9.0e15;

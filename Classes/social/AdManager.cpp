@@ -52,7 +52,7 @@ const std::string* textOf(qx::Ref* object) {
 }
 
 bool online() {
-    return AppServices::get() ? AppServices::get()->isConnectedToInternet() : Tools::canDownloadThemes();
+    return AppServices::get().isConnectedToInternet();
 }
 
 }  // namespace

@@ -131,8 +131,7 @@ void FacebookConnectMessageLayer::onConnect(Ref*) {
     if (!m_Container || isAnimating()) return;
     if (FacebookManager::getInstance()->isConnectedToFacebook()) return;
     g_fHasUserClickedFacebookConnect = true;
-    AppServices* app = AppServices::get();
-    if (!app || !app->isConnectedToInternet()) {
+    if (!AppServices::get().isConnectedToInternet()) {
         Tools::displayMessage("Please Check your internet connection and try again later", "Connection Failed");
         return;
     }

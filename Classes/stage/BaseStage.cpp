@@ -224,9 +224,9 @@ void BaseStage::addSpinHighlight() {
 
 void BaseStage::showFirstExperienceGuidance() {
     // First-run guidance on the first machine: shown once, the flag is spent at once.
-    AppServices* application = AppServices::get();
-    if (m_sThemeTag == "retro" && application && application->getShouldFireFirstExperieceInMachine()) {
-        application->setShouldFireFirstExperienceInMachine(false);
+    LaunchFlags& launch = AppServices::get().launch();
+    if (m_sThemeTag == "retro" && launch.fireFirstExperienceInMachine) {
+        launch.fireFirstExperienceInMachine = false;
         if (FirstExperienceFilterLobbyNewUsers* guidance = FirstExperienceFilterLobbyNewUsers::create()) {
             guidance->setPosition(Vec2(0.f, 0.f));
             addChild(guidance, 21);

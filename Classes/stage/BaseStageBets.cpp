@@ -229,8 +229,7 @@ void BaseStage::calcMaxBetIdx() {
 }
 
 void BaseStage::calcLevelPointTh() {
-    AppServices* application = AppServices::get();
-    const float needed = application ? application->getNeededScoreForNextLevel() : 0.f;
+    const float needed = AppServices::get().getNeededScoreForNextLevel();
     m_fLevelPointTh = needed > 0.f ? needed : 200.f;
 }
 

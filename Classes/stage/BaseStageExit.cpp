@@ -77,7 +77,7 @@ void BaseStage::exitTo(const std::string& destination) {
         return;
     }
 
-    if (AppServices* app = AppServices::get()) app->setSpinId("EMPTY_SPIN_ID");
+    AppServices::get().setSpinId("EMPTY_SPIN_ID");
     stageCleanup();
     if (GameConstants* constants = GameConstants::sharedGameConstants()) constants->pollServerForCollectInfo();
 

@@ -165,7 +165,7 @@ void BaseStage::stopAutoSpinOnLevelUp() {
 }
 
 void BaseStage::saveHistoryVariables() {
-    if (AppServices* application = AppServices::get()) application->saveHistoryVariables();
+    AppServices::get().saveHistoryVariables();
 }
 
 void BaseStage::processlevelComplete() {

@@ -103,7 +103,7 @@ void BaseStage::processSpin() {
     post("BASESTAGE_PROCESS_SPIN_START_EVENT");
     m_nDelayStopSpinCount = 0;
 
-    if (AppServices* app = AppServices::get()) app->setSpinId(Tools::generateUUID());
+    AppServices::get().setSpinId(Tools::generateUUID());
 
     const int lastJackpotSymbolCount = clearLastSpin();
     const double recordedTotalBet = takeSpinBet(freeSpin);

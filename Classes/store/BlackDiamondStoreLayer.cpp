@@ -240,8 +240,8 @@ void BlackDiamondStoreLayer::loadLabelsAndButtons() {
 }
 
 void BlackDiamondStoreLayer::loadBackgroundFromSavedImage() {
-    AppServices* app = AppServices::get();
-    const bool saved = app && app->blackDiamondStoreImageReady;
+    StoreState& stores = AppServices::get().stores();
+    const bool saved = stores.blackDiamondStoreImageReady;
     SmartLogger::log("restoreImage");
     SmartLogger::log("BlackDiamondStoreLayer::loadBackgroundFromSavedImage - BlackDiamondStoreBackgroundReady? %d",
                      saved ? 1 : 0);
@@ -251,7 +251,7 @@ void BlackDiamondStoreLayer::loadBackgroundFromSavedImage() {
         SmartLogger::log("Result is NOT OK");
         return;
     }
-    app->blackDiamondStoreRefreshPending = false;
+    stores.blackDiamondStoreRefreshPending = false;
 }
 
 int BlackDiamondStoreLayer::getIndexByConsumableId(const std::string& identifier) const {
@@ -314,10 +314,10 @@ void BlackDiamondStoreLayer::onPurchaseCancelled(Ref*) {
 }
 
 void BlackDiamondStoreLayer::update(float) {
-    AppServices* app = AppServices::get();
-    if (app && app->blackDiamondStoreRefreshPending) {
+    StoreState& stores = AppServices::get().stores();
+    if (stores.blackDiamondStoreRefreshPending) {
         loadBackgroundFromSavedImage();
-        app->blackDiamondStoreRefreshPending = false;
+        stores.blackDiamondStoreRefreshPending = false;
     }
     if (!balanceToolPending) return;
     balanceToolPending = false;
@@ -347,7 +347,7 @@ void BlackDiamondStoreLayer::onClose(Ref*) {
     }
     Tools::logEvent("black diamond store closed");
     answer(closedCallback);
-    if (AppServices* app = AppServices::get()) app->storeOpen = false;
+    AppServices::get().stores().storeOpen = false;
 }
 
 void BlackDiamondStoreLayer::failToOpen() {

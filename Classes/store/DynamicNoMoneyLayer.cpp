@@ -57,8 +57,7 @@ constexpr DealLabels kDealLabels[DynamicNoMoneyLayer::kMaxDeals] = {
 };
 
 const Dictionary* packAt(int index) {
-    const AppServices* app = AppServices::get();
-    const Array* packs = app ? app->noMoreCoinsPacks : nullptr;
+    const Array* packs = AppServices::get().noMoreCoins().packs.get();
     if (!packs || index < 0 || static_cast<size_t>(index) >= packs->count()) return nullptr;
     return dynamic_cast<const Dictionary*>(packs->objectAtIndex(static_cast<size_t>(index)));
 }
@@ -71,8 +70,8 @@ bool coinsOf(const Dictionary* pack, int64_t& coins) {
 }
 
 int packCount() {
-    const AppServices* app = AppServices::get();
-    return app && app->noMoreCoinsPacks ? static_cast<int>(app->noMoreCoinsPacks->count()) : 0;
+    const Array* packs = AppServices::get().noMoreCoins().packs.get();
+    return packs ? static_cast<int>(packs->count()) : 0;
 }
 
 }  // namespace
@@ -120,8 +119,8 @@ bool DynamicNoMoneyLayer::loadOfferImage(const std::string& path) {
 
 bool DynamicNoMoneyLayer::initLoad() {
     SmartLogger::log("No more coins popup opened to user");
-    const AppServices* app = AppServices::get();
-    if (!app || app->noMoreCoinsBackgroundImage.empty()) return false;
+    const NoMoreCoinsOffer& offer = AppServices::get().noMoreCoins();
+    if (offer.backgroundImage.empty()) return false;
     TaskManager* hub = TaskManager::getExistingTaskManager();
     auto* image = hub ? dynamic_cast<ImageParameters*>(hub->getDynamicNoMoreCoinsImageParams()) : nullptr;
     if (!image || !loadOfferImage(image->getFilePath())) return false;
@@ -174,7 +173,7 @@ bool DynamicNoMoneyLayer::initLoad() {
         menu->setTouchPriority(kTouchPriority);
         addChild(menu, 2);
     }
-    if (app->noMoreCoinsDynamicText) addDealLabels();
+    if (offer.dynamicText) addDealLabels();
     return true;
 }
 
@@ -315,27 +314,27 @@ void DynamicNoMoneyLayer::enableDeals(float) {
 }
 
 bool DynamicNoMoneyLayer::purchaseItemNumber(int index) {
-    AppServices* app = AppServices::get();
+    AppServices& app = AppServices::get();
     const Dictionary* pack = packAt(index);
     int64_t coins = 0;
     const std::string packName = ParseUtils::parseString(pack, "packname");
     const std::string productId = PromotionsManager::getConsumableIdByPromoTag(packName);
-    if (!app || !pack || productId.empty() || !coinsOf(pack, coins) || coins <= 0) {
+    if (!pack || productId.empty() || !coinsOf(pack, coins) || coins <= 0) {
         SmartLogger::log("DynamicNoMoneyLayer::purchaseItemNumber - pack %d (%s) cannot be bought", index,
                          packName.c_str());
         return false;
     }
-    app->noMoneyPackIndex = index;
+    app.offerPurchase().noMoneyPackIndex = index;
     SmartLogger::log(
         "No More Coins Offer Buy Pressed (NUM = %i) with pack id: %s consumableId: %s saleId: %s balance:%.2f", index,
-        packName.c_str(), productId.c_str(), app->noMoreCoinsSaleId.c_str(), g_rMyBalance);
+        packName.c_str(), productId.c_str(), app.noMoreCoins().saleId.c_str(), g_rMyBalance);
     SmartLogger::log("DYNAMIC NO MONEY PROMO PURCHASE Sending buying info : Amount of coins: %" PRId64
                      ", Amount of gems: %d, Amount of black diamonds: %lld",
                      coins, 0, 0LL);
     const PurchaseOffer offer{kSaleType, coins, 0, 0, kPurchaseSource};
     if (StoreLayer::callPurchaseItem(productId, offer, kPurchaseSource, coins, 0, 0)) return true;
     SmartLogger::log("JNI Method not found");
-    app->noMoneyPackIndex = -1;
+    app.offerPurchase().noMoneyPackIndex = -1;
     return false;
 }
 

@@ -200,7 +200,7 @@ void GemCoinStoreLayer::initLoad() {
     askPlacement("store_open");
     scheduleUpdate();
     observePurchases();
-    if (AppServices* app = AppServices::get()) app->storeOpen = true;
+    AppServices::get().stores().storeOpen = true;
 }
 
 void GemCoinStoreLayer::loadLabelsAndButtons() {
@@ -280,8 +280,8 @@ void GemCoinStoreLayer::loadLabelsAndButtons() {
 
 void GemCoinStoreLayer::loadBackgroundFromSavedImage() {
     const Look& own = look();
-    AppServices* app = AppServices::get();
-    const bool ready = app && (own.vip ? app->vipGemStoreImageReady : app->gemStoreImageReady);
+    StoreState& stores = AppServices::get().stores();
+    const bool ready = own.vip ? stores.vipGemStoreImageReady : stores.gemStoreImageReady;
     SmartLogger::log("restoreImage");
     SmartLogger::log("%s::loadBackgroundFromSavedImage - %sBackgroundReady? %d", own.name,
                      own.vip ? "VipGemStore" : "GemCoinStore", ready ? 1 : 0);
@@ -294,7 +294,7 @@ void GemCoinStoreLayer::loadBackgroundFromSavedImage() {
         SmartLogger::log("result NOT OK");
         return;
     }
-    (own.vip ? app->vipStoreRefreshPending : app->coinStoreRefreshPending) = false;
+    (own.vip ? stores.vipStoreRefreshPending : stores.coinStoreRefreshPending) = false;
 }
 
 int GemCoinStoreLayer::getIndexByConsumableId(const std::string& productId) {
@@ -347,11 +347,11 @@ void GemCoinStoreLayer::onPurchaseCancelled(Ref*) {
 }
 
 void GemCoinStoreLayer::update(float) {
-    AppServices* app = AppServices::get();
-    bool* refreshed = app ? &(look().vip ? app->vipStoreRefreshPending : app->coinStoreRefreshPending) : nullptr;
-    if (refreshed && *refreshed) {
+    StoreState& stores = AppServices::get().stores();
+    bool& refreshed = look().vip ? stores.vipStoreRefreshPending : stores.coinStoreRefreshPending;
+    if (refreshed) {
         loadBackgroundFromSavedImage();
-        *refreshed = false;
+        refreshed = false;
     }
     if (!balanceToolPending) return;
     balanceToolPending = false;

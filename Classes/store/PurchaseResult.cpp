@@ -232,10 +232,11 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
         getSharedSoundHelper()->threadPlayEffect(row.sound);
         TaskManager::getTaskManager()->resultOfPurchaseOperation(itemId, amount, _call.saleType, body, _call.placement,
                                                                  identity);
-    } else if (AppServices* app = AppServices::get()) {
+    } else {
         // A restored purchase is reported too, without sound or completion notice.
-        app->reportPurchaseWithItemId(report.itemId, report.saleId, report.purchaseSource, report.coins, report.gems,
-                                      report.blackDiamonds, report.body, report.placement, identity);
+        AppServices::get().reportPurchaseWithItemId(report.itemId, report.saleId, report.purchaseSource, report.coins,
+                                                    report.gems, report.blackDiamonds, report.body, report.placement,
+                                                    identity);
     }
     if (amazon) Tools::purchaseFulfilled(_call.signature);
 }

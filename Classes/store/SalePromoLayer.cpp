@@ -148,5 +148,5 @@ void SalePromoLayer::openStore() {
     const bool gems = opensGemStore;
     removePromo();
     AnalyticX::reportQXEvent(gems ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN", storeOpenParameters());
-    if (AppServices* app = AppServices::get()) app->openStore(!gems);
+    AppServices::get().openStore(!gems);
 }

@@ -241,7 +241,7 @@ void SimpleCoinStoreLayer::initLoad() {
     askPlacement("store_open");
     scheduleUpdate();
     observePurchases();
-    if (AppServices* app = AppServices::get()) app->storeOpen = true;
+    AppServices::get().stores().storeOpen = true;
 }
 
 LabelBMFont* SimpleCoinStoreLayer::addRowLabel(const char* font, const Vec2& position) {
@@ -294,8 +294,7 @@ void SimpleCoinStoreLayer::loadLabels() {
 }
 
 void SimpleCoinStoreLayer::loadBackgroundFromSavedImage() {
-    AppServices* app = AppServices::get();
-    if (app && app->coinStoreImageReady)
+    if (AppServices::get().stores().coinStoreImageReady)
         showSavedPicture(background, DailySale::getInstance()->getCoinStoreSaleImageName());
 }
 
@@ -316,8 +315,7 @@ int SimpleCoinStoreLayer::getIndexByConsumableId(const std::string& productId) {
 void SimpleCoinStoreLayer::onCoinPack(Ref* rowItem) {
     MenuItem* item = dynamic_cast<MenuItem*>(rowItem);
     if (!item) return;
-    AppServices* app = AppServices::get();
-    if (app && app->storeOpen) {
+    if (AppServices::get().stores().storeOpen) {
         if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(kSelectSound);
     }
     if (selectBox) {

@@ -191,7 +191,7 @@ void StoreLayer::finishClose(bool postClosed) {
     if (postClosed) NotificationCenter::getInstance()->postNotification(kClosedEvent);
     stopObservingPurchases();
     unscheduleUpdate();
-    if (AppServices* app = AppServices::get()) app->storeOpen = false;
+    AppServices::get().stores().storeOpen = false;
     release();
 }
 

@@ -87,5 +87,5 @@ void VelloraLockLayer::onClose(Ref*) {
 }
 
 void VelloraLockLayer::onFeedback(Ref* sender) {
-    if (AppServices* app = AppServices::get()) app->showFeedbackScreen(sender);
+    AppServices::get().showFeedbackScreen(sender);
 }

@@ -77,8 +77,7 @@ void VipCoinStoreLayer::initLoad() {
 
 void VipCoinStoreLayer::loadBackgroundFromSavedImage() {
     SmartLogger::log("restoreImage");
-    AppServices* app = AppServices::get();
-    const bool ready = app && app->vipCoinStoreImageReady;
+    const bool ready = AppServices::get().stores().vipCoinStoreImageReady;
     SmartLogger::log("VipCoinStoreLayer::loadBackgroundFromSavedImage - VipCoinStoreBackgroundReady? %d", ready);
     if (!ready) return;
     const std::string name = DailySale::getInstance()->getVipCoinStoreSaleImageName();

@@ -15,10 +15,10 @@
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
+#include "net/NetHooks.h"
 #include "net/TaskManager.h"
 #include "platform/jni/JniHelper.h"
 #include "tools/Tools.h"
-#include "tools/ToolsHooks.h"
 
 using namespace qx;
 
@@ -80,7 +80,7 @@ std::string themeContext() {
 
 std::string challengeContext() {
     if (!g_isInChallenge) return "NO-CHALLENGE";
-    const std::optional<std::string> challenge = ToolsHooks::get().activeChallengeId();
+    const std::optional<std::string> challenge = NetHooks::get().activeChallengeId();
     return challenge ? *challenge : std::string("NO-CHALLENGE");
 }
 

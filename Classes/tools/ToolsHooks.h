@@ -59,8 +59,6 @@ public:
     virtual bool isSlotStage(qx::Node* node) = 0;
 
     // ---- adventure ----
-    // The id of the running challenge, nothing when none runs.
-    virtual std::optional<std::string> activeChallengeId() = 0;
     // Hands the open map, if any, the whole table of downloads (theme -> percent).
     virtual void mapDownloadProgressChanged(const std::map<std::string, int>& downloads) = 0;
 
@@ -92,7 +90,6 @@ public:
     bool isOpeningChallenge() override { return false; }
     std::unique_ptr<FreeSpinsStage> currentReelStage() override { return nullptr; }
     bool isSlotStage(qx::Node*) override { return false; }
-    std::optional<std::string> activeChallengeId() override { return std::nullopt; }
     void mapDownloadProgressChanged(const std::map<std::string, int>&) override {}
     LoungeScreen* lounge() override { return nullptr; }
     qx::Node* createVipLockedMessage(int) override { return nullptr; }

@@ -55,8 +55,7 @@ double Tools::getLevelUpBonusAmount() {
     const int level = g_nLevel;
     double amount = levelUpEventMultiplier(level) * (50.0 * level + 300.0);
     if (isUserInMinimumBetABTest()) {
-        const AppServices* application = AppServices::get();
-        const float needed = application ? application->getNeededScoreForNextLevel() : 0.f;
+        const float needed = AppServices::get().getNeededScoreForNextLevel();
         const float factor = level <= 100 ? 0.0001f : 0.001f;
         amount += static_cast<double>(factor * needed);
     }

@@ -123,19 +123,15 @@ void ComponentPlayer::update(float) {
         ++m_shownLevel;
         dispLevelLabel();
     }
-    if (m_scoreLabel && AppServices::get() &&
-        static_cast<int>(std::lround(AppServices::get()->getCurrentExperience())) != m_lastWholeExperience) {
+    if (m_scoreLabel &&
+        static_cast<int>(std::lround(AppServices::get().getCurrentExperience())) != m_lastWholeExperience) {
         dispScoreLabel();
     }
 }
 
 float ComponentPlayer::computeProgress() {
-    float experience = 0.f;
-    float needed = 0.f;
-    if (AppServices* app = AppServices::get()) {
-        experience = app->getCurrentExperience();
-        needed = app->getNeededScoreForNextLevel();
-    }
+    const float experience = AppServices::get().getCurrentExperience();
+    float needed = AppServices::get().getNeededScoreForNextLevel();
     m_lastWholeExperience = static_cast<int>(std::lround(experience));
     if (!(needed > 0.f)) needed = 200.f;
     return experience / needed;

@@ -368,8 +368,7 @@ void ComponentSettings::onEffectMax(Ref*) {
 void ComponentSettings::onFaceBookConnect(Ref*) {
     FacebookManager* facebook = FacebookManager::getInstance();
     if (facebook->isConnectedToFacebook()) return;
-    AppServices* app = AppServices::get();
-    if (!app || !app->isConnectedToInternet()) {
+    if (!AppServices::get().isConnectedToInternet()) {
         Tools::displayMessage("Please Check your internet connection and try again later", "Connection Failed");
         return;
     }
@@ -418,12 +417,10 @@ void ComponentSettings::onPrivacyPolicy(Ref*) {
 }
 
 void ComponentSettings::onFeedback(Ref*) {
-    AppServices* app = AppServices::get();
-    if (!app) return;
     if (m_stageTag == kLoungeStage && VipStatusService::sharedVipStatusService()->isVip()) {
-        app->showVipFeedbackScreen(this);
+        AppServices::get().showVipFeedbackScreen(this);
     } else {
-        app->showFeedbackScreen(this);
+        AppServices::get().showFeedbackScreen(this);
     }
 }
 

@@ -882,7 +882,7 @@ void VipLounge::initRotatingJackpot(Ref*) {
 }
 
 void VipLounge::onVipServicePressed(Ref*) {
-    if (AppServices* app = AppServices::get()) app->showVipFeedbackScreen(this);
+    AppServices::get().showVipFeedbackScreen(this);
     Tools::logEvent("VIP Service button pressed");
     getSharedSoundHelper()->playButtonClickSound();
 }

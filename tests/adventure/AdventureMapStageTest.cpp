@@ -150,7 +150,7 @@ TEST_F(AdventureMapStageTest, MedalsLockCompletionAndHaloFollowTheChallenges) {
 TEST_F(AdventureMapStageTest, TheStageNumberGrowsAndRestsAtTheScaleFactor) {
     for (bool highRes : {true, false}) {
         SCOPED_TRACE(highRes);
-        app()->highResolutionAssets = highRes;
+        app()->launch().highResolutionAssets = highRes;
         viptest::installPackage("Images/Big/Stage/Adventure_world", Tools::getAssetsPathByStage("adventure_world"));
         AdventureMapStage* stage = stageOnScene({});
         ASSERT_NE(stage, nullptr);

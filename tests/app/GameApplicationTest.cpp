@@ -19,6 +19,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
 #include "data/AppSettings.h"
+#include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/Plist.h"
@@ -139,8 +140,8 @@ TEST_F(GameApplicationTest, LaunchRunsItsStepsInOrderAndEndsWithARunningScene) {
     EXPECT_NE(dynamic_cast<LoadingLayer*>(scene->getChildByTag(LoadingLayer::kLayerTag)), nullptr);
     EXPECT_EQ(GameApplication::actionNode, app);
     EXPECT_EQ(qx::Application::getInstance(), app);
-    // The folders below reach the same object through the services it registered.
-    EXPECT_EQ(AppServices::get(), static_cast<AppServices*>(app));
+    // The folders below reach the same object through the services installed for it.
+    EXPECT_EQ(&AppServices::get(), static_cast<AppServices*>(app));
 }
 
 TEST_F(GameApplicationTest, OnlineLaunchPollsTheKillSwitchInsteadOfTheOfflineRule) {
@@ -158,14 +159,14 @@ TEST_F(GameApplicationTest, LaunchSetsTheEngineUpAndTheMembersItOwns) {
     EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 1.f);
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_EQ(qx::FileUtils::getInstance()->getSearchPaths(), (std::vector<std::string>{"Images/Big", "Fonts/Big"}));
-    EXPECT_TRUE(app->highResolutionAssets);
+    EXPECT_TRUE(app->launch().highResolutionAssets);
     EXPECT_EQ(app->getSpinId(), "EMPTY_SPIN_ID");
     EXPECT_TRUE(app->becameActive);
-    EXPECT_FALSE(app->storeOpen);
-    EXPECT_FALSE(app->killApp);
+    EXPECT_FALSE(app->stores().storeOpen);
+    EXPECT_FALSE(app->launch().killApp);
     EXPECT_FALSE(app->inBackground);
-    EXPECT_EQ(app->getScrollerMainType(), 0);
-    EXPECT_FLOAT_EQ(app->getMainLobbyScrollerPositionAll(), 1.17549435e-38f);
+    EXPECT_EQ(app->lobbyPlace().tab, 0);
+    EXPECT_FLOAT_EQ(app->lobbyPlace().all, 1.17549435e-38f);
     EXPECT_FLOAT_EQ(g_rX, 2.f);
     EXPECT_FLOAT_EQ(g_rY, 2.f);
     EXPECT_FLOAT_EQ(g_rScale, 2.f);
@@ -334,12 +335,12 @@ TEST_F(GameApplicationTest, FirstRunFlagsCompareTheSavedVersionWithTheRunningOne
             qx::KeyValueStore::getInstance()->removeKey("appVersion");
         }
         GameApplication application;
-        application.setShouldFireFirstExperienceInMachine(true);
+        application.launch().fireFirstExperienceInMachine = true;
         application.setFirstRunParameters();
-        EXPECT_EQ(application.getIsFirstRunEver(), c.ever);
-        EXPECT_EQ(application.isFirstRunAfterUpdate(), c.afterUpdate);
+        EXPECT_EQ(application.launch().firstRunEver, c.ever);
+        EXPECT_EQ(application.launch().firstRunAfterUpdate, c.afterUpdate);
         EXPECT_EQ(application.getIsFirstRunWithTabsInLobby(), c.tabs);
-        EXPECT_FALSE(application.getShouldFireFirstExperieceInMachine());
+        EXPECT_FALSE(application.launch().fireFirstExperienceInMachine);
     }
 }
 
@@ -445,11 +446,37 @@ TEST_F(GameApplicationTest, DestroyedApplicationLeavesNoTimerOrObserverBehind) {
     app = nullptr;
     EXPECT_EQ(GameApplication::actionNode, nullptr);
     EXPECT_EQ(qx::Application::getInstance(), nullptr);
-    EXPECT_EQ(AppServices::get(), nullptr);
+    EXPECT_NE(dynamic_cast<NullAppServices*>(&AppServices::get()), nullptr) << "the null answers are back";
     EXPECT_FALSE(qx::NotificationCenter::getInstance()->isObserving(identity, "INTERNET_ON_EVENT"));
     // Under the sanitizers a timer or observer left behind would call into the freed object here.
     qx::NotificationCenter::getInstance()->postNotification("INTERNET_ON_EVENT");
     advanceSeconds(12.0);
+}
+
+// Before the application is made (and once it is gone) the folders below get the null answers: a report waits,
+// and what a caller writes into a record is dropped at the next ask, what the record held let go with it, so no
+// state of a caller outlives the missing application.
+TEST_F(GameApplicationTest, WithoutAnApplicationWhatIsWrittenIsDroppedAndAReportWaits) {
+    ASSERT_EQ(GameApplication::actionNode, nullptr);
+    AppServices& none = AppServices::get();
+    none.launch().killApp = true;
+    none.stores().saleId = "S1";
+    none.lobbyPlace().tab = 3;
+    none.offerPurchase().noMoneyPackIndex = 2;
+    qx::RefPtr<qx::Array> packs(qx::Array::create());
+    const unsigned int references = packs->getReferenceCount();
+    none.noMoreCoins().packs = packs.get();
+    EXPECT_EQ(packs->getReferenceCount(), references + 1);
+
+    EXPECT_FALSE(AppServices::get().launch().killApp);
+    EXPECT_TRUE(AppServices::get().stores().saleId.empty());
+    EXPECT_EQ(AppServices::get().lobbyPlace().tab, 0);
+    EXPECT_EQ(AppServices::get().offerPurchase().noMoneyPackIndex, -1);
+    EXPECT_EQ(AppServices::get().noMoreCoins().packs.get(), nullptr);
+    EXPECT_EQ(packs->getReferenceCount(), references);
+    EXPECT_EQ(none.getSpinId(), "EMPTY_SPIN_ID");
+    none.reportPurchaseWithItemId("coinpack1", "S1", "COIN_STORE", 100, 0, 0, "", "store");
+    EXPECT_EQ(logCount("AppServices - no application: the report of coinpack1 waits"), 1u);
 }
 
 TEST_F(GameApplicationTest, RendererRestartDoesNotLaunchAgain) {

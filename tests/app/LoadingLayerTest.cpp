@@ -63,7 +63,7 @@ protected:
         qx::JniHelper::registerStandIn(kTools, "isConnectedToInternet", "()Z",
                                        [this](const std::vector<qx::JniValue>&) { return qx::JniValue(online); });
         app = new GameApplication();
-        app->highResolutionAssets = true;
+        app->launch().highResolutionAssets = true;
         qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
         // The package's pictures are listed in its manifest and drawn as placeholders.
         qx::FileUtils::getInstance()->setPlaceholderMode(true);
@@ -115,7 +115,7 @@ protected:
     // A returning player who never connected, online: the login service is asked.
     LoadingLayer* startReturningPlayerCheck() {
         online = true;
-        app->isFirstRunEver = false;
+        app->launch().firstRunEver = false;
         LoadingLayer* layer = startLoading();
         EXPECT_TRUE(FacebookManager::getInstance()->hasPendingCallback());
         return layer;
@@ -159,7 +159,7 @@ class LoadingLayerDelayTest : public LoadingLayerTest, public ::testing::WithPar
 TEST_P(LoadingLayerDelayTest, TheLobbyFollowsAfterItsDelayWithTheHandOver) {
     const DelayCase& c = GetParam();
     online = c.online;
-    app->isFirstRunEver = c.firstRun;
+    app->launch().firstRunEver = c.firstRun;
     qx::KeyValueStore::getInstance()->setBoolForKey("didUserConnectToFacebook", c.connectedBefore);
     qx::KeyValueStore::getInstance()->setLongForKey("facebook_login_prize_from_server", 5000);
     startLoading();
@@ -167,7 +167,7 @@ TEST_P(LoadingLayerDelayTest, TheLobbyFollowsAfterItsDelayWithTheHandOver) {
     EXPECT_FALSE(logged("FacebookManager::pollServiceServer")) << "no login check";
     const double handOff = runUntilHandOff(12.0);
     EXPECT_NEAR(handOff, c.delay, kFrameTolerance);
-    EXPECT_EQ(app->getShouldFireFirstExperieceInMachine(), c.firstRun);
+    EXPECT_EQ(app->launch().fireFirstExperienceInMachine, c.firstRun);
     EXPECT_EQ(logCount("AnalyticX::sendToAnalytic - [eventTag: FIRST_RUN_EXPERIENCE]"), c.firstRun ? 1u : 0u);
     if (c.firstRun) {
         EXPECT_TRUE(logged("parameters={\"experienceType\":\"full\"}"));

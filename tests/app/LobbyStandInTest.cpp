@@ -91,7 +91,7 @@ TEST_F(LobbyStandInTest, AMissingOrWronglyTypedHandOverReadsAsNothing) {
 TEST_F(LobbyStandInTest, UnderTheKillSwitchTheLobbyShowsTheForcedCloseInstead) {
     runScene();
     app = new GameApplication();
-    app->killApp = true;
+    app->launch().killApp = true;
     qx::Scene* scene = StageSelectLayer::sceneWithDictionary(nullptr);
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(logged("StageSelectLayer::displayAppForceClosePopup"));

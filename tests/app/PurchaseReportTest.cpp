@@ -195,8 +195,8 @@ TEST_F(PurchaseReportTest, TwoReportsInARowAreAnsweredWithTheirOwnRecords) {
 }
 
 TEST_F(PurchaseReportTest, SettledStorePurchaseIsReportedByItsSaleType) {
-    app->saleId = "SALE";
-    app->vipSaleId = "VIPSALE";
+    app->stores().saleId = "SALE";
+    app->stores().vipSaleId = "VIPSALE";
     ask(kReport, "validpurchase", [&] {
         TaskManager::getTaskManager()->resultOfPurchaseOperation("com.kestrova.quorvex.gempack2", 120, "GEM_STORE",
                                                                  "store=googleplay", "p");
@@ -205,11 +205,11 @@ TEST_F(PurchaseReportTest, SettledStorePurchaseIsReportedByItsSaleType) {
     EXPECT_EQ(request.field("gems_purchased"), "120");
     EXPECT_EQ(request.field("coins_purchased"), "0");
     EXPECT_EQ(request.field("saleid"), "SALE");
-    EXPECT_TRUE(app->saleId.empty());
-    EXPECT_TRUE(app->vipSaleId.empty());
+    EXPECT_TRUE(app->stores().saleId.empty());
+    EXPECT_TRUE(app->stores().vipSaleId.empty());
     EXPECT_EQ(postCount("PURCHASE_COMPLETED_SUCCESSFULLY_EVENT"), 1u);
 
-    app->vipSaleId = "VIPSALE";
+    app->stores().vipSaleId = "VIPSALE";
     ask(kReport, "validpurchase", [&] {
         TaskManager::getTaskManager()->resultOfPurchaseOperation("com.kestrova.quorvex.coinpack2", 900,
                                                                  "VIP_COIN_STORE", "", "p");
@@ -218,12 +218,12 @@ TEST_F(PurchaseReportTest, SettledStorePurchaseIsReportedByItsSaleType) {
     EXPECT_EQ(server.requestsTo(kReport).at(0).field("coins_purchased"), "900");
 
     // Another letter case is not a store sale: no report, no notification, the sale ids still emptied.
-    app->saleId = "SALE";
+    app->stores().saleId = "SALE";
     server.clearRequests();
     TaskManager::getTaskManager()->resultOfPurchaseOperation("com.kestrova.quorvex.coinpack2", 5, "coin_store", "", "");
     settle();
     EXPECT_EQ(server.requestCount(kReport), 0u);
-    EXPECT_TRUE(app->saleId.empty());
+    EXPECT_TRUE(app->stores().saleId.empty());
     EXPECT_EQ(postCount("PURCHASE_COMPLETED_SUCCESSFULLY_EVENT"), 2u);
 }
 

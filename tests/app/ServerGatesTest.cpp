@@ -239,7 +239,7 @@ TEST_F(ServerGatesTest, KillSwitchOnlineStoresTheAnswerAndAnnouncesAKill) {
         R"({"should_kill_app":true,"offline_enforcement":true,"should_display_btn":true,"should_redirect_to_app_store":false,)"
         R"("should_redirect_to_contact_us_page":true,"message":"Please update","btn_text":"Update"})";
     ask("shouldkillapp.php", kill, &GameApplication::pollKillSwitch);
-    EXPECT_TRUE(app.killApp);
+    EXPECT_TRUE(app.launch().killApp);
     EXPECT_EQ(postCount("kill_switch_response_ready"), 1u);
     qx::Dictionary* stored = AppSettings::getDictionaryForKey("app_kill_switch");
     ASSERT_NE(stored, nullptr);
@@ -265,7 +265,7 @@ TEST_F(ServerGatesTest, KillSwitchOnlineStoresTheAnswerAndAnnouncesAKill) {
         R"({"should_kill_app":false,"offline_enforcement":false,"should_display_btn":false,"should_redirect_to_app_store":false,)"
         R"("should_redirect_to_contact_us_page":false,"message":"","btn_text":""})";
     ask("shouldkillapp.php", open, &GameApplication::pollKillSwitch);
-    EXPECT_FALSE(app.killApp);
+    EXPECT_FALSE(app.launch().killApp);
     EXPECT_EQ(postCount("kill_switch_response_ready"), 1u);
     stored = AppSettings::getDictionaryForKey("app_kill_switch");
     ASSERT_NE(stored, nullptr);
@@ -288,10 +288,10 @@ TEST_F(ServerGatesTest, KillSwitchRepliesWithMissingOrWronglyTypedFieldsChangeNo
     const std::string before = qx::KeyValueStore::getInstance()->getStringForKey("app_kill_switch");
     for (const std::string& body : bodies) {
         SCOPED_TRACE(body);
-        app.killApp = false;
+        app.launch().killApp = false;
         const size_t errors = logCount("TaskManager::responseKillSwitch - Parse Error");
         ask("shouldkillapp.php", body, &GameApplication::pollKillSwitch);
-        EXPECT_FALSE(app.killApp);
+        EXPECT_FALSE(app.launch().killApp);
         EXPECT_EQ(qx::KeyValueStore::getInstance()->getStringForKey("app_kill_switch"), before);
         EXPECT_EQ(logCount("TaskManager::responseKillSwitch - Parse Error") - errors, 1u);
     }
@@ -322,7 +322,7 @@ TEST_F(ServerGatesTest, OfflineLaunchReusesOnlyAnEnforcedAnswerOfThisVersion) {
         if (c.stored) storeKillSwitchAnswer(c.version, c.kill, c.offline, c.withOffline);
         server.clearRequests();
         launch();
-        EXPECT_EQ(launched->killApp, c.killApp);
+        EXPECT_EQ(launched->launch().killApp, c.killApp);
         EXPECT_EQ(server.requestCount("shouldkillapp.php"), 0u) << "offline, the kill switch is not asked";
         drain();
         delete launched;
@@ -340,8 +340,8 @@ TEST_F(ServerGatesTest, OnlineLaunchAsksEveryGateOnce) {
             R"({"should_kill_app":true,"offline_enforcement":false,"should_display_btn":false,"should_redirect_to_app_store":false,)"
             R"("should_redirect_to_contact_us_page":false,"message":"Closed","btn_text":""})"));
     launch();
-    EXPECT_FALSE(launched->killApp) << "cleared at launch, before any answer";
-    ASSERT_TRUE(advanceUntil([&] { return launched->killApp; }));
+    EXPECT_FALSE(launched->launch().killApp) << "cleared at launch, before any answer";
+    ASSERT_TRUE(advanceUntil([&] { return launched->launch().killApp; }));
     EXPECT_EQ(postCount("kill_switch_response_ready"), 1u);
     for (const char* endpoint : {"getvelloragamelocked.php", "getplayerinfo.php", "shouldkillapp.php"}) {
         EXPECT_TRUE(advanceUntil([&] { return server.requestCount(endpoint) >= 1; }, 10.0)) << endpoint;

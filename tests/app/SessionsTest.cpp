@@ -119,9 +119,9 @@ TEST_F(SessionsTest, BecomeActivePassRunsItsStepsInOrder) {
     EXPECT_EQ(postCount("APP_BECOME_ACTIVE_EVENT"), 1u);
     ASSERT_FALSE(posted().empty());
     EXPECT_EQ(posted().back().name, "APP_BECOME_ACTIVE_EVENT") << "announced last";
-    EXPECT_TRUE(app.coinStoreRefreshPending);
-    EXPECT_TRUE(app.vipStoreRefreshPending);
-    EXPECT_TRUE(app.blackDiamondStoreRefreshPending);
+    EXPECT_TRUE(app.stores().coinStoreRefreshPending);
+    EXPECT_TRUE(app.stores().vipStoreRefreshPending);
+    EXPECT_TRUE(app.stores().blackDiamondStoreRefreshPending);
     EXPECT_TRUE(GiftInStoreService::Instance()->isPollingScheduled());
     EXPECT_TRUE(BundleBoostsService::sharedService()->isStarted());
 

@@ -118,7 +118,7 @@ TEST_F(TimedRewardsTest, CollectCountdownFromStoredDates) {
 
 TEST_F(TimedRewardsTest, InterstitialAtMostOnceForTwoActivations) {
     app->becameActive = true;
-    app->storeOpen = false;
+    app->stores().storeOpen = false;
     verdict(R"({"shoulddispads":true})");
     EXPECT_TRUE(g_fShouldDisplayAds);
     EXPECT_EQ(logCount(kInterstitial), 1u);
@@ -132,7 +132,7 @@ TEST_F(TimedRewardsTest, InterstitialAtMostOnceForTwoActivations) {
 
     // An open store holds the interstitial back; ads not allowed clear the mark.
     app->becameActive = true;
-    app->storeOpen = true;
+    app->stores().storeOpen = true;
     verdict(R"({"shoulddispads":true})");
     EXPECT_EQ(logCount(kInterstitial), 1u);
     chartboost->setInterstitialMark(true);

@@ -53,8 +53,8 @@ TEST_F(ScratchOffManagerTest, BuyingCallsPurchaseItemWithTheOffersProductAndSour
     EXPECT_EQ(calls[0].args[4].asInt(), 0);
     EXPECT_EQ(calls[0].args[5].asLong(), 0);
     // The store's settlement finds the offer through the app.
-    EXPECT_EQ(app()->currentScratchOffCardPromoId, "sc-1");
-    EXPECT_EQ(app()->currentScratchOffCardProductId, kProduct);
+    EXPECT_EQ(app()->offerPurchase().currentScratchOffCardPromoId, "sc-1");
+    EXPECT_EQ(app()->offerPurchase().currentScratchOffCardProductId, kProduct);
 
     EXPECT_TRUE(manager()->isPurchasePending());
     ASSERT_NE(buyMenu(), nullptr);

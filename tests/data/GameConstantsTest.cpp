@@ -259,7 +259,7 @@ TEST_F(PopularTabTest, FirstRunShowsTheDefaultsUntilTheLobbyWasSeen) {
     store()->setStringForKey("popular_stages_array", R"(["casino","medusa"])");
     store()->setStringForKey("appVersion", "");
     startApp();
-    ASSERT_TRUE(_app->getIsFirstRunEver());
+    ASSERT_TRUE(_app->launch().firstRunEver);
     EXPECT_EQ(constants()->getPopularStageTags(), filteredDefaults());
     AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
     EXPECT_EQ(constants()->getPopularStageTags(), (std::vector<std::string>{"casino", "medusa"}));

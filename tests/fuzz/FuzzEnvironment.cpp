@@ -187,7 +187,7 @@ void FuzzEnvironment::beginInput() {
     logger->disableSmartLogger();
     logger->disableLogTracking();
     logger->resetLogPools();
-    if (_application) _application->killApp = false;
+    if (_application) _application->launch().killApp = false;
     _balance = g_rMyBalance;
     _gems = g_rMyGems;
     _blackDiamonds = g_rMyBlackDiamonds;

@@ -36,7 +36,7 @@ TEST_F(PlayerStoreFileTest, ItsValuesAreWhatTheLaunchReads) {
     EXPECT_EQ(store->getPendingCount(), 0u) << "the values are flushed before the launch";
 
     app()->setFirstRunParameters();
-    EXPECT_FALSE(app()->getIsFirstRunEver());
+    EXPECT_FALSE(app()->launch().firstRunEver);
     app()->loadHistoryVariables();
     EXPECT_EQ(g_nLevel, 60);
     EXPECT_EQ(g_rMyBalance, 50000000.0);

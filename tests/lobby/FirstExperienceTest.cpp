@@ -38,8 +38,8 @@ protected:
     void SetUp() override {
         LobbyFixture::SetUp();
         AppSettings::setSeenFirstExperienceOnStageSelectLobby(false);
-        app()->isFirstRunEver = false;
-        app()->isFirstRunAfterUpdateFlag = false;
+        app()->launch().firstRunEver = false;
+        app()->launch().firstRunAfterUpdate = false;
     }
 };
 
@@ -59,8 +59,8 @@ TEST_F(FirstExperienceTest, LobbyChoosesTheGuidance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppSettings::setSeenFirstExperienceOnStageSelectLobby(c.seen);
-        app()->isFirstRunEver = c.firstRun;
-        app()->isFirstRunAfterUpdateFlag = c.update;
+        app()->launch().firstRunEver = c.firstRun;
+        app()->launch().firstRunAfterUpdate = c.update;
         StageSelectLayer* lobby = openLobby(startDictionary(true, false, 0));
         ASSERT_NE(lobby, nullptr);
         auto* newUsers = firstChildOf<FirstExperienceFilterLobbyNewUsers>(lobby);
@@ -78,7 +78,7 @@ TEST_F(FirstExperienceTest, LobbyChoosesTheGuidance) {
 }
 
 TEST_F(FirstExperienceTest, NewPlayerTapsTheGuidedBannerOnce) {
-    app()->isFirstRunEver = true;
+    app()->launch().firstRunEver = true;
     StageSelectLayer* lobby = openLobby(startDictionary(true, false, 0));
     ASSERT_NE(lobby, nullptr);
     auto* filter = firstChildOf<FirstExperienceFilterLobbyNewUsers>(lobby);
@@ -135,7 +135,7 @@ TEST_F(FirstExperienceTest, MachineScreenThenTooltipsLeaveTheMachinePlayable) {
 }
 
 TEST_F(FirstExperienceTest, UpdatingPlayerSeesTwoScreens) {
-    app()->isFirstRunAfterUpdateFlag = true;
+    app()->launch().firstRunAfterUpdate = true;
     StageSelectLayer* lobby = openLobby(startDictionary(true, false, 0));
     ASSERT_NE(lobby, nullptr);
     auto* filter = firstChildOf<FirstExperienceFilterLobbyUpdatingUsers>(lobby);

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(KillSwitchTest, UnderTheKillSwitchTheLobbyHoldsOnlyTheForcedUpdatePopup) {
     storeRecord(record(true, true, false));
-    app()->killApp = true;
+    app()->launch().killApp = true;
     StageSelectLayer* lobby = openLobby(startDictionary(true, true, 100));
     ASSERT_NE(lobby, nullptr);
     EXPECT_TRUE(lobby->isInKillSwitchState());
@@ -84,7 +84,7 @@ TEST_F(KillSwitchTest, ThePopupsOwnButtonTakesATapOverItsBlockerAndNothingElseDo
     const qx::Vec2 settings = centreOf(lobby->getSettingsButton());
 
     // The server's reply arrives while the lobby runs.
-    app()->killApp = true;
+    app()->launch().killApp = true;
     qx::NotificationCenter::getInstance()->postNotification("kill_switch_response_ready");
     ForceUpdatePopup* popup = popupOf(lobby);
     ASSERT_NE(popup, nullptr);
@@ -124,7 +124,7 @@ TEST_F(KillSwitchTest, TheButtonFollowsTheStoredRecord) {
         SCOPED_TRACE(c.what);
         storeOpened = 0;
         storeRecord(c.record);
-        app()->killApp = true;
+        app()->launch().killApp = true;
         StageSelectLayer* lobby = openLobby();
         ForceUpdatePopup* popup = popupOf(lobby);
         ASSERT_NE(popup, nullptr);
@@ -138,7 +138,7 @@ TEST_F(KillSwitchTest, TheButtonFollowsTheStoredRecord) {
 }
 
 TEST_F(KillSwitchTest, NoStoredRecordShowsAnEmptyPopupAndAMissingStoreMethodIsLogged) {
-    app()->killApp = true;
+    app()->launch().killApp = true;
     StageSelectLayer* lobby = openLobby();
     ForceUpdatePopup* popup = popupOf(lobby);
     ASSERT_NE(popup, nullptr);

@@ -49,8 +49,8 @@ protected:
 
     void SetUp() override {
         qxtest::GameTest::SetUp();
-        app()->killApp = false;
-        app()->setScrollerMainType(0);
+        app()->launch().killApp = false;
+        app()->lobbyPlace().tab = 0;
         qx::JniHelper::registerStandIn(kToolsClass, "isConnectedToInternet", "()Z",
                                        [this](const std::vector<qx::JniValue>&) { return qx::JniValue(online); });
         // Room on the device for any package.

@@ -192,7 +192,7 @@ TEST_F(LobbyHeaderTest, TheLevelProgressNeverExceedsItsPicture) {
 }
 
 TEST_F(LobbyHeaderTest, ARememberedTabOutsideTheFourOpensNone) {
-    app()->setScrollerMainType(7);
+    app()->lobbyPlace().tab = 7;
     StageSelectLayer* lobby = openLobby();
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(lobby->getScrollerType(), StageSelectLayer::SCROLLER_NONE);

@@ -177,12 +177,12 @@ TEST_F(LobbyStoresTest, ServerUnlockOfTheVipLoungeIsStored) {
 }
 
 TEST_F(LobbyStoresTest, BalancePositionsWithoutAHeaderAreZero) {
-    app()->killApp = true;
+    app()->launch().killApp = true;
     StageSelectLayer* lobby = StageSelectLayer::createWithParameters(startDictionary(false, false, 0));
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(lobby->getGlobalGemBalancePosition(), qx::Vec2::ZERO);
     EXPECT_EQ(lobby->getGlobalBalancePosition(), qx::Vec2::ZERO);
-    app()->killApp = false;
+    app()->launch().killApp = false;
 }
 
 }  // namespace

@@ -482,7 +482,7 @@ TEST_F(StageSelectLayerTest, TheMachineSearchKeepsTheCatalogueOrderAndTheTagsHol
     advanceSeconds(0.2);
     EXPECT_TRUE(logged("StageSelectLayer::onDebugLobbySearchStage - casino"));
     EXPECT_EQ(lobby->getScrollerType(), StageSelectLayer::SCROLLER_ALL);
-    EXPECT_EQ(app()->getScrollerMainType(), 3);
+    EXPECT_EQ(app()->lobbyPlace().tab, 3);
     for (const std::string& tag : lobby->getCurrentStageTags()) {
         if (tag == "coming_soon") continue;
         EXPECT_NE(tag.find("casino"), std::string::npos) << tag;

@@ -84,7 +84,7 @@ TEST_F(TabsTest, FavouritesTabShowsTheCleanedListAndSavesItForTheReport) {
 
     lobby->onFavoritesPressed();
     EXPECT_EQ(lobby->getScrollerType(), StageSelectLayer::SCROLLER_FAVORITES);
-    EXPECT_EQ(app()->getScrollerMainType(), StageSelectLayer::SCROLLER_FAVORITES);
+    EXPECT_EQ(app()->lobbyPlace().tab, StageSelectLayer::SCROLLER_FAVORITES);
     EXPECT_EQ(lobby->getCurrentStageTags(), (Tags{"golden_bat", "medusa"}));
     EXPECT_EQ(qx::KeyValueStore::getInstance()->getStringForKey("StagesOnFavoriteTab", ""),
               "[\"golden_bat\",\"medusa\"]");
@@ -123,7 +123,7 @@ TEST_F(TabsTest, ScrollOffsetsAreRememberedAcrossLobbyVisits) {
     touchEnded({500.f, 300.f});
     const float dragged = lobby->getScroller()->getContentOffset().x;
     ASSERT_LT(dragged, -100.f);
-    EXPECT_FLOAT_EQ(app()->getMainLobbyScrollerPositionAll(), dragged);
+    EXPECT_FLOAT_EQ(app()->lobbyPlace().all, dragged);
     lobby->getScroller()->unschedule(schedule_selector(PanZoomScrollLayer::decelerateScrolling));
 
     // Leaving the tab stores it too; the next lobby reopens the tab shown last, and the all-machines band
@@ -141,10 +141,10 @@ TEST_F(TabsTest, ScrollOffsetsAreRememberedAcrossLobbyVisits) {
 TEST_F(TabsTest, ABandReopensAtItsTabsRememberedOffset) {
     StageSelectLayer* lobby = open();
     ASSERT_NE(lobby, nullptr);
-    app()->setMainLobbyScrollerPositionPopular(-300.f);
+    app()->lobbyPlace().popular = -300.f;
     lobby->initScrollerMain({"medusa", "golden_bat", "christmas_nights", "spooky_treats", "frozen_christmas"});
     EXPECT_FLOAT_EQ(lobby->getScroller()->getContentOffset().x, -300.f);
-    app()->setMainLobbyScrollerPositionPopular(-300.f);
+    app()->lobbyPlace().popular = -300.f;
     lobby->initScrollerMain({"medusa", "golden_bat"});
     EXPECT_FLOAT_EQ(lobby->getScroller()->getContentOffset().x, 0.f);
 }
@@ -153,7 +153,7 @@ TEST_F(TabsTest, BackHomeOpensAllMachinesAtTheStartWithoutTheTabSound) {
     setFavourites({"golden_bat", "medusa", "christmas_nights"});
     StageSelectLayer* lobby = open();
     ASSERT_NE(lobby, nullptr);
-    app()->setMainLobbyScrollerPositionAll(-500.f);
+    app()->lobbyPlace().all = -500.f;
     lobby->onFavoritesPressed();
     advanceSeconds(0.2);
     const size_t sounds = tabSounds();
@@ -196,7 +196,7 @@ TEST_F(TabsTest, FirstMachineGuidanceLeavesOnlyThePopularTab) {
     lobby->onRecentPressed();
     ASSERT_EQ(lobby->getScrollerType(), StageSelectLayer::SCROLLER_RECENT);
 
-    app()->setShouldFireFirstExperienceInMachine(true);
+    app()->launch().fireFirstExperienceInMachine = true;
     lobby->onFavoritesPressed();
     lobby->onAllPressed();
     advance();
@@ -205,7 +205,7 @@ TEST_F(TabsTest, FirstMachineGuidanceLeavesOnlyThePopularTab) {
     EXPECT_EQ(lobby->getScrollerType(), StageSelectLayer::SCROLLER_POPULAR);
     lobby->onRecentPressed();
     EXPECT_EQ(lobby->getScrollerType(), StageSelectLayer::SCROLLER_POPULAR);
-    app()->setShouldFireFirstExperienceInMachine(false);
+    app()->launch().fireFirstExperienceInMachine = false;
 }
 
 TEST_F(TabsTest, ANewPopularListRebuildsOnlyThePopularTabAndSilently) {

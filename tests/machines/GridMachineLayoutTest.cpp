@@ -246,14 +246,14 @@ TEST_F(GridMachineLayoutTest, TheLabelsFollowTheResolutionScale) {
     };
     for (const Case row : {Case{true, 1.f}, Case{false, 0.5f}}) {
         SCOPED_TRACE(row.highRes);
-        app()->highResolutionAssets = row.highRes;
+        app()->launch().highResolutionAssets = row.highRes;
         MatchAnyMachine* machine = openMatch("casino_match");
         ASSERT_NE(machine, nullptr);
         EXPECT_FLOAT_EQ(machine->getResolutionScale(), row.scale);
         // The labels are fitted to their room once their text is shown: their scale is the fit's.
         machine->removeFromParentAndCleanup(true);
     }
-    app()->highResolutionAssets = true;
+    app()->launch().highResolutionAssets = true;
 }
 
 TEST_F(GridMachineLayoutTest, TheDiagonalMachinesBlackDiamondScreen) {

@@ -112,7 +112,7 @@ TEST_F(MatchAnyCharacterTest, EachThemeBuildsAndPlacesItsCharacter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.theme) + (c.highRes ? "" : " low-res"));
-        app()->highResolutionAssets = c.highRes;
+        app()->launch().highResolutionAssets = c.highRes;
         MatchAnyMachine* machine = openMatch(c.theme);
         ASSERT_NE(machine, nullptr);
         SkeletonAnimation* character = machine->getCharacter();
@@ -135,7 +135,7 @@ TEST_F(MatchAnyCharacterTest, EachThemeBuildsAndPlacesItsCharacter) {
         }
         machine->removeFromParentAndCleanup(true);
     }
-    app()->highResolutionAssets = true;
+    app()->launch().highResolutionAssets = true;
 
     // A theme without a character.
     MatchAnyMachine* plain = openMatch("casino");

@@ -144,11 +144,11 @@ TEST_F(AccountSyncTest, AFailedOrUnreadableReplyEndsTheSyncAndChangesNothing) {
         EXPECT_TRUE(g_fServerSync);
         EXPECT_EQ(postCount(kApplied), 0u);
     }
-    app->killApp = true;
+    app->launch().killApp = true;
     sync(R"({"sync":false})");
     EXPECT_TRUE(g_fServerSync) << "a closing game reads no reply";
     EXPECT_FALSE(g_bIsDuringFacebookSync);
-    app->killApp = false;
+    app->launch().killApp = false;
 }
 
 TEST_F(AccountSyncTest, CollectedItemsMergeWithThoseCollectedOnTheDevice) {

@@ -125,8 +125,8 @@ TEST_F(CoinStoreCatalogueTest, SaleReplyFillsTheCatalogue) {
         static_cast<BlackDiamondPackSaleData*>(service()->getBlackDiamondPacks()->objectAtIndex(0))->getBlackDiamonds(),
         40);
     EXPECT_EQ(service()->getSaleId(), "S7");
-    EXPECT_EQ(app->saleId, "S7");
-    EXPECT_TRUE(app->vipSaleId.empty());
+    EXPECT_EQ(app->stores().saleId, "S7");
+    EXPECT_TRUE(app->stores().vipSaleId.empty());
     EXPECT_EQ(service()->getDefaultPackId(), "com.kestrova.quorvex.coinpack3");
     EXPECT_TRUE(DailySale::getInstance()->getIsSalePromoOpensGemStore());
     EXPECT_FALSE(DailySale::getInstance()->getIsSaleDisplayed());
@@ -136,7 +136,7 @@ TEST_F(CoinStoreCatalogueTest, SaleReplyFillsTheCatalogue) {
     reply["saleid"] = 42;
     reply["defaultpack"] = nullptr;
     fetch(reply);
-    EXPECT_EQ(app->saleId, "42");
+    EXPECT_EQ(app->stores().saleId, "42");
     EXPECT_EQ(service()->getSaleId(), "S7");
     EXPECT_TRUE(logged("TaskManager::responseCoinStore - Parse Error"));
 }
@@ -160,7 +160,7 @@ TEST_F(CoinStoreCatalogueTest, RepliesThatChangeNothing) {
         EXPECT_EQ(coinIds(service()->getCoinPacks()), defaults);
         EXPECT_EQ(gemIds(service()->getGemPacks()), defaultGems);
         EXPECT_FALSE(service()->isCoinStoreLoaded());
-        EXPECT_TRUE(app->saleId.empty());
+        EXPECT_TRUE(app->stores().saleId.empty());
     }
     EXPECT_EQ(postCount("FETCHED_COIN_STORE"), 0u);
 
@@ -246,17 +246,17 @@ TEST_F(CoinStoreCatalogueTest, WrongTypeStopsTheReadingWhereItStands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         service()->resetToDefaults();
-        app->saleId.clear();
-        app->coinStoreImageReady = false;
+        app->stores().saleId.clear();
+        app->stores().coinStoreImageReady = false;
         DailySale::getInstance()->reset();
         nlohmann::json reply = sale();
         reply["coinsStoreSaleImage"] = image("c1.png");
         c.spoil(reply);
         fetch(reply);
         // What comes before the faulty member stays handled.
-        EXPECT_EQ(app->saleId, "S7");
+        EXPECT_EQ(app->stores().saleId, "S7");
         EXPECT_EQ(DailySale::getInstance()->getCoinStoreSaleImageName(), saved("c1.png"));
-        EXPECT_TRUE(app->coinStoreImageReady);
+        EXPECT_TRUE(app->stores().coinStoreImageReady);
         EXPECT_EQ(service()->isCoinStoreLoaded(), c.coinPacksRead);
         EXPECT_EQ(service()->getCoinPacks()->count() == 2u, c.coinPacksRead);
         EXPECT_TRUE(service()->getDefaultPackId().empty());
@@ -279,11 +279,11 @@ TEST_F(CoinStoreCatalogueTest, SaleImagesAreFetchedOncePerFileName) {
     EXPECT_TRUE(fileExists("gems.jpg"));
     EXPECT_TRUE(fileExists("bd.png"));
     EXPECT_FALSE(fileExists("promo.png")) << "the popup image only when the sale popup is on";
-    EXPECT_TRUE(app->coinStoreImageReady);
-    EXPECT_TRUE(app->gemStoreImageReady);
-    EXPECT_TRUE(app->blackDiamondStoreImageReady);
+    EXPECT_TRUE(app->stores().coinStoreImageReady);
+    EXPECT_TRUE(app->stores().gemStoreImageReady);
+    EXPECT_TRUE(app->stores().blackDiamondStoreImageReady);
     EXPECT_FALSE(DailySale::getInstance()->getSaleBackgroundImageSaved());
-    EXPECT_FALSE(app->vipCoinStoreImageReady);
+    EXPECT_FALSE(app->stores().vipCoinStoreImageReady);
 
     reply["should_display_sale_promo"] = true;
     fetch(reply);
@@ -299,7 +299,7 @@ TEST_F(CoinStoreCatalogueTest, SaleImagesAreFetchedOncePerFileName) {
     fetch(reply);
     EXPECT_EQ(server.requestCount("img/kept.png"), 0u);
     EXPECT_EQ(DailySale::getInstance()->getCoinStoreSaleImageName(), saved("kept.png"));
-    EXPECT_TRUE(app->coinStoreImageReady);
+    EXPECT_TRUE(app->stores().coinStoreImageReady);
 
     // No file name, an empty text or a name that leaves the folder: the image stays as it was.
     for (const std::string& address : {std::string(), image(""), g_baseApiUrl + "img/.."}) {
@@ -308,9 +308,9 @@ TEST_F(CoinStoreCatalogueTest, SaleImagesAreFetchedOncePerFileName) {
         reply["blackDiamondStoreSaleImage"] = "";
         fetch(reply);
         EXPECT_EQ(DailySale::getInstance()->getCoinStoreSaleImageName(), saved("kept.png"));
-        EXPECT_TRUE(app->coinStoreImageReady);
+        EXPECT_TRUE(app->stores().coinStoreImageReady);
         EXPECT_EQ(DailySale::getInstance()->getBlackDiamondsStoreSaleImageName(), saved("bd.png"));
-        EXPECT_TRUE(app->blackDiamondStoreImageReady);
+        EXPECT_TRUE(app->stores().blackDiamondStoreImageReady);
     }
 }
 
@@ -336,8 +336,8 @@ TEST_F(CoinStoreCatalogueTest, SalePicturesAreNamedByTheirWholeLink) {
     EXPECT_NE(saved("a/sale.png"), saved("b/sale.png"));
     EXPECT_EQ(fileAt("a/sale.png"), kPng);
     EXPECT_EQ(fileAt("b/sale.png").substr(0, 3), "\xFF\xD8\xFF");
-    EXPECT_TRUE(app->coinStoreImageReady);
-    EXPECT_TRUE(app->gemStoreImageReady);
+    EXPECT_TRUE(app->stores().coinStoreImageReady);
+    EXPECT_TRUE(app->stores().gemStoreImageReady);
 }
 
 TEST_F(CoinStoreCatalogueTest, FailedImageIsNotSavedAndIsFetchedAgain) {
@@ -361,7 +361,7 @@ TEST_F(CoinStoreCatalogueTest, FailedImageIsNotSavedAndIsFetchedAgain) {
         EXPECT_FALSE(fileExists("popup.png"));
         EXPECT_FALSE(fileExists("gem.png"));
         EXPECT_FALSE(DailySale::getInstance()->getSaleBackgroundImageSaved());
-        EXPECT_FALSE(app->gemStoreImageReady);
+        EXPECT_FALSE(app->stores().gemStoreImageReady);
         EXPECT_TRUE(DailySale::getInstance()->getSalePromoImageName().empty());
         EXPECT_TRUE(DailySale::getInstance()->getGemStoreSaleImageName().empty());
 
@@ -371,11 +371,11 @@ TEST_F(CoinStoreCatalogueTest, FailedImageIsNotSavedAndIsFetchedAgain) {
         fetch(reply);
         EXPECT_EQ(fileAt("popup.png"), kPng);
         EXPECT_TRUE(DailySale::getInstance()->getSaleBackgroundImageSaved());
-        EXPECT_TRUE(app->gemStoreImageReady);
+        EXPECT_TRUE(app->stores().gemStoreImageReady);
         qx::FileUtils::getInstance()->removeFile(savedPath("popup.png"));
         qx::FileUtils::getInstance()->removeFile(savedPath("gem.png"));
         DailySale::getInstance()->reset();
-        app->gemStoreImageReady = false;
+        app->stores().gemStoreImageReady = false;
     }
 }
 
@@ -394,7 +394,7 @@ TEST_F(CoinStoreCatalogueTest, ALateAnswerForAReplacedImageChangesNothing) {
     service()->fetchCoinStore();
     settle();
     EXPECT_EQ(DailySale::getInstance()->getCoinStoreSaleImageName(), saved("new.png"));
-    EXPECT_TRUE(app->coinStoreImageReady);
+    EXPECT_TRUE(app->stores().coinStoreImageReady);
     EXPECT_FALSE(fileExists("old.png"));
 }
 

@@ -109,7 +109,7 @@ TEST_F(ReportsTest, AppStartSendsWalletDeviceAndFragments) {
     ASSERT_GE(request.body.size(), tail.size());
     EXPECT_EQ(request.body.substr(request.body.size() - tail.size()), tail);
 
-    app()->highResolutionAssets = false;
+    app()->launch().highResolutionAssets = false;
     clearServer();
     TaskManager::getTaskManager()->reportAppStart();
     EXPECT_EQ(waitForRequest("reportappstart.php").field("resolution"), "sd");

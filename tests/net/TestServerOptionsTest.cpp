@@ -134,11 +134,10 @@ TEST_F(TestServerOptionsTest, TheSaleAndTheOutOfCoinsOfferNameTheirPictures) {
               DailySale::pictureNameForLink(kBase + testserver::kVipSalePromoPicture));
     hub->responseDynamicNoMoreCoins(HttpResponse::create(200, testserver::dynamicNoMoreCoinsReply(kBase), "TAG"));
     EXPECT_FALSE(logged("Parse Error"));
-    AppServices* app = AppServices::get();
-    ASSERT_NE(app, nullptr);
-    EXPECT_EQ(app->noMoreCoinsBackgroundImage, kBase + testserver::kNoMoreCoinsPicture);
-    ASSERT_NE(app->noMoreCoinsPacks, nullptr);
-    EXPECT_EQ(app->noMoreCoinsPacks->count(), 2u);
+    const NoMoreCoinsOffer& offer = AppServices::get().noMoreCoins();
+    EXPECT_EQ(offer.backgroundImage, kBase + testserver::kNoMoreCoinsPicture);
+    ASSERT_NE(offer.packs.get(), nullptr);
+    EXPECT_EQ(offer.packs->count(), 2u);
 }
 
 // --rotating-events: the hot machine on casino and the mini jackpot on the first lounge machine the game offers,
@@ -166,9 +165,8 @@ TEST_F(TestServerOptionsTest, TheRotatingEventsNameMachinesTheGameOffers) {
 TEST_F(TestServerOptionsTest, TheKillSwitchAndTheLoginSplashAreTaken) {
     TaskManager::getTaskManager()->responseKillSwitch(
         HttpResponse::create(200, bodyIn(testserver::killSwitchReplies(), "shouldkillapp.php"), "TAG"));
-    ASSERT_NE(AppServices::get(), nullptr);
-    EXPECT_TRUE(AppServices::get()->killApp);
-    AppServices::get()->killApp = false;
+    EXPECT_TRUE(AppServices::get().launch().killApp);
+    AppServices::get().launch().killApp = false;
 
     qx::RefPtr<FacebookLoginService> login(FacebookLoginService::create());
     ASSERT_TRUE(login);

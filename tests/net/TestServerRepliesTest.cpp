@@ -137,7 +137,7 @@ TEST_F(TestServerRepliesTest, HandlersTakeEveryReplyAndTheLaunchStaysQuiet) {
     EXPECT_FALSE(logged("wrong type"));
 
     EXPECT_FALSE(qx::KeyValueStore::getInstance()->getBoolForKey("is_game_locked", true));
-    EXPECT_FALSE(app->killApp);
+    EXPECT_FALSE(app->launch().killApp);
     qx::Dictionary* killSwitch = AppSettings::getDictionaryForKey("app_kill_switch");
     ASSERT_NE(killSwitch, nullptr);
     auto* kill = dynamic_cast<qx::Bool*>(killSwitch->objectForKey("should_kill_app"));

@@ -159,31 +159,31 @@ TEST_F(VersionAndPollsTest, OutOfCoinsOfferStopsAtItsFirstMalformedMember) {
     };
     offer(R"({"coinpacks":[{"coins":"1500","packname":"p1"},{"coins":null,"packname":"p2"}],"saleid":"s1",)"
           R"("dynamic_text":1})");
-    ASSERT_NE(app()->noMoreCoinsPacks, nullptr);
-    ASSERT_EQ(app()->noMoreCoinsPacks->count(), 2u);
-    auto* first = static_cast<qx::Dictionary*>(app()->noMoreCoinsPacks->objectAtIndex(0));
-    auto* second = static_cast<qx::Dictionary*>(app()->noMoreCoinsPacks->objectAtIndex(1));
+    ASSERT_NE(app()->noMoreCoins().packs.get(), nullptr);
+    ASSERT_EQ(app()->noMoreCoins().packs->count(), 2u);
+    auto* first = static_cast<qx::Dictionary*>(app()->noMoreCoins().packs->objectAtIndex(0));
+    auto* second = static_cast<qx::Dictionary*>(app()->noMoreCoins().packs->objectAtIndex(1));
     EXPECT_EQ(static_cast<qx::String*>(first->objectForKey("coins"))->getString(), "1500.000000");
     EXPECT_EQ(second->objectForKey("coins"), nullptr);
     EXPECT_EQ(static_cast<qx::String*>(second->objectForKey("packname"))->getString(), "p2");
-    EXPECT_EQ(app()->noMoreCoinsSaleId, "s1");
-    EXPECT_TRUE(app()->noMoreCoinsDynamicText);
+    EXPECT_EQ(app()->noMoreCoins().saleId, "s1");
+    EXPECT_TRUE(app()->noMoreCoins().dynamicText);
 
     offer(R"({"coinpacks":[{"coins":"10","packname":"q1"},{"coins":"20"}],"saleid":"s2","dynamic_text":false})");
-    ASSERT_EQ(app()->noMoreCoinsPacks->count(), 1u) << "filled up to the pack without a name";
-    EXPECT_EQ(app()->noMoreCoinsSaleId, "s1");
-    EXPECT_TRUE(app()->noMoreCoinsDynamicText);
+    ASSERT_EQ(app()->noMoreCoins().packs->count(), 1u) << "filled up to the pack without a name";
+    EXPECT_EQ(app()->noMoreCoins().saleId, "s1");
+    EXPECT_TRUE(app()->noMoreCoins().dynamicText);
 
     offer(R"({"coinpacks":[],"saleid":"s3","dynamic_text":2})");
-    EXPECT_EQ(app()->noMoreCoinsPacks->count(), 1u) << "an empty list keeps the packs";
-    EXPECT_EQ(app()->noMoreCoinsSaleId, "s3");
-    EXPECT_FALSE(app()->noMoreCoinsDynamicText);
+    EXPECT_EQ(app()->noMoreCoins().packs->count(), 1u) << "an empty list keeps the packs";
+    EXPECT_EQ(app()->noMoreCoins().saleId, "s3");
+    EXPECT_FALSE(app()->noMoreCoins().dynamicText);
     offer(R"({"saleid":"s4","dynamic_text":"1"})");
-    EXPECT_EQ(app()->noMoreCoinsSaleId, "s4");
-    EXPECT_FALSE(app()->noMoreCoinsDynamicText) << "a text is another form";
+    EXPECT_EQ(app()->noMoreCoins().saleId, "s4");
+    EXPECT_FALSE(app()->noMoreCoins().dynamicText) << "a text is another form";
     for (const char* body : {R"({"coinpacks":"x","saleid":"s5"})", R"({"saleid":5})", "{x"}) offer(body);
     offer(R"({"saleid":"s6"})", 500);
-    EXPECT_EQ(app()->noMoreCoinsSaleId, "s4");
+    EXPECT_EQ(app()->noMoreCoins().saleId, "s4");
 }
 
 TEST_F(VersionAndPollsTest, OfferPicturesAreFetchedKeptAndShown) {
@@ -202,7 +202,7 @@ TEST_F(VersionAndPollsTest, OfferPicturesAreFetchedKeptAndShown) {
     EXPECT_FALSE(DynamicNoMoneyLayer::create()->canPresentYourself()) << "no picture yet";
     hub->responseDynamicNoMoreCoins(HttpResponse::create(
         200, R"({"backgroundImage":")" + images + R"(offer_bg.png","saleid":"s"})", "DYNAMIC_NO_MORE_COINS"));
-    EXPECT_EQ(app()->noMoreCoinsBackgroundImage, images + "offer_bg.png");
+    EXPECT_EQ(app()->noMoreCoins().backgroundImage, images + "offer_bg.png");
     ASSERT_TRUE(advanceUntil([&] { return hub->getDynamicNoMoreCoinsImageParams() != nullptr; }));
     auto* image = dynamic_cast<ImageParameters*>(hub->getDynamicNoMoreCoinsImageParams());
     ASSERT_NE(image, nullptr);

@@ -66,7 +66,7 @@ TEST_F(VipStoreCatalogueTest, VipReplyFillsOnlyTheVipCatalogue) {
     const std::string coins = ids(service()->getCoinPacks(), false);
     const std::string gems = ids(service()->getGemPacks(), true);
     const size_t blackDiamonds = service()->getBlackDiamondPacks()->count();
-    app->saleId = "ORDINARY";
+    app->stores().saleId = "ORDINARY";
     serveImage("vc.png", kPng);
     serveImage("vg.png", kPng);
     serveImage("vp.png", kPng);
@@ -85,8 +85,8 @@ TEST_F(VipStoreCatalogueTest, VipReplyFillsOnlyTheVipCatalogue) {
     DailySale* sale = DailySale::getInstance();
     EXPECT_TRUE(sale->getIsSalePromoOpensGemStore()) << "the sale's popup opens the gem store";
     EXPECT_FALSE(sale->getIsSaleDisplayed()) << "a reply puts no popup on screen";
-    EXPECT_EQ(app->vipSaleId, "V1");
-    EXPECT_EQ(app->saleId, "ORDINARY");
+    EXPECT_EQ(app->stores().vipSaleId, "V1");
+    EXPECT_EQ(app->stores().saleId, "ORDINARY");
     EXPECT_EQ(service()->getVipSaleId(), "V1");
     EXPECT_TRUE(service()->getSaleId().empty());
     EXPECT_EQ(service()->getVipDefaultPackId(), "com.kestrova.quorvex.gempack15");
@@ -99,12 +99,12 @@ TEST_F(VipStoreCatalogueTest, VipReplyFillsOnlyTheVipCatalogue) {
     EXPECT_EQ(ids(service()->getGemPacks(), true), gems);
     EXPECT_EQ(service()->getBlackDiamondPacks()->count(), blackDiamonds);
 
-    EXPECT_TRUE(app->vipCoinStoreImageReady);
-    EXPECT_TRUE(app->vipGemStoreImageReady);
+    EXPECT_TRUE(app->stores().vipCoinStoreImageReady);
+    EXPECT_TRUE(app->stores().vipGemStoreImageReady);
     EXPECT_TRUE(sale->getVipSaleBackgroundImageSaved());
     EXPECT_EQ(sale->getVipGemStoreSaleImageName(), DailySale::pictureNameForLink(image("vg.png")));
-    EXPECT_FALSE(app->coinStoreImageReady);
-    EXPECT_FALSE(app->blackDiamondStoreImageReady);
+    EXPECT_FALSE(app->stores().coinStoreImageReady);
+    EXPECT_FALSE(app->stores().blackDiamondStoreImageReady);
     EXPECT_TRUE(sale->getCoinStoreSaleImageName().empty());
     EXPECT_TRUE(sale->getBlackDiamondsStoreSaleImageName().empty());
     EXPECT_EQ(server.requestCount("img/bd.png"), 0u);
@@ -117,7 +117,7 @@ TEST_F(VipStoreCatalogueTest, VipReplyFillsOnlyTheVipCatalogue) {
     ask(kCatalogue, ordinary.dump(), [] { service()->fetchCoinStore(); });
     EXPECT_EQ(ids(service()->getVipCoinPacks(), false), "com.kestrova.quorvex.coinpack9;");
     EXPECT_EQ(ids(service()->getCoinPacks(), false), "com.kestrova.quorvex.coinpack1;");
-    EXPECT_EQ(app->vipSaleId, "V1");
+    EXPECT_EQ(app->stores().vipSaleId, "V1");
 }
 
 TEST_F(VipStoreCatalogueTest, TheSalesFlagChoosesTheStoreItsPopupOpens) {
@@ -153,12 +153,12 @@ TEST_F(VipStoreCatalogueTest, FailedOrOddRepliesChangeNothing) {
     }
     EXPECT_EQ(ids(service()->getVipCoinPacks(), false), vipCoins);
     EXPECT_FALSE(service()->isVipCoinStoreLoaded());
-    EXPECT_TRUE(app->vipSaleId.empty());
+    EXPECT_TRUE(app->stores().vipSaleId.empty());
     EXPECT_FALSE(DailySale::getInstance()->getIsSaleDisplayed());
 
     // A wrongly typed gem list: what came before it stays, the catalogue's own ids are not read.
     fetchVip(spoilt.dump());
-    EXPECT_EQ(app->vipSaleId, "V1");
+    EXPECT_EQ(app->stores().vipSaleId, "V1");
     EXPECT_TRUE(service()->isVipCoinStoreLoaded());
     EXPECT_TRUE(service()->getVipSaleId().empty());
     EXPECT_TRUE(logged("TaskManager::responseVipCoinStore - Parse Error"));

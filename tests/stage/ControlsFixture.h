@@ -181,7 +181,7 @@ protected:
         // A level-up at the end of a test spin shows the tooltip, which closes by itself.
         AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
         // The control pictures below are added under their plain names, not the hi-res ones.
-        app()->highResolutionAssets = false;
+        app()->launch().highResolutionAssets = false;
         qx::PackageManifest* manifest = qx::PackageManifest::getInstance();
         manifest->addImage(std::string("Images/Big/") + ControlsStage::kBar, 1000, 60);
         manifest->addImage(std::string("Images/Big/") + ControlsStage::kButton, 80, 40);

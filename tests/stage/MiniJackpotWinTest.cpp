@@ -159,7 +159,7 @@ TEST_F(MiniJackpotWinTest, EntranceRiseAndASingleCollect) {
 TEST_F(MiniJackpotWinTest, TheNumberComesInAtTheAssetsScale) {
     auto* app = dynamic_cast<GameApplication*>(qx::Application::getInstance());
     ASSERT_NE(app, nullptr);
-    const bool saved = app->highResolutionAssets;
+    const bool saved = app->launch().highResolutionAssets;
     struct Case {
         bool highRes;
         float scale;
@@ -167,7 +167,7 @@ TEST_F(MiniJackpotWinTest, TheNumberComesInAtTheAssetsScale) {
     };
     for (const Case& c : {Case{true, 1.f, false}, Case{false, 0.5f, true}}) {
         SCOPED_TRACE(c.highRes ? "high resolution" : "low resolution");
-        app->highResolutionAssets = c.highRes;
+        app->launch().highResolutionAssets = c.highRes;
         MiniJackpotWinLayer* screen = open(1000.0);
         ASSERT_NE(screen, nullptr);
         advanceSeconds(3.1 + 0.1 + 3 * kFrame);
@@ -177,7 +177,7 @@ TEST_F(MiniJackpotWinTest, TheNumberComesInAtTheAssetsScale) {
         stage->removeJackWinLayer();
         ASSERT_EQ(stage->returnJackLayer(), nullptr);
     }
-    app->highResolutionAssets = saved;
+    app->launch().highResolutionAssets = saved;
 }
 
 TEST_F(MiniJackpotWinTest, TeardownRemovesOnlyTheNodesTheBaseBuilt) {

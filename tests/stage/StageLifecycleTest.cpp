@@ -213,11 +213,11 @@ TEST_F(StageLifecycleTest, BlackDiamondMachineHasNoJackpotBar) {
 // The new player's guidance continues on the first machine: an arrow at the spin button whose tap spins, then
 // the tooltips while the machine plays; once only.
 TEST_F(StageLifecycleTest, FirstRunGuidanceShowsOnceOnRetro) {
-    app()->setShouldFireFirstExperienceInMachine(true);
+    app()->launch().fireFirstExperienceInMachine = true;
     BaseStage* stage = open("retro");
     ASSERT_NE(stage, nullptr);
     EXPECT_TRUE(stage->getIsFirstTimeExperienceDisplayed());
-    EXPECT_FALSE(app()->getShouldFireFirstExperieceInMachine()) << "spent at once";
+    EXPECT_FALSE(app()->launch().fireFirstExperienceInMachine) << "spent at once";
     FirstExperienceFilterLobbyNewUsers* guidance = guidanceOn(stage);
     ASSERT_NE(guidance, nullptr);
     EXPECT_EQ(guidance->getZOrder(), 21);
@@ -244,12 +244,12 @@ TEST_F(StageLifecycleTest, FirstRunGuidanceShowsOnceOnRetro) {
 }
 
 TEST_F(StageLifecycleTest, GuidanceOnlyOnRetro) {
-    app()->setShouldFireFirstExperienceInMachine(true);
+    app()->launch().fireFirstExperienceInMachine = true;
     BaseStage* stage = open("casino");
     ASSERT_NE(stage, nullptr);
     EXPECT_FALSE(stage->getIsFirstTimeExperienceDisplayed());
     EXPECT_EQ(guidanceOn(stage), nullptr);
-    EXPECT_TRUE(app()->getShouldFireFirstExperieceInMachine()) << "kept for the guided machine";
+    EXPECT_TRUE(app()->launch().fireFirstExperienceInMachine) << "kept for the guided machine";
 }
 
 // The auto-spin highlight exists from the start, stopped, centred on the spin button.

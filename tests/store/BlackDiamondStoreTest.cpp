@@ -343,7 +343,7 @@ TEST_F(BlackDiamondStoreTest, ClosingAsksForThePlacementOfHowTheVisitEnded) {
                           Case{"cancelled", SimpleCoinStoreLayer::kCancelledEvent, "store_close_cancelled_buy"},
                           Case{"bought", SimpleCoinStoreLayer::kCompletedEvent, "purchase_success"}}) {
         SCOPED_TRACE(c.name);
-        GameApplication::actionNode->storeOpen = true;
+        GameApplication::actionNode->stores().storeOpen = true;
         Responder* responder = new Responder();
         Store* store = open(responder);
         if (c.event) {
@@ -356,7 +356,7 @@ TEST_F(BlackDiamondStoreTest, ClosingAsksForThePlacementOfHowTheVisitEnded) {
         EXPECT_EQ(placement(), c.placement);
         EXPECT_EQ(responder->calls, std::vector<std::string>{"closed"});
         EXPECT_EQ(closedPosts, 0) << "the black-diamond store announces no close";
-        EXPECT_FALSE(GameApplication::actionNode->storeOpen);
+        EXPECT_FALSE(GameApplication::actionNode->stores().storeOpen);
         qx::NotificationCenter::getInstance()->removeAllObservers(responder);
         responder->release();
     }

@@ -178,7 +178,7 @@ TEST_F(CoinStoreTest, ClosingAsksForThePlacementOfHowTheVisitEnded) {
         SCOPED_TRACE(c.name);
         Responder* responder = new Responder();
         Store* store = open(responder);
-        EXPECT_TRUE(GameApplication::actionNode->storeOpen);
+        EXPECT_TRUE(GameApplication::actionNode->stores().storeOpen);
         if (c.event) qx::NotificationCenter::getInstance()->postNotification(c.event, qx::String::create("coins,5"));
         int closedPosts = 0;
         qx::NotificationCenter::getInstance()->addObserver(responder, Store::kClosedEvent,
@@ -187,7 +187,7 @@ TEST_F(CoinStoreTest, ClosingAsksForThePlacementOfHowTheVisitEnded) {
         EXPECT_EQ(placement(), c.placement);
         EXPECT_EQ(responder->calls, std::vector<std::string>{"closed:false"});
         EXPECT_EQ(closedPosts, 1);
-        EXPECT_FALSE(GameApplication::actionNode->storeOpen);
+        EXPECT_FALSE(GameApplication::actionNode->stores().storeOpen);
         qx::NotificationCenter::getInstance()->removeAllObservers(responder);
         responder->release();
     }

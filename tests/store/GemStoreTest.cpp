@@ -350,7 +350,7 @@ TEST_F(GemStoreTest, TheTabAndTheExitCloseThroughTheResponder) {
         center->addObserver(responder, Store::kClosedEvent, [&closedPosts](qx::Ref*) { ++closedPosts; });
         Store* store = c.vip ? open<VipGemStoreLayer>(responder) : open(responder);
         EXPECT_EQ(opened, store);
-        EXPECT_TRUE(GameApplication::actionNode->storeOpen);
+        EXPECT_TRUE(GameApplication::actionNode->stores().storeOpen);
         if (c.tab) {
             store->onCoinStore();
         } else {
@@ -367,7 +367,7 @@ TEST_F(GemStoreTest, TheTabAndTheExitCloseThroughTheResponder) {
             store->onClose();
         } else {
             EXPECT_TRUE(alerts.empty());
-            EXPECT_FALSE(GameApplication::actionNode->storeOpen);
+            EXPECT_FALSE(GameApplication::actionNode->stores().storeOpen);
             // A switch is no visit that ended without buying.
             EXPECT_EQ(placement(), c.tab ? "store_open" : "store_close_without_buying");
         }
@@ -440,7 +440,7 @@ TEST_F(GemStoreTest, TheSavedSaleBackgroundReplacesThePlainOne) {
         SCOPED_TRACE(c.name);
         DailySale* sale = DailySale::getInstance();
         sale->reset();
-        (c.vip ? app->vipGemStoreImageReady : app->gemStoreImageReady) = c.ready;
+        (c.vip ? app->stores().vipGemStoreImageReady : app->stores().gemStoreImageReady) = c.ready;
         if (c.vip) {
             sale->setVipGemStoreSaleImageName(c.file);
         } else {
@@ -452,14 +452,14 @@ TEST_F(GemStoreTest, TheSavedSaleBackgroundReplacesThePlainOne) {
         saved->retain();  // its texture stays to compare with
         EXPECT_EQ(store->getBackground()->getTexture() == saved->getTexture(), c.shown);
         // A fresh catalogue was asked for: the store reloads its background once.
-        bool& refreshed = c.vip ? app->vipStoreRefreshPending : app->coinStoreRefreshPending;
+        bool& refreshed = c.vip ? app->stores().vipStoreRefreshPending : app->stores().coinStoreRefreshPending;
         refreshed = true;
         advance();
         EXPECT_FALSE(refreshed);
         EXPECT_EQ(store->getBackground()->getTexture() == saved->getTexture(), c.shown);
         saved->release();
         store->onClose();
-        app->gemStoreImageReady = app->vipGemStoreImageReady = false;
+        app->stores().gemStoreImageReady = app->stores().vipGemStoreImageReady = false;
     }
     EXPECT_TRUE(logged("result NOT OK"));
     DailySale::getInstance()->reset();

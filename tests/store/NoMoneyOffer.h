@@ -20,18 +20,16 @@ using NoMoneyPacks = std::vector<std::pair<std::string, std::string>>;
 
 inline void giveNoMoneyOffer(GameApplication* application, const NoMoneyPacks& packs, bool dynamicText,
                              const std::string& pictureFile, const std::string& pictureBytes) {
-    QX_SAFE_RELEASE_NULL(application->noMoreCoinsPacks);
-    application->noMoreCoinsPacks = qx::Array::create();
-    application->noMoreCoinsPacks->retain();
+    application->noMoreCoins().packs = qx::Array::create();
     for (const auto& pack : packs) {
         qx::Dictionary* entry = qx::Dictionary::create();
         entry->setObject(qx::String::create(pack.first), "packname");
         entry->setObject(qx::String::create(pack.second), "coins");
-        application->noMoreCoinsPacks->addObject(entry);
+        application->noMoreCoins().packs->addObject(entry);
     }
-    application->noMoreCoinsSaleId = "nmc12";
-    application->noMoreCoinsDynamicText = dynamicText;
-    application->noMoreCoinsBackgroundImage = pictureFile.empty() ? "" : "http://offers.test/nmc.png";
+    application->noMoreCoins().saleId = "nmc12";
+    application->noMoreCoins().dynamicText = dynamicText;
+    application->noMoreCoins().backgroundImage = pictureFile.empty() ? "" : "http://offers.test/nmc.png";
     if (pictureFile.empty()) return;
     auto* image = new ImageParameters(pictureFile, 0, "", pictureBytes);
     image->autorelease();

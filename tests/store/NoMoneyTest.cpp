@@ -131,7 +131,7 @@ TEST_F(NoMoneyTest, TheServerOfferOnTheMachineClosesOrLeadsToTheStore) {
             StoreProbe::pressExit(opener);
             EXPECT_FALSE(stage->isCoinStoreOpen());
         }
-        application->noMoreCoinsBackgroundImage.clear();
+        application->noMoreCoins().backgroundImage.clear();
         advance();
     }
 }

@@ -203,7 +203,7 @@ TEST_F(VipCoinStoreTest, LabelsAreDrawnAtHalfScaleOffHighRes) {
     };
     for (const Case& c : std::vector<Case>{{true, 1.f, 0.7f}, {false, 0.5f, 0.5f}}) {
         SCOPED_TRACE(c.highRes);
-        app()->highResolutionAssets = c.highRes;
+        app()->launch().highResolutionAssets = c.highRes;
         Store* store = open();
         for (int row = 0; row < Store::kRows; ++row) {
             SCOPED_TRACE(row);
@@ -293,7 +293,7 @@ TEST_F(VipCoinStoreTest, OpeningIsAnnouncedAndClosingIsNot) {
         center->addObserver(responder, Store::kClosedEvent, [&posts](qx::Ref*) { posts.push_back("closed"); });
         Store* store = open(responder);
         advance();
-        EXPECT_TRUE(GameApplication::actionNode->storeOpen);
+        EXPECT_TRUE(GameApplication::actionNode->stores().storeOpen);
         const size_t linesBefore = logCount(c.line);
         if (c.event) center->postNotification(c.event, qx::String::create("coins,5"));
         store->onClose();
@@ -301,7 +301,7 @@ TEST_F(VipCoinStoreTest, OpeningIsAnnouncedAndClosingIsNot) {
         EXPECT_EQ(logCount(c.line), linesBefore + 1);
         EXPECT_EQ(responder->calls, std::vector<std::string>{"closed:false"});
         EXPECT_EQ(posts, std::vector<std::string>{"opened"});
-        EXPECT_FALSE(GameApplication::actionNode->storeOpen);
+        EXPECT_FALSE(GameApplication::actionNode->stores().storeOpen);
         center->removeAllObservers(responder);
         responder->release();
     }
@@ -322,7 +322,7 @@ TEST_F(VipCoinStoreTest, TheDailySalesSavedBackgroundReplacesThePlainOneOnceRead
                                            {true, "vip_sale.png", "vip_sale.png", false},
                                            {true, "gone.png", "bg_coin_vip_vip_lounge", true}}) {
         SCOPED_TRACE(c.file + std::string(c.ready ? " ready" : ""));
-        app()->vipCoinStoreImageReady = c.ready;
+        app()->stores().vipCoinStoreImageReady = c.ready;
         DailySale::getInstance()->setVipCoinStoreSaleImageName(c.file);
         const size_t notOkBefore = logCount("result NOT OK");
         Store* store = open();

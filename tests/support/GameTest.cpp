@@ -117,7 +117,7 @@ void GameTest::SetUp() {
 
     // What the launch sets before the first screen.
     if (!GameApplication::actionNode) _app = new GameApplication();
-    app()->highResolutionAssets = true;
+    app()->launch().highResolutionAssets = true;
     qx::Director::getInstance()->setContentScaleFactor(1.f);
     qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
     qx::FileUtils::getInstance()->setPlaceholderMode(true);

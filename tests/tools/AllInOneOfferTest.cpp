@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         // The rows are read in the package's plain names, the sizes its list gives them.
-        app()->highResolutionAssets = false;
+        app()->launch().highResolutionAssets = false;
         runScene();
     }
 

@@ -21,7 +21,7 @@ class AssetNamesTest : public qxtest::GameTest {
 protected:
     void SetUp() override { GameTest::SetUp(); }
 
-    void setHighRes(bool on) { app()->highResolutionAssets = on; }
+    void setHighRes(bool on) { app()->launch().highResolutionAssets = on; }
 
     // "{W}" stands for the writable folder.
     std::string expand(std::string text) const {

@@ -151,7 +151,7 @@ TEST_F(EffectsTest, NumberedPicturesBecomeEvenlyTimedAnimations) {
     for (size_t i = 0; i < 10; ++i) EXPECT_EQ(frameWidth(animation, i), static_cast<int>(i) + 2);
 
     // A low-resolution device takes the plain names.
-    app()->highResolutionAssets = false;
+    app()->launch().highResolutionAssets = false;
     writePicture("Anim/star_1.png", 9);
     Animate* low = Tools::createFrameAnimation("Anim/star", 1, 1, 0.5f, false);
     ASSERT_NE(low, nullptr);

@@ -36,7 +36,7 @@ protected:
         qx::FileUtils::getInstance()->addSearchPath(writablePath() + "pkg/", true);
     }
 
-    void setHighRes(bool on) { app()->highResolutionAssets = on; }
+    void setHighRes(bool on) { app()->launch().highResolutionAssets = on; }
 };
 
 struct EmitterCase {

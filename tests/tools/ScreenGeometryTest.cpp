@@ -76,10 +76,10 @@ TEST_F(ScreenGeometryTest, CornersOfABackgroundCentredInItsContainer) {
 }
 
 TEST_F(ScreenGeometryTest, ResolutionDoublingAndBezier) {
-    app()->highResolutionAssets = true;
+    app()->launch().highResolutionAssets = true;
     EXPECT_EQ(Tools::nodePositionForPosition(Vec2(3.f, -4.f)), Vec2(6.f, -8.f));
     EXPECT_EQ(Tools::heightOfTextForHeight(12.f), 24.f);
-    app()->highResolutionAssets = false;
+    app()->launch().highResolutionAssets = false;
     EXPECT_EQ(Tools::nodePositionForPosition(Vec2(3.f, -4.f)), Vec2(3.f, -4.f));
     EXPECT_EQ(Tools::heightOfTextForHeight(12.f), 12.f);
 

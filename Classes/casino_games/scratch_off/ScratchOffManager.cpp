@@ -253,8 +253,7 @@ void ScratchOffManager::purchaseAScratchOffCard(Ref*) {
     Tools::logEvent("Scratch off card-BuyPressed");
     // The store's settlement finds the offer through the app: it reports the sale under the promo id and
     // answers with the promo id as the completion's text.
-    if (AppServices* app = AppServices::get())
-        app->setCurrentScratchOffCardPromo(promoData.get(), promoData->promoId, promoData->productId);
+    AppServices::get().setCurrentScratchOffCardPromo(promoData.get(), promoData->promoId, promoData->productId);
     purchasePending = true;
     // Kept as asked before the store is asked, so that the purchase's settlement, whenever it comes, finds the
     // card it buys; asked is not bought: nothing opens it before that.

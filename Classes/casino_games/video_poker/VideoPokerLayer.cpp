@@ -66,7 +66,7 @@ VideoPokerLayer* VideoPokerLayer::Instance() {
 }
 
 void VideoPokerLayer::saveHistoryVariables() {
-    if (AppServices* app = AppServices::get()) app->saveHistoryVariables();
+    AppServices::get().saveHistoryVariables();
 }
 
 bool VideoPokerLayer::init() {
@@ -303,7 +303,7 @@ void VideoPokerLayer::onFinishedUpdatingBalance(Ref*) {
 void VideoPokerLayer::onBackHome(Ref*) {
     if (!touchesEnabled || (!menuAndBetButtonsEnabled && !winOffered) || isExiting) return;
     touchesEnabled = false;
-    if (AppServices* app = AppServices::get()) app->setSpinId("EMPTY_SPIN_ID");
+    AppServices::get().setSpinId("EMPTY_SPIN_ID");
     isExiting = true;
     if (winOffered) {
         // Leaving with a win offered takes it, as take win does; the wallet is stored below.

@@ -129,7 +129,7 @@ void VideoPokerLayer::updateWinSumLabel(const std::string& text) {
 void VideoPokerLayer::onDeal(Ref*) {
     if (!touchesEnabled) return;
     NotificationCenter::getInstance()->postNotification("VIDEO_POKER_ON_DEAL_PRESSED");
-    if (AppServices* app = AppServices::get()) app->setSpinId(Tools::generateUUID());
+    AppServices::get().setSpinId(Tools::generateUUID());
     currentWin = 0;
     refreshWinLabelWithWinSum(false);
     g_eSpinType = 0;

@@ -46,8 +46,7 @@ MenuItem* button(const char* normal, const char* pressed, Ref* target, SEL_MenuH
 }
 
 bool online() {
-    AppServices* app = AppServices::get();
-    return app ? app->isConnectedToInternet() : Tools::canDownloadThemes();
+    return AppServices::get().isConnectedToInternet();
 }
 
 }  // namespace

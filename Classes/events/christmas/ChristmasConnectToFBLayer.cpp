@@ -105,8 +105,7 @@ void ChristmasConnectToFBLayer::animateScreenClose() {
 void ChristmasConnectToFBLayer::onConnect(Ref*) {
     if (FacebookManager::getInstance()->isConnectedToFacebook()) return;
     g_fHasUserClickedFacebookConnect = true;
-    AppServices* app = AppServices::get();
-    if (!app || !app->isConnectedToInternet()) {
+    if (!AppServices::get().isConnectedToInternet()) {
         Tools::displayMessage("Please Check your internet connection and try again later", "Connection Failed");
         return;
     }

@@ -172,10 +172,9 @@ void DiagonalReelSquareMachine::initUI() {
         m_pTopBar->addChild(m_pLevelProgressBar, 0);
     }
     updateBetLabel();
-    AppServices* app = AppServices::get();
-    m_dNeededScoreForNextLevel = app ? app->getNeededScoreForNextLevel() : 0.0;
+    m_dNeededScoreForNextLevel = AppServices::get().getNeededScoreForNextLevel();
     if (!(m_dNeededScoreForNextLevel > 0.0)) m_dNeededScoreForNextLevel = 200.0;
-    const double experience = app ? app->getCurrentExperience() : 0.0;
+    const double experience = AppServices::get().getCurrentExperience();
     if (m_pLblLevelProgress) {
         m_pLblLevelProgress->setString(GridMachineScreen::levelPercentText(experience, m_dNeededScoreForNextLevel));
     }

@@ -51,11 +51,7 @@ GridMachine::LevelUpStyle DiagonalReelSquareMachine::levelUpStyle() const {
 double DiagonalReelSquareMachine::creditLevelUpBonus() {
     const int bonus = getLevelCompleteBonus();
     GridMachineRewards::payLevelUpBonus(
-        bonus,
-        [] {
-            if (AppServices* app = AppServices::get()) app->saveHistoryVariables();
-        },
-        "DiagonalReelSquareMachine::onLevelUp bonus");
+        bonus, [] { AppServices::get().saveHistoryVariables(); }, "DiagonalReelSquareMachine::onLevelUp bonus");
     m_bLevelUpDue = false;
     GridMachineRewards::reportLevelUp(getCurrentOddsID(), g_nLevel, nullptr);
     updateLevelLabel();

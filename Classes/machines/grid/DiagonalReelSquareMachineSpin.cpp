@@ -135,7 +135,7 @@ void DiagonalReelSquareMachine::simulateSpin() {
         if (owing) KeyValueStore::getInstance()->flush();
     }
     g_rSumTotalBet += m_dTotalBet;
-    if (AppServices* app = AppServices::get()) app->saveHistoryVariables();
+    AppServices::get().saveHistoryVariables();
     updateLevelProgress();
     startReelMovement();
 }

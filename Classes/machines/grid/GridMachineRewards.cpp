@@ -290,11 +290,11 @@ std::string GridMachineRewards::bonusName(int number) {
 }
 
 float GridMachineRewards::neededScore() {
-    return AppServices::get() ? AppServices::get()->getNeededScoreForNextLevel() : 0.f;
+    return AppServices::get().getNeededScoreForNextLevel();
 }
 
 float GridMachineRewards::currentExperience() {
-    return AppServices::get() ? AppServices::get()->getCurrentExperience() : g_rSumTotalBet;
+    return AppServices::get().getCurrentExperience();
 }
 
 double GridMachineRewards::levelPointsNeeded(float needed) {

@@ -312,11 +312,11 @@ void GridMachineScreen::stopMusic() {
 }
 
 void GridMachineScreen::saveWallet() {
-    if (AppServices* app = AppServices::get()) app->saveHistoryVariables();
+    AppServices::get().saveHistoryVariables();
 }
 
 void GridMachineScreen::startSpinId() {
-    if (AppServices* app = AppServices::get()) app->setSpinId(Tools::generateUUID());
+    AppServices::get().setSpinId(Tools::generateUUID());
 }
 
 bool GridMachineScreen::mayLeave(bool& leaving, bool spinInProgress, const char* owner) {
@@ -326,7 +326,7 @@ bool GridMachineScreen::mayLeave(bool& leaving, bool spinInProgress, const char*
         return false;
     }
     leaving = true;
-    if (AppServices* app = AppServices::get()) app->setSpinId("EMPTY_SPIN_ID");
+    AppServices::get().setSpinId("EMPTY_SPIN_ID");
     return true;
 }
 

@@ -232,7 +232,7 @@ void MatchAnyMachine::loadUI() {
     }
     calculateLevelPointNeededForNextLevel();
     const double needed = m_dLevelPointsNeeded;
-    const double experience = AppServices::get() ? AppServices::get()->getCurrentExperience() : 0.0;
+    const double experience = AppServices::get().getCurrentExperience();
     const int factor = m_pExperienceFactorService ? m_pExperienceFactorService->getExperienceFactor() : 1;
     scaleLabelWin();
     bool full = false;

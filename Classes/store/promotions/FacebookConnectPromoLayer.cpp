@@ -73,9 +73,7 @@ void FacebookConnectPromoLayer::facebookConnectFromPromo(FacebookConnectPromoDat
     FacebookManager* facebook = FacebookManager::getInstance();
     if (facebook->isConnectedToFacebook()) return;
     g_fHasUserClickedFacebookConnect = true;
-    AppServices* app = AppServices::get();
-    const bool online = app ? app->isConnectedToInternet() : Tools::isConnectedToInternet();
-    if (!online) {
+    if (!AppServices::get().isConnectedToInternet()) {
         Tools::displayMessage("Please Check your internet connection and try again later", "Connection Failed");
         return;
     }

@@ -109,13 +109,8 @@ void LobbyFeaturedPromoData::purchaseItemFromPromo() {
         (target.get()->*_buySelector)(result);
     }
 
-    if (AppServices* app = AppServices::get()) {
-        app->reportPurchaseWithItemId(_terms.coinPack, _terms.promoId, source, _terms.coins, _terms.gems,
-                                      _terms.blackDiamonds, std::string(), _terms.placement);
-    } else {
-        SmartLogger::log("LobbyFeaturedPromoData::purchaseItemFromPromo - no application: %s not reported",
-                         _terms.coinPack.c_str());
-    }
+    AppServices::get().reportPurchaseWithItemId(_terms.coinPack, _terms.promoId, source, _terms.coins, _terms.gems,
+                                                _terms.blackDiamonds, std::string(), _terms.placement);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect("Sound/AllSound/buycoins.mp3");
     qx::NotificationCenter::getInstance()->postNotification(kPurchaseEvent);
 }

@@ -34,8 +34,7 @@ bool PromotionsManager::isKnownMachineTag(const std::string& themeTag) {
 }
 
 bool PromotionsManager::shouldDisplayOpenMachinePromo(const std::string& themeTag) {
-    AppServices* application = AppServices::get();
-    const bool guidanceDue = application && application->getShouldFireFirstExperieceInMachine();
+    const bool guidanceDue = AppServices::get().launch().fireFirstExperienceInMachine;
     BannerDownloadManager* banners = ContentManager::sharedContentManager()->getBannerDownloadManager();
     if (guidanceDue || (banners && banners->shouldDownloadBanner(themeTag))) {
         SmartLogger::log("open promotion is aborted");

@@ -25,8 +25,7 @@ using namespace qx;
 
 void PromotionsManager::getPromoByPlacement(const std::string& placement, Dictionary* fields) {
     // Offers point at machines by their banners: none are asked for before every banner is in.
-    AppServices* app = AppServices::get();
-    if (app && !app->haveAllBannersBeenDownloaded()) {
+    if (!AppServices::get().haveAllBannersBeenDownloaded()) {
         SmartLogger::log("PromotionsManager::getPromoByPlacement - %s: banners not downloaded", placement.c_str());
         return;
     }

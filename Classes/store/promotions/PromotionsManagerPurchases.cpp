@@ -55,9 +55,7 @@ Sale saleOf(const std::string& saleType) {
 
 // The coins of the out-of-coins pack being bought; false when the index names no pack of the list, the pack
 // is another product's, or its "coins" text is no whole count.
-bool noMoneyPackCoins(const AppServices* app, const std::string& productId, int64_t& coins) {
-    const qx::Array* packs = app->noMoreCoinsPacks;
-    const int index = app->noMoneyPackIndex;
+bool noMoneyPackCoins(const qx::Array* packs, int index, const std::string& productId, int64_t& coins) {
     if (!packs || index < 0 || static_cast<size_t>(index) >= packs->count()) return false;
     const auto* pack = dynamic_cast<const qx::Dictionary*>(packs->objectAtIndex(static_cast<size_t>(index)));
     if (!pack) return false;
@@ -76,7 +74,8 @@ PromotionsManager::Settlement PromotionsManager::settlementOf(const std::string&
                                                               int64_t coins, int gems, int64_t blackDiamonds) {
     Settlement s;
     s.report.purchaseSource = saleType + "-";
-    AppServices* app = AppServices::get();
+    AppServices& app = AppServices::get();
+    const OfferPurchase& purchase = app.offerPurchase();
     const std::string source = "PromotionsManager::settlementOf " + saleType;
     auto settleFrom = [&s, &source](int64_t c, int64_t g, int64_t b) {
         s.credit = {static_cast<double>(OutsideNumber::nonNegative(c, source.c_str())),
@@ -87,10 +86,11 @@ PromotionsManager::Settlement PromotionsManager::settlementOf(const std::string&
     };
     switch (saleOf(saleType)) {
         case Sale::SinglePack: {
-            const SinglePackPromoData* record = app ? app->pendingSinglePackPromo : nullptr;
+            const SinglePackPromoData* record = purchase.pendingSinglePackPromo;
             if (!record || record->productId != productId) break;
             s.context = Settlement::Context::SinglePack;
-            s.report.saleId = app->pendingSinglePackPromoId.empty() ? record->promoId : app->pendingSinglePackPromoId;
+            s.report.saleId =
+                purchase.pendingSinglePackPromoId.empty() ? record->promoId : purchase.pendingSinglePackPromoId;
             s.report.purchaseSource += s.report.saleId;
             s.completionText = s.report.saleId;
             settleFrom(record->totalCoins, record->totalGems, record->totalBlackDiamonds);
@@ -98,7 +98,7 @@ PromotionsManager::Settlement PromotionsManager::settlementOf(const std::string&
             return s;
         }
         case Sale::VipSliding: {
-            const VipSlidingPromoData* record = app ? app->pendingVipSlidingPromo : nullptr;
+            const VipSlidingPromoData* record = purchase.pendingVipSlidingPromo;
             if (!record || record->productId != productId) break;
             s.context = Settlement::Context::VipSliding;
             s.report.saleId = record->promoId;
@@ -109,9 +109,10 @@ PromotionsManager::Settlement PromotionsManager::settlementOf(const std::string&
         }
         case Sale::NoMoreMoney: {
             int64_t packCoins = 0;
-            if (!app || !noMoneyPackCoins(app, productId, packCoins)) break;
+            const NoMoreCoinsOffer& offer = app.noMoreCoins();
+            if (!noMoneyPackCoins(offer.packs.get(), purchase.noMoneyPackIndex, productId, packCoins)) break;
             s.context = Settlement::Context::NoMoreMoney;
-            s.report.saleId = app->noMoreCoinsSaleId;
+            s.report.saleId = offer.saleId;
             s.report.purchaseSource += s.report.saleId;
             settleFrom(packCoins, 0, 0);
             return s;
@@ -128,12 +129,12 @@ PromotionsManager::Settlement PromotionsManager::settlementOf(const std::string&
                                      asked->productId.c_str(), productId.c_str());
                 }
             }
-            if (!app || !app->currentScratchOffCardPromo ||
-                (!app->currentScratchOffCardProductId.empty() && app->currentScratchOffCardProductId != productId)) {
+            if (!purchase.currentScratchOffCardPromo || (!purchase.currentScratchOffCardProductId.empty() &&
+                                                         purchase.currentScratchOffCardProductId != productId)) {
                 break;
             }
             s.context = Settlement::Context::ScratchCard;
-            s.report.saleId = app->currentScratchOffCardPromoId;
+            s.report.saleId = purchase.currentScratchOffCardPromoId;
             s.report.purchaseSource += s.report.saleId;
             s.completionText = s.report.saleId;
             return s;
@@ -201,23 +202,18 @@ bool PromotionsManager::resultOfPurchaseOperation(const std::string& productId, 
         return false;
     }
 
-    AppServices* app = AppServices::get();
-    if (app) {
-        // The kept offer is let go by its own result.
-        if (s.context == Settlement::Context::SinglePack) {
-            app->pendingSinglePackPromoId.clear();
-            app->setPendingSinglePackPromo(nullptr);
-        } else if (s.context == Settlement::Context::VipSliding) {
-            app->setPendingVipSlidingPromo(nullptr);
-        } else if (s.context == Settlement::Context::NoMoreMoney) {
-            app->noMoneyPackIndex = -1;
-        }
-        app->reportPurchaseWithItemId(report.itemId, report.saleId, report.purchaseSource, report.coins, report.gems,
-                                      report.blackDiamonds, report.body, report.placement, purchaseIdentity);
-    } else {
-        SmartLogger::log("PromotionsManager::resultOfPurchaseOperation - no application: the report of %s waits",
-                         productId.c_str());
+    AppServices& app = AppServices::get();
+    // The kept offer is let go by its own result.
+    if (s.context == Settlement::Context::SinglePack) {
+        app.offerPurchase().pendingSinglePackPromoId.clear();
+        app.setPendingSinglePackPromo(nullptr);
+    } else if (s.context == Settlement::Context::VipSliding) {
+        app.setPendingVipSlidingPromo(nullptr);
+    } else if (s.context == Settlement::Context::NoMoreMoney) {
+        app.offerPurchase().noMoneyPackIndex = -1;
     }
+    app.reportPurchaseWithItemId(report.itemId, report.saleId, report.purchaseSource, report.coins, report.gems,
+                                 report.blackDiamonds, report.body, report.placement, purchaseIdentity);
     announce(s, productId);
 
     SmartLogger::log("backing up data after purchase from promo");

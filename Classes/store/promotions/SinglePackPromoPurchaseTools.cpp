@@ -82,18 +82,15 @@ bool SinglePackPromoPurchaseTools::purchaseItemFromPromo(SinglePackPromoData* re
         SmartLogger::log("SinglePackPromoLayer::purchaseItemFromPromo - no offer: nothing bought");
         return false;
     }
-    if (AppServices* app = AppServices::get()) {
-        app->pendingSinglePackPromoId = record->promoId;
-        app->setPendingSinglePackPromo(record);
-    }
+    AppServices& app = AppServices::get();
+    app.offerPurchase().pendingSinglePackPromoId = record->promoId;
+    app.setPendingSinglePackPromo(record);
     Tools::logEvent(eventPrefix + "-BuyPressed");
     const Amounts start = purchaseAmountsOf(record);
     const bool started = startOfferPurchase(record, kSaleType);
     if (!started) {
-        if (AppServices* app = AppServices::get()) {
-            app->pendingSinglePackPromoId.clear();
-            app->setPendingSinglePackPromo(nullptr);
-        }
+        app.offerPurchase().pendingSinglePackPromoId.clear();
+        app.setPendingSinglePackPromo(nullptr);
     } else {
         SmartLogger::log("SinglePackPromoLayer::purchaseItemFromPromo - %s",
                          ("SINGLE PACK PROMO PURCHASE Sending buying info:\n- consumable: " + record->productId +

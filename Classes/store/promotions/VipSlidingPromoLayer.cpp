@@ -455,10 +455,9 @@ void VipSlidingPromoLayer::purchaseItemFromPromo(VipSlidingPromoData* record) {
                      ", Amount of gems: %d, Amount of black diamonds: %" PRId64,
                      start.coins, start.gems, start.blackDiamonds);
     // The result settles the record kept here (PromotionsManager::resultOfPurchaseOperation) and lets it go.
-    AppServices* app = AppServices::get();
-    if (app) app->setPendingVipSlidingPromo(record);
+    AppServices::get().setPendingVipSlidingPromo(record);
     if (!SinglePackPromoPurchaseTools::startOfferPurchase(record, kSaleType)) {
-        if (app) app->setPendingVipSlidingPromo(nullptr);
+        AppServices::get().setPendingVipSlidingPromo(nullptr);
         return;
     }
     awaitingPurchase = true;

@@ -152,7 +152,7 @@ TEST_F(DynamicNoMoneyTest, TwoTapsWithinHalfASecondBuyOnceAndTheResultCreditsThe
     EXPECT_EQ(call->args[3].asLong(), 150000);
     EXPECT_EQ(call->args[4].asInt(), 0);
     EXPECT_EQ(call->args[5].asLong(), 0);
-    EXPECT_EQ(app()->noMoneyPackIndex, 1);
+    EXPECT_EQ(app()->offerPurchase().noMoneyPackIndex, 1);
     EXPECT_EQ(screen->removed, 0) << "the popup waits for the store's answer";
 
     advanceSeconds(0.3);
@@ -163,12 +163,12 @@ TEST_F(DynamicNoMoneyTest, TwoTapsWithinHalfASecondBuyOnceAndTheResultCreditsThe
     EXPECT_EQ(purchaseCalls(), 2u);
 
     const double before = g_rMyBalance;
-    app()->noMoneyPackIndex = 1;
+    app()->offerPurchase().noMoneyPackIndex = 1;
     ASSERT_TRUE(promotions()->resultOfPurchaseOperation("com.kestrova.quorvex.coinpack5", "balance=", "NO_MORE_MONEY",
                                                         0, 0, 0, "nmc-receipt-1"));
     advanceSeconds(0.1);
     EXPECT_EQ(g_rMyBalance, before + 150000);
-    EXPECT_EQ(app()->noMoneyPackIndex, -1);
+    EXPECT_EQ(app()->offerPurchase().noMoneyPackIndex, -1);
     EXPECT_EQ(screen->removed, 1) << "a successful purchase removes the popup";
 }
 
@@ -187,11 +187,11 @@ TEST_F(DynamicNoMoneyTest, APackThatCannotBeBoughtStartsNoPurchase) {
         offer(c.packs);
         DynamicNoMoneyLayer* popup = show();
         ASSERT_NE(popup, nullptr);
-        app()->noMoneyPackIndex = -1;
+        app()->offerPurchase().noMoneyPackIndex = -1;
         EXPECT_FALSE(popup->purchaseItemNumber(0));
         EXPECT_FALSE(popup->purchaseItemNumber(3)) << "past the list";
         EXPECT_EQ(purchaseCalls(), 0u);
-        EXPECT_EQ(app()->noMoneyPackIndex, -1);
+        EXPECT_EQ(app()->offerPurchase().noMoneyPackIndex, -1);
         popup->removeFromParentAndCleanup(true);
     }
 }

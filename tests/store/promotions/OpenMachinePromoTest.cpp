@@ -112,11 +112,11 @@ TEST_F(OpenMachinePromoTest, TheReaderKeepsAnUnlockedMachineOfTheLobbyOrTheLoung
 
     // While the first machine's guidance is due no offer is made.
     promotions()->resetAllPromotions();
-    app()->setShouldFireFirstExperienceInMachine(true);
+    app()->launch().fireFirstExperienceInMachine = true;
     answer(machineOffer(R"("machinetag":"egytian","image":"m.png","promoid":"a")"));
     EXPECT_TRUE(promotions()->getOpenMachinePromoLayers().empty());
     EXPECT_TRUE(logged("open promotion is aborted"));
-    app()->setShouldFireFirstExperienceInMachine(false);
+    app()->launch().fireFirstExperienceInMachine = false;
 }
 
 TEST_F(OpenMachinePromoTest, TheOpenAreaWaitsForThePictureAndTheOfferShowsOnlyOverTheLobby) {

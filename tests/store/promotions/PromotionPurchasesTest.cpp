@@ -175,7 +175,7 @@ TEST_F(PromotionPurchasesTest, EachSaleTypeSettlesFromTheOfferKeptForIt) {
          "SINGLE_PACK_PROMO",
          kPackA,
          [](GameApplication* app) {
-             app->pendingSinglePackPromoId = "sp1";
+             app->offerPurchase().pendingSinglePackPromoId = "sp1";
              app->setPendingSinglePackPromo(singlePack("sp1", kPackA, 1000, 0, 2, boost("coins", "500")));
          },
          1500,
@@ -205,11 +205,9 @@ TEST_F(PromotionPurchasesTest, EachSaleTypeSettlesFromTheOfferKeptForIt) {
          "NO_MORE_MONEY",
          kPackA,
          [](GameApplication* app) {
-             QX_SAFE_RELEASE_NULL(app->noMoreCoinsPacks);
-             app->noMoreCoinsPacks = noMoneyPacks({{"coinpack1", "90.0"}, {"coinpack3", "2500.75"}});
-             app->noMoreCoinsPacks->retain();
-             app->noMoreCoinsSaleId = "nm7";
-             app->noMoneyPackIndex = 1;
+             app->noMoreCoins().packs = noMoneyPacks({{"coinpack1", "90.0"}, {"coinpack3", "2500.75"}});
+             app->noMoreCoins().saleId = "nm7";
+             app->offerPurchase().noMoneyPackIndex = 1;
          },
          1,
          1,
@@ -278,17 +276,17 @@ TEST_F(PromotionPurchasesTest, EachSaleTypeSettlesFromTheOfferKeptForIt) {
         ASSERT_NE(kept, nullptr);
         EXPECT_EQ(kept->getPurchaseSource(), c.reportText);
     }
-    EXPECT_EQ(app->pendingSinglePackPromo, nullptr) << "let go by its result";
-    EXPECT_TRUE(app->pendingSinglePackPromoId.empty());
-    EXPECT_EQ(app->pendingVipSlidingPromo, nullptr);
-    EXPECT_EQ(app->noMoneyPackIndex, -1);
+    EXPECT_EQ(app->offerPurchase().pendingSinglePackPromo, nullptr) << "let go by its result";
+    EXPECT_TRUE(app->offerPurchase().pendingSinglePackPromoId.empty());
+    EXPECT_EQ(app->offerPurchase().pendingVipSlidingPromo, nullptr);
+    EXPECT_EQ(app->offerPurchase().noMoneyPackIndex, -1);
 }
 
 TEST_F(PromotionPurchasesTest, TheReceiptBodyEndsWithTheWalletTheCreditLeaves) {
     qxtest::putWallet(12000.0, 7, 0);
     PromotionsManager::getPromotionsManager()->getPromoByPlacement("hourly_bonus");
     app->setPendingSinglePackPromo(singlePack("sp2", kPackA, 345, 0, 0));
-    app->pendingSinglePackPromoId = "sp2";
+    app->offerPurchase().pendingSinglePackPromoId = "sp2";
     deliver("body-1", kPackA, "SINGLE_PACK_PROMO");
     ASSERT_EQ(server.requestCount(kReport), 1u);
     const LocalGameServer::Request report = server.requestsTo(kReport).at(0);
@@ -301,7 +299,7 @@ TEST_F(PromotionPurchasesTest, TheReceiptBodyEndsWithTheWalletTheCreditLeaves) {
 // credits nothing (the ledger's step), while a credit the store cannot save keeps the record for the next
 // delivery and tells Amazon nothing.
 TEST_F(PromotionPurchasesTest, AKeptRecordSettlesOnlyItsOwnProductOnce) {
-    app->pendingSinglePackPromoId = "spA";
+    app->offerPurchase().pendingSinglePackPromoId = "spA";
     app->setPendingSinglePackPromo(singlePack("spA", kPackA, 40000, 0, 0));
     PurchaseLedger::recordOffer(kPackB, {"SINGLE_PACK_PROMO", 900, 0, 0, "lobby"});
 
@@ -309,7 +307,7 @@ TEST_F(PromotionPurchasesTest, AKeptRecordSettlesOnlyItsOwnProductOnce) {
     deliver("other-product", kPackB, "SINGLE_PACK_PROMO", 40000);
     EXPECT_EQ(gainSince(before), (Gain{900, 0, 0})) << "the other product's recorded amounts";
     EXPECT_TRUE(notices.empty());
-    ASSERT_NE(app->pendingSinglePackPromo, nullptr) << "still kept for its own result";
+    ASSERT_NE(app->offerPurchase().pendingSinglePackPromo, nullptr) << "still kept for its own result";
 
     startCase();
     before = wallet();
@@ -323,12 +321,12 @@ TEST_F(PromotionPurchasesTest, AKeptRecordSettlesOnlyItsOwnProductOnce) {
     EXPECT_TRUE(fulfilled.empty()) << "delivered again by Amazon";
     EXPECT_EQ(server.requestCount(kReport), 0u);
     EXPECT_TRUE(notices.empty());
-    ASSERT_NE(app->pendingSinglePackPromo, nullptr);
+    ASSERT_NE(app->offerPurchase().pendingSinglePackPromo, nullptr);
 
     deliver("full-disk", kPackA, "SINGLE_PACK_PROMO", 0, 0, 0, Store::AMAZON);
     EXPECT_EQ(gainSince(before), (Gain{40000, 0, 0}));
     EXPECT_EQ(fulfilled, std::vector<std::string>{"full-disk"});
-    EXPECT_EQ(app->pendingSinglePackPromo, nullptr);
+    EXPECT_EQ(app->offerPurchase().pendingSinglePackPromo, nullptr);
     EXPECT_TRUE(PurchaseLedger::isKnown(PurchaseLedger::identityOf("amazon", "full-disk")));
 
     startCase();
@@ -364,20 +362,18 @@ TEST_F(PromotionPurchasesTest, AResultWithoutItsOfferCreditsOnlyWhatItsStartReco
         {"nothing recorded", "SOME_NEW_OFFER", none, -1, {0, 0, 0}},
         {"a scratch card without its offer", "SCRATCH_CARD", none, -1, {0, 0, 0}},
     };
-    QX_SAFE_RELEASE_NULL(app->noMoreCoinsPacks);
-    app->noMoreCoinsPacks = noMoneyPacks({{"coinpack9", "70000"}, {"coinpack5", "2600"}});
-    app->noMoreCoinsPacks->retain();
+    app->noMoreCoins().packs = noMoneyPacks({{"coinpack9", "70000"}, {"coinpack5", "2600"}});
     int receipt = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startCase();
-        app->noMoneyPackIndex = c.noMoneyIndex;
+        app->offerPurchase().noMoneyPackIndex = c.noMoneyIndex;
         const Wallet3 before = wallet();
         deliver("restart-" + std::to_string(++receipt), c.itemId, c.saleType, 99999, 99, 99);
         EXPECT_EQ(gainSince(before), c.gain) << "never the call's amounts";
         EXPECT_EQ(server.requestCount(kReport), 1u) << "reported";
         EXPECT_TRUE(notices.empty()) << "no screen waits for it";
-        EXPECT_EQ(app->noMoneyPackIndex, c.noMoneyIndex) << "the out-of-coins pack being bought stays";
+        EXPECT_EQ(app->offerPurchase().noMoneyPackIndex, c.noMoneyIndex) << "the out-of-coins pack being bought stays";
     }
     EXPECT_TRUE(logged("no offer kept and none recorded for com.kestrova.quorvex.coinpack1 (SOME_NEW_OFFER)"));
 }
@@ -412,8 +408,8 @@ TEST_F(PromotionPurchasesTest, ASinglePackPurchaseStartsWithItsBoostAndRecordsIt
         EXPECT_EQ(args[3].asLong(), c.coins);
         EXPECT_EQ(args[4].asInt(), c.gems);
         EXPECT_EQ(args[5].asLong(), c.blackDiamonds);
-        EXPECT_EQ(app->pendingSinglePackPromo, record);
-        EXPECT_EQ(app->pendingSinglePackPromoId, "sp9");
+        EXPECT_EQ(app->offerPurchase().pendingSinglePackPromo, record);
+        EXPECT_EQ(app->offerPurchase().pendingSinglePackPromoId, "sp9");
         PurchaseOffer offer;
         ASSERT_TRUE(PurchaseLedger::findOffer(kPackA, "SINGLE_PACK_PROMO", offer));
         EXPECT_EQ(offer.coins, 1000) << "what the result credits, the record's totals";
@@ -425,13 +421,13 @@ TEST_F(PromotionPurchasesTest, ASinglePackPurchaseStartsWithItsBoostAndRecordsIt
     qx::JniHelper::clearCallRecord();
     EXPECT_FALSE(SinglePackPromoPurchaseTools::purchaseItemFromPromo(singlePack("sp11", "", 1, 0, 0), "Promo offer"));
     EXPECT_TRUE(storetest::purchaseCalls().empty()) << "an offer of no store product buys nothing";
-    EXPECT_EQ(app->pendingSinglePackPromo, nullptr);
+    EXPECT_EQ(app->offerPurchase().pendingSinglePackPromo, nullptr);
 
     storetest::forgetPurchases();
     EXPECT_FALSE(
         SinglePackPromoPurchaseTools::purchaseItemFromPromo(singlePack("sp10", kPackA, 1, 0, 0), "Promo offer"));
     EXPECT_TRUE(logged("JNI Method not found"));
-    EXPECT_EQ(app->pendingSinglePackPromo, nullptr) << "no purchase under way";
+    EXPECT_EQ(app->offerPurchase().pendingSinglePackPromo, nullptr) << "no purchase under way";
     EXPECT_FALSE(SinglePackPromoPurchaseTools::purchaseItemFromPromo(nullptr, "Promo offer"));
 }
 
@@ -458,13 +454,13 @@ TEST_F(PromotionPurchasesTest, APackBoughtFromItsPopupIsCreditedOnceAndLetsItsRe
         {"the single-pack popup",
          "SINGLE_PACK_PROMO",
          [popup] { popup->onBuy(); },
-         [this]() -> const qx::Ref* { return app->pendingSinglePackPromo; },
+         [this]() -> const qx::Ref* { return app->offerPurchase().pendingSinglePackPromo; },
          {1000, 3, 0},
          "sp-e2e"},
         {"the VIP tab",
          "VIP_SLIDING_PROMO",
          [tab] { tab->onBuy(); },
-         [this]() -> const qx::Ref* { return app->pendingVipSlidingPromo; },
+         [this]() -> const qx::Ref* { return app->offerPurchase().pendingVipSlidingPromo; },
          {2000, 0, 4},
          "vip-e2e"},
     };
@@ -491,7 +487,7 @@ TEST_F(PromotionPurchasesTest, APackBoughtFromItsPopupIsCreditedOnceAndLetsItsRe
         ASSERT_FALSE(notices.empty());
         EXPECT_EQ(notices.front(), "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT:" + c.completion);
     }
-    EXPECT_TRUE(app->pendingSinglePackPromoId.empty());
+    EXPECT_TRUE(app->offerPurchase().pendingSinglePackPromoId.empty());
     popup->release();
     tab->release();
 }
