@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "SceneQuery.h"
+#include "bonus/FeaturePackage.h"
 #include "data/Array.h"
 #include "data/Number.h"
 #include "data/OwedPrizes.h"
@@ -289,11 +289,8 @@ namespace {
 // ahead: with them in, the chest decodes none on the game thread from its rise to its prize's flight, for
 // either currency that flies.
 TEST_F(MagicalChestTest, WithItsPicturesAskedAheadTheChestDecodesNoneInItsFrames) {
-    namespace fs = std::filesystem;
-    const fs::path folder = Tools::getAssetsPathByFeature(MagicalChest::kFeatureTag);
-    fs::create_directories(folder);
-    for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Feature/Magical_chest"))
-        fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+    bonustest::FeaturePackage package;
+    ASSERT_TRUE(package.install(MagicalChest::kFeatureTag, "Magical_chest"));
     setFactors(20, 2, 50, 2);
     qx::TextureCache* textures = qx::TextureCache::getInstance();
     textures->preloadImages(MagicalChest::pictures());

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bonus/FeaturePackage.h"
 #include "data/Array.h"
 #include "data/CurrencyType.h"
 #include "data/Number.h"
@@ -73,13 +73,7 @@ protected:
 
     // The feature package where a download puts it (the app package's stand-in pictures, as the test server
     // serves them).
-    static void installPackage() {
-        namespace fs = std::filesystem;
-        const fs::path folder = Tools::getAssetsPathByFeature(MoneyTrain::kFeatureTag);
-        fs::create_directories(folder);
-        for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Feature/Money_train"))
-            fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
-    }
+    void installPackage() { ASSERT_TRUE(package.install(MoneyTrain::kFeatureTag, "Money_train")); }
 
     // The stage's children of one z-order.
     int stageChildrenAt(int z) {
@@ -90,6 +84,7 @@ protected:
     }
 
     SymbolRatesService* rates = nullptr;
+    bonustest::FeaturePackage package;
 };
 
 TEST_F(MoneyTrainTest, OpensOnlyOnASlotStage) {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
+#include "bonus/FeaturePackage.h"
 #include "data/AppSettings.h"
 #include "features/MoneyTrain.h"
 #include "platform/FileUtils.h"
@@ -253,11 +253,8 @@ namespace {
 // The train opens a second after the spin's end that brings it: its pictures are decoded on the workers
 // meanwhile, so the frame it opens in decodes none of them.
 TEST_F(BehindReelsTest, TheMoneyTrainsPicturesAreDecodedBeforeItOpens) {
-    namespace fs = std::filesystem;
-    const fs::path folder = Tools::getAssetsPathByFeature(MoneyTrain::kFeatureTag);
-    fs::create_directories(folder);
-    for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Feature/Money_train"))
-        fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+    bonustest::FeaturePackage package;
+    ASSERT_TRUE(package.install(MoneyTrain::kFeatureTag, "Money_train"));
     g_nSpinCount = 50;
     qx::TextureCache* textures = qx::TextureCache::getInstance();
     stage->processBehindReels();
