@@ -334,6 +334,7 @@ TEST_F(ComponentUIStagesManagerTest, TheTilesFlashFromTheRightEveryFiveSeconds) 
     Manager* grid = openGrid();
     ASSERT_NE(grid, nullptr);
     qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
     const uint64_t decodes = cache->decodesInPlace();
     qx::Layer* page = grid->getPage(0);
     const size_t before[] = {page->getChildByTag(10)->getChildrenCount(), page->getChildByTag(11)->getChildrenCount(),

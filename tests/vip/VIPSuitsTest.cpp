@@ -428,12 +428,23 @@ TEST_F(VIPSuitsTest, ACompleteSetHoldsTheStopOnceAndTheSpecialSpinPaysAndResumes
 TEST_F(VIPSuitsTest, ACompleteSetDecodesNoPictureOnTheGameThreadUpToItsShow) {
     BaseStage* stage = openWithSuits();
     ASSERT_NE(stage, nullptr);
-    advance();
+    // The workers finish what each step asked for before the frames go on, as the host lets them.
     qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    advance();
     const uint64_t decodes = cache->decodesInPlace();
-    ASSERT_TRUE(armWithPrizeWeights(stage, R"({"VIPSuitsPrizeFreeCoins":1})"));
+    reply(service(), suitsReply(R"({"VIPSuitsHeart":1,"VIPSuitsSpade":1,"VIPSuitsDiamond":1,"VIPSuitsClub":1})"));
+    const size_t stops = postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT");
+    const size_t starts = postCount("BASESTAGE_PROCESS_SPIN_START_EVENT");
+    stage->onSpinPressed();
+    ASSERT_TRUE(runUntil([&] { return postCount("BASESTAGE_PROCESS_SPIN_START_EVENT") > starts; }));
+    cache->waitForAsyncLoads();
+    ASSERT_TRUE(runUntil([&] { return postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT") > stops; }));
+    ASSERT_TRUE(manager()->isArmed());
+    advanceSeconds(2.1);
     EXPECT_EQ(suitsOnStage(stage), 4u);
     qx::MenuItem* button = manager()->getSpecialSpinButton();
+    ASSERT_NE(button, nullptr);
     tap(button->getParent()->convertToWorldSpace(button->getPosition()));
     advanceSeconds(1.0);
     ASSERT_NE(stage->getChildByTag(VIPSuitsStageManager::kShowLayerTag), nullptr);
