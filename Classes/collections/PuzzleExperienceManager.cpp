@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "actions/Actions.h"
@@ -26,6 +27,7 @@
 #include "menus/MenuItemImage.h"
 #include "nodes/Layer.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/PuzzleExperience.h"
@@ -62,6 +64,14 @@ constexpr float kShadowOpacity = 200.f;
 std::string image(const std::string& name) {
     return Tools::imageNameByFeatureTag(name, PuzzleExperienceManager::kFeature);
 }
+
+// The backdrop a piece rides on the reels, and the exit prompt's board and buttons (each with its static and
+// pressed picture).
+constexpr const char* kReelBackdrop = "puzzle_collection_reels_black";
+constexpr const char* kExitBoard = "puzzle_pop_up_on_exit_bg";
+constexpr const char* kExitLeave = "puzzle_pop_up_on_exit_btn_leave";
+constexpr const char* kExitStay = "puzzle_pop_up_on_exit_btn_stay";
+constexpr const char* kExitClose = "puzzle_collection_btn_close";
 
 void playSound(const std::string& name) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playFeatureEffect(name, PuzzleExperienceManager::kFeature);
@@ -193,6 +203,7 @@ void PuzzleExperienceManager::registerOnBaseStage() {
         m_pBoard->hidePuzzle(0.f);
     }
     onPuzzleRegistered();
+    preloadComingPictures();
     // The player spins once the welcome popup's play button is pressed.
     stage->setBtnEnabled(false);
     stage->setBtnStates(false);
@@ -340,7 +351,7 @@ void PuzzleExperienceManager::addNextPuzzleItemOnReels() {
     const Vec2 centre = at(picture, 0.5f, 0.5f);
     m_pPiece->setPosition(centre);
     picture->addChild(m_pPiece.get(), 1);
-    m_pReelBackdrop = Sprite::create(image("puzzle_collection_reels_black"));
+    m_pReelBackdrop = Sprite::create(image(kReelBackdrop));
     if (m_pReelBackdrop) {
         m_pReelBackdrop->setPosition(centre);
         picture->addChild(m_pReelBackdrop.get(), 0);
@@ -424,12 +435,31 @@ void PuzzleExperienceManager::onPieceOverTheBoard() {
     piece->runAction(ScaleTo::create(1.f, 1.f));
 }
 
+void PuzzleExperienceManager::preloadComingPictures() {
+    // A spin lays the next piece on the reels in the frame it starts, and with a piece on the board leaving asks
+    // first: their pictures are decoded on the workers beforehand.
+    if (!m_pBoard || m_pBoard->isPuzzleComplete()) return;
+    char piece[96];
+    std::snprintf(piece, sizeof piece, "puzzle_collection_%s_item_%d", m_pBoard->getPuzzleName().c_str(),
+                  m_pBoard->getNextCollectedPuzzleItemIndex());
+    std::vector<std::string> names = {image(kReelBackdrop), image(piece)};
+    if (m_pBoard->getNumPuzzleItemsCollected() > 0) {
+        names.push_back(image(kExitBoard));
+        for (const char* button : {kExitLeave, kExitStay, kExitClose}) {
+            names.push_back(image(std::string(button) + "_static"));
+            names.push_back(image(std::string(button) + "_pressed"));
+        }
+    }
+    TextureCache::getInstance()->preloadImages(names);
+}
+
 void PuzzleExperienceManager::onPuzzleAdditionActionComplete() {
     if (!usedStage() || !m_pBoard) return;
     if (m_pBoard->isPuzzleComplete()) {
         completePuzzle();
         return;
     }
+    preloadComingPictures();
     m_pBoard->hidePuzzle(1.f);
     fadeOutDarkOverlay(1.f);
     runAction(Sequence::create(DelayTime::create(1.f), TZFuncHelper::create([this] {
@@ -668,7 +698,7 @@ bool PuzzleExperienceManager::showExitPrompt() {
     if (!stage) return false;
     const float margin = Tools::getLeftMargin();
     ModalLayer* layer = ModalLayer::create();
-    Sprite* background = Sprite::create(image("puzzle_pop_up_on_exit_bg"));
+    Sprite* background = Sprite::create(image(kExitBoard));
     if (!layer || !background) {
         SmartLogger::log("PuzzleExperienceManager::onMachineExitPressed - the exit prompt cannot be made, leaving");
         return false;
@@ -687,12 +717,12 @@ bool PuzzleExperienceManager::showExitPrompt() {
         float fx;  // x offset in button widths
         float fy;  // y offset in button heights
     } buttons[] = {
-        {"puzzle_pop_up_on_exit_btn_leave", kExitLeaveButtonTag,
-         menu_selector(PuzzleExperienceManager::onAboutToExitPromptClosedWithLeave), -0.75f, -4.f},
-        {"puzzle_pop_up_on_exit_btn_stay", kExitStayButtonTag,
-         menu_selector(PuzzleExperienceManager::onAboutToExitPromptClosedWithStay), 0.75f, -4.f},
-        {"puzzle_collection_btn_close", kExitCloseButtonTag,
-         menu_selector(PuzzleExperienceManager::onAboutToExitPromptClosedWithStay), 2.f, 1.f},
+        {kExitLeave, kExitLeaveButtonTag, menu_selector(PuzzleExperienceManager::onAboutToExitPromptClosedWithLeave),
+         -0.75f, -4.f},
+        {kExitStay, kExitStayButtonTag, menu_selector(PuzzleExperienceManager::onAboutToExitPromptClosedWithStay),
+         0.75f, -4.f},
+        {kExitClose, kExitCloseButtonTag, menu_selector(PuzzleExperienceManager::onAboutToExitPromptClosedWithStay),
+         2.f, 1.f},
     };
     for (const auto& b : buttons) {
         const std::string art = b.art;

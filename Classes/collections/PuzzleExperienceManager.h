@@ -135,6 +135,9 @@ private:
     void showWelcomePopup();
     // False when it cannot be made.
     bool showExitPrompt();
+    // Has the workers decode the next piece's pictures on the reels and, with a piece on the board, the exit
+    // prompt's.
+    void preloadComingPictures();
 
     int m_nHandlerKind = 0;
     bool m_bPiecePending = false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -24,6 +25,7 @@
 #include "menus/MenuItem.h"
 #include "net/DownloadManager.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/PuzzleExperience.h"
@@ -218,10 +220,16 @@ TEST_F(PuzzleExperienceManagerTest, ThePieceRidesTheDrawnSymbolAndSoundsAsItsRee
     ASSERT_NE(stage, nullptr);
     setRates(kRatesOfOne);
     ASSERT_TRUE(board()->getIsPuzzleBoardShown());
-    // Rate 1: any draw wins; symbol 7 of the 15 is on reel 2, the third.
+    // Rate 1: any draw wins; symbol 7 of the 15 is on reel 2, the third. The piece and its backdrop were decoded
+    // on the workers as the machine opened: none in the spin's frame.
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    advance();
+    const uint64_t decodes = cache->decodesInPlace();
     RandomSource::setScriptedSequence({5, 7});
     manager()->onResultSymbolProcessed();
     RandomSource::clearScriptedSequence();
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
     EXPECT_FALSE(board()->getIsPuzzleBoardShown()) << "the board closes as the reels start";
     ASSERT_TRUE(manager()->isPiecePending());
     EXPECT_EQ(manager()->getPieceReel(), 2);
@@ -390,6 +398,11 @@ TEST_F(PuzzleExperienceManagerTest, LeavingAsksOnlyWithPiecesOnTheBoard) {
         collectPieces(c.pieces, 1);
         stage->continueStopSpin();
         const double staked = manager()->getTotalBetOnPuzzleSoFar();
+        // With a piece on the board the prompt's pictures were decoded on the workers: none as it opens.
+        qx::TextureCache* cache = qx::TextureCache::getInstance();
+        cache->waitForAsyncLoads();
+        advance();
+        const uint64_t decodes = cache->decodesInPlace();
         stage->exitTo("stage_select_layer");
         qx::Node* prompt = stage->getChildByTag(Manager::kExitPromptTag);
         if (c.answer == Answer::None) {
@@ -400,6 +413,7 @@ TEST_F(PuzzleExperienceManagerTest, LeavingAsksOnlyWithPiecesOnTheBoard) {
             continue;
         }
         ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
         EXPECT_EQ(prompt->getZOrder(), Manager::kExitPromptZOrder);
         EXPECT_TRUE(stage->isExitDelayed());
         // A second exit notification meanwhile is ignored.
