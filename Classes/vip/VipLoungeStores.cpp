@@ -15,6 +15,7 @@
 #include "data/Wallet.h"
 #include "menus/MenuItemSprite.h"
 #include "nodes/Layer.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "store/BlackDiamondStoreLayer.h"
@@ -37,6 +38,8 @@ constexpr float kHighlightDuration = 1.f;
 constexpr float kHighlightPause = 5.f;
 constexpr const char* kCoinsDropSound = "Sound/StageSelect/coins_drop_multiple.mp3";
 constexpr const char* kCoinLandSound = "Sound/StageSelect/coin_collect.mp3";
+// The coins the hourly collect shoots at the balance.
+constexpr const char* kCoinPicture = "coin_collect";
 
 void playEffect(const char* name) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
@@ -102,6 +105,8 @@ VipLoungeStores* VipLoungeStores::createWithLounge(Layer* lounge, const Nodes& n
     stores->m_enableTouches = enableTouches;
     lounge->addChild(stores);
     stores->highlightBuyButtons();
+    // The hourly collect's coins fly in the frame of its tap: their picture is decoded on the workers now.
+    TextureCache::getInstance()->preloadImages({Tools::imageNameByStageWithStage(kCoinPicture, kStage)});
     return stores;
 }
 
@@ -358,7 +363,7 @@ void VipLoungeStores::shootCoinsAtBalance(int count) {
         balance && balance->getParent()
             ? m_lounge->convertToNodeSpace(balance->getParent()->convertToWorldSpace(balance->getPosition()))
             : Vec2(window.width * 0.5f, window.height);
-    const std::string picture = Tools::imageNameByStageWithStage("coin_collect", kStage);
+    const std::string picture = Tools::imageNameByStageWithStage(kCoinPicture, kStage);
     for (int i = 0; i < count; ++i) {
         Sprite* coin = Sprite::create(picture);
         if (!coin) continue;

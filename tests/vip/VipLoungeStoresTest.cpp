@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "data/ShellGlobals.h"
 #include "menus/MenuItemSprite.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/TextureCache.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
 #include "support/StoreProbe.h"
@@ -225,8 +227,14 @@ TEST_F(VipLoungeStoresTest, ThePayoutShowersFiftyCoinsOnTheBalance) {
         for (qx::Node* child : lounge->getChildren()) count += child->getZOrder() == VipLoungeStores::kShowerCoinZOrder;
         return count;
     };
+    // The coin was decoded on the workers as the lounge's stores were made: none in the collect's frame.
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    advance();
+    const uint64_t decodes = cache->decodesInPlace();
     ASSERT_TRUE(stores->payHourlyCollect());
     EXPECT_EQ(coins(), VipLoungeStores::kShowerCoins);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
     EXPECT_EQ(played("Sound/StageSelect/coins_drop_multiple.mp3"), 1u);
     // Six bounces and the flight at a fifth of their durations: 0.8 s.
     advanceSeconds(0.75);
