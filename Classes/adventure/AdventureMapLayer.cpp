@@ -25,6 +25,7 @@
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
@@ -185,6 +186,10 @@ void AdventureMapLayer::initView() {
 
     SoundHelper* sound = getSharedSoundHelper();
     for (const char* effect : kMapEffects) sound->preloadStageEffect(effect, kStage);
+    // A stage's tap opens its challenge's card in that frame: the card's own pictures are decoded on the workers
+    // while the map is up.
+    qx::TextureCache::getInstance()->preloadImages(AdventureModeChallengeProgressPopup::cardPictures(
+        AdventureModeChallengeProgressPopup::kOptionsOnMap, s_MapTag));
 
     if (n_LastUnlockedStageNumber >= 1) {
         if (AdventureMapStage* stage = getStage(n_LastUnlockedStageNumber - 2)) {

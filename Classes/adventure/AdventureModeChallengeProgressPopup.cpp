@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
@@ -56,6 +58,19 @@ constexpr double kMaxGemPrice = 1e9;
 std::string picture(const std::string& name) {
     return Tools::imageNameByStageWithStage(name, AdventureModeChallengeProgressPopup::kStage);
 }
+
+// The card's pictures that every challenge's card shows: the bubble, the bar, the reward, the map's gold coin
+// and the buttons (play on the map, resume in a machine).
+constexpr const char* kBubblePicture = "popup-bubble_empty";
+constexpr const char* kBarPicture = "popup-progress_bar";
+constexpr const char* kBarFillPicture = "popup-progress_bar_fill";
+constexpr const char* kRewardPicture = "popup-reward";
+constexpr const char* kGoldCoinPicture = "progress_gold_coin";
+constexpr const char* kPlayButton = "stage_popup_play";
+constexpr const char* kResumeButton = "stage_popup_resume";
+constexpr const char* kClosePictures[] = {"popup_closebutton-static", "popup_closebutton-pressed"};
+constexpr const char* kSkipPictures[] = {"stage_popup_skip_static", "stage_popup_skip_pressed",
+                                         "stage_popup_skip_disabled"};
 
 std::string font(const char* name) {
     return Tools::fontNameByStageWithStageWithNoCache(name, AdventureModeChallengeProgressPopup::kStage);
@@ -204,6 +219,20 @@ bool AdventureModeChallengeProgressPopup::initAsChildOfNode(Node* parent, Advent
     return true;
 }
 
+std::vector<std::string> AdventureModeChallengeProgressPopup::cardPictures(CPPOptions options,
+                                                                           const std::string& mapTag) {
+    std::vector<std::string> names;
+    for (const char* name : {kBubblePicture, kBarPicture, kBarFillPicture, kRewardPicture})
+        names.push_back(picture(name));
+    names.push_back(Tools::imageNameByStageWithStage(kGoldCoinPicture, mapTag));
+    const std::string play = options == kOptionsInMachine ? kResumeButton : kPlayButton;
+    names.push_back(picture(play + "_static"));
+    names.push_back(picture(play + "_pressed"));
+    for (const char* name : kClosePictures) names.push_back(picture(name));
+    for (const char* name : kSkipPictures) names.push_back(picture(name));
+    return names;
+}
+
 int AdventureModeChallengeProgressPopup::skipPriceFor(float percentage, double gemPrice) {
     if (!std::isfinite(gemPrice) || gemPrice <= 0.0 || !std::isfinite(percentage)) return 0;
     const float done = percentage < 0.f ? 0.f : (percentage > 100.f ? 100.f : percentage);
@@ -252,7 +281,7 @@ void AdventureModeChallengeProgressPopup::initLoad() {
     // Over a machine too the card stays at the window's centre: the popup covers the whole window from its
     // left edge, so moving its layers by the machine's left margin would put the card off centre and leave a
     // strip of the machine undimmed.
-    p_Bubble = addSprite(p_ContentLayer, picture("popup-bubble_empty"), Vec2(0.f, 0.f), 1.f);
+    p_Bubble = addSprite(p_ContentLayer, picture(kBubblePicture), Vec2(0.f, 0.f), 1.f);
     // Without its card the popup still closes on a tap, never trapping the player.
     if (!p_Bubble) {
         closeOnAnyTap();
@@ -269,10 +298,10 @@ void AdventureModeChallengeProgressPopup::initLoad() {
 void AdventureModeChallengeProgressPopup::addPictures(const Size& bubble) {
     const float W = bubble.width;
     const float H = bubble.height;
-    p_BarFrame = addSprite(p_ContentLayer, picture("popup-progress_bar"), Vec2(0.f, 0.f), 1.f);
+    p_BarFrame = addSprite(p_ContentLayer, picture(kBarPicture), Vec2(0.f, 0.f), 1.f);
     if (p_BarFrame) {
         p_BarFrame->setPositionY(0.15f * p_BarFrame->getContentSize().height);
-        Sprite* fill = Sprite::create(picture("popup-progress_bar_fill"));
+        Sprite* fill = Sprite::create(picture(kBarFillPicture));
         smooth(fill);
         p_BarFill = fill ? Tools::createProgressBar(Tools::PROGRESS_BAR_HORIZONTAL, fill) : nullptr;
         if (p_BarFill) {
@@ -289,9 +318,9 @@ void AdventureModeChallengeProgressPopup::addPictures(const Size& bubble) {
         p_MapStage->setScale(0.74f);
         p_ContentLayer->addChild(p_MapStage);
     }
-    p_GoldCoin = addSprite(p_ContentLayer, Tools::imageNameByStageWithStage("progress_gold_coin", s_MapTag),
+    p_GoldCoin = addSprite(p_ContentLayer, Tools::imageNameByStageWithStage(kGoldCoinPicture, s_MapTag),
                            Vec2(0.105f * W, -0.08f * H), 0.5f);
-    p_RewardPicture = addSprite(p_ContentLayer, picture("popup-reward"), Vec2(-0.095f * W, -0.08f * H), 1.f);
+    p_RewardPicture = addSprite(p_ContentLayer, picture(kRewardPicture), Vec2(-0.095f * W, -0.08f * H), 1.f);
     if (!s_SymbolPicturePath.empty()) {
         p_SymbolPicture = addSprite(p_ContentLayer, s_SymbolPicturePath, Vec2(-0.34f * W, -0.03f * H), 0.65f);
     }
@@ -374,7 +403,7 @@ void AdventureModeChallengeProgressPopup::addMenu(const Size& bubble) {
     p_ContentLayer->addChild(p_Menu, 2);
 
     const bool inMachine = n_Options == kOptionsInMachine;
-    const char* play = inMachine ? "stage_popup_resume" : "stage_popup_play";
+    const char* play = inMachine ? kResumeButton : kPlayButton;
     p_PlayButton =
         MenuItemImage::create(picture(std::string(play) + "_static"), picture(std::string(play) + "_pressed"), this,
                               menu_selector(AdventureModeChallengeProgressPopup::onPlay));
@@ -383,18 +412,17 @@ void AdventureModeChallengeProgressPopup::addMenu(const Size& bubble) {
         p_PlayButton->setTag(kPlayTag);
         p_Menu->addChild(p_PlayButton);
     }
-    p_CloseButton =
-        MenuItemImage::create(picture("popup_closebutton-static"), picture("popup_closebutton-pressed"), this,
-                              inMachine ? menu_selector(AdventureModeChallengeProgressPopup::onPlay)
-                                        : menu_selector(AdventureModeChallengeProgressPopup::onClose));
+    p_CloseButton = MenuItemImage::create(picture(kClosePictures[0]), picture(kClosePictures[1]), this,
+                                          inMachine ? menu_selector(AdventureModeChallengeProgressPopup::onPlay)
+                                                    : menu_selector(AdventureModeChallengeProgressPopup::onClose));
     if (p_CloseButton) {
         p_CloseButton->setPosition(Vec2(0.45f * W, 0.455f * H));
         p_CloseButton->setTag(kCloseTag);
         p_Menu->addChild(p_CloseButton);
     }
-    p_SkipButton = MenuItemImage::create(picture("stage_popup_skip_static"), picture("stage_popup_skip_pressed"),
-                                         picture("stage_popup_skip_disabled"), this,
-                                         menu_selector(AdventureModeChallengeProgressPopup::onSkip));
+    p_SkipButton =
+        MenuItemImage::create(picture(kSkipPictures[0]), picture(kSkipPictures[1]), picture(kSkipPictures[2]), this,
+                              menu_selector(AdventureModeChallengeProgressPopup::onSkip));
     if (p_SkipButton) {
         const Vec2 at(-0.24f * W, -0.48f * H);
         const Size size = p_SkipButton->getContentSize();

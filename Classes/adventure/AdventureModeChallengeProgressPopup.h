@@ -17,6 +17,7 @@
 // Rendering thread only.
 
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "tools/ModalLayer.h"
@@ -55,6 +56,9 @@ public:
     static AdventureModeChallengeProgressPopup* showAsChildOfNode(qx::Node* parent, AdventureModeChallenge* challenge,
                                                                   CPPOptions options, const qx::Vec2& origin,
                                                                   const std::string& mapTag);
+    // The pictures every challenge's card shows in that form (not the challenge's own banner, symbol or egg), for
+    // the screen the card opens over to have decoded ahead.
+    static std::vector<std::string> cardPictures(CPPOptions options, const std::string& mapTag);
     static AdventureModeChallengeProgressPopup* create(qx::Node* parent, AdventureModeChallenge* challenge,
                                                        CPPOptions options, const qx::Vec2& origin,
                                                        const std::string& mapTag);

@@ -34,6 +34,7 @@
 #include "nodes/Layer.h"
 #include "nodes/ProgressTimer.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/StageFixture.h"
@@ -305,6 +306,13 @@ TEST_F(AdventureModeChallengeProgressPopupTest, TheCloseButtonOnTheMapGivesTheMa
 
 TEST_F(AdventureModeChallengeProgressPopupTest, TheManagerOpensAStagesWindowOnTheMapWithTheMapsCallbacks) {
     AdventureMapLayer* map = openMap();
+    // The card's own pictures were decoded on the workers as the map opened (this machine's banner is not on the
+    // device: the card shows the download's stand-in).
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    advance();
+    for (const std::string& name : Popup::cardPictures(Popup::kOptionsOnMap, "adventure_world"))
+        EXPECT_NE(cache->loadedImage(name), nullptr) << name;
     // A machine the device does not have: PLAY waits for its download and opens nothing.
     AdventureModeChallenge* shown = challenge({{"challengeType", "eventCount"},
                                                {"UUID", "card-2"},
