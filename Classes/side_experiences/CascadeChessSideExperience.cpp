@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Ref.h"
@@ -25,6 +27,8 @@ constexpr const char* kTheme = "chess";
 constexpr int kKnightType = 0;
 constexpr float kHeadSide = 150.f;
 constexpr float kGlowSide = 170.f;
+constexpr const char* kKnightHead = "knight_head";
+constexpr const char* kKnightGlow = "knight_head_glow";
 
 using Way = CascadeChessSideExperience::Way;
 using Step = CascadeChessSideExperience::Step;
@@ -132,10 +136,18 @@ void CascadeChessSideExperience::registerSideExperience(Ref* target, SEL_CallFun
 void CascadeChessSideExperience::registerOnCascadingMachine() {
     BaseStage* stage = cascadingHost();
     if (stage && !getParent()) stage->addChild(this);
+    // The knight's head comes in the frame of the cascade that brings it.
+    if (stage) keepPictures(knightPictures());
+}
+
+std::vector<std::string> CascadeChessSideExperience::knightPictures() {
+    return {Tools::imageNameByStageWithStage(kKnightHead, kTheme),
+            Tools::imageNameByStageWithStage(kKnightGlow, kTheme)};
 }
 
 void CascadeChessSideExperience::unregisterSideExperience() {
     m_bAwaitingEnd = false;
+    releaseKeptPictures();
     detachFromHost();
 }
 
@@ -289,8 +301,8 @@ void CascadeChessSideExperience::animateJumpingToDestinationWithSymbolIndex(int 
 
     const Size size = image->getContentSize();
     const Vec2 centre(0.5f * size.width, 0.5f * size.height);
-    Sprite* headSprite = SymbolEffectTools::picture("knight_head", kTheme, kHeadSide, kOwner);
-    Sprite* glowSprite = SymbolEffectTools::picture("knight_head_glow", kTheme, kGlowSide, kOwner);
+    Sprite* headSprite = SymbolEffectTools::picture(kKnightHead, kTheme, kHeadSide, kOwner);
+    Sprite* glowSprite = SymbolEffectTools::picture(kKnightGlow, kTheme, kGlowSide, kOwner);
     if (!headSprite || !glowSprite) return;
     const RefPtr<Sprite> head(headSprite);
     const RefPtr<Sprite> glow(glowSprite);

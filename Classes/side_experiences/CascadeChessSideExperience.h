@@ -53,6 +53,9 @@ public:
     }
     // Exact, case-sensitive match of the whole tag.
     static bool doesSideExperienceAppearsOnTheme(const std::string& tag);
+    // The knight's head and its glow, which come in the frame of the cascade that brings a knight: decoded on
+    // the workers and kept while on the machine.
+    static std::vector<std::string> knightPictures();
     // {0} on "chess", none elsewhere.
     static std::vector<int> getTriggeringSymbolsTypeForStage(const std::string& tag);
     static bool isSymbolATriggerSymbol(int type);

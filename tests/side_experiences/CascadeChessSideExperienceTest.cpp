@@ -277,3 +277,16 @@ TEST_F(CascadeChessSideExperienceTest, ASpinMovesTheKnightAndEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A knight's head and glow come in the frame of the cascade that brings it: they are decoded on the workers as
+// the experience joins the machine and kept while it is there.
+TEST_F(CascadeChessSideExperienceTest, TheKnightsPicturesAreKeptWhileOnTheMachine) {
+    sidetest::installPackage("chess");
+    ProbeCascadeHost* stage = nullptr;
+    ASSERT_NE(openWith<Chess>(stage, "chess"), nullptr);
+    EXPECT_EQ(sidetest::picturesLetGo(Chess::knightPictures(), [this] { advance(); }), std::vector<std::string>());
+}
+
+}  // namespace
