@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "base/Director.h"
 #include "data/AppServices.h"
@@ -10,6 +11,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/PictureButton.h"
@@ -37,6 +39,20 @@ constexpr float kDimOpacity = 200.f;
 const char* const kLoveUs = "rateus_loveus_bg";
 const char* const kRateNow = "rateus_rateus_bg";
 const char* const kSorry = "rateus_sorry_bg";
+const char* const kRateNowButton = "rateus_ratenow_btn";
+const char* const kLaterButton = "rateus_later_btn";
+const char* const kContactButton = "rateus_contact_btn";
+const char* const kNoThanksButton = "rateus_nothanks_btn";
+
+// The pictures of a popup: its background and its two choices, each with its pressed form.
+void addPopupPictures(std::vector<std::string>& pictures, const char* background, const char* first,
+                      const char* second) {
+    pictures.push_back(Tools::imageNameForName(background));
+    for (const char* name : {first, second}) {
+        pictures.push_back(Tools::imageNameForName(name));
+        pictures.push_back(Tools::imageNameForName(std::string(name) + "_on"));
+    }
+}
 
 // A button of the popup: it reaches the container while the container lives, else it only closes its popup.
 // Without its art it is a stand-in of the picture's size (design points), still where a finger finds it.
@@ -78,6 +94,12 @@ bool RateUsLayer::init() {
     const Size win = Director::getInstance()->getWinSize();
     if (!LayerColor::initWithColor(Color4B(0, 0, 0, 0), win.width, win.height)) return false;
     displayDoYouLoveUsPopup();
+    // The popup that follows the first answer (rate now after a yes, sorry to hear after a no) is built in the
+    // tap's frame: both are decoded on the workers meanwhile.
+    std::vector<std::string> followUps;
+    addPopupPictures(followUps, kRateNow, kRateNowButton, kLaterButton);
+    addPopupPictures(followUps, kSorry, kContactButton, kNoThanksButton);
+    TextureCache::getInstance()->preloadImages(followUps);
     return true;
 }
 
@@ -152,8 +174,12 @@ void RateUsLayer::initLoad() {
 }
 
 void RateUsLayer::onRateUsYes(Ref*) {
-    static const PopupLook look{kRateNow,           "rateus_ratenow_btn",       &RateUsLayer::onRateNow,
-                                "rateus_later_btn", &RateUsLayer::onMaybeLater, &RateUsLayer::onDeclinedToRate};
+    static const PopupLook look{kRateNow,
+                                kRateNowButton,
+                                &RateUsLayer::onRateNow,
+                                kLaterButton,
+                                &RateUsLayer::onMaybeLater,
+                                &RateUsLayer::onDeclinedToRate};
     hideDoYouLoveUsPopup();
     hideThenRateUsPopup();
     Scene* scene = Director::getInstance()->getRunningScene();
@@ -162,12 +188,8 @@ void RateUsLayer::onRateUsYes(Ref*) {
 }
 
 void RateUsLayer::onRateUsNo(Ref*) {
-    static const PopupLook look{kSorry,
-                                "rateus_contact_btn",
-                                &RateUsLayer::onContactUs,
-                                "rateus_nothanks_btn",
-                                &RateUsLayer::onNoThanks,
-                                &RateUsLayer::onNoThanks};
+    static const PopupLook look{kSorry,          kContactButton,           &RateUsLayer::onContactUs,
+                                kNoThanksButton, &RateUsLayer::onNoThanks, &RateUsLayer::onNoThanks};
     hideDoYouLoveUsPopup();
     if (sorryPopup) removeNode(sorryPopup);
     sorryPopup = buildPopup(this, look);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -92,6 +94,16 @@ void setBool(bool& flag, bool on, void (*persist)(bool)) {
 }
 
 }  // namespace
+
+std::vector<std::string> SettingLayer::pictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {"settingsBox", "settingsCloseButton-1", "settingsCloseButton-2", "sliderOff", "sliderOn", "sliderButton",
+          "soundOff", "soundOn", "facebookConnect-0", "facebookConnect-1", "facebookLogout-0", "facebookLogout-1",
+          "on-button", "off-button", "privacy_policy_text_btn", "Support-1", "Support-2", "SettingsDivider"})
+        names.push_back(image(name));
+    return names;
+}
 
 SettingLayer* SettingLayer::create() {
     auto* layer = new (std::nothrow) SettingLayer();

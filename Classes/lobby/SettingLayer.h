@@ -20,6 +20,7 @@
 // spaces) leaves the address as it was, so that the field cannot point requests at another path.
 
 #include <string>
+#include <vector>
 
 #include "tools/ModalLayer.h"
 
@@ -41,6 +42,8 @@ public:
     static constexpr const char* kClickEffect = "Sound/AllSound/button_press.mp3";
 
     static SettingLayer* create();
+    // The pictures the popup makes sprites of, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     bool init() override;
     ~SettingLayer() override;
 

@@ -28,6 +28,7 @@
 #include "net/VipStatusService.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
+#include "renderer/TextureCache.h"
 #include "social/AdManager.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
@@ -359,7 +360,17 @@ void StageSelectLayer::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     PromotionsManager::getPromotionsManager()->enableDisplay();
     notifyStageSelectLayerFinishedLoading();
+    // The pictures kept decoded from one showing to the next outlive the purge, and are kept on after it: they
+    // would only be decoded again in the frame of their next showing (the first of them as this lobby opens a
+    // machine).
+    TextureCache* textures = TextureCache::getInstance();
+    const std::vector<std::string> keptNames = picturesKeptDecoded();
+    std::vector<RefPtr<Texture2D>> kept;
+    for (const std::string& name : keptNames) {
+        if (Texture2D* texture = textures->loadedImage(name)) kept.emplace_back(texture);
+    }
     Director::getInstance()->purgeCachedData();
+    textures->preloadImages(keptNames);
 }
 
 void StageSelectLayer::addChild(Node* child, int zOrder, int tag) {

@@ -66,6 +66,10 @@ public:
     // lobby's first build finds them decoded. The background is left out: it is made in a pixel format of
     // its own when the lobby creates it.
     static std::vector<std::string> picturesToDecodeAhead();
+    // Among them, those of the screens that come from any screen again and again (the screen change's cover, the
+    // balance popup), which keep their pictures decoded from one showing to the next: the lobby's purge of the
+    // pictures nothing holds leaves them.
+    static std::vector<std::string> picturesKeptDecoded();
     virtual bool initWithParameters(qx::Dictionary* parameters);
     bool init() override;
     ~StageSelectLayer() override;

@@ -22,11 +22,13 @@
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "renderer/RenderTexture.h"
+#include "renderer/ScreenOpening.h"
 #include "renderer/Texture2D.h"
 #include "social/AdManager.h"
 #include "social/FacebookManager.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
+#include "tools/BalanceTool.h"
 #include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -152,6 +154,15 @@ std::vector<std::string> StageSelectLayer::picturesToDecodeAhead() {
         pictures.push_back(
             Tools::imageNameForName("Others/buyBtnAnimation/generic_ui_btn_more_01_" + std::to_string(n)));
     }
+    const std::vector<std::string> kept = picturesKeptDecoded();
+    pictures.insert(pictures.end(), kept.begin(), kept.end());
+    return pictures;
+}
+
+std::vector<std::string> StageSelectLayer::picturesKeptDecoded() {
+    std::vector<std::string> pictures = Tools::transitionCoverPictures();
+    const std::vector<std::string> balance = BalanceTool::pictures();
+    pictures.insert(pictures.end(), balance.begin(), balance.end());
     return pictures;
 }
 
@@ -549,13 +560,16 @@ void StageSelectLayer::onSetting(Ref* sender) {
 }
 
 void StageSelectLayer::dispSettingLayer() {
-    SettingLayer* settings = SettingLayer::create();
-    if (!settings) return;
-    settings->setPosition(Vec2(-Tools::getLeftMargin(), 0.f));
-    addChild(settings, kSettingsZOrder);
-    PopupEntrance::run(settings);
-    _settingLayer = settings;
-    settingsOpen = true;
+    // Built the frame after its pictures are decoded (the taps meanwhile wait for it).
+    openScreenWhenDecoded(this, SettingLayer::pictures(), [this] {
+        SettingLayer* settings = SettingLayer::create();
+        if (!settings) return;
+        settings->setPosition(Vec2(-Tools::getLeftMargin(), 0.f));
+        addChild(settings, kSettingsZOrder);
+        PopupEntrance::run(settings);
+        _settingLayer = settings;
+        settingsOpen = true;
+    });
 }
 
 void StageSelectLayer::removeSettingLayer() {

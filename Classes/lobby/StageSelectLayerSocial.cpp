@@ -19,6 +19,7 @@
 #include "menus/MenuItem.h"
 #include "net/AccountSyncGlobals.h"
 #include "net/TaskManager.h"
+#include "renderer/ScreenOpening.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "social/AdManager.h"
 #include "social/FacebookManager.h"
@@ -95,24 +96,28 @@ void StageSelectLayer::onWatchVideoForFreeCoins(Ref* sender) {
 
 void StageSelectLayer::onWatchVideoForFreeCoinsSummaryPopup(Ref* object) {
     (void)object;
-    AdManager* ads = AdManager::sharedManager();
-    RewardedVideoAdsWatchMoreLayer* popup =
-        RewardedVideoAdsWatchMoreLayer::createWithCoinsReward(ads->getCurrentAccumulatedCoins());
-    if (!popup) return;
-    // One summary at a time: a later one shows the coins gathered since, the earlier goes unpaid (the coins
-    // stay gathered for the one that remains).
-    removeChildByTag(kWatchMorePopupTag, true);
-    addChild(popup, kWatchMorePopupZOrder, kWatchMorePopupTag);
-    popup->setVisible(true);
+    // Built the frame after its pictures are decoded on the workers (the video may end in the frame of the tap
+    // that played it), with the coins gathered by then.
+    openScreenWhenDecoded(this, RewardedVideoAdsWatchMoreLayer::pictures(), [this] {
+        AdManager* ads = AdManager::sharedManager();
+        RewardedVideoAdsWatchMoreLayer* popup =
+            RewardedVideoAdsWatchMoreLayer::createWithCoinsReward(ads->getCurrentAccumulatedCoins());
+        if (!popup) return;
+        // One summary at a time: a later one shows the coins gathered since, the earlier goes unpaid (the coins
+        // stay gathered for the one that remains).
+        removeChildByTag(kWatchMorePopupTag, true);
+        addChild(popup, kWatchMorePopupZOrder, kWatchMorePopupTag);
+        popup->setVisible(true);
 
-    Dictionary* parameters = AnalyticX::locationParameters(StageSelectLayer::kLobbyVideoPlacement);
-    parameters->setObject(Integer::create(ads->getCurrentConsecutiveWatchedVideoAdsCount()), "gifts_count");
-    parameters->setObject(Integer::create(ads->getVideoAdCoinsAwardAmountForLastVideo()), "rewardedcoins");
-    AnalyticX::reportQXEvent("REWARDED_VIDEO_ADS_POPUP_IMPRESSION", "parameters", parameters);
+        Dictionary* parameters = AnalyticX::locationParameters(StageSelectLayer::kLobbyVideoPlacement);
+        parameters->setObject(Integer::create(ads->getCurrentConsecutiveWatchedVideoAdsCount()), "gifts_count");
+        parameters->setObject(Integer::create(ads->getVideoAdCoinsAwardAmountForLastVideo()), "rewardedcoins");
+        AnalyticX::reportQXEvent("REWARDED_VIDEO_ADS_POPUP_IMPRESSION", "parameters", parameters);
 
-    if (g_fShouldDisplayVideoAds && ads->isVideoCachedInPlacement(kLobbyVideoPlacement)) {
-        popup->setWatchMoreButton(true, ads->getVideoAdCoinsAwardAmountForNextVideo());
-    }
+        if (g_fShouldDisplayVideoAds && ads->isVideoCachedInPlacement(kLobbyVideoPlacement)) {
+            popup->setWatchMoreButton(true, ads->getVideoAdCoinsAwardAmountForNextVideo());
+        }
+    });
 }
 
 void StageSelectLayer::onShootCoinsFromWatchVideoForFreeCoinsButton(Ref* object) {

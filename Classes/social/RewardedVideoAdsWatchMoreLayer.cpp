@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -28,6 +29,16 @@ namespace {
 constexpr const char* kFolder = "Others/SelectThemeScreen/";
 constexpr const char* kInternetOff = "INTERNET_OFF_EVENT";
 constexpr const char* kInternetOn = "INTERNET_ON_EVENT";
+constexpr const char* kBackground = "rewarded_video_ads_popup_bg";
+constexpr const char* kButton = "rewarded_video_ads_popup_button_";
+constexpr const char* kClose = "x";
+constexpr const char* kCollect = "collect";
+constexpr const char* kWatchMore = "watch_more";
+
+// A button's picture: its kind ("x", "collect", "watch_more") and its state ("static", "pressed").
+std::string button(const std::string& kind, const char* state) {
+    return Tools::imageNameForName(kFolder + (kButton + kind + "_" + state));
+}
 
 std::string image(const std::string& name) {
     return Tools::imageNameForName(kFolder + name);
@@ -51,6 +62,14 @@ void report(const char* event, const char* countName, int count) {
 }
 
 }  // namespace
+
+std::vector<std::string> RewardedVideoAdsWatchMoreLayer::pictures() {
+    std::vector<std::string> names = {image(kBackground)};
+    for (const char* kind : {kClose, kCollect, kWatchMore}) {
+        for (const char* state : {"static", "pressed"}) names.push_back(button(kind, state));
+    }
+    return names;
+}
 
 RewardedVideoAdsWatchMoreLayer* RewardedVideoAdsWatchMoreLayer::createWithCoinsReward(int coins) {
     auto* popup = new (std::nothrow) RewardedVideoAdsWatchMoreLayer();
@@ -85,7 +104,7 @@ void RewardedVideoAdsWatchMoreLayer::initViews() {
         shade->runAction(FadeTo::create(0.2f, 200));
     }
     const Size win = Director::getInstance()->getWinSize();
-    if (Sprite* back = Sprite::create(image("rewarded_video_ads_popup_bg"))) {
+    if (Sprite* back = Sprite::create(image(kBackground))) {
         back->setPosition(Vec2(win.width * 0.5f - Tools::getLeftMargin(), win.height * 0.5f));
         addChild(back, 1, kBackgroundTag);
         const Size size = back->getContentSize();
@@ -115,23 +134,21 @@ void RewardedVideoAdsWatchMoreLayer::setWatchMoreButton(bool watchMore, int coin
     if (!back) return;
     _watchMore = watchMore;
     const Size size = back->getContentSize();
-    MenuItemImage* close = MenuItemImage::create(image("rewarded_video_ads_popup_button_x_static"),
-                                                 image("rewarded_video_ads_popup_button_x_pressed"),
+    MenuItemImage* close = MenuItemImage::create(button(kClose, "static"), button(kClose, "pressed"),
                                                  [this](Ref* sender) { removeWatchVideoForFreeCoinsPopup(sender); });
     if (close) {
         close->setPosition(Vec2(0.818f * size.width, 0.833f * size.height));
         close->setTag(kCloseButtonTag);
     }
-    const std::string form = watchMore ? "watch_more" : "collect";
-    MenuItemImage* bottom = MenuItemImage::create(image("rewarded_video_ads_popup_button_" + form + "_static"),
-                                                  image("rewarded_video_ads_popup_button_" + form + "_pressed"),
-                                                  [this, watchMore](Ref* sender) {
-                                                      if (watchMore) {
-                                                          removeWatchVideoForFreeCoinsPopupAndStartVideo(sender);
-                                                      } else {
-                                                          removeWatchVideoForFreeCoinsPopup(sender);
-                                                      }
-                                                  });
+    const char* form = watchMore ? kWatchMore : kCollect;
+    MenuItemImage* bottom =
+        MenuItemImage::create(button(form, "static"), button(form, "pressed"), [this, watchMore](Ref* sender) {
+            if (watchMore) {
+                removeWatchVideoForFreeCoinsPopupAndStartVideo(sender);
+            } else {
+                removeWatchVideoForFreeCoinsPopup(sender);
+            }
+        });
     if (bottom) {
         bottom->setPosition(Vec2(0.492f * size.width, 0.145f * size.height));
         bottom->setTag(kBottomButtonTag);

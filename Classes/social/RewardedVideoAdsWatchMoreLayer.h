@@ -5,6 +5,9 @@
 // starts the next video. Whichever button is pressed first is the only one that acts: a second press, or a
 // touch landing together with it, pays, starts and removes nothing more.
 
+#include <string>
+#include <vector>
+
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -23,6 +26,8 @@ public:
     static constexpr int kTouchPriority = -260;
 
     static RewardedVideoAdsWatchMoreLayer* createWithCoinsReward(int coins);
+    // The pictures of both its forms, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     bool initWithCoinsReward(int coins);
     void initViews();
     // The collect form (false) or the watch-more form with the next video's reward.

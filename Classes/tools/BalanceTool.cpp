@@ -18,6 +18,7 @@
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
@@ -30,6 +31,13 @@ using namespace qx;
 namespace {
 
 constexpr const char* kFolder = "Others/BalanceTool/";
+constexpr const char* kCoinPanel = "balanceTool";
+constexpr const char* kGemPanel = "balanceTool_Gems";
+constexpr const char* kBlackDiamondPanel = "balanceTool_BlackDiamond";
+constexpr const char* kFlyingCoin = "balanceTool_coin";
+constexpr const char* kFlyingBlackDiamond = "black_diamonds";
+constexpr const char* kFlyingGem = "Others/CurrencySymbols/gem";
+constexpr const char* kFont = "LobbyFontBig";
 constexpr const char* kShowSound = "Sound/AllSound/balance_tool_show_sound.mp3";
 constexpr const char* kLandingSound = "Sound/StageSelect/coin_collect.mp3";
 constexpr float kDimDuration = 0.5f;
@@ -57,6 +65,15 @@ void setOpacityOf(Sprite* panel, LabelBMFont* label, GLubyte opacity) {
 }
 
 }  // namespace
+
+std::vector<std::string> BalanceTool::pictures() {
+    return {image(kCoinPanel),  image(kGemPanel),           image(kBlackDiamondPanel),
+            image(kFlyingCoin), image(kFlyingBlackDiamond), Tools::imageNameForName(kFlyingGem)};
+}
+
+std::string BalanceTool::font() {
+    return Tools::fontNameForName(kFont);
+}
 
 BalanceTool* BalanceTool::showAsChildOfCurrentSceneWithPosition(Vec2 panelPoint, Vec2 sourcePoint, float duration,
                                                                 double coinsBefore, double coinsAfter,
@@ -158,6 +175,10 @@ BalanceTool::~BalanceTool() {
 
 void BalanceTool::cleanup() {
     ModalLayer::cleanup();
+    // Kept decoded for the next popup, which may come from any screen at any collect: held through the texture
+    // cache's bound until it shows them (a few small pictures, and the font the lobby shows too).
+    TextureCache::getInstance()->preloadImages(pictures());
+    LabelBMFont::preloadFont(font());
     // Removed with clean-up (closed, or its screen went first): the call is cancelled and the holds end, so
     // a screen that closes under the popup is not kept alive by it.
     if (callbackTarget) callbackTarget->release();
@@ -191,9 +212,9 @@ void BalanceTool::initLoad() {
     panelGroup->setPosition(panelPoint);
     addChild(panelGroup);
 
-    coinPanel = antialiased(Sprite::create(image("balanceTool")));
-    gemPanel = antialiased(Sprite::create(image("balanceTool_Gems")));
-    blackDiamondPanel = antialiased(Sprite::create(image("balanceTool_BlackDiamond")));
+    coinPanel = antialiased(Sprite::create(image(kCoinPanel)));
+    gemPanel = antialiased(Sprite::create(image(kGemPanel)));
+    blackDiamondPanel = antialiased(Sprite::create(image(kBlackDiamondPanel)));
     for (Sprite* panel : {coinPanel, gemPanel, blackDiamondPanel}) {
         if (panel) panelGroup->addChild(panel, 1);
     }
@@ -201,17 +222,17 @@ void BalanceTool::initLoad() {
 
     const Rect box = coinPanel ? coinPanel->boundingBox() : Rect();
     const Vec2 labelPoint(0.1f * box.size.width, -0.1f * box.size.height);
-    const std::string font = Tools::fontNameForName("LobbyFontBig");
-    coinLabel = LabelBMFont::create("0", font);
-    gemLabel = LabelBMFont::create("0", font);
-    blackDiamondLabel = LabelBMFont::create("0", font);
+    const std::string labelFont = font();
+    coinLabel = LabelBMFont::create("0", labelFont);
+    gemLabel = LabelBMFont::create("0", labelFont);
+    blackDiamondLabel = LabelBMFont::create("0", labelFont);
     for (LabelBMFont* label : {coinLabel, gemLabel, blackDiamondLabel}) {
         if (!label) continue;
         if (label->getTexture()) label->getTexture()->setAntiAliasTexParameters();
         label->setPosition(labelPoint);
         panelGroup->addChild(label, 2);
     }
-    if (!coinLabel) SmartLogger::log("BalanceTool::initLoad - no label font %s", font.c_str());
+    if (!coinLabel) SmartLogger::log("BalanceTool::initLoad - no label font %s", labelFont.c_str());
 
     setOpacityOf(gemPanel, gemLabel, 0);
     setOpacityOf(blackDiamondPanel, blackDiamondLabel, 0);
@@ -328,11 +349,11 @@ void BalanceTool::shootCoinsAtBalance(int count) {
     const Vec2 end = panelGroup->getPosition();
     std::string file;
     if (has(GEM_MODE)) {
-        file = Tools::imageNameForName("Others/CurrencySymbols/gem");
+        file = Tools::imageNameForName(kFlyingGem);
     } else if (has(COIN_FLIGHT)) {
-        file = image("balanceTool_coin");
+        file = image(kFlyingCoin);
     } else if (has(BLACK_DIAMOND_MODE)) {
-        file = image("black_diamonds");
+        file = image(kFlyingBlackDiamond);
     } else {
         return;
     }

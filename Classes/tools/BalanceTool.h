@@ -13,6 +13,9 @@
 // The popup holds its parent and its callback target while it is up; leaving the scene with clean-up (its
 // own removal, or its screen's) ends both holds and cancels a call not yet made. Game thread only.
 
+#include <string>
+#include <vector>
+
 #include "base/Selectors.h"
 #include "base/Types.h"
 #include "tools/ModalLayer.h"
@@ -77,6 +80,12 @@ public:
                            qx::Node* target, qx::SEL_CallFunc selector);
     void show();
     void show(int zOrder);
+    // The pictures the popup shows in any of its modes (its panels and what flies into them), its number's font
+    // page apart (its font file, `font()`). The popup comes at collects on every screen, from openers in most
+    // folders, and each one keeps them decoded for the next as it goes (cleanup); the launch and the lobby have
+    // them decoded for the first.
+    static std::vector<std::string> pictures();
+    static std::string font();
 
     void initLoad();
     void updateLabels();

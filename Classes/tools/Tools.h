@@ -320,6 +320,9 @@ public:
     // A new autoreleased popup that darkens the window and slides up a banner with a random phrase and
     // "Loading"; it removes itself after 1.3 s unless removed before.
     static ModalLayer* generateTransitionLayer();
+    // The pictures of the cover, which it keeps decoded from one cover to the next: for the launch to have
+    // them decoded before the first.
+    static std::vector<std::string> transitionCoverPictures();
     // Covers the node (moved to the window's left edge unless the node is a full-window screen) and, with a
     // target, after 0.3 s removes the cover and calls the selector with the node and the data.
     static void addTransitionLayer(qx::Node* node, int zOrder, qx::Ref* target, qx::SEL_CallFuncND selector,
@@ -422,6 +425,10 @@ public:
     static constexpr int kAdminFreeSpinsMarkTag = 1;
     // Every decoration the machine's button takes; "coming_soon" takes none.
     static void addSpecialDetailsToThemeImage(qx::Node* node, std::string tag);
+    // The pictures of the badges it adds to the machine's banner (VIP, bet currency, puzzle, jackpots, ready to
+    // download), for a screen that shows the banner to have them decoded ahead; the particles, the new-chapter
+    // and new badges and the jackpot amounts apart.
+    static std::vector<std::string> themeImageBadgePictures(const std::string& tag);
     // Once per node: only an unlocked machine whose package is not on the device.
     static void addReadytoDownloadMarkerIfNeededOnTheme(std::string tag, qx::Node* node);
     // The node's tag is the machine's index in the lobby's list.

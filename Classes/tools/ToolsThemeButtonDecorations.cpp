@@ -71,6 +71,20 @@ Sprite* makeSprite(const std::string& file) {
     return sprite;
 }
 
+// The badge of a machine that bets gems or black diamonds, else nullptr.
+const char* currencyBadge(const std::string& tag) {
+    const int currency = AppSettings::getCurrencyBetForTheme(tag);
+    if (currency == CURRENCY_BLACK_DIAMONDS) return "bet_with_blackdiamond_machine_badge";
+    if (currency == CURRENCY_GEMS) return "bet_with_gem_machine_badge";
+    return nullptr;
+}
+
+// An unlocked machine whose package is not on the device yet shows the ready-to-download marker.
+bool showsReadyToDownload(const std::string& tag) {
+    return tag != kNotAvailableTag && tag != kComingSoonTag && AppSettings::getIsStageUnlocked(tag) &&
+           !AppSettings::getStageAssetsAvailable(tag);
+}
+
 // Badges at the top edge sit a little lower on small tiles than on tall ones.
 float topEdge(const std::string& tag) {
     return GameConstants::sharedGameConstants()->returnBlockSizeForStageByTag(tag) == 2 ? 0.99f : 0.97f;
@@ -142,12 +156,8 @@ void Tools::addSpecialDetailsToThemeImage(Node* node, std::string tag) {
         addAt(node, VelloraShaderShine::create(badge("new_badge")), Vec2(1.f, 1.f), Vec2(0.9f * w, top * h));
     }
 
-    const int currency = AppSettings::getCurrencyBetForTheme(tag);
-    if (currency == CURRENCY_BLACK_DIAMONDS) {
-        addAt(node, makeSprite(badge("bet_with_blackdiamond_machine_badge")), Vec2(0.5f, 1.f), Vec2(0.5f * w, top * h));
-    } else if (currency == CURRENCY_GEMS) {
-        addAt(node, makeSprite(badge("bet_with_gem_machine_badge")), Vec2(0.5f, 1.f), Vec2(0.5f * w, top * h));
-    }
+    if (const char* currency = currencyBadge(tag))
+        addAt(node, makeSprite(badge(currency)), Vec2(0.5f, 1.f), Vec2(0.5f * w, top * h));
 
     ToolsHooks& hooks = ToolsHooks::get();
     if (hooks.stageManagerHandlesTheme(StageManagerKind::kPuzzleExperience, tag)) {
@@ -177,10 +187,23 @@ void Tools::addSpecialDetailsToThemeImage(Node* node, std::string tag) {
     addReadytoDownloadMarkerIfNeededOnTheme(tag, node);
 }
 
+std::vector<std::string> Tools::themeImageBadgePictures(const std::string& tag) {
+    std::vector<std::string> pictures;
+    if (isVipMachine(tag)) pictures.push_back(badge("vip_badge"));
+    if (const char* currency = currencyBadge(tag)) pictures.push_back(badge(currency));
+    ToolsHooks& hooks = ToolsHooks::get();
+    if (hooks.stageManagerHandlesTheme(StageManagerKind::kPuzzleExperience, tag))
+        pictures.push_back(badge("neon_puzzle_lobby_Indication"));
+    if (hooks.progressiveJackpotKind(tag)) pictures.push_back(badge("neon_jackpot_indicator"));
+    if (hooks.stageManagerHandlesTheme(StageManagerKind::kRainbowJackpot, tag))
+        pictures.push_back(imageNameForName("rainbow_jackpot_lobby_icon_rainbow_jackpot"));
+    if (showsReadyToDownload(tag)) pictures.push_back(badge("main_lobby_theme_ready_for_download_icon"));
+    return pictures;
+}
+
 void Tools::addReadytoDownloadMarkerIfNeededOnTheme(std::string tag, Node* node) {
-    if (!node || tag == kNotAvailableTag || tag == kComingSoonTag) return;
+    if (!node || !showsReadyToDownload(tag)) return;
     if (node->getChildByTag(kReadyToDownloadMarkerTag)) return;
-    if (!AppSettings::getIsStageUnlocked(tag) || AppSettings::getStageAssetsAvailable(tag)) return;
 
     Sprite* marker = makeSprite(badge("main_lobby_theme_ready_for_download_icon"));
     if (!marker) return;

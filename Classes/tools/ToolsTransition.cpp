@@ -12,6 +12,7 @@
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/LayerColor.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
@@ -58,6 +59,10 @@ LabelBMFont* bannerLabel(const std::string& text, float scale, const Vec2& posit
 
 }  // namespace
 
+std::vector<std::string> Tools::transitionCoverPictures() {
+    return {imageNameForName(kBannerImage)};
+}
+
 ModalLayer* Tools::generateTransitionLayer() {
     const char* phrase = kPhrases[RandomSource::next() % kPhrases.size()];
     ModalLayer* layer = ModalLayer::createWithoutPopupNotify();
@@ -74,6 +79,14 @@ ModalLayer* Tools::generateTransitionLayer() {
     }
 
     Sprite* banner = Sprite::create(imageNameForName(kBannerImage));
+    // The cover comes at every change of screen, from any screen, and nothing else shows its banner: the one
+    // small picture is kept decoded (asked for ahead again, held through the texture cache's bound until the
+    // next cover shows it), so that no change of screen decodes it in the frame it starts.
+    TextureCache* textures = TextureCache::getInstance();
+    textures->preloadImages(transitionCoverPictures());
+    // The screen under the cover is about to give way: the pictures it let go are dropped at this frame's end,
+    // not left beside the next screen's as it decodes them.
+    textures->trimAtFrameEnd();
     if (banner) {
         banner->setAnchorPoint(Vec2(0.5f, 1.f));
         banner->setPosition(Vec2(Director::getInstance()->getWinSize().width * 0.5f, 0.f));

@@ -163,6 +163,10 @@ public:
     // Drops the least recently asked for textures read from a file that only the cache holds while those
     // are over the limit (at most one look over the cache a frame). Returns how many it dropped.
     size_t trimToByteLimit();
+    // Has the next frame's end look at the bound whether or not the pictures grew since the last look: for a screen
+    // about to give way to another (a screen change's cover), so that what it let go is dropped before the next
+    // screen decodes its own pictures beside it.
+    void trimAtFrameEnd() { _bytesAtLastTrim = 0; }
     // How many textures trimToByteLimit has dropped since the start (a count for tests and benchmarks).
     size_t getTrimmedCount() const { return _trimmed; }
     // One line per texture: key, pixel size, references.

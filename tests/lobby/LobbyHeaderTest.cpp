@@ -17,6 +17,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "support/PackageWithoutPictures.h"
+#include "support/ScreenPictures.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -163,9 +164,11 @@ TEST_F(LobbyHeaderTest, TheSettingsButtonOpensTheSettingsPopupAboveTheLobby) {
     ASSERT_NE(lobby, nullptr);
     advanceSeconds(1.0);
     tap(centreOf(lobby->getSettingsButton()));
+    advance();  // built once its pictures are decoded
     auto* settings = dynamic_cast<SettingLayer*>(lobby->getSettingLayer());
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(lobby->isSettingsOpen());
+    EXPECT_EQ(qxtest::undeclaredPictures(settings, SettingLayer::pictures()), std::vector<std::string>());
     EXPECT_EQ(settings->getZOrder(), StageSelectLayer::kSettingsZOrder);
     advanceSeconds(0.3);
     EXPECT_FLOAT_EQ(settings->getScale(), 1.f);

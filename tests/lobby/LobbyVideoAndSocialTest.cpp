@@ -58,13 +58,15 @@ protected:
         return dynamic_cast<RewardedVideoAdsWatchMoreLayer*>(
             lobby->getChildByTag(StageSelectLayer::kWatchMorePopupTag));
     }
-    // Lobby videos watched to the end and closed, one after the other.
-    static void watchLobbyVideos(int count) {
+    // Lobby videos watched to the end and closed, one after the other, and the frame their summary is built in
+    // (once its pictures are decoded).
+    void watchLobbyVideos(int count) {
         AdManager* ads = AdManager::sharedManager();
         for (int i = 0; i < count; ++i) {
             ads->onCompleteVideoAd(AdManager::kLobbyPlacement);
             ads->onCloseVideoAd(AdManager::kLobbyPlacement);
         }
+        advance();
     }
     static size_t coinSprites(StageSelectLayer* lobby) {
         size_t count = 0;
@@ -298,6 +300,7 @@ TEST_F(LobbyVideoAndSocialTest, AVideoFromTheButtonEndsInOneSummaryAndOnePayout)
         lobby->onWatchVideoForFreeCoins();
         AdsManager::shared()->onAdClosed(!c.success);
         if (c.networkCloseToo) AdManager::sharedManager()->onCloseVideoAd(AdManager::kLobbyPlacement);
+        advance();
         RewardedVideoAdsWatchMoreLayer* popup = summary(lobby);
         ASSERT_EQ(popup != nullptr, c.summary);
         if (popup) {

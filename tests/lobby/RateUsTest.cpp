@@ -14,6 +14,7 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/TextureCache.h"
 #include "support/GameTest.h"
 #include "tools/ModalLayer.h"
 #include "tools/Tools.h"
@@ -120,6 +121,26 @@ TEST_F(RateUsTest, TheChainByEachButton) {
         if (layer->getParent()) layer->removeFromParentAndCleanup(true);
         layer->release();
         EXPECT_EQ(g_nNumOfOpenPopups, 0);
+    }
+}
+
+// The first answer's popup comes in the tap's frame: it was decoded on the workers as the prompt came.
+TEST_F(RateUsTest, TheFirstAnswersPopupIsDecodedBeforeTheTap) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    for (const int answer : {1, 2}) {
+        SCOPED_TRACE(answer == 1 ? "yes" : "no");
+        textures->removeUnusedTextures();
+        RateUsLayer* layer = prompt();
+        ASSERT_NE(layer, nullptr);
+        textures->waitForAsyncLoads();
+        advance();  // the workers' pictures are handed over
+        const uint64_t decodes = textures->decodesInPlace();
+        press(layer->getLoveUsPopup(), answer);
+        EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+        ModalLayer* next = answer == 1 ? layer->getRateNowPopup() : layer->getSorryPopup();
+        ASSERT_NE(next, nullptr);
+        press(next, 0);
+        if (layer->getParent()) layer->removeFromParentAndCleanup(true);
     }
 }
 

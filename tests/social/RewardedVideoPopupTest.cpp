@@ -18,6 +18,7 @@
 #include "social/AdsManager.h"
 #include "social/RewardedVideoAdsWatchMoreLayer.h"
 #include "support/GameTest.h"
+#include "support/ScreenPictures.h"
 #include "support/VideoAdStandIn.h"
 
 namespace {
@@ -119,6 +120,22 @@ TEST_F(RewardedVideoPopupTest, TheFormFollowsWhetherAnotherVideoCanPlay) {
 }
 
 // Collect and close pay the same, once; only the reported event differs.
+// The lobby builds the popup once its pictures are decoded: both forms show only pictures it declares.
+TEST_F(RewardedVideoPopupTest, BothFormsShowOnlyThePicturesTheyDeclare) {
+    watched(1);
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another ? "watch more" : "collect");
+        qxtest::setVideoAdPlayable(another);
+        Popup* popup = open();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->isWatchMoreForm(), another);
+        size_t shown = 0;
+        EXPECT_EQ(qxtest::undeclaredPictures(popup, Popup::pictures(), &shown), std::vector<std::string>());
+        EXPECT_EQ(shown, 5u) << "the background and its two buttons";
+        popup->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(RewardedVideoPopupTest, CollectOrClosePaysTheGatheredCoinsOnce) {
     struct Case {
         const char* what;

@@ -8,6 +8,7 @@
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "support/GameTest.h"
@@ -135,6 +136,23 @@ TEST_F(BalancePopupTest, CoinsCountByTheDurationAndCloseOnTheExactValue) {
     EXPECT_GE(
         AudioEngine::getInstance()->countEvents(AudioEventKind::PLAY_EFFECT, "Sound/StageSelect/coin_collect.mp3"),
         14u);
+}
+
+// The popup comes at collects on every screen: its panels and what flies into them, let go between two popups,
+// would be decoded again in the collect's frame once the texture cache's bound had dropped them.
+TEST_F(BalancePopupTest, TheNextPopupFindsItsPicturesStillDecoded) {
+    TextureCache* textures = TextureCache::getInstance();
+    show(0.2f, 0, 100, 0, 0, 0, 0, BalanceTool::COIN_FLIGHT);
+    for (unsigned int mode : {BalanceTool::GEM_MODE, BalanceTool::BLACK_DIAMOND_MODE, BalanceTool::COIN_FLIGHT}) {
+        advanceSeconds(1.0);  // the last popup and what flew in gone
+        textures->setByteLimit(1);
+        textures->trimToByteLimit();
+        textures->setByteLimit(TextureCache::kDefaultByteLimit);
+        const uint64_t decodes = textures->decodesInPlace();
+        show(0.2f, 0, 100, 0, 3, 0, 3, mode);
+        advanceSeconds(0.15);  // the first tick: what flies is made
+        EXPECT_EQ(textures->decodesInPlace(), decodes) << mode << ", the last: " << textures->lastDecodedInPlace();
+    }
 }
 
 TEST_F(BalancePopupTest, GemsFlyAtMostTwentyOnTheFirstTick) {

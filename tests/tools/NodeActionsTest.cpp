@@ -18,6 +18,7 @@
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "renderer/Image.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/FacebookLoginLayer.h"
 #include "support/EngineTest.h"
@@ -122,6 +123,42 @@ TEST_F(NodeActionsTest, TheCoverDarkensAndSlidesUpItsBanner) {
     advanceSeconds(0.25);
     EXPECT_EQ(dimLayer->getOpacity(), 200);
     EXPECT_EQ(banner->getPosition(), Vec2(568.f, 80.f)) << "it ends standing on the bottom edge";
+}
+
+// The cover comes at every change of screen: its banner, let go between two covers, would be decoded again in
+// the frame each change starts once the texture cache's bound had dropped it.
+TEST_F(NodeActionsTest, TheNextCoverFindsItsBannerStillDecoded) {
+    qx::Scene* scene = runScene();
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    Tools::addTransitionLayer(scene, 0, nullptr, nullptr, nullptr);
+    advanceSeconds(1.5);  // the first cover gone by itself
+    textures->setByteLimit(1);
+    textures->trimToByteLimit();
+    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+    const uint64_t decodes = textures->decodesInPlace();
+    qx::RefPtr<ModalLayer> next = Tools::generateTransitionLayer();
+    ASSERT_NE(next.get(), nullptr);
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+}
+
+// The cover comes before the next screen decodes its pictures: what the screen below let go is dropped at the
+// cover's frame end, even though no picture was decoded in it, rather than kept beside the next screen's.
+TEST_F(NodeActionsTest, TheCoverLetsTheTextureCacheDropWhatTheScreenBelowLetGo) {
+    writePicture("pkg/Others/let-go-hd.png", 64, 64);
+    qx::Scene* scene = runScene();
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    Tools::generateTransitionLayer();  // the banner decoded
+    qx::Sprite* shown = qx::Sprite::create("Others/let-go-hd.png");
+    ASSERT_NE(shown, nullptr);
+    scene->addChild(shown);
+    textures->setByteLimit(1);
+    advance();  // a look at the bound: the picture is held
+    scene->removeChild(shown, true);
+    qx::RefPtr<ModalLayer> cover = Tools::generateTransitionLayer();
+    advance();
+    const bool dropped = textures->textureForKey("Others/let-go-hd.png") == nullptr;
+    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+    EXPECT_TRUE(dropped);
 }
 
 TEST_F(NodeActionsTest, ACoveredScreenCallsBackOnceAfterThreeTenths) {
