@@ -271,9 +271,11 @@ void BaseStage::explainBetCurrency() {
     // The first visit of a machine that bets gems or black diamonds explains the bet.
     if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS &&
         !AppSettings::getDidSeeBetWithBlackDiamondsWinCoinsPopupForStage(m_sThemeTag)) {
+        TextureCache::getInstance()->preloadImages(betPromptPictures(m_eBetCurrencyType, false));
         showBetWithBlackDiamondsPrompt();
     } else if (m_eBetCurrencyType == CURRENCY_GEMS &&
                !AppSettings::getDidSeeBetWithGemWinCoinsPopupForStage(m_sThemeTag)) {
+        TextureCache::getInstance()->preloadImages(betPromptPictures(m_eBetCurrencyType, false));
         showBetWithGemPrompt();
     }
 }
@@ -342,6 +344,7 @@ void BaseStage::preloadSpinEndPictures() {
 }
 
 void BaseStage::preloadSpinStartPictures() {
+    preloadFirstPaidSpinConfirmation();
     if (AppSettings::isClassicEventsSupported(m_sThemeTag)) {
         FlyingSack::preloadPictures(AppSettings::doesMachineHaveFlyingGemSack(m_sThemeTag));
         if (AppSettings::doesMachineHaveTeleportingSack(m_sThemeTag))

@@ -117,6 +117,11 @@ public:
     // The pictures a spin's start may show at once, drawn in that very frame (the flying sack; a machine's
     // own: the ghost, the tall wilds), decoded with the spin-end popups' and kept as long.
     virtual void preloadSpinStartPictures();
+    // The pictures of the explanation of a bet in the currency, or of the confirmation of the first paid spin
+    // in it (none for coins): asked for ahead as the explanation is due (a machine may show it a frame later)
+    // and, for the confirmation, while it has not been seen, with the spin start's pictures.
+    static std::vector<std::string> betPromptPictures(int currency, bool confirmation);
+    void preloadFirstPaidSpinConfirmation();
     // The pictures of the popups this spin's result opens, decoded on the texture cache's worker while the
     // reels run (the result is drawn when they start): the win screens when its line wins come near a big
     // win, the free-spins popup and the bonus chooser when its scatters or bonus symbols are enough. Called as

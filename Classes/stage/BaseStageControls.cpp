@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
@@ -20,6 +21,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "menus/MenuItemSprite.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -45,6 +47,26 @@ constexpr int kBlackDiamondConfirmationTag = 89629460;
 constexpr int kPromptZOrder = 21;
 constexpr int kStoreOverlayZOrder = 22;
 constexpr int kStoreZOrder = 23;
+// The explanations of a machine's bet, shown on its first visit, and their button.
+constexpr const char* kGemExplanation = "bet_with_gems_get_coins_pop_up";
+constexpr const char* kBlackDiamondExplanation = "bet_with_black_diamonds_get_coins_pop_up";
+constexpr const char* kExplanationPlay = "btn_play_static";
+constexpr const char* kExplanationPlayPressed = "btn_play_pressed";
+// The confirmations of the first paid spin in gems or black diamonds: the alert, "spin it" and "cancel".
+constexpr const char* kGemAlert = "about_to_bet_with_gems_alert";
+constexpr const char* kGemSpinIt = "bt_spin-it_gems_static";
+constexpr const char* kGemSpinItPressed = "bt_spin-it_gems_pressed";
+constexpr const char* kGemCancel = "bt_cancel_gems_static";
+constexpr const char* kGemCancelPressed = "bt_cancel_gems_pressed";
+constexpr const char* kBlackDiamondAlert = "about_to_bet_with_black_diamonds_alert";
+constexpr const char* kBlackDiamondSpinIt = "bt_spin-it_black_diamonds_static";
+constexpr const char* kBlackDiamondSpinItPressed = "bt_spin-it_black_diamonds_pressed";
+constexpr const char* kBlackDiamondCancel = "bt_cancel_black_diamonds_static";
+constexpr const char* kBlackDiamondCancelPressed = "bt_cancel_black_diamonds_pressed";
+
+std::string uniPicture(const char* name) {
+    return Tools::imageNameForUniAssetSizeName(name);
+}
 
 // The prompts are plain counted popups.
 class StagePromptLayer : public ModalLayer {
@@ -424,6 +446,32 @@ void BaseStage::removeBlackDiamondStore() {
 
 // ---- explanations of gem and black-diamond machines -------------------------------------------------------------
 
+std::vector<std::string> BaseStage::betPromptPictures(int currency, bool confirmation) {
+    if (currency == CURRENCY_GEMS) {
+        if (!confirmation)
+            return {Tools::imageNameForName(kGemExplanation), uniPicture(kExplanationPlay),
+                    uniPicture(kExplanationPlayPressed)};
+        return {uniPicture(kGemAlert), uniPicture(kGemSpinIt), uniPicture(kGemSpinItPressed), uniPicture(kGemCancel),
+                uniPicture(kGemCancelPressed)};
+    }
+    if (currency == CURRENCY_BLACK_DIAMONDS) {
+        if (!confirmation)
+            return {Tools::imageNameForName(kBlackDiamondExplanation), uniPicture(kExplanationPlay),
+                    uniPicture(kExplanationPlayPressed)};
+        return {uniPicture(kBlackDiamondAlert), uniPicture(kBlackDiamondSpinIt), uniPicture(kBlackDiamondSpinItPressed),
+                uniPicture(kBlackDiamondCancel), uniPicture(kBlackDiamondCancelPressed)};
+    }
+    return {};
+}
+
+void BaseStage::preloadFirstPaidSpinConfirmation() {
+    if (m_eBetCurrencyType == CURRENCY_COINS) return;
+    const bool seen = m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS
+                          ? AppSettings::getDidSeeAboutToBetWithBlackDiamondsPopupForStage(m_sThemeTag)
+                          : AppSettings::getDidSeeAboutToBetWithGemsPopup();
+    if (!seen) TextureCache::getInstance()->preloadImages(betPromptPictures(m_eBetCurrencyType, true));
+}
+
 void BaseStage::showBetPrompt(int tag, const char* image, float buttonY, SEL_MenuHandler onClose) {
     const Size w = windowSize();
     StagePromptLayer* layer = StagePromptLayer::create();
@@ -438,8 +486,8 @@ void BaseStage::showBetPrompt(int tag, const char* image, float buttonY, SEL_Men
         picture->setPosition(Vec2(w.width * 0.5f, w.height * 0.5f));
         layer->addChild(picture, 1);
     }
-    MenuItemImage* play = MenuItemImage::create(Tools::imageNameForUniAssetSizeName("btn_play_static"),
-                                                Tools::imageNameForUniAssetSizeName("btn_play_pressed"), this, onClose);
+    MenuItemImage* play =
+        MenuItemImage::create(uniPicture(kExplanationPlay), uniPicture(kExplanationPlayPressed), this, onClose);
     // Without its button the explanation could never close: it closes at once instead.
     if (!play) {
         SmartLogger::log("BaseStage::showBetPrompt - no play button for %s", image);
@@ -456,8 +504,7 @@ void BaseStage::showBetPrompt(int tag, const char* image, float buttonY, SEL_Men
 void BaseStage::showBetWithGemPrompt() {
     setBtnStates(false);
     AppSettings::setDidSeeBetWithGemWinCoinsPopupForStage(g_sCurrentTheme, true);
-    showBetPrompt(kGemExplanationTag, "bet_with_gems_get_coins_pop_up", 0.07f,
-                  menu_selector(BaseStage::onShowBetWithGemsPromptClose));
+    showBetPrompt(kGemExplanationTag, kGemExplanation, 0.07f, menu_selector(BaseStage::onShowBetWithGemsPromptClose));
 }
 
 void BaseStage::onShowBetWithGemsPromptClose(Ref*) {
@@ -468,7 +515,7 @@ void BaseStage::onShowBetWithGemsPromptClose(Ref*) {
 void BaseStage::showBetWithBlackDiamondsPrompt() {
     setBtnStates(false);
     AppSettings::setDidSeeBetWithBlackDiamondsWinCoinsPopupForStage(g_sCurrentTheme, true);
-    showBetPrompt(kBlackDiamondExplanationTag, "bet_with_black_diamonds_get_coins_pop_up", 0.05f,
+    showBetPrompt(kBlackDiamondExplanationTag, kBlackDiamondExplanation, 0.05f,
                   menu_selector(BaseStage::onShowBetWithBlackDiamondsPromptClose));
 }
 
@@ -492,11 +539,9 @@ void BaseStage::showAboutToBetWithGemsPopup() {
     AppSettings::setDidSeeAboutToBetWithGemsPopup(true);
     const Size w = windowSize();
     Node* layer = showAboutToBetPopup(kGemConfirmationTag);
-    MenuItemImage* spinIt = MenuItemImage::create(Tools::imageNameForUniAssetSizeName("bt_spin-it_gems_static"),
-                                                  Tools::imageNameForUniAssetSizeName("bt_spin-it_gems_pressed"), this,
+    MenuItemImage* spinIt = MenuItemImage::create(uniPicture(kGemSpinIt), uniPicture(kGemSpinItPressed), this,
                                                   menu_selector(BaseStage::onAboutToBetwithGemsAlertClosedWithSpinIt));
-    MenuItemImage* cancel = MenuItemImage::create(Tools::imageNameForUniAssetSizeName("bt_cancel_gems_static"),
-                                                  Tools::imageNameForUniAssetSizeName("bt_cancel_gems_pressed"), this,
+    MenuItemImage* cancel = MenuItemImage::create(uniPicture(kGemCancel), uniPicture(kGemCancelPressed), this,
                                                   menu_selector(BaseStage::onAboutToBetwithGemsAlertClosedWithCancel));
     // A confirmation that cannot be answered would leave the spin refused for good: it counts as cancelled.
     if (!layer || !spinIt || !cancel) {
@@ -504,7 +549,7 @@ void BaseStage::showAboutToBetWithGemsPopup() {
         onAboutToBetwithGemsAlertClosedWithCancel(nullptr);
         return;
     }
-    if (Sprite* alert = Sprite::create(Tools::imageNameForUniAssetSizeName("about_to_bet_with_gems_alert"))) {
+    if (Sprite* alert = Sprite::create(uniPicture(kGemAlert))) {
         alert->setPosition(Vec2(w.width * 0.5f, w.height * 0.5f));
         layer->addChild(alert, 1);
     }
@@ -535,14 +580,12 @@ void BaseStage::showAboutToBetWithBlackDiamondsPopup() {
     AppSettings::setDidSeeAboutToBetWithBlackDiamondsPopupForStage(g_sCurrentTheme, true);
     const Size w = windowSize();
     Node* layer = showAboutToBetPopup(kBlackDiamondConfirmationTag);
-    Sprite* alert = Sprite::create(Tools::imageNameForUniAssetSizeName("about_to_bet_with_black_diamonds_alert"));
+    Sprite* alert = Sprite::create(uniPicture(kBlackDiamondAlert));
     MenuItemImage* spinIt =
-        MenuItemImage::create(Tools::imageNameForUniAssetSizeName("bt_spin-it_black_diamonds_static"),
-                              Tools::imageNameForUniAssetSizeName("bt_spin-it_black_diamonds_pressed"), this,
+        MenuItemImage::create(uniPicture(kBlackDiamondSpinIt), uniPicture(kBlackDiamondSpinItPressed), this,
                               menu_selector(BaseStage::onAboutToBetwithBlackDiamondsAlertClosedWithSpinIt));
     MenuItemImage* cancel =
-        MenuItemImage::create(Tools::imageNameForUniAssetSizeName("bt_cancel_black_diamonds_static"),
-                              Tools::imageNameForUniAssetSizeName("bt_cancel_black_diamonds_pressed"), this,
+        MenuItemImage::create(uniPicture(kBlackDiamondCancel), uniPicture(kBlackDiamondCancelPressed), this,
                               menu_selector(BaseStage::onAboutToBetwithBlackDiamondsAlertClosedWithCancel));
     if (!layer || !alert || !spinIt || !cancel) {
         SmartLogger::log("BaseStage::showAboutToBetWithBlackDiamondsPopup - the confirmation cannot be built");

@@ -200,6 +200,10 @@ void BaseStage::dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, 
         tooltip->addChild(amount, 1);
     }
     addChild(tooltip, 16);
+#ifdef QX_HAS_THEME_UNLOCKED_LAYER
+    // The unlocked machine's card follows this tooltip (onLevelupTooltipEnded).
+    if (LevelComplete::didUnlockedThemes()) ThemeUnlockedLayer::preloadTooltipPictures();
+#endif
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
     tooltip->runAction(FadeIn::create(0.2f));
     tooltip->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.4f, 1.f)), DelayTime::create(4.0f),

@@ -64,6 +64,9 @@ BigWinLayer::~BigWinLayer() {
 
 void BigWinLayer::initLoad() {
     SmartLogger::log("BigWinLayer::initLoad - Inicio");
+    // The count's first tick, frames after this, gives the label its first letters and with them its font's
+    // page: decoded on the workers meanwhile when the spin's result did not have it decoded ahead.
+    LabelBMFont::preloadFont(Tools::fontNameForName("win label win digits only"));
     m_pWinLabel = LabelBMFont::create("", Tools::fontNameForName("win label win digits only"));
     if (m_pWinLabel) {
         addChild(m_pWinLabel, 1);

@@ -74,6 +74,9 @@ MegaWinLayer::~MegaWinLayer() {
 
 void MegaWinLayer::initLoad() {
     SmartLogger::log("MegaWinLayer::initLoad (1)");
+    // The count's first tick, frames after this, gives the label its first letters and with them its font's
+    // page: decoded on the workers meanwhile when the spin's result did not have it decoded ahead.
+    LabelBMFont::preloadFont(Tools::fontNameForName("win label win digits only"));
     m_pAmountLabel = LabelBMFont::create("", Tools::fontNameForName("win label win digits only"));
     if (m_pAmountLabel) {
         m_pAmountLabel->setRotation(6.f);

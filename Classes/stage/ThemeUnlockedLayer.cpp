@@ -134,17 +134,42 @@ std::string ThemeUnlockedLayer::getUnlockedTheme() {
     return AppSettings::getStageTag(found);
 }
 
-void ThemeUnlockedLayer::preloadPictures() {
+std::vector<std::string> ThemeUnlockedLayer::pictures(bool tooltip) {
     std::vector<std::string> files;
-    for (const char* name : {"unlocked_theme_bg", "unlocked_theme_no_banner", "unlocked_theme_button_x_static",
-                             "unlocked_theme_button_x_pressed", "unlocked_theme_button_play_now_static",
-                             "unlocked_theme_button_play_now_pressed", "unlocked_theme_button_ok_static",
-                             "unlocked_theme_button_ok_pressed"}) {
-        files.push_back(art(name));
-    }
     const std::string theme = getUnlockedTheme();
-    if (theme != kVipLounge) files.push_back(Tools::getAssetsPathByBanner(theme));
-    TextureCache::getInstance()->preloadImages(files);
+    if (theme == kVipLounge) return files;
+    if (tooltip) {
+        for (const char* name :
+             {"unlocked_theme_tooltip_bg", "unlocked_theme_tooltip_text_big", "unlocked_theme_tooltip_text_small",
+              "unlocked_theme_tooltip_no_banner", "unlocked_theme_tooltip_button_ok_static",
+              "unlocked_theme_tooltip_button_ok_pressed", "unlocked_theme_tooltip_button_play_now_static",
+              "unlocked_theme_tooltip_button_play_now_pressed", "unlocked_theme_tooltip_button_download_static",
+              "unlocked_theme_tooltip_button_download_pressed", "unlocked_theme_tooltip_download_bar",
+              "unlocked_theme_tooltip_download_bar_fill"}) {
+            files.push_back(art(name));
+        }
+    } else {
+        for (const char* name : {"unlocked_theme_bg", "unlocked_theme_no_banner", "unlocked_theme_button_x_static",
+                                 "unlocked_theme_button_x_pressed", "unlocked_theme_button_play_now_static",
+                                 "unlocked_theme_button_play_now_pressed", "unlocked_theme_button_ok_static",
+                                 "unlocked_theme_button_ok_pressed"}) {
+            files.push_back(art(name));
+        }
+        for (const char* name : {"box", "bar1", "bar2", "text1", "text2"})
+            files.push_back(Tools::imageNameForName(std::string(kProgressArtFolder) + name));
+    }
+    files.push_back(Tools::getAssetsPathByBanner(theme));
+    const std::vector<std::string> badges = Tools::themeImageBadgePictures(theme);
+    files.insert(files.end(), badges.begin(), badges.end());
+    return files;
+}
+
+void ThemeUnlockedLayer::preloadPictures() {
+    TextureCache::getInstance()->preloadImages(pictures(false));
+}
+
+void ThemeUnlockedLayer::preloadTooltipPictures() {
+    TextureCache::getInstance()->preloadImages(pictures(true));
 }
 
 // ---- popup form ---------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 // notifications it observes.
 
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "tools/ModalLayer.h"
@@ -43,6 +44,12 @@ public:
     // Has the texture cache's worker decode the popup form's pictures (and the unlocked machine's banner) ahead:
     // the level-up popup that leads to it asks, so the tap that opens it decodes nothing.
     static void preloadPictures();
+    // The tooltip form's, which the level-up's tooltip asks for as it shows, the unlocked machine's card coming
+    // when it goes.
+    static void preloadTooltipPictures();
+    // The pictures of either form (its machine's banner and badges with it; the download's progress of the popup
+    // form in both its texts). None for the VIP lounge, which shows nothing.
+    static std::vector<std::string> pictures(bool tooltip);
 
     void setProgressBarPercentage(int percent);
     void setPleaseWait(bool on);

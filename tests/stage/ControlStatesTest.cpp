@@ -13,10 +13,12 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "menus/MenuItemSprite.h"
+#include "renderer/TextureCache.h"
 #include "stage/ControlsFixture.h"
 #include "stage/SpinOptionsLayer.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
+#include "support/ScreenPictures.h"
 #include "support/StoreProbe.h"
 #include "tools/SoundHelper.h"
 
@@ -305,7 +307,8 @@ TEST_F(ControlStatesTest, TheExplanationOfAGemMachineComesOncePerMachine) {
 }
 
 // The gem confirmation is one flag for all gem machines; the black-diamond one comes once per machine.
-// Cancelling charges nothing, stops auto spin and asks again at the next paid spin; spin-it spins.
+// Cancelling charges nothing, stops auto spin and asks again at the next paid spin; spin-it spins. Its pictures
+// are decoded ahead while the machine is open, so the tap that brings it decodes none.
 TEST_F(ControlStatesTest, TheFirstPaidSpinInGemsOrBlackDiamondsIsConfirmed) {
     constexpr int kGemConfirmationTag = 89629459;
     constexpr int kBlackDiamondConfirmationTag = 89629460;
@@ -326,8 +329,17 @@ TEST_F(ControlStatesTest, TheFirstPaidSpinInGemsOrBlackDiamondsIsConfirmed) {
         const int64_t gems = g_rMyGems;
         const int64_t diamonds = g_rMyBlackDiamonds;
 
+        qx::TextureCache* textures = qx::TextureCache::getInstance();
+        textures->waitForAsyncLoads();
+        advance();  // the workers' pictures are handed over
+        const uint64_t decodes = textures->decodesInPlace();
         stage->onSpinPressed();
         ASSERT_NE(stage->getChildByTag(c.layerTag), nullptr);
+        EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+        EXPECT_EQ(qxtest::undeclaredPictures(
+                      stage->getChildByTag(c.layerTag),
+                      BaseStage::betPromptPictures(c.gems ? CURRENCY_GEMS : CURRENCY_BLACK_DIAMONDS, true)),
+                  std::vector<std::string>());
         EXPECT_EQ(g_rMyGems, gems);
         EXPECT_EQ(g_rMyBlackDiamonds, diamonds);
         if (c.gems) {

@@ -17,6 +17,7 @@
 #include "sprites/Sprite.h"
 #include "stage/PopupStage.h"
 #include "stage/ThemeUnlockedLayer.h"
+#include "support/ScreenPictures.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -210,6 +211,33 @@ TEST_F(ThemeUnlockedLayerTest, PlayNowOnAMachineNotOnTheDeviceStartsItsDownload)
     layer->removeFromParentAndCleanup(true);
     downloads->updateProgressBar(theme, 100);
     runFrames(3);
+}
+
+// The card is decoded ahead (the level-up asks as it shows): a picture either form shows and does not declare would
+// be decoded in the frame the card comes.
+TEST_F(ThemeUnlockedLayerTest, BothFormsDeclareThePicturesTheyShow) {
+    for (const bool downloadable : {false, true}) {
+        if (downloadable && downloadableUnlockedTheme().empty()) continue;
+        for (const bool tooltipForm : {true, false}) {
+            SCOPED_TRACE(std::string(downloadable ? "a machine to download, " : "") +
+                         (tooltipForm ? "the tooltip" : "the popup"));
+            ThemeUnlockedLayer* layer = ThemeUnlockedLayer::create();
+            ASSERT_NE(layer, nullptr);
+            layer->registerResponder(stage, callfunc_selector(PopupStage::onTooltipClosed));
+            if (tooltipForm) {
+                layer->loadAsTooltipWithOpenMachineOption(true, qx::Vec2(300.f, 500.f));
+            } else {
+                layer->loadWithOpenMachineOption(true);
+            }
+            stage->addChild(layer, 16);
+            size_t shown = 0;
+            EXPECT_EQ(qxtest::undeclaredPictures(layer, ThemeUnlockedLayer::pictures(tooltipForm), &shown),
+                      std::vector<std::string>());
+            EXPECT_GT(shown, 2u);
+            layer->onClose();
+            layer->removeFromParentAndCleanup(true);
+        }
+    }
 }
 
 TEST_F(ThemeUnlockedLayerTest, AFailedDownloadLetsTheTooltipGoAgain) {
