@@ -1,5 +1,8 @@
 #include "app/InstallCollectionsHooks.h"
 
+#include <string>
+#include <vector>
+
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/DragonEggsGallery.h"
 #include "collections/CollectionGalleries.h"
@@ -32,6 +35,18 @@ public:
         }
         SmartLogger::log("CollectionGalleries::make - unknown kind %d", static_cast<int>(kind));
         return nullptr;
+    }
+    std::vector<std::string> pictures(Kind kind) override {
+        switch (kind) {
+            case kWorldCup:
+                return WorldCupGallery::pictures();
+            case kValentine:
+                return ValentineGallery::pictures();
+            case kDragonEggs:
+            case kKindCount:
+                break;
+        }
+        return {};
     }
     int unlockedAdventureStageIndex() override {
         return AdventureModeChallengeManager::sharedManager()->getMaxUnlockedStageIndex();

@@ -6,6 +6,9 @@
 // (the zone logs it and shows none, as when a gallery cannot be built) and keeps the dragon eggs closed.
 // Rendering thread only.
 
+#include <string>
+#include <vector>
+
 #include "base/HookSlot.h"
 #include "base/Selectors.h"
 
@@ -27,6 +30,9 @@ public:
     // gallery without those buttons ignores them); nullptr when it cannot be built or the kind is unknown
     // (logged).
     virtual qx::Node* make(Kind kind, qx::Ref* target, qx::SEL_CallFunc onContinue, qx::SEL_CallFunc onBack) = 0;
+    // The pictures the gallery of the kind would open with now, for the zone to have decoded first (none for a
+    // kind without its list).
+    virtual std::vector<std::string> pictures(Kind kind) = 0;
 
     // The index of the first stage the adventure map keeps locked (its number of stages when none is).
     virtual int unlockedAdventureStageIndex() = 0;
@@ -36,6 +42,7 @@ public:
 class NullCollectionGalleries : public CollectionGalleries {
 public:
     qx::Node* make(Kind, qx::Ref*, qx::SEL_CallFunc, qx::SEL_CallFunc) override { return nullptr; }
+    std::vector<std::string> pictures(Kind) override { return {}; }
     // The gallery stays closed.
     int unlockedAdventureStageIndex() override { return -1; }
 };

@@ -288,18 +288,25 @@ void CollectionZone::onEasterChosen() {
 }
 
 void CollectionZone::onWorldCupChosen() {
-    getSharedSoundHelper()->playButtonClickSound();
-    SmartLogger::log("opened World Cup collection in Collection Zone");
-    showGallery(CollectionGalleries::get().make(CollectionGalleries::kWorldCup, this,
-                                                callfunc_selector(CollectionZone::onWorldCupGalleryTriggeredToMachine),
-                                                callfunc_selector(CollectionZone::onWorldCupGalleryTriggeredBack)),
-                "World Cup");
+    // The gallery opens the frame after its pictures are decoded; what the tap does comes with it.
+    openScreenWhenDecoded(this, CollectionGalleries::get().pictures(CollectionGalleries::kWorldCup), [this] {
+        getSharedSoundHelper()->playButtonClickSound();
+        SmartLogger::log("opened World Cup collection in Collection Zone");
+        showGallery(
+            CollectionGalleries::get().make(CollectionGalleries::kWorldCup, this,
+                                            callfunc_selector(CollectionZone::onWorldCupGalleryTriggeredToMachine),
+                                            callfunc_selector(CollectionZone::onWorldCupGalleryTriggeredBack)),
+            "World Cup");
+    });
 }
 
 void CollectionZone::onValentineChosen() {
-    getSharedSoundHelper()->playButtonClickSound();
-    SmartLogger::log("opened Valentine collection in Collection Zone");
-    showGallery(CollectionGalleries::get().make(CollectionGalleries::kValentine, this, nullptr, nullptr), "Valentine");
+    openScreenWhenDecoded(this, CollectionGalleries::get().pictures(CollectionGalleries::kValentine), [this] {
+        getSharedSoundHelper()->playButtonClickSound();
+        SmartLogger::log("opened Valentine collection in Collection Zone");
+        showGallery(CollectionGalleries::get().make(CollectionGalleries::kValentine, this, nullptr, nullptr),
+                    "Valentine");
+    });
 }
 
 int CollectionZone::highestUnlockedAdventureStageIndex() const {

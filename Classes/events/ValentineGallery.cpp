@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "collections/Collection.h"
@@ -71,6 +73,32 @@ ValentineGallery* ValentineGallery::create() {
     }
     delete gallery;
     return nullptr;
+}
+
+std::vector<std::string> ValentineGallery::pictures() {
+    std::vector<std::string> names = {asset("valentine_background"), asset("valentine_Valentine")};
+    for (int k = 1; k <= kItemCount; ++k) {
+        const std::string number = twoDigits(k);
+        names.push_back(asset("valentine_item" + number + "_shadow"));
+        names.push_back(asset("valentine_item" + number));
+    }
+    std::vector<const char*> buttons = {"valentine_button-play_machine-01", "valentine_button-play_machine-00",
+                                        "valentine_button-Back-static",     "valentine_button-Back-pressed",
+                                        "valentine_button-Info-static",     "valentine_button-Info-pressed"};
+    // The popup the gallery opens with: the reward of a completed collection, else the first visit's help.
+    if (hasFinishedCollection() && !AppSettings::getDidGetValentineReward()) {
+        names.push_back(asset("valentine_collection_completed-popup"));
+        names.push_back(Tools::imageNameForUniAssetSizeName("Coin"));
+        buttons.insert(buttons.end(), {"valentine_button-Collect-static", "valentine_button-Collect-pressed",
+                                       "valentine_button-X-static", "valentine_button-X-pressed"});
+    } else if (!AppSettings::getDidEnterValentineGallery()) {
+        names.push_back(asset("valentine_info-popup"));
+        buttons.insert(buttons.end(),
+                       {"valentine_button-My-Collection-static", "valentine_button-My-Collection-pressed",
+                        "valentine_button-X-static", "valentine_button-X-pressed"});
+    }
+    for (const char* button : buttons) names.push_back(asset(button));
+    return names;
 }
 
 bool ValentineGallery::init() {

@@ -47,6 +47,9 @@ public:
 
     // Autoreleased; nullptr when it cannot be built (logged).
     static ValentineGallery* create();
+    // The pictures the gallery opens with as it stands now (its items, its buttons and the popup it opens with),
+    // for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     ~ValentineGallery() override;
     bool init() override;
 

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/DragonEggsGallery.h"
 #include "collections/Collection.h"
+#include "collections/CollectionGalleries.h"
 #include "collections/CollectionZone.h"
 #include "collections/CollectionZoneInfoScreen.h"
 #include "collections/Collections.h"
@@ -22,6 +24,7 @@
 #include "machines/hosts/EasterEggGallery.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/ScreenPictures.h"
@@ -167,6 +170,7 @@ TEST_F(CollectionZoneTest, TheFirstVisitShowsTheHelpOverTheHandAtTheValentinePed
     EXPECT_EQ(clicks(), 1u);
     advance();
     tapItem(valentine);
+    advance();  // the gallery opens the frame after its pictures are decoded
     EXPECT_EQ(childOf<FirstExperienceLayer>(zone), nullptr) << "the hand is gone";
     ValentineGallery* gallery = childOf<ValentineGallery>(zone);
     ASSERT_NE(gallery, nullptr);
@@ -208,8 +212,18 @@ TEST_F(CollectionZoneTest, EachPedestalOpensItsGalleryAndTheDragonEggsWaitForThe
         const size_t alertsBefore = logCount(kLocked);
         const size_t logsBefore = c.log ? logCount(c.log) : 0;
         const size_t childrenBefore = zone->getChildrenCount();
+        // What the gallery declares as it stands before the tap.
+        const std::vector<std::string> declared =
+            c.kind == CollectionZone::kEaster ? EasterEggGallery::pictures()
+            : c.kind == CollectionZone::kDragonEggs
+                ? std::vector<std::string>()
+                : CollectionGalleries::get().pictures(c.kind == CollectionZone::kWorldCup
+                                                          ? CollectionGalleries::kWorldCup
+                                                          : CollectionGalleries::kValentine);
+        qx::TextureCache* cache = qx::TextureCache::getInstance();
+        const uint64_t decodes = cache->decodesInPlace();
         tapItem(zone->getPedestals()[c.kind]);
-        advance();  // the Easter gallery opens the frame after its pictures are decoded
+        advance();  // a gallery opens the frame after its pictures are decoded
         qx::Node* gallery = zone->getChildrenCount() > childrenBefore ? zone->getChildren().back() : nullptr;
         if (c.log) {
             EXPECT_EQ(logCount(c.log), logsBefore + 1);
@@ -221,12 +235,12 @@ TEST_F(CollectionZoneTest, EachPedestalOpensItsGalleryAndTheDragonEggsWaitForThe
                                    (c.kind == CollectionZone::kValentine && dynamic_cast<ValentineGallery*>(gallery)) ||
                                    (c.kind == CollectionZone::kDragonEggs && dynamic_cast<DragonEggsGallery*>(gallery));
             EXPECT_TRUE(rightKind);
-            if (c.kind == CollectionZone::kEaster) {
-                // A first visit: the information screen is on top, and the eggs show as shadows.
+            if (c.kind != CollectionZone::kDragonEggs) {
+                // A first visit: the information screen is on top, and the items show as shadows.
                 size_t shown = 0;
-                EXPECT_EQ(qxtest::undeclaredPictures(gallery, EasterEggGallery::pictures(), &shown),
-                          std::vector<std::string>());
-                EXPECT_GT(shown, 15u);
+                EXPECT_EQ(qxtest::undeclaredPictures(gallery, declared, &shown), std::vector<std::string>());
+                EXPECT_GT(shown, 6u);
+                EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
             }
         } else {
             EXPECT_EQ(logCount(kLocked), alertsBefore + 1);
@@ -305,6 +319,7 @@ TEST_F(CollectionZoneTest, TheGalleriesPlayButtonsLeadToTheirMachinesWithPromoti
     Collections::getCollectionByTag(WorldCupGallery::kCollectionTag)->addItemToCollection("cup_bronze");
     CollectionZone* zone = openZone();
     zone->getPedestals()[CollectionZone::kWorldCup]->activate();
+    advance();
     auto* cups = dynamic_cast<WorldCupGallery*>(zone->getChildren().back());
     ASSERT_NE(cups, nullptr);
     tapItem(cups->getBackButton());
