@@ -9,6 +9,7 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "base/Scheduler.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
@@ -394,6 +395,24 @@ void BaseStage::onDeferredSpinStartWorkFrame(float) {
     // so the work waits until the count is two past the one it was asked under.
     if (Director::getInstance()->getTotalFrames() < m_nDeferredSpinStartFrame + 2) return;
     runDeferredSpinStartWork();
+}
+
+void BaseStage::runInFrameAfter(Ref* owner, const std::string& key, std::function<void()> work) {
+    // As the spin start's deferred work: the count moves as a frame starts, so the work waits until it is
+    // two past the one it was asked under.
+    Director* director = Director::getInstance();
+    Scheduler* scheduler = director->getScheduler();
+    const uint64_t asked = director->getTotalFrames();
+    scheduler->schedule(
+        [director, scheduler, owner, key, asked, work = std::move(work)](float) {
+            if (director->getTotalFrames() < asked + 2) return;
+            // Unscheduled first, which lets go of this callback: what it runs is kept here.
+            const std::function<void()> run = work;
+            const std::string timer = key;
+            scheduler->unschedule(timer, owner);
+            run();
+        },
+        owner, 0.f, Scheduler::REPEAT_FOREVER, 0.f, false, key);
 }
 
 void BaseStage::onEnterTransitionDidFinish() {

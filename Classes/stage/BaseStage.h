@@ -139,6 +139,10 @@ public:
     void deferSpinStartWork(std::function<void()> work);
     void runDeferredSpinStartWork();
     void onDeferredSpinStartWorkFrame(float);
+    // Work for the frame after the one that asks for it, one timer of the owner under the key (the scheduler
+    // owns what must outlive the machine). Asked for by the input handled before a frame's logic (a tap that
+    // ends the spin), it waits for the frame after that one too.
+    static void runInFrameAfter(qx::Ref* owner, const std::string& key, std::function<void()> work);
     // The bonus screens' preloads of the stage hooks (none when nothing is installed).
     static void preloadBonusChooserPictures();
     static void preloadBonusTotalPictures();

@@ -6,9 +6,12 @@
 // the end of the spin run once nothing else holds it.
 
 #include <cstdint>
+#include <string>
 
 #include "actions/Actions.h"
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "base/Scheduler.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
@@ -154,7 +157,12 @@ static void removeWinTierLayer(BaseStage* stage, Node*& layer, WinTier tier, boo
     if (tier != WinTier::VELLORA) bigWinShown = false;
     stage->setTouchEnabled(true);
     stage->setBtnEnabled(true);
-    PromotionsHook::get().getPromoByPlacement(kPlacement[t]);
+    // The offers are asked for in the frame after: a tap that closes the layer often ends the spin too.
+    static unsigned asks = 0;
+    const char* placement = kPlacement[t];
+    BaseStage::runInFrameAfter(Director::getInstance()->getScheduler(),
+                               std::string("BaseStage::winPlacement") + std::to_string(++asks),
+                               [placement] { PromotionsHook::get().getPromoByPlacement(placement); });
     if (stage->isContinueFreeSpin() && freeSpinsWaiting && (tier != WinTier::VELLORA || !scatterShown)) {
         stage->processFreeWonSpin();
     }

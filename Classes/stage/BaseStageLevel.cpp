@@ -214,9 +214,10 @@ void BaseStage::processlevelComplete() {
 
     NotificationCenter::getInstance()->postNotification("BASESTAGE_LEVEL_UP_EVENT");
     // The level and the wallet are stored in this frame, so nothing is lost if the app dies now; the rest
-    // is spread over the next two frames, since the end of the spin and the popup fill this one: the
-    // "level_up" offers and the report (each a request: common fields, encoding, hand-over to a worker),
-    // then the check of the stored defaults with their backup file and the player-data backup.
+    // is spread over the two frames after the popup's, since the end of the spin fills this one and the
+    // popup the next (the same frame when a tap ended the spin): the "level_up" offers and the report (each a
+    // request: common fields, encoding, hand-over to a worker), then the check of the stored defaults with
+    // their backup file and the player-data backup.
     saveHistoryVariables();
     scheduleLevelUpFollowUps();
 }
@@ -230,24 +231,22 @@ void BaseStage::scheduleLevelUpFollowUps() {
     // Owned by the scheduler, not the stage: a player who leaves the machine at once still gets the backup.
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     const std::string key = std::to_string(level);
-    scheduler->schedule(
-        [scheduler, key, level, rewardText, oddsId](float) {
-            PromotionsHook::get().getPromoByPlacement("level_up");
-            Dictionary* parameters = Dictionary::create();
-            parameters->setObject(Integer::create(level), "level");
-            parameters->setObject(String::create(rewardText), "reward_amount");
-            AnalyticX::reportQXEvent("LEVEL_UP", oddsId, "parameters", parameters);
-            scheduler->schedule(
-                [](float) {
-                    AppSettings::verifyUserDefaultsCorrectness();
-                    SmartLogger::log("backing up data after level up");
-                    if (BackupManager* backup = BackupManager::sharedManager()) {
-                        backup->backupUserData("user_level_up", true);
-                    }
-                },
-                scheduler, 0.f, 0, 0.f, false, "BaseStage::levelUpBackup" + key);
-        },
-        scheduler, 0.f, 0, 0.f, false, "BaseStage::levelUpReport" + key);
+    runInFrameAfter(scheduler, "BaseStage::levelUpReport" + key, [scheduler, key, level, rewardText, oddsId] {
+        PromotionsHook::get().getPromoByPlacement("level_up");
+        Dictionary* parameters = Dictionary::create();
+        parameters->setObject(Integer::create(level), "level");
+        parameters->setObject(String::create(rewardText), "reward_amount");
+        AnalyticX::reportQXEvent("LEVEL_UP", oddsId, "parameters", parameters);
+        scheduler->schedule(
+            [](float) {
+                AppSettings::verifyUserDefaultsCorrectness();
+                SmartLogger::log("backing up data after level up");
+                if (BackupManager* backup = BackupManager::sharedManager()) {
+                    backup->backupUserData("user_level_up", true);
+                }
+            },
+            scheduler, 0.f, 0, 0.f, false, "BaseStage::levelUpBackup" + key);
+    });
 }
 
 // ---- the counters, every frame --------------------------------------------------------------------------------

@@ -98,9 +98,11 @@ TEST_F(LevelProgressTest, BetsFillTheBarAndAFullBarWaitsForTheEndOfTheSpin) {
     EXPECT_EQ(postCount("BASESTAGE_LEVEL_UP_EVENT"), levelUps + 1);
     EXPECT_FLOAT_EQ(bar->getPercentage(), 0.f) << "the new level's bar is set at once";
     EXPECT_EQ(stage->getLevelLabel()->getString(), "11");
-    // Stored in the level-up's own frame; the offers and the report follow in the next, the backups after.
+    // Stored in the level-up's own frame, which handles it as a tap's end of the spin: the offers and the
+    // report follow in the frame after, the backups after those.
     EXPECT_EQ(AppSettings::getLevel(), 11);
     EXPECT_DOUBLE_EQ(AppSettings::getBalance(), g_rMyBalance);
+    advance();
     EXPECT_FALSE(logged("AnalyticX::sendToAnalytic - [eventTag: LEVEL_UP]"));
     EXPECT_FALSE(logged("PromotionsManager::getPromoByPlacement - level_up"));
     advance();

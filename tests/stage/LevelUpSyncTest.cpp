@@ -102,14 +102,14 @@ TEST_F(LevelUpSyncTest, LevelUpSavesBothBackupsWithoutASyncOnTheGameThread) {
     EXPECT_EQ(SyncCounters::gameThreadFileSyncs(), syncs);
     EXPECT_EQ(SyncCounters::gameThreadCheckpoints(), checkpoints);
 
-    runFrames(2);  // the backups come two frames after the level-up
+    runFrames(3);  // the backups come two frames after the frame that handles the level-up
     settle();
     EXPECT_EQ(SyncCounters::gameThreadFileSyncs(), syncs);
     EXPECT_EQ(SyncCounters::gameThreadCheckpoints(), checkpoints);
     EXPECT_EQ(levelSaved, g_nLevel);
     EXPECT_TRUE(logged("data backed up without errors"));
     EXPECT_FALSE(fs::exists(backupPath + ".tmp"));
-    // Both backups are taken two frames after the level-up: they hold at least what was stored at it, the
+    // Both backups are taken two frames after the level-up's: they hold at least what was stored at it, the
     // defaults backup the balance as it stood then (the last of the writes above).
     EXPECT_GE(balanceInBackup(), 4321.0);
     const std::string defaults = readFile(AppSettings::getDefaultsBackupFilePath());

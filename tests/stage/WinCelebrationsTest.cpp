@@ -140,8 +140,12 @@ TEST_F(WinCelebrationsTest, BigWinTakesTwoTouchesAndEndsTheSpin) {
     EXPECT_EQ(layer->getParent(), stage);
     EXPECT_EQ(ends(), before);
 
-    tap({300.f, 300.f});
+    touchBegan({300.f, 300.f});
+    advance();
     EXPECT_EQ(layer->getParent(), nullptr) << "the second touch closes";
+    EXPECT_FALSE(logged("PromotionsManager::getPromoByPlacement - big_win")) << "asked in the frame after";
+    touchEnded({300.f, 300.f});
+    advance();
     EXPECT_EQ(stage->returnWinLayer(), nullptr);
     EXPECT_FALSE(stage->getM_fBigWin());
     EXPECT_EQ(postCount("BASESTAGE_BIG_WIN_EVENT_END"), 1u);
