@@ -36,6 +36,7 @@
 #include "stage/PositionSetting.h"
 #include "stage/RemaininFreeSpinLayer.h"
 #include "stage/RotatingEventsService.h"
+#include "stage/SpecialSpinResultController.h"
 #include "stage/StageHooks.h"
 #include "stage/StageSetting.h"
 #include "stage/SymbolRatesService.h"
@@ -418,6 +419,7 @@ void BaseStage::runInFrameAfter(Ref* owner, const std::string& key, std::functio
 void BaseStage::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     preloadSpinEndPictures();
+    SpecialSpinResultController::readFirstRunSetsAhead();
     // Offers waiting for the machine may appear now, below the machine's popups.
     PromotionsHook& promotions = PromotionsHook::get();
     promotions.enableDisplay();

@@ -113,11 +113,34 @@ void storeResultSetAndSpinNumber(Dictionary* set, int spinNumber) {
     store->flush();
 }
 
+// The package's sets (retained), read once per resolution of the package's files until the choice is made.
+Dictionary* g_firstRunSets = nullptr;
+bool g_firstRunSetsRead = false;
+uint64_t g_firstRunSetsGeneration = 0;
+
+Dictionary* firstRunSets() {
+    FileUtils* files = FileUtils::getInstance();
+    if (g_firstRunSetsRead && g_firstRunSetsGeneration == files->getResolutionGeneration()) return g_firstRunSets;
+    Dictionary* sets = Plist::readDictionaryRetained(SpecialSpinResultController::kResultSetsFile);
+    if (g_firstRunSets) g_firstRunSets->release();
+    g_firstRunSets = sets;
+    g_firstRunSetsRead = true;
+    // Taken after the read, which may have loaded the package's manifest.
+    g_firstRunSetsGeneration = files->getResolutionGeneration();
+    return g_firstRunSets;
+}
+
+void forgetFirstRunSets() {
+    if (g_firstRunSets) g_firstRunSets->release();
+    g_firstRunSets = nullptr;
+    g_firstRunSetsRead = false;
+}
+
 // A set of the package file by a random draw; nullptr (logged) when the file or the set is missing, so the
 // first-run spin then stays random.
 Dictionary* drawResultSet() {
     const uint32_t k = RandomSource::next() % SpecialSpinResultController::kFirstRunSets + 1;
-    Dictionary* sets = Plist::readDictionary(SpecialSpinResultController::kResultSetsFile);
+    Dictionary* sets = firstRunSets();
     char key[16];
     std::snprintf(key, sizeof key, "set%u", k);
     Dictionary* set = sets ? dynamic_cast<Dictionary*>(sets->objectForKey(key)) : nullptr;
@@ -151,6 +174,11 @@ void createResultSetAndSpinNumber() {
     Dictionary* set = drawResultSet();
     const int spinNumber = static_cast<int>(RandomSource::next() & 1u) + 1;
     storeResultSetAndSpinNumber(set, spinNumber);
+    forgetFirstRunSets();
+}
+
+void SpecialSpinResultController::readFirstRunSetsAhead() {
+    if (shouldCreateResultSetAndSpinNumber()) firstRunSets();
 }
 
 SpecialSpinResultController::LookupBatch::LookupBatch() : _outer(!g_lookupBatchOpen) {
@@ -165,6 +193,7 @@ SpecialSpinResultController::LookupBatch::~LookupBatch() {
 
 void SpecialSpinResultController::disableFirstExperienceSpin() {
     storeResultSetAndSpinNumber(drawResultSet(), -1);
+    forgetFirstRunSets();
 }
 
 SpecialSpinResultController* SpecialSpinResultController::create() {

@@ -86,6 +86,9 @@ public:
     };
     // The scripted first-run spin never plays (the player's data came from the server).
     static void disableFirstExperienceSpin();
+    // While the first-run set is still to be chosen, reads the package's sets now (a machine shows), so the
+    // first spin's fill, which draws the choice, does not parse the file.
+    static void readFirstRunSetsAhead();
 
 private:
     SpecialSpinResultController() = default;

@@ -421,6 +421,29 @@ TEST_F(SpecialSpinResultControllerTest, DisabledScriptedSpinNeverPlays) {
     }
 }
 
+// A machine that shows before the choice has the package's sets read: the first spin's fill draws from them
+// without reading the file again (here gone since).
+TEST_F(SpecialSpinResultControllerTest, SetsReadAheadServeTheFirstLookup) {
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    const std::string sets = files->getStringFromFile(files->fullPathForFilename(Controller::kResultSetsFile));
+    ASSERT_FALSE(sets.empty());
+    writeFile(std::string("package/") + Controller::kResultSetsFile, sets);
+    files->setPackageRoot(files->getWritablePath() + "package/");
+    files->purgeCachedEntries();
+    Controller::readFirstRunSetsAhead();
+    std::remove((files->getWritablePath() + "package/" + Controller::kResultSetsFile).c_str());
+    RandomSource::setScriptedSequence({16, 5});  // set 3, spin 2
+    Controller::getSymbolIdxRow(0, 0);
+    RandomSource::clearScriptedSequence();
+    qx::Dictionary* file = qx::Plist::readDictionary(chosenPath());
+    ASSERT_NE(file, nullptr);
+    auto* set = dynamic_cast<qx::Dictionary*>(file->objectForKey(Controller::kChosenSetKey));
+    ASSERT_NE(set, nullptr);
+    auto* middle = dynamic_cast<qx::String*>(set->objectForKey("symbol8"));
+    ASSERT_NE(middle, nullptr);
+    EXPECT_EQ(middle->getString(), "NORMAL_SYMBOL3");
+}
+
 TEST_F(SpecialSpinResultControllerTest, MissingPackageFileLeavesTheScriptedSpinRandom) {
     qx::FileUtils::getInstance()->setPackageRoot(qx::FileUtils::getInstance()->getWritablePath() + "nowhere/");
     qx::FileUtils::getInstance()->purgeCachedEntries();
