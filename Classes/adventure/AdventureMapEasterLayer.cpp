@@ -51,6 +51,8 @@ AdventureMapEasterLayer* s_easterInstance = nullptr;
 constexpr const char* kIntroBox = "easter_intro_screen_box";
 constexpr const char* kIntroOk = "easter_intro_screen_ok";
 constexpr const char* kIntroClose = "easter_intro_screen_x";
+// The exit sign's blink picture.
+constexpr const char* kExitSignPurple = "easter_sign_purple";
 
 struct Bunny {
     const char* title;
@@ -902,13 +904,15 @@ void AdventureMapEasterLayer::addBlinkingNeonToExitMapButton() {
 
 void AdventureMapEasterLayer::scheduleSignBlink() {
     if (!p_EasterExitSign) return;
+    // The blink shows the sign's other picture: decoded on the workers now.
+    TextureCache::getInstance()->preloadImages({getMapImageFullPathWithName(kExitSignPurple)});
     schedule([this](float) { blinkNeonBackToMapSign(); }, kSignBlinkSeconds, kBlinkKey);
 }
 
 void AdventureMapEasterLayer::blinkNeonBackToMapSign() {
     if (!p_EasterExitSign) return;
     Node* parent = p_EasterExitSign->getParent();
-    Sprite* next = createMapSpriteWithName(b_EasterExitSignPurpleNext ? "easter_sign_purple" : "easter_sign_green");
+    Sprite* next = createMapSpriteWithName(b_EasterExitSignPurpleNext ? kExitSignPurple : "easter_sign_green");
     if (!parent || !next) return;
     const Vec2 at = p_EasterExitSign->getPosition();
     const float rotation = p_EasterExitSign->getRotation();

@@ -190,6 +190,8 @@ void AdventureMapLayer::initView() {
     // while the map is up.
     qx::TextureCache::getInstance()->preloadImages(AdventureModeChallengeProgressPopup::cardPictures(
         AdventureModeChallengeProgressPopup::kOptionsOnMap, s_MapTag));
+    // So is the first chapter's butterfly, which flies in as the chapter's picture comes in.
+    if (s_MapTag == kStage) qx::TextureCache::getInstance()->preloadImages(chapter0ButterflyPictures());
 
     if (n_LastUnlockedStageNumber >= 1) {
         if (AdventureMapStage* stage = getStage(n_LastUnlockedStageNumber - 2)) {

@@ -365,6 +365,8 @@ public:
     void startFloating(qx::Sprite* sprite);
     // One appearance of the llama of world chapter 4 in one of its three holes; it comes again after.
     void popLlamaRandomly();
+    // The frames of the first chapter's butterfly, decoded ahead as the world map opens.
+    std::vector<std::string> chapter0ButterflyPictures();
     // The butterfly of world chapter 0: one now, then one every interval (both drawn once).
     void runButterflyWithStopForChapter0();
     void buildButterflyWithStopForChapter0();

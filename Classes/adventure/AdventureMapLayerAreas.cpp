@@ -30,6 +30,7 @@
 #include "labels/LabelBMFont.h"
 #include "nodes/LayerColor.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
 #include "tools/SoundHelper.h"
@@ -162,6 +163,8 @@ void AdventureMapLayer::addNeonArea(qx::Sprite* bg, const NeonArea& spec, qx::Sp
     area = addTouchArea(bg, area, spec.rect, spec.size, spec.rotation, spec.at, spec.tag);
     sign = addSign(bg, sign, spec.first, spec.signAt);
     firstShown = true;
+    // The blink shows the sign's other picture: decoded on the workers now.
+    qx::TextureCache::getInstance()->preloadImages({getMapImageFullPathWithName(spec.second)});
     bg->schedule([this, blink](float) { (this->*blink)(); }, kSignBlinkSeconds, spec.blinkKey);
     signArea = addTouchArea(bg, signArea, spec.signSize, spec.signSize, spec.signRotation, spec.signAt, spec.signTag);
 }

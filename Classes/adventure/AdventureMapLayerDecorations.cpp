@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,14 @@
 #include "tools/RandomSource.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
+
+namespace {
+
+// The chapter 0 butterfly's frames.
+constexpr const char* kChapter0Butterfly = "adventure_map_chapter_0_effect_butterfly";
+constexpr int kChapter0ButterflyFrames = 4;
+
+}  // namespace
 
 // ---- decorations -------------------------------------------------------------------------------------
 
@@ -199,6 +208,13 @@ void AdventureMapLayer::popLlamaRandomly() {
                                            qx::DelayTime::create(d), qx::DelayTime::create(0.5f)}));
 }
 
+std::vector<std::string> AdventureMapLayer::chapter0ButterflyPictures() {
+    std::vector<std::string> frames;
+    for (int i = 0; i < kChapter0ButterflyFrames; ++i)
+        frames.push_back(getMapImageFullPathWithName(std::string(kChapter0Butterfly) + "_" + std::to_string(i)));
+    return frames;
+}
+
 void AdventureMapLayer::runButterflyWithStopForChapter0() {
     buildButterflyWithStopForChapter0();
     const float start = randomFloatBetween(8.f, 12.f);
@@ -211,13 +227,13 @@ void AdventureMapLayer::runButterflyWithStopForChapter0() {
 void AdventureMapLayer::buildButterflyWithStopForChapter0() {
     qx::Sprite* bg = getChapterBg(0);
     if (!bg) return;
-    qx::Sprite* butterfly = createMapSpriteWithName("adventure_map_chapter_0_effect_butterfly_0");
+    qx::Sprite* butterfly = createMapSpriteWithName(std::string(kChapter0Butterfly) + "_0");
     if (!butterfly) return;
     if (butterfly->getTexture()) butterfly->getTexture()->setAntiAliasTexParameters();
     butterfly->setPosition(qx::Vec2(1358.f, 1112.f));
     butterfly->setScale(0.8f);
     bg->addChild(butterfly, 5);
-    addAnimationToEffect(butterfly, "adventure_map_chapter_0_effect_butterfly", 4, 0.2f, 0.f, 0.f);
+    addAnimationToEffect(butterfly, kChapter0Butterfly, kChapter0ButterflyFrames, 0.2f, 0.f, 0.f);
     const float in = randomFloatBetween(2.f, 3.f);
     const float rest = randomFloatBetween(1.f, 4.f);
     const float out = randomFloatBetween(2.f, 3.f);
