@@ -1600,6 +1600,10 @@ public:
     virtual bool isBehindReelsDisplayed() {
         return m_bBehindReelsDisplayed;
     }
+    // The level-up popup is on its way: shown to the game, its nodes built in the next frame.
+    bool isLevelCompletePopupDue() const {
+        return m_bLevelCompleteDisplayed && !m_pLevelComplete;
+    }
     bool isBehindReelsDue() const {
         return m_bBehindReelsDue;
     }

@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "base/TouchDispatcher.h"
 #include "data/AppSettings.h"
 #include "data/HttpResponse.h"
 #include "data/ImageParameters.h"
@@ -190,6 +192,47 @@ TEST_F(FreeSpinsTest, AnOfferReadyDuringAutomaticSpinsWaitsForTheirEnd) {
     stage->getSpinOptionsLayer()->setAutoSpin(false);
     promotions->dequeuePromotionsUnder(stage, 19);
     EXPECT_EQ(gift->getParent(), stage) << "the offer comes once they have ended";
+    gift->removeFromParentAndCleanup(true);
+    PromotionsManager::releasePromotionsManager();
+    g_nPageState = 0;
+}
+
+// A spin's level-up popup is built in the frame after the level-up, and the end of the spin's offer came in
+// between, drawn over the popup's place: the popup, the newer of the two, then took the taps of the offer the
+// player saw on top. An offer waits for a screen on its way (the level-up popup, a screen whose pictures are
+// being decoded while the touches are held) and then for it to close.
+TEST_F(FreeSpinsTest, AnOfferWaitsForAScreenOnItsWayAndThenForItToClose) {
+    qx::RefPtr<GiftPromoLayer> gift = readyGift();
+    ASSERT_NE(gift.get(), nullptr);
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    promotions->enableDisplay();
+    g_rSumTotalBet = 2.0 * stage->getLevelPointTh();
+    stage->updateLevelProgress();
+    ASSERT_TRUE(stage->isLevelUpPending());
+    stage->processlevelComplete();
+    ASSERT_TRUE(stage->isLevelCompletePopupDue());
+    promotions->dequeuePromotionsUnder(stage, 28);  // the spin's end, in the level-up's frame
+    EXPECT_EQ(gift->getParent(), nullptr) << "no offer before the level-up popup it would lie over";
+    advance();
+    ASSERT_FALSE(stage->isLevelCompletePopupDue());
+    promotions->dequeuePromotionsUnder(stage, 19);  // the machine's check of every frame
+    EXPECT_EQ(gift->getParent(), nullptr) << "nor under the popup";
+    stage->removeLevelComplete();
+    promotions->dequeuePromotionsUnder(stage, 19);
+    EXPECT_EQ(gift->getParent(), stage) << "the offer comes once the popup has closed";
+    gift->removeFromParentAndCleanup(true);
+
+    gift = readyGift();
+    ASSERT_NE(gift.get(), nullptr);
+    promotions = PromotionsManager::getPromotionsManager();
+    promotions->enableDisplay();
+    qx::TouchDispatcher* touches = qx::Director::getInstance()->getTouchDispatcher();
+    const uint64_t hold = touches->holdTouches();
+    promotions->dequeuePromotionsUnder(stage, 19);
+    EXPECT_EQ(gift->getParent(), nullptr) << "no offer while a screen opens";
+    touches->releaseTouches(hold);
+    promotions->dequeuePromotionsUnder(stage, 19);
+    EXPECT_EQ(gift->getParent(), stage) << "the offer comes once the screen is open";
     gift->removeFromParentAndCleanup(true);
     PromotionsManager::releasePromotionsManager();
     g_nPageState = 0;

@@ -2,7 +2,9 @@
 
 #include <new>
 
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "base/TouchDispatcher.h"
 #include "data/AppSettings.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
@@ -253,6 +255,11 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
     if (!AppSettings::getSeenFirstExperienceOnStageSelectLobby()) return;
     BaseStage* stage = g_nPageState == 3 ? BaseStage::Instance() : nullptr;
     if (stage && stage->isBehindReelsDisplayed()) return;
+    // A screen on its way (a level-up popup built in the next frame, a screen whose pictures are being decoded,
+    // which holds the touches meanwhile) comes after an offer shown now, and would take the taps of the offer
+    // drawn over it: the offers wait for it, and then for it to close.
+    if (stage && stage->isLevelCompletePopupDue()) return;
+    if (qx::Director::getInstance()->getTouchDispatcher()->isHoldingTouches()) return;
     // A machine's run of free spins or automatic spins goes on under an offer, and what its spins open (a money
     // train behind the reels, a level-up popup) would come over it or take its taps: the offers wait for the
     // run's end, all but the VIP tab, which is no popup.

@@ -218,6 +218,7 @@ TEST_F(PromotionFeaturedGroupsTest, AScratchOffOfferStartsAtOnceOrFromTheDequeue
     ASSERT_EQ(reports("PROMOTION_DISPLAYED").size(), 1u);
     EXPECT_NE(reports("PROMOTION_DISPLAYED")[0].find(R"({"promo_id":"sc2"})"), std::string::npos);
     ScratchOffManager::purgeSharedScratchOffManager();
+    advance();  // the card's screen, on its way while its pictures were decoded, is dropped
 
     // Held while the display is off, then taken by the dequeue, one at a time.
     promotions()->disableDisplay();
@@ -229,6 +230,7 @@ TEST_F(PromotionFeaturedGroupsTest, AScratchOffOfferStartsAtOnceOrFromTheDequeue
     ASSERT_NE(ScratchOffManager::sharedScratchOffManager()->getPromoData(), nullptr);
     EXPECT_EQ(ScratchOffManager::sharedScratchOffManager()->getPromoData()->promoId, "sc4") << "the newest first";
     EXPECT_TRUE(promotions()->isPromoShown(PromoKind::ScratchOffCard));
+    advance();  // the card's first screen comes
     promotions()->dequeuePromotionsUnder(scene, 30);
     EXPECT_EQ(promotions()->getScratchOffCardPromos().size(), 1u) << "not while a card runs";
     EXPECT_FALSE(promotions()->isPromoReady(PromoKind::ScratchOffCard));
