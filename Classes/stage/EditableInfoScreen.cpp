@@ -80,6 +80,12 @@ void EditableInfoScreen::refreshArrowsVisibility() {
         if (auto* page = dynamic_cast<Node*>(m_pPages->objectAtIndex(static_cast<size_t>(m_nCurrentIndex))))
             reorderChild(page, page->getZOrder());
     }
+    // Only the page in view is shown: the others lie beside the window, and a page that takes every touch (a
+    // popup's modal layer) would take, from there, the taps of the page the player sees.
+    for (int i = 0; i < count; ++i) {
+        if (auto* page = dynamic_cast<Node*>(m_pPages->objectAtIndex(static_cast<size_t>(i))))
+            page->setVisible(i == m_nCurrentIndex);
+    }
 }
 
 void EditableInfoScreen::pushInfoScreen(Node* page) {

@@ -12,6 +12,7 @@
 #include "data/Array.h"
 #include "data/ShellGlobals.h"
 #include "labels/LabelTTF.h"
+#include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "nodes/Layer.h"
 #include "renderer/Texture2D.h"
@@ -21,6 +22,7 @@
 #include "stage/PopupStage.h"
 #include "stage/SymbolInfo.h"
 #include "stage/TopSymbolLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -277,6 +279,38 @@ TEST_F(InfoScreensTest, TheCarouselShowsItsArrowsByPageAndEmptiesWhenAPageGoes) 
     carousel->pushInfoScreen(qx::Node::create());
     carousel->onClose();
     EXPECT_EQ(carousel->getParent(), nullptr);
+}
+
+// A page that takes every touch (the VIP suits' page, a modal layer) pushed after the page in view lay beside
+// the window and took the taps of the page the player saw, whose buttons then did nothing: the mini jackpot's
+// instructions could not be closed.
+TEST_F(InfoScreensTest, OnlyThePageInViewTakesATap) {
+    EditableInfoScreen* carousel = EditableInfoScreen::create();
+    ASSERT_NE(carousel, nullptr);
+    stage->addChild(carousel, 21);
+    int presses = 0;
+    qx::Layer* shown = qx::Layer::create();
+    qx::MenuItem* button = qx::MenuItem::create([&presses](qx::Ref*) { ++presses; });
+    button->setContentSize(qx::Size(120.f, 80.f));
+    button->setPosition(qx::Vec2(400.f, 300.f));
+    qx::Menu* menu = qx::Menu::createWithItem(button);
+    menu->setPosition(qx::Vec2(0.f, 0.f));
+    menu->setTouchPriority(-259);
+    shown->addChild(menu);
+    carousel->pushInfoScreen(shown);
+    ModalLayer* beside = ModalLayer::createWithoutPopupNotify();
+    ASSERT_NE(beside, nullptr);
+    carousel->pushInfoScreen(beside);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_FALSE(beside->isVisible()) << "the page beside the window is not shown";
+    tap(qx::Vec2(400.f, 300.f));
+    EXPECT_EQ(presses, 1) << "the page in view takes the tap";
+    carousel->onRight();
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_TRUE(beside->isVisible());
+    tap(qx::Vec2(400.f, 300.f));
+    EXPECT_EQ(presses, 1) << "the modal page in view takes every touch";
+    carousel->onClose();
 }
 
 // As a player (and the host's scripted player) reaches it: a tap on the machine's info button opens the
