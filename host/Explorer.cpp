@@ -147,7 +147,7 @@ std::vector<std::string> spinsDismissing(const std::vector<std::string>& spins) 
     for (const char* what :
          {"1609221540", "LevelComplete", "FreeSpinWonLayer", "NoMoneyLayer", "DailyLeprechaunPopup", "BigWinLayer",
           "MegaWinLayer", "VelloraWinLayer", "MysteryBoxLayer", "MysteryBoxWinLayer", "JackpotWinLayer",
-          "MiniJackpotWinLayer", "StagePromptLayer", "MiniJackpotInstructionsPopup"})
+          "MiniJackpotWinLayer", "StagePromptLayer", "MiniJackpotInstructionsPopup", "DailyHotMachinePopup"})
         lines.push_back(std::string("dismiss ") + what);
     lines.insert(lines.end(), spins.begin(), spins.end());
     return lines;
@@ -416,10 +416,10 @@ std::vector<ExploreStart> Explorer::starts() {
                      "download-machine christmas_2014 30", "open-machine christmas_2014", "wait 2"}});
     // A challenge of the adventure map that counts a symbol: its brief, its go, and spins until the flight of the
     // counted symbols.
-    ExploreStart challenge{
-        "symbol-count-challenge", false,
-        fromLobby({"open-challenge 3", "wait-node AdventureModeChallengeBrief 5", "wait 1", "tap-node 38232381",
-                   "wait 5", "seed 1", "spin-until AdventureModeSymbolCountExperience 20"})};
+    ExploreStart challenge{"symbol-count-challenge", false,
+                           fromLobby(spinsDismissing({"open-challenge 3", "wait-node AdventureModeChallengeBrief 5",
+                                                      "wait 1", "tap-node 38232381", "wait 5", "seed 1",
+                                                      "spin-until AdventureModeSymbolCountExperience 20"}))};
     challenge.player = "vip";
     list.push_back(challenge);
     // One machine of every screen the factory opens, by its first tag; then the other tags.
@@ -780,6 +780,14 @@ void Explorer::escapeStep(int step, int& waited) {
             // tap or a swipe: its shown nodes in turn, a swipe through the middle, the back key.
             std::vector<qx::Node*> nodes;
             collectTappable(top, nodes);
+            // One node a place: pictures laid over each other (a scratched square's reveals) are one target, so
+            // the turns go round the places the window has.
+            std::set<std::string> places;
+            nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
+                                       [&places](qx::Node* node) {
+                                           return !places.insert(point(whole(SceneQuery::worldCentre(node)))).second;
+                                       }),
+                        nodes.end());
             // Without nodes to touch, the swipe and the back key in turn.
             const int step = nodes.empty() ? 1 + attempt % 2 : attempt % 3;
             if (step == 0) {
@@ -956,7 +964,11 @@ bool Explorer::escape() {
     _escapeTries.clear();
     int waited = 0;
     const int waitLimit = static_cast<int>(kEscapeWaitSeconds * 60.0);
-    for (int step = 0; step < kEscapeActions && waited <= waitLimit; ++step) {
+    // A machine's run of free spins plays on by itself, each spin perhaps with a money train or a bonus game
+    // of its own to play through: every spin of the run starts the bound afresh.
+    int spins = g_nSpinCount;
+    int boundFrom = 0;
+    for (int step = 0; step - boundFrom < kEscapeActions && waited <= waitLimit; ++step) {
         if (atIdleLobby()) {
             // A prize owed from a reply (the special gift) waits for the lobby to show its popup: the way out goes
             // on through the popup when one comes.
@@ -966,6 +978,14 @@ bool Explorer::escape() {
             return true;
         }
         escapeStep(step, waited);
+        if (g_nSpinCount != spins) {
+            spins = g_nSpinCount;
+            BaseStage* stage = BaseStage::Instance();
+            if (stage && stage->isRunning() && stage->isFreeSpinMode()) {
+                boundFrom = step + 1;
+                waited = 0;
+            }
+        }
     }
     if (atIdleLobby()) {
         std::printf("escape: the lobby, idle, at the bound\n");
