@@ -130,8 +130,9 @@ TEST_F(RateUsTest, TheFirstAnswersPopupIsDecodedBeforeTheTap) {
     for (const int answer : {1, 2}) {
         SCOPED_TRACE(answer == 1 ? "yes" : "no");
         textures->removeUnusedTextures();
-        RateUsLayer* layer = prompt();
-        ASSERT_NE(layer, nullptr);
+        // Held: the second answer's close takes the prompt down with it.
+        qx::RefPtr<RateUsLayer> layer(prompt());
+        ASSERT_NE(layer.get(), nullptr);
         textures->waitForAsyncLoads();
         advance();  // the workers' pictures are handed over
         const uint64_t decodes = textures->decodesInPlace();
