@@ -10,6 +10,9 @@
 #include "events/ValentineGallery.h"
 #include "events/WorldCupGallery.h"
 
+// A kind that make() or pictures() has no case for does not compile.
+#pragma GCC diagnostic error "-Wswitch"
+
 using namespace qx;
 
 namespace {
