@@ -11,12 +11,21 @@
 # fails plays again exactly from its replay:
 #   build/release/quorvex_host --seed S --script out/explore/MODE/NAME/seed_S/explore.session --data-dir /tmp/x
 # (a server run through scripts/with_test_server.sh, which reads the server's options from the replay).
+# A run that fails keeps its whole folder (OUT/MODE/NAME/seed_S/: the game's writable folder data/ with the
+# packages it downloaded, data-cache, data-external, snapshots, out.txt, err.txt, test-server.log). A run that
+# passes (rc 0, its EXPLORE line with stuck=0 failed=0, no crash in its output) keeps, as soon as it ends, only
+# what the table and scripts/explore_cover.py read: rc, screens-seen.txt, explore.session, server.session and
+# out.txt's summary lines (EXPLORE, SUMMARY, money and the test server's tally), a few dozen KB a run.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # QX_EXPLORE_BUILD: another build tree's host and server (with --no-build).
 BUILD_DIR="${QX_EXPLORE_BUILD:-$QX_ROOT/build/release}"
 HOST="$BUILD_DIR/quorvex_host"
 SERVER="$BUILD_DIR/quorvex_test_server"
+
+# What the output of a run that crashed holds, and of one that got stuck.
+CRASHED='AddressSanitizer|LeakSanitizer|runtime error:|Segmentation|Aborted'
+STUCK='explore: stuck'
 
 # One run (the sweep calls the script again for each): MODE NAME SEED ACTIONS DIR.
 if [ "${1:-}" = "--one" ]; then
@@ -38,6 +47,13 @@ if [ "${1:-}" = "--one" ]; then
     "$HOST" "${host_args[@]}" >"$dir/out.txt" 2>"$dir/err.txt" || rc=$?
   fi
   echo "$rc" >"$dir/rc"
+  if [ "$rc" = 0 ] && grep -qE '^EXPLORE: .* stuck=0 failed=0 ' "$dir/out.txt" &&
+    ! grep -qE "$CRASHED|$STUCK" "$dir/out.txt" "$dir/err.txt"; then
+    grep -E '^(EXPLORE|SUMMARY|money|test game server): ' "$dir/out.txt" >"$dir/summary.txt" || true
+    mv "$dir/summary.txt" "$dir/out.txt"
+    find "$dir" -mindepth 1 -maxdepth 1 ! -name rc ! -name out.txt ! -name screens-seen.txt \
+      ! -name explore.session ! -name server.session -exec rm -rf {} +
+  fi
   exit 0
 fi
 
@@ -52,7 +68,7 @@ while [ $# -gt 0 ]; do
     --jobs) jobs="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
     --no-build) build=0; shift ;;
-    *) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
   esac
 done
 case "$mode" in offline | server | both) ;; *) echo "explore.sh: --mode is offline, server or both" >&2; exit 2 ;; esac
@@ -99,9 +115,10 @@ while read -r m name; do
     ms="$(sed -n 's/^EXPLORE: .*longest-frame-ms=\([0-9.]*\).*/\1/p' "$dir/out.txt" | tail -1)"
     [ -n "$ms" ] && slowest="$(awk -v a="$slowest" -v b="$ms" 'BEGIN { print (b > a ? b : a) }')"
     what=""
-    if [ "$rc" -ge 128 ] || grep -qE "AddressSanitizer|LeakSanitizer|runtime error:|Segmentation|Aborted" "$dir/err.txt"; then
+    # (A run that passed has no err.txt left.)
+    if [ "$rc" -ge 128 ] || grep -sqE "$CRASHED" "$dir/err.txt"; then
       crashed=$((crashed + 1)) what=crashed
-    elif grep -q "explore: stuck" "$dir/out.txt" "$dir/err.txt"; then
+    elif grep -sq "$STUCK" "$dir/out.txt" "$dir/err.txt"; then
       stuck=$((stuck + 1)) what=stuck
     elif [ "$rc" != 0 ]; then
       failed=$((failed + 1)) what=failed
@@ -109,7 +126,7 @@ while read -r m name; do
     if [ -n "$what" ]; then
       failed_runs=$((failed_runs + 1))
       first="$(cat "$dir/out.txt" "$dir/err.txt" | grep -m1 -E "FAILED:|Sanitizer|runtime error" | cut -c1-400 || true)"
-      [ "$what" = stuck ] && first="$(cat "$dir/out.txt" "$dir/err.txt" | grep -m1 "explore: stuck" | cut -c1-400 || true)"
+      [ "$what" = stuck ] && first="$(cat "$dir/out.txt" "$dir/err.txt" | grep -m1 "$STUCK" | cut -c1-400 || true)"
       echo "$what $m $name seed $s: $first" >>"$runs.fail"
       echo "  replay: $dir/explore.session" >>"$runs.fail"
     fi
