@@ -49,12 +49,7 @@ public:
     }
 
     qx::Node* showLoadingOverlay(qx::Node* parent, int zOrder, int tag, const std::string& text) override {
-        LoadingBar* bar = LoadingBar::create();
-        if (!bar) return nullptr;
-        parent->addChild(bar, zOrder, tag);
-        bar->startLoading();
-        bar->addText(text);
-        return bar;
+        return LoadingBar::showOn(parent, zOrder, tag, text);
     }
 
     void themeDownloadStopped(const std::string& theme) override { Tools::reportThemeDownloadStopped(theme); }

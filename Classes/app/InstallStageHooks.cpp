@@ -96,13 +96,7 @@ public:
         return celebration;
     }
     std::vector<Node*> shownVipSuitMarkers() override {
-        std::vector<Node*> markers;
-        VIPSuitsStageManager* suits = VIPSuitsStageManager::sharedManager();
-        if (!suits->didWinAnySuit()) return markers;
-        for (int suit = 0; suit < VIPSuitsStageManager::kSuitCount; ++suit) {
-            if (suits->isSuitMarkerShown(suit)) markers.push_back(suits->getSuitMarker(suit));
-        }
-        return markers;
+        return VIPSuitsStageManager::sharedManager()->shownSuitMarkers();
     }
     int challengeMinBetIndex() override {
         AdventureModeChallenge* challenge = AdventureModeChallengeManager::sharedManager()->getActiveChallenge();

@@ -28,6 +28,15 @@ LoadingBar* LoadingBar::create() {
     return nullptr;
 }
 
+LoadingBar* LoadingBar::showOn(qx::Node* parent, int zOrder, int tag, const std::string& text) {
+    LoadingBar* bar = create();
+    if (!bar) return nullptr;
+    parent->addChild(bar, zOrder, tag);
+    bar->startLoading();
+    bar->addText(text);
+    return bar;
+}
+
 void LoadingBar::startLoading() {
     const qx::Size size = getContentSize();
     frameSprite = qx::Sprite::create(AssetNames::imageNameForName(std::string(kFolder) + "loadingbar_frame"));

@@ -8,12 +8,15 @@
 #include "tools/ModalLayer.h"
 
 namespace qx {
+class Node;
 class Sprite;
-}
+}  // namespace qx
 
 class LoadingBar : public ModalLayer {
 public:
     static LoadingBar* create();
+    // Made, added to the parent under the tag, its circle turning over the text; nullptr when it cannot be made.
+    static LoadingBar* showOn(qx::Node* parent, int zOrder, int tag, const std::string& text);
 
     // The frame and the turning circle, in the middle of the layer.
     void startLoading();

@@ -252,6 +252,15 @@ bool VIPSuitsStageManager::isSuitMarkerShown(int suit) const {
     return isSuit(suit) && suitSprites[suit] && suitShown[suit];
 }
 
+std::vector<Node*> VIPSuitsStageManager::shownSuitMarkers() const {
+    std::vector<Node*> markers;
+    if (!didWinAnySuit()) return markers;
+    for (int suit = 0; suit < kSuitCount; ++suit) {
+        if (isSuitMarkerShown(suit)) markers.push_back(suitSprites[suit]);
+    }
+    return markers;
+}
+
 void VIPSuitsStageManager::setSuitMarker(int suit, Node* marker, bool shown) {
     if (!isSuit(suit)) return;
     if (marker) marker->retain();

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "stage/StageManager.h"
 #include "vip/VIPSuitsStageManagerService.h"
@@ -100,6 +101,8 @@ public:
     // behind-reels reveal moves the shown ones with the reels.
     qx::Node* getSuitMarker(int suit) const;
     bool isSuitMarkerShown(int suit) const;
+    // The sprites of the suits on the reels, in suit order (none before a suit is won).
+    std::vector<qx::Node*> shownSuitMarkers() const;
     void setSuitMarker(int suit, qx::Node* marker, bool shown);
     void setSuitMarkerShown(int suit, bool shown);
     // Lets go of every suit sprite (the machine screen they stood on is closing) and forgets the drawn suits.
