@@ -24,11 +24,13 @@
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/LevelComplete.h"
 #include "stage/LevelUpTooltipArt.h"
 #include "stage/SpinOptionsLayer.h"
+#include "tools/ModalLayer.h"
 #include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -40,6 +42,9 @@
 using namespace qx;
 
 namespace {
+
+// The level-up popup's place on the machine: over the win screens (21), under the stores (23) and offers (28).
+constexpr int kLevelCompleteZOrder = 22;
 
 constexpr int kVipLevel = 250;
 
@@ -109,13 +114,21 @@ void BaseStage::dispLevelComplete() {
         buildLevelCompletePopup();
         return;
     }
-    Director::getInstance()->getScheduler()->schedule([this](float) { buildLevelCompletePopup(); }, this, 0.f, 0, 0.f,
-                                                      !isRunning(), "BaseStage::buildLevelCompletePopup");
+    // Built in the next frame as a screen opens, with the touches held meanwhile: a tap in between (a store's
+    // button) would otherwise open its screen under the popup, which, newer, would take its taps.
+    openScreenWhenDecoded(this, {}, [this] { buildLevelCompletePopup(); });
 }
 
 void BaseStage::buildLevelCompletePopup() {
     // Closed (and paid) before its frame came, or already built.
     if (!m_bLevelCompleteDisplayed || m_pLevelComplete) return;
+    // A popup over its place (a store the player opened while the reels turned): the level-up popup, newer,
+    // would take that popup's taps from under it. It comes once that popup has closed; the machine waits.
+    if (ModalLayer::isShownAbove(this, kLevelCompleteZOrder)) {
+        Director::getInstance()->getScheduler()->schedule([this](float) { buildLevelCompletePopup(); }, this, 0.f, 0,
+                                                          0.f, !isRunning(), "BaseStage::buildLevelCompletePopup");
+        return;
+    }
     LevelComplete* popup = LevelComplete::create();
     m_pLevelComplete = popup;
     if (!popup) {
@@ -131,7 +144,7 @@ void BaseStage::buildLevelCompletePopup() {
     if (content.unlockBet.empty()) popup->unlockSpriteVisible(false);
     popup->setLevelString(content.level);
     popup->setPositionX(Tools::getLeftMargin());
-    addChild(popup, 22);
+    addChild(popup, kLevelCompleteZOrder);
     popup->setShouldAllowToOpenTheme(content.allowOpenTheme);
 }
 

@@ -229,6 +229,28 @@ void ModalLayer::onTapToClose(Ref*) {
     removeFromParentAndCleanup(true);
 }
 
+namespace {
+
+// Whether the node is or holds a popup that is shown (it and the nodes between visible).
+bool holdsShownPopup(const Node* node) {
+    if (!node->isVisible()) return false;
+    if (dynamic_cast<const ModalLayer*>(node)) return true;
+    for (const Node* child : node->getChildren()) {
+        if (holdsShownPopup(child)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ModalLayer::isShownAbove(const Node* node, int z) {
+    if (!node) return false;
+    for (const Node* child : node->getChildren()) {
+        if (child->getZOrder() > z && child->isRunning() && holdsShownPopup(child)) return true;
+    }
+    return false;
+}
+
 void ModalLayer::popIn(Node* node) {
     if (!node) return;
     node->setScale(0.f);

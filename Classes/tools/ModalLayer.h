@@ -44,6 +44,12 @@ public:
     // A plain popup initialised the normal way (counted while shown).
     static ModalLayer* create();
 
+    // Whether a popup is shown on the node above that z-order, as a child of it or in a holder of its own there
+    // (a scratch card's boost), it and the nodes between visible. A popup placed under it would still be served
+    // the touches first (the newest popup's handlers are asked first), so the player could press nothing on the
+    // popup they see on top: a popup due on the node waits for such a popup to close.
+    static bool isShownAbove(const qx::Node* node, int z);
+
     // Counted while shown.
     bool init() override;
     bool initWithoutPopupNotify();

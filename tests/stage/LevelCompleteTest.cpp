@@ -6,10 +6,13 @@
 #include "bonus/FeaturePackage.h"
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
+#include "menus/Menu.h"
+#include "menus/MenuItem.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/HandOffStage.h"
 #include "stage/LevelComplete.h"
+#include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 #include "vip/VIPLevelUp.h"
 
@@ -303,6 +306,49 @@ TEST_F(LevelCompleteTest, ASpinsLevelUpShowsThePopupInTheNextFrameWithTheSameCon
     EXPECT_EQ(stage->getLevelComplete(), nullptr);
     EXPECT_FALSE(stage->isLevelCompletePopupDisplayed());
     EXPECT_DOUBLE_EQ(g_rMyBalance, coins + Tools::getLevelUpBonusAmount());
+}
+
+// A tap in the frame between a spin's level-up and its popup, on a button of the machine (the store's), opened
+// its screen under the popup, which, newer, then took that screen's taps: the touches wait for the popup.
+TEST_F(LevelCompleteTest, ATapBeforeTheSpinsLevelUpPopupWaitsForIt) {
+    int presses = 0;
+    qx::MenuItem* button = qx::MenuItem::create([&presses](qx::Ref*) { ++presses; });
+    button->setContentSize(qx::Size(120.f, 80.f));
+    button->setPosition(qx::Vec2(400.f, 300.f));
+    qx::Menu* menu = qx::Menu::createWithItem(button);
+    menu->setPosition(qx::Vec2(0.f, 0.f));
+    stage->addChild(menu, 30);
+    stage->m_bLevelUpPending = true;
+    stage->processlevelComplete();
+    ASSERT_EQ(stage->getLevelComplete(), nullptr);
+    touchBegan(qx::Vec2(400.f, 300.f));
+    touchEnded(qx::Vec2(400.f, 300.f));
+    EXPECT_EQ(presses, 0) << "held until the popup is there";
+    advance();
+    ASSERT_NE(stage->getLevelComplete(), nullptr);
+    EXPECT_EQ(presses, 0) << "the popup, there first, takes the tap";
+    stage->removeLevelComplete();
+    tap(qx::Vec2(400.f, 300.f));
+    EXPECT_EQ(presses, 1);
+}
+
+// A store the player opened while the reels turned lies over the level-up popup's place: the popup, newer, took
+// the store's taps from under it, and the player could close nothing. It waits for the store to close.
+TEST_F(LevelCompleteTest, ASpinsLevelUpPopupWaitsForAStoreOverTheMachine) {
+    ModalLayer* store = ModalLayer::create();
+    ASSERT_NE(store, nullptr);
+    stage->addChild(store, 23);
+    stage->m_bLevelUpPending = true;
+    stage->processlevelComplete();
+    advance();
+    advance();
+    EXPECT_EQ(stage->getLevelComplete(), nullptr) << "not under the store";
+    EXPECT_FALSE(stage->isContinueProcess()) << "the machine waits for it";
+    store->removeFromParentAndCleanup(true);
+    advance();
+    ASSERT_NE(stage->getLevelComplete(), nullptr) << "it comes once the store has closed";
+    EXPECT_EQ(stage->getLevelComplete()->getParent(), stage);
+    stage->removeLevelComplete();
 }
 
 TEST_F(LevelCompleteTest, PopupWithoutNewBetHidesItsPanel) {

@@ -38,27 +38,6 @@ const char* const kDisableEvents[] = {"BASESTAGE_PROCESS_SPIN_END_EVENT",
 const char* const kEnableEvents[] = {"BASESTAGE_END_OF_SPIN_EVENT", "CASCADING_END_OF_SPIN_EVENT",
                                      "NOTIFICATION_MATCH_MACHINE_NEXT_SPIN_ACTION_AVAILABLE_START"};
 
-// Whether the node is or holds a popup that is shown (it and the nodes between visible).
-bool holdsShownPopup(const qx::Node* node) {
-    if (!node->isVisible()) return false;
-    if (dynamic_cast<const ModalLayer*>(node)) return true;
-    for (const qx::Node* child : node->getChildren()) {
-        if (holdsShownPopup(child)) return true;
-    }
-    return false;
-}
-
-// Whether a popup on the screen is drawn above that z-order, on the screen or in a holder of its own there (a
-// scratch card's boost). A popup placed under it would still be served the touches first (the newest popup's
-// handlers are asked first), so the player could tap nothing on the popup they see on top, as with an offer
-// under a machine's level-up popup.
-bool popupShownAbove(const qx::Node* node, int z) {
-    for (const qx::Node* child : node->getChildren()) {
-        if (child->getZOrder() > z && child->isRunning() && holdsShownPopup(child)) return true;
-    }
-    return false;
-}
-
 template <typename Layer>
 void releaseAll(std::vector<Layer*>& list) {
     std::vector<Layer*> held;
@@ -272,7 +251,7 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
         return;
     }
     // The offers wait until the popup above them closes.
-    if (popupShownAbove(node, z)) return;
+    if (ModalLayer::isShownAbove(node, z)) return;
 
     if (isPromoReady(PromoKind::SinglePack) && !_singlePackPromoLayers.empty()) {
         takeOneAtATime(PromoKind::SinglePack, _singlePackPromoLayers, &PromotionsManager::displaySinglePackPromo, node,
