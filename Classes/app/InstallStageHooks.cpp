@@ -35,14 +35,7 @@ public:
     Node* createThemedBonus(const std::string& theme) override { return ThemeBonusTable::create(theme); }
     Node* createBonusGame(int kind, Node* stage) override { return BonusFactory::GenerateBonus(kind, stage); }
     Node* createBonusChooser(bool themed, const std::string& tag) override {
-        BonusSelectLayer* chooser = BonusSelectLayer::create();
-        if (!chooser) return nullptr;
-        if (themed) {
-            chooser->initWithThemedBonus(tag);
-        } else {
-            chooser->initWithoutThemedBonus();
-        }
-        return chooser;
+        return BonusSelectLayer::createChooser(themed, tag);
     }
     ChristmasMachine* christmasMachine() override { return ChristmasBaseStage::instance(); }
     BonusWinScreen* createBonusWinLayer(int kind) override { return BonusWinLayer::createWithBonusType(kind); }
@@ -51,14 +44,7 @@ public:
     }
 
     // ---- celebrations, surprises and info pages ----
-    Node* createVelloraWinLayer(double win) override {
-        VelloraWinLayer* layer = VelloraWinLayer::create();
-        if (!layer) return nullptr;
-        layer->setM_rNumber(win);
-        layer->setPositionX(0.f);
-        layer->startAction();
-        return layer;
-    }
+    Node* createVelloraWinLayer(double win) override { return VelloraWinLayer::createCounting(win); }
     void preloadWinScreenPictures() override { VelloraWinLayer::preloadPictures(); }
     void preloadBonusChooserPictures() override { BonusSelectLayer::preloadPictures(); }
     void preloadBonusTotalPictures() override { BonusWinLayer::preloadPictures(); }

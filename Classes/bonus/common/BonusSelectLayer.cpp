@@ -118,6 +118,17 @@ BonusSelectLayer* BonusSelectLayer::create() {
     return nullptr;
 }
 
+BonusSelectLayer* BonusSelectLayer::createChooser(bool themed, const std::string& tag) {
+    BonusSelectLayer* chooser = create();
+    if (!chooser) return nullptr;
+    if (themed) {
+        chooser->initWithThemedBonus(tag);
+    } else {
+        chooser->initWithoutThemedBonus();
+    }
+    return chooser;
+}
+
 BonusSelectLayer::~BonusSelectLayer() {
     m_pResponderTarget = nullptr;
     m_pfnResponderSelector = nullptr;

@@ -49,6 +49,8 @@ public:
     // them (a machine calls it when it loads), with the themed chest and caption of the open machine's bonus.
     static void preloadPictures();
     static BonusSelectLayer* create();
+    // Made with the chests set out: the themed bonus of the tag among them, or none; nullptr when it cannot be made.
+    static BonusSelectLayer* createChooser(bool themed, const std::string& tag);
     bool init() override;
     ~BonusSelectLayer() override;
 

@@ -87,6 +87,15 @@ VelloraWinLayer* VelloraWinLayer::create() {
     return nullptr;
 }
 
+VelloraWinLayer* VelloraWinLayer::createCounting(double win) {
+    VelloraWinLayer* layer = create();
+    if (!layer) return nullptr;
+    layer->setM_rNumber(win);
+    layer->setPositionX(0.f);
+    layer->startAction();
+    return layer;
+}
+
 bool VelloraWinLayer::init() {
     if (!ModalLayer::init()) return false;
     m_fLabelScale = Tools::isHighRes() ? 1.f : 0.5f;

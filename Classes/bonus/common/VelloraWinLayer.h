@@ -32,6 +32,8 @@ public:
     // finds them (a machine calls it when it loads).
     static void preloadPictures();
     static VelloraWinLayer* create();
+    // Made at the left edge, counting up to the win; nullptr when it cannot be made.
+    static VelloraWinLayer* createCounting(double win);
     bool init() override;
     ~VelloraWinLayer() override;
 
