@@ -763,10 +763,18 @@ void Explorer::escapeStep(int step, int& waited) {
         const std::string name = SceneQuery::className(top);
         std::vector<qx::MenuItem*> buttons = pressableButtons(top);
         // A window's content can stand beside it, drawn over it (a summary panel above its dimming layer): the
-        // buttons of what is drawn over it count as its own.
+        // buttons of what is drawn over it (a higher z-order, or the same one and added after it) count as its
+        // own. A VIP tab added before a win screen at its z-order lies under it: its buttons are not the screen's.
         if (buttons.empty() && top->getParent()) {
+            bool afterTop = false;
             for (qx::Node* sibling : top->getParent()->getChildren()) {
-                if (sibling == top || sibling->getZOrder() < top->getZOrder()) continue;
+                if (sibling == top) {
+                    afterTop = true;
+                    continue;
+                }
+                const bool over =
+                    sibling->getZOrder() > top->getZOrder() || (sibling->getZOrder() == top->getZOrder() && afterTop);
+                if (!over) continue;
                 for (qx::MenuItem* item : pressableButtons(sibling)) buttons.push_back(item);
             }
         }
@@ -780,6 +788,14 @@ void Explorer::escapeStep(int step, int& waited) {
             // tap or a swipe: its shown nodes in turn, a swipe through the middle, the back key.
             std::vector<qx::Node*> nodes;
             collectTappable(top, nodes);
+            // What the window's holder shows beside it can be the way on (a card's result panel with its collect
+            // button under the card): the buttons of the window's siblings are touched in turn too.
+            if (top->getParent()) {
+                for (qx::Node* sibling : top->getParent()->getChildren()) {
+                    if (sibling == top) continue;
+                    for (qx::MenuItem* item : pressableButtons(sibling)) nodes.push_back(item);
+                }
+            }
             // One node a place: pictures laid over each other (a scratched square's reveals) are one target, so
             // the turns go round the places the window has.
             std::set<std::string> places;
@@ -843,8 +859,10 @@ void Explorer::escapeStep(int step, int& waited) {
             return;
         }
         // A run of free spins plays itself to its end: its time is the game's, not a wait for a way out (the
-        // bound of actions still holds).
+        // bound of actions still holds). What it waits for a tap on (the rotating Santa's stop on the reels) is
+        // pressed among the machine's buttons in turn.
         if (stage->isFreeSpinMode()) {
+            if (step % 4 == 3 && pressSceneButtons(_host.runningSceneName())) return;
             _host.runFrames(60);
             return;
         }
