@@ -50,10 +50,7 @@ public:
         return store;
     }
     qx::Node* createNoMoneyPopup(qx::Ref* responder, qx::SEL_CallFunc remove) override {
-        DynamicNoMoneyLayer* offer = DynamicNoMoneyLayer::create();
-        if (offer) offer->setSelectorRemoveNoMoneyLayer(responder, remove);
-        if (offer && offer->canPresentYourself()) return offer;
-        return NoMoneyLayer::create();
+        return DynamicNoMoneyLayer::createOfferOrPlain(responder, remove);
     }
     void preloadNoMoneyPictures() override { NoMoneyLayer::preloadPictures(); }
     void showNoMoneyOnScreen(qx::Node* screen, qx::RefPtr<qx::Node>& slot, int zOrder, qx::SEL_CallFunc closed,

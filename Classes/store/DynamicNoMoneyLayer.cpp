@@ -355,6 +355,13 @@ void DynamicNoMoneyLayer::removeSceneCache() {
     m_pExitButton = nullptr;
 }
 
+ModalLayer* DynamicNoMoneyLayer::createOfferOrPlain(Ref* responder, SEL_CallFunc remove) {
+    DynamicNoMoneyLayer* offer = create();
+    if (offer) offer->setSelectorRemoveNoMoneyLayer(responder, remove);
+    if (offer && offer->canPresentYourself()) return offer;
+    return NoMoneyLayer::create();
+}
+
 void DynamicNoMoneyLayer::showOnScreen(Node* screen, RefPtr<Node>& slot, int zOrder, SEL_CallFunc closed,
                                        SEL_CallFunc openStore) {
     removeFromScreen(slot);

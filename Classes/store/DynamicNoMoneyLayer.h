@@ -32,6 +32,9 @@ public:
     static constexpr float kDealPause = 0.5f;
 
     static DynamicNoMoneyLayer* create();
+    // The popup of a player out of coins: this offer, its close telling the responder, when its picture is there,
+    // else the plain no-money popup; nullptr when neither can be made.
+    static ModalLayer* createOfferOrPlain(qx::Ref* responder, qx::SEL_CallFunc remove);
     bool init() override;
     ~DynamicNoMoneyLayer() override;
 
