@@ -145,6 +145,9 @@ TEST_F(BalancePopupTest, TheNextPopupFindsItsPicturesStillDecoded) {
     show(0.2f, 0, 100, 0, 0, 0, 0, BalanceTool::COIN_FLIGHT);
     for (unsigned int mode : {BalanceTool::GEM_MODE, BalanceTool::BLACK_DIAMOND_MODE, BalanceTool::COIN_FLIGHT}) {
         advanceSeconds(1.0);  // the last popup and what flew in gone
+        // What the popups keep was asked of the decode workers: in, however fast they are, before the count.
+        textures->waitForAsyncLoads();
+        advance();
         textures->setByteLimit(1);
         textures->trimToByteLimit();
         textures->setByteLimit(TextureCache::kDefaultByteLimit);
