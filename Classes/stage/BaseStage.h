@@ -1709,6 +1709,8 @@ public:
     // ---- info and paytable screens (BaseStageInfo.cpp) ----
     virtual void dispSymbolLayer();
     virtual void openInfoScreen();
+    // The pictures the paged info screen opens with, decoded on the workers before it is built.
+    virtual std::vector<std::string> infoScreenPictures();
     virtual qx::Node* returnSymbolLayer() {
         return m_pInfoScreenLayer;
     }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -11,6 +13,7 @@
 #include "data/SmartLogger.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/EditableInfoScreen.h"
@@ -42,7 +45,11 @@ bool BaseStage::hasSinglePicturePaytable(const std::string& theme) {
 void BaseStage::dispSymbolLayer() {
     if (hasSinglePicturePaytable(g_sCurrentTheme)) {
         dispSpecialPaytableScreen();
-    } else {
+        NotificationCenter::getInstance()->postNotification("BASESTAGE_ON_INFO_PRESSED");
+        return;
+    }
+    // The paged screen opens the frame after its pictures are decoded; the press's other effects come with it.
+    openScreenWhenDecoded(this, infoScreenPictures(), [this] {
         openInfoScreen();
         RotatingEventsService* events = RotatingEventsService::sharedRotatingEventsService();
         const std::string miniJackpotTheme = events ? events->getMiniJackpotThemeTag() : std::string();
@@ -50,8 +57,12 @@ void BaseStage::dispSymbolLayer() {
             !AppSettings::isRotatingJackpotDisable(miniJackpotTheme)) {
             dispRotatingJackpotPopupWithPaytable(true);
         }
-    }
-    NotificationCenter::getInstance()->postNotification("BASESTAGE_ON_INFO_PRESSED");
+        NotificationCenter::getInstance()->postNotification("BASESTAGE_ON_INFO_PRESSED");
+    });
+}
+
+std::vector<std::string> BaseStage::infoScreenPictures() {
+    return InfoScreenLayer::pictures(this);
 }
 
 void BaseStage::openInfoScreen() {

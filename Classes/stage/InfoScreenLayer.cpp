@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -33,6 +35,11 @@ namespace {
 
 constexpr const char* kFolder = "Others/SymbolsStoreScreen/";
 const char* const kCountImages[] = {"5Label", "4Label", "3Label", "2Label", "1Label"};
+constexpr const char* kMysterySymbol = "Symbol/mysterybox/mysterybox";
+constexpr const char* kExitButton = "bt_exit";
+const char* const kTurnButtons[] = {
+    "Others/SelectThemeScreen/ThemebtLeft_on", "Others/SelectThemeScreen/ThemebtLeft_off",
+    "Others/SelectThemeScreen/ThemebtRight_on", "Others/SelectThemeScreen/ThemebtRight_off"};
 
 // A position of the 480 by 320 grid in the layer's points.
 Vec2 at(float x, float y) {
@@ -55,7 +62,75 @@ Sprite* addSprite(Node* parent, const std::string& file, const Vec2& position, f
     return sprite;
 }
 
+bool progressiveJackpot() {
+    return FeatureThemes::hasProgressiveJackpot(g_sCurrentTheme);
+}
+
+bool rainbowJackpot() {
+    return !progressiveJackpot() && FeatureThemes::hasRainbowJackpot(g_sCurrentTheme);
+}
+
+// The machine's jackpot has a panel of its own in place of the jackpot symbol.
+bool hasJackpotSymbol() {
+    return !progressiveJackpot() && !rainbowJackpot();
+}
+
+std::string jackpotPanelFile() {
+    if (progressiveJackpot()) return Tools::imageNameForName("progressive_jackpot_symbol_info");
+    if (rainbowJackpot()) return Tools::imageNameForName("rainbow_jackpot_symbol_info");
+    return screenImage("BgJackpot");
+}
+
+std::string wildPanelFile() {
+    return screenImage(AppSettings::isExpandingWilds(g_sCurrentTheme) ? "BgExpandingWild" : "BgWild");
+}
+
+// Three symbols to a page; a machine with at most nine normal symbols has one page less.
+int pageCountFor(int symbolsOnPages) {
+    int pages = symbolsOnPages / 3;
+    if (!AppSettings::doesStageHasMoreThan9NormalSymbols(g_sCurrentTheme)) --pages;
+    if (symbolsOnPages % 3 != 0) ++pages;
+    return std::clamp(pages, 0, InfoScreenLayer::kMaxPages);
+}
+
 }  // namespace
+
+std::vector<std::string> InfoScreenLayer::pictures(BaseStage* stage) {
+    std::vector<std::string> names = {screenImage("Bg_19"),
+                                      screenImage("BgTop_19"),
+                                      screenImage("topLabel"),
+                                      jackpotPanelFile(),
+                                      screenImage("BgMystery"),
+                                      screenImage("BgScatter"),
+                                      wildPanelFile(),
+                                      screenImage("BgBonus"),
+                                      Tools::imageNameForName(kMysterySymbol),
+                                      Tools::imageNameForName(kExitButton)};
+    for (const char* button : kTurnButtons) names.push_back(Tools::imageNameForName(button));
+    std::vector<int> symbols = {SCATTER_SYMBOL, WILD_SYMBOL, BONUS_SYMBOL};
+    if (hasJackpotSymbol()) symbols.push_back(JACKPOT_SYMBOL);
+    for (int type : symbols) {
+        const std::string file = symbolFile(stage, type);
+        if (!file.empty()) names.push_back(file);
+    }
+    // The band's pages: each symbol's picture and the rows of its pays.
+    Array* table = stage ? stage->getSymbolInfoArray() : nullptr;
+    const int onPages = table ? std::max(0, static_cast<int>(table->count()) - 5) : 0;
+    const int shown = std::min(onPages, 3 * pageCountFor(onPages));
+    int rows = 0;
+    for (int i = 0; i < shown; ++i) {
+        auto* info = dynamic_cast<SymbolInfo*>(table->objectAtIndex(static_cast<size_t>(i)));
+        if (!info) continue;
+        names.push_back(SymbolSprite::imageFileForSymbol(info));
+        rows = std::max(rows, std::min(info->getNMatch(), 5));
+    }
+    for (int r = 0; r < rows; ++r) names.push_back(screenImage(kCountImages[r]));
+    if (rows > 0) {
+        names.push_back(screenImage("BgArrow"));
+        names.push_back(screenImage("BgCoin"));
+    }
+    return names;
+}
 
 InfoScreenLayer* InfoScreenLayer::create(BaseStage* stage) {
     auto* layer = new (std::nothrow) InfoScreenLayer();
@@ -95,20 +170,13 @@ void InfoScreenLayer::initLoad() {
     m_pTopBand = addSprite(this, screenImage("BgTop_19"), at(240, 264));
     m_pTitle = addSprite(this, screenImage("topLabel"), at(240, 307));
 
-    const std::string& theme = g_sCurrentTheme;
-    const bool progressive = FeatureThemes::hasProgressiveJackpot(theme);
-    const bool rainbow = !progressive && FeatureThemes::hasRainbowJackpot(theme);
-    std::string jackpotPanel = screenImage("BgJackpot");
-    if (progressive) jackpotPanel = Tools::imageNameForName("progressive_jackpot_symbol_info");
-    if (rainbow) jackpotPanel = Tools::imageNameForName("rainbow_jackpot_symbol_info");
-    m_pJackpotPanel = addSprite(this, jackpotPanel, at(88, 159));
+    m_pJackpotPanel = addSprite(this, jackpotPanelFile(), at(88, 159));
     m_pMysteryPanel = addSprite(this, screenImage("BgMystery"), at(244, 159));
     m_pScatterPanel = addSprite(this, screenImage("BgScatter"), at(396, 159));
-    m_pWildPanel =
-        addSprite(this, screenImage(AppSettings::isExpandingWilds(theme) ? "BgExpandingWild" : "BgWild"), at(123, 54));
+    m_pWildPanel = addSprite(this, wildPanelFile(), at(123, 54));
     m_pBonusPanel = addSprite(this, screenImage("BgBonus"), at(358, 54));
 
-    if (!progressive && !rainbow) {
+    if (hasJackpotSymbol()) {
         m_pJackpotSymbol = symbolSprite(JACKPOT_SYMBOL);
         if (m_pJackpotSymbol) {
             m_pJackpotSymbol->setPosition(at(44, 152));
@@ -116,7 +184,7 @@ void InfoScreenLayer::initLoad() {
             addChild(m_pJackpotSymbol);
         }
     }
-    m_pMysterySymbol = addSprite(this, Tools::imageNameForName("Symbol/mysterybox/mysterybox"), at(220, 152), 0.66f);
+    m_pMysterySymbol = addSprite(this, Tools::imageNameForName(kMysterySymbol), at(220, 152), 0.66f);
     m_pScatterSymbol = symbolSprite(SCATTER_SYMBOL);
     if (m_pScatterSymbol) {
         m_pScatterSymbol->setPosition(at(353, 152));
@@ -134,16 +202,16 @@ void InfoScreenLayer::initLoad() {
         addChild(m_pBonusSymbol);
     }
 
-    const std::string exit = Tools::imageNameForName("bt_exit");
+    const std::string exit = Tools::imageNameForName(kExitButton);
     // The exit is the paytable's one way back to the machine: without its picture it is a stand-in.
     m_pExitButton = PictureButton::create(exit, exit, this, menu_selector(InfoScreenLayer::onClose), Size(64.f, 64.f),
                                           "InfoScreenLayer");
-    m_pLeftButton = MenuItemImage::create(Tools::imageNameForName("Others/SelectThemeScreen/ThemebtLeft_on"),
-                                          Tools::imageNameForName("Others/SelectThemeScreen/ThemebtLeft_off"), this,
-                                          menu_selector(InfoScreenLayer::onLeft));
-    m_pRightButton = MenuItemImage::create(Tools::imageNameForName("Others/SelectThemeScreen/ThemebtRight_on"),
-                                           Tools::imageNameForName("Others/SelectThemeScreen/ThemebtRight_off"), this,
-                                           menu_selector(InfoScreenLayer::onRight));
+    m_pLeftButton =
+        MenuItemImage::create(Tools::imageNameForName(kTurnButtons[0]), Tools::imageNameForName(kTurnButtons[1]), this,
+                              menu_selector(InfoScreenLayer::onLeft));
+    m_pRightButton =
+        MenuItemImage::create(Tools::imageNameForName(kTurnButtons[2]), Tools::imageNameForName(kTurnButtons[3]), this,
+                              menu_selector(InfoScreenLayer::onRight));
     if (m_pExitButton) m_pExitButton->setPosition(at(464, 304));
     if (m_pLeftButton) m_pLeftButton->setPosition(at(26, 264));
     if (m_pRightButton) m_pRightButton->setPosition(at(458, 264));
@@ -160,19 +228,28 @@ void InfoScreenLayer::initLoad() {
     addChild(menu, 101);
 }
 
-Sprite* InfoScreenLayer::symbolSprite(int type) {
-    const std::string name = returnSymbolName(type);
-    if (name.empty()) return nullptr;
+std::string InfoScreenLayer::symbolFile(BaseStage* stage, int type) {
+    const std::string name = symbolName(stage, type);
+    if (name.empty()) return std::string();
     // The bare name means the machine's folder has its own picture; a shared one only needs its ending.
     const std::string path = Tools::symbolImage(name);
-    const std::string file = path == name ? Tools::imageNameByStage(name) : Tools::imageNameForName(path);
+    return path == name ? Tools::imageNameByStage(name) : Tools::imageNameForName(path);
+}
+
+Sprite* InfoScreenLayer::symbolSprite(int type) {
+    const std::string file = symbolFile(m_pStage, type);
+    if (file.empty()) return nullptr;
     Sprite* sprite = Sprite::create(file);
     if (!sprite) SmartLogger::log("InfoScreenLayer::symbolSprite - no image %s", file.c_str());
     return sprite;
 }
 
 std::string InfoScreenLayer::returnSymbolName(int type) {
-    Array* table = m_pStage ? m_pStage->getSymbolInfoArray() : nullptr;
+    return symbolName(m_pStage, type);
+}
+
+std::string InfoScreenLayer::symbolName(BaseStage* stage, int type) {
+    Array* table = stage ? stage->getSymbolInfoArray() : nullptr;
     if (!table) return std::string();
     for (size_t i = 0; i < table->count(); ++i) {
         auto* info = dynamic_cast<SymbolInfo*>(table->objectAtIndex(i));
@@ -186,10 +263,7 @@ void InfoScreenLayer::loadScrollLayer() {
     const int entries = table ? static_cast<int>(table->count()) : 0;
     // The last five slots of the table are the special symbols of the fixed panels.
     m_nSymbolsOnPages = std::max(0, entries - 5);
-    int pages = m_nSymbolsOnPages / 3;
-    if (!AppSettings::doesStageHasMoreThan9NormalSymbols(g_sCurrentTheme)) --pages;
-    if (m_nSymbolsOnPages % 3 != 0) ++pages;
-    m_nPageCount = std::clamp(pages, 0, kMaxPages);
+    m_nPageCount = pageCountFor(m_nSymbolsOnPages);
 
     for (int p = 0; p < m_nPageCount; ++p) {
         Layer* page = Layer::create();

@@ -8,6 +8,7 @@
 // a press before the last turn has arrived, or within 0.35 s of it, is ignored.
 
 #include <string>
+#include <vector>
 
 #include "tools/ModalLayer.h"
 
@@ -29,6 +30,8 @@ public:
     // Autoreleased; nullptr when the popup cannot be initialised. The stage is not retained: it owns this
     // screen and removes it before it goes.
     static InfoScreenLayer* create(BaseStage* stage);
+    // The pictures the screen of the stage is built with, for its opener to have decoded first.
+    static std::vector<std::string> pictures(BaseStage* stage);
     using ModalLayer::init;
     bool init(BaseStage* stage);
     ~InfoScreenLayer() override;
@@ -73,6 +76,9 @@ protected:
     void turnTo(int page);
     // A symbol's picture from the machine's folder or the shared one; nullptr when it does not load.
     qx::Sprite* symbolSprite(int type);
+    static std::string symbolName(BaseStage* stage, int type);
+    // The picture file of the stage's symbol of that type; "" when the stage has none.
+    static std::string symbolFile(BaseStage* stage, int type);
 
     qx::Sprite* m_pBackground = nullptr;
     qx::Sprite* m_pTopBand = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,14 @@
 #include "menus/MenuItem.h"
 #include "nodes/Layer.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/EditableInfoScreen.h"
 #include "stage/InfoScreenLayer.h"
 #include "stage/PopupStage.h"
 #include "stage/SymbolInfo.h"
 #include "stage/TopSymbolLayer.h"
+#include "support/ScreenPictures.h"
 #include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
@@ -37,6 +40,7 @@ protected:
     }
     InfoScreenLayer* openPaytable() {
         stage->dispSymbolLayer();
+        advance();  // the paged screen opens the frame after its pictures are decoded
         return dynamic_cast<InfoScreenLayer*>(stage->returnSymbolLayer());
     }
     static float pageX(InfoScreenLayer* screen) {
@@ -53,14 +57,25 @@ protected:
 
 TEST_F(InfoScreensTest, ThePagedScreenHoldsTheControlsUntilItCloses) {
     g_sCurrentTheme = "casino";
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const std::vector<std::string> declared = InfoScreenLayer::pictures(stage);
     stage->dispSymbolLayer();
+    EXPECT_EQ(stage->returnSymbolLayer(), nullptr) << "not in the press's frame";
+    EXPECT_EQ(postCount("BASESTAGE_ON_INFO_PRESSED"), 0u) << "the press's effects come with the screen";
+    const uint64_t decodes = cache->decodesInPlace();
+    advance();
     auto* screen = dynamic_cast<InfoScreenLayer*>(stage->returnSymbolLayer());
     ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    size_t shown = 0;
+    EXPECT_EQ(qxtest::undeclaredPictures(screen, declared, &shown), std::vector<std::string>());
+    EXPECT_GT(shown, 15u);
     EXPECT_EQ(screen->getParent(), stage);
     EXPECT_TRUE(stage->getIsInfoScreenDisp());
     EXPECT_FALSE(stage->isTouchEnabled());
     EXPECT_EQ(postCount("BASESTAGE_ON_INFO_PRESSED"), 1u);
     stage->dispSymbolLayer();
+    advance();
     EXPECT_EQ(stage->returnSymbolLayer(), screen) << "one screen at a time";
 
     screen->onClose();

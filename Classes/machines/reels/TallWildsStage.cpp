@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/NotificationCenter.h"
@@ -55,6 +57,9 @@ bool isSpecialType(int type) {
 }
 
 const char* const kWheelStopSound = "Sound/AllSound/wheel_stop.mp3";
+
+constexpr const char* kWildInfoSymbol = "wild_info";
+constexpr const char* kWildInfoPanel = "wild_info_bg";
 
 }  // namespace
 
@@ -376,13 +381,20 @@ void TallWildsStage::resetPosition5() {
 
 void TallWildsStage::onLine(Ref*) {}
 
-void TallWildsStage::dispSymbolLayer() {
-    BaseStage::dispSymbolLayer();
+std::vector<std::string> TallWildsStage::infoScreenPictures() {
+    std::vector<std::string> names = BaseStage::infoScreenPictures();
+    names.push_back(Tools::imageNameByStage(kWildInfoSymbol));
+    names.push_back(Tools::imageNameByStage(kWildInfoPanel));
+    return names;
+}
+
+void TallWildsStage::openInfoScreen() {
+    BaseStage::openInfoScreen();
     auto* screen = dynamic_cast<InfoScreenLayer*>(m_pInfoScreenLayer);
     if (!screen) return;
     TextureCache* textures = TextureCache::getInstance();
-    const std::string symbolPath = Tools::imageNameByStage("wild_info");
-    const std::string panelPath = Tools::imageNameByStage("wild_info_bg");
+    const std::string symbolPath = Tools::imageNameByStage(kWildInfoSymbol);
+    const std::string panelPath = Tools::imageNameByStage(kWildInfoPanel);
     Sprite* symbol = textures->hasPicture(symbolPath) ? Sprite::create(symbolPath) : nullptr;
     Sprite* panel = textures->hasPicture(panelPath) ? Sprite::create(panelPath) : nullptr;
     if (symbol) symbol->setAnchorPoint(Vec2(0.5f, 0.4f));

@@ -39,7 +39,9 @@ public:
     void stopBackgroundMusic() override {}
     void setBtnStates(bool enabled) override;
     void initSymbolRatesService() override;
-    void dispSymbolLayer() override;
+    // The paytable shows the machine's tall wild in place of the common one.
+    void openInfoScreen() override;
+    std::vector<std::string> infoScreenPictures() override;
     void preloadSpinStartPictures() override;
     void stopHighlightSpin() override;
     void processGenie() override {}
