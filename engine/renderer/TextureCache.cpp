@@ -147,9 +147,10 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (it != _textures.end()) return touched(it->second);
 
     const bool rgb565 = Texture2D::getDefaultAlphaPixelFormat() == Texture2D::PixelFormat::RGB565;
-    Image* image = takeDecodingNow(fullPath, &stamp, rgb565);
-    if (!image) {
-        image = loadImage(fullPath, rgb565);
+    bool askedLately = false;
+    Image* image = takeDecodingNow(fullPath, &stamp, rgb565, &askedLately);
+    if (!image || askedLately) {
+        if (!image) image = loadImage(fullPath, rgb565);
         ++_decodesInPlace;
         _lastDecodedInPlace = path;
     }
@@ -300,6 +301,7 @@ void TextureCache::preloadImagesThen(const std::vector<std::string>& paths, std:
 
 void TextureCache::enqueueLocked(Request request) {
     request.sequence = _nextSequence++;
+    if (!request.fullPath.empty()) _askedLately.insert(request.fullPath);
     _queue.push_back(std::move(request));
     if (_workers.empty()) {
         // A few, not one per core: the game thread and the request workers want theirs too.
@@ -326,8 +328,9 @@ void TextureCache::handOverLocked() {
     }
 }
 
-Image* TextureCache::takeDecodingNow(const std::string& fullPath, FileStamp* stamp, bool rgb565) {
+Image* TextureCache::takeDecodingNow(const std::string& fullPath, FileStamp* stamp, bool rgb565, bool* askedLately) {
     std::unique_lock<std::mutex> lock(_queueMutex);
+    *askedLately = _askedLately.count(fullPath) != 0;
     if (!_decodingNow.count(fullPath) && !_decodedNotHandedOver.count(fullPath)) return nullptr;
     _queueChanged.wait(lock, [this, &fullPath]() { return !_decodingNow.count(fullPath); });
     auto it = _decodedNotHandedOver.find(fullPath);
@@ -386,6 +389,7 @@ void TextureCache::finishAsync(const std::string& fullPath, Image* image, const 
             image->release();
             _decodedNotHandedOver.erase(kept);
         }
+        _askedLately.erase(fullPath);
     }
     Texture2D* texture = nullptr;
     if (fullPath.empty()) {
@@ -428,6 +432,7 @@ void TextureCache::finishAsync(const std::string& fullPath, Image* image, const 
 void TextureCache::waitForAsyncLoads() {
     std::unique_lock<std::mutex> lock(_queueMutex);
     _queueChanged.wait(lock, [this]() { return _queue.empty() && _workersBusy == 0; });
+    _askedLately.clear();
 }
 
 void TextureCache::shutdownWorkers() {

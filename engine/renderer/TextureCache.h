@@ -44,6 +44,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Selectors.h"
@@ -125,7 +126,9 @@ public:
     // next frame). For the host's end of run and for tests.
     void waitForAsyncLoads();
     // The pictures addImage decoded on its caller's thread so far, and the last of them: what the host names
-    // in a long frame (a picture decoded there is one no preload reached).
+    // in a long frame (a picture decoded there is one no preload reached). A picture asked for since the last
+    // waitForAsyncLoads and built with before it counts too, whether a worker had it in hand by then or not:
+    // the count is the same on every run, whatever the workers' pace.
     uint64_t decodesInPlace() const { return _decodesInPlace; }
     const std::string& lastDecodedInPlace() const { return _lastDecodedInPlace; }
     // Lets the workers decode what they were given, then stops and joins them; a later request starts new ones.
@@ -255,7 +258,8 @@ private:
     // it again (the loading scene's pictures, asked for at the launch's start, are built with soon after).
     // A new reference, or nullptr when no worker has the path in hand, the file is not the one stamped or the
     // picture is in 16 bits and `rgb565` does not ask for them.
-    Image* takeDecodingNow(const std::string& fullPath, FileStamp* stamp, bool rgb565);
+    // `askedLately` tells whether the path was asked for since the last waitForAsyncLoads.
+    Image* takeDecodingNow(const std::string& fullPath, FileStamp* stamp, bool rgb565, bool* askedLately);
 
     std::unordered_map<std::string, Entry> _textures;
     std::unordered_map<std::string, Missing> _missing;
@@ -291,6 +295,8 @@ private:
     // reference each), for takeDecodingNow.
     std::unordered_map<std::string, int> _decodingNow;
     std::unordered_map<std::string, std::pair<Image*, FileStamp>> _decodedNotHandedOver;
+    // The paths asked for since the last waitForAsyncLoads and not handed over yet.
+    std::unordered_set<std::string> _askedLately;
     std::vector<std::thread> _workers;
 };
 

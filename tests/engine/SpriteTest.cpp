@@ -708,6 +708,27 @@ TEST_F(SpriteTest, PreloadedPicturesAreCachedBeforeASpriteAsksForThem) {
     EXPECT_EQ(cache->loadedImage(path), loaded) << "a loaded picture is not decoded again";
 }
 
+// A picture built with before the workers were let finish what they were asked counts as decoded on the game
+// thread, whether a worker had it in hand by then or not (the host's replay compares the count); once they
+// finished, the sprite takes the worker's picture and the count stays.
+TEST_F(SpriteTest, APreloadBuiltWithBeforeTheWorkersSettleCountsAsDecodedInPlace) {
+    runScene();
+    for (int round = 0; round < 20; ++round) {
+        const std::string early = png("early_" + std::to_string(round) + ".png", 16, 8);
+        const uint64_t before = cache->decodesInPlace();
+        cache->preloadImages({early});
+        ASSERT_NE(qx::Sprite::create(early), nullptr);
+        EXPECT_EQ(cache->decodesInPlace(), before + 1) << "round " << round;
+        cache->waitForAsyncLoads();
+        advance();
+    }
+    const std::string settled = png("settled.png", 16, 8);
+    cache->preloadImages({settled});
+    cache->waitForAsyncLoads();
+    const uint64_t before = cache->decodesInPlace();
+    ASSERT_NE(qx::Sprite::create(settled), nullptr) << "taken from the worker before its hand-over";
+    EXPECT_EQ(cache->decodesInPlace(), before);
+}
 // ---- sprite frames -----------------------------------------------------------------------------
 
 TEST_F(SpriteTest, FrameCacheReplacesAndLooksUpByName) {
