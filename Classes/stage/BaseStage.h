@@ -145,6 +145,9 @@ public:
     static void runInFrameAfter(qx::Ref* owner, const std::string& key, std::function<void()> work);
     // The bonus screens' preloads of the stage hooks (none when nothing is installed).
     static void preloadBonusChooserPictures();
+    // The big, mega and Vellora win screens' pictures. A machine whose win grows past the line wins the
+    // spin's start sees (its cascades, its re-spins) asks for them for this spin as that growth begins.
+    static void preloadWinScreenPictures();
     static void preloadBonusTotalPictures();
     void onExitTransitionDidStart() override;
     // Pushes every reel symbol's place and visibility onto its picture, once a frame.

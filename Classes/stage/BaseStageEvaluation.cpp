@@ -131,11 +131,7 @@ void BaseStage::preloadSpinResultPictures() {
     double ratio = comingLineWinInLineBets(grid) * std::max(1.0, static_cast<double>(getExternalWinMultiplier()));
     if (m_bFreeSpinMode) ratio *= freeSpinWinMultiplier();
     if (ratio >= 0.5 * kBigWinFromLineBets * m_fBigWinFactor) {
-        preloadForThisSpinLater([] {
-            BigWinLayer::preloadPictures();
-            MegaWinLayer::preloadPictures();
-            StageHooks::get().preloadWinScreenPictures();
-        });
+        preloadForThisSpinLater(preloadWinScreenPictures);
     }
     PaylineEvaluator::SpecialCells specials;
     m_lineEvaluator.countSpecials(grid, isEligibleToWinJackpot(), specials);
@@ -151,6 +147,12 @@ void BaseStage::preloadSpinResultPictures() {
 
 double BaseStage::comingLineWinInLineBets(const int* grid) {
     return linePayOf(grid, m_vResultLineWins) * getLineWinFactor();
+}
+
+void BaseStage::preloadWinScreenPictures() {
+    BigWinLayer::preloadPictures();
+    MegaWinLayer::preloadPictures();
+    StageHooks::get().preloadWinScreenPictures();
 }
 
 void BaseStage::preloadBonusChooserPictures() {

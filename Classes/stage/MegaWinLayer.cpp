@@ -60,6 +60,9 @@ bool MegaWinLayer::init() {
     m_bCanSkip = false;
     if (SoundHelper* sound = getSharedSoundHelper())
         sound->preloadOverridedEffect(kJingle, g_sCurrentTheme, kSharedJingle);
+    // Its picture comes with the win action, 0.4 s on: decoded on the workers meanwhile when the spin did
+    // not have it decoded ahead.
+    preloadPictures();
     initLoad();
     SmartLogger::log("MegaWinLayer init END");
     return true;

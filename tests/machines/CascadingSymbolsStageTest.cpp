@@ -25,6 +25,7 @@
 #include "machines/hosts/CascadingSymbolsStage.h"
 #include "particles/ParticleBatchNode.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "stage/BehindReels.h"
 #include "stage/RotatingEventsService.h"
 #include "stage/StageFixture.h"
@@ -319,6 +320,35 @@ TEST_F(CascadingSymbolsStageTest, TheBigWinComesOnceAfterTheLastCascadeForTheWho
     EXPECT_EQ(stage->collapses, 2);
     EXPECT_GT(stage->getLastWin(), firstWin);
     EXPECT_DOUBLE_EQ(stage->celebratedWin, stage->getLastWin());
+}
+
+// The symbols a collapse brings in may make a big win of a spin whose drop the start did not see near one (here
+// the big-win line is lowered once the drop has landed): the win screens' pictures are decoded on the workers
+// while they fall, so the big win decodes none as it opens.
+TEST_F(CascadingSymbolsStageTest, TheWinScreensPicturesAreDecodedWhileACascadeFalls) {
+    ProbeCascadingStage* stage = openMachine();
+    ASSERT_NE(stage, nullptr);
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    const std::string bigWin =
+        qx::FileUtils::getInstance()->fullPathForFilename(Tools::imageNameForName("Others/BigWinAnimation/BigWin11"));
+    textures->setByteLimit(1);
+    textures->removeUnusedTextures();
+    stage->m_fBigWinFactor = 1e9f;
+    spinWith(stage, kMiddleRowWin, kQuietRefill);
+    ASSERT_TRUE(stage->getShouldCascade());
+    textures->waitForAsyncLoads();
+    runFrames(1);
+    ASSERT_EQ(textures->textureForKey(bigWin), nullptr) << "the start saw no big win coming";
+    stage->m_fBigWinFactor = 0.0001f;
+    uint64_t decodedBefore = 0;
+    ASSERT_TRUE(runUntil([&] {
+        textures->waitForAsyncLoads();
+        if (stage->celebrations == 0) decodedBefore = textures->decodesInPlace();
+        return stage->celebrations > 0;
+    }));
+    EXPECT_EQ(stage->collapses, 1);
+    EXPECT_EQ(textures->decodesInPlace(), decodedBefore) << textures->lastDecodedInPlace();
+    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
 }
 
 // A level-up popup up at the end of the last cascade holds the spin's big win back; the big win shows when

@@ -360,6 +360,9 @@ void CascadingSymbolsStage::displaySpecialWin() {
 void CascadingSymbolsStage::collapseSymbols() {
     m_bWinDisplayRunning = false;
     m_bReadyToCollapse = false;
+    // The symbols that fall in may add any win to the spin's: the win screens' pictures are decoded while
+    // they fall, before the end of the last cascade may open one.
+    preloadForThisSpin(preloadWinScreenPictures);
     // The refill waits above the window, drawn row by row from the lowest.
     for (int reel = 0; reel < kReelCount; ++reel) {
         for (int p = 3; p < kStripLength; ++p) discardSymbol(m_pReelSymbols[reel][p]);

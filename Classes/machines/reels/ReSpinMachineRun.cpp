@@ -161,6 +161,9 @@ void ReSpinMachine::continueReSpinRun(float) {
     // As the stage does when its last free spin ends.
     m_nScatterMusicState = 1;
     if (m_dReSpinTotal > 0) {
+        // The total may open a win screen once the award screen is collected: its pictures are decoded
+        // meanwhile.
+        preloadForThisSpin(preloadWinScreenPictures);
         if (!getAwardScreen()) showReSpinAwardWonExperience();
     } else {
         processReSpinEnd();
