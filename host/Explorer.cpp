@@ -365,6 +365,9 @@ void addWaysIn(std::vector<ExploreStart>& list) {
                     fromTheLobby({"answer nativePlayVideoAd completed", "tap-node watch-video-button",
                                   "wait-node RewardedVideoAdsWatchMoreLayer 5", "wait 1"}),
                     false, "returning", ""});
+    // The favourites popup of retro, which a hold on its banner in the lobby opens.
+    list.push_back({"favourites-popup", false,
+                    fromTheLobby({"hold-banner retro 1", "wait-node FavoritesLayer 2", "wait 1"}), false, "vip", ""});
 }
 
 }  // namespace

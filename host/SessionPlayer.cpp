@@ -612,15 +612,15 @@ bool SessionPlayer::expectScrollerMoved() {
     return true;
 }
 
-bool SessionPlayer::tapBanner(const std::string& tag) {
+bool SessionPlayer::bannerPoint(const std::string& verb, const std::string& tag, qx::Vec2& at) {
     StageSelectLayer* lobby = StageSelectLayer::Instance();
     if (!lobby || !lobby->getScroller()) {
-        _host.fail("tap-banner " + tag + ": no lobby scroller on the screen");
+        _host.fail(verb + " " + tag + ": no lobby scroller on the screen");
         return false;
     }
     const std::vector<std::string>& tags = lobby->getCurrentStageTags();
     if (std::find(tags.begin(), tags.end(), tag) == tags.end()) {
-        _host.fail("tap-banner " + tag + ": the shown tab does not list that machine");
+        _host.fail(verb + " " + tag + ": the shown tab does not list that machine");
         return false;
     }
     // A banner's tag is its machine's index; the VIP lounge's banners count in their own list.
@@ -643,17 +643,30 @@ bool SessionPlayer::tapBanner(const std::string& tag) {
             right = std::min(right, pan.width);
             top = std::min(top, pan.height);
         }
-        const qx::Vec2 at(0.5f * (left + right), 0.5f * (bottom + top));
         if (!isPressable(banner) || right <= left || top <= bottom) {
-            _host.fail("tap-banner " + tag + ": its banner is not on the screen to tap (drag the scroller)");
+            _host.fail(verb + " " + tag + ": its banner is not on the screen to touch (drag the scroller)");
             return false;
         }
-        std::printf("tap-banner %s: slot %d at (%.0f, %.0f)\n", tag.c_str(), slot, at.x, at.y);
-        _host.tap(at);
+        at = qx::Vec2(0.5f * (left + right), 0.5f * (bottom + top));
+        std::printf("%s %s: slot %d at (%.0f, %.0f)\n", verb.c_str(), tag.c_str(), slot, at.x, at.y);
         return true;
     }
-    _host.fail("tap-banner " + tag + ": no banner of that machine in the scroller");
+    _host.fail(verb + " " + tag + ": no banner of that machine in the scroller");
     return false;
+}
+
+bool SessionPlayer::tapBanner(const std::string& tag) {
+    qx::Vec2 at;
+    if (!bannerPoint("tap-banner", tag, at)) return false;
+    _host.tap(at);
+    return true;
+}
+
+bool SessionPlayer::holdBanner(const std::string& tag, double seconds) {
+    qx::Vec2 at;
+    if (!bannerPoint("hold-banner", tag, at)) return false;
+    _host.hold(at, seconds);
+    return true;
 }
 
 bool SessionPlayer::leaveMachine() {
@@ -1315,6 +1328,8 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             expectScrollerMoved();
         } else if (c.verb == "tap-banner") {
             tapBanner(a[0]);
+        } else if (c.verb == "hold-banner") {
+            holdBanner(a[0], n[1]);
         } else if (c.verb == "leave-machine") {
             leaveMachine();
         } else if (c.verb == "tap-collect") {

@@ -71,6 +71,8 @@ public:
     bool expectScrollerMoved();
     // Taps the shown banner of that machine in the lobby's scroller, at its centre.
     bool tapBanner(const std::string& tag);
+    // Holds it there for that long (its hold opens the machine's favourites popup).
+    bool holdBanner(const std::string& tag, double seconds);
     // Leaves the open machine by its menu button once the machine is idle.
     bool leaveMachine();
     // Video poker: hands dealt, drawn with the held cards kept, and their win taken.
@@ -168,6 +170,9 @@ private:
     bool isFiring(const std::string& name) const;
     // The spin button held until auto spin switches on; whether it did.
     bool holdSpinButton(BaseStage* stage);
+    // The middle of that machine's shown banner in the lobby's scroller, printed as the verb's line; false (and
+    // a failure of the verb) when the shown tab has none on the screen.
+    bool bannerPoint(const std::string& verb, const std::string& tag, qx::Vec2& at);
 
     Host& _host;
     // The random player of explore and escape; it keeps the lines played before it, for its replay.

@@ -33,6 +33,8 @@
 //   drag-scroller DX S      drag the lobby's machine scroller from the middle of its view by DX over S seconds
 //   expect-scroller-moved   the last drag moved the lobby's scroller (its offset changed, it reported moving)
 //   tap-banner TAG          tap the centre of that machine's banner in the lobby's scroller (it must be on screen)
+//   hold-banner TAG S       touch that banner there and hold it S seconds (a hold of 0.75 s opens the machine's
+//                           favourites popup)
 //   leave-machine           once the open machine is idle, tap its menu button (back to the lobby); on an
 //                           adventure map, once it takes touches, its home button
 //   tap-collect             tap the lobby's collect button; fails when nothing is paid
