@@ -8,6 +8,7 @@
 #include "GridMachineSeat.h"
 #include "Host.h"
 #include "SceneQuery.h"
+#include "SpinStartWatch.h"
 #include "adventure/AdventureMapLayer.h"
 #include "base/Director.h"
 #include "base/WallClock.h"
@@ -987,7 +988,7 @@ bool Explorer::escape() {
     const int waitLimit = static_cast<int>(kEscapeWaitSeconds * 60.0);
     // A machine's run of free spins plays on by itself, each spin perhaps with a money train or a bonus game
     // of its own to play through: every spin of the run starts the bound afresh.
-    int spins = g_nSpinCount;
+    SpinStartWatch spins;
     int boundFrom = 0;
     for (int step = 0; step - boundFrom < kEscapeActions && waited <= waitLimit; ++step) {
         if (atIdleLobby()) {
@@ -999,8 +1000,7 @@ bool Explorer::escape() {
             return true;
         }
         escapeStep(step, waited);
-        if (g_nSpinCount != spins) {
-            spins = g_nSpinCount;
+        if (spins.started()) {
             BaseStage* stage = BaseStage::Instance();
             if (stage && stage->isRunning() && stage->isFreeSpinMode()) {
                 boundFrom = step + 1;

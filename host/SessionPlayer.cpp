@@ -13,6 +13,7 @@
 #include "JavaHalfStandIns.h"
 #include "NumberText.h"
 #include "SceneQuery.h"
+#include "SpinStartWatch.h"
 #include "adventure/AdventureMapFirstExperienceLayer.h"
 #include "adventure/AdventureMapLayer.h"
 #include "adventure/AdventureMapStage.h"
@@ -275,18 +276,15 @@ bool SessionPlayer::spinTimes(int count, const std::function<bool()>& until, boo
             break;
         }
         // The bound is one spin's: the free spins a bonus gives play spin after spin before the machine is idle
-        // again, and each spin it starts by itself (the spin count moves) counts its frames afresh.
+        // again, and each spin it starts by itself counts its frames afresh.
         int frames = 0;
-        int spinCount = g_nSpinCount;
+        SpinStartWatch spins;
         while (!came() && !waitsForTheNextSpin(stage) && frames < kMaxFramesPerSpin) {
             _host.frame();
             ++frames;
             // A popup that waits for the player (the level-up popup): tapped away like the player would.
             if (frames % 30 == 0) tapDismissButton();
-            if (g_nSpinCount != spinCount) {
-                spinCount = g_nSpinCount;
-                frames = 0;
-            }
+            if (spins.started()) frames = 0;
             stage = BaseStage::Instance();
             if (!stage) break;
         }
@@ -395,17 +393,14 @@ bool SessionPlayer::spinGridTimes(int count, const std::function<bool()>& came, 
     for (int i = 0; i < count; ++i) {
         GridMachineSeat seat = GridMachineSeat::find();
         // The bound is one spin's: a free-spin run plays spin after spin before it gives the machine back, and
-        // each spin the machine starts by itself (the spin count moves) counts its frames afresh.
+        // each spin the machine starts by itself counts its frames afresh.
         int frames = 0;
-        int spinCount = g_nSpinCount;
+        SpinStartWatch spins;
         const auto step = [&] {
             _host.frame();
             ++frames;
             if (frames % 30 == 0) tapDismissButton();
-            if (g_nSpinCount != spinCount) {
-                spinCount = g_nSpinCount;
-                frames = 0;
-            }
+            if (spins.started()) frames = 0;
             seat = GridMachineSeat::find();
         };
         while (seat && !came() && !seat.waitsForTheNextSpin() && frames < kMaxFramesPerSpin) step();
@@ -426,7 +421,7 @@ bool SessionPlayer::spinGridTimes(int count, const std::function<bool()>& came, 
             if (!tapDismissButton()) break;
         }
         seat = GridMachineSeat::find();
-        spinCount = g_nSpinCount;
+        spins.catchUp();
         // A spin without a win may be over within the tap: the spin count tells it was played.
         if (g_nSpinCount == spinsBefore) {
             _host.fail("spin " + std::to_string(i + 1) + ": the machine refused the spin (" + _host.holdingPopups() +
