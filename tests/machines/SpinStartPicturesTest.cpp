@@ -9,17 +9,21 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "machines/hosts/GameBoardStage.h"
 #include "machines/hosts/GameBoardWithoutCollectionStage.h"
 #include "machines/hosts/HauntedHouseStage.h"
+#include "machines/hosts/WeldingSymbolStage.h"
 #include "machines/reels/ReSpinMachine.h"
 #include "machines/reels/TallWildsStage.h"
+#include "platform/FileUtils.h"
 #include "renderer/TextureCache.h"
 #include "stage/StageFixture.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
-enum class Kind { kHaunted, kTallWilds, kReSpins, kBoard, kPlain };
+enum class Kind { kHaunted, kTallWilds, kReSpins, kBoard, kEaster, kWelding, kPlain };
 
 class SpinStartPicturesTest : public stagetest::StageFixture {
 protected:
@@ -33,6 +37,10 @@ protected:
                 return openAs<ReSpinMachine>(tag);
             case Kind::kBoard:
                 return openAs<GameBoardWithoutCollectionStage>(tag);
+            case Kind::kEaster:
+                return openAs<GameBoardStage>(tag);
+            case Kind::kWelding:
+                return openAs<WeldingSymbolStage>(tag);
             default:
                 return open(tag);
         }
@@ -76,6 +84,41 @@ TEST_F(SpinStartPicturesTest, AMachineHasThePicturesItsSpinsStartWithDecodedWhen
         textures->waitForAsyncLoads();
         advance();
         for (const std::string& name : names) EXPECT_NE(textures->textureForKey(name), nullptr) << name;
+    }
+}
+
+// What a board's roll and move, and a burst wave's jokers, show from one frame to the next stays decoded while
+// the machine is open, through the cache's bound: the die's faces, the pawn's walk and stills in every
+// direction, the jokers' drop and arrows.
+TEST_F(SpinStartPicturesTest, ARollAMoveAndAJokerWaveFindTheirPicturesKeptWhileTheMachineIsOpen) {
+    struct Case {
+        const char* tag;
+        Kind kind;
+    };
+    const Case cases[] = {{"golden_bat", Kind::kBoard}, {"easter", Kind::kEaster}, {"reel_sweet", Kind::kWelding}};
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        close();
+        textures->removeUnusedTextures();
+        qxtest::installThemePackage(c.tag);
+        textures->setByteLimit(1);
+        BaseStage* stage = openKind(c.kind, c.tag);
+        ASSERT_NE(stage, nullptr);
+        auto* board = dynamic_cast<GameBoardWithoutCollectionStage*>(stage);
+        const std::vector<std::string> names =
+            board ? board->rollAndMovePictures() : WeldingSymbolStage::jokerPictures();
+        textures->waitForAsyncLoads();
+        runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
+        textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+        size_t present = 0;
+        for (const std::string& name : names) {
+            // The package lacks some a theme names (the bat flies one way only, the welding flash is a frame set).
+            if (!qx::FileUtils::getInstance()->isFileExist(name)) continue;
+            ++present;
+            EXPECT_NE(textures->textureForKey(name), nullptr) << name;
+        }
+        EXPECT_GE(present, 2u);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "machines/hosts/GameBoardWithoutCollectionStage.h"
 
+#include <algorithm>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "base/Director.h"
 #include "data/AppSettings.h"
@@ -143,6 +146,29 @@ void GameBoardWithoutCollectionStage::preloadSpinStartPictures() {
     // A spin's start lays the decoy on the reels and the mystery boxes on the board.
     TextureCache::getInstance()->preloadImages(
         {Tools::imageNameByStage("roll_symbol"), Tools::imageNameByStage("mysterybox")});
+    TextureCache::getInstance()->preloadImages(rollAndMovePictures());
+}
+
+std::vector<std::string> GameBoardWithoutCollectionStage::rollAndMovePictures() {
+    std::vector<std::string> names;
+    for (int face = 1; face <= 6; ++face) names.push_back(Tools::imageNameByStage("dice" + std::to_string(face)));
+    std::vector<std::string> orientations;
+    for (int tile = 0; tile < kTileCount; ++tile) {
+        const std::string orientation = getPawnOrientationForTileIndex(tile);
+        if (std::find(orientations.begin(), orientations.end(), orientation) == orientations.end()) {
+            orientations.push_back(orientation);
+        }
+    }
+    std::vector<std::string> walks;
+    for (const std::string& orientation : orientations) {
+        names.push_back(Tools::imageNameByStage(orientation));
+        const std::string walk = getWalkAnimationName(orientation);
+        if (std::find(walks.begin(), walks.end(), walk) != walks.end()) continue;
+        walks.push_back(walk);
+        const int frames = getWalkFrameCount(orientation);
+        for (int i = 1; i <= frames; ++i) names.push_back(Tools::imageNameByStage(walk + "_" + std::to_string(i)));
+    }
+    return names;
 }
 
 void GameBoardWithoutCollectionStage::removeSceneCache() {

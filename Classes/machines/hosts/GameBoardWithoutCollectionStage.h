@@ -75,6 +75,10 @@ public:
     // ---- the BaseStage steps it changes (GameBoardWithoutCollectionStage.cpp) ------------------------
     void removeSceneCache() override;
     void preloadSpinStartPictures() override;
+    // The die's faces, which a roll tumbles through, and the pawn's walk frames and still pictures in every
+    // direction, which a move turns to on its way: decoded with the spin start's pictures, as a roll and a
+    // move show them from one frame to the next.
+    std::vector<std::string> rollAndMovePictures();
     void onBet(qx::Ref* sender = nullptr) override;
     void onMenu(qx::Ref* sender = nullptr) override;
     // The inactive twins of the store and max-bet buttons answer while the roll waits: each is ignored, so the

@@ -59,6 +59,10 @@ public:
     void collapseSymbols() override;
     float getMovementDurationForCascadingSymbol(float distance) override;
     void spawnDisappearEffect(qx::Node* node) override;
+    // With the spin start's pictures, the jokers' flash, drop and arrows: each wave shows them a moment, so
+    // without a hold on them the cache would let them go between two waves and decode them again in the next.
+    void preloadSpinStartPictures() override;
+    static std::vector<std::string> jokerPictures();
     void displaySpecialWin() override;
     void processMatchingSymbols() override;
     void calcWinScore() override;

@@ -3,6 +3,8 @@
 // machine's package does not hold is skipped: the wave goes on without it.
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "data/Array.h"
@@ -10,6 +12,7 @@
 #include "machines/hosts/WeldingSymbolStage.h"
 #include "machines/hosts/WeldingThemeSettings.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
@@ -30,6 +33,15 @@ constexpr float kJelloDuration = 1.4f;
 const Color3B kVortexTint(128, 128, 128);
 
 }  // namespace
+
+void WeldingSymbolStage::preloadSpinStartPictures() {
+    CascadingSymbolsStage::preloadSpinStartPictures();
+    TextureCache::getInstance()->preloadImages(jokerPictures());
+}
+
+std::vector<std::string> WeldingSymbolStage::jokerPictures() {
+    return {Tools::imageNameByStage("flash_1"), Tools::imageNameByStage("drop"), Tools::imageNameByStage("arrow")};
+}
 
 int WeldingSymbolStage::zOrderAbove(SymbolSprite* symbol, int above) const {
     Sprite* picture = symbol ? symbol->getM_sprite() : nullptr;
