@@ -11,8 +11,10 @@
 
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
+#include "labels/BMFontConfiguration.h"
 #include "machines/GridMachineFixture.h"
 #include "machines/grid/GridMachineBets.h"
+#include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "tools/Tools.h"
@@ -221,6 +223,34 @@ TEST_F(GridBalancesTest, TheItemsABoardMayDealStayDecodedWhileTheMachineIsOpen) 
     textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
     ASSERT_NE(match, nullptr);
     for (const std::string& item : items) EXPECT_NE(textures->textureForKey(item), nullptr) << item;
+}
+
+// The chained wins' banners, the font of the amounts over the board and the free spins' count come in the frames
+// of a spin's explosions and its end, a moment at a time: they are decoded when the machine shows and kept, past
+// the cache's bound, while it is open, so none is decoded again in the frame that brings it back.
+TEST_F(GridBalancesTest, TheBannersTheAmountsFontAndTheFreeSpinsCountStayDecodedWhileTheMachineIsOpen) {
+    g_sCurrentTheme = "dragon_match";
+    qxtest::installThemePackage(g_sCurrentTheme);
+    std::vector<std::string> kept;
+    for (int level = 1; level <= MatchAnyMachine::kChainedLevelCount; ++level) {
+        kept.push_back(MatchAnyMachine::chainedBannerPicture(level));
+    }
+    qx::BMFontConfiguration* font =
+        qx::BMFontConfiguration::create(Tools::fontNameByStageWithStageWithNoCache("font_ui", g_sCurrentTheme));
+    ASSERT_NE(font, nullptr);
+    for (const std::string& page : font->getPageFiles()) kept.push_back(page);
+    kept.push_back(Tools::imageNameForUniAssetSizeName("bg_remainingFreeSpinx1"));
+    for (const std::string& name : kept) ASSERT_TRUE(qx::FileUtils::getInstance()->isFileExist(name)) << name;
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->setByteLimit(1);
+    BetMatchMachine* match = openMatch();
+    textures->waitForAsyncLoads();
+    runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
+    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+    ASSERT_NE(match, nullptr);
+    for (const std::string& name : kept) {
+        EXPECT_NE(textures->textureForKey(qx::FileUtils::getInstance()->fullPathForFilename(name)), nullptr) << name;
+    }
 }
 
 // The buy buttons' shine comes back at every spin's end: its frames are made once and held while the machine is

@@ -91,6 +91,7 @@ uint64_t GridMachineRewards::preloadCelebrationPictures() {
     MegaWinLayer::preloadPictures();
     VelloraWinLayer::preloadPictures();
     FreeSpinWonLayer::preloadPictures();
+    RemaininFreeSpinLayer::preloadPictures();
     textures->endPreloadScope();
     return scope;
 }

@@ -55,8 +55,9 @@ public:
     // The celebration of the tier, counting up to the win, its close calling onClose on its parent, started;
     // nullptr for none or when it cannot be built.
     static qx::Node* createWinCelebration(WinTier tier, double win, qx::SEL_CallFunc onClose);
-    // Decodes ahead, on the texture cache's worker, the pictures of the celebrations and of the free-spins
-    // popup a spin's end may open: a machine calls it when it loads, so the frame that opens one finds them.
+    // Decodes ahead, on the texture cache's worker, the pictures of the celebrations, of the free-spins popup
+    // and of the free spins' count a spin's end may open: a machine calls it when it loads, so the frame that
+    // opens one finds them.
     // They are kept, shown or not, until the scope returned is released (TextureCache::releasePreloads) when
     // the machine goes.
     static uint64_t preloadCelebrationPictures();

@@ -853,6 +853,8 @@ public:
     static constexpr float kChainedFeedbackDelay = 0.2f;
     // 0 for none, else 1 to 4.
     static int chainedProgressionLevelForRatio(float ratio);
+    // The banner of a level (1 to 4) on the current theme.
+    static std::string chainedBannerPicture(int level);
     virtual void addChainedProgressionExperienceIfNeeded();
     bool isChainedLevelShown(int level) const;
     // The spin starts: no level shown yet.

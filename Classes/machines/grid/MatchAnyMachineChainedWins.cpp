@@ -41,6 +41,10 @@ int MatchAnyMachine::chainedProgressionLevelForRatio(float ratio) {
     return kChainedLevelCount;
 }
 
+std::string MatchAnyMachine::chainedBannerPicture(int level) {
+    return Tools::imageNameByStageWithStage("chainFeedback_level_" + std::to_string(level), g_sCurrentTheme);
+}
+
 bool MatchAnyMachine::isChainedLevelShown(int level) const {
     if (level < 1 || level > kChainedLevelCount) return false;
     return m_bChainedLevelShown[static_cast<size_t>(level - 1)];
@@ -83,9 +87,7 @@ void MatchAnyMachine::addChainedProgressionExperienceIfNeeded() {
     if (SoundHelper* sound = getSharedSoundHelper()) {
         sound->playStageEffect("sound_chainFeedback_level_" + suffix + ".mp3", g_sCurrentTheme);
     }
-    Sprite* banner =
-        StandInPicture::create(Tools::imageNameByStageWithStage("chainFeedback_level_" + suffix, g_sCurrentTheme),
-                               kBannerSize, "MatchAnyMachine");
+    Sprite* banner = StandInPicture::create(chainedBannerPicture(level), kBannerSize, "MatchAnyMachine");
     if (!banner) {
         SmartLogger::log("MatchAnyMachine::addChainedProgressionExperienceIfNeeded - no banner for level %d", level);
         return;

@@ -6,6 +6,7 @@
 
 #include "actions/Actions.h"
 #include "data/PromotionsHook.h"
+#include "labels/LabelBMFont.h"
 #include "machines/grid/GridMachineScreen.h"
 #include "machines/grid/MatchAnyMachine.h"
 #include "renderer/TextureCache.h"
@@ -35,7 +36,8 @@ void MatchAnyMachine::onEnterTransitionDidFinish() {
     // The buy buttons' shine first comes at a spin's end: its frames are decoded meanwhile. And every item a
     // spin's board may deal, kept with the win screens while the machine is open: the special ones are seldom
     // on the board, and a bonus game's screens would push them out of the cache before the deal that brings
-    // them.
+    // them. So are the chained wins' banners and the font of the amounts over the board, which a spin's
+    // explosions show a moment at a time, so the cache would let them go between two.
     std::vector<std::string> pictures;
     for (int frame = 0; frame < kBuyButtonShineFrames; ++frame) {
         pictures.push_back(Tools::imageNameForName(std::string(kBuyButtonShine) + "_" + std::to_string(frame)));
@@ -47,8 +49,10 @@ void MatchAnyMachine::onEnterTransitionDidFinish() {
         pictures.push_back(
             Tools::imageNameByStageWithStage(MatchGridCell::getSpriteNameForItem(item), g_sCurrentTheme));
     }
+    for (int level = 1; level <= kChainedLevelCount; ++level) pictures.push_back(chainedBannerPicture(level));
     if (m_nCelebrationPreloadScope != 0) textures->resumePreloadScope(m_nCelebrationPreloadScope);
     textures->preloadImages(pictures);
+    LabelBMFont::preloadFont(Tools::fontNameByStageWithStageWithNoCache("font_ui", g_sCurrentTheme));
     textures->endPreloadScope();
     runAction(Sequence::create({DelayTime::create(kPromotionsDelay), TZFuncHelper::create([this] {
                                     PromotionsHook& promotions = PromotionsHook::get();
