@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/GameApplication.h"
@@ -22,6 +23,8 @@
 #include "menus/MenuItemSprite.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
+#include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "support/GameTest.h"
@@ -232,6 +235,33 @@ TEST_F(VideoPokerScreenTest, InstanceAnswersNothingOnceTheTableIsGone) {
     scene->removeAllChildrenWithCleanup(true);
     advance();
     EXPECT_EQ(VideoPokerLayer::Instance(), nullptr);
+}
+
+// What a deal, a draw, a hold, the buy buttons' shine and a take win show in their frames is decoded as the table
+// shows and kept, past the cache's bound, while it is open; leaving the table lets it go.
+TEST_F(VideoPokerScreenTest, TheCardsAndThePlaysPicturesStayDecodedWhileTheTableIsOpen) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    std::vector<std::string> kept;
+    for (const std::string& name : VideoPokerLayer::playPictures()) {
+        if (qx::FileUtils::getInstance()->isFileExist(name)) kept.push_back(name);
+    }
+    ASSERT_GE(kept.size(), 54u) << "the 52 cards, the hold mark and the glow";
+    const auto trim = [this, textures] {
+        textures->waitForAsyncLoads();
+        runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
+    };
+    textures->setByteLimit(1);
+    VideoPokerLayer* poker = open();
+    ASSERT_NE(poker, nullptr);
+    trim();
+    for (const std::string& name : kept) {
+        EXPECT_NE(textures->textureForKey(qx::FileUtils::getInstance()->fullPathForFilename(name)), nullptr) << name;
+    }
+    poker->removeFromParentAndCleanup(true);
+    trim();
+    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+    EXPECT_EQ(textures->textureForKey(qx::FileUtils::getInstance()->fullPathForFilename(kept.front())), nullptr)
+        << "let go with the table";
 }
 
 // A table taken off the screen before the cover's step opens no lobby.

@@ -1,6 +1,8 @@
 #include "casino_games/video_poker/VideoPokerCard.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "data/SmartLogger.h"
 #include "data/String.h"
@@ -88,6 +90,23 @@ void VideoPokerCard::glow() {
     if (!menuItem) return;
     menuItem->setOpacity(255);
     if (Sprite* glow = centredSprite(menuItem, "card_select")) menuItem->addChild(glow, kGlowZOrder);
+}
+
+std::vector<std::string> VideoPokerCard::pictures() {
+    std::vector<std::string> names;
+    for (int shape = VP_CARD_SHAPE_HEARTS; shape <= VP_CARD_SHAPE_SPADES; ++shape) {
+        for (int value = 1; value <= 13; ++value) {
+            VP_CARD card;
+            card.shape = shape;
+            card.value = value;
+            if (String* name = VideoPokerDeck::GetCardName(card)) {
+                names.push_back(Tools::imageNameByStageWithStage(name->getString(), kStage));
+            }
+        }
+    }
+    names.push_back(Tools::imageNameByStageWithStage("card_held", kStage));
+    names.push_back(Tools::imageNameByStageWithStage("card_select", kStage));
+    return names;
 }
 
 std::string VideoPokerCard::getCardValString(int value) {

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "base/Ref.h"
 #include "base/Selectors.h"
@@ -53,6 +54,9 @@ public:
     void toggleHeld();
     // Full opacity and the "card_select" glow centred on the item (z 2).
     void glow();
+
+    // Every card's picture and the hold mark and glow: what a deal, a draw, a hold or a double shows in its frame.
+    static std::vector<std::string> pictures();
 
     // "A", "J", "Q", "K" for 1 and 11 to 13, the number otherwise.
     static std::string getCardValString(int value);

@@ -4,6 +4,8 @@
 #include "casino_games/video_poker/VideoPokerLayer.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -23,6 +25,7 @@
 #include "menus/MenuItemSprite.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -105,8 +108,22 @@ VideoPokerLayer::~VideoPokerLayer() {
     if (g_instance == this) g_instance = nullptr;
 }
 
+std::vector<std::string> VideoPokerLayer::playPictures() {
+    std::vector<std::string> names = VideoPokerCard::pictures();
+    for (int frame = 0; frame < kBuyShineFrames; ++frame) {
+        names.push_back(Tools::imageNameForName(std::string(kBuyShine) + "_" + std::to_string(frame)));
+    }
+    names.push_back(Tools::imageNameForName(kTakeWinCoin));
+    return names;
+}
+
 void VideoPokerLayer::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
+    TextureCache* textures = TextureCache::getInstance();
+    textures->releasePreloads(playPreloadScope);
+    playPreloadScope = textures->beginPreloadScope();
+    textures->preloadImages(playPictures());
+    textures->endPreloadScope();
     runAction(Sequence::create({DelayTime::create(kPromotionsDelay), TZFuncHelper::create([this] {
                                     if (!isExiting) showPromotionsAfterTransition();
                                 })}));
@@ -117,6 +134,8 @@ void VideoPokerLayer::onExit() {
     unscheduleUpdate();
     // Off its scene the table is gone for the promotions: no offer flies to its labels any more.
     if (g_instance == this) g_instance = nullptr;
+    TextureCache::getInstance()->releasePreloads(playPreloadScope);
+    playPreloadScope = 0;
     Layer::onExit();
 }
 
@@ -288,8 +307,7 @@ void VideoPokerLayer::animateBuyBtns(float) {
         const Size size = normal->getContentSize();
         glow->setPosition(Vec2(0.5f * size.width, 0.5f * size.height));
         normal->addChild(glow, 1);
-        if (Animate* shine = Tools::getAnimationForImage("Others/buyBtnAnimation/generic_ui_btn_more_currency_01", "",
-                                                         34, 1.f, true)) {
+        if (Animate* shine = Tools::getAnimationForImage(kBuyShine, "", kBuyShineFrames, 1.f, true)) {
             glow->runAction(RepeatForever::create(Sequence::create({shine, DelayTime::create(5.f)})));
         }
     }

@@ -39,6 +39,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Ref.h"
 #include "base/Selectors.h"
@@ -81,6 +82,10 @@ public:
     static constexpr int kTouchBlockerZOrder = 17;
     static constexpr int kLevelUpTooltipZOrder = 16;
     static constexpr int kBuyGlowTag = 131314552;
+    // The buy buttons' shine, its frames "<kBuyShine>_0" to "_33", and the coin a take win shoots.
+    static constexpr const char* kBuyShine = "Others/buyBtnAnimation/generic_ui_btn_more_currency_01";
+    static constexpr int kBuyShineFrames = 34;
+    static constexpr const char* kTakeWinCoin = "Others/Valentine/valentine_collection_completed-coin";
     // Button tags (the host's scripted player finds them by these).
     static constexpr int kMenuButtonTag = 5146301;
     static constexpr int kBetMinusButtonTag = 5146302;
@@ -108,6 +113,9 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     void keyBackClicked() override;
+    // What the table shows in the frames of its play: the cards, their hold mark and glow, the buy buttons'
+    // shine and the coins of a take win. Decoded on the workers as the table shows and kept while it is open.
+    static std::vector<std::string> playPictures();
 
     std::string getThemeTag() const { return kThemeTag; }
 
@@ -509,6 +517,8 @@ protected:
     qx::RefPtr<VideoPokerDeck> deck;
 
 private:
+    // The texture cache's scope of playPictures' preloads (0: none).
+    uint64_t playPreloadScope = 0;
     double betSum = 0.0;
     qx::Node* balanceLabels[3] = {nullptr, nullptr, nullptr};
     qx::RefPtr<qx::Node> noMoneyLayer;

@@ -468,7 +468,7 @@ void VideoPokerLayer::onTakeWin(Ref*) {
                                ? takeWinButton->getParent()->convertToWorldSpace(takeWinButton->getPosition())
                                : takeWinButton->getPosition();
         Tools::shootCoins(start, getGlobalLabelBalancePosition(), 7, getParent(), 2,
-                          Tools::imageNameForName("Others/Valentine/valentine_collection_completed-coin"));
+                          Tools::imageNameForName(kTakeWinCoin));
     }
     if (resultBox) resultBox->setVisible(false);
     currentWin = 0;
