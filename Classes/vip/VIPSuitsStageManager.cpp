@@ -155,17 +155,10 @@ void VIPSuitsStageManager::registerStageManager() {
     attachToStage(stage, 0);
     attached = true;
     cascading = dynamic_cast<CascadingSymbolsStage*>(stage) != nullptr;
+    toldPackageMissing = false;
     clearSuits();
     service->pollServer();
-    // A spin lays its suits on the reels in the frame it starts: their pictures are decoded on the workers now,
-    // and kept while the machine is open.
-    TextureCache* textures = TextureCache::getInstance();
-    textures->releasePreloads(preloadScope);
-    preloadScope = textures->beginPreloadScope();
-    std::vector<std::string> suits;
-    for (const char* suit : kSuitPictures) suits.push_back(picture(suit));
-    textures->preloadImages(suits);
-    textures->endPreloadScope();
+    if (isLoungePackageOnDevice()) preloadSuitPictures();
 
     NotificationCenter* centre = NotificationCenter::getInstance();
     centre->addObserver(this, notification_selector(VIPSuitsStageManager::unregisterStageManager), kExited);
@@ -187,6 +180,22 @@ void VIPSuitsStageManager::registerStageManager() {
     centre->addObserver(this, notification_selector(VIPSuitsStageManager::onProcessSpinEnd),
                         cascading ? kCascadingSpinEnd : kSpinEnd);
     centre->addObserver(this, notification_selector(VIPSuitsStageManager::onDispMatchingInfo), kDispMatchingInfo);
+}
+
+bool VIPSuitsStageManager::isLoungePackageOnDevice() {
+    return AppSettings::getStageAssetsAvailable(kStage);
+}
+
+void VIPSuitsStageManager::preloadSuitPictures() {
+    // A spin lays its suits on the reels in the frame it starts: their pictures are decoded on the workers
+    // ahead, and kept while the machine is open.
+    TextureCache* textures = TextureCache::getInstance();
+    textures->releasePreloads(preloadScope);
+    preloadScope = textures->beginPreloadScope();
+    std::vector<std::string> suits;
+    for (const char* suit : kSuitPictures) suits.push_back(picture(suit));
+    textures->preloadImages(suits);
+    textures->endPreloadScope();
 }
 
 void VIPSuitsStageManager::stopObserving() {
@@ -299,6 +308,15 @@ void VIPSuitsStageManager::onProcessSpinStart(Ref*) {
     removeSuitsExperience();
     heldThisSpin = false;
     clearSuits();
+    // Every picture of the suits, of their prize show and of the lounge's bonus game is the lounge
+    // package's: without it on the device no suit is drawn, so no set opens a show or a game nobody can see.
+    // The draws start with the first spin after the package is in.
+    if (!isLoungePackageOnDevice()) {
+        if (!toldPackageMissing) SmartLogger::log("VIPSuitsStageManager - no lounge package on the device: no suits");
+        toldPackageMissing = true;
+        return;
+    }
+    if (!preloadScope) preloadSuitPictures();
     for (int suit = 0; suit < kSuitCount; ++suit) {
         suitWon[suit] = service->shouldWinSuit(static_cast<VIPSuitType>(suit));
     }
@@ -909,6 +927,8 @@ void VIPSuitsStageManager::onFirstEntrance() {
     if (!open) return;
     const std::string theme = g_sCurrentTheme;
     if (theme != RotatingEventsService::sharedRotatingEventsService()->getMiniJackpotThemeTag()) return;
+    // The page is the lounge package's: without it the welcome waits for a visit that can show it.
+    if (!isLoungePackageOnDevice()) return;
     const std::string key = std::string(kWelcomeKeyPrefix) + "_" + theme;
     KeyValueStore* store = KeyValueStore::getInstance();
     if (store->getBoolForKey(key, false)) return;

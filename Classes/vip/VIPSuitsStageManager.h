@@ -26,7 +26,9 @@
 // to each machine of its list as it opens (never on a machine that bets black diamonds). Its sprites are
 // children of the stage; it holds them until they go. didWinAllSuits() tells the VIP collection and the
 // super cards to give nothing on a spin that completed the set. Pictures, effects and sounds are the
-// "vip_lounge" package's. Game thread only.
+// "vip_lounge" package's: while it is not on the device no suit is drawn and no welcome page is spent, and
+// the draws start with the first spin after it is in (a set already won is still shown and paid). Game
+// thread only.
 
 #include <cstdint>
 #include <functional>
@@ -84,6 +86,8 @@ public:
     static VIPSuitsStageManager* sharedManager();
     // The machines of the list, unless the open machine bets black diamonds (then none, whatever the tag).
     static bool doesStageManagerHandleTheme(std::string tag);
+    // The lounge's package, which holds every picture, effect and sound of the suits, is on the device.
+    static bool isLoungePackageOnDevice();
     const char* getManagerName() const override { return "VIPSuitsStageManager"; }
     ~VIPSuitsStageManager() override;
     bool init() override;
@@ -193,6 +197,8 @@ private:
     void handOverPrize();
     // Takes the show off the stage, its actions with it.
     void removeShow();
+    // Has the workers decode the suits' pictures, kept while the machine is open.
+    void preloadSuitPictures();
     // Has the workers decode the special spin button's and the prize show's pictures (a spin won the set).
     void preloadSetPictures();
 
@@ -204,6 +210,8 @@ private:
     bool armed = false;
     bool attached = false;
     bool cascading = false;
+    // The missing lounge package was logged on this visit.
+    bool toldPackageMissing = false;
     // The texture cache's scope of the suits' pictures, decoded ahead while the machine is open.
     uint64_t preloadScope = 0;
     // The suits hold the stop of this spin (taken once per spin, given back once).

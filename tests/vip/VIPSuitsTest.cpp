@@ -2,8 +2,8 @@
 // first set guaranteed to a new player, the machines that carry the suits, and the suits on a spinning
 // machine: riding, landing, the puff of an incomplete set, the one hold of a complete set, the special spin
 // button, the prize show (its timeline, the label it stops on, the touches and back key it takes, the prize handed over
-// as it folds, or at once without its font) and the held stop resumed once, for that prize only; the
-// paytable page.
+// as it folds, or at once without its font) and the held stop resumed once, for that prize only; no suit
+// drawn without the lounge's package; the paytable page.
 
 #include <gtest/gtest.h>
 
@@ -498,6 +498,52 @@ TEST_F(VIPSuitsTest, ACompleteSetWithoutItsButtonPicturesStartsThePrizeShowByIts
         close();
         advance();
     }
+}
+
+// Every picture of the suits, of their prize show and of the lounge's bonus game is the lounge package's.
+// Without it on the device (a lounge machine opened offline before the package came) no suit is drawn: no
+// set, no hold and no show or game the player cannot see. What the player has to come is kept: a new
+// player's guaranteed first set and the mini jackpot machine's welcome page wait for the package, and
+// the first spin after it is in draws again.
+TEST_F(VIPSuitsTest, WithoutTheLoungePackageNoSuitIsDrawnAndTheFirstSetAndTheWelcomeWait) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::remove_all(Tools::getAssetsPathByStage(VIPSuitsStageManager::kStage), error);
+    qx::FileUtils::getInstance()->purgeCachedEntries();
+    ASSERT_FALSE(VIPSuitsStageManager::isLoungePackageOnDevice());
+    BaseStage* stage = openWithSuits();
+    ASSERT_NE(stage, nullptr);
+    // A new player past the spins after which the first set is guaranteed.
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    store->setBoolForKey(Service::kDidEverWinKey, false);
+    store->setLongForKey(Service::kFirstSpinKey, GameStats::getTotalSpinsEver() - 20);
+    const std::string welcomeKey = std::string(VIPSuitsStageManager::kWelcomeKeyPrefix) + "_vegas_victory";
+    RotatingEventsService::sharedRotatingEventsService()->setMiniJackpot("vegas_victory", 1.0);
+
+    manager()->onFirstEntrance();
+    EXPECT_FALSE(store->getBoolForKey(welcomeKey)) << "the welcome is not spent on a page that cannot show";
+    for (int spin = 0; spin < 2; ++spin) {
+        SCOPED_TRACE(spin);
+        ASSERT_TRUE(spinUntilTheStop(stage));
+        EXPECT_FALSE(manager()->didWinAnySuit());
+        EXPECT_FALSE(manager()->isArmed());
+        EXPECT_EQ(suitsOnStage(stage), 0u);
+        EXPECT_EQ(stage->delayStopSpinCount(), 0) << "nothing holds the stop";
+        ASSERT_TRUE(runUntilIdle(stage));
+    }
+    EXPECT_FALSE(service()->didEverWinVIPSuits()) << "the first set is still to come";
+
+    installLoungePackage();
+    ASSERT_TRUE(spinUntilTheStop(stage));
+    EXPECT_TRUE(manager()->didWinAllSuits()) << "the guaranteed set, on the first spin with the package";
+    EXPECT_TRUE(manager()->isArmed());
+    EXPECT_EQ(suitsOnStage(stage), 4u);
+    EXPECT_TRUE(service()->didEverWinVIPSuits());
+    manager()->onFirstEntrance();
+    EXPECT_TRUE(store->getBoolForKey(welcomeKey));
+    ASSERT_NE(manager()->getInfoPage(), nullptr);
+    EXPECT_NE(manager()->getInfoPage()->getParent(), nullptr) << "welcomed once the package is in";
+    RotatingEventsService::sharedRotatingEventsService()->setMiniJackpot("", 0.0);
 }
 
 TEST_F(VIPSuitsTest, TheSuitsReleaseOnlyTheHoldTheyTookForThePrizeTheyHandedOver) {
