@@ -58,6 +58,7 @@ constexpr const char* kStopSpinStart = "BASESTAGE_PROCESS_STOP_SPIN_START_EVENT"
 constexpr const char* kSpinEnd = "BASESTAGE_PROCESS_SPIN_END_EVENT";
 constexpr const char* kCascadingSpinEnd = "CASCADING_PROCESS_SPIN_END_EVENT";
 constexpr const char* kDispMatchingInfo = "BASESTAGE_DISP_MATCHING_INFO_EVENT";
+constexpr const char* kBonusEnd = "BASESTAGE_BONUS_END";
 
 // The locks' distance from the cube's centre, as a fraction of its size: closed and open.
 constexpr float kLockClosed = 0.475f;
@@ -180,6 +181,7 @@ void VIPSuitsStageManager::registerStageManager() {
     centre->addObserver(this, notification_selector(VIPSuitsStageManager::onProcessSpinEnd),
                         cascading ? kCascadingSpinEnd : kSpinEnd);
     centre->addObserver(this, notification_selector(VIPSuitsStageManager::onDispMatchingInfo), kDispMatchingInfo);
+    centre->addObserver(this, notification_selector(VIPSuitsStageManager::onBasestageBonusEnd), kBonusEnd);
 }
 
 bool VIPSuitsStageManager::isLoungePackageOnDevice() {
@@ -202,7 +204,7 @@ void VIPSuitsStageManager::stopObserving() {
     NotificationCenter* centre = NotificationCenter::getInstance();
     for (const char* name : {kExited, kPrepareToExit, kSpinPressed, kSpinStart, kSymbolAnimationEnded, kBonusRemoved,
                              kMysteryBoxRemoved, kCoinsWin, kFreeSpinsWin, kInfoPressed, kPollOdds, kStopSpinStart,
-                             cascading ? kCascadingSpinEnd : kSpinEnd, kDispMatchingInfo}) {
+                             cascading ? kCascadingSpinEnd : kSpinEnd, kDispMatchingInfo, kBonusEnd}) {
         centre->removeObserver(this, name);
     }
 }
@@ -211,6 +213,7 @@ void VIPSuitsStageManager::unregisterStageManager(Ref* object) {
     if (!attached || isAnotherStagesExit(object)) return;
     stopObserving();
     unschedule(schedule_selector(VIPSuitsStageManager::updateItemSprite));
+    unschedule(schedule_selector(VIPSuitsStageManager::resumeAfterBonusWithoutWin));
     stopActionByTag(kPrizeWithoutButtonActionTag);
     // The machine and everything the suits put on it go: nothing of this visit is held over to the next.
     reset();
@@ -846,6 +849,20 @@ void VIPSuitsStageManager::onBasestageBonusWinLayerRemove(Ref*) {
 
 void VIPSuitsStageManager::onBasestageMysteryBoxLayerRemove(Ref*) {
     resumeHeldStop(VIP_SUIT_PRIZE_MYSTERY_BOX);
+}
+
+void VIPSuitsStageManager::onBasestageBonusEnd(Ref*) {
+    // A bonus that scored nothing is settled as its win popup closes, with no "bonus win layer removed" after
+    // it: what the machine did is known once the closing is through.
+    if (!awaitingPayment || prize != VIP_SUIT_PRIZE_BONUS) return;
+    scheduleOnce(schedule_selector(VIPSuitsStageManager::resumeAfterBonusWithoutWin), 0.f);
+}
+
+void VIPSuitsStageManager::resumeAfterBonusWithoutWin(float) {
+    BaseStage* open = usedStage();
+    // A win still being shown resumes the stop by its own notification, after its delay.
+    if (!open || open->isBonusDisplayed()) return;
+    resumeHeldStop(VIP_SUIT_PRIZE_BONUS);
 }
 
 void VIPSuitsStageManager::onBaseStagePollServerOddsEvent(Ref*) {

@@ -13,7 +13,8 @@
 // and stops on the prize drawn beforehand, the locks close, and at 14.5 s the show folds away in 0.5 s.
 // Nothing is tapped during the show: its full-window item swallows every touch, and the back key is off. Then the hold
 // on the next spin is let go, the prize is handed to the machine (free coins, free spins, a bonus game or a mystery
-// box), and the held stop resumes when the machine reports that very prize as paid. Should the show not
+// box), and the held stop resumes when the machine reports that very prize as paid (a bonus game that scored
+// nothing: when its win popup closes, as no other report comes for it). Should the show not
 // be built (its font is missing), the prize is handed over at once, so the hold is always let go.
 // The held stop is released once, for the prize the suits handed over: a later win of the same kind (another
 // feature's coins) frees nothing. On "BASESTAGE_ON_INFO_PRESSED" the suits' page joins the paytable, with
@@ -123,6 +124,10 @@ public:
     void onBasestageSimulateFreeSpinsWin(qx::Ref* = nullptr);
     void onBasestageBonusWinLayerRemove(qx::Ref* = nullptr);
     void onBasestageMysteryBoxLayerRemove(qx::Ref* = nullptr);
+    // The bonus win popup closed ("BASESTAGE_BONUS_END"): a bonus prize that scored nothing resumes the
+    // held stop in the next frame, as the machine posts no "bonus win layer removed" for it.
+    void onBasestageBonusEnd(qx::Ref* = nullptr);
+    void resumeAfterBonusWithoutWin(float dt = 0.f);
     void onSpinPressed(qx::Ref* = nullptr) {}
     void onDispMatchingInfo(qx::Ref* = nullptr) {}
     void removeSceneCache(qx::Ref* = nullptr) {}

@@ -2,8 +2,8 @@
 // first set guaranteed to a new player, the machines that carry the suits, and the suits on a spinning
 // machine: riding, landing, the puff of an incomplete set, the one hold of a complete set, the special spin
 // button, the prize show (its timeline, the label it stops on, the touches and back key it takes, the prize handed over
-// as it folds, or at once without its font) and the held stop resumed once, for that prize only; no suit
-// drawn without the lounge's package; the paytable page.
+// as it folds, or at once without its font) and the held stop resumed once, for that prize only, a bonus
+// game that scored nothing too; no suit drawn without the lounge's package; the paytable page.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,9 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "bonus/common/Bonus.h"
+#include "bonus/common/BonusSelectLayer.h"
+#include "bonus/common/BonusWinLayer.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/HttpResponse.h"
@@ -544,6 +547,47 @@ TEST_F(VIPSuitsTest, WithoutTheLoungePackageNoSuitIsDrawnAndTheFirstSetAndTheWel
     ASSERT_NE(manager()->getInfoPage(), nullptr);
     EXPECT_NE(manager()->getInfoPage()->getParent(), nullptr) << "welcomed once the package is in";
     RotatingEventsService::sharedRotatingEventsService()->setMiniJackpot("", 0.0);
+}
+
+// The machine reports a bonus game's win paid after a short delay, but nothing more of a bonus that scored
+// nothing (the player cut no diamond): the suits' held stop resumes as that win popup closes, instead of
+// the machine staying held for good.
+TEST_F(VIPSuitsTest, ABonusPrizeResumesTheHeldStopOnceWhateverItScored) {
+    for (double score : {0.0, 50.0}) {
+        SCOPED_TRACE(score);
+        BaseStage* stage = openWithSuits();
+        ASSERT_NE(stage, nullptr);
+        ASSERT_TRUE(armWithPrizeWeights(stage, R"({"VIPSuitsPrizeBonus":1})"));
+        manager()->getSpecialSpinButton()->activate();
+        advanceSeconds(kPressToPayment);
+        ASSERT_EQ(manager()->getPrize(), VIP_SUIT_PRIZE_BONUS);
+        auto* chooser = dynamic_cast<BonusSelectLayer*>(stage->getBonusChooser());
+        ASSERT_NE(chooser, nullptr);
+        chooser->selectBonus(0);
+        auto* game = dynamic_cast<Bonus*>(stage->getBonusGame(0));
+        ASSERT_NE(game, nullptr);
+        game->onClose(score);
+        auto* popup = dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer());
+        ASSERT_NE(popup, nullptr);
+        advanceSeconds(1.0);
+        EXPECT_EQ(stage->delayStopSpinCount(), 1) << "held while the win is shown";
+        const double balance = g_rMyBalance;
+        const double win = stage->getBonusWinForScore(score);
+        popup->onClose();
+        advanceSeconds(1.0);
+        EXPECT_EQ(stage->delayStopSpinCount(), 0) << "the held stop resumed";
+        EXPECT_FALSE(manager()->isHoldingStop());
+        qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_BONUS_END");
+        qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_ON_BONUS_WIN_LAYER_REMOVE");
+        advance();
+        EXPECT_EQ(stage->delayStopSpinCount(), 0) << "once";
+        ASSERT_TRUE(runUntilIdle(stage)) << "the spin ends and the machine takes the next";
+        EXPECT_GE(g_rMyBalance, balance + win);
+        qxtest::expectWalletStored();
+        manager()->unregisterStageManager();
+        close();
+        advance();
+    }
 }
 
 TEST_F(VIPSuitsTest, TheSuitsReleaseOnlyTheHoldTheyTookForThePrizeTheyHandedOver) {
