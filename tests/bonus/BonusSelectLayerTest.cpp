@@ -15,6 +15,7 @@
 #include "bonus/action/FlyingSantaBonusLayer.h"
 #include "bonus/common/BonusSelectLayer.h"
 #include "bonus/common/BonusWinLayer.h"
+#include "bonus/common/DiamondCutter.h"
 #include "bonus/common/MoneyCount.h"
 #include "bonus/common/RoyalJackpotBonusTools.h"
 #include "data/AppSettings.h"
@@ -58,6 +59,16 @@ std::string firstTag(Test test) {
         if (test(tag)) return tag;
     }
     return "";
+}
+
+// A machine of the VIP lounge, and a VIP machine outside it with a themed chest of its own.
+std::string loungeMachine() {
+    return firstTag([](const std::string& t) { return AppSettings::isVipLoungeTheme(t); });
+}
+std::string vipMachine() {
+    return firstTag([](const std::string& t) {
+        return t != "kitties" && AppSettings::isVipTheme(t) && !AppSettings::isVipLoungeTheme(t);
+    });
 }
 
 class Receiver : public qx::Ref {
@@ -138,10 +149,8 @@ TEST_F(BonusSelectLayerTest, TheCycleNeverRepeatsAnIconAndStopHandsOnAFreshOne) 
 }
 
 TEST_F(BonusSelectLayerTest, TheThemedChestHandsOnTheMachinesKind) {
-    const std::string lounge = firstTag([](const std::string& t) { return AppSettings::isVipLoungeTheme(t); });
-    const std::string vip = firstTag([](const std::string& t) {
-        return t != "kitties" && AppSettings::isVipTheme(t) && !AppSettings::isVipLoungeTheme(t);
-    });
+    const std::string lounge = loungeMachine();
+    const std::string vip = vipMachine();
     ASSERT_FALSE(lounge.empty());
     ASSERT_FALSE(vip.empty());
     struct Case {
@@ -174,6 +183,37 @@ TEST_F(BonusSelectLayerTest, TheThemedChestHandsOnTheMachinesKind) {
         EXPECT_EQ(receiver.kinds, c.kind == 29 ? std::vector<int>{} : std::vector<int>{c.kind});
     }
     EXPECT_TRUE(logged("BonusSelectLayer::enterBonus - the Christmas bonus off its machine: dropped"));
+}
+
+// The lounge machines' themed game, the diamond cutter, is drawn from the lounge's package only: the chooser
+// the machine makes offers its chest only with that package on the device, where it would otherwise open a
+// game nobody sees. The other machines' themed chests do not wait for it.
+TEST_F(BonusSelectLayerTest, TheLoungesThemedChestWaitsForTheLoungesPackage) {
+    const std::string lounge = loungeMachine();
+    const std::string vip = vipMachine();
+    struct Case {
+        std::string current;
+        std::string themedTag;
+        bool loungePackage;
+        int kind;
+    };
+    const Case cases[] = {
+        {lounge, "vip_lounge", false, -1},
+        {lounge, "vip_lounge", true, 8},
+        {vip, vip, false, 7},
+        {"candy", "candy", false, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.themedTag + (c.loungePackage ? ", the lounge's package on the device" : ", no lounge package"));
+        std::error_code error;
+        std::filesystem::remove_all(Tools::getAssetsPathByStage(DiamondCutter::kStageTag), error);
+        if (c.loungePackage) std::filesystem::create_directories(Tools::getAssetsPathByStage(DiamondCutter::kStageTag));
+        g_sCurrentTheme = c.current;
+        BonusSelectLayer* chooser = BonusSelectLayer::createChooser(true, c.themedTag);
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->hasThemedChest(), c.kind != -1);
+        EXPECT_EQ(chooser->getThemedBonus(), c.kind);
+    }
 }
 
 TEST_F(BonusSelectLayerTest, WithoutAResponderTheMachineTakesTheKind) {

@@ -10,6 +10,7 @@
 #include "base/Director.h"
 #include "bonus/common/BonusArt.h"
 #include "bonus/common/BonusFactory.h"
+#include "bonus/common/DiamondCutter.h"
 #include "bonus/common/RoyalJackpotBonusTools.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
@@ -121,6 +122,13 @@ BonusSelectLayer* BonusSelectLayer::create() {
 BonusSelectLayer* BonusSelectLayer::createChooser(bool themed, const std::string& tag) {
     BonusSelectLayer* chooser = create();
     if (!chooser) return nullptr;
+    // The lounge's themed game, the diamond cutter, is drawn from the lounge's package only: without it on
+    // the device the game would play unseen, so its chest is not offered.
+    const bool loungeGame = tag == DiamondCutter::kStageTag || AppSettings::isVipLoungeTheme(g_sCurrentTheme);
+    if (themed && loungeGame && !AppSettings::getStageAssetsAvailable(DiamondCutter::kStageTag)) {
+        SmartLogger::log("BonusSelectLayer::createChooser - no lounge package on the device: no themed chest");
+        themed = false;
+    }
     if (themed) {
         chooser->initWithThemedBonus(tag);
     } else {

@@ -10,9 +10,10 @@
 //
 // Quick list: 6, 9, then 10, 26, 2 when their packages are on the device. Classic list: 0, 1, 3, 4, 5, then
 // 11, 12, 13, 25, 27, 28, 14 when theirs are. Themed kinds: 29 on the Christmas machine, 8 on the VIP lounge
-// machines, 7 on the VIP machines, 23 on "kronos_mystery", 15 on the other machines with a bonus of their
-// own; -1 without a themed chest. The draws go through the game's RandomSource. On the Christmas machine the
-// themed chest's 29 goes to that machine's own bonus screen (ChristmasBaseStage), never to a responder.
+// machines (createChooser offers that chest only with the lounge's package on the device), 7 on the VIP
+// machines, 23 on "kronos_mystery", 15 on the other machines with a bonus of their own; -1 without a themed
+// chest. The draws go through the game's RandomSource. On the Christmas machine the themed chest's 29 goes
+// to that machine's own bonus screen (ChristmasBaseStage), never to a responder.
 //
 // The royal jackpot box: on the royal jackpot machine, with its package on the device, a fourth chest below
 // the row shows the four jackpots (grand, mega, minor, mini) at the machine's bet; the tiers the line bet
