@@ -42,6 +42,9 @@ public:
     GambleScreen* createDoubleOrNothing(SymbolRatesService* rates) override {
         return DoubleOrNothing::createWithResponder(nullptr, nullptr, rates);
     }
+    void preloadDoubleOrNothingPictures() override {
+        TextureCache::getInstance()->preloadImages(DoubleOrNothing::pictures());
+    }
 
     // ---- celebrations, surprises and info pages ----
     Node* createVelloraWinLayer(double win) override { return VelloraWinLayer::createCounting(win); }

@@ -154,7 +154,12 @@ void BaseStage::scaleInDoubleOrNothingBtn() {
     m_pGambleButton->stopActionByTag(kGambleButtonScaleOutTag);
     m_pGambleButton->setVisible(true);
     MenuItem* button = m_pGambleButton;
-    Action* show = Sequence::create(DelayTime::create(0.3f), ScaleTo::create(0.15f, 1.f),
+    // The gamble's pictures are decoded on the workers as the button grows, before it takes a tap: not in the
+    // frame that ends the spin, which has work enough.
+    Action* show = Sequence::create(DelayTime::create(0.3f), TZFuncHelper::create([this] {
+                                        preloadForThisSpin([] { StageHooks::get().preloadDoubleOrNothingPictures(); });
+                                    }),
+                                    ScaleTo::create(0.15f, 1.f),
                                     TZFuncHelper::create([button] { button->setEnabled(true); }), nullptr);
     show->setTag(kGambleButtonScaleInTag);
     m_pGambleButton->runAction(show);

@@ -55,6 +55,8 @@ public:
     virtual BonusWinScreen* createBonusWinLayer(int kind) = 0;
     // The double-or-nothing gamble on the machine's odds.
     virtual GambleScreen* createDoubleOrNothing(SymbolRatesService* rates) = 0;
+    // Decode ahead (on the texture cache's workers) the pictures the gamble opens with, as its button comes.
+    virtual void preloadDoubleOrNothingPictures() = 0;
 
     // ---- celebrations, surprises and info pages (features/) ----------------------------------------------
     // The Vellora win screen, its amount set and its action started.
@@ -102,6 +104,7 @@ public:
     ChristmasMachine* christmasMachine() override { return nullptr; }
     BonusWinScreen* createBonusWinLayer(int) override { return nullptr; }
     GambleScreen* createDoubleOrNothing(SymbolRatesService*) override { return nullptr; }
+    void preloadDoubleOrNothingPictures() override {}
     qx::Node* createVelloraWinLayer(double) override { return nullptr; }
     void preloadWinScreenPictures() override {}
     void preloadBonusChooserPictures() override {}

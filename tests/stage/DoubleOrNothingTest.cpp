@@ -14,10 +14,12 @@
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "stage/MysteryBoxLayer.h"
 #include "stage/MysteryBoxWinLayer.h"
 #include "stage/PopupStage.h"
 #include "store/NoMoneyLayer.h"
+#include "support/ScreenPictures.h"
 #include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 
@@ -134,6 +136,32 @@ TEST_F(DoubleOrNothingTest, ClosedWithoutPlayingNothingMovesAndTheButtonComesBac
     runFrames(30);
     EXPECT_EQ(server.requestCount("reportlastspinresult.php"), 0u) << "nothing is reported";
     stage->m_pGambleButton = screenButton;
+}
+
+// The gamble's pictures are decoded on the workers as its button grows after a win, so the tap that opens it
+// decodes none, the first gamble (whose history row is drawn as it opens) as the next ones; the gamble shows
+// only those pictures.
+TEST_F(DoubleOrNothingTest, TheButtonGrowingHasTheGamblesPicturesDecodedForItsTap) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->setByteLimit(1);
+    for (bool firstGamble : {true, false}) {
+        SCOPED_TRACE(firstGamble ? "the first gamble" : "a later gamble");
+        g_CardSeriesInitialized = !firstGamble;
+        textures->removeUnusedTextures();
+        winSpin(1000.0);
+        stage->scaleInDoubleOrNothingBtn();
+        for (int frame = 0; frame < 40; ++frame) {
+            textures->waitForAsyncLoads();
+            runFrames(1);
+        }
+        ASSERT_TRUE(stage->m_pGambleButton->isEnabled());
+        const uint64_t decoded = textures->decodesInPlace();
+        ASSERT_TRUE(stage->dispDoubleOrNothingLayer());
+        EXPECT_EQ(textures->decodesInPlace(), decoded) << textures->lastDecodedInPlace();
+        EXPECT_EQ(qxtest::undeclaredPictures(gamble(), DoubleOrNothing::pictures()), std::vector<std::string>());
+        gamble()->onClose();
+    }
+    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
 }
 
 TEST_F(DoubleOrNothingTest, RefusedWhileBusyAndSettledOnce) {

@@ -6,6 +6,7 @@
 
 #include "actions/Actions.h"
 #include "base/Director.h"
+#include "bonus/common/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/CurrencyType.h"
@@ -59,6 +60,30 @@ void playEffect(const char* path) {
 }
 
 }  // namespace
+
+std::vector<std::string> DoubleOrNothing::pictures() {
+    std::vector<std::string> pictures;
+    const std::string folder = "Others/DoubleOrNothing/";
+    for (const char* name :
+         {"doubleOrNothingBg", "winFrame", "guess-color-text", "x-1", "x-2", "x-0", "guess-red-1", "guess-red-2",
+          "guess-red-0", "guess-black-1", "guess-black-2", "guess-black-0", "take-win-1", "take-win-2", "take-win-0"}) {
+        pictures.push_back(Tools::imageNameForName(folder + name));
+    }
+    for (const char* font :
+         {"doubleOrNothing-win-font", "doubleOrNothing-youCould-font", "doubleOrNothing-drawsRemaining-font"}) {
+        BonusArt::addFontPages(pictures, Tools::fontNameForName(font));
+    }
+    const std::string deck = std::string("Others/DoubleOrNothing/cardsDeck") + (Tools::isHighRes() ? "-hd/" : "/");
+    pictures.push_back(Tools::imageNameForName(deck + "closedCard"));
+    // The row of the last cards drawn; the first gamble draws it as it opens, from the whole deck.
+    auto card = [&deck](int number) { return Tools::imageNameForName(deck + std::to_string(number) + "-card"); };
+    if (g_CardSeriesInitialized) {
+        for (const CARD& drawn : g_CardSeries) pictures.push_back(card(cardImageNumber(drawn)));
+    } else {
+        for (int number = 1; number <= 52; ++number) pictures.push_back(card(number));
+    }
+    return pictures;
+}
 
 DoubleOrNothing* DoubleOrNothing::createWithResponder(Ref* target, SEL_CallFuncO selector, SymbolRatesService* rates) {
     auto* layer = new (std::nothrow) DoubleOrNothing();

@@ -62,6 +62,9 @@ public:
     static constexpr float kCloseDelay = 1.0f;
     static constexpr float kFadeTime = 0.5f;
 
+    // The pictures the gamble shows as it opens: its frame, buttons and labels' fonts, the closed card and the
+    // row of the last cards drawn (the whole deck before the first gamble draws it).
+    static std::vector<std::string> pictures();
     static DoubleOrNothing* createWithResponder(qx::Ref* target, qx::SEL_CallFuncO selector, SymbolRatesService* rates);
     bool initWithResponder(qx::Ref* target, qx::SEL_CallFuncO selector, SymbolRatesService* rates);
     static DoubleOrNothing* create();
