@@ -333,6 +333,7 @@ void ProgressiveJackpotManager::registerOnBaseStage() {
     // Moving off a previous stage's tree cleaned the manager up, its growth timers with it.
     scheduleSelectors();
     stage->removeJackpotBar();
+    keepToolbarPictures();
     betLines = stage->getNumberOfBetLines();
     observeStage(stage);
     setProgressiveJackpotSymbolRates();
@@ -381,6 +382,7 @@ void ProgressiveJackpotManager::unregisterStageManager(Ref* object) {
     }
     spinEndNotification.clear();
     forgetStageNodes();
+    releaseToolbarPictures();
     // The removal with clean-up (in the base) stops every timer of the manager, the global ones too.
     retain();
     StageManager::unregisterStageManager(object);

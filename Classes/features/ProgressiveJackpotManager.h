@@ -16,7 +16,9 @@
 //   kinds, amounts, growth, registration and the jackpot win: ProgressiveJackpotManager.cpp
 //   prize table, toolbar, notes, spin-button frame, symbol pictures: ProgressiveJackpotManagerToolbar.cpp
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Types.h"
 #include "data/AppSettings.h"
@@ -54,6 +56,11 @@ public:
 
     // The tier a line bet plays for; one at a time (a high bet plays for the Vellora tier only).
     enum class Tier { None, Minor, Mega, Vellora };
+
+    // The toolbar's pictures (its arrows, each tier's banners, notes and spin-button frame), decoded on the
+    // workers as the manager attaches to a machine and kept until it leaves: neither the toolbar the prize
+    // table's pick brings nor a bet that changes the tier decodes them in its frame.
+    static std::vector<std::string> toolbarPictures();
 
     static ProgressiveJackpotManager* sharedManager();
     // Gives the process's reference back (the manager stops its timers as it goes); the next sharedManager
@@ -169,6 +176,8 @@ private:
     void finishToolbarSlide();
     // Forgets every node of the stage's tree it points to (the notes and the frame with resetJackpotUIViews).
     void forgetStageNodes();
+    void keepToolbarPictures();
+    void releaseToolbarPictures();
 
     double highRollerMinorAmount = 0.0;
     double highRollerMegaAmount = 0.0;
@@ -192,6 +201,7 @@ private:
     bool toolbarOpen = false;
     bool toolbarAnimating = false;
     qx::MenuItemToggle* toolbarToggle = nullptr;
+    uint64_t toolbarPicturesScope = 0;
     qx::Size winSize;
     int jackpotKind = PROGRESSIVE_JACKPOT_LOW_ROLLER;
     double jackpotBets[kJackpotBetCount] = {};

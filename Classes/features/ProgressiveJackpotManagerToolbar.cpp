@@ -149,6 +149,35 @@ void ProgressiveJackpotManager::unscheduleLabelRefreshes() {
     unschedule(schedule_selector(ProgressiveJackpotManager::updateVelloraJackpotLabel));
 }
 
+// ---- the toolbar's pictures -----------------------------------------------------------------------------------
+
+std::vector<std::string> ProgressiveJackpotManager::toolbarPictures() {
+    std::vector<std::string> pictures = {picture("jackpot_toolbar_arrow_up_progressive_jackpot"),
+                                         picture("jackpot_toolbar_arrow_down_progressive_jackpot"),
+                                         picture("qualifying_note_progressive_jackpot"),
+                                         picture("non_qualifying_note_progressive_jackpot")};
+    for (Tier tier : {Tier::Minor, Tier::Mega, Tier::Vellora}) {
+        const std::string name = tierName(tier);
+        pictures.push_back(picture(name + "_jackpot_banner_enabled_progressive_jackpot"));
+        pictures.push_back(picture(name + "_jackpot_banner_disabled_progressive_jackpot"));
+        pictures.push_back(picture(name + "_jackpot_spin_btn_frame_progressive_jackpot"));
+    }
+    return pictures;
+}
+
+void ProgressiveJackpotManager::keepToolbarPictures() {
+    TextureCache* textures = TextureCache::getInstance();
+    textures->releasePreloads(toolbarPicturesScope);
+    toolbarPicturesScope = textures->beginPreloadScope();
+    textures->preloadImages(toolbarPictures());
+    textures->endPreloadScope();
+}
+
+void ProgressiveJackpotManager::releaseToolbarPictures() {
+    TextureCache::getInstance()->releasePreloads(toolbarPicturesScope);
+    toolbarPicturesScope = 0;
+}
+
 // ---- prize table ----------------------------------------------------------------------------------------------
 
 void ProgressiveJackpotManager::showJackpotPrizeTable() {

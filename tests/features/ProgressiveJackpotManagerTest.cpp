@@ -21,13 +21,17 @@
 #include "menus/MenuItemImage.h"
 #include "menus/MenuItemToggle.h"
 #include "nodes/Layer.h"
+#include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
+#include "support/ScreenPictures.h"
+#include "tools/Tools.h"
 
 using namespace qx;
 
@@ -421,6 +425,34 @@ TEST_F(ProgressiveJackpotManagerTest, ThePrizeTableShowsTheTotalsOfTwentyLinesAn
     EXPECT_TRUE(logged("[eventTag: JACKPOT_INITIAL_BET_CHOSEN]"));
     EXPECT_TRUE(logged("\"jackpot_feature\":\"progressive_jackpot\""));
     EXPECT_TRUE(logged("\"initial_bet\":100000"));
+}
+
+// The toolbar's pictures are decoded on the workers as the manager attaches, so neither the pick of any bet in
+// the prize table nor a bet of another tier decodes a picture in its frame; leaving the machine lets them go.
+TEST_F(ProgressiveJackpotManagerTest, TheToolbarsPicturesAreDecodedAsTheManagerAttaches) {
+    TextureCache* textures = TextureCache::getInstance();
+    textures->setByteLimit(1);
+    const std::string banner = FileUtils::getInstance()->fullPathForFilename(
+        Tools::imageNameForName("Others/ProgressiveJackpot/vellora_jackpot_banner_disabled_progressive_jackpot"));
+    for (int pick = 0; pick < ProgressiveJackpotManager::kJackpotBetCount; ++pick) {
+        SCOPED_TRACE(pick);
+        textures->removeUnusedTextures();
+        ProbeStage* stage = attach("birds");
+        ASSERT_NE(stage, nullptr);
+        textures->waitForAsyncLoads();
+        runFrames(1);
+        const uint64_t decoded = textures->decodesInPlace();
+        choose(pick);
+        stage->setBet(pick < 4 ? 500000.f : 2000.f);
+        EXPECT_EQ(textures->decodesInPlace(), decoded) << textures->lastDecodedInPlace();
+        EXPECT_EQ(
+            qxtest::undeclaredPictures(manager()->getToolbarLayer(), ProgressiveJackpotManager::toolbarPictures()),
+            std::vector<std::string>());
+        close();
+        runFrames(TextureCache::kTrimIntervalFrames);
+        EXPECT_EQ(textures->textureForKey(banner), nullptr) << "let go with the machine";
+    }
+    textures->setByteLimit(TextureCache::kDefaultByteLimit);
 }
 
 TEST_F(ProgressiveJackpotManagerTest, APrizeTableCallFromElsewhereLeavesTheBetAndReportsNoBet) {
