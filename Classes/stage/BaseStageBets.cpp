@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/NotificationCenter.h"
@@ -19,6 +20,7 @@
 #include "menus/MenuItem.h"
 #include "nodes/Node.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -61,6 +63,23 @@ constexpr int kMessageStripTag = 89629456;
 // The max-bet button's glow while it runs.
 constexpr int kMaxBetFlourishTag = 230320173;
 const char* const kMaxBetFrames = "Others/GenericUI/maxBetAnimation/";
+constexpr int kMaxBetGlowFrames = 36;
+constexpr int kMaxBetShineFrames = 22;
+
+std::string maxBetShineName() {
+    return std::string(kMaxBetFrames) + "generic_ui_bet_shine";
+}
+
+std::string maxBetGlowName(bool vip) {
+    return std::string(kMaxBetFrames) + (vip ? "generic_ui_btn_maxbet_vip" : "generic_ui_btn_maxbet");
+}
+
+// name_1 .. name_count, as Tools::createFrameAnimation reads them.
+std::vector<std::string> maxBetFramePictures(const std::string& name, int count) {
+    std::vector<std::string> pictures;
+    for (int n = 1; n <= count; ++n) pictures.push_back(Tools::imageNameForName(name + "_" + std::to_string(n)));
+    return pictures;
+}
 
 void showNode(Node* node, bool visible) {
     if (node) node->setVisible(visible);
@@ -330,40 +349,45 @@ void BaseStage::onMaxBet() {
 void BaseStage::playMaxBetFlourish() {
     if (!m_pDownBar || m_pDownBar->getChildByTag(kMaxBetFlourishTag)) return;
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonMaxBetEffect();
-
-    if (m_pMaxBetButton && m_pMaxBetButton->getParent()) {
-        const std::string glowName =
-            std::string(kMaxBetFrames) + (m_bIsVipLoungeTheme ? "generic_ui_btn_maxbet_vip" : "generic_ui_btn_maxbet");
-        Animate* frames = Tools::createFrameAnimation(glowName, 1, 36, 1.f, true);
-        Sprite* glow = frames ? Sprite::create(Tools::imageNameForName(glowName + "_1")) : nullptr;
-        if (glow) {
-            // The button sits in the bar's menu; the glow goes on the bar itself, over the button.
-            const Vec2 world = m_pMaxBetButton->getParent()->convertToWorldSpace(m_pMaxBetButton->getPosition());
-            glow->setPosition(m_pDownBar->convertToNodeSpace(world));
-            m_pDownBar->addChild(glow, m_pMaxBetButton->getZOrder() + 1, kMaxBetFlourishTag);
-            glow->runAction(Sequence::create(frames, RemoveSelf::create(), nullptr));
+    // The glow's and the shine's 58 frames are decoded on the workers first: the flourish plays the frame after.
+    const std::string glowName = maxBetGlowName(m_bIsVipLoungeTheme);
+    std::vector<std::string> pictures = maxBetFramePictures(glowName, kMaxBetGlowFrames);
+    const std::vector<std::string> shine = maxBetFramePictures(maxBetShineName(), kMaxBetShineFrames);
+    pictures.insert(pictures.end(), shine.begin(), shine.end());
+    openScreenWhenDecoded(this, pictures, [this, glowName] {
+        if (!m_pDownBar || m_pDownBar->getChildByTag(kMaxBetFlourishTag)) return;
+        if (m_pMaxBetButton && m_pMaxBetButton->getParent()) {
+            Animate* frames = Tools::createFrameAnimation(glowName, 1, kMaxBetGlowFrames, 1.f, true);
+            Sprite* glow = frames ? Sprite::create(Tools::imageNameForName(glowName + "_1")) : nullptr;
+            if (glow) {
+                // The button sits in the bar's menu; the glow goes on the bar itself, over the button.
+                const Vec2 world = m_pMaxBetButton->getParent()->convertToWorldSpace(m_pMaxBetButton->getPosition());
+                glow->setPosition(m_pDownBar->convertToNodeSpace(world));
+                m_pDownBar->addChild(glow, m_pMaxBetButton->getZOrder() + 1, kMaxBetFlourishTag);
+                glow->runAction(Sequence::create(frames, RemoveSelf::create(), nullptr));
+            }
         }
-    }
 
-    Node* labelParent = m_pTotalBetLabel ? m_pTotalBetLabel->getParent() : nullptr;
-    if (!labelParent) return;
-    const Vec2 at = m_pTotalBetLabel->getPosition();
-    const int z = m_pTotalBetLabel->getZOrder() + 1;
-    const std::string shineName = std::string(kMaxBetFrames) + "generic_ui_bet_shine";
-    Animate* shineFrames = Tools::createFrameAnimation(shineName, 1, 22, 0.5f, false);
-    Sprite* shine = shineFrames ? Sprite::create(Tools::imageNameForName(shineName + "_1")) : nullptr;
-    if (shine) {
-        shine->setPosition(at);
-        labelParent->addChild(shine, z);
-        shine->runAction(Sequence::create(shineFrames, RemoveSelf::create(), nullptr));
-    }
-    if (ParticleSystemQuad* sparks = Tools::emitterForName("bet_label_sparks")) {
-        sparks->setAutoRemoveOnFinish(true);
-        sparks->setPosition(at);
-        labelParent->addChild(sparks, z);
-    } else {
-        SmartLogger::log("BaseStage::playMaxBetFlourish - no bet_label_sparks effect");
-    }
+        Node* labelParent = m_pTotalBetLabel ? m_pTotalBetLabel->getParent() : nullptr;
+        if (!labelParent) return;
+        const Vec2 at = m_pTotalBetLabel->getPosition();
+        const int z = m_pTotalBetLabel->getZOrder() + 1;
+        const std::string shineName = maxBetShineName();
+        Animate* shineFrames = Tools::createFrameAnimation(shineName, 1, kMaxBetShineFrames, 0.5f, false);
+        Sprite* shine = shineFrames ? Sprite::create(Tools::imageNameForName(shineName + "_1")) : nullptr;
+        if (shine) {
+            shine->setPosition(at);
+            labelParent->addChild(shine, z);
+            shine->runAction(Sequence::create(shineFrames, RemoveSelf::create(), nullptr));
+        }
+        if (ParticleSystemQuad* sparks = Tools::emitterForName("bet_label_sparks")) {
+            sparks->setAutoRemoveOnFinish(true);
+            sparks->setPosition(at);
+            labelParent->addChild(sparks, z);
+        } else {
+            SmartLogger::log("BaseStage::playMaxBetFlourish - no bet_label_sparks effect");
+        }
+    });
 }
 
 void BaseStage::onBet(Ref*) {

@@ -4,6 +4,7 @@
 // the pulse of the win label, the jackpot tooltip and whether the bet can win the jackpot.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
@@ -17,6 +18,7 @@
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "stage/BaseStage.h"
@@ -67,6 +69,18 @@ const char* bandName(Band band) {
         default:
             return "thousand";
     }
+}
+
+// The bands' symbols beside the total bet and their popups, as the two builders below name them.
+std::vector<std::string> bigNumberSymbolPictures() {
+    std::vector<std::string> pictures;
+    for (Band band : {THOUSANDS, MILLIONS, BILLIONS}) {
+        pictures.push_back(
+            Tools::imageNameForName(std::string("Others/GenericUI/total_bet_big_number_symbol_") + bandName(band)));
+        pictures.push_back(Tools::imageNameForName(std::string("Others/GenericUI/total_bet_big_number_symbol_popup_") +
+                                                   bandName(band)));
+    }
+    return pictures;
 }
 
 ResourceManager* numbers() {
@@ -314,6 +328,8 @@ void BaseStage::displayTotalBetWithBigNumberSymbol() {
 
 void BaseStage::showCurrentTotalBetOnALabel(LabelBMFont* label) {
     if (!isBigNumberCurrency() || !label) return;
+    // The symbols and popups of the other bands are decoded ahead: a bet button may step into any of them.
+    TextureCache::getInstance()->preloadImages(bigNumberSymbolPictures());
     Node* parent = label->getParent();
     if (parent) parent->removeChildByTag(kBigNumberSymbolTag, true);
     const double amount = getBigNumberAmount();

@@ -21,6 +21,7 @@
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "tools/Tools.h"
@@ -492,7 +493,15 @@ TEST_F(BetsScreenTest, MaxBetFlourishOncePerGlow) {
         return n;
     };
 
+    // The flourish's frames are decoded on the workers: it plays in the frame after the press, and neither
+    // frame decodes a picture on the game thread (the total bet's symbol of the next band among them).
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    advance();
+    const uint64_t decodes = textures->decodesInPlace();
     stage->onMaxBet();
+    EXPECT_EQ(bar->getChildByTag(kMaxBetFlourishTag), nullptr);
+    advance();
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
     qx::Node* glow = bar->getChildByTag(kMaxBetFlourishTag);
     ASSERT_NE(glow, nullptr);
     EXPECT_EQ(glow->getZOrder(), button->getZOrder() + 1);
@@ -516,6 +525,7 @@ TEST_F(BetsScreenTest, MaxBetFlourishOncePerGlow) {
     advanceSeconds(2.0);
     EXPECT_EQ(sparks(), 0) << "the sparks go when they have finished";
     stage->onMaxBet();
+    advance();
     EXPECT_EQ(glows(), 1);
     EXPECT_EQ(effectsPlayed("button_maxbet.mp3"), 2 * onePlay);
 }
