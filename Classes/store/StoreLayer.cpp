@@ -8,7 +8,6 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "bonus/common/BonusArt.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/PurchaseLedger.h"
@@ -18,6 +17,7 @@
 #include "menus/Menu.h"
 #include "platform/FileUtils.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/PicturesAhead.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreLayer.h"
 #include "store/GiftInStoreService.h"
@@ -63,7 +63,7 @@ StoreLayer::~StoreLayer() {
 void StoreLayer::decodeTabStoreAhead() {
     const std::vector<std::string> pictures = tabStorePictures();
     if (pictures.empty()) return;
-    if (!tabStoreAhead) tabStoreAhead = std::make_unique<PicturesAhead>();
+    if (!tabStoreAhead) tabStoreAhead = std::make_unique<qx::PicturesAhead>();
     tabStoreAhead->decode(pictures);
 }
 

@@ -21,9 +21,9 @@
 namespace qx {
 class Menu;
 class MenuItem;
+class PicturesAhead;
 class Sprite;
 }  // namespace qx
-class PicturesAhead;
 struct PurchaseOffer;
 
 class StoreLayer : public ModalLayer {
@@ -152,5 +152,5 @@ protected:
     int64_t boughtGems = 0;
     int64_t boughtBlackDiamonds = 0;
 
-    std::unique_ptr<PicturesAhead> tabStoreAhead;
+    std::unique_ptr<qx::PicturesAhead> tabStoreAhead;
 };

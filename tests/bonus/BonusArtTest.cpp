@@ -3,12 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "bonus/common/BonusArt.h"
-#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"
@@ -59,36 +56,6 @@ TEST_F(BonusArtTest, AMissingPictureLaidOutByItsSizeHasTheStandInSize) {
     ASSERT_NE(picture, nullptr);
     EXPECT_NE(picture->getTexture(), nullptr);
     EXPECT_FALSE(logged("Third::method - missing picture"));
-}
-
-// The pictures a screen shows later are decoded on the workers and held while the screen lives: a cache that lets
-// go of every picture no node shows keeps them, and lets them go once the screen is gone. A screen gone before
-// the workers answer holds nothing.
-TEST_F(BonusArtTest, PicturesAskedAheadAreHeldWhileTheirScreenLives) {
-    const std::vector<std::string> pictures = {Tools::imageNameForName("Others/BonusVaultScreen/bonusBackground"),
-                                               Tools::imageNameForName("Others/SpaceGems/cogwheel")};
-    qx::TextureCache* cache = qx::TextureCache::getInstance();
-    auto held = std::make_unique<PicturesAhead>();
-    held->decode(pictures);
-    cache->waitForAsyncLoads();
-    advance();
-    cache->removeUnusedTextures();
-    for (const std::string& picture : pictures) EXPECT_NE(cache->loadedImage(picture), nullptr) << picture;
-    const uint64_t before = cache->decodesInPlace();
-    EXPECT_NE(BonusArt::spriteOrEmpty(pictures[1], "Caller::method")->getTexture(), nullptr);
-    EXPECT_EQ(cache->decodesInPlace(), before) << "shown without a decode";
-    held.reset();
-    advance();
-    cache->removeUnusedTextures();
-    for (const std::string& picture : pictures) EXPECT_EQ(cache->loadedImage(picture), nullptr) << picture;
-
-    auto gone = std::make_unique<PicturesAhead>();
-    gone->decode(pictures);
-    gone.reset();
-    cache->waitForAsyncLoads();
-    advance();
-    cache->removeUnusedTextures();
-    for (const std::string& picture : pictures) EXPECT_EQ(cache->loadedImage(picture), nullptr) << picture;
 }
 
 }  // namespace

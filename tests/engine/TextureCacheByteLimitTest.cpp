@@ -1,16 +1,19 @@
 // The texture cache keeps the decoded pictures no node holds within a bound of bytes: at the end of a frame it
-// drops the least recently asked for of them, and never one a node holds, one made in memory or one preloaded
-// and still wanted; its byte count follows what it holds through loads, reloads and removals.
+// drops the least recently asked for of them, and never one a node or a holder of pictures ahead holds, one made
+// in memory or one preloaded and still wanted; its byte count follows what it holds through loads, reloads and
+// removals.
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/FileUtils.h"
 #include "renderer/Image.h"
+#include "renderer/PicturesAhead.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "support/EngineTest.h"
@@ -212,6 +215,59 @@ TEST_F(TextureCacheByteLimitTest, MakesRoomBeforeAPreload) {
     cache->waitForAsyncLoads();
     runFrames(1);
     EXPECT_NE(cache->textureForKey(next), nullptr);
+}
+
+// Pictures asked for ahead through a holder are held, once in, as a node holds its picture: through the bound,
+// outside its count, and through the game's purge, until the holder lets go (or ends); a picture loaded already
+// is held as it is, and one shows without a decode on the game thread.
+TEST_F(TextureCacheByteLimitTest, PicturesAheadAreHeldUntilTheirHolderLetsGo) {
+    const std::string loaded = picture("loaded"), decoded = picture("decoded"), other = picture("other");
+    ASSERT_NE(cache->addImage(loaded), nullptr);
+    auto ahead = std::make_unique<qx::PicturesAhead>();
+    ahead->decode({loaded, decoded});
+    cache->waitForAsyncLoads();
+    runFrames(1);
+    // Held, the two leave the bound's room to a picture no node holds.
+    cache->setByteLimit(kPictureBytes);
+    ASSERT_NE(cache->addImage(other), nullptr);
+    runFrames(qx::TextureCache::kTrimIntervalFrames);
+    EXPECT_NE(cache->textureForKey(other), nullptr);
+    cache->setByteLimit(1);
+    runFrames(qx::TextureCache::kTrimIntervalFrames);
+    cache->removeUnusedTextures();
+    for (const std::string& path : {loaded, decoded}) EXPECT_NE(cache->textureForKey(path), nullptr) << path;
+    EXPECT_EQ(cache->textureForKey(other), nullptr);
+    const uint64_t before = cache->decodesInPlace();
+    EXPECT_NE(cache->addImage(decoded), nullptr);
+    EXPECT_EQ(cache->decodesInPlace(), before) << "shown without a decode";
+
+    ahead->letGo();
+    cache->removeUnusedTextures();
+    for (const std::string& path : {loaded, decoded}) EXPECT_EQ(cache->textureForKey(path), nullptr) << path;
+    // Asked for again after letting go: held again, until the holder ends.
+    ahead->decode({decoded});
+    cache->waitForAsyncLoads();
+    runFrames(1);
+    cache->removeUnusedTextures();
+    EXPECT_NE(cache->textureForKey(decoded), nullptr);
+    ahead.reset();
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->textureForKey(decoded), nullptr);
+}
+
+// The workers answer a holder gone or let go before they did: it holds nothing.
+TEST_F(TextureCacheByteLimitTest, PicturesAheadOfAHolderGoneBeforeTheWorkersAnswerAreNotHeld) {
+    const std::string gone = picture("gone"), letGo = picture("let-go");
+    auto ahead = std::make_unique<qx::PicturesAhead>();
+    ahead->decode({gone});
+    ahead.reset();
+    qx::PicturesAhead kept;
+    kept.decode({letGo});
+    kept.letGo();
+    cache->waitForAsyncLoads();
+    runFrames(1);
+    cache->removeUnusedTextures();
+    for (const std::string& path : {gone, letGo}) EXPECT_EQ(cache->textureForKey(path), nullptr) << path;
 }
 
 TEST_F(TextureCacheByteLimitTest, CountsBytesThroughReloadsAndRemovals) {

@@ -17,7 +17,7 @@
 // kSharedPlayAutoCollectTime seconds.
 
 #include "base/Selectors.h"
-#include "bonus/common/BonusArt.h"
+#include "renderer/PicturesAhead.h"
 #include "stage/StageScreens.h"
 #include "tools/ModalLayer.h"
 
@@ -74,5 +74,5 @@ protected:
     bool m_bSharedPlayStarted = false;
     double m_dSharedPlayScore = 0.0;
     // The pictures the game shows later in its play, asked for as it opens (its init) and kept while it lives.
-    PicturesAhead m_picturesAhead;
+    qx::PicturesAhead m_picturesAhead;
 };

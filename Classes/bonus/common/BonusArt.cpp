@@ -3,8 +3,6 @@
 #include "data/SmartLogger.h"
 #include "labels/BMFontConfiguration.h"
 #include "platform/FileUtils.h"
-#include "renderer/Texture2D.h"
-#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 
 using namespace qx;
@@ -54,24 +52,4 @@ void BonusArt::addFontPages(std::vector<std::string>& pictures, const std::strin
         const std::vector<std::string>& pages = config->getPageFiles();
         pictures.insert(pictures.end(), pages.begin(), pages.end());
     }
-}
-
-PicturesAhead::~PicturesAhead() {
-    if (!m_held) return;
-    m_held->gone = true;
-    for (Texture2D* texture : m_held->textures) texture->release();
-    m_held->textures.clear();
-}
-
-void PicturesAhead::decode(const std::vector<std::string>& pictures) {
-    if (!m_held) m_held = std::make_shared<Held>();
-    TextureCache::getInstance()->preloadImagesThen(pictures, [held = m_held, pictures] {
-        if (held->gone) return;
-        for (const std::string& name : pictures) {
-            if (Texture2D* texture = TextureCache::getInstance()->loadedImage(name)) {
-                texture->retain();
-                held->textures.push_back(texture);
-            }
-        }
-    });
 }

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "base/Selectors.h"
-#include "bonus/common/BonusArt.h"
+#include "renderer/PicturesAhead.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -198,7 +198,7 @@ protected:
     qx::Sprite* m_pBonusIcon = nullptr;
     // The pictures of laterPictures, asked for as the chooser is built and kept while it lives (the icons come
     // and go as they cycle).
-    PicturesAhead m_picturesAhead;
+    qx::PicturesAhead m_picturesAhead;
     qx::Menu* m_pChestMenu = nullptr;
     qx::MenuItem* m_pQuickChestItem = nullptr;
     qx::MenuItem* m_pClassicChestItem = nullptr;

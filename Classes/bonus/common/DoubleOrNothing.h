@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "base/Selectors.h"
-#include "bonus/common/BonusArt.h"
+#include "renderer/PicturesAhead.h"
 #include "stage/StageScreens.h"
 #include "tools/ModalLayer.h"
 
@@ -159,7 +159,7 @@ protected:
     CARD m_RedCards[26];
     CARD m_BlackCards[26];
     // The deck's faces and the thrown currency, asked for as the gamble opens and held while it lives.
-    PicturesAhead m_picturesAhead;
+    qx::PicturesAhead m_picturesAhead;
     bool m_bLastGuessCorrect = true;
     float m_fCardSpacing = 0.f;
     float m_fFirstSlotX = 0.f;

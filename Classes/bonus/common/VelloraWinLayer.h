@@ -12,7 +12,7 @@
 //   layer->setM_rNumber(win); layer->startAction(); parent->addChild(layer);
 
 #include "base/Selectors.h"
-#include "bonus/common/BonusArt.h"
+#include "renderer/PicturesAhead.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -100,5 +100,5 @@ protected:
     qx::SEL_CallFunc m_pfnOnCloseSelector = nullptr;
     // Set by the first hand-back: a second one (a late call) does nothing.
     bool m_bHandedBack = false;
-    PicturesAhead m_picturesAhead;
+    qx::PicturesAhead m_picturesAhead;
 };

@@ -7,7 +7,6 @@
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "bonus/common/BonusArt.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "data/AppServices.h"
 #include "data/Dictionary.h"
@@ -19,6 +18,7 @@
 #include "nodes/LayerColor.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/PicturesAhead.h"
 #include "renderer/ScreenOpening.h"
 #include "store/ScratchOffFeature.h"
 #include "store/promotions/PromotionsManager.h"
@@ -174,7 +174,7 @@ bool ScratchOffManager::startScratchOffWithParentNode(Node* parent, int zOrder, 
     baseLayer = layer;
     layer->setTag(kBaseLayerTag);
     parent->addChild(layer, zOrder);
-    picturesAhead = std::make_unique<PicturesAhead>();
+    picturesAhead = std::make_unique<qx::PicturesAhead>();
     // The first screen is built the frame after its pictures are in, unless the flow went or moved on by then.
     const auto openFirst = [this, layer](Step step, std::function<void()> show) {
         openScreenWhenDecoded(layer, stepPictures(step), [this, layer, show] {

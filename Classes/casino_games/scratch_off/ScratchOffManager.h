@@ -45,9 +45,9 @@ class Sprite;
 class LayerColor;
 class Menu;
 class Action;
+class PicturesAhead;
 }  // namespace qx
 class ModalLayer;
-class PicturesAhead;
 class ScratchOffCardLayer;
 
 class ScratchOffManager : public qx::Ref {
@@ -275,5 +275,5 @@ private:
     qx::Action* autoAdvanceAction = nullptr;
     qx::RefPtr<ScratchOffCardPromoData> promoData;
     // The open flow's pictures asked for ahead; let go as the flow ends.
-    std::unique_ptr<PicturesAhead> picturesAhead;
+    std::unique_ptr<qx::PicturesAhead> picturesAhead;
 };
