@@ -175,7 +175,7 @@ void BombExperienceLayer::registerSideExperience(Ref* target, SEL_CallFunc selec
 }
 
 void BombExperienceLayer::unregisterSideExperience() {
-    releaseKeptPictures();
+    m_picturesAhead.letGo();
     m_pTarget = nullptr;
     m_pSelector = nullptr;
     removeFromParentAndCleanup(true);
@@ -185,7 +185,7 @@ void BombExperienceLayer::registerOnMatchMachine() {
     MatchAnyMachine* host = MatchAnyMachine::Instance();
     if (!host) return;
     // The tutorial's cards and the bombs with their marks come in the frames of the turn's taps and drags.
-    keepPictures(pictures());
+    m_picturesAhead.decode(pictures());
     m_bDragging = m_bBusy = false;
     m_nMultiplier = 1;
     m_pDraggedBomb = nullptr;

@@ -137,7 +137,7 @@ void CascadeChessSideExperience::registerOnCascadingMachine() {
     BaseStage* stage = cascadingHost();
     if (stage && !getParent()) stage->addChild(this);
     // The knight's head comes in the frame of the cascade that brings it.
-    if (stage) keepPictures(knightPictures());
+    if (stage) m_picturesAhead.decode(knightPictures());
 }
 
 std::vector<std::string> CascadeChessSideExperience::knightPictures() {
@@ -147,7 +147,7 @@ std::vector<std::string> CascadeChessSideExperience::knightPictures() {
 
 void CascadeChessSideExperience::unregisterSideExperience() {
     m_bAwaitingEnd = false;
-    releaseKeptPictures();
+    m_picturesAhead.letGo();
     detachFromHost();
 }
 

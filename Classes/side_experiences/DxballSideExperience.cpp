@@ -151,14 +151,14 @@ void DxballSideExperience::registerOnSpinMachine() {
     BaseStageWithSideExperienceEntryPoints* stage = host();
     if (!stage) return;
     if (!getParent()) stage->addChild(this, kStageZOrder);
-    keepPictures(keptPictures());
+    m_picturesAhead.decode(keptPictures());
     NotificationCenter::getInstance()->addObserver(this, notification_selector(DxballSideExperience::onProcessSpin),
                                                    kSpinEndEvent);
 }
 
 void DxballSideExperience::unregisterSideExperience() {
     NotificationCenter::getInstance()->removeAllObservers(this);
-    releaseKeptPictures();
+    m_picturesAhead.letGo();
     stopAllActions();
     m_bFiring = false;
     m_bInGame = false;

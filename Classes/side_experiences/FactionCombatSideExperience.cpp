@@ -125,7 +125,7 @@ void FactionCombatSideExperience::registerSideExperience(Ref* target, SEL_CallFu
          {"faction_blue_flag", "faction_red_flag", "faction_flag_lose_red", "faction_flag_lose_blue"}) {
         getFlagFrameAnimation(flag);
     }
-    if (cascadingHost()) keepPictures(pickPictures());
+    if (cascadingHost()) m_picturesAhead.decode(pickPictures());
 }
 
 void FactionCombatSideExperience::unregisterSideExperience() {
@@ -133,7 +133,7 @@ void FactionCombatSideExperience::unregisterSideExperience() {
     leftFactionSymbols.clear();
     rightFactionSymbols.clear();
     m_bOnCascadingHost = false;
-    releaseKeptPictures();
+    m_picturesAhead.letGo();
     // Last: leaving the stage's tree (with the battle's running actions) may free this one.
     if (getParent()) removeFromParentAndCleanup(true);
 }

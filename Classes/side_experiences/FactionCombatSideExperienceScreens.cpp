@@ -230,7 +230,7 @@ void FactionCombatSideExperience::shootMarkFromSymbolToCounterAndIncreaseCount(S
 
 void FactionCombatSideExperience::displayPickYourFaction() {
     battleUnderway = false;
-    keepPictures(battlePictures());
+    m_picturesAhead.decode(battlePictures());
     const Size window = getContentSize();
     const float W = window.width;
     const float H = window.height;

@@ -146,7 +146,7 @@ void GambleFormSideExperience::registerOnSpinMachine() {
     setGambles(gambles);
     initUI();
     // A won box's frames play in the frame of the spin's end that wins it.
-    keepPictures(winFramePictures(m_sTheme));
+    m_picturesAhead.decode(winFramePictures(m_sTheme));
 }
 
 std::vector<std::string> GambleFormSideExperience::winFramePictures(const std::string& theme) {
@@ -158,7 +158,7 @@ std::vector<std::string> GambleFormSideExperience::winFramePictures(const std::s
 
 void GambleFormSideExperience::unregisterSideExperience() {
     NotificationCenter::getInstance()->removeAllObservers(this);
-    releaseKeptPictures();
+    m_picturesAhead.letGo();
     stopActionByTag(kEndActionTag);
     m_bFiring = false;
     releaseGambles();

@@ -184,7 +184,7 @@ void RedemptionGameSideExperience::registerOnCascadingMachine() {
     centre->addObserver(this, callfuncO_selector(RedemptionGameSideExperience::onCascadingSymbolCollapse),
                         CascadingSymbolsStage::kSymbolPoofEvent);
     centre->addObserver(this, callfuncO_selector(RedemptionGameSideExperience::onStageTransition), kTransitionEvent);
-    keepPictures(gamePictures(m_sTheme));
+    m_picturesAhead.decode(gamePictures(m_sTheme));
 
     const Size window = Director::getInstance()->getWinSize();
     m_pContainer = Node::create();
@@ -222,7 +222,7 @@ void RedemptionGameSideExperience::removeStopMenu() {
 
 void RedemptionGameSideExperience::unregisterSideExperience() {
     stopAllActions();
-    releaseKeptPictures();
+    m_picturesAhead.letGo();
     // The stop buttons sit in the stage's tree: they must not call this one once it has gone.
     removeStopMenu();
     m_vCountedSymbols.clear();

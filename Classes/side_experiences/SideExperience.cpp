@@ -3,7 +3,6 @@
 #include "actions/Actions.h"
 #include "machines/hosts/BaseStageWithSideExperienceEntryPoints.h"
 #include "particles/ParticleSystemQuad.h"
-#include "renderer/TextureCache.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -17,27 +16,6 @@ bool SideExperience::init() {
     if (!qx::Layer::init()) return false;
     m_bRunInSimulationMode = false;
     return true;
-}
-
-SideExperience::~SideExperience() {
-    releaseKeptPictures();
-}
-
-void SideExperience::keepPictures(const std::vector<std::string>& pictures) {
-    qx::TextureCache* textures = qx::TextureCache::getInstance();
-    if (m_nKeptPicturesScope == 0) {
-        m_nKeptPicturesScope = textures->beginPreloadScope();
-    } else {
-        textures->resumePreloadScope(m_nKeptPicturesScope);
-    }
-    textures->preloadImages(pictures);
-    textures->endPreloadScope();
-}
-
-void SideExperience::releaseKeptPictures() {
-    if (m_nKeptPicturesScope == 0) return;
-    qx::TextureCache::getInstance()->releasePreloads(m_nKeptPicturesScope);
-    m_nKeptPicturesScope = 0;
 }
 
 void SideExperience::registerSideExperience(qx::Ref*, qx::SEL_CallFunc) {

@@ -13,12 +13,11 @@
 // adding its layer to the host stage in registerSideExperience, and lets go in unregisterSideExperience.
 // The simulation flag is never set by the game; kinds that read it skip sounds, particles and animations.
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "base/Selectors.h"
 #include "nodes/Layer.h"
+#include "renderer/PicturesAhead.h"
 
 class BaseStageWithSideExperienceEntryPoints;
 
@@ -41,8 +40,6 @@ public:
     static bool doesSideExperienceAppearsOnTheme(const std::string& tag);
 
     bool init() override;
-    // Lets go of the pictures it kept.
-    ~SideExperience() override;
 
     // The base clears target and selector: a kind that does not override it is never attached.
     virtual void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector);
@@ -82,19 +79,14 @@ protected:
     static void playTimedEffect(qx::Node* parent, const std::string& name, const std::string& theme,
                                 const qx::Vec2& point, int depth, float seconds);
 
-    // Has the pictures decoded on the texture cache's workers and keeps them, shown or not, until
-    // releaseKeptPictures (the experience leaving its machine) or its end: what its effects and screens show in
-    // the frames of a spin. Added to those kept already.
-    void keepPictures(const std::vector<std::string>& pictures);
-    void releaseKeptPictures();
-
     // Not owned: the host that registered this one; nullptr when unregistered.
     qx::Ref* m_pTarget = nullptr;
     qx::SEL_CallFunc m_pSelector = nullptr;
     bool m_bRunInSimulationMode = false;
+    // What its effects and screens show in the frames of a spin, asked for as it joins its machine and held until
+    // it leaves (letGo in unregisterSideExperience) or its end.
+    qx::PicturesAhead m_picturesAhead;
 
 private:
     static SideExperience* s_pCompleting;
-    // The texture cache's scope of the kept pictures (0: none).
-    uint64_t m_nKeptPicturesScope = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,13 @@
 #include "machines/grid/MatchGridCell.h"
 #include "menus/MenuItemSprite.h"
 #include "nodes/Scene.h"
+#include "platform/FileUtils.h"
 #include "renderer/TextureCache.h"
 #include "side_experiences/BombExperienceLayer.h"
 #include "side_experiences/PackageHostFixture.h"
 #include "sprites/Sprite.h"
 #include "support/GameTest.h"
+#include "support/ScreenPictures.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
@@ -582,6 +585,29 @@ TEST_F(BombExperienceLayerTest, ItsPicturesAreDecodedAsItJoinsTheMachineAndKept)
     dropOn(3, 3);
     advanceSeconds(1.0);
     EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
+}
+
+// As it leaves with its machine, the layer lets go of them, though it may live on a while (its prize factor's
+// request holds it until the reply): the game's purge then drops every one it does not show.
+TEST_F(BombExperienceLayerTest, ItLetsGoOfItsPicturesAsItLeavesTheMachine) {
+    open(false);
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->waitForAsyncLoads();
+    advance();
+    qx::RefPtr<BombExperienceLayer> livesOn(bomb);
+    const std::vector<std::string> shownList = qxtest::undeclaredPictures(bomb, {});
+    const std::set<std::string> shown(shownList.begin(), shownList.end());
+    machine->removeFromParentAndCleanup(true);  // the player leaves: the machine lets its experiences go
+    machine = nullptr;
+    advance();
+    textures->removeUnusedTextures();
+    size_t unshown = 0;
+    for (const std::string& picture : BombExperienceLayer::pictures()) {
+        if (shown.count(qx::FileUtils::getInstance()->fullPathForFilename(picture))) continue;
+        ++unshown;
+        EXPECT_EQ(textures->loadedImage(picture), nullptr) << picture;
+    }
+    EXPECT_GT(unshown, 0u);
 }
 
 }  // namespace
