@@ -3,6 +3,10 @@
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "menus/MenuItemImage.h"
+#include "menus/MenuItemSprite.h"
+#include "platform/FileUtils.h"
+#include "sprites/Sprite.h"
+#include "tools/StandInPicture.h"
 
 using namespace qx;
 
@@ -27,6 +31,18 @@ MenuItem* PictureButton::create(const std::string& normal, const std::string& pr
                                 const MenuItem::Callback& callback, const Size& standInSize, const char* owner) {
     if (MenuItem* item = MenuItemImage::create(normal, pressed, callback)) return item;
     return standIn(MenuItem::create(callback), normal, standInSize, owner);
+}
+
+MenuItem* PictureButton::createShown(const std::string& normal, const std::string& pressed, Ref* target,
+                                     SEL_MenuHandler selector, const Size& standInSize, const char* owner) {
+    FileUtils* files = FileUtils::getInstance();
+    if (files->isFileExist(normal) && files->isFileExist(pressed)) {
+        return create(normal, pressed, target, selector, standInSize, owner);
+    }
+    Sprite* up = StandInPicture::create(normal, standInSize, owner);
+    Sprite* down = StandInPicture::create(pressed, standInSize, owner);
+    if (!up || !down) return create(normal, pressed, target, selector, standInSize, owner);
+    return MenuItemSprite::create(up, down, target, selector);
 }
 
 Size PictureButton::fingerSize() {

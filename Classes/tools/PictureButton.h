@@ -18,6 +18,10 @@ public:
                                 qx::SEL_MenuHandler selector, const qx::Size& standInSize, const char* owner);
     static qx::MenuItem* create(const std::string& normal, const std::string& pressed,
                                 const qx::MenuItem::Callback& callback, const qx::Size& standInSize, const char* owner);
+    // A button of a package that may not be on the device yet: while its pictures are missing it shows their
+    // stand-ins of that size (StandInPicture), so the player sees the button as well as finds it.
+    static qx::MenuItem* createShown(const std::string& normal, const std::string& pressed, qx::Ref* target,
+                                     qx::SEL_MenuHandler selector, const qx::Size& standInSize, const char* owner);
     // The stand-in size of a button whose own size is not known: 44 x 44 layout points (g_rX, g_rY), the
     // smallest target a finger hits reliably.
     static qx::Size fingerSize();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneQuery.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
@@ -64,6 +65,28 @@ void installChoiceMachinePictures() {
             ASSERT_TRUE(files->writeStringToFile(picture, path));
         }
     }
+}
+
+// The player sees the node: it is shown, and it or one of its shown children draws a picture (the picture or
+// its stand-in) of a size.
+bool showsAPicture(qx::Node* node) {
+    if (!node || !node->isVisible()) return false;
+    auto* sprite = dynamic_cast<qx::Sprite*>(node);
+    if (sprite && sprite->getTexture() && sprite->getContentSize().width > 0.f &&
+        sprite->getContentSize().height > 0.f) {
+        return true;
+    }
+    for (qx::Node* child : node->getChildren()) {
+        if (showsAPicture(child)) return true;
+    }
+    return false;
+}
+
+// The pictures a window shows of its own (its shown sprites, not its buttons').
+int shownPictures(qx::Node* window) {
+    int pictures = 0;
+    for (qx::Node* child : window->getChildren()) pictures += dynamic_cast<qx::Sprite*>(child) && showsAPicture(child);
+    return pictures;
 }
 
 class ProbeConstantReelsStage : public ConstantReelsStage {
@@ -571,15 +594,59 @@ TEST_F(ConstantReelsStageTest, EachFamilyKeepsItsRules) {
 }
 
 // A machine whose package is not on the device yet (its paytable and close pictures missing) still lets the
-// player out of its paytable: the close button is there as a stand-in where the picture would be.
+// player out of its paytable: the paytable and its close button show as stand-ins where the pictures would be.
 TEST_F(ConstantReelsStageTest, ThePaytableClosesWithoutTheMachinesPictures) {
     ProbeConstantReelsStage* stage = openMachine("four_pandas");
     ASSERT_NE(stage, nullptr);
     stage->dispSymbolLayer();
     qx::Node* paytable = stage->getChildByTag(ConstantReelsStage::kPaytableTag);
     ASSERT_NE(paytable, nullptr);
+    const std::vector<qx::MenuItem*> buttons = host::SceneQuery::findButtons(paytable);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_TRUE(showsAPicture(buttons.front())) << "the close button is seen";
+    EXPECT_EQ(shownPictures(paytable), 1) << "the paytable's picture shows";
     EXPECT_TRUE(closesByItsOnlyButton(paytable));
     EXPECT_EQ(stage->getChildByTag(ConstantReelsStage::kPaytableTag), nullptr);
+}
+
+// The phoenix machine played before its package is on the device (the app package holds none of its choice
+// popup's pictures): the won free spins still ask their choice, its title and its three buttons shown as
+// stand-ins, and the player's tap on one starts that many spins, once.
+TEST_F(ConstantReelsStageTest, TheChoiceIsShownAndMadeWithoutTheMachinesPictures) {
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    for (const char* name : {"choose_your_free_spins_title", "purple_phoenix_15_free_spins",
+                             "blue_phoenix_10_free_spins", "yellow_phoenix_5_free_spins"}) {
+        ASSERT_TRUE(files->removeFile(Tools::imageNameByStageWithStage(name, "phoenix_synergy")));
+    }
+    files->purgeCachedEntries();
+    ProbeConstantReelsStage* stage = openMachine("phoenix_synergy");
+    ASSERT_NE(stage, nullptr);
+    stage->stripDraws = {9, 0, 4, 0, 0};
+    ASSERT_TRUE(spin(stage));
+    ASSERT_EQ(stage->getScatterCount(), 3);
+    ASSERT_TRUE(runUntil([stage] { return stage->isChoicePopupShowing(); }));
+    qx::Node* popup = stage->getChildByTag(ConstantReelsStage::kChoicePopupTag);
+    ASSERT_NE(popup, nullptr);
+    const std::vector<qx::MenuItem*> buttons = host::SceneQuery::findButtons(popup);
+    ASSERT_EQ(buttons.size(), 3u) << "a way on from the popup";
+    for (qx::MenuItem* button : buttons) EXPECT_TRUE(showsAPicture(button)) << button->getTag();
+    EXPECT_EQ(shownPictures(popup), 1) << "the title shows";
+    qx::MenuItem* fifteen = stage->choiceButton(ConstantReelsStage::kChoice15Tag);
+    qx::MenuItem* five = stage->choiceButton(ConstantReelsStage::kChoice5Tag);
+    ASSERT_TRUE(fifteen && five);
+    EXPECT_LT(fifteen->getPositionX() + fifteen->getContentSize().width / 2.f,
+              five->getPositionX() - five->getContentSize().width / 2.f)
+        << "the buttons lie apart";
+
+    stage->stripDraws = {0};
+    const qx::Vec2 point = host::SceneQuery::worldCentre(fifteen);
+    tap(point);
+    tap(point);
+    EXPECT_FALSE(stage->isChoicePopupShowing());
+    EXPECT_EQ(stage->getChildByTag(ConstantReelsStage::kChoicePopupTag), nullptr);
+    EXPECT_EQ(stage->getReelConfiguration(), REEL_CONFIGURATION_15_FREE_SPINS);
+    EXPECT_EQ(stage->getFreeSpinsLeft(), 15) << "the choice applies once";
+    EXPECT_TRUE(stage->isFreeSpinMode());
 }
 
 TEST_F(ConstantReelsStageTest, TheSideBarSlidesAwayAndBack) {

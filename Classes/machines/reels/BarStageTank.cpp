@@ -8,10 +8,8 @@
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
 #include "machines/reels/BarStage.h"
-#include "menus/MenuItemSprite.h"
 #include "nodes/ProgressTimer.h"
 #include "particles/ParticleSystemQuad.h"
-#include "platform/FileUtils.h"
 #include "renderer/Image.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
@@ -39,14 +37,7 @@ Sprite* BarStage::themePicture(const std::string& file, const Size& standIn, con
 
 MenuItem* BarStage::themeButton(const std::string& normal, const std::string& pressed, Ref* target,
                                 SEL_MenuHandler selector, const Size& standIn, const char* owner) {
-    FileUtils* files = FileUtils::getInstance();
-    if (files->isFileExist(normal) && files->isFileExist(pressed)) {
-        return PictureButton::create(normal, pressed, target, selector, standIn, owner);
-    }
-    Sprite* up = themePicture(normal, standIn, owner);
-    Sprite* down = themePicture(pressed, standIn, owner);
-    if (!up || !down) return PictureButton::create(normal, pressed, target, selector, standIn, owner);
-    return MenuItemSprite::create(up, down, target, selector);
+    return PictureButton::createShown(normal, pressed, target, selector, standIn, owner);
 }
 
 namespace {

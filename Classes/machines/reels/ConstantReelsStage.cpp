@@ -12,7 +12,7 @@
 #include "data/SymbolType.h"
 #include "data/Values.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
+#include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "renderer/Texture2D.h"
 #include "side_experiences/SymbolCollectionBar.h"
@@ -32,6 +32,7 @@
 #include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
+#include "tools/StandInPicture.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -52,6 +53,14 @@ const char* const kVariableReelMatches[16] = {"4", "4", "3", "3", "3", "3", "3",
 const char* const kLeprechaunMatches[16] = {"4", "3", "3", "3", "3", "3", "3", "3",
                                             "3", "3", "0", "4", "3", "2", "3", "4"};
 const char* const kChoiceMatches[16] = {"4", "3", "3", "3", "3", "3", "3", "3", "3", "3", "0", "3", "0", "3", "0", "0"};
+
+// The sizes of the popups' pictures (design points), kept by their stand-ins while the machine's package is
+// not on the device: the player still sees the choice and the paytable's close, and taps them where they would be.
+constexpr const char* kOwner = "ConstantReelsStage";
+const Size kChoiceTitleSize(600.f, 80.f);
+const Size kChoiceButtonSize(300.f, 260.f);
+const Size kPaytableSize(1100.f, 620.f);
+const Size kCloseButtonSize(88.f, 88.f);
 
 int typeOf(SymbolSprite* symbol) {
     SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
@@ -443,7 +452,8 @@ void ConstantReelsStage::dispChooseYour3DragonsFreeGamesPopup() {
     const float w = window.width;
     const float h = window.height;
     if (Sprite* title =
-            Sprite::create(Tools::imageNameByStageWithStage("choose_your_free_spins_title", g_sCurrentTheme))) {
+            StandInPicture::create(Tools::imageNameByStageWithStage("choose_your_free_spins_title", g_sCurrentTheme),
+                                   kChoiceTitleSize, kOwner)) {
         title->setPosition(Vec2(w / 2.f, h / 2.f + 2.2f * title->getContentSize().height));
         layer->addChild(title);
     }
@@ -467,8 +477,9 @@ void ConstantReelsStage::dispChooseYour3DragonsFreeGamesPopup() {
         for (const Button& button : buttons) {
             const std::string image =
                 Tools::imageNameByStageWithStage(dragons ? button.dragonImage : button.phoenixImage, g_sCurrentTheme);
-            MenuItemImage* item =
-                MenuItemImage::create(image, image, this, menu_selector(ConstantReelsStage::on3DragonsFreeGamesChosen));
+            MenuItem* item = PictureButton::createShown(image, image, this,
+                                                        menu_selector(ConstantReelsStage::on3DragonsFreeGamesChosen),
+                                                        kChoiceButtonSize, kOwner);
             if (!item) continue;
             const Size size = item->getContentSize();
             item->setPosition(Vec2(w / 2.f + button.offset * size.width, h / 2.f - 0.1f * size.height));
@@ -680,16 +691,17 @@ void ConstantReelsStage::dispSymbolLayer() {
     addChild(layer, kPopupZOrder);
     Tools::initOpaqueBGEffect(layer, 0.2f, 200.f, true);
     const Size size = layer->getContentSize();
-    if (Sprite* picture = Sprite::create(Tools::imageNameByStageWithStage("paytable", g_sCurrentTheme))) {
+    if (Sprite* picture = StandInPicture::create(Tools::imageNameByStageWithStage("paytable", g_sCurrentTheme),
+                                                 kPaytableSize, kOwner)) {
         picture->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
         layer->addChild(picture);
     }
     // The close button stays (a stand-in) while the machine's package is not on the device: the window's
     // only way out.
-    MenuItem* close = PictureButton::create(Tools::imageNameByStageWithStage("btn_x_static", g_sCurrentTheme),
-                                            Tools::imageNameByStageWithStage("btn_x_pressed", g_sCurrentTheme), this,
-                                            menu_selector(ConstantReelsStage::onInfoPopupClosed),
-                                            PictureButton::fingerSize(), "ConstantReelsStage");
+    MenuItem* close =
+        PictureButton::createShown(Tools::imageNameByStageWithStage("btn_x_static", g_sCurrentTheme),
+                                   Tools::imageNameByStageWithStage("btn_x_pressed", g_sCurrentTheme), this,
+                                   menu_selector(ConstantReelsStage::onInfoPopupClosed), kCloseButtonSize, kOwner);
     if (close) {
         close->setPosition(Vec2(0.9f * size.width, 0.95f * size.height));
         if (Menu* menu = Menu::create(close, nullptr)) {
