@@ -1,7 +1,5 @@
 #include "app/InstallToolsHooks.h"
 
-#include <memory>
-
 #include "adventure/AdventureMapEasterLayer.h"
 #include "adventure/AdventureMapLayer.h"
 #include "adventure/AdventureModeChallengeManager.h"
@@ -163,25 +161,6 @@ static_assert(oneRowPerKindInOrder(kScreenBuilders, &ScreenBuilder::screen, Stag
 static_assert(oneRowPerKindInOrder(kStageManagers, &StageManagerEntry::manager, StageManagerKind::kCount),
               "one entry per stage manager, in the order of StageManagerKind");
 
-// ---- the reel stage ----
-
-class BaseStageFreeSpins final : public FreeSpinsStage {
-public:
-    explicit BaseStageFreeSpins(BaseStage* stage) : m_stage(stage) {}
-    Node* asNode() override { return m_stage; }
-    bool hasBetInTable(float bet) override { return m_stage->hasBetInTable(bet); }
-    void simulateFreeSpinsWin(int freeSpins) override { m_stage->simulateFreeSpinsWin(freeSpins); }
-    void setBet(float bet) override { m_stage->setBet(bet); }
-    void showAdminFreeSpins() override { m_stage->showAdminFreeSpins(); }
-    void setBtnStates(bool idle) override { m_stage->setBtnStates(idle); }
-    void continueFreeSpinsAfter(float seconds) override {
-        m_stage->scheduleOnce(schedule_selector(BaseStage::continueFreeSpinIfNeeded), seconds);
-    }
-
-private:
-    BaseStage* m_stage;
-};
-
 // ---- the hooks ----
 
 class InstalledToolsHooks final : public ToolsHooks {
@@ -198,11 +177,7 @@ public:
     bool isOpeningChallenge() override {
         return AdventureModeChallengeManager::sharedManager()->isCurrentlyOpeningChallenge();
     }
-    std::unique_ptr<FreeSpinsStage> currentReelStage() override {
-        BaseStage* stage = BaseStage::Instance();
-        if (!stage) return nullptr;
-        return std::make_unique<BaseStageFreeSpins>(stage);
-    }
+    FreeSpinsStage* currentReelStage() override { return BaseStage::Instance(); }
     bool isSlotStage(Node* node) override { return dynamic_cast<BaseStage*>(node) != nullptr; }
 
     void mapDownloadProgressChanged(const std::map<std::string, int>& downloads) override {

@@ -569,6 +569,10 @@ void BaseStage::showAdminFreeSpins() {
         counter->showAdminFreeSpins();
 }
 
+void BaseStage::continueFreeSpinsAfter(float seconds) {
+    scheduleOnce(schedule_selector(BaseStage::continueFreeSpinIfNeeded), seconds);
+}
+
 void BaseStage::reportLastSpin() {
     if (m_pLastSpinResultData) reportLastSpin(m_pLastSpinResultData);
 }

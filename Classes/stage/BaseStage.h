@@ -33,6 +33,7 @@
 #include "stage/ReelSymbolGenerator.h"
 #include "stage/SpinFlow.h"
 #include "stage/SpinState.h"
+#include "tools/FreeSpinsStage.h"
 
 namespace qx {
 class Animate;
@@ -80,7 +81,7 @@ extern const int nStopArray[kReelStopSteps];
 constexpr int kReelCount = 5;
 constexpr int kMaxReelLength = 200;
 
-class BaseStage : public qx::Layer, public BonusHost, public GambleHost {
+class BaseStage : public qx::Layer, public BonusHost, public GambleHost, public FreeSpinsStage {
 public:
     // A new scene holding a new plain stage; nullptr (logged) when the stage cannot open, so the caller stays
     // where it is.
@@ -234,9 +235,9 @@ public:
     virtual double getTotalBetByCurrency();
     virtual double getBalanceByCurrency();
     virtual double getLineBetInCurrentCurrency();
-    virtual void setBet(float value);
+    void setBet(float value) override;
     // Whether the bet table of the machine's bet currency holds the value (what setBet selects).
-    bool hasBetInTable(float value) const;
+    bool hasBetInTable(float value) const override;
     virtual void setBetIndex(int index);
     virtual void setBetIndexWithouNotification(int index);
     virtual int getMinBetIndex() { return m_nMinBetIndex; }
@@ -503,14 +504,18 @@ public:
     virtual void logUserActivity();
 
     // ---- kept from the stage's least form (stage factory, admin free spins) ---------------------------
-    virtual void setBtnStates(bool enabled);
+    // The stage as the stage factory hands it the server's free spins (tools/FreeSpinsStage.h).
+    qx::Node* asNode() override { return this; }
+    // The first free spin starts after the delay, and each one the next as it ends.
+    void continueFreeSpinsAfter(float seconds) override;
+    void setBtnStates(bool enabled) override;
     // Idle (true) or busy, as setBtnStates last set it.
     bool areButtonsEnabled() const;
     // Gives the machine `count` free spins as if a spin had won them.
-    virtual void simulateFreeSpinsWin(int count);
+    void simulateFreeSpinsWin(int count) override;
     int getFreeSpinsLeft() const { return m_nFreeSpinsLeft; }
     // The banner of the free spins the server granted.
-    virtual void showAdminFreeSpins();
+    void showAdminFreeSpins() override;
     bool isShowingAdminFreeSpins() const { return _showingAdminFreeSpins; }
     // Free spins started so far.
     int getFreeSpinsStarted() const { return _freeSpinsStarted; }

@@ -9,7 +9,6 @@
 // lounge, no map, no challenge, no feature on the machine. Everything here runs on the rendering thread.
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,23 +18,10 @@ namespace qx {
 class Node;
 class Scene;
 }  // namespace qx
+class FreeSpinsStage;
 class LoungeScreen;
 enum class StageClass;
 enum class StageManagerKind;
-
-// The reel stage (BaseStage) of a machine just built, as the stage factory hands it the server's free spins.
-class FreeSpinsStage {
-public:
-    virtual ~FreeSpinsStage() = default;
-    virtual qx::Node* asNode() = 0;
-    virtual bool hasBetInTable(float bet) = 0;
-    virtual void simulateFreeSpinsWin(int freeSpins) = 0;
-    virtual void setBet(float bet) = 0;
-    virtual void showAdminFreeSpins() = 0;
-    virtual void setBtnStates(bool idle) = 0;
-    // The first free spin starts after the delay, and each one the next as it ends.
-    virtual void continueFreeSpinsAfter(float seconds) = 0;
-};
 
 class NullToolsHooks;
 
@@ -54,7 +40,7 @@ public:
     // Whether an adventure challenge is being opened: the server's free spins then wait.
     virtual bool isOpeningChallenge() = 0;
     // The open machine's reel stage (BaseStage::Instance()), nullptr when there is none.
-    virtual std::unique_ptr<FreeSpinsStage> currentReelStage() = 0;
+    virtual FreeSpinsStage* currentReelStage() = 0;
     // Whether the node is a slot stage (BaseStage or a subclass).
     virtual bool isSlotStage(qx::Node* node) = 0;
 
@@ -88,7 +74,7 @@ public:
     bool stageManagerHandlesTheme(StageManagerKind, const std::string&) override { return false; }
     void registerStageManager(StageManagerKind, qx::Scene*) override {}
     bool isOpeningChallenge() override { return false; }
-    std::unique_ptr<FreeSpinsStage> currentReelStage() override { return nullptr; }
+    FreeSpinsStage* currentReelStage() override { return nullptr; }
     bool isSlotStage(qx::Node*) override { return false; }
     void mapDownloadProgressChanged(const std::map<std::string, int>&) override {}
     LoungeScreen* lounge() override { return nullptr; }

@@ -4,7 +4,6 @@
 // which the application installs.
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "base/Director.h"
@@ -14,6 +13,7 @@
 #include "data/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
+#include "tools/FreeSpinsStage.h"
 #include "tools/StageFactoryTable.h"
 #include "tools/Tools.h"
 #include "tools/ToolsHooks.h"
@@ -25,8 +25,8 @@ namespace {
 // The open machine's reel stage when it belongs to the scene just built. The open stage alone is not enough:
 // after building a screen without reels it still names the previous machine's stage, which must get nothing
 // meant for the new machine.
-std::unique_ptr<FreeSpinsStage> reelStageOfScene(Scene* scene) {
-    std::unique_ptr<FreeSpinsStage> stage = ToolsHooks::get().currentReelStage();
+FreeSpinsStage* reelStageOfScene(Scene* scene) {
+    FreeSpinsStage* stage = ToolsHooks::get().currentReelStage();
     if (!stage) return nullptr;
     for (Node* node = stage->asNode(); node; node = node->getParent()) {
         if (node == scene) return stage;
@@ -37,7 +37,7 @@ std::unique_ptr<FreeSpinsStage> reelStageOfScene(Scene* scene) {
 // Server-granted free spins for the machine the caller asked for, given to the reel stage just built. The
 // record is used up only when the spins were actually handed over.
 void grantAdminFreeSpins(const std::string& theme, Scene* scene, bool reelStage) {
-    std::unique_ptr<FreeSpinsStage> stage = reelStage ? reelStageOfScene(scene) : nullptr;
+    FreeSpinsStage* stage = reelStage ? reelStageOfScene(scene) : nullptr;
     AdminFreeSpins* record = AppSettings::getAdminFreeSpins();
     if (!record || !AppSettings::isMachine(theme)) return;
     const std::vector<std::string>& tags = record->getThemeTags();
