@@ -190,7 +190,8 @@ Task* TaskExecutor::scan(std::list<Task*>& tasks, std::atomic<size_t>* length, s
         if (task->isCompleted()) {
             done.push_back(task);
             it = tasks.erase(it);
-            if (length) length->fetch_sub(1, std::memory_order_relaxed);
+            // Release: whoever reads the shorter queue sees what the task handed over before it ended.
+            if (length) length->fetch_sub(1, std::memory_order_release);
             continue;
         }
         if (!task->isStarted()) return task;
@@ -320,13 +321,16 @@ size_t TaskExecutor::getQueueLength(int queue) const {
         return _mainQueue.size();
     }
     if (queue < 0 || queue >= kWorkerCount) return 0;
-    return _queues[queue].length.load(std::memory_order_relaxed);
+    return _queues[queue].length.load(std::memory_order_acquire);
 }
 
 size_t TaskExecutor::getTaskCount() const {
-    size_t count = getQueueLength(kMainQueueIndex);
+    // The workers' queues first: a worker's task hands its delivery to the game-thread queue before it leaves
+    // its own, so a delivery on its way is in one or the other of the two reads. Read the other way round, the
+    // task could be queued, answered and swept between them, and a reply not yet delivered counted as none.
+    size_t count = 0;
     for (int i = 0; i < kWorkerCount; ++i) count += getQueueLength(i);
-    return count;
+    return count + getQueueLength(kMainQueueIndex);
 }
 
 void TaskExecutor::shutdown() {

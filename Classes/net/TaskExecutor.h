@@ -73,7 +73,8 @@ public:
     // The game-thread step: frees the tasks that are done and runs at most one queued task.
     void update();
 
-    // Tasks in the sixteen worker queues and the game-thread queue, run-but-not-yet-swept ones included.
+    // Tasks in the sixteen worker queues and the game-thread queue, run-but-not-yet-swept ones included. On
+    // the game thread, 0 means every task queued so far has ended and what it handed over has run.
     size_t getTaskCount() const;
     // Length of worker queue i, or of the game-thread queue for kMainQueueIndex.
     size_t getQueueLength(int queue) const;
