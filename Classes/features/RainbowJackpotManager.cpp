@@ -11,6 +11,7 @@
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "nodes/Layer.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/SymbolInfo.h"
@@ -43,6 +44,11 @@ std::string image(const char* name) {
 }
 
 }  // namespace
+
+std::vector<std::string> RainbowJackpotManager::betPictures() {
+    return {image("qualifying_note_rainbow_jackpot"), image("non_qualifying_note_rainbow_jackpot"),
+            image("jackpot_symbol_on_anim_0_rainbow_jackpot"), image("jackpot_symbol_off_rainbow_jackpot")};
+}
 
 RainbowJackpotManager* RainbowJackpotManager::sharedManager() {
     if (!s_shared) {
@@ -184,6 +190,10 @@ void RainbowJackpotManager::registerOnBaseStage() {
     attachedStage = stage;
     bettingNote = nullptr;
     stage->removeJackpotBar();
+    TextureCache* textures = TextureCache::getInstance();
+    betPicturesScope = textures->beginPreloadScope();
+    textures->preloadImages(betPictures());
+    textures->endPreloadScope();
     betLines = stage->getNumberOfBetLines();
     jackpotMultiplier = multiplierForLineBet(static_cast<float>(stage->getBet()));
 
@@ -253,6 +263,8 @@ void RainbowJackpotManager::unregisterStageManager(Ref*) {
         }
     }
     forgetNodes();
+    TextureCache::getInstance()->releasePreloads(betPicturesScope);
+    betPicturesScope = 0;
     attached = false;
     attachedStage = nullptr;
     spinEndEvent.clear();

@@ -16,7 +16,9 @@
 // major or grand, which then starts again from its default. The toolbar and the info screen are stage
 // children; their label refreshes are their own timers, so they stop with them.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Types.h"
 #include "data/FeatureThemes.h"
@@ -158,6 +160,10 @@ public:
     qx::LabelBMFont* getToolbarJackpotLabel(int tier) const;
     qx::LabelBMFont* getInfoJackpotLabel(int tier) const;
     qx::MenuItem* getInfoBetItem(int index) const;
+    // The pictures a bet shows as it changes (the note under the toolbar, the jackpot symbols of either side
+    // of the qualifying bet), decoded on the workers as the manager attaches and kept until it detaches: a
+    // bet picked in the info screen or changed later decodes none in its frame, nor the spin after it.
+    static std::vector<std::string> betPictures();
 
 private:
     RainbowJackpotManager() = default;
@@ -194,4 +200,6 @@ private:
     const BaseStage* attachedStage = nullptr;
     // The spin-end notification chosen by the stage's kind at registration.
     std::string spinEndEvent;
+    // The texture cache's scope of betPictures while attached.
+    uint64_t betPicturesScope = 0;
 };

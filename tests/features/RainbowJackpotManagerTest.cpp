@@ -21,6 +21,7 @@
 #include "nodes/Layer.h"
 #include "platform/KeyValueStore.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
@@ -459,6 +460,28 @@ TEST_F(RainbowJackpotManagerTest, JackpotSymbolsAreLitAtAQualifyingBetAndDimmedB
             EXPECT_EQ(cells[i]->getM_sprite()->getChildrenCount(), 1u) << "drawn again, not twice";
         }
     }
+}
+
+// The note and the jackpot symbols of both sides of the qualifying bet are decoded on the workers as the manager
+// attaches, so neither the info screen's pick nor a later bet decodes a picture in its frame.
+TEST_F(RainbowJackpotManagerTest, TheBetsPicturesAreDecodedAsTheManagerAttaches) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->setByteLimit(1);
+    textures->removeUnusedTextures();
+    BaseStage* stage = openRainbow();
+    ASSERT_NE(stage, nullptr);
+    textures->waitForAsyncLoads();
+    runFrames(1);
+    const uint64_t decoded = textures->decodesInPlace();
+    chooseBet(2);
+    layResult(stage, withJackpots(2));
+    for (float lineBet : {2000.f, 10000.f, 2000.f}) {
+        SCOPED_TRACE(lineBet);
+        stage->setBet(lineBet);
+        for (SymbolSprite* cell : stage->getAllNextResultSymbolsArray()) manager()->replaceJackpotSymbol(cell, lineBet);
+    }
+    EXPECT_EQ(textures->decodesInPlace(), decoded) << textures->lastDecodedInPlace();
+    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
 }
 
 // A whole spin: the stage finds the jackpot symbols, the manager prices the tier, the stage pays it.
