@@ -50,8 +50,11 @@ TEST_F(GameThreadWritesTest, PicturesAndPlacesAreWrittenOffTheGameThread) {
         {"a promotion's picture",
          [&] {
              const std::string url = "https://127.0.0.1/promo/picture.png";
-             qx::Sprite* sprite = PromoPopupLayer::spriteFromDownload(download(""), url, "test");
-             EXPECT_NE(sprite, nullptr);
+             qx::RefPtr<qx::Sprite> sprite;
+             PromoPopupLayer::spriteFromDownload(nullptr, download(""), url, "test",
+                                                 [&sprite](qx::Sprite* made) { sprite = made; });
+             handOverDecodes();
+             EXPECT_NE(sprite.get(), nullptr);
              return LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, url);
          },
          png},

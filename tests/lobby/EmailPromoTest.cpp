@@ -269,6 +269,7 @@ TEST_F(EmailPromoTest, ThePictureGoesIntoItsOwnFolderSoNoLinkReplacesPlayerData)
         qx::RefPtr<ImageParameters> picture(new ImageParameters(playerFile, 0, "", pngBytes()));
         picture->release();
         popup->setImageTexture(picture.get());
+        handOverDecodes();
         EXPECT_EQ(files->getStringFromFile(playerFile), "player data");
         const std::string saved = LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, data->getImageUrl());
         EXPECT_EQ(saved.rfind(writablePath() + LinkedFileNames::kOfferPictures + "/", 0), 0u);
@@ -300,6 +301,7 @@ TEST_F(EmailPromoTest, ThePictureGoesIntoItsOwnFolderSoNoLinkReplacesPlayerData)
     qx::RefPtr<ImageParameters> notAPicture(new ImageParameters(writablePath() + "x.png", 0, "", "<html>"));
     notAPicture->release();
     frameless->setImageTexture(notAPicture.get());
+    handOverDecodes();
     EXPECT_FALSE(frameless->isImageLoaded());
 }
 
@@ -317,6 +319,7 @@ TEST_F(EmailPromoTest, TheManagerShowsTheNewestLoadedOfferOnlyOverTheLobby) {
         picture->release();
         popup->setImageTexture(picture.get());
     }
+    handOverDecodes();
     EXPECT_TRUE(promotions()->isEmailPromoReady());
     EXPECT_EQ(promotions()->getReadyEmailPromo(), newer);
 
@@ -349,6 +352,7 @@ TEST_F(EmailPromoTest, AnOfferWaitingForTheLobbyLetsTheLaterOffersThrough) {
     qx::RefPtr<ImageParameters> picture(new ImageParameters(writablePath() + "offer.png", 0, "", pngBytes()));
     picture->release();
     email->setImageTexture(picture.get());
+    handOverDecodes();
     ASSERT_TRUE(promotions()->isEmailPromoReady());
 
     g_nPageState = 3;

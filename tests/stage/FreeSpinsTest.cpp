@@ -48,6 +48,7 @@ protected:
             qx::RefPtr<ImageParameters>(new ImageParameters(writablePath() + "g1.png", 0, "", pngBytes(200, 100)));
         picture->release();
         gift->setImageTexture(picture.get());
+        handOverDecodes();
         return promotions->isPromoReady(PromoKind::Gift) ? gift : nullptr;
     }
 
@@ -149,6 +150,7 @@ TEST_F(FreeSpinsTest, AnOfferReadyDuringARunWaitsForItsEnd) {
         VipSlidingPromoLayer::createWithPromoData(VipSlidingPromoData::createWithCoinPack(terms, false));
     promotions->appendVipSlidingPromo(tab);
     tab->onLoadPromoImage(picture.get());
+    handOverDecodes();
 
     evaluate("S0123|45S67|8901S");
     stage->m_bWillDispFreeSpinsWon = true;

@@ -185,6 +185,7 @@ TEST_F(BundleBoostsTest, AllInOneOfferDrawsThePatchInsteadOfTheBadge) {
     picture->autorelease();
     popup->loadPromoImage("https://cdn/o/all-in-one.png");
     popup->setImageTexture(picture);
+    handOverDecodes();
     ASSERT_NE(popup->getPromoPicture(), nullptr);
     scene->addChild(popup);
     qx::Dictionary* shown = qx::Dictionary::create();

@@ -136,6 +136,11 @@ void EngineTest::advance(float dt) {
     qx::Director::getInstance()->mainLoop(dt);
 }
 
+void EngineTest::handOverDecodes() {
+    qx::TextureCache::getInstance()->waitForAsyncLoads();
+    qx::Director::getInstance()->getScheduler()->drainGameThreadQueue();
+}
+
 void EngineTest::runFrames(int frames, float dt) {
     for (int i = 0; i < frames; ++i) advance(dt);
 }

@@ -61,6 +61,10 @@ protected:
     // One frame with that dt.
     void advance(float dt = kFrame);
     void runFrames(int frames, float dt = kFrame);
+    // What the decode workers were given, finished and handed over on the game thread now, as at the start of the
+    // next frame (the host lets the workers finish before every frame), without the rest of a frame: a
+    // downloaded picture decoded before it is shown is in, whatever is autoreleased stays.
+    void handOverDecodes();
     // Frames of `frame` seconds until `seconds` have passed (the last one shorter when needed).
     void advanceSeconds(double seconds, float frame = kFrame);
     // The calendar moves on by that many seconds at once (a night away from the game), no frame runs.

@@ -8,6 +8,7 @@
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "bonus/common/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
@@ -68,6 +69,15 @@ bool RewardedVideoAdPromoLayer::placePromoPicture(Sprite* picture) {
     promoPicture = picture;
     initDynamicText();
     return true;
+}
+
+std::vector<std::string> RewardedVideoAdPromoLayer::picturesWithPicture() const {
+    std::vector<std::string> names;
+    if (!promoData || !promoData->dynamicText) return names;
+    const Reward reward = rewardOf(promoData);
+    names.push_back(Tools::imageNameForUniAssetSizeName(std::string(kFolder) + reward.indicator));
+    BonusArt::addFontPages(names, Tools::fontNameForName(reward.font));
+    return names;
 }
 
 void RewardedVideoAdPromoLayer::initDynamicText() {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/promotions/FramedPromoPopupLayer.h"
 
@@ -66,6 +67,8 @@ protected:
     bool initWithPromoData(RewardedVideoAdPromoData* record);
     // The picture covers the back image exactly, in the container; then the reward's text.
     bool placePromoPicture(qx::Sprite* picture) override;
+    // The reward's indicator and amount font, when the amount is drawn.
+    std::vector<std::string> picturesWithPicture() const override;
     // The kind has no shown flag.
     void clearShownFlag() override {}
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/Director.h"
+#include "bonus/common/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
@@ -145,6 +146,15 @@ bool ConversionPromoLayer::placePromoPicture(Sprite* picture) {
     promoPicture = picture;
     initDynamicText();
     return true;
+}
+
+std::vector<std::string> ConversionPromoLayer::picturesWithPicture() const {
+    std::vector<std::string> names = {getCurrencyImageName("coins")};
+    for (const std::string& currency : {promoData->fromCurrency, promoData->toCurrency}) {
+        names.push_back(getCurrencyImageName(currency));
+        BonusArt::addFontPages(names, getFontByCurrency(currency));
+    }
+    return names;
 }
 
 void ConversionPromoLayer::initDynamicText() {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/promotions/FramedPromoPopupLayer.h"
 
@@ -84,6 +85,8 @@ protected:
 
     // The picture, then the amounts drawn on it and the opened event.
     bool placePromoPicture(qx::Sprite* picture) override;
+    // The currency icons and the amounts' fonts.
+    std::vector<std::string> picturesWithPicture() const override;
 
 private:
     void initDynamicText();

@@ -18,6 +18,8 @@
 #include "data/String.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
@@ -70,39 +72,55 @@ void PromoPopupLayer::loadPromoImage(const std::string& url) {
                                                          callfuncO_selector(PromoPopupLayer::setImageTexture));
 }
 
-Sprite* PromoPopupLayer::spriteFromDownload(Ref* parameters, const std::string& url, const char* what) {
+void PromoPopupLayer::spriteFromDownload(Ref* owner, Ref* parameters, const std::string& url, const char* what,
+                                         std::function<void(Sprite*)> then, const std::vector<std::string>& alongside) {
     auto* image = dynamic_cast<ImageParameters*>(parameters);
     if (!image || image->getData().empty()) {
         SmartLogger::log("PromoPopupLayer::spriteFromDownload - no picture for %s", what);
-        return nullptr;
+        then(nullptr);
+        return;
     }
     const std::string path = LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, url);
     FileUtils* files = FileUtils::getInstance();
-    // The synced write is the background writer's: the sprite below already reads the new content.
+    // The synced write is the background writer's: the workers' decode already reads the new content.
     if (path.empty() || !LinkedFileNames::makeFolder(LinkedFileNames::kOfferPictures) ||
         !files->writeStringToFileInBackground(image->getData(), path)) {
         SmartLogger::log("PromoPopupLayer::spriteFromDownload - the picture of %s cannot be saved", what);
-        return nullptr;
+        then(nullptr);
+        return;
     }
-    Sprite* picture = Sprite::create(path);
-    if (!picture || picture->getContentSize().width <= 0.f || picture->getContentSize().height <= 0.f) {
-        SmartLogger::log("PromoPopupLayer::spriteFromDownload - the picture of %s does not load", what);
-        return nullptr;
-    }
-    return picture;
+    // The picture an earlier download of the link left in the cache is not the one just saved: it is decoded
+    // anew, and the sprite is made of the texture the workers hand over, whatever the file's stamp says by then.
+    TextureCache* cache = TextureCache::getInstance();
+    cache->removeTextureForKey(path);
+    cache->preloadImages(alongside);
+    RefPtr<Ref> keep(owner);
+    const std::string name = what;
+    cache->addImageAsync(path, [keep, name, then](Texture2D* texture) {
+        Sprite* picture = texture ? Sprite::createWithTexture(texture) : nullptr;
+        if (!picture || picture->getContentSize().width <= 0.f || picture->getContentSize().height <= 0.f) {
+            SmartLogger::log("PromoPopupLayer::spriteFromDownload - the picture of %s does not load", name.c_str());
+            picture = nullptr;
+        }
+        then(picture);
+    });
 }
 
 void PromoPopupLayer::setImageTexture(Ref* parameters) {
     if (imageLoaded) return;
-    Sprite* picture = spriteFromDownload(parameters, promoImageUrl, readyEvent());
-    if (!picture) return;
-    if (!placePromoPicture(picture)) {
-        SmartLogger::log("PromoPopupLayer::setImageTexture - the picture of %s is refused", readyEvent());
-        if (picture->getParent()) picture->removeFromParentAndCleanup(true);
-        return;
-    }
-    promoPicture = picture;
-    onPromoImageLoaded();
+    spriteFromDownload(
+        this, parameters, promoImageUrl, readyEvent(),
+        [this](Sprite* picture) {
+            if (!picture || imageLoaded) return;
+            if (!placePromoPicture(picture)) {
+                SmartLogger::log("PromoPopupLayer::setImageTexture - the picture of %s is refused", readyEvent());
+                if (picture->getParent()) picture->removeFromParentAndCleanup(true);
+                return;
+            }
+            promoPicture = picture;
+            onPromoImageLoaded();
+        },
+        picturesWithPicture());
 }
 
 void PromoPopupLayer::onPromoImageLoaded() {

@@ -23,7 +23,9 @@
 // A subclass gives its kind (the manager's shown flag that removePromo clears), its ready notification and
 // where its picture goes; it may change the entrance and the closing. Game thread only.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "store/promotions/PromotionsManager.h"
 #include "tools/ModalLayer.h"
@@ -42,17 +44,22 @@ public:
     // The text form's parameters: parameters={"promoId":"42","placement":"store_open"}.
     static std::string promoActionParameters(const std::string& promoId, const std::string& placement);
     static void reportPromoActionText(const std::string& promoId, const std::string& placement);
-    // A picture download's answer (ImageParameters) saved as the offer picture of the link and made into a sprite,
-    // not yet placed; nullptr (logged with what) when nothing came, it cannot be saved or does not load.
-    static qx::Sprite* spriteFromDownload(qx::Ref* parameters, const std::string& url, const char* what);
+    // A picture download's answer (ImageParameters) saved as the offer picture of the link, decoded on the texture
+    // cache's workers and made into a sprite, not yet placed, which `then` gets on the game thread in a later frame
+    // (the next one on the host); nullptr (logged with what) when nothing came or it cannot be saved (then at
+    // once), or when it does not load. `owner` is kept until then. The pictures `alongside` (what the caller shows
+    // with it) are decoded with it, before `then`.
+    static void spriteFromDownload(qx::Ref* owner, qx::Ref* parameters, const std::string& url, const char* what,
+                                   std::function<void(qx::Sprite*)> then,
+                                   const std::vector<std::string>& alongside = {});
     static void reportPromoActionDictionary(const std::string& promoId, const std::string& placement);
 
     // Asks for the picture at the link; the answer comes to setImageTexture on the game thread. The link is
     // kept (the picture's file name is made from it).
     virtual void loadPromoImage(const std::string& url);
     // The download's answer: ImageParameters, or nothing when the fetch failed (the popup then stays
-    // unloaded and is never shown). Saves the bytes, makes the picture, places it (placePromoPicture), and
-    // posts the kind's ready notification, once.
+    // unloaded and is never shown). Saves the bytes, and once the picture is decoded on the workers (in a later
+    // frame) places it (placePromoPicture) and posts the kind's ready notification, once.
     virtual void setImageTexture(qx::Ref* parameters);
     // The picture is in (the arrival's last step, also for a picture that came without a download): the
     // popup is loaded and posts its kind's ready notification, once.
@@ -96,6 +103,9 @@ protected:
     // Puts the loaded picture on the popup; by default in the middle of the window, scaled to fit it. False
     // refuses the picture (the popup stays unloaded).
     virtual bool placePromoPicture(qx::Sprite* picture);
+    // The pictures placePromoPicture shows beside the downloaded one (none by default), decoded on the workers
+    // with it.
+    virtual std::vector<std::string> picturesWithPicture() const { return {}; }
     // The entrance show() runs; by default the opening sound and the picture popping in.
     virtual void runEntrance();
     // The closing animation; returns its length in seconds, after which removePromo runs. By default the

@@ -141,7 +141,12 @@ void VipSlidingPromoLayer::onLoadPromoImage(Ref* parameters) {
     if (imageLoaded) return;
     // The link asked for, else the record's own.
     const std::string& url = promoImageUrl.empty() && promoData ? promoData->imageUrl : promoImageUrl;
-    Sprite* loaded = PromoPopupLayer::spriteFromDownload(parameters, url, kReadyEvent);
+    PromoPopupLayer::spriteFromDownload(this, parameters, url, kReadyEvent,
+                                        [this](Sprite* loaded) { onPictureDecoded(loaded); });
+}
+
+void VipSlidingPromoLayer::onPictureDecoded(Sprite* loaded) {
+    if (imageLoaded) return;
     if (!loaded || !buildWithPicture(loaded)) {
         // Never ready; a tab the manager already put on screen leaves it.
         SmartLogger::log("VipSlidingPromoLayer::onLoadPromoImage - no picture, the tab goes");

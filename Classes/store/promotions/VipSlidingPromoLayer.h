@@ -71,7 +71,8 @@ public:
 
     // Fetches the offer's picture; its arrival (onLoadPromoImage) builds the tab.
     void loadPromoImage(const std::string& url);
-    // The download's answer (ImageParameters, or nothing when it failed).
+    // The download's answer (ImageParameters, or nothing when it failed): the tab is built once its picture is
+    // decoded on the workers, in a later frame.
     void onLoadPromoImage(qx::Ref* parameters);
     bool isImageLoaded() const { return imageLoaded; }
 
@@ -134,6 +135,8 @@ protected:
     VipSlidingPromoLayer() = default;
     ~VipSlidingPromoLayer() override;
 
+    // The decoded picture (nullptr: none came): the tab built, or the tab gone.
+    void onPictureDecoded(qx::Sprite* loaded);
     // The tab from its picture (the picture's arrival, steps in order); false refuses the picture.
     bool buildWithPicture(qx::Sprite* loaded);
     void setAreasEnabled(bool enabled);

@@ -13,6 +13,7 @@
 #include "menus/Menu.h"
 #include "nodes/Layer.h"
 #include "nodes/LayerColor.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/inbox/ConversionPromoData.h"
 #include "store/promotions/ConversionPromoLayer.h"
@@ -141,6 +142,15 @@ TEST_F(ConversionPromoTest, AnOfferIsKeptWithKnownCurrenciesAmountsAboveZeroAndW
     EXPECT_EQ(ConversionPromoData::createWithCurrency("rubies", 1, "coins", 1, "x", "u", "p", false), nullptr)
         << "the record itself refuses a currency it cannot move";
     EXPECT_EQ(ConversionPromoData::createWithCurrency("gems", 1, "coins", 0, "x", "u", "p", false), nullptr);
+}
+
+TEST_F(ConversionPromoTest, TheCurrencyIconsAndAmountsComeWithThePictureDecodedOnTheWorkers) {
+    answer(reply(kDiamondsForCoins));
+    ASSERT_EQ(held(), 1u);
+    const uint64_t inPlace = qx::TextureCache::getInstance()->decodesInPlace();
+    deliver(promotions()->getConversionPromoLayers().back());
+    ASSERT_NE(promotions()->getConversionPromoLayers().back()->getFromLabel(), nullptr);
+    EXPECT_EQ(qx::TextureCache::getInstance()->decodesInPlace(), inPlace);
 }
 
 TEST_F(ConversionPromoTest, ACoinBalanceCountsItsWholeCoinsOnly) {

@@ -77,6 +77,7 @@ protected:
             new ImageParameters(writablePath() + "double.png", 0, "", pngBytes(80, 40)));
         picture->release();
         popup->setImageTexture(picture.get());
+        handOverDecodes();
     }
 
     // The offer of the reply, its picture in, shown by the manager over the scene, its entrance played out.
@@ -227,14 +228,15 @@ TEST_F(DoublePackPromoTest, ThePopupIsPlacedByTheScreenAndARefusedOneLetsTheNext
     AppSettings::setSeenSkipAdventureMapChaptersPopup(true);
     AdventureMapLayer* map = AdventureMapLayer::create();
     scene->addChild(map);
-    qx::TransitionScene* transition = qx::TransitionScene::create(0.5f, qx::Scene::create());
-    ASSERT_NE(transition, nullptr);
+    // Kept across the frames the pictures' decoding takes.
+    qx::RefPtr<qx::TransitionScene> transition(qx::TransitionScene::create(0.5f, qx::Scene::create()));
+    ASSERT_NE(transition.get(), nullptr);
     const std::vector<Case> cases = {
         {"over the lobby", 1, scene, true, 17, true},
         {"over the VIP lounge", 2, scene, true, 17, false},
         {"over video poker", 6, scene, true, 17, false},
         {"over the adventure map", 4, map, true, 21, false},
-        {"during a scene transition", 1, transition, false, 0, false},
+        {"during a scene transition", 1, transition.get(), false, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -57,12 +57,14 @@ protected:
         promotions()->responseGetPromo(HttpResponse::create(status, body, placement));
     }
 
-    // The popup's download (of the link, when one is given) answers with a picture of the size.
+    // The popup's download (of the link, when one is given) answers with a picture of the size, which is placed
+    // once the workers have decoded it.
     void deliver(PromoPopupLayer* popup, const std::string& link = "", int width = 200, int height = 100) {
         if (!link.empty()) popup->loadPromoImage(link);
         auto* picture = new ImageParameters(this->writablePath() + "offer.png", 0, "", this->pngBytes(width, height));
         picture->autorelease();
         popup->setImageTexture(picture);
+        this->handOverDecodes();
     }
 
     // A tap in the middle of the node, where it is on screen.

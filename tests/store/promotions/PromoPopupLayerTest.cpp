@@ -10,9 +10,15 @@
 #include "data/ImageParameters.h"
 #include "data/LinkedFileNames.h"
 #include "nodes/Scene.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/FileUtils.h"
+#include "platform/SyncCounters.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+#include "sprites/Sprite.h"
 #include "store/promotions/PromoPopupLayer.h"
 #include "store/promotions/PromotionsManager.h"
+#include "support/BackgroundWriterGate.h"
 #include "support/GameTest.h"
 #include "tools/ModalLayer.h"
 
@@ -72,6 +78,7 @@ protected:
         auto* picture = new ImageParameters(writablePath() + "offer.png", 0, "", *bytes);
         picture->autorelease();
         popup->setImageTexture(picture);
+        handOverDecodes();
     }
 
     ReadyCounter* counter = nullptr;
@@ -131,6 +138,43 @@ TEST_F(PromoPopupLayerTest, APopupIsReadyOnceItsOwnPictureIsInAndNeverWithout) {
             EXPECT_EQ(counter->count, 1) << "ready once";
         }
     }
+}
+
+TEST_F(PromoPopupLayerTest, ADownloadedPictureIsDecodedOnTheWorkersAndTheNewOneShowsEachTime) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const std::string link = "https://cdn/again/offer.png";
+    const std::string path = LinkedFileNames::pathForLink(LinkedFileNames::kOfferPictures, link);
+    qx::SyncCounters::setGameThread();
+    // The popup of a download of the link, and the size of the picture it shows.
+    auto delivered = [&](int width, int height) {
+        counter->count = 0;
+        qx::RefPtr<TestPromoPopup> popup(TestPromoPopup::create());
+        popup->loadPromoImage(link);
+        qx::RefPtr<ImageParameters> picture(
+            new ImageParameters(writablePath() + "offer.png", 0, "", pngBytes(width, height)));
+        picture->release();
+        const uint64_t inPlace = cache->decodesInPlace();
+        popup->setImageTexture(picture.get());
+        EXPECT_FALSE(popup->isImageLoaded()) << "placed once decoded, in a later frame";
+        EXPECT_EQ(counter->count, 0);
+        handOverDecodes();
+        EXPECT_TRUE(popup->isImageLoaded());
+        EXPECT_EQ(counter->count, 1);
+        EXPECT_EQ(cache->decodesInPlace(), inPlace) << "nothing decoded on the game thread";
+        qx::Sprite* shown = popup->getPromoPicture();
+        return shown ? qx::Size(shown->getTexture()->getPixelsWide(), shown->getTexture()->getPixelsHigh())
+                     : qx::Size();
+    };
+    EXPECT_EQ(delivered(200, 100), qx::Size(200, 100));
+    // The cache knows the picture as it is on the disk.
+    qx::BackgroundFileWriter::getInstance()->waitUntilIdle();
+    ASSERT_NE(cache->addImage(path), nullptr);
+
+    // The same link downloaded again with another picture (a machine's tab at each visit) while the disk still
+    // holds the last one (its write waits for the background writer): the popup shows the picture just saved,
+    // not the one the cache kept.
+    qxtest::BackgroundWriterGate gate;
+    EXPECT_EQ(delivered(60, 30), qx::Size(60, 30));
 }
 
 TEST_F(PromoPopupLayerTest, APopupCountsAsOpenFromItsDisplayAndClosesOnce) {

@@ -110,6 +110,7 @@ protected:
         qx::RefPtr<ImageParameters> picture(new ImageParameters(writablePath() + "v.png", 0, "", pngBytes()));
         picture->release();
         tab->onLoadPromoImage(picture.get());
+        handOverDecodes();
         return tab;
     }
 };

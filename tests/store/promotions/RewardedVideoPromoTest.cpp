@@ -14,6 +14,7 @@
 #include "menus/MenuItem.h"
 #include "nodes/Layer.h"
 #include "nodes/Scene.h"
+#include "renderer/TextureCache.h"
 #include "social/AdManager.h"
 #include "store/inbox/RewardedVideoAdPromoData.h"
 #include "store/inbox/RewardedVideoAdPromoLayer.h"
@@ -122,6 +123,16 @@ TEST_F(RewardedVideoPromoTest, TheOfferIsReadLenientlyAndRefusedOutOfRange) {
     EXPECT_EQ(held(), 1u);
     answer(R"({"rewardedvideopromotion":[{"promoid":"r2","image":"https://cdn/r.png","coins":1}]})");
     EXPECT_EQ(held(), 2u);
+}
+
+TEST_F(RewardedVideoPromoTest, TheRewardsIndicatorAndAmountComeWithThePictureDecodedOnTheWorkers) {
+    RewardedVideoAdPromoData* record =
+        RewardedVideoAdPromoData::createWithPromoId("r1", 0, 5, 0, "https://cdn/o/r1.png", "lobby", true);
+    qx::RefPtr<RewardedVideoAdPromoLayer> popup(RewardedVideoAdPromoLayer::createWithPromoData(record));
+    const uint64_t inPlace = qx::TextureCache::getInstance()->decodesInPlace();
+    deliver(popup.get(), record->imageUrl);
+    ASSERT_TRUE(popup->isImageLoaded());
+    EXPECT_EQ(qx::TextureCache::getInstance()->decodesInPlace(), inPlace);
 }
 
 TEST_F(RewardedVideoPromoTest, TheRewardIsTheFirstAmountOfAtLeastOne) {

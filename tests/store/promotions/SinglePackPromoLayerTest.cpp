@@ -40,7 +40,7 @@ void post(const char* name, qx::Ref* object = nullptr) {
     qx::NotificationCenter::getInstance()->postNotification(name, object);
 }
 
-// The popup asks for its picture and the download answers with these bytes.
+// The popup asks for its picture and the download answers with these bytes (placed once decoded, in the next frame).
 void deliverPicture(SinglePackPromoLayer* popup, const std::string& url, const std::string& bytes) {
     popup->loadPromoImage(url);
     auto* picture = new ImageParameters("downloaded.png", 0, "", bytes);
@@ -87,6 +87,7 @@ protected:
         SinglePackPromoLayer* popup = SinglePackPromoLayer::createWithPromoData(record);
         promotions()->appendSinglePackPromo(popup);
         deliverPicture(popup, record->imageUrl, pngBytes(400, 300));
+        handOverDecodes();
         return popup;
     }
     // The same, put on screen by the manager, its entrance over.
@@ -315,6 +316,7 @@ TEST_F(SinglePackPromoTest, ABoostBeforeThePictureIsDrawnOnlyOnAnAllInOneOffer) 
         EXPECT_TRUE(popup->hasPendingBoost());
         EXPECT_EQ(popup->getBoostPatch(), nullptr);
         deliverPicture(popup, "https://cdn/o/b.png", pngBytes(400, 300));
+        handOverDecodes();
         EXPECT_EQ(popup->getBoostPatch() != nullptr, offerType == 2);
         if (popup->getBoostPatch()) {
             EXPECT_EQ(popup->getBoostPatch()->getParent(), popup->getPromoPicture());
@@ -360,6 +362,7 @@ TEST_F(SinglePackPromoOverLobbyTest, ItsOwnPurchaseFliesTheBoughtCurrenciesToThe
     SinglePackPromoLayer* popup = SinglePackPromoLayer::createWithPromoData(record);
     promotions()->appendSinglePackPromo(popup);
     deliverPicture(popup, record->imageUrl, pngBytes(400, 300));
+    handOverDecodes();
     promotions()->dequeuePromotionsUnder(lobby, 17);
     ASSERT_EQ(popup->getParent(), lobby);
     advanceSeconds(0.7);

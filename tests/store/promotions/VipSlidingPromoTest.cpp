@@ -98,6 +98,7 @@ protected:
         qx::RefPtr<ImageParameters> picture(new ImageParameters(writablePath() + "vip.png", 0, "", bytes));
         picture->release();
         tab->onLoadPromoImage(picture.get());
+        handOverDecodes();
     }
     // The strip's middle in the window, wherever the tab stands.
     // The requests for the placement made so far (a failing request may already have ended).
