@@ -91,10 +91,7 @@ public:
         AdventureModeChallenge* challenge = AdventureModeChallengeManager::sharedManager()->getActiveChallenge();
         return challenge ? challenge->getMinBetIndex() : 0;
     }
-    bool useFlyingSanta() override {
-        Christmas2018Manager* christmas = Christmas2018Manager::sharedManager();
-        return christmas->shouldUseFlyingSanta() && christmas->isChristmas2018FeatureAvailable();
-    }
+    bool useFlyingSanta() override { return Christmas2018Manager::sharedManager()->shouldUseFlyingSanta(); }
 };
 
 }  // namespace
