@@ -23,6 +23,7 @@
 #include "events/christmas/FallingGifts.h"
 #include "labels/LabelTTF.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "stage/StageFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/RandomSource.h"
@@ -101,6 +102,43 @@ TEST_F(FlyingSantaBonusLayerTest, TheClockRuns30SecondsFromTheStartButtonWithIts
     advanceSeconds(30.1 - elapsed);
     EXPECT_TRUE(game->isEnded());
     EXPECT_EQ(game->getScore(), 0) << "items that leave by the left edge score nothing";
+}
+
+// The pictures of the items that fly in are held while the game lasts: an item spawned after the last one of
+// its kind has gone, and the cache has let go of what no node holds, decodes nothing in its frame.
+TEST_F(FlyingSantaBonusLayerTest, AnItemSpawnedAfterTheLastOfItsKindHasGoneDecodesNothing) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    FlyingSantaBonusLayer* game = openGame();
+    ASSERT_NE(game, nullptr);
+    textures->waitForAsyncLoads();
+    runFrames(1);
+    struct Spawn {
+        const char* name;
+        std::vector<uint32_t> draws;
+        bool special;
+    };
+    const Spawn spawns[] = {
+        {"a gift", {50u, 3u, 99u}, false},
+        {"a power-up", {5u, 3u, 99u}, false},
+        {"a special gift", {2u, 10u}, true},
+    };
+    for (const Spawn& spawn : spawns) {
+        SCOPED_TRACE(spawn.name);
+        for (int round = 0; round < 2; ++round) {
+            textures->removeUnusedTextures();
+            const uint64_t decoded = textures->decodesInPlace();
+            RandomSource::setScriptedSequence(spawn.draws);
+            if (spawn.special) {
+                game->spawnSpecialGift(3, game->getCurrentSpeed());
+            } else {
+                game->spawnCollectable();
+            }
+            EXPECT_EQ(textures->decodesInPlace(), decoded) << textures->lastDecodedInPlace();
+            ASSERT_EQ(game->getCollectables()->count(), 1u);
+            game->pickupCollectable(last(game));
+            if (game->isBonusSpeed()) advanceSeconds(2.5);
+        }
+    }
 }
 
 TEST_F(FlyingSantaBonusLayerTest, TheScoreGoesToTheMachine4SecondsAfterTheEnd) {

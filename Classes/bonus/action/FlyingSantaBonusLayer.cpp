@@ -93,6 +93,10 @@ bool FlyingSantaBonusLayer::init() {
     m_pCollectables = Array::create();
     if (!m_pCollectables) return false;
     m_pCollectables->retain();
+    std::vector<std::string> items;
+    for (const char* name : {Collectable::kGiftPicture, Collectable::kPowerUpPicture, SpecialGift::kPicture})
+        items.push_back(Tools::imageBonusNameByStage(name));
+    m_itemPictures.decode(items);
 
     const Size size = getContentSize();
     m_pBackground = ParallaxBackground::create();

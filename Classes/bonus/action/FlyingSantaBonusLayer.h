@@ -24,6 +24,7 @@
 
 #include "base/Types.h"
 #include "nodes/Layer.h"
+#include "renderer/PicturesAhead.h"
 
 namespace qx {
 class Array;
@@ -132,6 +133,9 @@ protected:
     qx::LabelTTF* m_pScoreLabel = nullptr;
     qx::LabelTTF* m_pTimeLabel = nullptr;
     qx::Array* m_pCollectables = nullptr;
+    // The pictures of the items that fly in, held while the game lasts: a kind spawned again after its last
+    // item has gone decodes nothing in that frame.
+    qx::PicturesAhead m_itemPictures;
     std::vector<qx::Vec2> m_lanes;
     qx::Size m_playArea;
     int m_nScore = 0;
