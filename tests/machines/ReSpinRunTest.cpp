@@ -25,6 +25,7 @@
 #include "platform/FileUtils.h"
 #include "platform/PackageManifest.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/LevelComplete.h"
 #include "stage/SpinOptionsLayer.h"
@@ -522,6 +523,38 @@ TEST_F(ReSpinRunTest, LeavingARunPaysWhatItWonOnce) {
     machine->processReSpinEnd();
     close();
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 300.0);
+}
+
+// The award screen that closes a run comes in one frame with eight pictures and its total's font: they are
+// decoded as the run is awarded and kept, through the cache's bound, until the run ends.
+TEST_F(ReSpinRunTest, TheAwardScreensPicturesAreKeptFromTheAwardToTheRunsEnd) {
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    const std::vector<uint8_t> png = files->getFileData(Tools::imageNameForName("Coin"));
+    ASSERT_FALSE(png.empty());
+    const std::vector<std::string> names = ReSpinMachine::awardScreenPictures("street_racer");
+    for (const std::string& path : names) {
+        files->createDirectory(path.substr(0, path.rfind('/') + 1));
+        ASSERT_TRUE(files->writeDataToFile(png, path)) << path;
+    }
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    const auto trim = [this, textures] {
+        textures->waitForAsyncLoads();
+        runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
+    };
+    RunProbe* machine = openMachine("street_racer");
+    ASSERT_NE(machine, nullptr);
+    textures->setByteLimit(1);
+    machine->enterRun(0.0);
+    machine->startReSpinExperience(2);
+    trim();
+    for (const std::string& name : names) {
+        EXPECT_NE(textures->textureForKey(files->fullPathForFilename(name)), nullptr) << name;
+    }
+    ASSERT_EQ(machine->getAwardScreen(), nullptr);
+    machine->processReSpinEnd();
+    trim();
+    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+    EXPECT_EQ(textures->textureForKey(files->fullPathForFilename(names.front())), nullptr) << "let go at the end";
 }
 
 TEST_F(ReSpinRunTest, ThePaytableIsTheMachinesOneImageWithItsClose) {

@@ -1,6 +1,7 @@
 // The pictures a spin's start shows in its own frame are decoded when the machine shows, beside its spin-end
-// popups': the haunted house's ghost, the tall wilds, the re-spins' popups, the board machine's decoy and mystery box
-// and the flying sack. Those frames then find them in the cache instead of decoding them there.
+// popups': the haunted house's ghost, the tall wilds, the re-spins' popups and huge symbol, the shuffle's button,
+// the board machine's decoy and mystery box and the flying sack. Those frames then find them in the cache instead of
+// decoding them there.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "machines/hosts/HauntedHouseStage.h"
 #include "machines/hosts/WeldingSymbolStage.h"
 #include "machines/reels/ReSpinMachine.h"
+#include "machines/reels/ShuffleStage.h"
 #include "machines/reels/TallWildsStage.h"
 #include "platform/FileUtils.h"
 #include "renderer/TextureCache.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-enum class Kind { kHaunted, kTallWilds, kReSpins, kBoard, kEaster, kWelding, kPlain };
+enum class Kind { kHaunted, kTallWilds, kReSpins, kBoard, kEaster, kWelding, kShuffle, kPlain };
 
 class SpinStartPicturesTest : public stagetest::StageFixture {
 protected:
@@ -41,6 +43,8 @@ protected:
                 return openAs<GameBoardStage>(tag);
             case Kind::kWelding:
                 return openAs<WeldingSymbolStage>(tag);
+            case Kind::kShuffle:
+                return openAs<ShuffleStage>(tag);
             default:
                 return open(tag);
         }
@@ -57,7 +61,8 @@ TEST_F(SpinStartPicturesTest, AMachineHasThePicturesItsSpinsStartWithDecodedWhen
     const Case cases[] = {
         {"haunted", Kind::kHaunted, {"ghost_Spread", "ghost_Body", "ghost_Head", "ghost_Hands"}, {}},
         {"new_orleans", Kind::kTallWilds, {"tall_wild_1"}, {}},
-        {"street_racer", Kind::kReSpins, {"popup_respins_awarded", "popup_respins_last"}, {}},
+        {"street_racer", Kind::kReSpins, {"popup_respins_awarded", "popup_respins_last", "item_01_0", "item_02_0"}, {}},
+        {"fairytale", Kind::kShuffle, {"btn_shuffle_static", "btn_shuffle_bg"}, {}},
         {"golden_bat", Kind::kBoard, {"roll_symbol", "mysterybox"}, {}},
         {"casino",
          Kind::kPlain,

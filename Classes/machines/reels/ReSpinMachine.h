@@ -21,6 +21,7 @@
 //   ReSpinMachineAward.cpp   the award screen with its count-up and collect, the darkening, the paytable
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,11 @@ public:
 
     // ==== the award screen and the paytable (ReSpinMachineAward.cpp) ====
     void showReSpinAwardWonExperience();
+    // The award screen's pictures and its total's font on the theme: decoded on the workers as a run is awarded
+    // and kept until it ends, so the screen that closes the run does not decode them in the frame it opens.
+    static std::vector<std::string> awardScreenPictures(const std::string& theme);
+    void preloadAwardScreen();
+    void releaseAwardScreenPreloads();
     void onReSpinBonusCollectPressed(qx::Ref* sender = nullptr);
     void startWinCoinCountToValue(double value, qx::LabelBMFont* label, float duration);
     void darkenScreen(bool darken, float duration);
@@ -261,6 +267,8 @@ protected:
     // The run's total has been paid; cleared when the next run is awarded.
     bool m_bReSpinTotalPaid = true;
     double m_dLastReSpinRunPaid = 0.0;
+    // The texture cache's scope of the award screen's preloads while a run lasts (0: none).
+    uint64_t m_nAwardPreloadScope = 0;
     std::string m_sReSpinPrizeId;
     // The stop of the running re-spin has had its sticking pass; cleared at every spin start.
     bool m_bReSpinStopHandled = false;

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
@@ -15,6 +18,7 @@
 #include "menus/MenuItem.h"
 #include "nodes/RGBAProtocol.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
@@ -56,6 +60,30 @@ std::string noPoint(double value) {
 }
 
 }  // namespace
+
+std::vector<std::string> ReSpinMachine::awardScreenPictures(const std::string& theme) {
+    std::vector<std::string> names;
+    for (const char* name : {"respin_win_scree_bg", "respin_win_scree_center", "respin_win_scree_left",
+                             "respin_win_scree_right", "respin_win_scree_text", "respin_win_scree_coin",
+                             "respin_win_scree_collect_btn", "respin_win_scree_collect_text"}) {
+        names.push_back(Tools::imageNameByStageWithStage(name, theme));
+    }
+    return names;
+}
+
+void ReSpinMachine::preloadAwardScreen() {
+    TextureCache* textures = TextureCache::getInstance();
+    releaseAwardScreenPreloads();
+    m_nAwardPreloadScope = textures->beginPreloadScope();
+    textures->preloadImages(awardScreenPictures(m_sThemeTag));
+    LabelBMFont::preloadFont(Tools::fontNameByStageWithStageWithNoCache("win_font", m_sThemeTag));
+    textures->endPreloadScope();
+}
+
+void ReSpinMachine::releaseAwardScreenPreloads() {
+    TextureCache::getInstance()->releasePreloads(m_nAwardPreloadScope);
+    m_nAwardPreloadScope = 0;
+}
 
 void ReSpinMachine::showReSpinAwardWonExperience() {
     if (getAwardScreen()) return;

@@ -33,6 +33,7 @@ constexpr float kHugeSymbolDuration = 2.5f;
 constexpr float kFastestSpeedFactor = 0.66f;
 constexpr float kFrameEffectDuration = 0.9f;
 constexpr float kBoltDuration = 0.5f;
+constexpr const char* kLightningMask = "white_lightning_mask";
 constexpr float kSparkDuration = 0.5f;
 
 const char* const kPopupNames[] = {"popup_respins_left", "popup_respins_awarded", "popup_respins_last"};
@@ -200,7 +201,7 @@ void ReSpinMachine::playReSpinAwardPresentation() {
 
     Node* mask = nullptr;
     if (frames->lightning) {
-        if (Sprite* picture = Sprite::create(Tools::imageNameByStageWithStage("white_lightning_mask", theme))) {
+        if (Sprite* picture = Sprite::create(Tools::imageNameByStageWithStage(kLightningMask, theme))) {
             picture->setOpacity(0);
             container->addChild(picture);
             mask = picture;
@@ -244,6 +245,11 @@ void ReSpinMachine::preloadSpinStartPictures() {
     // The re-spins' popups come in the frame a re-spin starts.
     std::vector<std::string> names;
     for (const char* name : kPopupNames) names.push_back(Tools::imageNameByStageWithStage(name, m_sThemeTag));
+    // The huge symbol a run's award shows over the middle reel, with the lightning machines' flash.
+    if (const ReSpinEffectFrames* frames = ReSpinEffectsTable::forTheme(m_sThemeTag)) {
+        for (const char* huge : frames->hugeImage) names.push_back(Tools::imageNameByStageWithStage(huge, m_sThemeTag));
+        if (frames->lightning) names.push_back(Tools::imageNameByStageWithStage(kLightningMask, m_sThemeTag));
+    }
     TextureCache::getInstance()->preloadImages(names);
     // And the magical chest a gem spin may end on, built in that spin's last frame.
     if (isGemMachine() && AppSettings::isClassicEventsSupported(m_sThemeTag) &&

@@ -69,6 +69,7 @@ void ReSpinMachine::startReSpinExperience(int reSpins) {
                              "parameters", parameters);
 
     m_bInReSpin = true;
+    preloadAwardScreen();
     setBtnEnabled(false);
     m_dReSpinTotal = 0.0;
     m_bReSpinTotalPaid = false;
@@ -175,6 +176,7 @@ void ReSpinMachine::processReSpinEnd() {
     m_bReSpinTotalPaid = true;
     const double total = m_dReSpinTotal;
     m_bInReSpin = false;
+    releaseAwardScreenPreloads();
     m_bHoldBigWinLayer = false;
     m_bReSpinsEnded = true;
     m_bFirstReSpinPending = false;
@@ -270,5 +272,6 @@ void ReSpinMachine::stageCleanup() {
 
 void ReSpinMachine::onExit() {
     payReSpinTotalOnLeave();
+    releaseAwardScreenPreloads();
     BaseStage::onExit();
 }

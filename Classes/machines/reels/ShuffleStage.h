@@ -88,6 +88,10 @@ public:
     // ==== the offer, the wilds, the passes, the wand (ShuffleStageShuffle.cpp) ====
     void processShuffleMode();
     void presentShuffleButton();
+    // The shuffle button and its backdrop, which a losing spin's end offers in its frame: decoded with the spin
+    // start's pictures and kept as long.
+    void preloadSpinStartPictures() override;
+    static std::vector<std::string> shuffleButtonPictures();
     // The fifteen visible cells in cell order (retained by the caller that keeps it), each tagged with its
     // cell index.
     std::vector<SymbolSprite*> getArrayOfVisibleSymbols();

@@ -2,6 +2,8 @@
 // result read from where the moving copies stand, and the fairy wand.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
@@ -12,6 +14,7 @@
 #include "menus/Menu.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/SymbolInfo.h"
@@ -29,6 +32,8 @@ namespace {
 // Draws of a cell that repeat an earlier one are thrown away; a scripted source that repeats one value
 // must not hold the machine, so after this many draws the cells not yet chosen are taken in order.
 constexpr int kMaxCellDraws = 1000;
+constexpr const char* kShuffleButton = "btn_shuffle_static";
+constexpr const char* kShuffleButtonBackground = "btn_shuffle_bg";
 // The reel pictures' z-order on the stage.
 constexpr int kReelPictureZOrder = 2;
 constexpr float kWandZOrder = 18;
@@ -171,19 +176,28 @@ std::vector<SymbolSprite*> ShuffleStage::getArrayOfVisibleSymbols() {
     return cells;
 }
 
+void ShuffleStage::preloadSpinStartPictures() {
+    BaseStage::preloadSpinStartPictures();
+    TextureCache::getInstance()->preloadImages(shuffleButtonPictures());
+}
+
+std::vector<std::string> ShuffleStage::shuffleButtonPictures() {
+    return {Tools::imageNameByStage(kShuffleButton), Tools::imageNameByStage(kShuffleButtonBackground)};
+}
+
 void ShuffleStage::presentShuffleButton() {
     runAction(Sequence::create(TZFuncHelper::create([this] { playShuffleButtonAppears(); }), DelayTime::create(1.f),
                                TZFuncHelper::create([this] { playShuffleButtonRotationLoop(); }), nullptr));
     m_bShufflePressed = false;
     darkenScreen(true);
 
-    const std::string picture = Tools::imageNameByStage("btn_shuffle_static");
+    const std::string picture = Tools::imageNameByStage(kShuffleButton);
     m_pShuffleButton =
         PictureButton::create(picture, picture, this, menu_selector(ShuffleStage::onButtonShufflePressed),
                               PictureButton::fingerSize(), "ShuffleStage");
     if (m_pSpinButton) m_pSpinButton->setAnchorPoint(Vec2(0.5f, 0.5f));
 
-    Sprite* background = Sprite::create(Tools::imageNameByStage("btn_shuffle_bg"));
+    Sprite* background = Sprite::create(Tools::imageNameByStage(kShuffleButtonBackground));
     if (!background) background = Sprite::create();
     background->setVisible(false);
     background->setTag(kShuffleButtonBackgroundTag);
