@@ -1511,6 +1511,8 @@ public:
 
     // ---- genie (BaseStageGenie.cpp) ----
     virtual void dispGenie();
+    // The genie and its lamp, decoded on the workers as a spin's genie is due, a second before it shows.
+    static void preloadGeniePictures();
     virtual void genieRandomSymbolChange(qx::Ref* sender, qx::Ref* genie);
     virtual void changeSymbolToWild(qx::Ref* sender, SymbolSprite* symbol);
     virtual void playGenieTouchesSymbolEffect();

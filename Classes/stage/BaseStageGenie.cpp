@@ -16,6 +16,7 @@
 #include "data/String.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/AudioEngine.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/SurpriseCounters.h"
@@ -52,6 +53,9 @@ std::string sixDecimals(double value) {
     std::snprintf(text, sizeof text, "%.6f", value);
     return text;
 }
+
+constexpr const char* kGenie = "Others/Genie/genie";
+constexpr const char* kGenieLamp = "Others/Genie/genie-lamp";
 
 Sprite* genieSprite(const char* name, float standInWidth, float standInHeight) {
     Sprite* sprite = Sprite::create(Tools::imageNameForName(name));
@@ -109,6 +113,10 @@ void BaseStage::setVisibleSymbolsZOrder(int zOrder) {
     }
 }
 
+void BaseStage::preloadGeniePictures() {
+    TextureCache::getInstance()->preloadImages({Tools::imageNameForName(kGenie), Tools::imageNameForName(kGenieLamp)});
+}
+
 void BaseStage::dispGenie() {
     NotificationCenter::getInstance()->postNotification("BASESTAGE_GENIE_EVENT_START");
     Tools::logEvent("Got Genie");
@@ -141,8 +149,8 @@ void BaseStage::dispGenie() {
     const float offset = (win.width - 960.f) * 0.5f;
     const float left = Tools::getLeftMargin();
 
-    Sprite* genie = genieSprite("Others/Genie/genie", kGenieStandInWidth, kGenieStandInHeight);
-    Sprite* lamp = genieSprite("Others/Genie/genie-lamp", kGenieStandInWidth * 0.5f, kGenieStandInHeight * 0.25f);
+    Sprite* genie = genieSprite(kGenie, kGenieStandInWidth, kGenieStandInHeight);
+    Sprite* lamp = genieSprite(kGenieLamp, kGenieStandInWidth * 0.5f, kGenieStandInHeight * 0.25f);
     Node* timeline = Node::create();
     if (!genie || !lamp || !timeline) {
         // Nothing can be shown: hand the spin back at once rather than hold it for ever.

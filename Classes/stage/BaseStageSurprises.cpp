@@ -146,6 +146,7 @@ void BaseStage::processGenie() {
     if (!m_bGenieDue) return;
     if (m_bFreeSpinMode && m_nScatterMusicState != 0) m_nScatterMusicState = 1;
     m_bGenieDisplayed = true;
+    preloadForThisSpin(preloadGeniePictures);
     scheduleOnce(schedule_selector(BaseStage::onDispGenieDelay), 1.0f);
 }
 

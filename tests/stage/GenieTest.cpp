@@ -7,7 +7,11 @@
 
 #include "data/Array.h"
 #include "platform/AudioEngine.h"
+#include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "stage/SurpriseStage.h"
+#include "tools/RandomSource.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -135,6 +139,30 @@ TEST_F(GenieTest, LosingSpinGetsWildsAndIsEvaluatedAgain) {
 }  // namespace
 
 namespace {
+
+// The genie shows a second after the spin that brings it: its pictures are decoded on the workers meanwhile, so
+// the frame of the show decodes neither.
+TEST_F(GenieTest, TheGenieAndItsLampAreDecodedBeforeTheShow) {
+    stage->useTestTable();
+    stage->setGrid("01234|56789|01234");
+    stage->m_bWinningSpin = false;
+    stage->setParam(FP_GENIE_PROBABILITY, 1);
+    stage->setParam(FP_SPINS_WITHOUT_GENIE, 0);
+    g_nSpinCount = 3;
+    RandomSource::setScriptedSequence({1});
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->removeUnusedTextures();
+    const std::vector<std::string> pictures = {Tools::imageNameForName("Others/Genie/genie"),
+                                               Tools::imageNameForName("Others/Genie/genie-lamp")};
+    stage->processGenie();
+    ASSERT_TRUE(stage->m_bGenieDisplayed);
+    textures->waitForAsyncLoads();
+    advance();
+    ASSERT_EQ(stage->genieShows, 0);
+    for (const std::string& name : pictures) {
+        EXPECT_NE(textures->textureForKey(qx::FileUtils::getInstance()->fullPathForFilename(name)), nullptr) << name;
+    }
+}
 
 TEST_F(GenieTest, LeavingTheMachineMidShowCancelsIt) {
     stage->useTestTable();
