@@ -23,6 +23,7 @@
 #include "menus/MenuItem.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
@@ -359,7 +360,9 @@ Array* BaseStage::getAnimationForSymbol(int type) {
     for (const std::string& frameName : symbolAnimationPictures(type)) {
         SpriteFrame* frame = cache->spriteFrameByName(frameName);
         if (!frame) {
-            Sprite* sprite = Sprite::create(frameName);
+            // A package without the animation (some machines have none) is asked without a load, which would
+            // count each missing frame as a picture decoded in the frame of the win that shows it.
+            Sprite* sprite = TextureCache::getInstance()->hasPicture(frameName) ? Sprite::create(frameName) : nullptr;
             frame = sprite ? sprite->displayFrame() : nullptr;
             if (!frame) {
                 SmartLogger::log("BaseStage::getAnimationForSymbol - no frame %s", frameName.c_str());

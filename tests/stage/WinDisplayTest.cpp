@@ -11,6 +11,8 @@
 #include "data/Values.h"
 #include "menus/MenuItem.h"
 #include "platform/AudioEngine.h"
+#include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "stage/DrawLine.h"
 #include "stage/EvaluationStage.h"
 #include "stage/SymbolInfo.h"
@@ -336,6 +338,32 @@ TEST_F(WinDisplayTest, ScatterFireBurnsRoundItsReel) {
     advanceSeconds(1.0);
     stage->removeScatterAni(4);
     EXPECT_FALSE(stage->isScatterFireBurning(4));
+}
+
+}  // namespace
+
+namespace {
+
+// A machine whose package lacks its symbols' animation (some have none) runs the animation of a win without a
+// load of each missing frame, which would count as pictures decoded in that win's frame.
+TEST_F(WinDisplayTest, ASymbolAnimationThePackageLacksDecodesNothingInTheWinsFrame) {
+    // A machine whose symbols animate, without its download.
+    stage->m_sThemeTag = g_sCurrentTheme = "mushroom_story";
+    int type = -1;
+    for (int candidate = NORMAL_SYMBOL1; candidate <= NORMAL_SYMBOL10 && type < 0; ++candidate) {
+        const std::vector<std::string> frames = stage->symbolAnimationPictures(candidate);
+        bool missing = !frames.empty();
+        for (const std::string& frame : frames) missing = missing && !qx::FileUtils::getInstance()->isFileExist(frame);
+        if (missing) type = candidate;
+    }
+    ASSERT_GE(type, 0) << "a symbol with an animation whose frames the package lacks";
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    const uint64_t decodes = textures->decodesInPlace();
+    qx::Array* frames = stage->getAnimationForSymbol(type);
+    ASSERT_NE(frames, nullptr);
+    EXPECT_EQ(frames->count(), 0u);
+    frames->release();
+    EXPECT_EQ(textures->decodesInPlace(), decodes);
 }
 
 }  // namespace
