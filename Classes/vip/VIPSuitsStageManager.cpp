@@ -855,7 +855,8 @@ void VIPSuitsStageManager::onBasestageBonusEnd(Ref*) {
     // A bonus that scored nothing is settled as its win popup closes, with no "bonus win layer removed" after
     // it: what the machine did is known once the closing is through.
     if (!awaitingPayment || prize != VIP_SUIT_PRIZE_BONUS) return;
-    scheduleOnce(schedule_selector(VIPSuitsStageManager::resumeAfterBonusWithoutWin), 0.f);
+    runAction(Sequence::create(DelayTime::create(0.f), TZFuncHelper::create([this] { resumeAfterBonusWithoutWin(); }),
+                               nullptr));
 }
 
 void VIPSuitsStageManager::resumeAfterBonusWithoutWin(float) {
