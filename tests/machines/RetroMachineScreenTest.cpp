@@ -16,6 +16,7 @@
 #include "machines/reels/RetroStyleSlotMachine.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/GameStats.h"
 #include "stage/StageFixture.h"
@@ -135,12 +136,19 @@ TEST_F(RetroMachineScreenTest, TheSuperReelsStopBetweenSymbolsOnABlank) {
     for (int reel = 0; reel < 3; ++reel) EXPECT_EQ(c.blankStops[reel], 0);
 }
 
+// The paytable opens the frame after its pictures are decoded on the workers, decoding none itself.
 TEST_F(RetroMachineScreenTest, ThePaytableOpensOverTheMachineAndCloses) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->removeUnusedTextures();
+    const uint64_t decoded = textures->decodesInPlace();
     machine->onInfo();
+    EXPECT_EQ(machine->getChildByTag(RetroStyleSlotMachine::kPaytableTag), nullptr) << "the frame after";
+    EXPECT_FALSE(machine->areButtonsEnabled());
+    advance();
+    EXPECT_EQ(textures->decodesInPlace(), decoded) << textures->lastDecodedInPlace();
     qx::Node* paytable = machine->getChildByTag(RetroStyleSlotMachine::kPaytableTag);
     ASSERT_NE(paytable, nullptr);
     EXPECT_EQ(paytable->getZOrder(), 21);
-    EXPECT_FALSE(machine->areButtonsEnabled());
     // A second press while it is up opens nothing more.
     machine->onInfo();
     int paytables = 0;

@@ -131,7 +131,10 @@ public:
     // Cancels the base's five reel steps.
     void stopSuperReels();
     void resetWinLabel();
+    // The info button opens the machine's paytable the frame after its pictures are decoded on the workers
+    // (paytablePictures: the paytable and its close button, the machine's or the app's).
     void onInfo(qx::Ref* sender = nullptr) override;
+    static std::vector<std::string> paytablePictures();
     void onInfoClosed(qx::Ref* sender = nullptr);
     // The paytable's close button while the paytable is up, else nullptr.
     qx::MenuItem* getPaytableCloseButton() const;
@@ -243,6 +246,8 @@ public:
     int getPatternWinsCount(int pattern) const;
 
 protected:
+    // The paytable and its close button, built once its pictures are in (onInfo).
+    void showPaytable();
     RetroStyleSlotMachine() = default;
 
     void clearSpecialWins();

@@ -12,6 +12,7 @@
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "renderer/Image.h"
+#include "renderer/ScreenOpening.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
@@ -374,9 +375,18 @@ void RetroStyleSlotMachine::startAmbientBgTune() {
     m_bAmbientTunePlaying = m_nAmbientTune != AudioEngine::INVALID_EFFECT_ID;
 }
 
+std::vector<std::string> RetroStyleSlotMachine::paytablePictures() {
+    // The close button's pictures of either source: a file the package lacks is not decoded.
+    return {stageImage("paytable"), stageImage("btn_x_00"), stageImage("btn_x_01"), Tools::imageNameForName("bt_exit")};
+}
+
 void RetroStyleSlotMachine::onInfo(Ref*) {
     if (!isContinueProcess() || getChildByTag(kPaytableTag)) return;
     setBtnStates(false);
+    openScreenWhenDecoded(this, paytablePictures(), [this] { showPaytable(); });
+}
+
+void RetroStyleSlotMachine::showPaytable() {
     const Size window = m_sizeRetroWindow;
     Sprite* paytable = stagePicture(stageImage("paytable"), window);
     if (!paytable) {
