@@ -207,9 +207,13 @@ void CollectionLobby::onClose(Ref*) {
     release();
 }
 
+std::vector<std::string> CollectionLobby::unseenCardsBadgePictures() {
+    return {Tools::imageNameByFeatureTag("QX_Cards_amount-notification", kSuperCardsFeature),
+            VelloraShaderShine::kShineTextureFile};
+}
+
 VelloraShaderShine* CollectionLobby::createUnseenCardsBadge(int unseen) {
-    VelloraShaderShine* badge =
-        VelloraShaderShine::create(Tools::imageNameByFeatureTag("QX_Cards_amount-notification", kSuperCardsFeature));
+    VelloraShaderShine* badge = VelloraShaderShine::create(unseenCardsBadgePictures()[0]);
     if (!badge) return nullptr;
     badge->setTimeScaleFactor(1.2f);
     badge->setRepeatDelay(2.2f);

@@ -111,7 +111,10 @@ void StageSelectLayer::updateUnseenSuperCardsCount(Ref* object) {
 
 void StageSelectLayer::onFeatureDownloadFinished(Ref* object) {
     auto* tag = dynamic_cast<String*>(object);
-    if (tag && tag->getString() == kSuperCardsFeature) updateUnseenSuperCardsCount();
+    if (!tag || tag->getString() != kSuperCardsFeature) return;
+    // The badge's pictures came with the package just unpacked: decoded on the workers, the badge is placed
+    // the frame after.
+    openScreenWhenDecoded(this, CollectionLobby::unseenCardsBadgePictures(), [this] { updateUnseenSuperCardsCount(); });
 }
 
 void StageSelectLayer::onCollectionZonePressed(Ref* sender) {

@@ -25,6 +25,7 @@
 #include "lobby/LobbyFixture.h"
 #include "menus/MenuItem.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "support/ScreenPictures.h"
 #include "tools/Tools.h"
@@ -230,8 +231,17 @@ TEST_F(LobbyCollectionsTest, TheBadgeFollowsTheCountWhenAnAlbumClosesAndWhenTheP
     qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
     center->postNotification("FEATURE_DOWNLOAD_FINISHED_EVENT", qx::String::create("inbox"));
     EXPECT_EQ(badgeText(lobby), "<no badge>") << "another package";
+    // The package's badge picture and the shine's band are decoded on the workers: the badge comes the frame
+    // after, decoding none.
     center->postNotification("FEATURE_DOWNLOAD_FINISHED_EVENT", qx::String::create("super_cards"));
+    EXPECT_EQ(badgeText(lobby), "<no badge>");
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    const uint64_t decoded = textures->decodesInPlace();
+    advance();
     EXPECT_EQ(badgeText(lobby), "2");
+    EXPECT_EQ(textures->decodesInPlace(), decoded) << textures->lastDecodedInPlace();
+    EXPECT_EQ(qxtest::undeclaredPictures(badge(lobby), CollectionLobby::unseenCardsBadgePictures()),
+              std::vector<std::string>());
     AppSettings::setIsSeenSuperCard("card_0", true);
     center->postNotification("SUPER_CARDS_ALBUM_BACK_EVENT");
     EXPECT_EQ(badgeText(lobby), "1");
