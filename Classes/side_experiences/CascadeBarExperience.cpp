@@ -164,6 +164,12 @@ void CascadeBarExperience::registerOnMatchMachine() {
         m_pTooltips[i]->setPosition(Vec2(bar.width * 0.7f, bar.height * kTooltipY[i]));
         m_pBarBackground->addChild(m_pTooltips[i]);
     }
+    m_picturesAhead.decode(fillPictures());
+}
+
+std::vector<std::string> CascadeBarExperience::fillPictures() {
+    return {themeImage("cascade_count_bar_fill_small_slot"), themeImage("cascade_count_bar_fill_big_slot"),
+            themeImage("cascade_count_bar_fill_big_slot_addition")};
 }
 
 void CascadeBarExperience::unregisterSideExperience() {
@@ -175,6 +181,7 @@ void CascadeBarExperience::unregisterSideExperience() {
         m_bAttached = false;
     }
     m_vFillSlots.clear();
+    m_picturesAhead.letGo();
     stopAllActions();
     // Leaving the machine with coins in the air must not lose them: what has not landed is paid at once.
     if (m_nUnpaidReward > 0) {

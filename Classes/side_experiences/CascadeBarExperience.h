@@ -66,6 +66,9 @@ public:
     void updatePrizeAmount(double totalBet);
     void updatePrizeLabels();
     void fillBarOnCascade();
+    // The slots a cascade fills, which come in its frame: decoded on the workers as the bar is built and held
+    // while it is on the machine.
+    static std::vector<std::string> fillPictures();
     // The slot's place in the bar (slot 1 to 15); (0, 0) off "casino_match" or outside the slots.
     qx::Vec2 getPositionOfFillSprite(int slot);
     void emptyBar();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
@@ -150,6 +152,7 @@ void CascadeCountBarSideExperience::unregisterSideExperience() {
         m_bAttached = false;
     }
     stopActionByTag(kCompletionActionTag);
+    m_picturesAhead.letGo();
     m_pTarget = nullptr;
     m_pSelector = nullptr;
     // May free this one: nothing of it is touched afterwards.
@@ -462,6 +465,7 @@ void CascadeCountBarSideExperience::initBarOnCascadingMachine() {
         sprite->setPosition(getPositionOnBarForStep(step));
         m_pBarBackground->addChild(sprite, m_nStepCount - step, step);
     }
+    m_picturesAhead.decode(litStepPictures());
     Sprite* first = getStepSpriteForStep(0, false);
     const float width = first ? first->getContentSize().width : 0.f;
     m_pOpenBarItem = MenuItem::create(this, menu_selector(CascadeCountBarSideExperience::openBarPressed));
@@ -477,10 +481,20 @@ void CascadeCountBarSideExperience::initBarOnCascadingMachine() {
 
 Sprite* CascadeCountBarSideExperience::getStepSpriteForStep(int step, bool enabled) {
     if (step < 0 || step >= m_nStepCount) return nullptr;
+    return Sprite::create(stepPictureName(step, enabled));
+}
+
+std::string CascadeCountBarSideExperience::stepPictureName(int step, bool enabled) const {
     char name[96];
     std::snprintf(name, sizeof name, "cascade_bar_count_free_spins_bar_step_%d_%s", step,
                   enabled ? "enabled" : "disabled");
-    return Sprite::create(Tools::imageNameByStageWithStage(name, m_sTheme));
+    return Tools::imageNameByStageWithStage(name, m_sTheme);
+}
+
+std::vector<std::string> CascadeCountBarSideExperience::litStepPictures() const {
+    std::vector<std::string> names;
+    for (int step = 0; step < m_nStepCount; ++step) names.push_back(stepPictureName(step, true));
+    return names;
 }
 
 void CascadeCountBarSideExperience::setStepState(int step, bool enabled) {

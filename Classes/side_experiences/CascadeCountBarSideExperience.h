@@ -13,6 +13,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "side_experiences/SideExperience.h"
 
@@ -73,6 +74,10 @@ public:
     void setStepState(int step, bool enabled);
     // nullptr for a step outside 0 to step count - 1 or without a picture.
     qx::Sprite* getStepSpriteForStep(int step, bool enabled);
+    std::string stepPictureName(int step, bool enabled) const;
+    // The lit steps, which the cascades of a spin light one by one in their frames: decoded on the workers as the
+    // bar is built and kept while it is on the machine.
+    std::vector<std::string> litStepPictures() const;
     void resetBar();
     qx::Vec2 getBarBgPositionForTheme(const std::string& tag);
     qx::Vec2 getPositionOnBarForStep(int step);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <initializer_list>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -40,6 +42,7 @@ namespace {
 
 constexpr const char* kTheme = "tesla_coil";
 constexpr const char* kOwner = "ElectrifiedSymbolsSideExperience";
+constexpr const char* kFlash = "white_lightning_mask";
 constexpr int kCollectableType = 7;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
@@ -157,6 +160,7 @@ void ElectrifiedSymbolsSideExperience::registerOnCascadingMachine() {
     // Built once here so that their frames sit in the frame cache before the first strike.
     getLightningStrikeAnimation();
     getSymbolLightningAnimation();
+    m_picturesAhead.decode(flashPictures());
 
     if (!getParent()) stage->addChild(this, kZOrder);
     NotificationCenter* centre = NotificationCenter::getInstance();
@@ -293,6 +297,7 @@ void ElectrifiedSymbolsSideExperience::unregisterSideExperience() {
     m_bAwaitingEnd = false;
     NotificationCenter::getInstance()->removeAllObservers(this);
     m_bOnCascadingHost = false;
+    m_picturesAhead.letGo();
     m_pTarget = nullptr;
     m_pSelector = nullptr;
     // Last: leaving the host's tree may free this one.
@@ -543,7 +548,7 @@ void ElectrifiedSymbolsSideExperience::changeSymbolToWild(SymbolSprite* symbol) 
     runAction(Sequence::create(
         DelayTime::create(0.25f), TZFuncHelper::create([this, held]() {
             Sprite* image = held->getM_sprite();
-            Sprite* flash = picture("white_lightning_mask");
+            Sprite* flash = picture(kFlash);
             if (!image || !flash) return;
             flash->setPosition(image->getParent()
                                    ? convertToNodeSpace(image->getParent()->convertToWorldSpace(image->getPosition()))
@@ -736,6 +741,10 @@ void ElectrifiedSymbolsSideExperience::hideTeslaTooltip(Ref*) {
 }
 
 // ---- pictures, emitters and frame animations ---------------------------------------------------------------
+
+std::vector<std::string> ElectrifiedSymbolsSideExperience::flashPictures() {
+    return {Tools::imageNameByStageWithStage(kFlash, g_sCurrentTheme)};
+}
 
 Sprite* ElectrifiedSymbolsSideExperience::picture(const std::string& name) {
     return BarStage::themePicture(Tools::imageNameByStageWithStage(name, g_sCurrentTheme), standInFor(name), kOwner);

@@ -110,6 +110,9 @@ public:
     // New animations over the frames (put into the frame cache first); nullptr when no frame loads.
     qx::Animation* getLightningStrikeAnimation();
     qx::Animation* getSymbolLightningAnimation();
+    // The flash over a symbol turning wild: decoded on the workers as this one joins its machine and kept while
+    // it is there, as each strike shows it a moment and the cache would let it go between two.
+    static std::vector<std::string> flashPictures();
 
     // ---- state ----
     int getCurrentBetIndex() const { return currentBetIndex; }

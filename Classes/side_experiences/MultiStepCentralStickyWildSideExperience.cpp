@@ -228,6 +228,7 @@ void MultiStepCentralStickyWildSideExperience::registerOnSpinMachine() {
                         kButtonEnabledEvent);
     centre->addObserver(this, notification_selector(MultiStepCentralStickyWildSideExperience::onSpinStarted),
                         kSpinStartEvent);
+    m_picturesAhead.decode(symbolChangePictures());
 }
 
 void MultiStepCentralStickyWildSideExperience::unregisterSideExperience() {
@@ -236,6 +237,7 @@ void MultiStepCentralStickyWildSideExperience::unregisterSideExperience() {
     unschedule(kEndActionKey);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->stopLoopedEffect(m_nAmbientLoop);
     m_nAmbientLoop = 0;
+    m_picturesAhead.letGo();
     releaseLayers(true);
     m_bOnSpinMachine = false;
     m_bFiring = false;

@@ -142,6 +142,9 @@ public:
     qx::ActionInterval* getFrameAnimationForStep(int state) const;
     qx::ActionInterval* getWildTitleAnimation() const;
     qx::ActionInterval* getSymbolChangeAnimation() const;
+    // Its frames, which come in the frame of the symbols' change: decoded on the workers as this one joins its
+    // machine and held while it is there.
+    std::vector<std::string> symbolChangePictures() const;
     void playSpineAnimationOnHit();
     void playSpineAnimationOnAttack();
     void playSpineAnimationOnMove(int count);

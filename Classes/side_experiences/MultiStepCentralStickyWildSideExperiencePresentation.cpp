@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
@@ -61,10 +63,15 @@ std::string prefixed(const char* name) {
 }
 
 // The frames b_0, b_8, b_16 ... of a sequence: only every eighth picture of the package's sequence is shown.
+constexpr int kSequenceStep = 8;
+// The symbol change's sequence, b_0 to b_38.
+constexpr const char* kSymbolChange = "symbol_change_effect";
+constexpr int kSymbolChangeLast = 38;
+
 Array* sequenceFrames(const std::string& base, int last, const std::string& theme, const Size& standIn) {
     Array* frames = Array::create();
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-    for (int i = 0; i <= last; i += 8) {
+    for (int i = 0; i <= last; i += kSequenceStep) {
         const std::string name = base + "_" + std::to_string(i);
         SpriteFrame* frame = cache->spriteFrameByName(name);
         if (!frame) {
@@ -187,7 +194,16 @@ ActionInterval* MultiStepCentralStickyWildSideExperience::getSymbolChangeAnimati
     BaseStageWithSideExperienceEntryPoints* stage = host();
     const int speed = stage ? stage->getSpinSpeedState() : 0;
     const float duration = speed == 1 ? 1.0f : speed == 2 ? 0.8f : 1.5f;
-    return sequenceAction("symbol_change_effect", 38, duration, false, m_sTheme, kSymbolCell);
+    return sequenceAction(kSymbolChange, kSymbolChangeLast, duration, false, m_sTheme, kSymbolCell);
+}
+
+std::vector<std::string> MultiStepCentralStickyWildSideExperience::symbolChangePictures() const {
+    std::vector<std::string> names;
+    for (int i = 0; i <= kSymbolChangeLast; i += kSequenceStep) {
+        names.push_back(
+            Tools::imageNameByStageWithStage(std::string(kSymbolChange) + "_" + std::to_string(i), m_sTheme));
+    }
+    return names;
 }
 
 // ---- building --------------------------------------------------------------------------------------------------
@@ -563,7 +579,7 @@ void MultiStepCentralStickyWildSideExperience::runSymbolChangePresentation(Symbo
     shown->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.2f, 0.f), nullptr));
     shown->runAction(FadeOut::create(0.3f));
     if (!m_pEffectsLayer) return;
-    Sprite* effect = picture("symbol_change_effect_0", kSymbolCell);
+    Sprite* effect = picture(std::string(kSymbolChange) + "_0", kSymbolCell);
     Node* parent = shown->getParent();
     effect->setPosition(parent ? m_pEffectsLayer->convertToNodeSpace(parent->convertToWorldSpace(shown->getPosition()))
                                : shown->getPosition());

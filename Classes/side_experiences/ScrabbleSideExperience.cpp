@@ -134,6 +134,14 @@ std::string ScrabbleSideExperience::getLetterImageName(char letter) {
     return name;
 }
 
+std::vector<std::string> ScrabbleSideExperience::letterPictures() {
+    std::vector<std::string> names;
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        names.push_back(Tools::imageNameByStageWithStage(getLetterImageName(letter), g_sCurrentTheme));
+    }
+    return names;
+}
+
 ScrabbleSideExperience::~ScrabbleSideExperience() {
     NotificationCenter::getInstance()->removeAllObservers(this);
     for (Sprite* letter : m_vLetterSprites) letter->release();
@@ -185,6 +193,7 @@ void ScrabbleSideExperience::registerOnSpinMachine() {
     NotificationCenter::getInstance()->addObserver(
         this, callfuncO_selector(ScrabbleSideExperience::onResultSymbolProcessed), kSpinEndEvent);
     m_bAttached = true;
+    m_picturesAhead.decode(letterPictures());
 }
 
 void ScrabbleSideExperience::unregisterSideExperience() {
@@ -202,6 +211,7 @@ void ScrabbleSideExperience::unregisterSideExperience() {
     m_vExcludedCodes.clear();
     m_vExcludedPrefixes.clear();
     stopActionByTag(kCompletionActionTag);
+    m_picturesAhead.letGo();
     if (m_pEffectContainer) {
         m_pEffectContainer->removeFromParentAndCleanup(true);
         m_pEffectContainer = nullptr;

@@ -53,6 +53,9 @@ public:
     static std::vector<std::string> getLinesFromText(const std::string& text);
     // The picture name of a letter: "letter_a" for a.
     static std::string getLetterImageName(char letter);
+    // The letters' pictures, a to z on the theme, which a spin lays on its result in the frame it draws them:
+    // decoded on the workers as this one joins its machine and held while it is there.
+    static std::vector<std::string> letterPictures();
     ~ScrabbleSideExperience() override;
 
     bool init() override;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
@@ -38,6 +40,8 @@ constexpr const char* kSpinEndEvent = "BASESTAGE_END_OF_SPIN_EVENT";
 constexpr const char* kExitEvent = "BASESTAGE_PREPARE_TO_EXIT_MACHINE";
 constexpr const char* kLevelUpOpeningEvent = "NOTIFICATION_LEVEL_UP_SCREEN_OPENING";
 constexpr const char* kLevelUpClosingEvent = "NOTIFICATION_LEVEL_UP_SCREEN_CLOSING";
+// The coins a gold sack shoots to the balance.
+constexpr const char* kSackCoin = "Coin";
 constexpr const char* kAvatarEvent = "facebookAvatar";
 constexpr int kEndActionTag = 0x54524c31;
 constexpr int kPerkFadeActionTag = 0x54524c32;
@@ -126,9 +130,21 @@ void TrailSideExperience::registerOnSpinMachine() {
     m_nProgress = getTrailProgress();
     initPodiums();
     setUserPin();
+    m_picturesAhead.decode(stepPictures());
+}
+
+std::vector<std::string> TrailSideExperience::stepPictures() {
+    std::vector<std::string> names;
+    for (int kind = TILE_TYPE_NONE + 1; kind <= TILE_TYPE_MEDUSA_BLITZ; ++kind) {
+        names.push_back(Tools::imageNameByStageWithStage(perkImageName(kind), g_sCurrentTheme));
+    }
+    names.push_back(Tools::imageNameByStageWithStage("trail_checkpoint_golden", g_sCurrentTheme));
+    names.push_back(Tools::imageNameForUniAssetSizeName(kSackCoin));
+    return names;
 }
 
 void TrailSideExperience::unregisterSideExperience() {
+    m_picturesAhead.letGo();
     removePodiums();
     m_vTiles.clear();
     if (m_pContentNode) {
@@ -473,7 +489,7 @@ void TrailSideExperience::runGoldSackExperience() {
     }
     Vec2 balance = host->getBalanceLabelGlobalPositionForMachineCurrency();
     balance.x -= Tools::getLeftMargin();
-    Tools::shootCoins(from, balance, 8, host, 17, Tools::imageNameForUniAssetSizeName("Coin"));
+    Tools::shootCoins(from, balance, 8, host, 17, Tools::imageNameForUniAssetSizeName(kSackCoin));
     host->addToBalanceAndSave(amount, "TrailSideExperience::runGoldSackExperience");
     host->addToCurrentWin(amount);
 

@@ -83,6 +83,9 @@ public:
     int getFreeSpinsReward() const { return freeSpinsOfKind(getCurrentTile()); }
     static qx::Sprite* getPerkSprite(int kind);
     static std::string perkImageName(int kind);
+    // What a spin's step shows in its frame: the perks a podium reveals, the golden checkpoint under them and the
+    // coins of a gold sack. Decoded on the workers as the trail joins its machine and held while it is there.
+    static std::vector<std::string> stepPictures();
 
     void shootParticlesAndAddWinMultiplier(int multiplier);
     void runGoldSackExperience();

@@ -284,3 +284,15 @@ TEST_F(CascadeBarExperienceTest, LeavingTheMachineWithCoinsInTheAirPaysWhatHasNo
 }
 
 }  // namespace
+
+namespace {
+
+// An explosion wave fills a slot of the bar in its frame: the slots' pictures are decoded on the workers as the
+// bar is built and kept while it is on the machine.
+TEST_F(CascadeBarExperienceTest, TheFillingSlotsAreKeptWhileTheBarIsOnTheMachine) {
+    ASSERT_NE(open(false, 1000.0), nullptr);
+    EXPECT_EQ(sidetest::picturesLetGo(CascadeBarExperience::fillPictures(), [this] { advance(); }),
+              std::vector<std::string>());
+}
+
+}  // namespace

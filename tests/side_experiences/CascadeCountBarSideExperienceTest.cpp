@@ -275,3 +275,18 @@ TEST_F(CascadeCountBarSideExperienceTest, TheBarOpensThePaytableOnlyWhenTheMachi
 }
 
 }  // namespace
+
+namespace {
+
+// The cascades of a spin light the bar's steps one by one in their frames: the lit steps are decoded on the
+// workers as the bar is built and kept while it is on the machine.
+TEST_F(CascadeCountBarSideExperienceTest, TheLitStepsAreKeptWhileTheBarIsOnTheMachine) {
+    BarHost* host = openHost("cavemen");
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(host->bar(), nullptr);
+    const std::vector<std::string> lit = host->bar()->litStepPictures();
+    ASSERT_EQ(lit.size(), 8u);
+    EXPECT_EQ(sidetest::picturesLetGo(lit, [this] { advance(); }), std::vector<std::string>());
+}
+
+}  // namespace

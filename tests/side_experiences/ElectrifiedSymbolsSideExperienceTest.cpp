@@ -19,6 +19,7 @@
 #include "nodes/ProgressTimer.h"
 #include "platform/AudioEngine.h"
 #include "side_experiences/ElectrifiedSymbolsSideExperience.h"
+#include "side_experiences/PackageHostFixture.h"
 #include "side_experiences/SymbolChangeFixture.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
@@ -583,6 +584,19 @@ TEST_F(ElectrifiedSymbolsSideExperienceTest, LeavingDuringADischargeCancelsIt) {
     EXPECT_EQ(callbacks, 0);
     EXPECT_FALSE(coil->isRunning());
     coil->release();
+}
+
+}  // namespace
+
+namespace {
+
+// The flash over a symbol turning wild shows a moment at each strike: it is decoded on the workers as the coil
+// joins its machine and kept while it is there, so a strike after the cache's bound let it go does not decode it.
+TEST_F(ElectrifiedSymbolsSideExperienceTest, TheStrikesFlashIsKeptWhileOnTheMachine) {
+    sidetest::installPackage("tesla_coil");
+    ASSERT_NE(openTesla(), nullptr);
+    EXPECT_EQ(sidetest::picturesLetGo(ElectrifiedSymbolsSideExperience::flashPictures(), [this] { advance(); }),
+              std::vector<std::string>());
 }
 
 }  // namespace

@@ -516,3 +516,16 @@ TEST_F(MultiStepCentralStickyWildSideExperienceTest, TheOctopusDropsARepeatedRea
 }
 
 }  // namespace
+
+namespace {
+
+// The symbols' change shows its frames in the frame it starts: they are decoded on the workers as the wild joins
+// its machine and kept while it is there.
+TEST_F(MultiStepCentralStickyWildSideExperienceTest, TheSymbolChangesFramesAreKeptWhileOnTheMachine) {
+    ASSERT_NE(openWild(), nullptr);
+    const std::vector<std::string> frames = wild->symbolChangePictures();
+    ASSERT_EQ(frames.size(), 5u) << "every eighth of 0 to 38";
+    EXPECT_EQ(sidetest::picturesLetGo(frames, [this] { advance(); }), std::vector<std::string>());
+}
+
+}  // namespace

@@ -395,3 +395,16 @@ TEST_F(ScrabbleSideExperienceTest, OnAnotherHostItLoadsNothingAndNeverFires) {
 }
 
 }  // namespace
+
+namespace {
+
+// A spin lays its letters on the result in the frame it draws them: the 26 letters are decoded on the workers as
+// the experience joins its machine and kept while it is there.
+TEST_F(ScrabbleSideExperienceTest, TheLettersAreKeptWhileOnTheMachine) {
+    ASSERT_NE(openHost(), nullptr);
+    const std::vector<std::string> letters = ScrabbleSideExperience::letterPictures();
+    ASSERT_EQ(letters.size(), 26u);
+    EXPECT_EQ(sidetest::picturesLetGo(letters, [this] { advance(); }), std::vector<std::string>());
+}
+
+}  // namespace

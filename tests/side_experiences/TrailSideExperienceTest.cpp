@@ -509,3 +509,16 @@ TEST_F(TrailSideExperienceTest, BannerShowsTheExtraCheckpointAndRoadEndNearTheEn
 }
 
 }  // namespace
+
+namespace {
+
+// A spin's step reveals a perk on its podium over the golden checkpoint, and a gold sack shoots coins, in the
+// step's frame: those pictures are decoded on the workers as the trail joins its machine and kept while it is there.
+TEST_F(TrailSideExperienceTest, TheStepsPicturesAreKeptWhileOnTheMachine) {
+    ASSERT_NE(openHost(), nullptr);
+    const std::vector<std::string> pictures = TrailSideExperience::stepPictures();
+    ASSERT_EQ(pictures.size(), 12u) << "ten perks, the golden checkpoint and the coin";
+    EXPECT_EQ(sidetest::picturesLetGo(pictures, [this] { advance(); }), std::vector<std::string>());
+}
+
+}  // namespace
