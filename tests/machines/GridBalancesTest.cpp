@@ -226,8 +226,9 @@ TEST_F(GridBalancesTest, TheItemsABoardMayDealStayDecodedWhileTheMachineIsOpen) 
 }
 
 // The chained wins' banners, the font of the amounts over the board and the free spins' count come in the frames
-// of a spin's explosions and its end, a moment at a time: they are decoded when the machine shows and kept, past
-// the cache's bound, while it is open, so none is decoded again in the frame that brings it back.
+// of a spin's explosions and its end, a moment at a time, and the jackpot header's other look in a bet's change:
+// they are decoded when the machine shows and kept, past the cache's bound, while it is open, so none is decoded
+// again in the frame that brings it back.
 TEST_F(GridBalancesTest, TheBannersTheAmountsFontAndTheFreeSpinsCountStayDecodedWhileTheMachineIsOpen) {
     g_sCurrentTheme = "dragon_match";
     qxtest::installThemePackage(g_sCurrentTheme);
@@ -240,6 +241,7 @@ TEST_F(GridBalancesTest, TheBannersTheAmountsFontAndTheFreeSpinsCountStayDecoded
     ASSERT_NE(font, nullptr);
     for (const std::string& page : font->getPageFiles()) kept.push_back(page);
     kept.push_back(Tools::imageNameForUniAssetSizeName("bg_remainingFreeSpinx1"));
+    for (bool eligible : {true, false}) kept.push_back(MatchAnyMachine::jackpotHeaderPicture(eligible));
     for (const std::string& name : kept) ASSERT_TRUE(qx::FileUtils::getInstance()->isFileExist(name)) << name;
     qx::TextureCache* textures = qx::TextureCache::getInstance();
     textures->setByteLimit(1);

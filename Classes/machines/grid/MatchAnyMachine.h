@@ -421,6 +421,8 @@ public:
     virtual bool isEligibleToWinJackpot();
     // The jackpot header in its eligible or masked look; the jackpot label shows only when eligible.
     virtual void processJackpotEligiblity();
+    // The jackpot header's look with and without the bet's eligibility, which a bet's change swaps in its frame.
+    static std::string jackpotHeaderPicture(bool eligible);
     // 0 when not eligible; else the factor x the shared jackpot (half of it for exactly 4 jackpot items),
     // doubled while free spins remain.
     virtual double calculateJackpotWinAmount();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
@@ -74,11 +75,16 @@ bool MatchAnyMachine::isEligibleToWinJackpot() {
     return m_nBetIndex >= 7 || m_nBetCurrency != 0;
 }
 
+std::string MatchAnyMachine::jackpotHeaderPicture(bool eligible) {
+    return Tools::imageNameForUniAssetSizeName(eligible ? "Others/GenericUI/generic_ui_header_jackpot"
+                                                        : "Others/GenericUI/generic_ui_header_jackpot_mask");
+}
+
 void MatchAnyMachine::processJackpotEligiblity() {
     const bool eligible = isEligibleToWinJackpot();
     if (m_pJackpotHeader) {
-        const std::string name = eligible ? "generic_ui_header_jackpot" : "generic_ui_header_jackpot_mask";
-        if (Sprite* look = Sprite::create(Tools::imageNameForUniAssetSizeName("Others/GenericUI/" + name))) {
+        const std::string name = jackpotHeaderPicture(eligible);
+        if (Sprite* look = Sprite::create(name)) {
             m_pJackpotHeader->setDisplayFrame(look->displayFrame());
         } else {
             SmartLogger::log("MatchAnyMachine::processJackpotEligiblity - no picture %s", name.c_str());

@@ -50,6 +50,8 @@ void MatchAnyMachine::onEnterTransitionDidFinish() {
             Tools::imageNameByStageWithStage(MatchGridCell::getSpriteNameForItem(item), g_sCurrentTheme));
     }
     for (int level = 1; level <= kChainedLevelCount; ++level) pictures.push_back(chainedBannerPicture(level));
+    // And the jackpot header's other look, which a change of the bet swaps in.
+    for (bool eligible : {true, false}) pictures.push_back(jackpotHeaderPicture(eligible));
     if (m_nCelebrationPreloadScope != 0) textures->resumePreloadScope(m_nCelebrationPreloadScope);
     textures->preloadImages(pictures);
     LabelBMFont::preloadFont(Tools::fontNameByStageWithStageWithNoCache("font_ui", g_sCurrentTheme));
