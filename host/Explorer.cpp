@@ -233,7 +233,13 @@ void addWaysIn(std::vector<ExploreStart>& list) {
         return lines;
     };
     list.push_back(goalStart("cats-tank-full", "cats", withInfo("spin-until BetDependentBarStageWinLayer 40")));
-    list.push_back(goalStart("firefighter-fire-full", "firefighter", withInfo("spin-until FirefighterWinLayer 40")));
+    // The fire fills on the machine's own odds: the busy day's frequent features change the reels' odds and level
+    // five times as fast, so that the first spin brings the VIP level instead, whose new top bet (which the level-up
+    // moves the bet to) the player cannot pay.
+    ExploreStart fire =
+        goalStart("firefighter-fire-full", "firefighter", withInfo("spin-until FirefighterWinLayer 40"));
+    fire.serverOptions = "--machine-packages";
+    list.push_back(fire);
     // The phoenix bar bets black diamonds; its bonus game's pictures come with the machine's package.
     ExploreStart phoenix =
         goalStart("phoenix-bar-full", "phoenix_synergy",
