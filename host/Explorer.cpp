@@ -12,7 +12,9 @@
 #include "adventure/AdventureMapLayer.h"
 #include "base/Director.h"
 #include "base/WallClock.h"
+#include "bonus/common/BonusSelectLayer.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
+#include "collections/VipLoungeCollectionZoneLayer.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
@@ -34,6 +36,8 @@
 #include "tools/ModalLayer.h"
 #include "tools/StageFactoryTable.h"
 #include "vip/VIPLevelUp.h"
+#include "vip/VIPSuitsStageManager.h"
+#include "vip/VipCollectionManager.h"
 
 namespace host {
 namespace {
@@ -183,6 +187,30 @@ ExploreStart goalStart(const std::string& name, const std::string& tag, std::vec
     return start;
 }
 
+// A lounge machine opened as a player comes to it: the lounge's package on the device first, then the machine's.
+// The VIP collection's introduction of the first visit is played; the lines after these close, as they come, the
+// first item's popup and its hall (its info and its back button) and press a VIP suits set's special spin button.
+std::vector<std::string> loungeMachineLines(const std::string& tag) {
+    const std::string play = std::to_string(VipCollectionManager::kFirstExperiencePlayButtonTag);
+    return {"download-machine vip_lounge 30",
+            "download-machine " + tag + " 30",
+            "open-machine " + tag,
+            "wait-node " + play + " 10",
+            "wait 0.5",
+            "tap-node " + play,
+            "wait 1",
+            "dismiss " + std::to_string(VipCollectionManager::kViewCollectionButtonTag),
+            "dismiss " + std::to_string(VipLoungeCollectionZoneLayer::kInfoOkTag),
+            "dismiss " + std::to_string(VipLoungeCollectionZoneLayer::kBackTag),
+            "dismiss " + std::to_string(VIPSuitsStageManager::kSpecialSpinButtonTag)};
+}
+
+// The lines of `first`, then those of `then`.
+std::vector<std::string> followedBy(std::vector<std::string> first, const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
 // The start with a file laid in the data folder before the launch: its name there, its text's file in sessions/.
 ExploreStart withDataFile(ExploreStart start, const std::string& name, const std::string& source) {
     start.dataFileName = name;
@@ -274,19 +302,18 @@ void addWaysIn(std::vector<ExploreStart>& list) {
                     false, "vip", "--feature-packages lottery_dude"});
     // The rotating events: the hot machine (casino) on entering it, the mini jackpot on its lounge machine, its
     // jackpot symbols frequent. Only a bet from the eighth step up wins a jackpot: the bet's plus button seven
-    // times.
+    // times. The lounge machine is opened as a player comes to it, with the lounge's package on the device, and a
+    // bonus chooser on the way hands its themed chest, the lounge's diamond cutter, played to its end.
     const std::string rotating = "--rotating-events --frequent-features --machine-packages --no-feature-packages";
     list.push_back(
         {"hot-machine", true, fromTheLobby({"open-machine casino", "wait 3"}), false, "returning", rotating});
-    list.push_back(
-        {"mini-jackpot", true,
-         fromTheLobby(spinsDismissing(
-             {"dismiss BonusSelectLayer", "dismiss BonusWinLayer", "dismiss Bonus", "download-machine peking_opera 30",
-              "open-machine peking_opera", "wait 3", "dismiss MiniJackpotInstructionsPopup", "wait 1",
-              "tap-node bet-plus-button", "tap-node bet-plus-button", "tap-node bet-plus-button",
-              "tap-node bet-plus-button", "tap-node bet-plus-button", "tap-node bet-plus-button",
-              "tap-node bet-plus-button", "wait 1", "seed 1", "spin-until MiniJackpotWinLayer 60", "wait 1"})),
-         false, "vip", rotating});
+    std::vector<std::string> miniJackpot = {"dismiss " + std::to_string(BonusSelectLayer::kThemedChestTag),
+                                            "dismiss BonusSelectLayer", "dismiss BonusWinLayer", "dismiss Bonus",
+                                            "dismiss MiniJackpotInstructionsPopup"};
+    miniJackpot = followedBy(miniJackpot, loungeMachineLines("peking_opera"));
+    miniJackpot.insert(miniJackpot.end(), 7, "tap-node bet-plus-button");
+    miniJackpot.insert(miniJackpot.end(), {"wait 1", "seed 1", "spin-until MiniJackpotWinLayer 60", "wait 1"});
+    list.push_back({"mini-jackpot", true, fromTheLobby(spinsDismissing(miniJackpot)), false, "vip", rotating});
     // The flying sack of new_orleans, which jumps from place to place.
     list.push_back({"teleporting-sack", true,
                     fromTheLobby(spinsDismissing({"dismiss BonusSelectLayer", "dismiss BonusWinLayer", "dismiss Bonus",
@@ -329,15 +356,13 @@ void addWaysIn(std::vector<ExploreStart>& list) {
     // A super-card pack on the VIP player's day (the server's device) that completes an album: the cards held, a
     // file of the data folder, are every card but the first of each album. On the way the VIP collection's
     // introduction is played, its first item's hall opened and left, and each pack skipped.
-    list.push_back(withDataFile(
-        {"super-cards-album-completed", true,
-         fromTheLobby(spinsDismissing({"download-machine vip_lounge 30", "download-feature super_cards 30",
-                                       "download-machine peking_opera 30", "open-machine peking_opera",
-                                       "wait-node 81386571 10", "wait 0.5", "tap-node 81386571", "wait 1",
-                                       "dismiss 81386572", "dismiss 231383", "dismiss 231340", "dismiss 1609181710",
-                                       "seed 1", "spin-until SuperCardsAlbumCompletedLayer 60", "wait 1"})),
-         false, "vip", "--device-id host-device-0001 --machine-packages --feature-packages super_cards"},
-        "SUPER_CARDS_COLLECTION.json", "explore-super-cards-held.json"));
+    list.push_back(
+        withDataFile({"super-cards-album-completed", true,
+                      fromTheLobby(spinsDismissing(followedBy(
+                          followedBy({"download-feature super_cards 30"}, loungeMachineLines("peking_opera")),
+                          {"dismiss 1609181710", "seed 1", "spin-until SuperCardsAlbumCompletedLayer 60", "wait 1"}))),
+                      false, "vip", "--device-id host-device-0001 --machine-packages --feature-packages super_cards"},
+                     "SUPER_CARDS_COLLECTION.json", "explore-super-cards-held.json"));
     // The server's kill switch: the lobby held by the forced update's popup.
     list.push_back({"kill-switch",
                     true,
