@@ -1,13 +1,17 @@
 #include "store/CoinStoreLayer.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "base/Ref.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
 #include "data/StoreHooks.h"
 #include "net/CoinStoreService.h"
+#include "renderer/ScreenOpening.h"
 #include "store/GemCoinStoreLayer.h"
+#include "store/GiftInStoreService.h"
 #include "store/SimpleCoinStoreLayer.h"
 #include "store/StoreLayer.h"
 #include "store/VipCoinStoreLayer.h"
@@ -30,6 +34,8 @@ struct StoreKind {
     const char* name;
     const char* notConnectedMessage;
     StoreLayer* (*create)(Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO switchStore);
+    // The pictures the store shows, decoded on the workers before it is built; none declared: built at once.
+    std::vector<std::string> (*pictures)();
 };
 
 StoreLayer* createCoinStore(Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO gemStore) {
@@ -46,6 +52,20 @@ StoreLayer* createGemStore(Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO c
 
 StoreLayer* createVipGemStore(Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO coinStore) {
     return VipGemStoreLayer::createWithResponder(responder, closed, coinStore);
+}
+
+const StoreKind& kindOf(bool gems, bool vip) {
+    static const StoreKind kKinds[2][2] = {
+        {{false, "coin store", "Please connect to the internet to access the store", createCoinStore,
+          &SimpleCoinStoreLayer::pictures},
+         {true, "VIP coin store", "Please connect to the internet to access the VIP store", createVipCoinStore,
+          nullptr}},
+        {{false, "gem store", "Please connect to the internet to access the gem store", createGemStore,
+          &GemCoinStoreLayer::pictures},
+         {true, "VIP gem store", "Please connect to the internet to access the VIP gem store", createVipGemStore,
+          nullptr}},
+    };
+    return kKinds[gems ? 1 : 0][vip ? 1 : 0];
 }
 
 }  // namespace
@@ -126,16 +146,41 @@ void CoinStoreLayer::openGemsStore(Ref* responder, SEL_CallFuncO closed, SEL_Cal
 
 void CoinStoreLayer::open(bool gems, Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO switchStore,
                           SEL_CallFuncO failed) {
-    static const StoreKind kKinds[2][2] = {
-        {{false, "coin store", "Please connect to the internet to access the store", createCoinStore},
-         {true, "VIP coin store", "Please connect to the internet to access the VIP store", createVipCoinStore}},
-        {{false, "gem store", "Please connect to the internet to access the gem store", createGemStore},
-         {true, "VIP gem store", "Please connect to the internet to access the VIP gem store", createVipGemStore}},
-    };
-    const StoreKind& kind = kKinds[gems ? 1 : 0][AppSettings::getIsVIPUnlocked() ? 1 : 0];
+    const bool vip = AppSettings::getIsVIPUnlocked();
+    const StoreKind& kind = kindOf(gems, vip);
     CoinStoreService* catalogue = CoinStoreService::sharedCoinStoreService();
     const bool loaded = kind.vip ? catalogue->isVipCoinStoreLoaded() : catalogue->isCoinStoreLoaded();
     const bool ready = loaded && Tools::isConnectedToInternet();
+    if (!ready || !kind.pictures) {
+        build(gems, vip, ready, responder, closed, switchStore, failed);
+        return;
+    }
+    if (openingPending) {
+        SmartLogger::log("CoinStoreLayer::open - a store is opening already, no %s", kind.name);
+        return;
+    }
+    // Built the frame after its pictures, and those of a gift waiting in it, are decoded on the workers.
+    std::vector<std::string> pictures = kind.pictures();
+    GiftInStoreService* gift = GiftInStoreService::Instance();
+    if (gift && gift->isAvailable() && !gift->isCollected()) {
+        const std::vector<std::string> giftPictures = GiftInStoreService::giftPictures(gift->getCurrency());
+        pictures.insert(pictures.end(), giftPictures.begin(), giftPictures.end());
+    }
+    openingPending = true;
+    // An opener on screen that leaves it meanwhile (its screen gone) drops the store; one not on a screen yet
+    // builds it all the same.
+    RefPtr<CoinStoreLayer> keep(this);
+    openScreenWhenDecoded(isRunning() ? this : nullptr, pictures,
+                          [this, keep, gems, vip, responder, closed, switchStore, failed] {
+                              openingPending = false;
+                              build(gems, vip, true, responder, closed, switchStore, failed);
+                          });
+}
+
+void CoinStoreLayer::build(bool gems, bool vip, bool ready, Ref* responder, SEL_CallFuncO closed,
+                           SEL_CallFuncO switchStore, SEL_CallFuncO failed) {
+    const StoreKind& kind = kindOf(gems, vip);
+    CoinStoreService* catalogue = CoinStoreService::sharedCoinStoreService();
     StoreLayer* store = ready ? kind.create(responder, closed, switchStore) : nullptr;
     if (ready && !store) SmartLogger::log("CoinStoreLayer::open - the %s cannot be built", kind.name);
     if (!ready) {

@@ -12,8 +12,10 @@
 //   other store the same way;
 // - failed: called by the opener alone (a null object) when no store could open; the screen removes the
 //   opener.
-// A VIP player (the VIP lounge unlocked) gets the VIP stores. While the device is offline or the catalogue
-// the store needs has not been loaded, nothing opens: a "Not Connected" alert, the catalogue is asked for
+// The coin and gem stores come the frame after their pictures (and a waiting gift's) are decoded on the
+// workers (engine/renderer/ScreenOpening.h), the touches held meanwhile; a second open while one waits does
+// nothing. A VIP player (the VIP lounge unlocked) gets the VIP stores, built at once. While the device is offline or
+// the catalogue the store needs has not been loaded, nothing opens: a "Not Connected" alert, the catalogue is asked for
 // again and the failed callback runs.
 //
 // An opener nothing else would take away removes itself (logged): after a failure without a failed callback,
@@ -70,10 +72,16 @@ protected:
 
 private:
     void removeUnclaimed(const char* why);
+    // The store of the kind built and added (ready: the catalogue is in and the device online), or the failure's
+    // alert, fetch and callback.
+    void build(bool gems, bool vip, bool ready, qx::Ref* responder, qx::SEL_CallFuncO closed,
+               qx::SEL_CallFuncO switchStore, qx::SEL_CallFuncO failed);
 
     std::string openedFromSource;
     // The store inside, opened without a responder: when it leaves, nothing takes this opener away.
     StoreLayer* unclaimedStore = nullptr;
+    // From an open whose store waits for its pictures until the store is built (or dropped with the opener).
+    bool openingPending = false;
 
     static CoinStoreLayer* s_registeredOpener;
     static StoreLayer* s_registeredStore;

@@ -322,6 +322,7 @@ TEST_F(AdventureMapMenusTest, TheStoresOpenOverTheMapSwitchAndClose) {
         StoreProbe::pressTab(store);
         EXPECT_EQ(store->getParent(), nullptr);
         store->release();
+        advance();  // the other store comes the frame after its pictures are decoded
         ASSERT_NE(map->getCoinStore(), nullptr);
         EXPECT_EQ(StoreProbe::pageOf(map->getCoinStore()), c.page == Page::COINS ? Page::GEMS : Page::COINS);
         EXPECT_EQ(map->getStoreShadow(), shadow);

@@ -55,6 +55,7 @@ protected:
 
 TEST_F(VideoPokerStoresTest, SwitchingKeepsTheShadowAndClosingUnlocksTheTable) {
     poker->onBuyMoreCoins();
+    advance();  // the store comes the frame after its pictures are decoded
     ASSERT_NE(opener(), nullptr);
     EXPECT_EQ(StoreProbe::pageOf(opener()), Page::COINS);
     EXPECT_EQ(opener()->getParent(), poker);
@@ -70,13 +71,14 @@ TEST_F(VideoPokerStoresTest, SwitchingKeepsTheShadowAndClosingUnlocksTheTable) {
     EXPECT_EQ(shadow->getParent(), poker);
 
     // A second request while the store is open does nothing.
-    CoinStoreLayer* first = opener();
+    qx::RefPtr<CoinStoreLayer> first(opener());
     poker->dispCoinStoreLayer(false);
-    EXPECT_EQ(opener(), first);
+    EXPECT_EQ(opener(), first.get());
 
     StoreProbe::pressTab(opener());
+    advance();
     ASSERT_NE(opener(), nullptr);
-    EXPECT_NE(opener(), first);
+    EXPECT_NE(opener(), first.get());
     EXPECT_EQ(StoreProbe::pageOf(opener()), Page::GEMS);
     EXPECT_EQ(poker->getCoinStoreShadow(), shadow.get()) << "the same darkening layer under both stores";
     EXPECT_EQ(shadow->getParent(), poker);
@@ -161,6 +163,7 @@ TEST_F(VideoPokerStoresTest, TheOutOfCoinsBuyAnswerOpensTheCoinStoreUnderTheDeal
     ASSERT_NE(poker->getNoMoneyLayer(), nullptr);
     poker->disableTouches();
     poker->onOpenStore();
+    advance();
     EXPECT_EQ(poker->getNoMoneyLayer(), nullptr);
     EXPECT_EQ(poker->getChildByTag(VideoPokerLayer::kNoMoneyLayerTag), nullptr);
     ASSERT_NE(opener(), nullptr) << "the store opens although the deal had locked the touches";

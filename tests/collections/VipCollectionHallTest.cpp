@@ -375,6 +375,7 @@ TEST_F(VipCollectionHallStoresTest, TheGemStoreOpensOverTheOfferAndLeavesItForAn
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         tapItem(unlock);
+        advance();  // the store comes the frame after its pictures are decoded
         ASSERT_TRUE(hall->isStoreOpen());
         EXPECT_EQ(qxtest::StoreProbe::pageOf(hall->getStoreLayer()), Page::GEMS);
         CShadowLayer* dim = hall->getStoreDim();
@@ -384,6 +385,7 @@ TEST_F(VipCollectionHallStoresTest, TheGemStoreOpensOverTheOfferAndLeavesItForAn
         EXPECT_TRUE(logged(R"(eventTag: GEM_STORE_OPEN]  [parameters: parameters={"location":"vip_collection_hall"})"));
 
         qxtest::StoreProbe::pressTab(hall->getStoreLayer());
+        advance();
         ASSERT_TRUE(hall->isStoreOpen());
         EXPECT_EQ(qxtest::StoreProbe::pageOf(hall->getStoreLayer()), Page::COINS);
         EXPECT_EQ(hall->getStoreDim(), dim) << "the switch keeps the background";

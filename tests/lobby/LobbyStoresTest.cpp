@@ -45,6 +45,7 @@ TEST_F(LobbyStoresTest, ButtonsOpenTheirStoreAndReportWhereFrom) {
     StageSelectLayer* lobby = open();
     ASSERT_NE(lobby, nullptr);
     lobby->onCoinsBalanceButtonClicked();
+    advance();  // the store comes the frame after its pictures are decoded
     CoinStoreLayer* coins = lobby->getStoreOpener();
     ASSERT_NE(coins, nullptr);
     coins->retain();
@@ -61,10 +62,10 @@ TEST_F(LobbyStoresTest, ButtonsOpenTheirStoreAndReportWhereFrom) {
 
     // The gem "+" while the coin store is up: the coin store, its shade and its opener go first.
     AppSettings::setIsVIPUnlocked(true);
-    qx::Node* coinShade = lobby->getStoreShade();
+    qx::RefPtr<qx::Node> coinShade(lobby->getStoreShade());
     lobby->onGemsBalanceButtonClicked();
     EXPECT_EQ(coins->getParent(), nullptr);
-    EXPECT_NE(lobby->getStoreShade(), coinShade);
+    EXPECT_NE(lobby->getStoreShade(), coinShade.get());
     CoinStoreLayer* gems = lobby->getStoreOpener();
     ASSERT_NE(gems, nullptr);
     EXPECT_EQ(StoreProbe::pageOf(gems), Page::GEMS);

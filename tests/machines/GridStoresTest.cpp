@@ -41,6 +41,7 @@ TEST_F(GridStoresTest, TheCoinStoreButtonsOpenTheStoreOverAShadingAndReportWhere
     BetMatchMachine* match = openMatch();
     ASSERT_NE(match, nullptr);
     match->onOpenStorePressed();
+    advance();  // the store comes the frame after its pictures are decoded
     CoinStoreLayer* store = opener(match);
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(StoreProbe::pageOf(store), Page::COINS);
@@ -78,6 +79,7 @@ TEST_F(GridStoresTest, SwitchingStoresKeepsTheShadingAndClosingGivesTheButtonsBa
     ASSERT_NE(diagonal, nullptr);
     match->onOpenStore();
     diagonal->onOpenStore();
+    advance();
     qx::RefPtr<qx::Node> matchShading = match->getCoinStoreShadingLayer();
     qx::RefPtr<qx::Node> diagonalShading = diagonal->getCoinStoreShadingLayer();
     StoreProbe::pressTab(opener(match));
@@ -207,6 +209,7 @@ TEST_F(GridStoresTest, OutOfCoinsStopsUnattendedSpinsAndItsButtonsAnswerOnce) {
     ASSERT_NE(diagonal->getNoMoneyLayer(), nullptr);
     EXPECT_EQ(diagonal->getNoMoneyLayer()->getTag(), DiagonalReelSquareMachine::kOutOfCoinsTag);
     diagonal->onNoMoneyOpenStore();
+    advance();
     EXPECT_EQ(diagonal->getNoMoneyLayer(), nullptr);
     EXPECT_EQ(StoreProbe::pageOf(opener(diagonal)), Page::COINS);
     diagonal->onNoMoreCoinsLayerClosed();
@@ -230,6 +233,7 @@ TEST_F(GridStoresTest, ASpinShortOfItsCurrencyOpensThatCurrencysStore) {
             BetMatchMachine* match = openMatch(c.theme);
             ASSERT_NE(match, nullptr);
             match->simulateSpin();
+            advance();
             EXPECT_FALSE(match->isSpinInProgress());
             machine = match;
             EXPECT_EQ(StoreProbe::pageOf(opener(match)), Page::GEMS);

@@ -342,6 +342,7 @@ TEST_F(PurchaseDependantManagerTest, TheTooltipOpensTheGemStoreAndTheStoresSwitc
     manager()->getBar()->onBarPressed();
     ASSERT_TRUE(tooltip->isShown());
     tooltip->onStore();
+    advance();  // the store comes the frame after its pictures are decoded
     EXPECT_FALSE(tooltip->isShown());
     using qxtest::StoreProbe;
     auto opener = [stage] {
@@ -359,6 +360,7 @@ TEST_F(PurchaseDependantManagerTest, TheTooltipOpensTheGemStoreAndTheStoresSwitc
     EXPECT_EQ(logCount("GEM_STORE_OPEN"), 1u);
 
     StoreProbe::pressTab(store);
+    advance();
     store = opener();
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(StoreProbe::pageOf(store), StoreProbe::Page::COINS);

@@ -55,6 +55,7 @@ TEST_F(PurchaseVerificationTest, PurchaseSourceIsTheOpenStores) {
     opener->retain();
     opener->setOpenedFromSource("lobby_button");
     opener->openCoinsStore(nullptr, nullptr, nullptr, nullptr);
+    advance();  // the store comes the frame after its pictures are decoded
     auto* store = dynamic_cast<SimpleCoinStoreLayer*>(opener->getStore());
     ASSERT_NE(store, nullptr);
     purchase("com.kestrova.quorvex.coinpack2", 900, "COIN_STORE", "validpurchase");

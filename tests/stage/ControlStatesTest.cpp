@@ -194,6 +194,7 @@ TEST_F(ControlStatesTest, TheCoinStoreOpensOnceAndReportsItsLocationAsJson) {
     EXPECT_FALSE(logged(analyticsLine("COIN_STORE_OPEN", R"(parameters={"location":machine})")));
     EXPECT_TRUE(logged("user has clicked btnBuy"));
 
+    advance();  // the store comes the frame after its pictures are decoded
     auto* store = dynamic_cast<CoinStoreLayer*>(stage->getCoinStoreLayer());
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(qxtest::StoreProbe::pageOf(store), qxtest::StoreProbe::Page::COINS);
@@ -203,6 +204,7 @@ TEST_F(ControlStatesTest, TheCoinStoreOpensOnceAndReportsItsLocationAsJson) {
     qx::Node* overlay = stage->getChildByTag(231144);
     ASSERT_NE(overlay, nullptr);
     qxtest::StoreProbe::pressTab(store);
+    advance();
     EXPECT_EQ(childrenOfType(stage, false), 1);
     EXPECT_EQ(stage->getChildByTag(231144), overlay);
     auto* gems = dynamic_cast<CoinStoreLayer*>(stage->getCoinStoreLayer());

@@ -94,6 +94,7 @@ TEST_F(NoMoneyTest, TheButtonsReachTheResponderOrTheMachine) {
         auto* opener = dynamic_cast<CoinStoreLayer*>(stage->getCoinStoreLayer());
         EXPECT_EQ(opener != nullptr, c.storeOpens);
         if (opener) {
+            advance();  // the store comes the frame after its pictures are decoded
             EXPECT_EQ(opener->getParent(), stage);
             StoreLayer* store = StoreProbe::storeOf(opener);
             EXPECT_NE(dynamic_cast<SimpleCoinStoreLayer*>(store), nullptr);
@@ -128,6 +129,8 @@ TEST_F(NoMoneyTest, TheServerOfferOnTheMachineClosesOrLeadsToTheStore) {
         auto* opener = dynamic_cast<CoinStoreLayer*>(stage->getCoinStoreLayer());
         EXPECT_EQ(opener != nullptr, store);
         if (opener) {
+            advance();
+            ASSERT_NE(StoreProbe::storeOf(opener), nullptr);
             StoreProbe::pressExit(opener);
             EXPECT_FALSE(stage->isCoinStoreOpen());
         }

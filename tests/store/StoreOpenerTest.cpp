@@ -8,15 +8,19 @@
 #include <vector>
 
 #include "app/AppServerFixture.h"
+#include "base/Director.h"
+#include "base/TouchDispatcher.h"
 #include "data/AppSettings.h"
 #include "data/Values.h"
 #include "net/CoinStoreService.h"
 #include "nodes/Scene.h"
+#include "renderer/TextureCache.h"
 #include "store/CoinStoreLayer.h"
 #include "store/GemCoinStoreLayer.h"
 #include "store/SimpleCoinStoreLayer.h"
 #include "store/VipCoinStoreLayer.h"
 #include "store/VipGemStoreLayer.h"
+#include "support/ScreenPictures.h"
 #include "support/StoreProbe.h"
 
 using apptest::AppServerTest;
@@ -133,6 +137,7 @@ TEST_F(StoreOpenerTest, TheVipLoungeChoosesTheStoreAndTheCatalogueItNeeds) {
         AppSettings::setIsVIPUnlocked(c.vip);
         catalogue()->setCoinStoreLoaded(c.catalogueLoaded);
         screen->openStore(c.gems, "stage_select");
+        advance();  // the plain stores come the frame after their pictures are decoded
         ASSERT_NE(screen->opener, nullptr);
         EXPECT_EQ(kindOf(screen->opener), c.kind);
         EXPECT_EQ(CoinStoreLayer::getRegisteredStore(), StoreProbe::storeOf(screen->opener));
@@ -211,6 +216,7 @@ TEST_F(StoreOpenerTest, AnOpenerNoScreenWillRemoveRemovesItself) {
                                callfuncO_selector(Screen::onGems),
                                c.failedCallback ? callfuncO_selector(Screen::onFailed) : nullptr);
         if (c.online) {
+            advance();
             auto* store = dynamic_cast<SimpleCoinStoreLayer*>(opener->getStore());
             ASSERT_NE(store, nullptr);
             EXPECT_EQ(opener->getParent(), scene) << "it stays while its store is up";
@@ -233,6 +239,7 @@ TEST_F(StoreOpenerTest, TheStoreTakesTheOpenedFromSourceOrKeepsItsOwn) {
     for (const Case& c : {Case{"stage_select", "stage_select"}, Case{"", "NO_SOURCE"}}) {
         SCOPED_TRACE(c.source);
         screen->openStore(false, c.source);
+        advance();
         ASSERT_NE(screen->opener, nullptr);
         StoreLayer* store = screen->opener->getStore();
         ASSERT_NE(dynamic_cast<SimpleCoinStoreLayer*>(store), nullptr);
@@ -248,6 +255,7 @@ TEST_F(StoreOpenerTest, TheStoreTakesTheOpenedFromSourceOrKeepsItsOwn) {
 
 TEST_F(StoreOpenerTest, ThePurchaseSourceIsTheOpenStoresWhileItIsRegistered) {
     screen->openStore(false, "stage_select");
+    advance();
     ASSERT_NE(screen->opener, nullptr);
     auto* store = dynamic_cast<SimpleCoinStoreLayer*>(screen->opener->getStore());
     ASSERT_NE(store, nullptr);
@@ -271,6 +279,7 @@ TEST_F(StoreOpenerTest, ThePurchaseSourceIsTheOpenStoresWhileItIsRegistered) {
 
 TEST_F(StoreOpenerTest, TheStoreClosesThroughTheScreenAndSwitchesByIt) {
     screen->openStore(false, "stage_select");
+    advance();
     ASSERT_NE(screen->opener, nullptr);
     auto* store = dynamic_cast<SimpleCoinStoreLayer*>(screen->opener->getStore());
     ASSERT_NE(store, nullptr);
@@ -283,7 +292,9 @@ TEST_F(StoreOpenerTest, TheStoreClosesThroughTheScreenAndSwitchesByIt) {
     // The gem tab: the store closes as switching, then the screen opens the gem store with a fresh opener.
     screen->calls.clear();
     screen->openStore(false, "stage_select");
+    advance();
     StoreProbe::pressTab(screen->opener);
+    advance();
     EXPECT_EQ(screen->calls, (std::vector<std::string>{"closed:switching", "gems"}));
     EXPECT_EQ(kindOf(screen->opener), "gems");
     EXPECT_EQ(screen->getChildrenCount(), 1u) << "one opener: the coin store's went with it";
@@ -291,8 +302,42 @@ TEST_F(StoreOpenerTest, TheStoreClosesThroughTheScreenAndSwitchesByIt) {
     // And back by the gem store's coin tab.
     screen->calls.clear();
     StoreProbe::pressTab(screen->opener);
+    advance();
     EXPECT_EQ(screen->calls, (std::vector<std::string>{"closed:switching", "coins"}));
     EXPECT_EQ(kindOf(screen->opener), "coins");
+}
+
+TEST_F(StoreOpenerTest, ThePlainStoresComeTheFrameAfterTheirPicturesAreDecodedOnTheWorkers) {
+    struct Case {
+        bool gems;
+        const char* kind;
+        std::vector<std::string> pictures;
+    };
+    const Case cases[] = {{false, "coins", SimpleCoinStoreLayer::pictures()},
+                          {true, "gems", GemCoinStoreLayer::pictures()}};
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    qx::TouchDispatcher* touches = qx::Director::getInstance()->getTouchDispatcher();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        cache->removeUnusedTextures();
+        const uint64_t inPlace = cache->decodesInPlace();
+        screen->openStore(c.gems, "stage_select");
+        EXPECT_EQ(kindOf(screen->opener), "") << "not in the tap's frame";
+        EXPECT_TRUE(touches->isHoldingTouches());
+        // A second press meanwhile opens nothing more.
+        screen->opener->open(c.gems, screen, callfuncO_selector(Screen::onClosed), nullptr, nullptr);
+        advance();
+        EXPECT_EQ(kindOf(screen->opener), c.kind);
+        size_t stores = 0;
+        for (qx::Node* child : screen->opener->getChildren()) stores += dynamic_cast<StoreLayer*>(child) ? 1 : 0;
+        EXPECT_EQ(stores, 1u) << "one store";
+        EXPECT_FALSE(touches->isHoldingTouches());
+        EXPECT_EQ(cache->decodesInPlace(), inPlace) << "nothing decoded on the game thread";
+        EXPECT_EQ(qxtest::undeclaredPictures(StoreProbe::storeOf(screen->opener), c.pictures),
+                  std::vector<std::string>());
+        screen->removeOpener();
+        advance();
+    }
 }
 
 TEST_F(StoreOpenerTest, TheOpenerCreatedLastIsTheInstance) {
