@@ -24,6 +24,7 @@
 #include "stage/FreeSpinWonLayer.h"
 #include "stage/LineSystemInfo.h"
 #include "stage/MegaWinLayer.h"
+#include "stage/MysteryBoxPopup.h"
 #include "stage/PaylineEvaluator.h"
 #include "stage/StageHooks.h"
 #include "stage/SymbolInfo.h"
@@ -141,6 +142,9 @@ void BaseStage::preloadSpinResultPictures() {
             preloadForThisSpinLater(FreeSpinWonLayer::preloadPictures);
         } else if (symbol->getNType() == BONUS_SYMBOL && specials.count[PaylineEvaluator::KIND_BONUS] >= minimum) {
             preloadForThisSpinLater(preloadBonusChooserPictures);
+        } else if (symbol->getNType() == MYSTERYBOX_SYMBOL &&
+                   specials.count[PaylineEvaluator::KIND_MYSTERY] >= minimum) {
+            preloadForThisSpinLater(MysteryBoxPopup::preloadPictures);
         }
     }
 }
@@ -365,6 +369,9 @@ void BaseStage::calcWinScore() {
                     m_fMysteryPrize = m_dTotalBet * (static_cast<double>(value) * mysteryAmplificationFactor(index));
                     m_fMysteryPrize *= getExternalWinMultiplier();
                     m_bMysteryWinPending = true;
+                    // As the free-spins popup: asked for as the reels started unless the machine laid its result
+                    // out in its own way; the box opens a phase of the win display later.
+                    preloadForThisSpin(MysteryBoxPopup::preloadPictures);
                     break;
                 }
                 case SCATTER_SYMBOL:

@@ -13,6 +13,6 @@ public:
     void onExit() override;
 
 protected:
-    MysteryBoxLayer() : MysteryBoxPopup("MysteryBoxLayer", "Bg_openMysteryBox") {}
+    MysteryBoxLayer() : MysteryBoxPopup("MysteryBoxLayer", kBoxBackground) {}
     void takeAway(BaseStage* stage) override;
 };

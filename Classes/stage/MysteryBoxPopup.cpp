@@ -4,7 +4,9 @@
 #include "data/ResourceManager.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
+#include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/PictureButton.h"
@@ -12,8 +14,21 @@
 
 using namespace qx;
 
+namespace {
+
+constexpr const char* kOpenButton = "fb_opneMysterybox_on";
+constexpr const char* kOpenButtonPressed = "fb_opneMysterybox_off";
+
+}  // namespace
+
 std::string MysteryBoxPopup::image(const char* name) {
     return Tools::imageNameForName(std::string("Others/MysteryBoxScreen/") + name);
+}
+
+void MysteryBoxPopup::preloadPictures() {
+    TextureCache::getInstance()->preloadImages(
+        {image(kBoxBackground), image(kPrizeBackground), image(kOpenButton), image(kOpenButtonPressed)});
+    LabelBMFont::preloadFont(Tools::fontNameForName(kPrizeFont));
 }
 
 bool MysteryBoxPopup::init() {
@@ -33,7 +48,7 @@ void MysteryBoxPopup::addBackgroundAndButton() {
         SmartLogger::log("%s - missing picture %s", m_pClassName, image(m_pBackgroundName).c_str());
     }
     m_pOpenButton =
-        PictureButton::create(image("fb_opneMysterybox_on"), image("fb_opneMysterybox_off"), this,
+        PictureButton::create(image(kOpenButton), image(kOpenButtonPressed), this,
                               menu_selector(MysteryBoxPopup::onClose), Size(120.f * g_rX, 44.f * g_rY), m_pClassName);
     if (!m_pOpenButton) return;
     m_pOpenButton->setPosition(Vec2(245.f * g_rX, 77.f * g_rY));

@@ -29,6 +29,12 @@ public:
     qx::MenuItem* getOpenButton() const { return m_pOpenButton; }
 
     static std::string image(const char* name);
+    static constexpr const char* kBoxBackground = "Bg_openMysteryBox";
+    static constexpr const char* kPrizeBackground = "Bg_wonMysteryBox";
+    static constexpr const char* kPrizeFont = "generic-numbers-font-regular";
+    // Both popups' pictures and the prize's font, decoded on the workers as a spin's result brings a mystery-box
+    // win: the box opens a phase of the win display later and its prize at the tap that opens it.
+    static void preloadPictures();
 
 protected:
     MysteryBoxPopup(const char* className, const char* background)

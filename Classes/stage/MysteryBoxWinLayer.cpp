@@ -22,7 +22,7 @@ MysteryBoxWinLayer* MysteryBoxWinLayer::create() {
 }
 
 void MysteryBoxWinLayer::initLoad() {
-    m_pAmountLabel = LabelBMFont::create("11", Tools::fontNameForName("generic-numbers-font-regular"));
+    m_pAmountLabel = LabelBMFont::create("11", Tools::fontNameForName(kPrizeFont));
     // Without the numbers font the amount still shows, in the lobby's font.
     if (!m_pAmountLabel) m_pAmountLabel = LabelBMFont::create("11", Tools::fontNameForName("LobbyFontBig"));
     if (m_pAmountLabel) {

@@ -22,7 +22,7 @@ public:
     qx::LabelBMFont* getAmountLabel() const { return m_pAmountLabel; }
 
 protected:
-    MysteryBoxWinLayer() : MysteryBoxPopup("MysteryBoxWinLayer", "Bg_wonMysteryBox") {}
+    MysteryBoxWinLayer() : MysteryBoxPopup("MysteryBoxWinLayer", kPrizeBackground) {}
     void initLoad() override;
     void takeAway(BaseStage* stage) override;
 

@@ -1,8 +1,8 @@
 // The popups a spin's result opens have their pictures decoded while its reels run, and only then: the win
 // screens when the result rows' line wins come near a big win, the free-spins popup when the scatters are
-// enough, the bonus chooser when the bonus symbols are; a losing spin asks for none, and the next spin lets go
-// of the last one's. They are asked for in the second frame of the spin, not in the frame that starts it, or
-// as the reels stop when that comes first.
+// enough, the bonus chooser when the bonus symbols are, the mystery box and its prize when the boxes are; a losing spin
+// asks for none, and the next spin lets go of the last one's. They are asked for in the second frame of the spin, not
+// in the frame that starts it, or as the reels stop when that comes first.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "data/SymbolType.h"
 #include "renderer/TextureCache.h"
 #include "stage/EvaluationStage.h"
+#include "stage/MysteryBoxPopup.h"
 #include "stage/PaylineEvaluator.h"
 #include "stage/ReelSymbolGenerator.h"
 #include "stage/StageHooks.h"
@@ -99,6 +100,34 @@ TEST_F(SpinResultPicturesTest, DecodesThePopupsTheResultOpensAsTheReelsStart) {
         EXPECT_EQ(chooser.preloads > 0, c.chooser);
         EXPECT_EQ(chooserPreloadsInTheStartsFrame, 0) << "the start's frame has work enough";
         stage->immediateStopReels();
+        ASSERT_TRUE(advanceUntil([&] {
+            stage->closeWinLayers();
+            if (stage->m_bLevelCompleteDisplayed) stage->removeLevelComplete();
+            return !stage->m_bSpinFlag;
+        }));
+    }
+}
+
+// Three mystery boxes open the box a phase of the win display after the stop, and its prize at the tap on it:
+// both popups' pictures are decoded as the reels start; two boxes ask for neither.
+TEST_F(SpinResultPicturesTest, AMysteryBoxWinHasBothItsPopupsDecodedAsTheReelsStart) {
+    stage->setMatch(MYSTERYBOX_SYMBOL, 3);
+    const std::vector<std::string> popups = {MysteryBoxPopup::image(MysteryBoxPopup::kBoxBackground),
+                                             MysteryBoxPopup::image(MysteryBoxPopup::kPrizeBackground)};
+    struct Case {
+        const char* name;
+        const char* grid;
+        bool decoded;
+    };
+    // The case that opens the box goes last: its spin is left to the fixture's end.
+    for (const Case& c : {Case{"two mystery boxes", "M1234|56781|0123M", false},
+                          Case{"three mystery boxes", "M1234|56M81|0123M", true}}) {
+        SCOPED_TRACE(c.name);
+        textures->removeUnusedTextures();
+        startSpin(c.grid);
+        for (const std::string& popup : popups) EXPECT_EQ(filed(popup), c.decoded) << popup;
+        stage->immediateStopReels();
+        if (c.decoded) break;
         ASSERT_TRUE(advanceUntil([&] {
             stage->closeWinLayers();
             if (stage->m_bLevelCompleteDisplayed) stage->removeLevelComplete();
