@@ -27,6 +27,21 @@ using gridtest::BetMatchMachine;
 class GridBalancesTest : public gridtest::GridMachineTest {
 protected:
     static bool red(const qx::LabelBMFont* label) { return label->getColor() == qx::Color3B(255, 0, 0); }
+
+    // The machine open, once the decode workers are done and the texture cache has let go of every picture no
+    // node holds: what the machine keeps decoded ahead is loaded still.
+    BetMatchMachine* openPastTheCachesBound() {
+        qx::TextureCache* textures = qx::TextureCache::getInstance();
+        textures->setByteLimit(1);
+        BetMatchMachine* match = openMatch();
+        textures->waitForAsyncLoads();
+        runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
+        textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+        return match;
+    }
+    static bool loaded(const std::string& name) {
+        return qx::TextureCache::getInstance()->textureForKey(qx::FileUtils::getInstance()->fullPathForFilename(name));
+    }
 };
 
 TEST_F(GridBalancesTest, TheShownBalanceClosesAThirtiethOfTheGapAFrameAndSnaps) {
@@ -215,14 +230,8 @@ TEST_F(GridBalancesTest, TheItemsABoardMayDealStayDecodedWhileTheMachineIsOpen) 
         std::filesystem::copy_file(qxtest::sourceDir() + "/data/Images/Big/Others/FlyingSack/moneybag-leftwing.png",
                                    items.back(), std::filesystem::copy_options::overwrite_existing);
     }
-    qx::TextureCache* textures = qx::TextureCache::getInstance();
-    textures->setByteLimit(1);
-    BetMatchMachine* match = openMatch();
-    textures->waitForAsyncLoads();
-    runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
-    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
-    ASSERT_NE(match, nullptr);
-    for (const std::string& item : items) EXPECT_NE(textures->textureForKey(item), nullptr) << item;
+    ASSERT_NE(openPastTheCachesBound(), nullptr);
+    for (const std::string& item : items) EXPECT_TRUE(loaded(item)) << item;
 }
 
 // The chained wins' banners, the font of the amounts over the board and the free spins' count come in the frames
@@ -243,16 +252,8 @@ TEST_F(GridBalancesTest, TheBannersTheAmountsFontAndTheFreeSpinsCountStayDecoded
     kept.push_back(Tools::imageNameForUniAssetSizeName("bg_remainingFreeSpinx1"));
     for (bool eligible : {true, false}) kept.push_back(MatchAnyMachine::jackpotHeaderPicture(eligible));
     for (const std::string& name : kept) ASSERT_TRUE(qx::FileUtils::getInstance()->isFileExist(name)) << name;
-    qx::TextureCache* textures = qx::TextureCache::getInstance();
-    textures->setByteLimit(1);
-    BetMatchMachine* match = openMatch();
-    textures->waitForAsyncLoads();
-    runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
-    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
-    ASSERT_NE(match, nullptr);
-    for (const std::string& name : kept) {
-        EXPECT_NE(textures->textureForKey(qx::FileUtils::getInstance()->fullPathForFilename(name)), nullptr) << name;
-    }
+    ASSERT_NE(openPastTheCachesBound(), nullptr);
+    for (const std::string& name : kept) EXPECT_TRUE(loaded(name)) << name;
 }
 
 // The buy buttons' shine comes back at every spin's end: its frames are made once and held while the machine is
