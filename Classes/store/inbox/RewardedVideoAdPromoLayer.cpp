@@ -28,7 +28,7 @@ using namespace qx;
 
 namespace {
 
-constexpr const char* kFolder = "Others/RewardedVideoAdPromo/";
+constexpr const char* kFolder = RewardedVideoAdPromoLayer::kArtFolder;
 
 }  // namespace
 

@@ -20,6 +20,7 @@ class RewardedVideoAdPromoData;
 
 class RewardedVideoAdPromoLayer : public FramedPromoPopupLayer {
 public:
+    static constexpr const char* kArtFolder = "Others/RewardedVideoAdPromo/";
     static constexpr const char* kReadyEvent = "REWARDED_VIDEO_AD_PROMO_READY";
     static constexpr const char* kRewardEvent = "REWARD_VIDEO_ENDED_USER_WON_FREE_COINS";
     static constexpr int kCloseButtonTag = 8141;

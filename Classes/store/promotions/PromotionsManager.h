@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -360,6 +361,23 @@ private:
     // is read; and that keeping ended.
     void decodeSharedPicturesAhead();
     void releaseSharedPicturesAhead();
+    // Runs `make` the frame after these pictures are decoded on the workers, while this manager is still the
+    // shared one: a popup of its own frame made then decodes none of it (PromotionsManagerPlacements.cpp).
+    void afterDecoding(const std::vector<std::string>& pictures, std::function<void()> make);
+    // The offer's popup made the frame after the pictures of its own frame are decoded on the workers, unless
+    // `held` finds a popup of its id in the list by then; it fetches its picture and joins the list.
+    template <typename Layer, typename Record, typename Held>
+    void makeOnceFrameDecoded(const std::vector<std::string>& frame, Record* record, const std::string& imageUrl,
+                              std::vector<Layer*>& list, Held held) {
+        qx::RefPtr<Record> kept(record);
+        afterDecoding(frame, [this, kept, imageUrl, &list, held] {
+            if (held(list, kept->promoId)) return;
+            Layer* popup = Layer::createWithPromoData(kept.get());
+            if (!popup) return;
+            popup->loadPromoImage(imageUrl);
+            holdPopup(list, popup);
+        });
+    }
     // responseGetPromo's reading of a reply.
     void readPromoReply(qx::Ref* reply);
     // The reply's chain of offer groups and its single-pack and VIP sliding offers (PromotionsManagerReply.cpp).

@@ -1,5 +1,5 @@
-// The conversion offer: read from "conversionpromos", held until its picture is in, and shown only while the
-// player holds the amount it asks for.
+// The conversion offer: read from "conversionpromos", made the frame after its frame is decoded, held until its
+// picture is in, and shown only while the player holds the amount it asks for.
 
 #include <rapidjson/document.h>
 
@@ -50,10 +50,10 @@ void PromotionsManager::readConversionPromo(const rapidjson::Value& member) {
                          promoId.c_str(), fromCurrency.c_str());
         return;
     }
-    ConversionPromoLayer* popup = ConversionPromoLayer::createWithPromoData(record);
-    if (!popup) return;
-    popup->loadPromoImage(imageUrl);
-    appendConversionPromo(popup);
+    makeOnceFrameDecoded(FramedPromoPopupLayer::framePictures(ConversionPromoLayer::kArtFolder), record, imageUrl,
+                         _conversionPromoLayers, [](std::vector<ConversionPromoLayer*>& list, const std::string& id) {
+                             return PromoOfferReader::alreadyOnHand(list, id);
+                         });
 }
 
 void PromotionsManager::takeConversion(qx::Node* node, int z) {

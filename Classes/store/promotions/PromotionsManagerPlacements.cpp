@@ -1,5 +1,6 @@
 // The request for the offers of a placement.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -84,6 +85,13 @@ void PromotionsManager::decodeSharedPicturesAhead() {
 void PromotionsManager::releaseSharedPicturesAhead() {
     if (_framePicturesScope != 0) qx::TextureCache::getInstance()->releasePreloads(_framePicturesScope);
     _framePicturesScope = 0;
+}
+
+void PromotionsManager::afterDecoding(const std::vector<std::string>& pictures, std::function<void()> make) {
+    qx::RefPtr<PromotionsManager> keep(this);
+    qx::TextureCache::getInstance()->preloadImagesThen(pictures, [this, keep, make] {
+        if (existingPromotionsManager() == this) make();
+    });
 }
 
 std::vector<std::string> PromotionsManager::packOfferPictures() {

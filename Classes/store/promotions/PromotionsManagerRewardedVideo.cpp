@@ -1,5 +1,5 @@
-// The rewarded-video offer: read from the reply's "rewardedvideopromotion", held until its picture is in, then
-// every held one shown at once while a video can be played.
+// The rewarded-video offer: read from the reply's "rewardedvideopromotion", made the frame after its frame is
+// decoded, held until its picture is in, then every held one shown at once while a video can be played.
 
 #include <rapidjson/document.h>
 
@@ -8,6 +8,7 @@
 #include "data/SmartLogger.h"
 #include "store/inbox/RewardedVideoAdPromoData.h"
 #include "store/inbox/RewardedVideoAdPromoLayer.h"
+#include "store/promotions/FramedPromoPopupLayer.h"
 #include "store/promotions/PromoOfferReader.h"
 #include "store/promotions/PromotionsManager.h"
 
@@ -31,10 +32,12 @@ void PromotionsManager::readRewardedVideoAdPromo(const rapidjson::Value& member)
     }
     RewardedVideoAdPromoData* record = RewardedVideoAdPromoData::createWithPromoId(
         promoId, coins, gems, blackDiamonds, imageUrl, _currentPlacement, dynamicText);
-    RewardedVideoAdPromoLayer* popup = RewardedVideoAdPromoLayer::createWithPromoData(record);
-    if (!popup) return;
-    popup->loadPromoImage(imageUrl);
-    appendRewardedVideoAdPromo(popup);
+    if (!record) return;
+    makeOnceFrameDecoded(FramedPromoPopupLayer::framePictures(RewardedVideoAdPromoLayer::kArtFolder), record, imageUrl,
+                         _rewardedVideoAdPromoLayers,
+                         [](const std::vector<RewardedVideoAdPromoLayer*>& list, const std::string& id) {
+                             return PromoOfferReader::heldAlready(list, id);
+                         });
 }
 
 void PromotionsManager::appendRewardedVideoAdPromo(RewardedVideoAdPromoLayer* popup) {

@@ -35,6 +35,11 @@ protected:
         scene->addChild(screen, 0);
     }
 
+    // The reply handled; its popup is made once its frame is decoded on the workers.
+    void answer(const std::string& body, const std::string& placement = "lobby") {
+        OfferPopupFixture::answer(body, placement);
+        handOverDecodes();
+    }
     static size_t held() { return promotions()->getConversionPromoLayers().size(); }
     static ConversionPromoData* heldRecord() {
         const auto& list = promotions()->getConversionPromoLayers();
@@ -142,6 +147,21 @@ TEST_F(ConversionPromoTest, AnOfferIsKeptWithKnownCurrenciesAmountsAboveZeroAndW
     EXPECT_EQ(ConversionPromoData::createWithCurrency("rubies", 1, "coins", 1, "x", "u", "p", false), nullptr)
         << "the record itself refuses a currency it cannot move";
     EXPECT_EQ(ConversionPromoData::createWithCurrency("gems", 1, "coins", 0, "x", "u", "p", false), nullptr);
+}
+
+TEST_F(ConversionPromoTest, ThePopupIsMadeOnceItsOwnFrameIsDecodedOnTheWorkers) {
+    qx::TextureCache::getInstance()->removeUnusedTextures();
+    const uint64_t inPlace = qx::TextureCache::getInstance()->decodesInPlace();
+    OfferPopupFixture::answer(reply(kDiamondsForCoins));
+    EXPECT_EQ(held(), 0u) << "not in the reply's frame";
+    handOverDecodes();
+    ASSERT_EQ(held(), 1u);
+    EXPECT_EQ(qx::TextureCache::getInstance()->decodesInPlace(), inPlace);
+    // The same offer again meanwhile is held once.
+    OfferPopupFixture::answer(reply(kDiamondsForCoins));
+    OfferPopupFixture::answer(reply(kDiamondsForCoins));
+    handOverDecodes();
+    EXPECT_EQ(held(), 1u);
 }
 
 TEST_F(ConversionPromoTest, TheCurrencyIconsAndAmountsComeWithThePictureDecodedOnTheWorkers) {

@@ -235,6 +235,7 @@ TEST_F(InformationalPromoTest, ThePictureOffersTakeTheirTurnInTheChain) {
             SCOPED_TRACE(body.text);
             promotions()->resetAllPromotions();
             answer(body.text);
+            handOverDecodes();  // a conversion offer is made once its frame is decoded
             EXPECT_EQ(c.held(), body.held);
             EXPECT_EQ(promotions()->getGiftPromoLayers().size(), body.gifts);
         }

@@ -46,6 +46,11 @@ protected:
         OfferPopupFixture::TearDown();
     }
 
+    // The reply handled; its popup is made once its frame is decoded on the workers.
+    void answer(const std::string& body, const std::string& placement = "lobby") {
+        OfferPopupFixture::answer(body, placement);
+        handOverDecodes();
+    }
     static size_t held() { return promotions()->getRewardedVideoAdPromoLayers().size(); }
 
     // A popup of the offer held by the manager with its picture in.
@@ -123,6 +128,18 @@ TEST_F(RewardedVideoPromoTest, TheOfferIsReadLenientlyAndRefusedOutOfRange) {
     EXPECT_EQ(held(), 1u);
     answer(R"({"rewardedvideopromotion":[{"promoid":"r2","image":"https://cdn/r.png","coins":1}]})");
     EXPECT_EQ(held(), 2u);
+}
+
+TEST_F(RewardedVideoPromoTest, ThePopupIsMadeOnceItsOwnFrameIsDecodedOnTheWorkers) {
+    qx::TextureCache::getInstance()->removeUnusedTextures();
+    const uint64_t inPlace = qx::TextureCache::getInstance()->decodesInPlace();
+    const std::string offer = R"({"rewardedvideopromotion":[{"promoid":"r1","image":"https://cdn/r.png","coins":1}]})";
+    OfferPopupFixture::answer(offer);
+    OfferPopupFixture::answer(offer);
+    EXPECT_EQ(held(), 0u) << "not in the reply's frame";
+    handOverDecodes();
+    EXPECT_EQ(held(), 1u) << "one popup of the id";
+    EXPECT_EQ(qx::TextureCache::getInstance()->decodesInPlace(), inPlace);
 }
 
 TEST_F(RewardedVideoPromoTest, TheRewardsIndicatorAndAmountComeWithThePictureDecodedOnTheWorkers) {
