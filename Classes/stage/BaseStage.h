@@ -929,6 +929,8 @@ public:
     virtual void addToCurrentWin(double amount);
     // The tier of a big win by its ratio to the line bet: Vellora from 800 x m_fBigWinFactor, mega from 400 x,
     // big below; posts "BASESTAGE_VELLORA_WIN_EVENT", "BASESTAGE_MEGA_WIN_EVENT" or "BASESTAGE_BIG_WIN_EVENT".
+    // After a level-up in the same frame (a cascade's spin end) the layer comes in the next frame as a screen
+    // opens, the controls off and the touches held meanwhile: the level-up's frame has work enough.
     virtual void dispBigWinLayer(double win);
     virtual double getFreeSpinsWinSum() { return m_dFreeSpinsWinSum; }
     virtual void setShouldCalcFreeSpinsWinSum(bool calc) { m_bShouldCalcFreeSpinsWinSum = calc; }
@@ -1447,6 +1449,10 @@ protected:
     LevelCompletePopupContent m_levelCompletePopup;
     // Set by the spin's level-up around its dispLevelComplete: the popup's nodes come in the next frame.
     bool m_bLevelCompleteBuildDeferred = false;
+    // The frame count of the last level-up (dispBigWinLayer builds no layer in that frame).
+    uint64_t m_nLevelUpFrame = UINT64_MAX;
+    // The win layer of the win's tier, built at once.
+    void showWinLayer(double win);
     void buildLevelCompletePopup();
     qx::Sprite* m_pLevelupTooltip = nullptr;
     qx::Sprite* m_pLevelupTooltipMaximizedMark = nullptr;

@@ -20,6 +20,7 @@
 #include "data/String.h"
 #include "data/SymbolType.h"
 #include "data/Values.h"
+#include "renderer/ScreenOpening.h"
 #include "social/Appirater.h"
 #include "stage/BaseStage.h"
 #include "stage/BigWinLayer.h"
@@ -50,6 +51,21 @@ void postNamed(const char* name) {
 
 void BaseStage::dispBigWinLayer(double win) {
     if (m_fBigWin) return;
+    if (m_nLevelUpFrame != Director::getInstance()->getTotalFrames()) {
+        showWinLayer(win);
+        return;
+    }
+    // Held as the layer would hold it: no second layer, no spin, no press meanwhile.
+    m_fBigWin = true;
+    setBtnEnabled(false);
+    setTouchEnabled(false);
+    openScreenWhenDecoded(this, {}, [this, win] {
+        m_fBigWin = false;
+        showWinLayer(win);
+    });
+}
+
+void BaseStage::showWinLayer(double win) {
     if (isScatterSoundPlaying()) {
         m_nScatterMusicState = 2;
         if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(0.4f, this, false);

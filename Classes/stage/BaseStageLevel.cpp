@@ -173,6 +173,7 @@ void BaseStage::processlevelComplete() {
     m_bLevelUpShownMinimized = false;
     SmartLogger::log("level up");
     ++g_nLevel;
+    m_nLevelUpFrame = Director::getInstance()->getTotalFrames();
     updateLevelLabel();
     calcMinBetIdx();
     calcMaxBetIdx();

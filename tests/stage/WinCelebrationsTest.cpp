@@ -100,6 +100,40 @@ TEST_F(WinCelebrationsTest, OneLayerAtATime) {
     EXPECT_EQ(stage->returnVelloraWinLayer(), nullptr);
 }
 
+// A win layer due in the frame of a level-up (a tumbling-reels machine's spin end) is built in the next frame:
+// in the level-up's frame only its hold on the controls and on a second layer; a frame later it comes at once.
+TEST_F(WinCelebrationsTest, AWinLayerInTheFrameOfALevelUpComesInTheNextFrame) {
+    struct Case {
+        const char* name;
+        double ratio;
+    };
+    const Case cases[] = {{"big", 300.0}, {"mega", 500.0}, {"Vellora", 900.0}};
+    auto shown = [this] {
+        return (stage->returnWinLayer() ? 1 : 0) + (stage->returnMegaWinLayer() ? 1 : 0) +
+               (stage->returnVelloraWinLayer() ? 1 : 0);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->m_bLevelUpPending = true;
+        stage->processlevelComplete();
+        stage->dispBigWinLayer(250.0 * c.ratio);
+        EXPECT_TRUE(stage->getM_fBigWin());
+        EXPECT_EQ(shown(), 0) << "not in the level-up's frame";
+        stage->dispBigWinLayer(250.0 * c.ratio);
+        advance();
+        EXPECT_EQ(shown(), 1);
+        EXPECT_TRUE(stage->getM_fBigWin());
+        stage->closeWinLayers();
+        if (stage->m_bLevelCompleteDisplayed) stage->removeLevelComplete();
+        advance();
+        stage->dispBigWinLayer(250.0 * c.ratio);
+        EXPECT_EQ(shown(), 1) << "a frame later, at once";
+        stage->closeWinLayers();
+        runFrames(2);
+        EXPECT_EQ(shown(), 0) << "built once";
+    }
+}
+
 TEST(BigWinLayerCount, TicksByTarget) {
     struct Case {
         double target;
