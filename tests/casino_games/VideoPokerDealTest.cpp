@@ -19,6 +19,7 @@
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "support/GameTest.h"
@@ -231,6 +232,22 @@ TEST_F(VideoPokerDealTest, WithoutTheTablesPicturesACardTakesItsTapWhereItLies) 
     EXPECT_EQ(poker->getCurrentWin(), 10000) << "the picked three beats the dealer's two";
     EXPECT_TRUE(poker->getTakeWinButton()->isVisible());
     EXPECT_TRUE(poker->getMenuButton()->isVisible()) << "the way out is back";
+}
+
+// Nor does the deal of such a table load each card, the hold mark and the glow it lacks: a picture that cannot
+// be loaded would count as decoded in the deal's frame.
+TEST_F(VideoPokerDealTest, WithoutTheTablesPicturesADealDecodesNothingInItsFrames) {
+    std::filesystem::remove_all(Tools::getAssetsPathByStage("video_poker"));
+    qx::FileUtils::getInstance()->purgeCachedEntries();
+    VideoPokerLayer* poker = open();
+    ASSERT_NE(poker, nullptr);
+    advance();
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    const uint64_t decodes = textures->decodesInPlace();
+    dealWinnable(poker, {{1, 12}, {2, 12}, {1, 2}, {2, 5}, {0, 9}});
+    advanceSeconds(1.4);
+    ASSERT_TRUE(poker->getHandCard(0)->getIsHeld()) << "the pair of queens is held";
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << textures->lastDecodedInPlace();
 }
 
 }  // namespace

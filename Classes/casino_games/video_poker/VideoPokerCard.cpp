@@ -7,6 +7,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "menus/MenuItemImage.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
 #include "tools/StandInPicture.h"
@@ -18,7 +19,8 @@ namespace {
 
 // A sprite of a stage picture of video poker, centred on the node; nullptr (logged) when it cannot be had.
 Sprite* centredSprite(Node* on, const char* picture) {
-    Sprite* sprite = Sprite::create(Tools::imageNameByStageWithStage(picture, VideoPokerCard::kStage));
+    const std::string name = Tools::imageNameByStageWithStage(picture, VideoPokerCard::kStage);
+    Sprite* sprite = TextureCache::getInstance()->hasPicture(name) ? Sprite::create(name) : nullptr;
     if (!sprite) {
         SmartLogger::log("VideoPokerCard - no picture \"%s\"", picture);
         return nullptr;
@@ -56,7 +58,11 @@ VideoPokerCard* VideoPokerCard::createWithCard(const VP_CARD& card, Ref* target,
     MenuItemSprite* item = nullptr;
     String* name = VideoPokerDeck::GetCardName(card);
     const std::string picture = name ? Tools::imageNameByStageWithStage(name->getString(), kStage) : std::string();
-    if (name) item = MenuItemImage::create(picture, picture, target, selector);
+    // A table without its package (its download still to come) is asked without a load of each card, which
+    // would count as pictures decoded in the deal's frame.
+    if (name && TextureCache::getInstance()->hasPicture(picture)) {
+        item = MenuItemImage::create(picture, picture, target, selector);
+    }
     if (!item) {
         SmartLogger::log("VideoPokerCard::createWithCard - no picture for the card %d of shape %d", card.value,
                          card.shape);
