@@ -69,6 +69,7 @@ constexpr Picture kWinFrame{"win_frame", 640.f, 420.f};
 constexpr Picture kWinLightsOne{"win_lights_1", 640.f, 420.f};
 constexpr Picture kWinLightsTwo{"win_lights_2", 640.f, 420.f};
 constexpr Picture kCollect{"win_btn_collect", 240.f, 90.f};
+constexpr const char* kCloseImage = "sale_close";
 constexpr const char* kRevealFilling = "inside_filling";
 constexpr const char* kGoldFilling = "wheel_filling";
 constexpr const char* kWaveEmitter = "win_wave";
@@ -224,6 +225,16 @@ Node* InteractiveVideoPromoLayer::getContainer() const {
     return container;
 }
 
+std::vector<std::string> InteractiveVideoPromoLayer::pictures() {
+    std::vector<std::string> names = {Tools::imageNameForName(kCloseImage)};
+    for (const Picture& picture :
+         {kHub, kHubPressed, kWheelBackground, kBackgroundLights, kWheelFrame, kWheel, kTextFrame, kPointer,
+          kWheelLightsOne, kWheelLightsTwo, kWinBackground, kWinFrame, kWinLightsOne, kWinLightsTwo})
+        names.push_back(featureImage(picture.name));
+    for (const CurrencyArt& art : kCurrencies) names.push_back(featureImage(art.segmentIcon.name));
+    return names;
+}
+
 bool InteractiveVideoPromoLayer::initWithPromoData(InteractiveVideoPromoData* record) {
     if (!record || !initPromoPopup()) return false;
     promoData = record;
@@ -240,7 +251,7 @@ bool InteractiveVideoPromoLayer::initWithPromoData(InteractiveVideoPromoData* re
     contentNode->setPosition(centre);
     addChild(contentNode, 0);
 
-    const std::string close = Tools::imageNameForName("sale_close");
+    const std::string close = Tools::imageNameForName(kCloseImage);
     closeButton = MenuItemImage::create(close, close, this, menu_selector(InteractiveVideoPromoLayer::onClose));
     if (!closeButton) {
         closeButton = MenuItem::create(this, menu_selector(InteractiveVideoPromoLayer::onClose));

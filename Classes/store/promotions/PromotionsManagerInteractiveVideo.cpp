@@ -1,5 +1,6 @@
 // The interactive-video offer: read from the reply's "interactivevideopromotion" once its feature package is on
-// the device, ready at once (it has no picture to fetch), then every held one shown while a video can be played.
+// the device, made (and ready, having no picture to fetch) the frame after its pictures are decoded, then every held
+// one shown while a video can be played.
 
 #include <rapidjson/document.h>
 
@@ -70,12 +71,18 @@ bool PromotionsManager::readInteractiveVideoPromo(const rapidjson::Value& member
         SmartLogger::log("PromotionsManager::responseGetPromo - %s: %s is already held", group, promoId.c_str());
         return false;
     }
-    InteractiveVideoPromoLayer* popup = InteractiveVideoPromoLayer::createWithPromoData(
+    qx::RefPtr<InteractiveVideoPromoData> record(
         InteractiveVideoPromoData::createWithPromoId(promoId, _currentPlacement, prizes));
-    if (!popup) return false;
-    appendInteractiveVideoPromo(popup);
-    // Nothing to fetch: the popup is ready as it is.
-    interactiveVideoPromoReady();
+    if (!record) return false;
+    // Its pictures are decoded on the workers first: the popup is made the frame after, and having nothing to
+    // fetch, it is ready then.
+    afterDecoding(InteractiveVideoPromoLayer::pictures(), [this, record] {
+        if (PromoOfferReader::heldAlready(_interactiveVideoPromoLayers, record->promoId)) return;
+        InteractiveVideoPromoLayer* popup = InteractiveVideoPromoLayer::createWithPromoData(record.get());
+        if (!popup) return;
+        appendInteractiveVideoPromo(popup);
+        interactiveVideoPromoReady();
+    });
     return false;
 }
 

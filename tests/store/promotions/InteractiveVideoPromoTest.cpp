@@ -18,11 +18,13 @@
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "social/AdManager.h"
 #include "sprites/Sprite.h"
 #include "store/inbox/InteractiveVideoPromoData.h"
 #include "store/promotions/InteractiveVideoPromoLayer.h"
 #include "store/promotions/OfferPopupFixture.h"
+#include "support/ScreenPictures.h"
 #include "support/VideoAdStandIn.h"
 #include "tools/BalanceTool.h"
 #include "tools/RandomSource.h"
@@ -391,6 +393,7 @@ TEST_F(InteractiveVideoPromoTest, TheLightsTheShakeAndTheSoundsEndWhicheverWayTh
 TEST_F(InteractiveVideoPromoTest, TheManagerShowsTheOfferOnlyWhileAVideoCanPlay) {
     qx::FileUtils::getInstance()->createDirectory(Tools::getAssetsPathByFeature(InteractiveVideoPromoLayer::kFeature));
     answer(R"({"interactivevideopromotion":[{"promoid":"iv9","prizes":[{"currency":"gems","amount":2,"odds":1}]}]})");
+    handOverDecodes();
     ASSERT_EQ(promotions()->getInteractiveVideoPromoLayers().size(), 1u);
     InteractiveVideoPromoLayer* popup = promotions()->getInteractiveVideoPromoLayers()[0];
     qxtest::setVideoAdPlayable(false);
@@ -402,6 +405,7 @@ TEST_F(InteractiveVideoPromoTest, TheManagerShowsTheOfferOnlyWhileAVideoCanPlay)
 
     qxtest::setVideoAdPlayable(true);
     answer(R"({"interactivevideopromotion":[{"promoid":"iv9","prizes":[{"currency":"gems","amount":2,"odds":1}]}]})");
+    handOverDecodes();
     ASSERT_EQ(promotions()->getInteractiveVideoPromoLayers().size(), 1u);
     popup = promotions()->getInteractiveVideoPromoLayers()[0];
     promotions()->dequeuePromotionsUnder(scene, 17);
@@ -410,6 +414,23 @@ TEST_F(InteractiveVideoPromoTest, TheManagerShowsTheOfferOnlyWhileAVideoCanPlay)
     ASSERT_EQ(reports("PROMOTION_DISPLAYED").size(), 1u);
     EXPECT_NE(reports("PROMOTION_DISPLAYED")[0].find("interactive_watch_video_promo"), std::string::npos);
     EXPECT_TRUE(promotions()->getInteractiveVideoPromoLayers().empty());
+}
+
+TEST_F(InteractiveVideoPromoTest, ThePopupIsMadeTheFrameAfterItsPicturesAreDecodedOnTheWorkers) {
+    ASSERT_TRUE(package.install(InteractiveVideoPromoLayer::kFeature, "Interactive_watch_video_promo"));
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->removeUnusedTextures();
+    const uint64_t inPlace = cache->decodesInPlace();
+    answer(R"({"interactivevideopromotion":[{"promoid":"iv1","prizes":[{"currency":"gems","amount":2,"odds":1}]}]})");
+    EXPECT_TRUE(promotions()->getInteractiveVideoPromoLayers().empty()) << "not in the reply's frame";
+    EXPECT_FALSE(promotions()->isPromoReady(PromoKind::InteractiveVideo));
+    handOverDecodes();
+    ASSERT_EQ(promotions()->getInteractiveVideoPromoLayers().size(), 1u);
+    EXPECT_TRUE(promotions()->isPromoReady(PromoKind::InteractiveVideo));
+    EXPECT_EQ(cache->decodesInPlace(), inPlace);
+    EXPECT_EQ(qxtest::undeclaredPictures(promotions()->getInteractiveVideoPromoLayers()[0],
+                                         InteractiveVideoPromoLayer::pictures()),
+              std::vector<std::string>());
 }
 
 class InteractiveVideoReplyTest : public offertest::OfferPopupTest<> {
@@ -445,6 +466,7 @@ TEST_F(InteractiveVideoReplyTest, TheOfferIsReadOnlyWithItsPackageAndReadablePri
         SCOPED_TRACE(c.what);
         promotions()->resetAllPromotions();
         answer(R"({"interactivevideopromotion":[)" + c.offer + "]}");
+        handOverDecodes();
         ASSERT_EQ(held(), c.prizes ? 1u : 0u);
         if (!c.prizes) continue;
         EXPECT_TRUE(promotions()->isPromoReady(PromoKind::InteractiveVideo));
@@ -454,6 +476,7 @@ TEST_F(InteractiveVideoReplyTest, TheOfferIsReadOnlyWithItsPackageAndReadablePri
         EXPECT_EQ(record->prizes->count(), c.prizes);
         // The same offer again is not held twice.
         answer(R"({"interactivevideopromotion":[)" + c.offer + "]}");
+        handOverDecodes();
         EXPECT_EQ(held(), 1u);
     }
 }
@@ -465,12 +488,14 @@ TEST_F(InteractiveVideoReplyTest, WithoutItsPackageTheOfferIsSkippedAndTheTwoPac
         R"("image":"https://cdn/o/double.png","promoid":"dp1","right_pack_amount":5000,"left_pack_amount":40,)"
         R"("right_currency_type":"coins","left_currency_type":"gems"}]})";
     answer(body);
+    handOverDecodes();
     EXPECT_EQ(held(), 0u);
     EXPECT_TRUE(logged("interactiveVideoPromo not downloaded yet. skipping."));
     EXPECT_EQ(promotions()->getDoublePackPromoLayers().size(), 1u);
     promotions()->resetAllPromotions();
     putPackage();
     answer(body);
+    handOverDecodes();
     EXPECT_EQ(held(), 1u);
     EXPECT_TRUE(promotions()->getDoublePackPromoLayers().empty()) << "the offer ends the reply";
 }
