@@ -74,6 +74,7 @@ TEST_F(TestServerOptionsTest, EveryTurnOfTheOtherPromotionsIsKeptWithItsPopup) {
         promotions->getPromoByPlacement("theme_selection_screen");
         promotions->responseGetPromo(
             HttpResponse::create(200, testserver::morePromotions(turn, kBase), "theme_selection_screen"));
+        handOverDecodes();  // some kinds are made once their pictures are decoded
         // The social-connect offer is made one at a time: the second round's waits for the first to go.
         const bool oneAtATime = turn >= kinds.size() && std::string(kind.first) == "social connect";
         EXPECT_EQ(kind.second(), oneAtATime ? before : before + 1);
