@@ -94,13 +94,17 @@ bool RateUsLayer::init() {
     const Size win = Director::getInstance()->getWinSize();
     if (!LayerColor::initWithColor(Color4B(0, 0, 0, 0), win.width, win.height)) return false;
     displayDoYouLoveUsPopup();
+    decodeAnswersAhead();
+    return true;
+}
+
+void RateUsLayer::decodeAnswersAhead() {
     // The popup that follows the first answer (rate now after a yes, sorry to hear after a no) is built in the
     // tap's frame: both are decoded on the workers meanwhile.
     std::vector<std::string> followUps;
     addPopupPictures(followUps, kRateNow, kRateNowButton, kLaterButton);
     addPopupPictures(followUps, kSorry, kContactButton, kNoThanksButton);
     TextureCache::getInstance()->preloadImages(followUps);
-    return true;
 }
 
 RateUsLayer::~RateUsLayer() {

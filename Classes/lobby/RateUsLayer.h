@@ -22,6 +22,9 @@ public:
     bool init() override;
     ~RateUsLayer() override;
     void onEnter() override;
+    // Has the popups that follow the first answer (rate now, sorry to hear), built in the answer's frame, decoded
+    // on the workers: as the prompt is made, and again by a lobby whose purge that follows its build let them go.
+    void decodeAnswersAhead();
 
     void displayDoYouLoveUsPopup();
     void onRateUsYes(qx::Ref* sender = nullptr);

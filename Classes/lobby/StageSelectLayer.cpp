@@ -21,6 +21,7 @@
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "lobby/PanZoomScrollLayer.h"
+#include "lobby/RateUsLayer.h"
 #include "lobby/SpecialGiftLayer.h"
 #include "menus/MenuItem.h"
 #include "net/PendingGift.h"
@@ -371,6 +372,11 @@ void StageSelectLayer::onEnterTransitionDidFinish() {
     }
     Director::getInstance()->purgeCachedData();
     textures->preloadImages(keptNames);
+    textures->preloadImages(hourlyCollectPicturesAhead());
+    // A rating prompt the build put up asked for its answers' popups before the purge.
+    for (Node* child : getChildren()) {
+        if (auto* prompt = dynamic_cast<RateUsLayer*>(child)) prompt->decodeAnswersAhead();
+    }
 }
 
 void StageSelectLayer::addChild(Node* child, int zOrder, int tag) {

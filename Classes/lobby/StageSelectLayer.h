@@ -67,8 +67,8 @@ public:
     // its own when the lobby creates it.
     static std::vector<std::string> picturesToDecodeAhead();
     // Among them, those of the screens that come from any screen again and again (the screen change's cover, the
-    // balance popup), which keep their pictures decoded from one showing to the next: the lobby's purge of the
-    // pictures nothing holds leaves them.
+    // balance popup, the currencies that fly into a balance), which keep their pictures decoded from one showing
+    // to the next: the lobby's purge of the pictures nothing holds leaves them.
     static std::vector<std::string> picturesKeptDecoded();
     virtual bool initWithParameters(qx::Dictionary* parameters);
     bool init() override;
@@ -492,6 +492,9 @@ public:
     // The wheel: built with the bottom bar, rebuilt on "REFRESH_HOURLY_COLLECT_LAYER" (object: the boost
     // or nothing), and its idle loop while the bonus is ready.
     void loadHourlyCollectLayer();
+    // What the collect shows later than its build (the coins a collect shoots, the arrows of the boosted wheel's
+    // idle cycle), decoded ahead as the lobby opens and as the wheel is built again while it is up.
+    std::vector<std::string> hourlyCollectPicturesAhead() const;
     void updateHourlyCollectBoostedStatus(qx::Ref* boost = nullptr);
     void rotateHourlyCollectWheel();
     void stopHourlyCollectWheel();

@@ -31,6 +31,7 @@
 #include "menus/MenuItemSprite.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
@@ -59,6 +60,12 @@ constexpr const char* kCoinCollectSound = "Sound/StageSelect/coin_collect.mp3";
 constexpr const char* kCollectWinSound = "Sound/AllSound/collect-bonus-win-sound.mp3";
 constexpr const char* kTurboCollectSound = "Sound/StageSelect/turbo_collect_fire.mp3";
 constexpr const char* kCoinFrameBase = "Others/HourlyCollect/hourly_collect_coin";
+constexpr int kCoinFrames = 6;
+
+// The name of one of the collect's coin frames, from 1.
+std::string coinFrameName(int frame) {
+    return String::createWithFormat("%s_0%d", kCoinFrameBase, frame)->getString();
+}
 
 int clampedBonusTime() {
     if (g_nBonusTimeSec < 0) g_nBonusTimeSec = 0;
@@ -409,11 +416,21 @@ void StageSelectLayer::removeCollectWinLayer(CollectWinLayer* layer) {
     refreshCollectButton();
 }
 
+std::vector<std::string> StageSelectLayer::hourlyCollectPicturesAhead() const {
+    std::vector<std::string> pictures;
+    for (int i = 1; i <= kCoinFrames; ++i) pictures.push_back(Tools::imageNameForUniAssetSizeName(coinFrameName(i)));
+    if (hourlyCollectLayer) {
+        const std::vector<std::string> cycle = hourlyCollectLayer->picturesOfItsCycle();
+        pictures.insert(pictures.end(), cycle.begin(), cycle.end());
+    }
+    return pictures;
+}
+
 Animation* StageSelectLayer::getCoinFrameAnimation() {
     Array* frames = Array::create();
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-    for (int i = 1; i <= 6; ++i) {
-        const std::string name = String::createWithFormat("%s_0%d", kCoinFrameBase, i)->getString();
+    for (int i = 1; i <= kCoinFrames; ++i) {
+        const std::string name = coinFrameName(i);
         Sprite* sprite = Sprite::create(Tools::imageNameForUniAssetSizeName(name));
         SpriteFrame* frame = sprite ? sprite->displayFrame() : nullptr;
         if (!frame) continue;
@@ -573,6 +590,8 @@ void StageSelectLayer::loadHourlyCollectLayer() {
     collectPosition = Vec2(_centerPoint.x, _centerPoint.y + 27.f * g_rY);
     collectButton = wheel->getBtnCollection();
     loadCollectButton(collectPosition);
+    // A wheel built in the lobby's own build has them asked for after the purge that follows it.
+    if (isRunning()) TextureCache::getInstance()->preloadImages(hourlyCollectPicturesAhead());
 }
 
 void StageSelectLayer::updateHourlyCollectBoostedStatus(Ref* object) {

@@ -14,6 +14,7 @@
 #include "net/ThemeDownloadManager.h"
 #include "nodes/ProgressTimer.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 
@@ -214,6 +215,8 @@ void StageSelectLayer::downloadProgressChanged(Dictionary* dictionary) {
         SmartLogger::log("StageSelectLayer::downloadProgressChanged - a progress notice without tag or percent");
         return;
     }
+    // The marker the download's end puts on its banner, decoded while it runs.
+    TextureCache::getInstance()->preloadImages(Tools::readyToPlayMarkerPictures());
     for (int slot = 0; slot < kMarkPassSlots; ++slot) {
         MenuItemSprite* banner = stageBanners[slot];
         if (!carriesMachine(banner)) continue;

@@ -163,6 +163,8 @@ std::vector<std::string> StageSelectLayer::picturesKeptDecoded() {
     std::vector<std::string> pictures = Tools::transitionCoverPictures();
     const std::vector<std::string> balance = BalanceTool::pictures();
     pictures.insert(pictures.end(), balance.begin(), balance.end());
+    const std::vector<std::string> currency = Tools::flyingCurrencyPictures();
+    pictures.insert(pictures.end(), currency.begin(), currency.end());
     return pictures;
 }
 

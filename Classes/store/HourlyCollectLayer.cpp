@@ -12,6 +12,7 @@
 #include "menus/MenuItemImage.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/HourlyCollectBundleBoost.h"
 #include "tools/Tools.h"
@@ -26,6 +27,7 @@ constexpr float kStepFade = 0.5f;
 constexpr float kButtonFade = 2.f;
 constexpr float kPanelSlide = 2.f;
 constexpr float kEaseRate = 6.f;
+constexpr const char* kArrows = "hourly_collect_arrows_boosted";
 
 // The pictures of the two looks.
 struct LookImages {
@@ -323,10 +325,17 @@ void HourlyCollectLayer::hideMultiplier() {
     _multiplierLabel->runAction(Sequence::create(ScaleTo::create(0.2f, 2.f), ScaleTo::create(0.5f, 0.f), nullptr));
 }
 
+std::vector<std::string> HourlyCollectLayer::picturesOfItsCycle() const {
+    if (!_isBoosted) return {};
+    return {imagePath(kArrows)};
+}
+
 void HourlyCollectLayer::addArrowOnce() {
     if (!_isBoosted) return;
-    Sprite* arrows = wheelSprite("hourly_collect_arrows_boosted", Size(80.f, 80.f));
+    Sprite* arrows = wheelSprite(kArrows, Size(80.f, 80.f));
     if (!arrows) return;
+    // The next arrow comes 7.5 s later, after this one has gone.
+    TextureCache::getInstance()->preloadImages(picturesOfItsCycle());
     const float H = Director::getInstance()->getWinSize().height;
     const float rise = arrows->getContentSize().height;
     arrows->setPosition(Vec2(_wheel->getPositionX(), 0.5f * H - 1.8f * _wheel->getContentSize().height));

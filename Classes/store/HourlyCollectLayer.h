@@ -15,6 +15,8 @@
 // builds the wheel, and a rebuild inside that build would leave it holding a removed wheel. Game thread only.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "nodes/Layer.h"
 
@@ -84,9 +86,13 @@ public:
     // remaining panel out (once) while the button is away, and back in when it returns.
     void btnCollectFadeOut();
     void btnCollectFadeIn();
-    // The lobby's idle cycle: the multiplier shrinks away, arrows rise (boosted look), the wheel spins.
+    // The lobby's idle cycle: the multiplier shrinks away, arrows rise (boosted look), the wheel spins. Each
+    // arrow keeps its picture decoded for the next one, seconds later.
     void hideMultiplier();
     void addArrowOnce();
+    // What the idle cycle shows later that the wheel's build does not (the boosted look's arrows), for the lobby
+    // to have decoded ahead of the first arrow.
+    std::vector<std::string> picturesOfItsCycle() const;
     void rotateWheelOnce();
 
 protected:

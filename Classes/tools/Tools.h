@@ -387,6 +387,10 @@ public:
     };
     // Type 0 fills from the left edge, type 3 from the bottom edge; the others stay as the engine makes them.
     static qx::ProgressTimer* createProgressBar(ProgressBarType type, qx::Sprite* sprite);
+    // The pictures of the coins, gems and black diamonds that fly into a balance on every screen (shootCoins with
+    // the usual coins, shootGems, shootBlackDiamonds, shootSurpriseCoins): each flight keeps its own decoded for the
+    // next, and the launch and the lobby have them decoded for the first.
+    static std::vector<std::string> flyingCurrencyPictures();
     // Coins fly from start to end in the parent's space, 0.1 s apart, each landing with the coin sound.
     // A count below 1 flies nothing.
     static void shootCoins(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent);
@@ -431,6 +435,9 @@ public:
     static std::vector<std::string> themeImageBadgePictures(const std::string& tag);
     // Once per node: only an unlocked machine whose package is not on the device.
     static void addReadytoDownloadMarkerIfNeededOnTheme(std::string tag, qx::Node* node);
+    // The picture of the marker a finished download puts on its machine's button, for a screen that shows a
+    // download's progress to have it decoded before the download ends.
+    static std::vector<std::string> readyToPlayMarkerPictures();
     // The node's tag is the machine's index in the lobby's list.
     static void addReadyToPlayMarkerOnNode(qx::Node* node);
     // For a node of another list (the VIP lounge's tiles): the machine's theme tag given.

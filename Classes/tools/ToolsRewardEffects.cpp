@@ -1,9 +1,11 @@
 // Currency that flies into the balance, progress bars, twinkles and counting win labels.
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
@@ -15,6 +17,7 @@
 #include "labels/LabelBMFont.h"
 #include "nodes/ProgressTimer.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
@@ -36,6 +39,21 @@ std::string fixedCoinImage() {
 
 std::string resolutionImage(const char* name) {
     return std::string(name) + (Tools::isHighRes() ? "-hd.png" : ".png");
+}
+
+std::string gemImage() {
+    return resolutionImage("Others/GenericUI/generic_ui_gem");
+}
+
+std::string blackDiamondImage() {
+    return resolutionImage("Others/GenericUI/generic_ui_blackDiamond");
+}
+
+// Once a flight of one of the currencies every screen shoots has its coins, its picture is kept decoded for the
+// next flight, which may come on any screen at any collect (a picture of the caller's own is left to it).
+void keepForTheNextFlight(const std::string& image) {
+    const std::vector<std::string> kept = Tools::flyingCurrencyPictures();
+    if (std::find(kept.begin(), kept.end(), image) != kept.end()) TextureCache::getInstance()->preloadImages({image});
 }
 
 // One of 1, 1/2, 1/3, 1/4 and 1/5 s with equal chance.
@@ -85,6 +103,7 @@ void flyCoins(const Vec2& start, const Vec2& end, int count, Node* parent, int z
         sprite->runAction(Sequence::create(DelayTime::create(static_cast<float>(i) * kCoinLaunchGap), Show::create(),
                                            flightTo(end), land, nullptr));
     }
+    keepForTheNextFlight(image);
 }
 
 void flyJewels(const Vec2& start, const Vec2& end, int count, Node* parent, int zOrder, const std::string& image) {
@@ -100,6 +119,7 @@ void flyJewels(const Vec2& start, const Vec2& end, int count, Node* parent, int 
         sprite->runAction(Sequence::create(DelayTime::create(static_cast<float>(i) * kGemLaunchGap), Show::create(),
                                            launch, flightTo(end), land, nullptr));
     }
+    keepForTheNextFlight(image);
 }
 
 }  // namespace
@@ -117,6 +137,10 @@ ProgressTimer* Tools::createProgressBar(ProgressBarType type, Sprite* sprite) {
         timer->setMidpoint(Vec2(0.5f, 0.f));
     }
     return timer;
+}
+
+std::vector<std::string> Tools::flyingCurrencyPictures() {
+    return {imageNameForUniAssetSizeName("Coin"), fixedCoinImage(), gemImage(), blackDiamondImage()};
 }
 
 void Tools::shootCoins(Vec2 start, Vec2 end, int count, Node* parent) {
@@ -154,11 +178,11 @@ void Tools::shootCoins(Vec2 start, Vec2 end, int count, Node* parent, int zOrder
 }
 
 void Tools::shootGems(Vec2 start, Vec2 end, int count, Node* parent, int zOrder) {
-    flyJewels(start, end, count, parent, zOrder, resolutionImage("Others/GenericUI/generic_ui_gem"));
+    flyJewels(start, end, count, parent, zOrder, gemImage());
 }
 
 void Tools::shootBlackDiamonds(Vec2 start, Vec2 end, int count, Node* parent, int zOrder) {
-    flyJewels(start, end, count, parent, zOrder, resolutionImage("Others/GenericUI/generic_ui_blackDiamond"));
+    flyJewels(start, end, count, parent, zOrder, blackDiamondImage());
 }
 
 void Tools::addTwinkle(Sprite* sprite) {
@@ -228,4 +252,5 @@ void Tools::shootSurpriseCoins(Node* parent, const Vec2& from, const Vec2& targe
                                          TZFuncHelper::create([landed, last](Node* arrived) { landed(arrived, last); }),
                                          nullptr));
     }
+    if (count > 0) keepForTheNextFlight(picture);
 }

@@ -37,6 +37,7 @@ constexpr const char* kLobbyComponentsFolder = "Others/LobbyComponents/";
 constexpr const char* kNotAvailableTag = "StageTagNotAvailable";
 constexpr const char* kComingSoonTag = "coming_soon";
 constexpr const char* kDownloadFinishedSound = "Sound/AllSound/download_finished_ding.mp3";
+constexpr const char* kReadyToPlayMarker = "Others/DownloadFinished/tap_to_play-static";
 // The VIP lounge marks itself as the page on screen with this value.
 constexpr int kVipLoungePageState = 2;
 // Chapters up to this one of the adventure map still show the new-chapter badge.
@@ -216,6 +217,10 @@ void Tools::addReadytoDownloadMarkerIfNeededOnTheme(std::string tag, Node* node)
         EaseIn::create(MoveBy::create(0.5f, Vec2(0.f, bounce)), 1.f), DelayTime::create(1.f), nullptr)));
 }
 
+std::vector<std::string> Tools::readyToPlayMarkerPictures() {
+    return {imageNameForName(kReadyToPlayMarker)};
+}
+
 void Tools::addReadyToPlayMarkerOnNode(Node* node) {
     if (!node) return;
     addReadyToPlayMarkerOnNode(node, AppSettings::getStageTag(node->getTag()));
@@ -229,7 +234,7 @@ void Tools::addReadyToPlayMarkerOnNode(Node* node, const std::string& tag) {
     if (!AppSettings::getIsStageUnlocked(tag)) return;
 
     SmartLogger::log("Adding play marker on theme : %s", tag.c_str());
-    Sprite* marker = antialiased(makeSprite(imageNameForName("Others/DownloadFinished/tap_to_play-static")));
+    Sprite* marker = antialiased(makeSprite(imageNameForName(kReadyToPlayMarker)));
     if (!marker) return;
     marker->setScale(0.f);
     marker->setOpacity(245);

@@ -31,6 +31,7 @@
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/ScreenOpening.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "social/FacebookManager.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
@@ -653,6 +654,8 @@ void VipLounge::downloadProgressChanged(Ref* progress) {
     const int percent = ParseUtils::parseInt(dictionary, "percent");
     if (tag.empty() || !AppSettings::isVipLoungeTheme(tag) || percent < 0 || percent > 99) return;
     setProgressBarPercentage(percent, tag);
+    // The marker the download's end puts on its tile, decoded while it runs.
+    TextureCache::getInstance()->preloadImages(Tools::readyToPlayMarkerPictures());
 }
 
 void VipLounge::themeDownloadFinished(Ref* object) {

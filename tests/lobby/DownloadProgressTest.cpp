@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "data/Dictionary.h"
@@ -12,6 +13,7 @@
 #include "net/ContentManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "nodes/ProgressTimer.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "support/PackageWithoutPictures.h"
 
@@ -78,6 +80,29 @@ TEST_F(DownloadProgressTest, EveryBannerOfTheMachineFollowsTheReportsUntilTheFin
         EXPECT_FALSE(boxShown(lobby, slot)) << slot;
         EXPECT_FALSE(lobby->getProgressTimer(slot)->isVisible());
     }
+}
+
+// The marker a finished download puts on its banner is decoded on the workers while the download runs, so the
+// download's end decodes none in its frame.
+TEST_F(DownloadProgressTest, TheFinishedDownloadsMarkerIsDecodedWhileItRuns) {
+    AppSettings::setIsStagePermanentlyUnlocked("casino", true);
+    StageSelectLayer* lobby = openBand({"casino", "egytian"});
+    ASSERT_NE(lobby, nullptr);
+    qx::Node* banner = lobby->getStageBanner(slotOf(lobby, "casino"));
+    ASSERT_NE(banner, nullptr);
+    auto markers = [banner] {
+        int count = 0;
+        for (qx::Node* child : banner->getChildren()) count += child->getZOrder() == 5;  // the marker's place
+        return count;
+    };
+    ASSERT_EQ(markers(), 0);
+    report("casino", 40);
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    dropPicturesNoNodeHolds();
+    const uint64_t decodes = textures->decodesInPlace();
+    report("casino", 100);
+    EXPECT_EQ(markers(), 1) << "the marker is on";
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
 }
 
 TEST_F(DownloadProgressTest, ALockedMachineShowsTheBoxButKeepsItsBar) {

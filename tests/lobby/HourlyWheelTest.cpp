@@ -7,6 +7,7 @@
 #include "labels/LabelBMFont.h"
 #include "lobby/CollectFixture.h"
 #include "menus/MenuItemImage.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 
 namespace {
@@ -111,6 +112,41 @@ TEST_F(HourlyWheelTest, BoostAlreadyOverWhenTheLobbyOpensEndsOnTheWheelsFirstTic
     const double before = g_rMyBalance;
     press();
     EXPECT_DOUBLE_EQ(g_rMyBalance, before + 680.0);
+}
+
+// The collect's coins and the boosted wheel's arrows come seconds after the lobby's build, the arrows again every
+// 7.5 s after the last has gone: they are decoded on the workers as the lobby opens and as the wheel is built
+// again, and an arrow keeps its picture for the next, so none decodes them in its frame once the texture
+// cache's bound has dropped what no node holds.
+TEST_F(HourlyWheelTest, TheCollectsCoinsAndTheBoostedArrowsAreDecodedAhead) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    for (const bool boostedAsItOpens : {true, false}) {
+        SCOPED_TRACE(boostedAsItOpens ? "boosted as the lobby opens" : "the wheel built again while it is up");
+        BundleBoostsService::sharedService()->removeAllBoosts();
+        g_fIsHourlyCollectBoosted = false;
+        if (boostedAsItOpens) buyBoost(3, 600);
+        StageSelectLayer* lobby = openWithCountdown(0);
+        ASSERT_NE(lobby, nullptr);
+        if (!boostedAsItOpens) buyBoost(3, 600);
+        HourlyCollectLayer* wheel = lobby->getHourlyCollectLayer();
+        ASSERT_NE(wheel, nullptr);
+        ASSERT_TRUE(wheel->getIsBoosted());
+        lobby->stopHourlyCollectWheel();
+        for (int arrow = 0; arrow < 2; ++arrow) {
+            dropPicturesNoNodeHolds();
+            const uint64_t decodes = textures->decodesInPlace();
+            wheel->addArrowOnce();
+            EXPECT_EQ(textures->decodesInPlace(), decodes)
+                << "arrow " << arrow << ", the last: " << textures->lastDecodedInPlace();
+            advanceSeconds(4.0);  // risen and gone
+        }
+        dropPicturesNoNodeHolds();
+        const uint64_t decodes = textures->decodesInPlace();
+        press();
+        EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+        closeLobby();
+        advance();
+    }
 }
 
 TEST_F(HourlyWheelTest, UncoveredSegmentsStayUncoveredAfterARebuild) {

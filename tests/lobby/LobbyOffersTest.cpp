@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 #include "base/Director.h"
@@ -19,7 +20,9 @@
 #include "lobby/RateUsLayer.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"
+#include "nodes/TransitionScene.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreLayer.h"
 #include "store/FacebookLoginGift.h"
@@ -114,6 +117,31 @@ TEST_F(LobbyOffersTest, EntryOrder) {
     EXPECT_EQ(logCount("getPromoByPlacement - theme_selection_screen"), requests);
     EXPECT_TRUE(nodesOf<RateUsLayer>().empty());
     EXPECT_TRUE(Tools::isRateUsPromptRequested());
+}
+
+// The rating prompt the lobby's build puts up has its answers' popups decoded on the workers after the purge that
+// follows the build, which would have let go what the prompt asked for as it was made.
+TEST_F(LobbyOffersTest, ARatingPromptOfTheBuildHasItsAnswersDecodedAfterThePurge) {
+    AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
+    qx::KeyValueStore::getInstance()->setStringForKey("shouldPromptForRateUsKey", "1");
+    // As a screen change brings it: the pictures asked for in the build are in long before the fade ends.
+    runScene();
+    qx::Scene* scene = StageSelectLayer::sceneWithDictionary(startDictionary(false, false, 0));
+    ASSERT_NE(scene, nullptr);
+    qx::Director::getInstance()->replaceScene(qx::TransitionFade::create(0.5f, scene));
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    advance();
+    textures->waitForAsyncLoads();
+    advanceSeconds(1.0);
+    ASSERT_NE(runningLobby(), nullptr);
+    ASSERT_EQ(nodesOf<RateUsLayer>().size(), 1u);
+    RateUsLayer* prompt = nodesOf<RateUsLayer>()[0];
+    textures->waitForAsyncLoads();
+    advance();
+    const uint64_t decodes = textures->decodesInPlace();
+    prompt->onRateUsNo();
+    EXPECT_NE(prompt->getSorryPopup(), nullptr);
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
 }
 
 TEST_F(LobbyOffersTest, TheSaleWaitsForWhatBlocksIt) {

@@ -141,6 +141,16 @@ void EngineTest::handOverDecodes() {
     qx::Director::getInstance()->getScheduler()->drainGameThreadQueue();
 }
 
+void EngineTest::dropPicturesNoNodeHolds() {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->waitForAsyncLoads();
+    advance();
+    const size_t limit = textures->getByteLimit();
+    textures->setByteLimit(1);
+    textures->trimToByteLimit();
+    textures->setByteLimit(limit);
+}
+
 void EngineTest::runFrames(int frames, float dt) {
     for (int i = 0; i < frames; ++i) advance(dt);
 }

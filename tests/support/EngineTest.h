@@ -65,6 +65,9 @@ protected:
     // next frame (the host lets the workers finish before every frame), without the rest of a frame: a
     // downloaded picture decoded before it is shown is in, whatever is autoreleased stays.
     void handOverDecodes();
+    // What the workers were given handed over in a frame, then every picture that no node holds and no preload keeps
+    // dropped, as the texture cache's bound drops them: a picture shown next is decoded again unless it was kept.
+    void dropPicturesNoNodeHolds();
     // Frames of `frame` seconds until `seconds` have passed (the last one shorter when needed).
     void advanceSeconds(double seconds, float frame = kFrame);
     // The calendar moves on by that many seconds at once (a night away from the game), no frame runs.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"
@@ -116,6 +119,53 @@ TEST_F(RewardEffectsTest, GemsAndBlackDiamondsSoundAtLaunch) {
     Tools::shootGems(Vec2(0, 0), Vec2(1, 1), 0, parent, 1);
     Tools::shootCoins(Vec2(0, 0), Vec2(1, 1), -3, parent);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+// Coins, gems and black diamonds fly into a balance on every screen at any collect: a flight's picture, let go as
+// its last coin lands, would be decoded again in the next flight's frame once the texture cache's bound had
+// dropped it. A picture of the caller's own is the caller's to keep.
+TEST_F(RewardEffectsTest, TheNextFlightFindsTheCurrencysPictureStillDecoded) {
+    TextureCache* textures = TextureCache::getInstance();
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    const std::string coin = Tools::imageNameForUniAssetSizeName("Coin");
+    const std::string collectCoin = Tools::imageNameForName("Others/SelectThemeScreen/collectCoin");
+    struct Flight {
+        const char* name;
+        std::function<void()> shoot;
+        bool kept;
+    };
+    const Flight flights[] = {
+        {"the usual coins", [&] { Tools::shootCoins(Vec2(0, 0), Vec2(300, 300), 3, parent); }, true},
+        {"the big coins", [&] { Tools::shootCoins(Vec2(0, 0), Vec2(300, 300), 3, parent, 9, coin); }, true},
+        {"gems", [&] { Tools::shootGems(Vec2(0, 0), Vec2(300, 300), 3, parent, 9); }, true},
+        {"black diamonds", [&] { Tools::shootBlackDiamonds(Vec2(0, 0), Vec2(300, 300), 3, parent, 9); }, true},
+        {"surprise coins",
+         [&] { Tools::shootSurpriseCoins(parent, Vec2(0, 0), Vec2(300, 300), collectCoin, 3, [](Node*, bool) {}); },
+         true},
+        {"a picture of the caller's",
+         [&] {
+             Tools::shootCoins(Vec2(0, 0), Vec2(300, 300), 3, parent, 9,
+                               Tools::imageNameForName("Others/GenericUI/generic_ui_header_jackpot"));
+         },
+         false},
+    };
+    for (const Flight& flight : flights) {
+        flight.shoot();
+        advanceSeconds(3.0);  // landed and gone
+        parent->removeAllChildrenWithCleanup(true);
+        dropPicturesNoNodeHolds();
+        const uint64_t decodes = textures->decodesInPlace();
+        flight.shoot();
+        ASSERT_EQ(parent->getChildrenCount(), 3u) << flight.name;
+        if (flight.kept) {
+            EXPECT_EQ(textures->decodesInPlace(), decodes)
+                << flight.name << ", the last: " << textures->lastDecodedInPlace();
+        } else {
+            EXPECT_GT(textures->decodesInPlace(), decodes) << flight.name;
+        }
+        parent->removeAllChildrenWithCleanup(true);
+    }
 }
 
 TEST_F(RewardEffectsTest, TheSelectorVariantsCallPerCoinOrForTheCoinLaunchedLast) {
