@@ -25,6 +25,7 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
 #include "renderer/RenderTexture.h"
+#include "renderer/TextureCache.h"
 #include "social/FacebookConnectMessageLayer.h"
 #include "social/FacebookManager.h"
 #include "social/FacebookUser.h"
@@ -331,6 +332,10 @@ void LotteryDudeManager::playCheckAnimation() {
     }
     checkLayer = shade;
     checkLayer->retain();
+    // Its "collect and share" has a player who is not connected connect first: the popup that asks is decoded on
+    // the workers while the check shows.
+    if (!FacebookManager::getInstance()->isConnectedToFacebook())
+        TextureCache::getInstance()->preloadImages(FacebookConnectMessageLayer::pictures());
     checkLayer->setPositionX(0.f);
     checkLayer->setZOrder(kCheckZOrder);
     // The check and its buttons stand at window points, whatever size the shade is drawn at.

@@ -39,6 +39,15 @@ MenuItem* imageButton(const char* normal, const char* pressed, Ref* target, SEL_
 
 }  // namespace
 
+std::vector<std::string> FacebookConnectMessageLayer::pictures() {
+    std::vector<std::string> pictures;
+    for (const char* name : {kBackgroundImage, kConnectImage, kConnectPressedImage, kNoThanksImage,
+                             kNoThanksPressedImage, kCloseImage, kClosePressedImage}) {
+        pictures.push_back(Tools::imageNameForName(name));
+    }
+    return pictures;
+}
+
 FacebookConnectMessageLayer* FacebookConnectMessageLayer::create() {
     return createWith(new (std::nothrow) FacebookConnectMessageLayer());
 }

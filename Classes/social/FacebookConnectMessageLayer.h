@@ -17,6 +17,7 @@
 //                                    callfunc_selector(Me::onNotConnected));
 
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "nodes/Layer.h"
@@ -47,6 +48,8 @@ public:
     static constexpr const char* kClosePressedImage = "Others/FacebookConnectMessageLayer/fb_connect_button_X_pressed";
 
     static FacebookConnectMessageLayer* create();
+    // The popup's background and buttons, for a screen whose share may bring it to have them decoded ahead.
+    static std::vector<std::string> pictures();
     bool init() override;
     ~FacebookConnectMessageLayer() override;
 

@@ -572,7 +572,12 @@ TEST_F(LotteryDudeTest, ShareWhileNotConnectedAsksToConnectAndPaysNothingOnRefus
     ASSERT_TRUE(spinUntilTheCall(stage));
     ASSERT_TRUE(untilTheCheck());
     const double balance = g_rMyBalance;
+    // The popup was decoded on the workers while the check showed: none of its pictures in the share's frame.
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    dropPicturesNoNodeHolds();
+    const uint64_t decodes = textures->decodesInPlace();
     manager()->getShareButton()->activate();
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
     EXPECT_FALSE(manager()->getCollectButton()->isEnabled());
     EXPECT_FALSE(manager()->getShareButton()->isEnabled());
     // The connect popup's tree hangs in a holder on the check.
@@ -583,6 +588,10 @@ TEST_F(LotteryDudeTest, ShareWhileNotConnectedAsksToConnectAndPaysNothingOnRefus
         }
     }
     ASSERT_NE(popup, nullptr);
+    size_t shown = 0;
+    EXPECT_EQ(qxtest::undeclaredPictures(popup, FacebookConnectMessageLayer::pictures(), &shown),
+              std::vector<std::string>());
+    EXPECT_EQ(shown, 7u);
     advanceSeconds(FacebookConnectMessageLayer::kAnimationSeconds + 0.05);
     // Connect, no thanks and close, in that order, in the popup's menu.
     std::vector<qx::MenuItem*> buttons;
