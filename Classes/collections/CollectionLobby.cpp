@@ -196,7 +196,9 @@ void CollectionLobby::onTrophies(Ref*) {
 void CollectionLobby::onInfo(Ref*) {
     Tools::logEvent("user opened collection Lobby info");
     playClick();
-    if (CollectionLobbyInfoScreen* info = CollectionLobbyInfoScreen::create()) addChild(info, kChildZOrder);
+    openScreenWhenDecoded(this, CollectionLobbyInfoScreen::pictures(), [this] {
+        if (CollectionLobbyInfoScreen* info = CollectionLobbyInfoScreen::create()) addChild(info, kChildZOrder);
+    });
 }
 
 void CollectionLobby::onClose(Ref*) {

@@ -1,6 +1,8 @@
 #include "collections/CollectionLobbyInfoScreen.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "base/Director.h"
 #include "data/SmartLogger.h"
@@ -22,14 +24,27 @@ CollectionLobbyInfoScreen* CollectionLobbyInfoScreen::create() {
     return nullptr;
 }
 
+namespace {
+
+const char* const kPicture = "Collection-Lobby_info_screen";
+const char* const kClosePicture = "Collection-Lobby_x_btn_01";
+const char* const kClosePressedPicture = "Collection-Lobby_x_btn_02";
+
+}  // namespace
+
+std::vector<std::string> CollectionLobbyInfoScreen::pictures() {
+    return {Tools::imageNameForUniAssetSizeName(kPicture), Tools::imageNameForName(kClosePicture),
+            Tools::imageNameForName(kClosePressedPicture)};
+}
+
 bool CollectionLobbyInfoScreen::init() {
     if (!ModalLayer::init()) return false;
     _windowSize = Director::getInstance()->getWinSize();
     _centre = Vec2(0.5f * _windowSize.width, 0.5f * _windowSize.height);
-    _picture = Sprite::create(Tools::imageNameForUniAssetSizeName("Collection-Lobby_info_screen"));
-    _closeItem = MenuItemImage::create(Tools::imageNameForName("Collection-Lobby_x_btn_01"),
-                                       Tools::imageNameForName("Collection-Lobby_x_btn_02"), this,
-                                       menu_selector(CollectionLobbyInfoScreen::onClose));
+    _picture = Sprite::create(Tools::imageNameForUniAssetSizeName(kPicture));
+    _closeItem =
+        MenuItemImage::create(Tools::imageNameForName(kClosePicture), Tools::imageNameForName(kClosePressedPicture),
+                              this, menu_selector(CollectionLobbyInfoScreen::onClose));
     if (!_picture || !_closeItem) {
         SmartLogger::log("CollectionLobbyInfoScreen::init - no picture or close button");
         return false;

@@ -2,6 +2,9 @@
 // The collection lobby's help: one picture that explains the collections over a darkened screen. The player
 // taps its close button (kCloseTag) to return to the collection lobby. Game thread only.
 
+#include <string>
+#include <vector>
+
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -16,6 +19,8 @@ public:
 
     // Autoreleased; nullptr when the picture or its close button cannot be loaded.
     static CollectionLobbyInfoScreen* create();
+    // The pictures it shows, decoded before the collection lobby opens it.
+    static std::vector<std::string> pictures();
     bool init() override;
     void onClose(qx::Ref* sender = nullptr);
 

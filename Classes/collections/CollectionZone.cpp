@@ -89,6 +89,7 @@ std::vector<std::string> CollectionZone::pictures() {
     }
     if (!AppSettings::getHasEnteredToCollectionZone()) {
         names.push_back(zoneImage(kFirstTimeTextPicture));
+        names.push_back(FirstExperienceLayer::handPicture());
         for (std::string& picture : CollectionZoneInfoScreen::pictures()) names.push_back(std::move(picture));
     }
     return names;
@@ -145,7 +146,8 @@ bool CollectionZone::init() {
 
     if (!AppSettings::getHasEnteredToCollectionZone()) {
         loadFirstTimeExperience();
-        onInfo(nullptr);
+        // Its pictures came with the zone's.
+        showInfo();
         AppSettings::setHasEnteredToCollectionZone(true);
     }
     return true;
@@ -345,6 +347,10 @@ void CollectionZone::onWorldCupGalleryTriggeredToMachine() {
 void CollectionZone::onWorldCupGalleryTriggeredBack() {}
 
 void CollectionZone::onInfo(Ref*) {
+    openScreenWhenDecoded(this, CollectionZoneInfoScreen::pictures(), [this] { showInfo(); });
+}
+
+void CollectionZone::showInfo() {
     SmartLogger::log("user opened collection zone info");
     if (AppSettings::getHasEnteredToCollectionZone()) getSharedSoundHelper()->playButtonClickSound();
     auto* screen = new CollectionZoneInfoScreen();

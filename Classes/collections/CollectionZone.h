@@ -3,10 +3,10 @@
 // (Easter egg hunt, World Cup, Valentine, dragon eggs). The player taps a pedestal (a menu item whose tag is
 // its kind: 0 Easter, 1 World Cup, 2 Valentine, 3 dragon eggs) to open that collection's gallery over the zone
 // (z 17); the dragon eggs stay closed with a message until the adventure map's volcano chapter is reached and
-// its package is on the device. The info button (kInfoTag) opens CollectionZoneInfoScreen; the back button
-// (kBackTag) closes the zone. On the first visit the info screen opens over a pointing hand at the Valentine
-// pedestal (FirstExperienceLayer); after the info's OK, the pedestal under the hand opens its gallery.
-// The collection lobby makes it, calls init() and adds it. Rendering thread only.
+// its package is on the device. The info button (kInfoTag) opens CollectionZoneInfoScreen (the frame after its pictures
+// are decoded); the back button (kBackTag) closes the zone. On the first visit the info screen opens over a pointing
+// hand at the Valentine pedestal (FirstExperienceLayer); after the info's OK, the pedestal under the hand opens its
+// gallery. The collection lobby makes it, calls init() and adds it. Rendering thread only.
 
 #include <vector>
 
@@ -70,6 +70,8 @@ public:
     FirstExperienceLayer* getFirstTimeExperience() const { return _firstTime; }
 
 private:
+    // The help over the zone, at once (the info button opens it once its pictures are decoded).
+    void showInfo();
     // Adds a gallery over the zone at z 17; nothing (logged) for none.
     void showGallery(qx::Node* gallery, const char* name);
 

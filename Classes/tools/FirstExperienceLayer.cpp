@@ -68,9 +68,13 @@ void FirstExperienceLayer::loadProceedButton(Ref* item) {
     addChild(menu, 2);
 }
 
+std::string FirstExperienceLayer::handPicture() {
+    return Tools::imageNameForName(std::string(kFolder) + "firstexperience_hand");
+}
+
 Sprite* FirstExperienceLayer::loadHand() {
     if (m_pHand) return m_pHand;
-    m_pHand = Sprite::create(Tools::imageNameForName(std::string(kFolder) + "firstexperience_hand"));
+    m_pHand = Sprite::create(handPicture());
     if (!m_pHand) m_pHand = Sprite::create();
     if (Texture2D* texture = m_pHand->getTexture()) texture->setAntiAliasTexParameters();
     addChild(m_pHand, 3);

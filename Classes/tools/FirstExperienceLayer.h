@@ -32,6 +32,8 @@ public:
     void loadProceedButton(qx::Ref* item);
     // The pointing hand, created once and added to the layer; the caller places and moves it.
     qx::Sprite* loadHand();
+    // The hand's picture, for the screens that decode it before they show it.
+    static std::string handPicture();
     // Called once when the player proceeds.
     void performOnCompletionTarget(qx::Ref* target, qx::SEL_CallFunc selector);
     // The proxy's action: the layer closes, the real button is pressed, then the completion runs.

@@ -20,7 +20,9 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
+#include "support/ScreenPictures.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -170,12 +172,18 @@ TEST_F(CollectionLobbyTest, TheButtonsOpenTheBookTheTrophiesAndTheHelp) {
     // The help's own close button, then the lobby's.
     CollectionLobby* lobby = openLobby();
     ASSERT_NE(lobby, nullptr);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const uint64_t decodedBefore = cache->decodesInPlace();
     lobby->onInfo();
+    EXPECT_EQ(countOf<CollectionLobbyInfoScreen>(lobby), 0u) << "its pictures are decoded first";
+    advance();
+    EXPECT_EQ(cache->decodesInPlace() - decodedBefore, 0u) << "the last: " << cache->lastDecodedInPlace();
     CollectionLobbyInfoScreen* info = nullptr;
     for (qx::Node* child : lobby->getChildren()) {
         if (auto* found = dynamic_cast<CollectionLobbyInfoScreen*>(child)) info = found;
     }
     ASSERT_NE(info, nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(info, CollectionLobbyInfoScreen::pictures()), std::vector<std::string>());
     EXPECT_EQ(info->getZOrder(), CollectionLobby::kChildZOrder);
     advanceSeconds(0.5);
     qx::Node* close = Tools::getChildByTagRecursive(CollectionLobbyInfoScreen::kCloseTag, info);

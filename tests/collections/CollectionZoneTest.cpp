@@ -127,8 +127,15 @@ TEST_F(CollectionZoneTest, FourPedestalsStandInARowCentredOnTheWindow) {
     EXPECT_FALSE(empty->isEnabled()) << "an empty pedestal";
     EXPECT_EQ(empty->getChildrenCount(), 2u) << "holds nothing but its pictures";
 
+    // The help opens with its pictures decoded on the workers, none in the tap's frame.
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const uint64_t decodedBefore = cache->decodesInPlace();
     tapItem(zone->getInfoButton());
-    EXPECT_NE(childOf<CollectionZoneInfoScreen>(zone), nullptr);
+    advance();
+    EXPECT_EQ(cache->decodesInPlace() - decodedBefore, 0u) << "the last: " << cache->lastDecodedInPlace();
+    CollectionZoneInfoScreen* info = childOf<CollectionZoneInfoScreen>(zone);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(info, CollectionZoneInfoScreen::pictures()), std::vector<std::string>());
     EXPECT_EQ(clicks(), 1u) << "a later visit's help clicks";
 }
 
@@ -140,11 +147,9 @@ TEST_F(CollectionZoneTest, TheFirstVisitShowsTheHelpOverTheHandAtTheValentinePed
     CollectionZone* zone = openZone();
     ASSERT_NE(zone, nullptr);
     EXPECT_TRUE(AppSettings::getHasEnteredToCollectionZone());
-    // Its help is among the pictures its opener decodes first (the hand's layer is the tools' own).
-    for (qx::Node* child : zone->getChildren()) {
-        if (child != zone->getFirstTimeExperience())
-            EXPECT_EQ(qxtest::undeclaredPictures(child, declared), std::vector<std::string>());
-    }
+    // Its help and the hand are among the pictures its opener decodes first.
+    for (qx::Node* child : zone->getChildren())
+        EXPECT_EQ(qxtest::undeclaredPictures(child, declared), std::vector<std::string>());
     EXPECT_TRUE(logged("user opened collection zone info"));
     EXPECT_EQ(clicks(), 0u);
     FirstExperienceLayer* hand = zone->getFirstTimeExperience();
