@@ -186,6 +186,7 @@ public:
 
     LoungeScreen* lounge() override { return VipLounge::Instance(); }
     Node* createVipLockedMessage(int unlockLevel) override { return VIPLockedMessageLayer::create(unlockLevel); }
+    std::vector<std::string> vipLockedMessagePictures() override { return VIPLockedMessageLayer::pictures(); }
 
     Scene* christmasHomeScene() override { return ChristmasHomeLayer::scene(); }
 

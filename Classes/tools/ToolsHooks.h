@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/HookSlot.h"
 
@@ -54,6 +55,8 @@ public:
     // The message over a screen when the lounge is still locked at the player's level (autoreleased);
     // nullptr when it cannot be built.
     virtual qx::Node* createVipLockedMessage(int unlockLevel) = 0;
+    // The pictures that message shows, decoded before it is built.
+    virtual std::vector<std::string> vipLockedMessagePictures() = 0;
 
     // ---- events ----
     // The Christmas home's scene, nullptr when it cannot be built.
@@ -79,6 +82,7 @@ public:
     void mapDownloadProgressChanged(const std::map<std::string, int>&) override {}
     LoungeScreen* lounge() override { return nullptr; }
     qx::Node* createVipLockedMessage(int) override { return nullptr; }
+    std::vector<std::string> vipLockedMessagePictures() override { return {}; }
     qx::Scene* christmasHomeScene() override { return nullptr; }
     std::optional<int> progressiveJackpotKind(const std::string&) override { return std::nullopt; }
     double progressiveJackpotAmount(int) override { return 0.0; }

@@ -16,6 +16,7 @@
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
@@ -261,14 +262,16 @@ void Tools::dispLockedAlertViewByStage(int index, Node* layer) {
     if (AppSettings::isVIPLounge(tag) && layer) {
         const nlohmann::json parameters = {{"level", g_nLevel}};
         AnalyticX::reportQXEvent("QXANALYTIC_VIP_ACCESS_DENIED", "parameters=" + parameters.dump());
-        Node* message = ToolsHooks::get().createVipLockedMessage(level);
-        if (!message) {
-            SmartLogger::log("Tools::dispLockedAlertViewByStage - cannot build the VIP lounge message");
-            return;
-        }
-        layer->addChild(message, kPopupZOrder);
-        message->setTag(kVipLockedMessageTag);
-        message->setPosition(Vec2(0.f, 0.f));
+        openScreenWhenDecoded(layer, ToolsHooks::get().vipLockedMessagePictures(), [layer, level] {
+            Node* message = ToolsHooks::get().createVipLockedMessage(level);
+            if (!message) {
+                SmartLogger::log("Tools::dispLockedAlertViewByStage - cannot build the VIP lounge message");
+                return;
+            }
+            layer->addChild(message, kPopupZOrder);
+            message->setTag(kVipLockedMessageTag);
+            message->setPosition(Vec2(0.f, 0.f));
+        });
         return;
     }
     dispStageLockedAlertViewByStage(tag, layer);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "base/Director.h"
 #include "data/AppSettings.h"
@@ -38,6 +39,17 @@ VIPLockedMessageLayer* VIPLockedMessageLayer::create(int unlockLevel) {
 }
 
 VIPLockedMessageLayer::~VIPLockedMessageLayer() = default;
+
+std::vector<std::string> VIPLockedMessageLayer::pictures() {
+    return {picture("locked_message_vip_lounge"),
+            picture("level_status_bar_vip_lounge"),
+            picture("level_progress_vip_lounge"),
+            picture("level_star_vip_lounge"),
+            picture("btn_keep_spinning_static_vip_lounge"),
+            picture("btn_keep_spinning_pressed_vip_lounge"),
+            picture("btn_x_static_vip_lounge"),
+            picture("btn_x_pressed_vip_lounge")};
+}
 
 float VIPLockedMessageLayer::progressFor(int playerLevel, int unlockLevel) {
     // The opener hands in the level of the lounge's unlock; one of 0 or less is taken as reached.

@@ -7,10 +7,14 @@
 // (on the message, in one menu at the popup's priority): both close the message, through the lobby
 // (StageSelectLayer::removeVIPLockedLayer, which gives the lobby its buttons and touches back), and ask the
 // promotions manager for the offer of "closed_locked_vip_popup". The opener (Tools::dispLockedAlertViewByStage)
-// puts it on the lobby at z 17 with the tag StageSelectLayer::kVIPLockedMessageTag.
+// puts it on the lobby at z 17 with the tag StageSelectLayer::kVIPLockedMessageTag, the frame after its
+// pictures are decoded.
 //
 // Pictures and font are the app package's "Stage/Vip_Lounge/" ones. The level and the progress are read
 // once, when it is built; an unlock level of 0 or less shows a full bar. Game thread only.
+
+#include <string>
+#include <vector>
 
 #include "tools/ModalLayer.h"
 
@@ -33,6 +37,8 @@ public:
     // Counted as an open popup; nullptr when it cannot be built (without its message or its buttons the
     // player could not close it).
     static VIPLockedMessageLayer* create(int unlockLevel);
+    // The pictures it shows, decoded before its opener builds it.
+    static std::vector<std::string> pictures();
     ~VIPLockedMessageLayer() override;
     bool initLoad(int unlockLevel);
     // Both buttons: the lobby takes the message down, then the closing offer is asked for.

@@ -100,6 +100,7 @@ TEST_F(MachineEntryTest, LockedMachinesGetTheirAnswerAndTheOfferCarriesTheMachin
     g_sCurrentTheme = "dragon";
     Tools::openStage("irish", lobby);
     EXPECT_TRUE(logged("user received theme locked alert for irish"));
+    advance();
     ASSERT_EQ(popupsOn(lobby).size(), 1u);
     EXPECT_EQ(popupsOn(lobby)[0]->getTag(), kUnlockPopupTag);
     EXPECT_EQ(popupsOn(lobby)[0]->getThemeTag(), "irish");
@@ -110,6 +111,7 @@ TEST_F(MachineEntryTest, LockedMachinesGetTheirAnswerAndTheOfferCarriesTheMachin
     // Taken down by the server: the maintenance alert only.
     AppSettings::setServerLockedMachines({ServerMachineData("irish", "UNKNOWN_DATE")});
     Tools::openStage("irish", lobby);
+    advance();
     EXPECT_EQ(popupsOn(lobby).size(), 1u);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].title, "Down For Maintenance\u2026");
@@ -118,6 +120,7 @@ TEST_F(MachineEntryTest, LockedMachinesGetTheirAnswerAndTheOfferCarriesTheMachin
     AppSettings::setIsVIPUnlocked(false);
     g_sCurrentTheme = "casino";
     Tools::openStage("vip_lounge", lobby);
+    advance();  // the message opens the frame after its pictures are decoded
     qx::Node* message = lobby->getChildByTag(kVipLockedMessageTag);
     ASSERT_NE(dynamic_cast<VIPLockedMessageLayer*>(message), nullptr);
     EXPECT_EQ(message->getZOrder(), 17);
@@ -135,6 +138,7 @@ TEST_F(MachineEntryTest, ALockedLoungeMachineGetsTheUnlockPopupInPlace) {
     ASSERT_FALSE(Tools::canEnterTheme("kitties"));
     Tools::openStage("kitties", lobby);
     EXPECT_TRUE(logged("user received VIP locked alert for kitties"));
+    advance();
     ASSERT_EQ(popupsOn(lobby).size(), 1u);
     EXPECT_FLOAT_EQ(popupsOn(lobby)[0]->getPositionX(), 0.f);
 }

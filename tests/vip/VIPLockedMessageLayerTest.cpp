@@ -18,6 +18,7 @@
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "support/PackageWithoutPictures.h"
+#include "support/ScreenPictures.h"
 #include "tools/MachineEntryFixture.h"
 #include "tools/Tools.h"
 #include "vip/VIPLockedMessageLayer.h"
@@ -88,9 +89,15 @@ TEST_F(VIPLockedMessageLayerTest, EitherButtonClosesItThroughTheLobbyAndAsksForT
         ASSERT_NE(lobby, nullptr);
         AppSettings::setIsVIPUnlocked(false);
         g_nLevel = 25;
+        const uint64_t decodedBefore = qx::TextureCache::getInstance()->decodesInPlace();
         Tools::openStage("vip_lounge", lobby);
+        EXPECT_EQ(messageOn(lobby), nullptr) << "its pictures are decoded first";
+        advance();
+        EXPECT_EQ(qx::TextureCache::getInstance()->decodesInPlace() - decodedBefore, 0u)
+            << "the last: " << qx::TextureCache::getInstance()->lastDecodedInPlace();
         VIPLockedMessageLayer* layer = messageOn(lobby);
         ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(qxtest::undeclaredPictures(layer, VIPLockedMessageLayer::pictures()), std::vector<std::string>());
         qx::MenuItem* item =
             button == VIPLockedMessageLayer::kCloseButtonTag ? layer->getCloseButton() : layer->getKeepSpinningButton();
         ASSERT_NE(item, nullptr);
