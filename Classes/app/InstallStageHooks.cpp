@@ -84,6 +84,7 @@ public:
         if (celebration) celebration->registerResponder(target, selector);
         return celebration;
     }
+    std::vector<std::string> vipLevelUpPictures() override { return VIPLevelUp::pictures(); }
     std::vector<Node*> shownVipSuitMarkers() override {
         return VIPSuitsStageManager::sharedManager()->shownSuitMarkers();
     }

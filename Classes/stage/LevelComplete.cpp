@@ -106,6 +106,8 @@ bool LevelComplete::init() {
     // popup's, decoded ahead, must not be among them.
     if (m_bHasUnlockedTheme) ThemeUnlockedLayer::preloadPictures();
 #endif
+    if (m_bHasUnlockedTheme && g_nLevel == kVipLevelUpLevel)
+        m_vipLevelUpPictures.decode(StageHooks::get().vipLevelUpPictures());
     return true;
 }
 
@@ -281,7 +283,7 @@ void LevelComplete::onClose(Ref*) {
 }
 
 void LevelComplete::dispThemeUnlockedLayer() {
-    if (g_nLevel == 250) {
+    if (g_nLevel == kVipLevelUpLevel) {
         VipLevelUpScreen* celebration = StageHooks::get().createVipLevelUp(m_pResponderTarget, m_pfnResponderSelector);
         if (celebration) {
             addChild(celebration->asNode(), 22);

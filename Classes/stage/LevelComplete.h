@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Selectors.h"
+#include "renderer/PicturesAhead.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -69,6 +70,9 @@ public:
     static float unlockBetLabelScale(size_t length);
     static float levelLabelScale(size_t length);
 
+    // The level whose unlock is the VIP celebration rather than the machine-unlocked popup.
+    static constexpr int kVipLevelUpLevel = 250;
+
 protected:
     LevelComplete() = default;
     // The stage this popup was added to; nullptr when it is on no machine.
@@ -92,4 +96,7 @@ protected:
     qx::MenuItem* m_pCollectButton = nullptr;
     qx::MenuItem* m_pMinimizedCheckbox = nullptr;
     qx::Node* m_pThemeUnlockedLayer = nullptr;
+    // The VIP celebration's pictures, held from the level-250 popup on, so its close opens the celebration
+    // and its flashes without decoding them in their frames.
+    qx::PicturesAhead m_vipLevelUpPictures;
 };

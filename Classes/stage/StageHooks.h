@@ -87,6 +87,8 @@ public:
     virtual qx::Scene* createVipLoungeScene() = 0;
     // The VIP level-up celebration, handing its end to target's selector.
     virtual VipLevelUpScreen* createVipLevelUp(qx::Ref* target, qx::SEL_CallFunc selector) = 0;
+    // The pictures it shows, its flashes' and its download display's too.
+    virtual std::vector<std::string> vipLevelUpPictures() = 0;
     // The VIP suit markers shown on the board, when any suit is won; empty otherwise.
     virtual std::vector<qx::Node*> shownVipSuitMarkers() = 0;
     // The active adventure challenge's minimum bet index; 0 without one.
@@ -123,6 +125,7 @@ public:
     FlyingObjectResponder* matchAnyMachine() override { return nullptr; }
     qx::Scene* createVipLoungeScene() override { return nullptr; }
     VipLevelUpScreen* createVipLevelUp(qx::Ref*, qx::SEL_CallFunc) override { return nullptr; }
+    std::vector<std::string> vipLevelUpPictures() override { return {}; }
     std::vector<qx::Node*> shownVipSuitMarkers() override { return {}; }
     int challengeMinBetIndex() override { return 0; }
     bool useFlyingSanta() override { return false; }

@@ -55,12 +55,34 @@ std::string picture(const char* name) {
     return Tools::imageNameForName(std::string("Others/vip_lounge_level_250_reached_") + name);
 }
 
+std::string downloadPicture(const char* name) {
+    return Tools::imageNameForName(std::string("Others/SelectThemeScreen/") + name);
+}
+
+const char* const kBackgroundPicture = "Others/vip_lounge_level_250_reached_bg";
+
 ThemeDownloadManager* themeDownloads() {
     ContentManager* content = ContentManager::sharedContentManager();
     return content ? content->getThemeDownloadManager() : nullptr;
 }
 
 }  // namespace
+
+std::vector<std::string> VIPLevelUp::pictures() {
+    return {Tools::imageNameForNameJpg(kBackgroundPicture),
+            picture("white_flash_full_screen"),
+            picture("popup"),
+            picture("btn_enter_static"),
+            picture("btn_enter_pressed"),
+            picture("btn_x_static"),
+            picture("btn_x_pressed"),
+            picture("flash"),
+            downloadPicture("box"),
+            downloadPicture("bar2"),
+            downloadPicture("bar1"),
+            downloadPicture("text1"),
+            downloadPicture("text2")};
+}
 
 VIPLevelUp* VIPLevelUp::create() {
     auto* layer = new (std::nothrow) VIPLevelUp();
@@ -95,7 +117,7 @@ void VIPLevelUp::initLoad() {
     const Size window = Director::getInstance()->getWinSize();
     const Vec2 centre(window.width * 0.5f - Tools::getLeftMargin(), window.height * 0.5f);
 
-    m_background = Sprite::create(Tools::imageNameForNameJpg("Others/vip_lounge_level_250_reached_bg"));
+    m_background = Sprite::create(Tools::imageNameForNameJpg(kBackgroundPicture));
     if (!m_background) m_background = Sprite::create();
     m_background->setPosition(centre);
     if (Texture2D* texture = m_background->getTexture()) texture->setAntiAliasTexParameters();
@@ -275,12 +297,11 @@ void VIPLevelUp::loadDownloadProgressBars() {
     // One display at a time: a retry after a failure builds it anew.
     removeDownloadDisplay();
     const Size popup = m_popup->getContentSize();
-    m_downloadFrame = Sprite::create(Tools::imageNameForName("Others/SelectThemeScreen/box"));
-    m_downloadBarBackground = Sprite::create(Tools::imageNameForName("Others/SelectThemeScreen/bar2"));
-    Sprite* fill = Sprite::create(Tools::imageNameForName("Others/SelectThemeScreen/bar1"));
+    m_downloadFrame = Sprite::create(downloadPicture("box"));
+    m_downloadBarBackground = Sprite::create(downloadPicture("bar2"));
+    Sprite* fill = Sprite::create(downloadPicture("bar1"));
     const bool folderThere = FileUtils::getInstance()->isFileExist(Tools::getAssetsPathByStage(kLounge));
-    m_downloadCaption = Sprite::create(
-        Tools::imageNameForName(folderThere ? "Others/SelectThemeScreen/text1" : "Others/SelectThemeScreen/text2"));
+    m_downloadCaption = Sprite::create(downloadPicture(folderThere ? "text1" : "text2"));
     if (!m_downloadFrame || !m_downloadBarBackground || !fill || !m_downloadCaption) {
         SmartLogger::log("VIPLevelUp::loadDownloadProgressBars - a picture of the download display is missing");
         m_downloadFrame = m_downloadBarBackground = m_downloadCaption = nullptr;

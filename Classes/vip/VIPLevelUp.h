@@ -14,6 +14,9 @@
 //
 // The download display follows the lounge's package only: another machine's download moves nothing here.
 
+#include <string>
+#include <vector>
+
 #include "base/Selectors.h"
 #include "stage/StageScreens.h"
 #include "tools/ModalLayer.h"
@@ -33,6 +36,9 @@ public:
     static constexpr const char* kLounge = "vip_lounge";
 
     static VIPLevelUp* create();
+    // The pictures it shows, its camera flashes' and its download display's too: the level-up popup that
+    // opens it holds them decoded from its own opening on.
+    static std::vector<std::string> pictures();
     bool init() override;
     ~VIPLevelUp() override;
     void initLoad();

@@ -22,10 +22,13 @@
 #include "nodes/ProgressTimer.h"
 #include "nodes/Scene.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/LevelComplete.h"
 #include "support/GameTest.h"
+#include "support/ScreenPictures.h"
 #include "tools/RandomSource.h"
+#include "tools/Tools.h"
 #include "vip/VIPLevelUp.h"
 #include "vip/VipLounge.h"
 
@@ -119,6 +122,36 @@ TEST_F(VIPLevelUpTest, TheLevelCompletePopupPlaysItAtLevel250Only) {
         EXPECT_EQ(AppSettings::getIsVIPUnlocked(), c.celebration);
         popup->removeFromParentAndCleanup(true);
     }
+}
+
+// The level-250 popup holds the celebration's pictures from its opening: its close builds the celebration, its
+// flashes and the download display without decoding a picture in their frames.
+TEST_F(VIPLevelUpTest, TheLevel250PopupHoldsTheCelebrationsPicturesDecodedAhead) {
+    g_nLevel = 250;
+    LevelComplete* popup = LevelComplete::create();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->hasUnlockedTheme());
+    scene->addChild(popup);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();  // as the host does between frames
+    advance();
+    cache->removeUnusedTextures();  // held through the game's purge as well
+    const uint64_t before = cache->decodesInPlace();
+    popup->dispThemeUnlockedLayer();
+    VIPLevelUp* celebration = nullptr;
+    for (qx::Node* child : popup->getChildren()) {
+        if (auto* found = dynamic_cast<VIPLevelUp*>(child)) celebration = found;
+    }
+    ASSERT_NE(celebration, nullptr);
+    advanceSeconds(3.05);  // the flashes from t = 1 s
+    ASSERT_FALSE(Tools::canEnterTheme(kLounge));
+    celebration->onEnterVIPLoungePressed();
+    postProgress(kLounge, 40);
+    ASSERT_NE(celebration->getDownloadCaption(), nullptr);
+    advance();
+    EXPECT_EQ(cache->decodesInPlace() - before, 0u) << "the last: " << cache->lastDecodedInPlace();
+    EXPECT_EQ(qxtest::undeclaredPictures(celebration, VIPLevelUp::pictures()), std::vector<std::string>());
+    popup->removeFromParentAndCleanup(true);
 }
 
 TEST_F(VIPLevelUpTest, TheShowUnlocksTheLoungeAtOnceAndBringsThePopupIn) {
