@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
+#include "platform/FileUtils.h"
 #include "side_experiences/PackageHostFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
@@ -237,6 +239,25 @@ TEST_F(PhoenixSynergyBonusTest, TappingTheFirstButtonShownPlaysTheBonusToItsEnd)
     ASSERT_NE(bonus, nullptr);
     advance();
     EXPECT_EQ(host::SceneQuery::findButton(bonus), bonus->getGoButton());
+    for (int taps = 0; taps < 40 && listener.prizes.empty(); ++taps) {
+        if (qx::MenuItem* button = host::SceneQuery::findButton(bonus)) tap(host::SceneQuery::worldCentre(button));
+        advanceSeconds(0.5);
+    }
+    ASSERT_EQ(listener.prizes.size(), 1u);
+    EXPECT_DOUBLE_EQ(listener.prizes[0], 3000.0) << "the four blue phoenixes come first";
+}
+
+// The phoenix bar filled on the machine before its package is on the device: the bonus shows its pictures'
+// stand-ins, so the player finds Go, the covers and the collect where the pictures would be, and plays it to its
+// end.
+TEST_F(PhoenixSynergyBonusTest, TheBonusPlaysToItsEndWithoutTheMachinesPictures) {
+    std::filesystem::remove_all(Tools::getAssetsPathByStage(PhoenixSynergyBonus::kStageTag));
+    qx::FileUtils::getInstance()->purgeCachedEntries();
+    PhoenixSynergyBonus* bonus = open(300, board(4, 4, 4));
+    ASSERT_NE(bonus, nullptr);
+    advance();
+    ASSERT_NE(bonus->getCover(0), nullptr);
+    EXPECT_GT(bonus->getCover(0)->getContentSize().width, 0.f) << "a cover a finger finds";
     for (int taps = 0; taps < 40 && listener.prizes.empty(); ++taps) {
         if (qx::MenuItem* button = host::SceneQuery::findButton(bonus)) tap(host::SceneQuery::worldCentre(button));
         advanceSeconds(0.5);

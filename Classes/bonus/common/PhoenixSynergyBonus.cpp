@@ -23,11 +23,11 @@
 #include "menus/Menu.h"
 #include "menus/MenuItemSprite.h"
 #include "particles/ParticleSystemQuad.h"
-#include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
+#include "tools/StandInPicture.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -38,12 +38,31 @@ namespace {
 constexpr const char* kStage = PhoenixSynergyBonus::kStageTag;
 const char* const kColours[PhoenixSynergyBonus::kTypes] = {"blue", "golden", "purple"};
 
-// A picture of the given machine; an empty sprite, logged, when its package lacks it, so the bonus still plays
-// and ends.
+// The sizes of the machine package's pictures (design points), by the start of their names, the longer first.
+Size standInSize(const std::string& name) {
+    struct Entry {
+        const char* prefix;
+        float width;
+        float height;
+    };
+    static const Entry kSizes[] = {
+        {"bonus_ui_bg", 1664.f, 640.f},          {"bonus_ui_collection_", 220.f, 120.f},
+        {"bonus_ui_bullet_", 28.f, 28.f},        {"bonus_game_item_gray", 150.f, 150.f},
+        {"bonus_game_item_", 140.f, 140.f},      {"bonus_title_go_button_", 220.f, 90.f},
+        {"bonus_title", 700.f, 400.f},           {"bonus_game_win_screen", 800.f, 300.f},
+        {"bonus_game_collect_btn", 240.f, 80.f},
+    };
+    for (const Entry& entry : kSizes) {
+        if (name.rfind(entry.prefix, 0) == 0) return Size(entry.width, entry.height);
+    }
+    return Size(100.f, 100.f);
+}
+
+// A picture of the given machine; while its package is not on the device a stand-in of the picture's size, so
+// the player sees the board, picks its phoenixes and collects the win.
 Sprite* picture(const std::string& name, const std::string& stage = kStage) {
     const std::string path = Tools::imageNameByStageWithStage(name, stage);
-    Sprite* sprite = FileUtils::getInstance()->isFileExist(path) ? Sprite::create(path) : nullptr;
-    if (sprite) return sprite;
+    if (Sprite* sprite = StandInPicture::create(path, standInSize(name), "PhoenixSynergyBonus")) return sprite;
     SmartLogger::log("PhoenixSynergyBonus::picture - %s is missing", path.c_str());
     return Sprite::create();
 }
