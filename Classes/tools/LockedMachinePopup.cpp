@@ -8,6 +8,7 @@
 #include "data/TZBlock.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
+#include "tools/Tools.h"
 
 using namespace qx;
 
@@ -16,6 +17,22 @@ namespace {
 using ButtonBlock = TZBlock<void(Ref*)>;
 
 }  // namespace
+
+std::vector<std::string> LockedMachinePopup::gemLockedPictures() {
+    std::vector<std::string> pictures;
+    for (const char* name :
+         {kGemLockedBackground, kBuyButton, kBuyButtonPressed, kNoButton, kNoButtonPressed, kGemMark})
+        pictures.push_back(Tools::imageNameForName(name));
+    return pictures;
+}
+
+std::vector<std::string> LockedMachinePopup::unlockPictures(bool balanceUnlock) {
+    std::vector<std::string> pictures;
+    for (const char* name : {balanceUnlock ? kBalanceUnlockBackground : kLevelUnlockBackground, kUnlockButton,
+                             kUnlockButtonPressed, kCloseButton, kCloseButtonPressed})
+        pictures.push_back(Tools::imageNameForName(name));
+    return pictures;
+}
 
 LockedMachinePopup* LockedMachinePopup::create(const std::string& tag) {
     auto* popup = new (std::nothrow) LockedMachinePopup();

@@ -1,6 +1,7 @@
 #pragma once
 // The popup answering a tap on a locked machine: the gem-locked popup (buy / no) and the unlock popup
-// (unlock with gems / close), both built by Tools (ToolsLockedMachinePopups.cpp).
+// (unlock with gems / close), both built by Tools (ToolsLockedMachinePopups.cpp) the frame after their
+// pictures are decoded on the workers.
 //
 // Each button's callback is a lambda held by a callback block that the popup keeps for as long as it
 // lives, so a button can never outlive its callback and no block is left behind once the popup is gone.
@@ -21,6 +22,25 @@ class MenuItem;
 
 class LockedMachinePopup : public ModalLayer {
 public:
+    // The pictures of the gem-locked popup.
+    static constexpr const char* kGemLockedBackground = "gems_locked-machine-popup";
+    static constexpr const char* kBuyButton = "gems_button-gems_static";
+    static constexpr const char* kBuyButtonPressed = "gems_button-gems_pressed";
+    static constexpr const char* kNoButton = "gems_button-no_static";
+    static constexpr const char* kNoButtonPressed = "gems_button-no_pressed";
+    static constexpr const char* kGemMark = "gems_button-gem";
+    // The pictures of the unlock popup: its background names a balance or a level.
+    static constexpr const char* kBalanceUnlockBackground = "unlock-machine-balance-popup";
+    static constexpr const char* kLevelUnlockBackground = "unlock-machine-level-popup";
+    static constexpr const char* kUnlockButton = "btn_unlock_machine_with_gems_static";
+    static constexpr const char* kUnlockButtonPressed = "btn_unlock_machine_with_gems_pressed";
+    static constexpr const char* kCloseButton = "unlock_machine_x_static";
+    static constexpr const char* kCloseButtonPressed = "unlock_machine_x_pressed";
+
+    // What each popup shows, for its opener to have decoded before it builds it (the price's font is the lobby's).
+    static std::vector<std::string> gemLockedPictures();
+    static std::vector<std::string> unlockPictures(bool balanceUnlock);
+
     // Counted as an open popup from here on; nullptr when it cannot be initialised.
     static LockedMachinePopup* create(const std::string& tag);
     ~LockedMachinePopup() override;

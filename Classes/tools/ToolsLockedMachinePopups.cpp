@@ -125,9 +125,7 @@ void unlockFromUnlockPopup(LockedMachinePopup* popup, int price) {
     popup->closeNow();
 }
 
-}  // namespace
-
-void Tools::dispGemLockedAlertViewByStage(std::string tag) {
+void showGemLockedPopup(const std::string& tag, Node* parent) {
     const int price = GameConstants::sharedGameConstants()->returnGemPriceForStageByStage(tag);
     LockedMachinePopup* popup = LockedMachinePopup::create(tag);
     if (!popup) {
@@ -136,21 +134,21 @@ void Tools::dispGemLockedAlertViewByStage(std::string tag) {
     }
     const Size window = windowSize();
     const Vec2 centre(window.width / 2.f, window.height / 2.f);
-    Sprite* background = pictureOrEmpty("gems_locked-machine-popup");
+    Sprite* background = pictureOrEmpty(LockedMachinePopup::kGemLockedBackground);
     background->setPosition(centre);
     popup->addChild(background, 1);
     const Size backgroundSize = background->getContentSize();
 
     const bool canBuy = g_rMyGems >= price;
-    MenuItem* buy = popup->addButton(picture("gems_button-gems_static"), picture("gems_button-gems_pressed"),
-                                     [popup, price, canBuy] {
+    MenuItem* buy = popup->addButton(picture(LockedMachinePopup::kBuyButton),
+                                     picture(LockedMachinePopup::kBuyButtonPressed), [popup, price, canBuy] {
                                          if (canBuy)
                                              buyFromGemLockedPopup(popup, price);
                                          else
                                              showNotEnoughGems(price);
                                      });
-    MenuItem* no = popup->addButton(picture("gems_button-no_static"), picture("gems_button-no_pressed"),
-                                    [popup] { popup->closeByAction(); });
+    MenuItem* no = popup->addButton(picture(LockedMachinePopup::kNoButton),
+                                    picture(LockedMachinePopup::kNoButtonPressed), [popup] { popup->closeByAction(); });
     if (!buy || !no) {
         SmartLogger::log("Tools::dispGemLockedAlertViewByStage - cannot build the buttons for %s", tag.c_str());
         return;
@@ -169,26 +167,15 @@ void Tools::dispGemLockedAlertViewByStage(std::string tag) {
         if (g_rMyGems < price) label->setColor(Color3B(255, 0, 0));
         buy->addChild(label, 1);
     }
-    Sprite* gem = pictureOrEmpty("gems_button-gem");
+    Sprite* gem = pictureOrEmpty(LockedMachinePopup::kGemMark);
     gem->setPosition(Vec2(buySize.width * 0.6f + gem->getContentSize().width * 0.5f, buySize.height * 0.5f));
     buy->addChild(gem, 1);
 
-    initOpaqueBGEffect(popup, 0.2f, 200.f, false);
-
-    Node* parent = nullptr;
-    if (AppSettings::isVipLoungeTheme(tag)) {
-        if (LoungeScreen* lounge = ToolsHooks::get().lounge()) parent = lounge->asNode();
-    } else {
-        parent = LobbyScreen::currentNode();
-    }
-    if (!parent) {
-        SmartLogger::log("Tools::dispGemLockedAlertViewByStage - no screen to show %s on", tag.c_str());
-        return;
-    }
+    Tools::initOpaqueBGEffect(popup, 0.2f, 200.f, false);
     parent->addChild(popup, kPopupZOrder);
 }
 
-void Tools::dispStageLockedAlertViewByStage(std::string tag, Node* parent) {
+void showUnlockPopup(const std::string& tag, Node* parent) {
     GameConstants* constants = GameConstants::sharedGameConstants();
     const int price = constants->returnGemPriceForStageUnlockByTag(tag);
     LockedMachinePopup* popup = LockedMachinePopup::create(tag);
@@ -203,16 +190,18 @@ void Tools::dispStageLockedAlertViewByStage(std::string tag, Node* parent) {
     const float shift = (window.width - kContentWidth) * 0.5f;
     if (!loungeMachine) popup->setPositionX(popup->getPositionX() - shift);
 
-    Sprite* background = pictureOrEmpty(balanceUnlock ? "unlock-machine-balance-popup" : "unlock-machine-level-popup");
+    Sprite* background = pictureOrEmpty(balanceUnlock ? LockedMachinePopup::kBalanceUnlockBackground
+                                                      : LockedMachinePopup::kLevelUnlockBackground);
     background->setPosition(centre);
     popup->addChild(background, 1);
     const Size backgroundSize = background->getContentSize();
 
-    MenuItem* unlock = popup->addButton(picture("btn_unlock_machine_with_gems_static"),
-                                        picture("btn_unlock_machine_with_gems_pressed"),
-                                        [popup, price] { unlockFromUnlockPopup(popup, price); });
-    MenuItem* close = popup->addButton(picture("unlock_machine_x_static"), picture("unlock_machine_x_pressed"),
-                                       [popup] { popup->closeByAction(); });
+    MenuItem* unlock =
+        popup->addButton(picture(LockedMachinePopup::kUnlockButton), picture(LockedMachinePopup::kUnlockButtonPressed),
+                         [popup, price] { unlockFromUnlockPopup(popup, price); });
+    MenuItem* close =
+        popup->addButton(picture(LockedMachinePopup::kCloseButton), picture(LockedMachinePopup::kCloseButtonPressed),
+                         [popup] { popup->closeByAction(); });
     if (!unlock || !close) {
         SmartLogger::log("Tools::dispStageLockedAlertViewByStage - cannot build the buttons for %s", tag.c_str());
         return;
@@ -240,10 +229,34 @@ void Tools::dispStageLockedAlertViewByStage(std::string tag, Node* parent) {
         popup->addChild(label, 2);
     }
 
-    if (CShadowLayer* overlay = initOpaqueBGEffect(popup, 0.2f, 200.f, false))
+    if (CShadowLayer* overlay = Tools::initOpaqueBGEffect(popup, 0.2f, 200.f, false))
         overlay->setPositionX(overlay->getPositionX() + shift);
     popup->setTag(kUnlockPopupTag);
     if (parent) parent->addChild(popup, kPopupZOrder);
+}
+
+}  // namespace
+
+// A tap's popups: built the frame after their pictures are decoded on the workers, the touches held meanwhile.
+void Tools::dispGemLockedAlertViewByStage(std::string tag) {
+    Node* parent = nullptr;
+    if (AppSettings::isVipLoungeTheme(tag)) {
+        if (LoungeScreen* lounge = ToolsHooks::get().lounge()) parent = lounge->asNode();
+    } else {
+        parent = LobbyScreen::currentNode();
+    }
+    if (!parent) {
+        SmartLogger::log("Tools::dispGemLockedAlertViewByStage - no screen to show %s on", tag.c_str());
+        return;
+    }
+    openScreenWhenDecoded(parent, LockedMachinePopup::gemLockedPictures(),
+                          [tag, parent] { showGemLockedPopup(tag, parent); });
+}
+
+void Tools::dispStageLockedAlertViewByStage(std::string tag, Node* parent) {
+    const bool balanceUnlock = AppSettings::isVipLoungeTheme(tag) || AppSettings::isVipTheme(tag);
+    openScreenWhenDecoded(parent, LockedMachinePopup::unlockPictures(balanceUnlock),
+                          [tag, parent] { showUnlockPopup(tag, parent); });
 }
 
 void Tools::dispLockedAlertViewByStage(int index, Node* layer) {

@@ -11,6 +11,8 @@
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
+#include "support/ScreenPictures.h"
 #include "tools/CShadowLayer.h"
 #include "tools/MachineEntryFixture.h"
 #include "vip/LoungePackage.h"
@@ -48,6 +50,7 @@ TEST_F(LockedMachinePopupTest, TheLevelPopupIsLaidOutForTheContentArea) {
     ASSERT_NE(lobby, nullptr);
     setUnlockGemPrice("irish", 120);
     Tools::dispStageLockedAlertViewByStage("irish", lobby);
+    advance();
     ASSERT_EQ(popupsOn(lobby).size(), 1u);
     LockedMachinePopup* popup = popupsOn(lobby)[0];
     EXPECT_EQ(popup->getTag(), kUnlockPopupTag);
@@ -75,6 +78,7 @@ TEST_F(LockedMachinePopupTest, ALoungeMachineNamesItsBalanceInYellowAndKeepsItsP
     ASSERT_NE(lobby, nullptr);
     ASSERT_TRUE(AppSettings::isVipLoungeTheme("kitties"));
     Tools::dispStageLockedAlertViewByStage("kitties", lobby);
+    advance();
     ASSERT_EQ(popupsOn(lobby).size(), 1u);
     LockedMachinePopup* popup = popupsOn(lobby)[0];
     EXPECT_FLOAT_EQ(popup->getPositionX(), 0.f);
@@ -90,6 +94,7 @@ TEST_F(LockedMachinePopupTest, UnlockingWithGemsChecksTheWalletAtTheTapAndPaysOn
     ASSERT_NE(lobby, nullptr);
     setUnlockGemPrice("irish", 120);
     Tools::dispStageLockedAlertViewByStage("irish", lobby);
+    advance();
     ASSERT_EQ(popupsOn(lobby).size(), 1u);
     LockedMachinePopup* popup = popupsOn(lobby)[0];
 
@@ -124,6 +129,7 @@ TEST_F(LockedMachinePopupTest, CloseAndNoLeaveTheWalletAlone) {
     setUnlockGemPrice("irish", 10);
     Tools::dispStageLockedAlertViewByStage("irish", lobby);
     Tools::dispGemLockedAlertViewByStage("irish");
+    advance();
     ASSERT_EQ(popupsOn(lobby).size(), 2u);
     for (LockedMachinePopup* popup : popupsOn(lobby)) popup->getDismissButton()->activate();
     advance();
@@ -137,6 +143,7 @@ TEST_F(LockedMachinePopupTest, TheGemLockedPopupShowsOnTheLobbyAndBuys) {
     ASSERT_NE(lobby, nullptr);
     const int price = GameConstants::sharedGameConstants()->returnGemPriceForStageByStage("irish");
     Tools::dispGemLockedAlertViewByStage("irish");
+    advance();
     ASSERT_EQ(popupsOn(lobby).size(), 1u);
     LockedMachinePopup* popup = popupsOn(lobby)[0];
     EXPECT_EQ(popup->getZOrder(), 17);
@@ -163,9 +170,12 @@ TEST_F(LockedMachinePopupTest, TheGemLockedPopupShowsOnTheLobbyAndBuys) {
         viptest::installLoungePackage();
         qx::RefPtr<VipLounge> lounge(VipLounge::create());
         ASSERT_NE(VipLounge::Instance(), nullptr);
+        lobby->getParent()->addChild(lounge.get());
         Tools::dispGemLockedAlertViewByStage("kitties");
+        advance();
         EXPECT_EQ(popupsOn(lounge.get()).size(), 1u);
         EXPECT_TRUE(popupsOn(lobby).empty());
+        lounge->removeFromParent();
     }
 
     // Neither a lounge nor a lobby on screen: nothing is shown.
@@ -175,13 +185,59 @@ TEST_F(LockedMachinePopupTest, TheGemLockedPopupShowsOnTheLobbyAndBuys) {
     EXPECT_EQ(logCount("Tools::dispGemLockedAlertViewByStage - no screen to show"), 2u);
 }
 
+// A tap's popups open the frame after their pictures are decoded on the workers, decoding none themselves.
+TEST_F(LockedMachinePopupTest, ThePopupsOpenTheFrameAfterTheirPicturesAreDecoded) {
+    StageSelectLayer* lobby = openBand({"casino"});
+    ASSERT_NE(lobby, nullptr);
+    struct Case {
+        const char* tag;
+        bool gemLocked;
+        std::vector<std::string> pictures;
+    };
+    const Case cases[] = {{"irish", false, LockedMachinePopup::unlockPictures(false)},
+                          {"kitties", false, LockedMachinePopup::unlockPictures(true)},
+                          {"irish", true, LockedMachinePopup::gemLockedPictures()}};
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + (c.gemLocked ? " gem-locked" : " unlock"));
+        textures->removeUnusedTextures();
+        const uint64_t decoded = textures->decodesInPlace();
+        if (c.gemLocked) {
+            Tools::dispGemLockedAlertViewByStage(c.tag);
+        } else {
+            Tools::dispStageLockedAlertViewByStage(c.tag, lobby);
+        }
+        EXPECT_TRUE(popupsOn(lobby).empty()) << "the frame after";
+        advance();
+        EXPECT_EQ(textures->decodesInPlace(), decoded) << textures->lastDecodedInPlace();
+        ASSERT_EQ(popupsOn(lobby).size(), 1u);
+        LockedMachinePopup* popup = popupsOn(lobby)[0];
+        size_t shown = 0;
+        EXPECT_EQ(qxtest::undeclaredPictures(popup, c.pictures, &shown), std::vector<std::string>());
+        EXPECT_GE(shown, 3u);
+        popup->getDismissButton()->activate();
+        advance();
+        ASSERT_TRUE(popupsOn(lobby).empty());
+    }
+
+    // The screen gone before the pictures are in: nothing is built on it.
+    qx::RefPtr<StageSelectLayer> kept(lobby);
+    Tools::dispStageLockedAlertViewByStage("irish", lobby);
+    Tools::dispGemLockedAlertViewByStage("irish");
+    lobby->removeFromParent();
+    advance();
+    EXPECT_TRUE(popupsOn(lobby).empty());
+}
+
 TEST_F(LockedMachinePopupTest, TheAnswerByIndex) {
     StageSelectLayer* lobby = openBand({"casino"});
     ASSERT_NE(lobby, nullptr);
     Tools::dispLockedAlertViewByStage(200, lobby);
     Tools::dispLockedAlertViewByStage(-1, lobby);
+    advance();
     EXPECT_TRUE(popupsOn(lobby).empty());
     Tools::dispLockedAlertViewByStage(199, lobby);
+    advance();
     EXPECT_EQ(popupsOn(lobby).size(), 1u) << "199 is still an index";
 
     // "vip_lounge" without a layer falls through to the unlock popup, built but not shown.

@@ -379,6 +379,7 @@ TEST_F(VipLoungeTest, TheUnlockPopupOverTheLoungeSellsTheMachineAndUnmasksItsTil
     qx::KeyValueStore::getInstance()->setStringForKey("stage_unlock_gem_price_key", R"({"kitties":300})");
     Wallet::putGems(299, "test");
     Tools::dispStageLockedAlertViewByStage("kitties", lounge);
+    advance();
     LockedMachinePopup* popup = nullptr;
     for (qx::Node* child : lounge->getChildren()) {
         if (auto* found = dynamic_cast<LockedMachinePopup*>(child)) popup = found;
