@@ -122,6 +122,10 @@ std::vector<std::string> VipCollectionItemSliderLayer::pictures() {
     return names;
 }
 
+std::vector<std::string> VipCollectionItemSliderLayer::markPictures() {
+    return {drawerImage(kNewRibbonPicture), drawerImage(kLockPicture), drawerImage(kOwnedPicture)};
+}
+
 bool VipCollectionItemSliderLayer::init() {
     return initWithItemNode(nullptr, nullptr, nullptr);
 }

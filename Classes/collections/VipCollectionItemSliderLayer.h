@@ -52,6 +52,8 @@ public:
     bool init() override;
     // The pictures the drawer shows as it is built, its items' as they stand now.
     static std::vector<std::string> pictures();
+    // The marks an item may come to wear while the drawer is open (new, locked, owned), whichever it wears now.
+    static std::vector<std::string> markPictures();
     ~VipCollectionItemSliderLayer() override;
 
     // After a purchase: clear and build the items again, remembering the page shown.

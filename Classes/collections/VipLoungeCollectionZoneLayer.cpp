@@ -45,6 +45,10 @@ constexpr const char* kSnapshotButton = "vip_collection_snapshot_button";
 constexpr const char* kInfoButton = "vip_collection_info_button";
 constexpr const char* kInfoScreenPicture = "vip_collection_info_screen_bg";
 constexpr const char* kOkButton = "vip_collection_ok_button";
+constexpr const char* kGemLockPicture = "vip_collection_gem_lock_bg_screen";
+constexpr const char* kGemUnlockButton = "vip_collection_gem_unlock_button";
+// The close button of the buy-with-gems offer and of the snapshot's popup.
+constexpr const char* kPopupCloseButton = "vip_collection_snapshot_x_button";
 
 std::string topBarPicture() {
     return Tools::imageNameForName("Others/GenericUI/generic_ui_vip_header_collection");
@@ -132,6 +136,15 @@ std::vector<std::string> VipLoungeCollectionZoneLayer::pictures() {
     return names;
 }
 
+std::vector<std::string> VipLoungeCollectionZoneLayer::laterPictures() {
+    std::vector<std::string> names = {hallImage(kInfoScreenPicture), hallImage(kGemLockPicture)};
+    auto add = [&names](const std::vector<std::string>& more) { names.insert(names.end(), more.begin(), more.end()); };
+    for (const char* button : {kOkButton, kGemUnlockButton}) add(buttonPictures(button));
+    add(snapshotPictures());  // its close button is the offer's too
+    add(VipCollectionItemSliderLayer::markPictures());
+    return names;
+}
+
 VipLoungeCollectionZoneLayer* VipLoungeCollectionZoneLayer::Instance() {
     return s_instance;
 }
@@ -158,6 +171,7 @@ bool VipLoungeCollectionZoneLayer::init() {
     m_snapshotBusy = m_snapshotPosting = m_snapshotSaved = m_snapshotClosing = false;
     if (SoundHelper* sound = getSharedSoundHelper()) m_previousMusic = sound->getCurrentBackgroundMusic();
     m_win = Director::getInstance()->getWinSize();
+    m_laterPictures.decode(laterPictures());
 
     m_background = Sprite::create(hallImage(kBackgroundPicture));
     if (m_background) {
@@ -412,15 +426,15 @@ ModalLayer* VipLoungeCollectionZoneLayer::getGemLockPopup() const {
 void VipLoungeCollectionZoneLayer::onGemsLockedPopup(const std::string& itemTag) {
     if (m_gemLockPopupOpen || m_isClosing) return;
     ModalLayer* popup = ModalLayer::create();
-    Sprite* board = popup ? Sprite::create(hallImage("vip_collection_gem_lock_bg_screen")) : nullptr;
+    Sprite* board = popup ? Sprite::create(hallImage(kGemLockPicture)) : nullptr;
     MenuItemImage* unlock =
-        board ? hallButton("vip_collection_gem_unlock_button", this,
+        board ? hallButton(kGemUnlockButton, this,
                            menu_selector(VipLoungeCollectionZoneLayer::removeItemLockedPopupAndBuyItemWithGems),
                            kGemUnlockTag)
               : nullptr;
     MenuItemImage* close =
-        unlock ? hallButton("vip_collection_snapshot_x_button", this,
-                            menu_selector(VipLoungeCollectionZoneLayer::removeItemLockedPopup), kGemLockCloseTag)
+        unlock ? hallButton(kPopupCloseButton, this, menu_selector(VipLoungeCollectionZoneLayer::removeItemLockedPopup),
+                            kGemLockCloseTag)
                : nullptr;
     if (!close) {
         // An offer the player could not close nor take is not shown; the hall stays as it was.

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "base/Selectors.h"
+#include "renderer/PicturesAhead.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -223,6 +224,10 @@ private:
     // Whether opening the hall now starts the celebration (startCelebration), and its pictures.
     static bool celebrationDue();
     static std::vector<std::string> celebrationPictures();
+    // The pictures of what the hall opens over itself later (the info screen, the buy-with-gems offer, the
+    // snapshot's popup, the drawer's marks), held decoded while the hall is open.
+    static std::vector<std::string> laterPictures();
+    static std::vector<std::string> snapshotPictures();
     static qx::MenuItemImage* hallButton(const std::string& stem, qx::Ref* target, qx::SEL_MenuHandler selector,
                                          int tag);
     bool buildButtons();
@@ -271,6 +276,7 @@ private:
     qx::Ref* m_ratesService = nullptr;
     // Retained from the capture until the popup starts to close.
     qx::RenderTexture* m_capturedTexture = nullptr;
+    qx::PicturesAhead m_laterPictures;
     qx::Sprite* m_capturedSprite = nullptr;
     qx::Sprite* m_snapshotPopup = nullptr;
     qx::MenuItem* m_snapshotSave = nullptr;

@@ -61,6 +61,10 @@ constexpr float kShineDuration = 0.6f;
 constexpr float kShinePause = 3.0f;
 constexpr float kFrameLeg = 0.75f;
 constexpr float kCapturedScale = 0.53f;
+constexpr const char* kSnapshotPicture = "vip_collection_snapshot_bg";
+constexpr const char* kSnapshotShareButton = "vip_collection_snapshot_share_button";
+constexpr const char* kSnapshotSaveButton = "vip_collection_snapshot_save_button";
+constexpr const char* kSnapshotSavedPicture = "vip_collection_snapshot_save_button_disabled";
 
 Vec2 at(Node* node, float x, float y) {
     const Size size = node->getContentSize();
@@ -124,6 +128,14 @@ std::vector<std::string> VipLoungeCollectionZoneLayer::celebrationPictures() {
     std::vector<std::string> names = {hallImage(kStarsPicture), hallImage(kLightsPicture),
                                       hallImage(kWinScreenPicture)};
     for (const char* button : {kCollectButton, kCloseButton}) {
+        for (std::string& picture : buttonPictures(button)) names.push_back(std::move(picture));
+    }
+    return names;
+}
+
+std::vector<std::string> VipLoungeCollectionZoneLayer::snapshotPictures() {
+    std::vector<std::string> names = {hallImage(kSnapshotPicture), hallImage(kSnapshotSavedPicture)};
+    for (const char* button : {kCloseButton, kSnapshotShareButton, kSnapshotSaveButton}) {
         for (std::string& picture : buttonPictures(button)) names.push_back(std::move(picture));
     }
     return names;
@@ -417,11 +429,11 @@ void VipLoungeCollectionZoneLayer::takeScreenShotAndPresentIt() {
 }
 
 void VipLoungeCollectionZoneLayer::showScreenShotPopOut(Sprite* shown) {
-    m_snapshotPopup = Sprite::create(hallImage("vip_collection_snapshot_bg"));
+    m_snapshotPopup = Sprite::create(hallImage(kSnapshotPicture));
     MenuItemImage* close =
         m_snapshotPopup
-            ? hallButton("vip_collection_snapshot_x_button", this,
-                         menu_selector(VipLoungeCollectionZoneLayer::onPressedCancelScreenShot), kSnapshotCloseTag)
+            ? hallButton(kCloseButton, this, menu_selector(VipLoungeCollectionZoneLayer::onPressedCancelScreenShot),
+                         kSnapshotCloseTag)
             : nullptr;
     if (!close) {
         // A picture the player could not close is not shown.
@@ -437,13 +449,13 @@ void VipLoungeCollectionZoneLayer::showScreenShotPopOut(Sprite* shown) {
     const Size box = m_snapshotPopup->getContentSize();
     close->setPosition(at(m_snapshotPopup, 0.98f, 0.98f));
     m_snapshotShare =
-        hallButton("vip_collection_snapshot_share_button", this,
+        hallButton(kSnapshotShareButton, this,
                    menu_selector(VipLoungeCollectionZoneLayer::onPressedUploadScreenShotToFacebook), kSnapshotShareTag);
     const float shareWidth = m_snapshotShare ? m_snapshotShare->getContentSize().width : 0.f;
     if (m_snapshotShare) m_snapshotShare->setPosition(Vec2(0.9f * box.width - shareWidth * 0.5f, 0.f));
     m_snapshotSave =
-        hallButton("vip_collection_snapshot_save_button", this,
-                   menu_selector(VipLoungeCollectionZoneLayer::onPressedSaveImageToDevice), kSnapshotSaveTag);
+        hallButton(kSnapshotSaveButton, this, menu_selector(VipLoungeCollectionZoneLayer::onPressedSaveImageToDevice),
+                   kSnapshotSaveTag);
     if (m_snapshotSave) m_snapshotSave->setPosition(Vec2(0.1f * box.width + shareWidth * 0.5f, 0.f));
     m_snapshotClose = close;
     Menu* menu = Menu::create();
@@ -505,7 +517,7 @@ void VipLoungeCollectionZoneLayer::onPressedSaveImageToDevice(Ref*) {
     if (!m_snapshotPopup || m_snapshotClosing || m_snapshotSaved) return;
     m_snapshotSaved = true;
     if (m_snapshotSave) {
-        if (Sprite* saved = Sprite::create(hallImage("vip_collection_snapshot_save_button_disabled"))) {
+        if (Sprite* saved = Sprite::create(hallImage(kSnapshotSavedPicture))) {
             saved->setPosition(m_snapshotSave->getPosition());
             m_snapshotPopup->addChild(saved, 2);
         }

@@ -24,6 +24,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "renderer/RenderTexture.h"
+#include "renderer/TextureCache.h"
 #include "social/ImageCapturer.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrameCache.h"
@@ -658,6 +659,30 @@ TEST_F(VipCollectionSnapshotTest, TheSnapshotShowsTheHallsPictureWithTheHallStil
 
 // Save keeps the popup and saves once however often it is pressed; share after it still posts. Share offline
 // or without the social network leaves the popup and its picture as they were.
+// The hall holds the pictures of what it opens over itself later: the info screen, the buy-with-gems offer,
+// the snapshot's popup and its saved look show without decoding a picture in their frames, even after a purge.
+TEST_F(VipCollectionSnapshotTest, TheHallsLaterScreensShowWithTheirPicturesDecodedAhead) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();  // as the host does between frames
+    advance();
+    cache->removeUnusedTextures();
+    const uint64_t before = cache->decodesInPlace();
+    tapItem(hall->getInfoButton());
+    ASSERT_NE(hall->getInfoScreen(), nullptr);
+    tapItem(item(hall->getInfoScreen(), Hall::kInfoOkTag));
+    advanceSeconds(0.5);
+    ASSERT_EQ(hall->getInfoScreen(), nullptr);
+    offer(29);
+    ASSERT_TRUE(hall->isGemLockPopupOpen());
+    hall->removeItemLockedPopup(nullptr);
+    tapItem(hall->getDrawer()->getToggleButton());
+    advanceSeconds(1.0);
+    snap();
+    tapItem(hall->getSnapshotSaveButton());
+    EXPECT_TRUE(hall->isSnapshotSaved());
+    EXPECT_EQ(cache->decodesInPlace() - before, 0u) << "the last: " << cache->lastDecodedInPlace();
+}
+
 TEST_F(VipCollectionSnapshotTest, SaveSavesOnceAndShareNeedsBothConnections) {
     snap();
     tapItem(hall->getSnapshotSaveButton());
