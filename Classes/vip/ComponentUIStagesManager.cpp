@@ -23,7 +23,6 @@
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"
 #include "renderer/Texture2D.h"
-#include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
@@ -170,10 +169,11 @@ void ComponentUIStagesManager::loadUIForVIPLobby() {
 
     registerSwipeGestures();
     flashArrowButtons();
-    // The tiles' flash comes in play, every few seconds: its frames are decoded on the workers from now.
+    // The tiles' flash comes in play, every few seconds: its frames are decoded on the workers from now and
+    // held while the lounge shows, so that no flash decodes one again after the cache's bound let it go.
     std::vector<std::string> flash;
     for (int i = 0; i < kFlashFrames; ++i) flash.push_back(flashPicture(i));
-    TextureCache::getInstance()->preloadImages(flash);
+    m_flashPictures.decode(flash);
     schedule(schedule_selector(ComponentUIStagesManager::flashThemeBacks), kFlashInterval);
 }
 

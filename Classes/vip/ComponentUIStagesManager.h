@@ -21,6 +21,7 @@
 
 #include "base/Selectors.h"
 #include "nodes/Layer.h"
+#include "renderer/PicturesAhead.h"
 #include "tools/Tools.h"
 
 namespace qx {
@@ -116,6 +117,7 @@ private:
     FavoritesLayer* m_favorites = nullptr;
     qx::Node* m_pagesContainer = nullptr;
     std::vector<qx::Layer*> m_pages;
+    qx::PicturesAhead m_flashPictures;
     std::map<std::string, qx::MenuItem*> m_tileItems;
     std::map<std::string, qx::Sprite*> m_lockedTiles;
     std::string m_themeFolder;

@@ -329,12 +329,15 @@ TEST_F(ComponentUIStagesManagerTest, AMachineNotOnTheDeviceStartsItsDownload) {
 }
 
 // Every 5 s the tiles of the page shown flash from the right: the right one at once, then 0.1 s apart; the
-// flash's frames were decoded on the workers as the lounge opened, none in the frames it plays.
+// flash's frames were decoded on the workers as the lounge opened and are held while it shows, through the
+// game's purge too: none is decoded in the frames it plays.
 TEST_F(ComponentUIStagesManagerTest, TheTilesFlashFromTheRightEveryFiveSeconds) {
     Manager* grid = openGrid();
     ASSERT_NE(grid, nullptr);
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     cache->waitForAsyncLoads();
+    advance();
+    cache->removeUnusedTextures();
     const uint64_t decodes = cache->decodesInPlace();
     qx::Layer* page = grid->getPage(0);
     const size_t before[] = {page->getChildByTag(10)->getChildrenCount(), page->getChildByTag(11)->getChildrenCount(),
