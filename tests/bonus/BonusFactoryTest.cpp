@@ -354,6 +354,24 @@ TEST_F(BonusFactoryTest, EveryGameHoldsWhatItShowsLaterWhileItLives) {
     }
 }
 
+// The claw crane's claw opens again after a catch closed it: the open picture, held with the closed one,
+// decodes nothing then, however long the closed one showed.
+TEST_F(BonusFactoryTest, TheClawOpensAgainWithoutADecode) {
+    sidetest::installPackage("candy");
+    g_sCurrentTheme = "candy";
+    auto* crane = dynamic_cast<ClawCrane*>(open(21));
+    ASSERT_NE(crane, nullptr);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    advance();
+    crane->closeCrane();
+    cache->removeUnusedTextures();
+    const uint64_t decoded = cache->decodesInPlace();
+    crane->openCrane();
+    crane->closeCrane();
+    EXPECT_EQ(cache->decodesInPlace(), decoded) << cache->lastDecodedInPlace();
+}
+
 class BonusWinLayerTest : public qxtest::GameTest {
 protected:
     void SetUp() override {

@@ -125,8 +125,9 @@ bool ClawCrane::init() {
     m_bSharedPlay = false;
     setTouchEnabled(false);
     winSize = getContentSize();
-    // The claw closes on a catch: its closed picture is decoded ahead.
-    m_picturesAhead.decode({Tools::imageBonusNameByStage(kCloseClip)});
+    // The claw closes on a catch and opens again: both its pictures are decoded ahead and held, so neither is
+    // decoded again after the other has shown a while.
+    m_picturesAhead.decode({Tools::imageBonusNameByStage(kCloseClip), Tools::imageBonusNameByStage(kOpenClip)});
     SoundHelper* sound = getSharedSoundHelper();
     for (const char* name : {kGemSound, kCollectSound, kVacuumSound}) sound->preloadStageEffect(name, g_sCurrentTheme);
     running = false;
