@@ -10,7 +10,6 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"
-#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/ModalLayer.h"
 #include "tools/Tools.h"
@@ -23,6 +22,7 @@ namespace {
 constexpr const char* kIntroFont = "LobbyFontBig";
 constexpr float kIntroTextScale = 0.75f;
 constexpr float kMarkSeconds = 1.f;
+constexpr const char* kIntroPicture = "vip_collection_introduction_screen_01";
 
 }  // namespace
 
@@ -39,8 +39,22 @@ VipLoungeHints* VipLoungeHints::createWithLounge(VipLounge* lounge) {
     block->autorelease();
     block->m_lounge = lounge;
     block->initVipCollectionTextVector();
+    // The introduction may open over the lounge on a tap (a welcome page's close): its pictures are held
+    // decoded until it has been seen.
+    if (!AppSettings::getDidSeeVIPCollectionNewFeatureAvailablePopup()) block->m_introPictures.decode(introPictures());
     lounge->addChild(block);
     return block;
+}
+
+std::vector<std::string> VipLoungeHints::introPictures() {
+    std::vector<std::string> names = {VipLounge::imageName(kIntroPicture)};
+    for (int page = 0; page < kIntroPages; ++page) {
+        const std::string name = introButton(page);
+        if (page > 0 && name == introButton(page - 1)) continue;
+        names.push_back(VipLounge::imageName(name + "_static"));
+        names.push_back(VipLounge::imageName(name + "_pressed"));
+    }
+    return names;
 }
 
 void VipLoungeHints::initVipCollectionTextVector() {
@@ -109,10 +123,11 @@ void VipLoungeHints::presentVipCollectionFirstTimeUserExperiencePopup(Ref* sende
     if (page == kIntroPages) {
         m_lounge->enableTouches();
         AppSettings::setDidSeeVIPCollectionNewFeatureAvailablePopup(true);
+        m_introPictures.letGo();
         return;
     }
     ModalLayer* popup = ModalLayer::create();
-    Sprite* board = Sprite::create(VipLounge::imageName("vip_collection_introduction_screen_01"));
+    Sprite* board = Sprite::create(VipLounge::imageName(kIntroPicture));
     if (!popup || !board) {
         SmartLogger::log("VipLoungeHints - no introduction picture: the introduction waits");
         return;
@@ -140,12 +155,6 @@ void VipLoungeHints::presentVipCollectionFirstTimeUserExperiencePopup(Ref* sende
     MenuItem* next =
         MenuItemImage::create(VipLounge::imageName(name + "_static"), VipLounge::imageName(name + "_pressed"), this,
                               menu_selector(VipLoungeHints::presentVipCollectionFirstTimeUserExperiencePopup));
-    // The last page's button is another: its pictures are decoded on the workers while the page before is up.
-    if (page + 1 < kIntroPages && introButton(page + 1) != name) {
-        const std::string last = introButton(page + 1);
-        TextureCache::getInstance()->preloadImages(
-            {VipLounge::imageName(last + "_static"), VipLounge::imageName(last + "_pressed")});
-    }
     if (next) {
         next->setTag(kIntroFirstButtonTag + page + 1);
         next->setPosition(Vec2(size.width * 0.475f, size.height * 0.365f));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "nodes/Node.h"
+#include "renderer/PicturesAhead.h"
 
 namespace qx {
 class Ref;
@@ -51,10 +52,13 @@ public:
 private:
     // The name of the page's button (its static and pressed pictures): next, and OK on the last page.
     static std::string introButton(int page);
+    // The introduction's pictures: its board and its pages' buttons.
+    static std::vector<std::string> introPictures();
     VipLoungeHints() = default;
     void initVipCollectionTextVector();
     void addNewMark(qx::Node* button);
 
     VipLounge* m_lounge = nullptr;
     std::vector<std::string> m_collectionIntroTexts;
+    qx::PicturesAhead m_introPictures;
 };

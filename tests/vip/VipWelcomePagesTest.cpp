@@ -228,7 +228,14 @@ TEST_F(VipWelcomePagesTest, EachButtonClosesItsPageAndGoesOnToItsOwnStep) {
         VipLounge* lounge = openLounge();
         ASSERT_NE(lounge, nullptr);
         ASSERT_EQ(lounge->getHints()->getIntro(), nullptr) << "the introduction waits for the page";
+        // Its pictures are held decoded from the lounge's opening on, through the game's purge too.
+        qx::TextureCache* cache = qx::TextureCache::getInstance();
+        cache->waitForAsyncLoads();
+        advance();
+        cache->removeUnusedTextures();
+        const uint64_t decodes = cache->decodesInPlace();
         tapItem(pageButton(lounge, c.page, c.button));
+        if (c.intro) EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
         advanceSeconds(0.5);
         EXPECT_EQ(lounge->getChildByTag(VipWelcomePages::kWelcomePageTag), nullptr);
         EXPECT_EQ(lounge->getChildByTag(VipWelcomePages::kPersistentPageTag), nullptr);
