@@ -249,6 +249,7 @@ bool StageSelectLayer::init() {
     }
 
     initLoad();
+    buyButtonShine.decode(buyButtonShinePictures());
     loadStageStates();
     startBonusTimer();
     setKeypadEnabled(true);

@@ -14,6 +14,7 @@
 
 #include "data/LobbyScreen.h"
 #include "nodes/Layer.h"
+#include "renderer/PicturesAhead.h"
 #include "store/promotions/LobbyFeaturedPromoData.h"
 
 namespace qx {
@@ -67,8 +68,8 @@ public:
     // its own when the lobby creates it.
     static std::vector<std::string> picturesToDecodeAhead();
     // Among them, those of the screens that come from any screen again and again (the screen change's cover, the
-    // balance popup, the currencies that fly into a balance), which keep their pictures decoded from one showing
-    // to the next: the lobby's purge of the pictures nothing holds leaves them.
+    // balance popup, the currencies that fly into a balance, the loading overlay), which keep their pictures decoded
+    // from one showing to the next: the lobby's purge of the pictures nothing holds leaves them.
     static std::vector<std::string> picturesKeptDecoded();
     virtual bool initWithParameters(qx::Dictionary* parameters);
     bool init() override;
@@ -542,9 +543,13 @@ public:
     void onFailedToOpenBlackDiamondStore();
     void onDailyBuy(qx::Ref* sender = nullptr);
     void onDailyClose(qx::Ref* sender = nullptr);
+    // The shine that runs over the "+" buttons while they are enabled, gone while a popup is up.
     virtual void highlightBuyButtons();
     virtual void stopHighlightingBuyButtons();
     void toggleBuyBtnAnimation(bool on);
+    // The shine's frames: the lobby holds them decoded from its build to its end, as the shine comes back after
+    // every popup.
+    static std::vector<std::string> buyButtonShinePictures();
     // 1 gems, 2 black diamonds, else coins: the "+" button's position in its parent's space.
     qx::Vec2 getBuyBtnPositionForCurrency(int currency) override;
     // World positions of the balance labels; (0, 0) while a label or its parent is missing.
@@ -854,6 +859,7 @@ private:
     BlackDiamondStoreLayer* blackDiamondStore = nullptr;
     qx::Node* blackDiamondShade = nullptr;
     bool blackDiamondStoreOpen = false;
+    qx::PicturesAhead buyButtonShine;
     // ==== end of stores and balance bar (state) ====
 
     // ==== offers and popups (state) ====

@@ -29,6 +29,7 @@
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "tools/BalanceTool.h"
+#include "tools/LoadingBar.h"
 #include "tools/PopupEntrance.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -150,10 +151,8 @@ std::vector<std::string> StageSelectLayer::picturesToDecodeAhead() {
         pictures.push_back(Tools::imageNameForName(
             "Others/buyBtnAnimation/blackDiamond/generic_ui_lobby_btn_more_black_diamond_" + std::to_string(n)));
     }
-    for (int n = 0; n < 34; ++n) {
-        pictures.push_back(
-            Tools::imageNameForName("Others/buyBtnAnimation/generic_ui_btn_more_01_" + std::to_string(n)));
-    }
+    const std::vector<std::string> shine = buyButtonShinePictures();
+    pictures.insert(pictures.end(), shine.begin(), shine.end());
     const std::vector<std::string> kept = picturesKeptDecoded();
     pictures.insert(pictures.end(), kept.begin(), kept.end());
     return pictures;
@@ -165,6 +164,8 @@ std::vector<std::string> StageSelectLayer::picturesKeptDecoded() {
     pictures.insert(pictures.end(), balance.begin(), balance.end());
     const std::vector<std::string> currency = Tools::flyingCurrencyPictures();
     pictures.insert(pictures.end(), currency.begin(), currency.end());
+    const std::vector<std::string> loading = LoadingBar::pictures();
+    pictures.insert(pictures.end(), loading.begin(), loading.end());
     return pictures;
 }
 

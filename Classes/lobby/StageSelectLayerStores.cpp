@@ -27,6 +27,9 @@ namespace {
 constexpr int kLobbyPageState = 1;
 constexpr int kCurrencyFlightZOrder = 12;
 constexpr int kCurrencyFlightCount = 20;
+// The "+" buttons' shine: a flip-book of frames numbered from 0.
+constexpr const char* kBuyButtonShine = "Others/buyBtnAnimation/generic_ui_btn_more_01";
+constexpr int kBuyButtonShineFrames = 34;
 
 void playStoreSound(const char* name) {
     if (!Tools::isConnectedToInternet()) return;
@@ -216,6 +219,13 @@ void StageSelectLayer::onDailyClose(Ref*) {
     SmartLogger::log("onDailyClose 3");
 }
 
+std::vector<std::string> StageSelectLayer::buyButtonShinePictures() {
+    std::vector<std::string> pictures;
+    for (int frame = 0; frame < kBuyButtonShineFrames; ++frame)
+        pictures.push_back(Tools::imageNameForName(kBuyButtonShine + std::string("_") + std::to_string(frame)));
+    return pictures;
+}
+
 void StageSelectLayer::highlightBuyButtons() {
     Sprite* images[3] = {normalImageOf(coinPlusButton), normalImageOf(gemPlusButton),
                          normalImageOf(blackDiamondPlusButton)};
@@ -231,8 +241,7 @@ void StageSelectLayer::highlightBuyButtons() {
         highlight->setAnchorPoint(Vec2(0.5f, 0.5f));
         highlight->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
         highlight->setTag(kBuyButtonHighlightTag);
-        Animate* shine =
-            Tools::getAnimationForImage("Others/buyBtnAnimation/generic_ui_btn_more_01", "", 34, 1.f, true);
+        Animate* shine = Tools::getAnimationForImage(kBuyButtonShine, "", kBuyButtonShineFrames, 1.f, true);
         highlight->runAction(shine ? RepeatForever::create(Sequence::create(shine, DelayTime::create(5.f), nullptr))
                                    : RepeatForever::create(DelayTime::create(5.f)));
         image->addChild(highlight, 1);

@@ -8,15 +8,21 @@
 #include "data/ShellGlobals.h"
 #include "labels/LabelTTF.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 
 namespace {
 
-constexpr const char* kFolder = "Others/LoadingBar/";
+constexpr const char* kFrame = "Others/LoadingBar/loadingbar_frame";
+constexpr const char* kCircle = "Others/LoadingBar/loadingbar_circle";
 constexpr const char* kFont = "Arial Rounded MT Bold.ttf";
 constexpr float kFontSize = 12.5f;
 
 }  // namespace
+
+std::vector<std::string> LoadingBar::pictures() {
+    return {AssetNames::imageNameForName(kFrame), AssetNames::imageNameForName(kCircle)};
+}
 
 LoadingBar* LoadingBar::create() {
     auto* bar = new (std::nothrow) LoadingBar();
@@ -39,12 +45,12 @@ LoadingBar* LoadingBar::showOn(qx::Node* parent, int zOrder, int tag, const std:
 
 void LoadingBar::startLoading() {
     const qx::Size size = getContentSize();
-    frameSprite = qx::Sprite::create(AssetNames::imageNameForName(std::string(kFolder) + "loadingbar_frame"));
+    frameSprite = qx::Sprite::create(AssetNames::imageNameForName(kFrame));
     if (frameSprite) {
         frameSprite->setPosition(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
         addChild(frameSprite);
     }
-    circleSprite = qx::Sprite::create(AssetNames::imageNameForName(std::string(kFolder) + "loadingbar_circle"));
+    circleSprite = qx::Sprite::create(AssetNames::imageNameForName(kCircle));
     if (circleSprite) {
         const float circleHeight = circleSprite->getContentSize().height;
         circleSprite->setPosition(qx::Vec2(size.width * 0.5f, size.height * 0.5f + circleHeight * 0.12f));
@@ -70,4 +76,11 @@ void LoadingBar::addText(const std::string& text) {
 
 void LoadingBar::removeLoadingBar() {
     if (getParent()) removeFromParentAndCleanup(true);
+}
+
+void LoadingBar::cleanup() {
+    ModalLayer::cleanup();
+    // Kept decoded for the next overlay, which may come on any screen at any request: held through the texture
+    // cache's bound until it shows them (two small pictures).
+    qx::TextureCache::getInstance()->preloadImages(pictures());
 }

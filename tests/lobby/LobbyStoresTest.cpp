@@ -2,10 +2,12 @@
 // one closes the previous with its shade and opener), the lobby blocked and no offer shown while a store is
 // up, the failure path, the black-diamond store once, the "+" buttons' highlight and the balance positions.
 
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "lobby/LobbyFixture.h"
 #include "menus/MenuItemSprite.h"
 #include "nodes/Node.h"
+#include "renderer/TextureCache.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
 #include "store/promotions/PromotionsManager.h"
@@ -168,6 +170,23 @@ TEST_F(LobbyStoresTest, HighlightIsAddedOncePerButton) {
     EXPECT_EQ(highlights(), once);
     lobby->toggleBuyBtnAnimation(false);
     EXPECT_EQ(highlights(), 0);
+}
+
+// The shine goes with every popup over the lobby and comes back as it closes: its frames, let go meanwhile, would
+// be decoded again in the frame of its return once the texture cache's bound or the lobby's purge dropped them.
+TEST_F(LobbyStoresTest, TheShineComesBackAfterAPopupWithItsFramesStillDecoded) {
+    StageSelectLayer* lobby = open();
+    ASSERT_NE(lobby, nullptr);
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    for (const bool purged : {false, true}) {
+        SCOPED_TRACE(purged ? "after the purge" : "after the bound");
+        lobby->stopHighlightingBuyButtons();
+        dropPicturesNoNodeHolds();
+        if (purged) qx::Director::getInstance()->purgeCachedData();
+        const uint64_t decodes = textures->decodesInPlace();
+        lobby->highlightBuyButtons();
+        EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+    }
 }
 
 TEST_F(LobbyStoresTest, ServerUnlockOfTheVipLoungeIsStored) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/GameConstants.h"
@@ -18,6 +19,8 @@
 #include "lobby/PanZoomScrollLayer.h"
 #include "menus/MenuItem.h"
 #include "nodes/Node.h"
+#include "nodes/Scene.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreLayer.h"
 #include "store/promotions/PromotionsManager.h"
@@ -25,6 +28,7 @@
 #include "support/VideoAdStandIn.h"
 #include "tools/CounterRoll.h"
 #include "tools/DebugDialogs.h"
+#include "tools/LoadingBar.h"
 #include "tools/SpecialTimedEventManager.h"
 #include "tools/Tools.h"
 
@@ -129,6 +133,25 @@ TEST_F(StageSelectLayerTest, InitRunsInOrderAndTheLobbyAnnouncesItsOpeningLoadin
     EXPECT_NE(StageSelectLayer::Instance(), nullptr);
     advance();
     EXPECT_EQ(postCount(StageSelectLayer::kOpenedEvent), 2u);
+}
+
+// The loading overlay comes at a request's start on any screen and keeps its pictures for the next: the lobby's
+// purge as it opens, which drops what is kept that way, leaves them kept, so the next overlay, over the lobby or the
+// screen it opens, does not decode them in its frame.
+TEST_F(StageSelectLayerTest, TheLobbysPurgeKeepsTheLoadingOverlaysPicturesForTheNext) {
+    StageSelectLayer* lobby = openLobby(startDictionary(false, false, 0));
+    ASSERT_NE(lobby, nullptr);
+    qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
+    LoadingBar* shown = LoadingBar::showOn(scene, 1, 7, "Loading...");
+    ASSERT_NE(shown, nullptr);
+    advance();
+    shown->removeLoadingBar();
+    lobby->onEnterTransitionDidFinish();
+    dropPicturesNoNodeHolds();
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    const uint64_t decodes = textures->decodesInPlace();
+    ASSERT_NE(LoadingBar::showOn(scene, 1, 7, "Connecting..."), nullptr);
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
 }
 
 TEST_F(StageSelectLayerTest, TheLobbyObservesItsTableWhileOnScreenAndNothingAfterLeaving) {
