@@ -12,6 +12,7 @@
 #include "menus/Menu.h"
 #include "nodes/LayerColor.h"
 #include "renderer/RenderTexture.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 
 namespace {
@@ -61,7 +62,14 @@ TEST_F(ChristmasHomeLayerScreenshotTest, ACaptureHoldsWhatItsFrameAddedAndNothin
 TEST_F(ChristmasHomeLayerScreenshotTest, TheWindowShowsThePictureOverAStillHome) {
     ASSERT_NE(openHome(), nullptr);
     const size_t children = home->getChildrenCount();
+    // The window's pictures are held from the home's opening on, through the game's purge too.
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    advance();
+    cache->removeUnusedTextures();
+    const uint64_t decodes = cache->decodesInPlace();
     snap();
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
     ASSERT_NE(home->getCapturedTexture(), nullptr);
     EXPECT_EQ(home->getScreenshotWindow()->getZOrder(), ChristmasHomeLayer::kScreenshotWindowZOrder);
     EXPECT_EQ(home->getChildrenCount(), children + 1) << "the window, and the logo gone again";

@@ -20,6 +20,7 @@
 #include "lobby/StageSelectLayer.h"
 #include "nodes/TransitionScene.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 
@@ -140,7 +141,14 @@ TEST_F(ChristmasHomeLayerTest, RaisingTheSliderSwitchesTheInfoButtonOffAndLoweri
 // The info popup grows in and gives the info button back; during the tour it does not open.
 TEST_F(ChristmasHomeLayerTest, TheInfoPopupOpensOnlyOutsideTheTour) {
     ASSERT_NE(openHome(), nullptr);
+    // Its pictures are held from the home's opening on, through the game's purge too.
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    advance();
+    cache->removeUnusedTextures();
+    const uint64_t decodes = cache->decodesInPlace();
     tapItem(home->getInfoButton());
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
     auto* info = findFirst<ChristmasInfoLayer>(home);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getZOrder(), ChristmasHomeLayer::kInfoZOrder);
@@ -199,7 +207,14 @@ TEST_F(ChristmasHomeLayerTest, TheBackKeyEndsTheTourAndGivesTheLobbyButtonBack) 
         advanceSeconds(0.1);
         ASSERT_EQ(shownScreen(), home) << "the tour's screen takes the tap";
 
+        // What the end shows (every ornament, the gifts' pile) is held decoded while the tour runs.
+        qx::TextureCache* cache = qx::TextureCache::getInstance();
+        cache->waitForAsyncLoads();
+        advance();
+        cache->removeUnusedTextures();
+        const uint64_t decodes = cache->decodesInPlace();
         pressBack();
+        EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
         advanceSeconds(1.0);
         EXPECT_FALSE(home->isFirstExperienceRunning());
         EXPECT_EQ(home->getFirstExperience(), nullptr);

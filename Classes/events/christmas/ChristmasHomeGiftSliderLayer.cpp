@@ -126,6 +126,8 @@ void ChristmasHomeGiftSliderLayer::initLoad() {
     addChild(scrollStrip, kStripZOrder);
 
     const std::string up = Tools::imageNameByStage("cm_inventory_arrows_up");
+    // The toggle shows the other arrows while the bar is up: both are held decoded while the bar lives.
+    togglePictures.decode({up, Tools::imageNameByStage("cm_inventory_arrows_down")});
     toggleButton = MenuItemImage::create(up, up, this, menu_selector(ChristmasHomeGiftSliderLayer::onToggleActive));
     const std::string leftPressed = Tools::imageNameByStage("cm_inventory_arrow_left_pressed");
     leftArrow = MenuItemImage::create(Tools::imageNameByStage("cm_inventory_arrow_left_static"), leftPressed,
@@ -245,6 +247,17 @@ void ChristmasHomeGiftSliderLayer::clearOrnaments() {
     moveableOrnaments->removeAllObjects();
     availableOrnaments->removeAllObjects();
     ornamentNamesByTag.clear();
+}
+
+std::vector<std::string> ChristmasHomeGiftSliderLayer::ornamentPictures() {
+    std::vector<std::string> names;
+    Collection* ornaments = ChristmasTools::getChristmasItems();
+    if (!ornaments) return names;
+    for (const std::string& name : ornaments->getCollectionItemsArray()) {
+        names.push_back(Tools::imageNameByStage(name));
+        names.push_back(Tools::imageNameByStage(kVisualPrefix + name));
+    }
+    return names;
 }
 
 void ChristmasHomeGiftSliderLayer::refreshOrnaments() {

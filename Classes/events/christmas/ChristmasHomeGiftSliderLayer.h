@@ -26,6 +26,7 @@
 #include "base/Selectors.h"
 #include "base/Types.h"
 #include "nodes/Layer.h"
+#include "renderer/PicturesAhead.h"
 
 namespace qx {
 class Array;
@@ -49,6 +50,8 @@ public:
     static constexpr float kReturnSeconds = 0.25f;
     static constexpr const char* kFirstOrnament = "ChristmasHomeOrnament01";
     static constexpr const char* kVisualPrefix = "VisualFor";
+    // The pictures of every ornament of the collection, in the drawer and placed: what a refresh shows.
+    static std::vector<std::string> ornamentPictures();
     static constexpr const char* kSlideSound = "christmas_home_slider_slide.mp3";
     static constexpr const char* kOpenSound = "christmas_home_slider_open.mp3";
     static constexpr const char* kCloseSound = "christmas_home_slider_close.mp3";
@@ -206,6 +209,7 @@ private:
 
     qx::Ref* dropTarget = nullptr;
     qx::SEL_CallFuncND dropSelector = nullptr;
+    qx::PicturesAhead togglePictures;
 };
 
 // A new bar, built on the home's nodes and menu; nullptr when it cannot be built.

@@ -147,6 +147,8 @@ void ChristmasHomeLayer::initLoad() {
     if (ChristmasTools::getChristmasGiftCount() >= 1 && ChristmasTools::isNowAfterChristmas2014()) {
         TextureCache::getInstance()->preloadImages(giftWinPictures());
     }
+    laterPictures.decode(ChristmasInfoLayer::pictures());
+    laterPictures.decode(screenshotPictures());
     reportGiftUpdate();
 }
 
@@ -329,7 +331,7 @@ void ChristmasHomeLayer::updateGiftsSprite(int n) {
     }
     giftPileNumber = 0;
     if (n < 1) return;
-    giftPile = picture("cm_gifts_" + std::to_string(n), Size(300.f, 200.f));
+    giftPile = StandInPicture::create(giftPilePicture(n), Size(300.f, 200.f), kOwner);
     if (!giftPile) return;
     giftPileNumber = n;
     const Size box = background ? background->getContentSize() : winSize;
@@ -425,6 +427,10 @@ void ChristmasHomeLayer::setBtnInfoEnabled() {
 void ChristmasHomeLayer::showFirstUserExperience() {
     if (openGiftItem) openGiftItem->setEnabled(false);
     firstExperienceRunning = true;
+    std::vector<std::string> end = ChristmasHomeGiftSliderLayer::ornamentPictures();
+    const int pile = getGiftDisplayByGiftCount(ChristmasTools::getChristmasGiftCount());
+    if (pile >= 1) end.push_back(giftPilePicture(pile));
+    tourEndPictures.decode(end);
     firstExperience = ChristmasFirstExperience::create();
     if (firstExperience) {
         firstExperience->setReferences(slider, raisedOrnamentNode, ornamentNode, snapshotButton, playButton);
@@ -440,6 +446,7 @@ void ChristmasHomeLayer::showFirstUserExperience() {
 
 void ChristmasHomeLayer::onFirstExperienceClose() {
     updateGiftsSprite(ChristmasTools::getChristmasGiftCount());
+    tourEndPictures.letGo();
     firstExperienceRunning = false;
     firstExperience = nullptr;
     // What the tour switched off comes back with its end: the gifts, and the info button unless the slider is up.

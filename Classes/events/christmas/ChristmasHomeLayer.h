@@ -26,6 +26,7 @@
 
 #include "base/Types.h"
 #include "nodes/Layer.h"
+#include "renderer/PicturesAhead.h"
 
 namespace qx {
 class LabelBMFont;
@@ -113,6 +114,10 @@ public:
     // The pictures of the popup the gifts' opening shows at its tap, which the home has decoded on the workers
     // as it opens when the gifts can be opened.
     static std::vector<std::string> giftWinPictures();
+    // The snapshot's window, buttons and logo (ChristmasHomeLayerScreenshot.cpp).
+    static std::vector<std::string> screenshotPictures();
+    // The gifts' pile of n gifts (1 to kMaxPileGifts).
+    static std::string giftPilePicture(int n);
     void onDisplayGiftPopupRemove(qx::Ref* sender = nullptr);
     void runTakeGiftsAnimation(int n);
     void onTakeSingleGift(qx::Node* sprite);
@@ -202,6 +207,10 @@ private:
 
     // Snapshot: the texture is retained from the capture until close or share lets it go.
     qx::RenderTexture* capturedTexture = nullptr;
+    // The info popup's and the snapshot's pictures, held while the home is open; and while the tour runs,
+    // what its end shows (every ornament and the gifts' pile).
+    qx::PicturesAhead laterPictures;
+    qx::PicturesAhead tourEndPictures;
     qx::Sprite* pictureSprite = nullptr;
     qx::Sprite* screenshotWindow = nullptr;
     qx::Menu* screenshotMenu = nullptr;

@@ -47,12 +47,8 @@ constexpr const char* kGiftWinPicture = "cm_urcfyf_window_bg";
 constexpr const char* kGiftWinCollectPicture = "cm_urcfyf_collect_button_static";
 constexpr const char* kGiftWinCollectPressedPicture = "cm_urcfyf_collect_button_pressed";
 
-std::string pilePicture(int n) {
-    return Tools::imageNameByStage("cm_gifts_" + std::to_string(n));
-}
-
 Sprite* pileSprite(int n) {
-    return StandInPicture::create(pilePicture(n), Size(300.f, 200.f), kOwner);
+    return StandInPicture::create(ChristmasHomeLayer::giftPilePicture(n), Size(300.f, 200.f), kOwner);
 }
 
 }  // namespace
@@ -102,6 +98,10 @@ void ChristmasHomeLayer::showNoPeekingLayer() {
     });
 }
 
+std::string ChristmasHomeLayer::giftPilePicture(int n) {
+    return Tools::imageNameByStage("cm_gifts_" + std::to_string(n));
+}
+
 std::vector<std::string> ChristmasHomeLayer::giftWinPictures() {
     return {Tools::imageNameByStage(kGiftWinPicture), Tools::imageNameByStage(kGiftWinCollectPicture),
             Tools::imageNameByStage(kGiftWinCollectPressedPicture)};
@@ -116,7 +116,7 @@ void ChristmasHomeLayer::displayGiftWinPoup(double amount) {
     if (!giftWinPopup) return;
     // The piles the collect's animation takes the gifts from, one a second, decoded on the workers meanwhile.
     std::vector<std::string> piles;
-    for (int n = getGiftDisplayByGiftCount(openedGiftCount); n >= 1; --n) piles.push_back(pilePicture(n));
+    for (int n = getGiftDisplayByGiftCount(openedGiftCount); n >= 1; --n) piles.push_back(giftPilePicture(n));
     TextureCache::getInstance()->preloadImages(piles);
     const float W = winSize.width;
     const float H = winSize.height;

@@ -36,11 +36,30 @@ constexpr int kLogoZOrder = 100;
 constexpr const char* kShareTitle = "Christmas Vellora!\xE2\x80\x8B";
 constexpr const char* kShareMessage = "Wishing you a Merry Christmas filled with winning moments of joy\xE2\x80\x8B";
 
+constexpr const char* kLogoPicture = "cm_screenCapture_logo";
+constexpr const char* kWindowPicture = "cm_screenCapture_window_bg";
+constexpr const char* kClosePicture = "cm_screenCapture_x_static";
+constexpr const char* kClosePressedPicture = "cm_screenCapture_x_pressed";
+constexpr const char* kSharePicture = "cm_screenCapture_share_on_facebook_button_static";
+constexpr const char* kSharePressedPicture = "cm_screenCapture_share_on_facebook_button_pressed";
+constexpr const char* kSavePicture = "cm_screenCapture_device_button_static";
+constexpr const char* kSavePressedPicture = "cm_screenCapture_device_button_pressed";
+constexpr const char* kSavedPicture = "cm_screenCapture_device_button_disabled";
+
 std::string image(const char* name) {
     return Tools::imageNameByStage(name);
 }
 
 }  // namespace
+
+std::vector<std::string> ChristmasHomeLayer::screenshotPictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kLogoPicture, kWindowPicture, kClosePicture, kClosePressedPicture, kSharePicture,
+                             kSharePressedPicture, kSavePicture, kSavePressedPicture, kSavedPicture}) {
+        names.push_back(image(name));
+    }
+    return names;
+}
 
 void ChristmasHomeLayer::onScreenShot(Ref*) {
     if (screenshotWindow || capturing) return;
@@ -83,7 +102,7 @@ void ChristmasHomeLayer::takeScreenShotAndPresentIt() {
         dimmingLayer->stopAllActions();
         dimmingLayer->runAction(FadeTo::create(0.2f, 180));
     }
-    Sprite* logo = StandInPicture::create(image("cm_screenCapture_logo"), Size(300.f, 120.f), kOwner);
+    Sprite* logo = StandInPicture::create(image(kLogoPicture), Size(300.f, 120.f), kOwner);
     if (logo) {
         logo->setPosition(Vec2(0.5f * winSize.width, 0.5f * winSize.height));
         addChild(logo, kLogoZOrder);
@@ -107,7 +126,7 @@ void ChristmasHomeLayer::takeScreenShotAndPresentIt() {
 }
 
 void ChristmasHomeLayer::showScreenShotPopOut(Sprite* sprite) {
-    screenshotWindow = StandInPicture::create(image("cm_screenCapture_window_bg"), Size(800.f, 560.f), kOwner);
+    screenshotWindow = StandInPicture::create(image(kWindowPicture), Size(800.f, 560.f), kOwner);
     if (!screenshotWindow) {
         SmartLogger::log("ChristmasHomeLayer::showScreenShotPopOut - no window to show the picture in");
         releaseCapturedTexture();
@@ -121,21 +140,20 @@ void ChristmasHomeLayer::showScreenShotPopOut(Sprite* sprite) {
     const Vec2 M(0.5f * S.width, 0.5f * S.height);
 
     MenuItem* close =
-        PictureButton::create(image("cm_screenCapture_x_static"), image("cm_screenCapture_x_pressed"), this,
+        PictureButton::create(image(kClosePicture), image(kClosePressedPicture), this,
                               menu_selector(ChristmasHomeLayer::onPressedCancelScreenShot), Size(60.f, 60.f), kOwner);
     const Size closeSize = close->getContentSize();
     close->setPosition(
         Vec2(M.x + 0.4f * S.width - 0.5f * closeSize.width, M.y + 0.4f * S.height - 0.5f * closeSize.height));
-    MenuItem* share = PictureButton::create(image("cm_screenCapture_share_on_facebook_button_static"),
-                                            image("cm_screenCapture_share_on_facebook_button_pressed"), this,
+    MenuItem* share = PictureButton::create(image(kSharePicture), image(kSharePressedPicture), this,
                                             menu_selector(ChristmasHomeLayer::onPressedUploadScreenShotToFacebook),
                                             Size(220.f, 70.f), kOwner);
     const Size shareSize = share->getContentSize();
     share->setPosition(
         Vec2(M.x + 0.4f * S.width - 0.5f * shareSize.width, M.y - 0.4f * S.height + 0.5f * shareSize.height));
-    saveButton = PictureButton::create(
-        image("cm_screenCapture_device_button_static"), image("cm_screenCapture_device_button_pressed"), this,
-        menu_selector(ChristmasHomeLayer::onPressedSaveImageToDevice), Size(220.f, 70.f), kOwner);
+    saveButton =
+        PictureButton::create(image(kSavePicture), image(kSavePressedPicture), this,
+                              menu_selector(ChristmasHomeLayer::onPressedSaveImageToDevice), Size(220.f, 70.f), kOwner);
     saveButton->setPosition(Vec2(M.x - 0.4f * S.width + 0.5f * shareSize.width, share->getPositionY()));
     screenshotMenu = Menu::create(saveButton, share, close, nullptr);
     screenshotMenu->setPosition(Vec2::ZERO);
@@ -195,8 +213,7 @@ void ChristmasHomeLayer::onPressedUploadScreenShotToFacebook(Ref*) {
 void ChristmasHomeLayer::onPressedSaveImageToDevice(Ref*) {
     if (saved || closing || sharing || !screenshotWindow) return;
     if (saveButton) {
-        if (Sprite* disabled = StandInPicture::create(image("cm_screenCapture_device_button_disabled"),
-                                                      saveButton->getContentSize(), kOwner)) {
+        if (Sprite* disabled = StandInPicture::create(image(kSavedPicture), saveButton->getContentSize(), kOwner)) {
             disabled->setPosition(saveButton->getPosition());
             screenshotWindow->addChild(disabled, 2);
         }

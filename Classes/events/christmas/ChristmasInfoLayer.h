@@ -3,6 +3,9 @@
 // first experience again) once, however often it is pressed; the close button just closes. Rendering thread
 // only.
 
+#include <string>
+#include <vector>
+
 #include "events/christmas/ChristmasRemoveCallback.h"
 #include "tools/ModalLayer.h"
 
@@ -19,6 +22,8 @@ public:
     static constexpr const char* kTakeTourEvent = "Pressed christmas take tour";
 
     static ChristmasInfoLayer* create();
+    // The pictures it shows (the running machine's), which the home holds decoded for its info button.
+    static std::vector<std::string> pictures();
     bool init() override;
     ~ChristmasInfoLayer() override = default;
 
