@@ -13,6 +13,7 @@
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 
@@ -74,8 +75,14 @@ protected:
 TEST_F(Christmas2018SantaTest, TheFrameTheSignAndTheClickAreaComeInTurn) {
     advanceTo(6.5);
     EXPECT_EQ(animated(), nullptr);
+    // The animation's first frame is held decoded from the opening on, through the game's purge too.
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    cache->removeUnusedTextures();
+    const uint64_t decodes = cache->decodesInPlace();
     advanceTo(7.0);
     ASSERT_NE(animated(), nullptr);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
     EXPECT_FALSE(santa->getFrame()->isVisible());
     EXPECT_FLOAT_EQ(santa->getClickHereSign()->getRotation(), 210.f);
     advanceTo(7.15);

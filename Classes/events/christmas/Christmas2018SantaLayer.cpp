@@ -90,6 +90,7 @@ void Christmas2018SantaLayer::initView() {
 
     ModalLayer::setPriority(kTouchPriority);
     cacheFrameAnimationOnSprite();
+    m_firstFramePicture.decode({Tools::imageNameByFeatureTag(frameName(0), kFeature)});
 
     Sprite* background = packageSprite("lobby_santa_bg");
     background->setPosition(Vec2(W * 0.5f - margin, H * 0.5f));

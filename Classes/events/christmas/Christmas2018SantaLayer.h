@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/Selectors.h"
+#include "renderer/PicturesAhead.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -71,4 +72,6 @@ private:
     qx::Sprite* m_clickHereSign = nullptr;
     qx::MenuItem* m_santaItem = nullptr;
     qx::Size m_winSize;
+    // The animation's first frame, shown seconds after the layer opens.
+    qx::PicturesAhead m_firstFramePicture;
 };
