@@ -347,6 +347,7 @@ void BaseStage::preloadSpinEndPictures() {
 
 void BaseStage::preloadSpinStartPictures() {
     preloadFirstPaidSpinConfirmation();
+    TextureCache::getInstance()->preloadImages(frameSwapPictures());
     if (AppSettings::isClassicEventsSupported(m_sThemeTag)) {
         FlyingSack::preloadPictures(AppSettings::doesMachineHaveFlyingGemSack(m_sThemeTag));
         if (AppSettings::doesMachineHaveTeleportingSack(m_sThemeTag))

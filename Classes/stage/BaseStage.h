@@ -118,6 +118,9 @@ public:
     // The pictures a spin's start may show at once, drawn in that very frame (the flying sack; a machine's
     // own: the ghost, the tall wilds), decoded with the spin-end popups' and kept as long.
     virtual void preloadSpinStartPictures();
+    // The speed buttons' and the jackpot header's looks and the spin options' states, which a tap or a bet's change
+    // swaps in its frame: decoded with the spin start's pictures and kept as long.
+    std::vector<std::string> frameSwapPictures() const;
     // The pictures of the explanation of a bet in the currency, or of the confirmation of the first paid spin
     // in it (none for coins): asked for ahead as the explanation is due (a machine may show it a frame later)
     // and, for the confirmation, while it has not been seen, with the spin start's pictures.

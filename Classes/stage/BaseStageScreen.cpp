@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -414,6 +417,18 @@ MenuItem* BaseStage::getLineMarker(bool left, int entry, bool active) const {
 }
 
 // ---- speed buttons --------------------------------------------------------------------------------------
+
+std::vector<std::string> BaseStage::frameSwapPictures() const {
+    const std::string s = m_bIsVipLoungeTheme ? "_vip" : "";
+    std::vector<std::string> names;
+    for (const char* name :
+         {"generic_ui_btn_quick_spin_01", "generic_ui_btn_quick_spin_02", "generic_ui_btn_turbo_spin_01",
+          "generic_ui_btn_turbo_spin_02", "generic_ui_header_jackpot", "generic_ui_header_jackpot_mask"}) {
+        names.push_back(genericImage(name + s));
+    }
+    for (std::string& name : SpinOptionsLayer::statePictures()) names.push_back(std::move(name));
+    return names;
+}
 
 void BaseStage::replaceSpeedButton(MenuItem*& button, const std::string& image, const MenuItem::Callback& handler) {
     const std::string s = m_bIsVipLoungeTheme ? "_vip" : "";

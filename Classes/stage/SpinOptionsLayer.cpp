@@ -54,6 +54,14 @@ void setImages(MenuItemImage* item, const char* normal, const char* selected) {
 
 }  // namespace
 
+std::vector<std::string> SpinOptionsLayer::statePictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kArrowClosed, kArrowOpen, kAutoSpinOff, kAutoSpinOffSelected, kAutoSpinOn}) {
+        names.push_back(Tools::imageNameForName(name));
+    }
+    return names;
+}
+
 SpinOptionsLayer* SpinOptionsLayer::create() {
     return createWith(new (std::nothrow) SpinOptionsLayer());
 }

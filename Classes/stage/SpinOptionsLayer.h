@@ -10,6 +10,9 @@
 // starts with it; each screen starts at normal speed and replays the saved one through its own buttons.
 // Rendering thread only.
 
+#include <string>
+#include <vector>
+
 #include "data/SpinSpeed.h"
 #include "nodes/Layer.h"
 
@@ -24,6 +27,8 @@ public:
     static constexpr const char* kAutoSpinPressedEvent = "MENUITEM_AUTO_SPIN_PRESSED";
 
     static SpinOptionsLayer* create();
+    // The auto-spin button's and the arrow's pictures in each state, which a press swaps in its frame.
+    static std::vector<std::string> statePictures();
     bool init() override;
     ~SpinOptionsLayer() override;
 

@@ -127,4 +127,22 @@ TEST_F(SpinStartPicturesTest, ARollAMoveAndAJokerWaveFindTheirPicturesKeptWhileT
     }
 }
 
+// The speed buttons' looks, the jackpot header's and the spin options' states are swapped in the frame of a tap or
+// a bet's change, back and forth: they are decoded when the machine shows and kept while it is open.
+TEST_F(SpinStartPicturesTest, TheFramesSwappedLooksStayDecodedWhileTheMachineIsOpen) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->setByteLimit(1);
+    BaseStage* stage = open("casino");
+    ASSERT_NE(stage, nullptr);
+    textures->waitForAsyncLoads();
+    runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
+    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+    const std::vector<std::string> looks = stage->frameSwapPictures();
+    ASSERT_EQ(looks.size(), 11u);
+    for (const std::string& name : looks) {
+        ASSERT_TRUE(qx::FileUtils::getInstance()->isFileExist(name)) << name;
+        EXPECT_NE(textures->textureForKey(qx::FileUtils::getInstance()->fullPathForFilename(name)), nullptr) << name;
+    }
+}
+
 }  // namespace
