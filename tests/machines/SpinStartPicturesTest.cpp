@@ -29,6 +29,15 @@ enum class Kind { kHaunted, kTallWilds, kReSpins, kBoard, kEaster, kWelding, kSh
 
 class SpinStartPicturesTest : public stagetest::StageFixture {
 protected:
+    // Lets the decode workers finish, then the texture cache let go of every picture no node holds: what the
+    // machine keeps decoded is what is left loaded.
+    void letGoOfWhatNoNodeHolds() {
+        qx::TextureCache* textures = qx::TextureCache::getInstance();
+        textures->waitForAsyncLoads();
+        textures->setByteLimit(1);
+        runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
+        textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+    }
     BaseStage* openKind(Kind kind, const std::string& tag) {
         switch (kind) {
             case Kind::kHaunted:
@@ -107,15 +116,12 @@ TEST_F(SpinStartPicturesTest, ARollAMoveAndAJokerWaveFindTheirPicturesKeptWhileT
         close();
         textures->removeUnusedTextures();
         qxtest::installThemePackage(c.tag);
-        textures->setByteLimit(1);
         BaseStage* stage = openKind(c.kind, c.tag);
         ASSERT_NE(stage, nullptr);
         auto* board = dynamic_cast<GameBoardWithoutCollectionStage*>(stage);
         const std::vector<std::string> names =
             board ? board->rollAndMovePictures() : WeldingSymbolStage::jokerPictures();
-        textures->waitForAsyncLoads();
-        runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
-        textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+        letGoOfWhatNoNodeHolds();
         size_t present = 0;
         for (const std::string& name : names) {
             // The package lacks some a theme names (the bat flies one way only, the welding flash is a frame set).
@@ -131,12 +137,9 @@ TEST_F(SpinStartPicturesTest, ARollAMoveAndAJokerWaveFindTheirPicturesKeptWhileT
 // a bet's change, back and forth: they are decoded when the machine shows and kept while it is open.
 TEST_F(SpinStartPicturesTest, TheFramesSwappedLooksStayDecodedWhileTheMachineIsOpen) {
     qx::TextureCache* textures = qx::TextureCache::getInstance();
-    textures->setByteLimit(1);
     BaseStage* stage = open("casino");
     ASSERT_NE(stage, nullptr);
-    textures->waitForAsyncLoads();
-    runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
-    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+    letGoOfWhatNoNodeHolds();
     const std::vector<std::string> looks = stage->frameSwapPictures();
     ASSERT_EQ(looks.size(), 11u);
     for (const std::string& name : looks) {
