@@ -18,6 +18,7 @@
 #include "menus/MenuItemSprite.h"
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "support/ScreenPictures.h"
 #include "tools/BalanceTool.h"
@@ -234,6 +235,27 @@ TEST_F(Christmas2018CenterTest, TheLastGiftBringsTheFrameAndItsSignSoundsOnce) {
     EXPECT_EQ(center->getBeforeExitPopup(), nullptr);
     EXPECT_EQ(closer.calls, 1);
     EXPECT_EQ(center->getParent(), nullptr);
+    center->release();
+}
+
+// The frame the last gift brings, its sign and Santa's animation are held decoded while a gift is left: the last
+// click shows them without decoding one in its frames (a first click has shown a prize's counter already).
+TEST_F(Christmas2018CenterTest, TheLastGiftsFrameAndSantaAreDecodedAhead) {
+    giveGifts({{4, "coins", 100}, {5, "coins", 10}, {8, "coins", 50, true}});
+    Christmas2018CenterLayer* center = openCenter();
+    ASSERT_NE(center, nullptr);
+    center->retain();
+    center->onGiftClicked(center->getGiftItems()[0]);
+    EXPECT_EQ(center->getVisitTomorrowFrame(), nullptr);
+    advanceSeconds(2.5);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    advance();
+    const uint64_t decodes = cache->decodesInPlace();
+    center->onGiftClicked(center->getGiftItems()[1]);
+    ASSERT_NE(center->getVisitTomorrowFrame(), nullptr);
+    advanceSeconds(3.3 + 0.7);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
     center->release();
 }
 

@@ -77,6 +77,9 @@ FiniteTimeAction* rotation(float duration, float angle) {
     return eased(RotateTo::create(duration, angle));
 }
 
+constexpr const char* kVisitTomorrowPicture = "christmas_center_frame_visit_tomorrow";
+constexpr const char* kDontForgetPicture = "christmas_center_frame_sign_dont_forget";
+
 Christmas2018Manager* manager() {
     return Christmas2018Manager::sharedManager();
 }
@@ -245,7 +248,19 @@ void Christmas2018CenterLayer::initView() {
 
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playFeatureBackgroundMusic(kMusic, kFeature, true);
     addGiftsAnimations();
+    // The last gift's click brings the visit-tomorrow frame with its sign and Santa's animation: held decoded
+    // while a gift is left to click.
+    if (Christmas2018Manager* owner = manager(); owner && owner->getNumOfNonClaimedGifts() > 0)
+        m_allCollectedPictures.decode(allCollectedPictures());
     m_isViewReady = true;
+}
+
+std::vector<std::string> Christmas2018CenterLayer::allCollectedPictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kVisitTomorrowPicture, kDontForgetPicture})
+        names.push_back(Tools::imageNameByFeatureTag(name, kFeature));
+    for (int i = 0; i <= kAnimationFrames; ++i) names.push_back(Tools::imageNameByFeatureTag(frameName(i), kFeature));
+    return names;
 }
 
 void Christmas2018CenterLayer::addGiftsAnimations() {
@@ -530,12 +545,12 @@ void Christmas2018CenterLayer::onUserCollectedAllGifts() {
     shade->runAction(FadeTo::create(3.3f, 155));
 
     const Size shadeSize = shade->getContentSize();
-    m_visitTomorrowFrame = Christmas2018SantaLayer::packageSprite("christmas_center_frame_visit_tomorrow");
+    m_visitTomorrowFrame = Christmas2018SantaLayer::packageSprite(kVisitTomorrowPicture);
     m_visitTomorrowFrame->setPosition(Vec2(shadeSize.width * 0.5f, shadeSize.height * 0.5f));
     m_visitTomorrowFrame->setOpacity(0);
     shade->addChild(m_visitTomorrowFrame, 33);
 
-    m_dontForgetSign = Christmas2018SantaLayer::packageSprite("christmas_center_frame_sign_dont_forget");
+    m_dontForgetSign = Christmas2018SantaLayer::packageSprite(kDontForgetPicture);
     m_dontForgetSign->setPosition(
         Vec2(m_visitTomorrowFrame->getPositionX() - m_visitTomorrowFrame->getContentSize().width * 0.55f, 0.f));
     m_dontForgetSign->setAnchorPoint(Vec2(0.5f, 0.f));

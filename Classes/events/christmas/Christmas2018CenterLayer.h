@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/Selectors.h"
+#include "renderer/PicturesAhead.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -100,6 +101,8 @@ protected:
 
 private:
     void startLightLoops();
+    // The pictures the last gift's click shows.
+    static std::vector<std::string> allCollectedPictures();
 
     qx::Ref* m_target = nullptr;
     qx::SEL_CallFunc m_selector = nullptr;
@@ -120,4 +123,5 @@ private:
     bool m_redLightsStarted = false;
     bool m_purpleLightsStarted = false;
     bool m_isClosed = false;
+    qx::PicturesAhead m_allCollectedPictures;
 };
