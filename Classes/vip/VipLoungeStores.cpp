@@ -15,7 +15,6 @@
 #include "data/Wallet.h"
 #include "menus/MenuItemSprite.h"
 #include "nodes/Layer.h"
-#include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "store/BlackDiamondStoreLayer.h"
@@ -105,8 +104,9 @@ VipLoungeStores* VipLoungeStores::createWithLounge(Layer* lounge, const Nodes& n
     stores->m_enableTouches = enableTouches;
     lounge->addChild(stores);
     stores->highlightBuyButtons();
-    // The hourly collect's coins fly in the frame of its tap: their picture is decoded on the workers now.
-    TextureCache::getInstance()->preloadImages({Tools::imageNameByStageWithStage(kCoinPicture, kStage)});
+    // The hourly collect's coins fly in the frame of its tap: their picture is decoded on the workers now and
+    // held while the lounge shows, so that no shower decodes it again after the cache's bound let it go.
+    stores->m_coinPicture.decode({Tools::imageNameByStageWithStage(kCoinPicture, kStage)});
     return stores;
 }
 

@@ -24,6 +24,7 @@
 
 #include "base/Selectors.h"
 #include "nodes/Node.h"
+#include "renderer/PicturesAhead.h"
 
 namespace qx {
 class Layer;
@@ -117,6 +118,7 @@ private:
 
     qx::Layer* m_lounge = nullptr;
     Nodes m_nodes;
+    qx::PicturesAhead m_coinPicture;
     SEL_Query m_isBusy = nullptr;
     qx::SEL_CallFunc m_disableTouches = nullptr;
     qx::SEL_CallFunc m_enableTouches = nullptr;

@@ -227,10 +227,12 @@ TEST_F(VipLoungeStoresTest, ThePayoutShowersFiftyCoinsOnTheBalance) {
         for (qx::Node* child : lounge->getChildren()) count += child->getZOrder() == VipLoungeStores::kShowerCoinZOrder;
         return count;
     };
-    // The coin was decoded on the workers as the lounge's stores were made: none in the collect's frame.
+    // The coin was decoded on the workers as the lounge's stores were made and is held while they are, through
+    // the game's purge too: none in the collect's frame.
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     cache->waitForAsyncLoads();
     advance();
+    cache->removeUnusedTextures();
     const uint64_t decodes = cache->decodesInPlace();
     ASSERT_TRUE(stores->payHourlyCollect());
     EXPECT_EQ(coins(), VipLoungeStores::kShowerCoins);
