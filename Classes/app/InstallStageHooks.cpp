@@ -57,6 +57,7 @@ public:
         if (layer) layer->setLabel(win);
         return layer;
     }
+    void preloadJackpotWinPictures() override { JackpotWinLayer::preloadPictures(); }
     Node* createMiniJackpotInstructions(bool withPaytable) override {
         return MiniJackpotInstructionsPopup::createWithPaytable(withPaytable);
     }

@@ -152,6 +152,7 @@ public:
     // The big, mega and Vellora win screens' pictures. A machine whose win grows past the line wins the
     // spin's start sees (its cascades, its re-spins) asks for them for this spin as that growth begins.
     static void preloadWinScreenPictures();
+    static void preloadJackpotWinPictures();
     static void preloadBonusTotalPictures();
     void onExitTransitionDidStart() override;
     // Pushes every reel symbol's place and visibility onto its picture, once a frame.
@@ -1255,6 +1256,8 @@ public:
     virtual void removeMegaWinLayer();
     virtual void removeVelloraWinLayer();
     virtual void dispJackLayer();
+    // Three jackpot symbols on the machine of the rotating mini jackpot open its own screen.
+    bool isMiniJackpotWin(int jackpotSymbols) const;
     virtual void removeJackWinLayer();
     qx::Node* returnWinLayer() const { return m_pBigWinLayer; }
     qx::Node* returnJackLayer() const { return m_pJackpotWinLayer; }

@@ -199,6 +199,11 @@ void BaseStage::removeVelloraWinLayer() {
                        m_bWillDispFreeSpinsWon && !m_bFreeSpinWonDisplayed, m_bScatterIsDisplayed);
 }
 
+bool BaseStage::isMiniJackpotWin(int jackpotSymbols) const {
+    return jackpotSymbols == 3 &&
+           RotatingEventsService::sharedRotatingEventsService()->getMiniJackpotThemeTag() == g_sCurrentTheme;
+}
+
 void BaseStage::dispJackLayer() {
     if (m_bJackpotIsDisplayed) return;
     setTouchEnabled(false);
@@ -211,8 +216,7 @@ void BaseStage::dispJackLayer() {
     parameters->setObject(Double::create(m_dTotalBet), "totalBet");
     AnalyticX::reportQXEvent("JACKPOT_WIN", getCurrentOddsID(), "parameters", parameters);
     Tools::logEvent("User won Jackpot !!!");
-    const bool mini = m_nJackpotSymbolCount == 3 &&
-                      RotatingEventsService::sharedRotatingEventsService()->getMiniJackpotThemeTag() == g_sCurrentTheme;
+    const bool mini = isMiniJackpotWin(m_nJackpotSymbolCount);
     if (mini) SmartLogger::log("user has won mini jackpot");
     Node* layer = StageHooks::get().createJackpotWinLayer(m_dSpinWin, mini);
     if (!layer) {

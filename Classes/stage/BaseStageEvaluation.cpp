@@ -145,6 +145,9 @@ void BaseStage::preloadSpinResultPictures() {
         } else if (symbol->getNType() == MYSTERYBOX_SYMBOL &&
                    specials.count[PaylineEvaluator::KIND_MYSTERY] >= minimum) {
             preloadForThisSpinLater(MysteryBoxPopup::preloadPictures);
+        } else if (symbol->getNType() == JACKPOT_SYMBOL && specials.count[PaylineEvaluator::KIND_JACKPOT] >= minimum &&
+                   !isMiniJackpotWin(specials.count[PaylineEvaluator::KIND_JACKPOT])) {
+            preloadForThisSpinLater(preloadJackpotWinPictures);
         }
     }
 }
@@ -157,6 +160,10 @@ void BaseStage::preloadWinScreenPictures() {
     BigWinLayer::preloadPictures();
     MegaWinLayer::preloadPictures();
     StageHooks::get().preloadWinScreenPictures();
+}
+
+void BaseStage::preloadJackpotWinPictures() {
+    StageHooks::get().preloadJackpotWinPictures();
 }
 
 void BaseStage::preloadBonusChooserPictures() {
@@ -435,6 +442,9 @@ void BaseStage::handleJackpotWinInfo(SymbolInfo* symbol, int index) {
     unschedule(schedule_selector(BaseStage::onJackPot));
     m_bJackpotCounting = false;
     m_bJackpotWinPending = true;
+    // Already asked for as the reels started, unless the machine laid its result out in its own way: the
+    // screen opens a phase of the win display later.
+    if (!isMiniJackpotWin(m_nJackpotSymbolCount)) preloadForThisSpin(preloadJackpotWinPictures);
     calculateJackpotPrize(symbol, index);
     NotificationCenter::getInstance()->postNotification(kJackpotWinAmountCalculatedEvent);
 }

@@ -68,6 +68,8 @@ public:
     virtual void preloadBonusTotalPictures() = 0;
     // The jackpot screen (the rotating mini jackpot's when mini), its amount set.
     virtual qx::Node* createJackpotWinLayer(double win, bool mini) = 0;
+    // Decode ahead of need the pictures of the (not mini) jackpot screen, for a spin whose result opens it.
+    virtual void preloadJackpotWinPictures() = 0;
     virtual qx::Node* createMiniJackpotInstructions(bool withPaytable) = 0;
     virtual qx::Node* createDailyLeprechaunPopup() = 0;
     // The money train behind the reels, calling target's selectors when it closes and when it is collected.
@@ -112,6 +114,7 @@ public:
     void preloadBonusChooserPictures() override {}
     void preloadBonusTotalPictures() override {}
     qx::Node* createJackpotWinLayer(double, bool) override { return nullptr; }
+    void preloadJackpotWinPictures() override {}
     qx::Node* createMiniJackpotInstructions(bool) override { return nullptr; }
     qx::Node* createDailyLeprechaunPopup() override { return nullptr; }
     BehindReels* createMoneyTrain(qx::Ref*, qx::SEL_CallFuncO, qx::SEL_CallFuncO, double, int,

@@ -1,6 +1,7 @@
 // The popups a spin's result opens have their pictures decoded while its reels run, and only then: the win
 // screens when the result rows' line wins come near a big win, the free-spins popup when the scatters are
-// enough, the bonus chooser when the bonus symbols are, the mystery box and its prize when the boxes are; a losing spin
+// enough, the bonus chooser when the bonus symbols are, the mystery box and its prize when the boxes are, the jackpot
+// screen when the jackpot symbols are; a losing spin
 // asks for none, and the next spin lets go of the last one's. They are asked for in the second frame of the spin, not
 // in the frame that starts it, or as the reels stop when that comes first.
 
@@ -62,7 +63,9 @@ protected:
     // Counts the bonus chooser's preloads; the spins' other asks of the stage's hooks answer "nothing there".
     struct CountedChooser : NullStageHooks {
         void preloadBonusChooserPictures() override { ++preloads; }
+        void preloadJackpotWinPictures() override { ++jackpotPreloads; }
         int preloads = 0;
+        int jackpotPreloads = 0;
     };
     CountedChooser chooser;
     int chooserPreloadsInTheStartsFrame = 0;
@@ -126,6 +129,35 @@ TEST_F(SpinResultPicturesTest, AMysteryBoxWinHasBothItsPopupsDecodedAsTheReelsSt
         textures->removeUnusedTextures();
         startSpin(c.grid);
         for (const std::string& popup : popups) EXPECT_EQ(filed(popup), c.decoded) << popup;
+        stage->immediateStopReels();
+        if (c.decoded) break;
+        ASSERT_TRUE(advanceUntil([&] {
+            stage->closeWinLayers();
+            if (stage->m_bLevelCompleteDisplayed) stage->removeLevelComplete();
+            return !stage->m_bSpinFlag;
+        }));
+    }
+}
+
+// Enough jackpot symbols at a bet that may win the jackpot open its screen a phase of the win display after
+// the stop: its pictures are asked for as the reels start; too few, or a bet that cannot win it, ask for none.
+TEST_F(SpinResultPicturesTest, AJackpotWinHasItsScreenDecodedAsTheReelsStart) {
+    stage->setMatch(JACKPOT_SYMBOL, 3);
+    struct Case {
+        const char* name;
+        const char* grid;
+        int betIndex;
+        bool decoded;
+    };
+    // The case that opens the screen goes last: its spin is left to the fixture's end.
+    for (const Case& c : {Case{"two jackpot symbols", "J1234|56781|0123J", 7, false},
+                          Case{"four at a bet that cannot win it", "J1234|56J81|J123J", 6, false},
+                          Case{"four jackpot symbols", "J1234|56J81|J123J", 7, true}}) {
+        SCOPED_TRACE(c.name);
+        stage->m_nBetIndex = c.betIndex;
+        chooser.jackpotPreloads = 0;
+        startSpin(c.grid);
+        EXPECT_EQ(chooser.jackpotPreloads > 0, c.decoded);
         stage->immediateStopReels();
         if (c.decoded) break;
         ASSERT_TRUE(advanceUntil([&] {
