@@ -168,8 +168,12 @@ TEST_F(ChristmasHomeLayerGiftsTest, TheTapsPopupsHaveTheirPicturesDecodedAhead) 
     advance();
     for (const std::string& picture : ChristmasHomeLayer::giftWinPictures())
         EXPECT_NE(textures->loadedImage(picture), nullptr) << picture;
+    // Held while the home is open, through the game's purge too.
+    textures->removeUnusedTextures();
+    const uint64_t decodes = textures->decodesInPlace();
     tapItem(home->getOpenGiftItem());
     ASSERT_NE(home->getGiftWinPopup(), nullptr);
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
     EXPECT_EQ(qxtest::undeclaredPictures(home->getGiftWinPopup(), ChristmasHomeLayer::giftWinPictures()),
               std::vector<std::string>());
 }

@@ -144,9 +144,8 @@ void ChristmasHomeLayer::initLoad() {
     }
     NotificationCenter::getInstance()->addObserver(this, notification_selector(ChristmasHomeLayer::didLoginToFacebook),
                                                    "FACEBOOK_GOT_FACEBOOK_DETAILS");
-    if (ChristmasTools::getChristmasGiftCount() >= 1 && ChristmasTools::isNowAfterChristmas2014()) {
-        TextureCache::getInstance()->preloadImages(giftWinPictures());
-    }
+    // The gifts' win popup may come at any tap once gifts arrive, whether there are any now or not.
+    laterPictures.decode(giftWinPictures());
     laterPictures.decode(ChristmasInfoLayer::pictures());
     laterPictures.decode(screenshotPictures());
     reportGiftUpdate();

@@ -111,8 +111,7 @@ public:
     void onOpenGifts(qx::Ref* sender = nullptr);
     void showNoPeekingLayer();
     void displayGiftWinPoup(double amount);
-    // The pictures of the popup the gifts' opening shows at its tap, which the home has decoded on the workers
-    // as it opens when the gifts can be opened.
+    // The pictures of the popup the gifts' opening shows at its tap, which the home holds decoded while open.
     static std::vector<std::string> giftWinPictures();
     // The snapshot's window, buttons and logo (ChristmasHomeLayerScreenshot.cpp).
     static std::vector<std::string> screenshotPictures();
