@@ -259,6 +259,8 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
     bonustest::FeaturePackage dwarves;
     bonustest::FeaturePackage bubbles;
     bonustest::FeaturePackage portal;
+    bonustest::FeaturePackage balls;
+    ASSERT_TRUE(balls.install(BonusBallLayer::kFeature, "Mega_ball"));
     ASSERT_TRUE(well.install(WishingWell::kFeature, "Wishing_well"));
     ASSERT_TRUE(tnt.install(TntNuggetsBonus::kFeature, "Bonus_tnt"));
     ASSERT_TRUE(sacks.install(SackHuntBonus::kFeature, "Sack_hunt_bonus"));
@@ -269,8 +271,8 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
         int kind;
         std::vector<std::string> decodedInPlace;
     };
-    const Case cases[] = {{5, {}},  {6, {}}, {9, {"Others/MoneyCount/bg"}}, {10, {}}, {11, {}}, {12, {}}, {14, {}},
-                          {25, {}}, {28, {}}};
+    const Case cases[] = {{2, {}},  {5, {}},  {6, {}}, {9, {"Others/MoneyCount/bg"}}, {10, {}}, {11, {}}, {12, {}},
+                          {14, {}}, {25, {}}, {28, {}}};
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -308,6 +310,7 @@ TEST_F(BonusFactoryTest, EveryGameHoldsWhatItShowsLaterWhileItLives) {
     auto machine = [](const char* name) { return [name] { return Tools::imageNameByStage(name); }; };
     const Case cases[] = {
         {0, nullptr, nullptr, app("Others/Bubbles/bubblebig-1")},
+        {2, BonusBallLayer::kFeature, "Mega_ball", feature("fireBall", BonusBallLayer::kFeature)},
         {4, nullptr, nullptr, app("Others/SpaceGems/asteroids9")},
         {6, nullptr, nullptr, app("Others/CutTheRope/CutTheRope-score")},
         {7, nullptr, nullptr, app("Others/CoinFlow/glass-3")},

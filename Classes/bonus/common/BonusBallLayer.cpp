@@ -60,6 +60,17 @@ const std::array<BonusBallLayer::BoxInfo, BonusBallLayer::kBoxCount>& BonusBallL
     return kBoxes;
 }
 
+std::vector<std::string> BonusBallLayer::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {"mainBG", "statBarBG", "canon", "peg", "fireBall"})
+        names.push_back(Tools::imageNameByFeatureTag(name, kFeature));
+    for (const BoxInfo& box : boxTable()) {
+        names.push_back(Tools::imageNameByFeatureTag(box.front, kFeature));
+        names.push_back(Tools::imageNameByFeatureTag(box.top, kFeature));
+    }
+    return names;
+}
+
 BonusBallLayer* BonusBallLayer::create() {
     auto* game = new (std::nothrow) BonusBallLayer();
     if (game && game->init()) {
@@ -89,6 +100,8 @@ bool BonusBallLayer::init() {
     SmartLogger::log("BonusBallLayer init");
     if (!Bonus::init()) return false;
     m_bSharedPlay = false;
+    // The ball shows at each shot, the pegs again with each new field: held while the game lasts.
+    m_picturesAhead.decode(pictures());
     winSize = Director::getInstance()->getWinSize();
     gameOver = false;
     setupBG();

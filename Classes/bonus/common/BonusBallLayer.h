@@ -15,6 +15,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bonus/common/Bonus.h"
 #include "bonus/common/BonusPhysics.h"
@@ -58,6 +60,8 @@ public:
 
     static BonusBallLayer* create();
     static qx::Scene* scene();
+    // The pictures it makes sprites of as it opens and as it fires, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     ~BonusBallLayer() override;
 
     bool init() override;
