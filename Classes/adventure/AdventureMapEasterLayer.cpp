@@ -51,7 +51,8 @@ AdventureMapEasterLayer* s_easterInstance = nullptr;
 constexpr const char* kIntroBox = "easter_intro_screen_box";
 constexpr const char* kIntroOk = "easter_intro_screen_ok";
 constexpr const char* kIntroClose = "easter_intro_screen_x";
-// The exit sign's blink picture.
+// The exit sign's two looks, swapped by its blink.
+constexpr const char* kExitSignGreen = "easter_sign_green";
 constexpr const char* kExitSignPurple = "easter_sign_purple";
 
 struct Bunny {
@@ -888,7 +889,7 @@ void AdventureMapEasterLayer::addBackToAdventureMapButton() {
 }
 
 void AdventureMapEasterLayer::addBlinkingNeonToExitMapButton() {
-    p_EasterExitSign = addToChapterPicture("easter_sign_green", Vec2(720.f, 800.f), Node::INVALID_TAG);
+    p_EasterExitSign = addToChapterPicture(kExitSignGreen, Vec2(720.f, 800.f), Node::INVALID_TAG);
     if (!p_EasterExitSign) return;
     b_EasterExitSignPurpleNext = true;
     p_EasterExitSignArea = Sprite::create();
@@ -904,15 +905,15 @@ void AdventureMapEasterLayer::addBlinkingNeonToExitMapButton() {
 
 void AdventureMapEasterLayer::scheduleSignBlink() {
     if (!p_EasterExitSign) return;
-    // The blink shows the sign's other picture: decoded on the workers now.
-    TextureCache::getInstance()->preloadImages({getMapImageFullPathWithName(kExitSignPurple)});
+    // The blink swaps the sign's two looks: both held decoded while the map is up.
+    holdPicturesWhileUp(mapPicturePaths({kExitSignGreen, kExitSignPurple}));
     schedule([this](float) { blinkNeonBackToMapSign(); }, kSignBlinkSeconds, kBlinkKey);
 }
 
 void AdventureMapEasterLayer::blinkNeonBackToMapSign() {
     if (!p_EasterExitSign) return;
     Node* parent = p_EasterExitSign->getParent();
-    Sprite* next = createMapSpriteWithName(b_EasterExitSignPurpleNext ? kExitSignPurple : "easter_sign_green");
+    Sprite* next = createMapSpriteWithName(b_EasterExitSignPurpleNext ? kExitSignPurple : kExitSignGreen);
     if (!parent || !next) return;
     const Vec2 at = p_EasterExitSign->getPosition();
     const float rotation = p_EasterExitSign->getRotation();

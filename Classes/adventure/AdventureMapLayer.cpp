@@ -187,11 +187,13 @@ void AdventureMapLayer::initView() {
     SoundHelper* sound = getSharedSoundHelper();
     for (const char* effect : kMapEffects) sound->preloadStageEffect(effect, kStage);
     // A stage's tap opens its challenge's card in that frame: the card's own pictures are decoded on the workers
-    // while the map is up.
-    qx::TextureCache::getInstance()->preloadImages(AdventureModeChallengeProgressPopup::cardPictures(
+    // and held while the map is up.
+    holdPicturesWhileUp(AdventureModeChallengeProgressPopup::cardPictures(
         AdventureModeChallengeProgressPopup::kOptionsOnMap, s_MapTag));
-    // So is the first chapter's butterfly, which flies in as the chapter's picture comes in.
-    if (s_MapTag == kStage) qx::TextureCache::getInstance()->preloadImages(chapter0ButterflyPictures());
+    // So are the menu button's two arrows, swapped as the menu opens and closes, and the first chapter's
+    // butterfly, which flies in as the chapter's picture comes in.
+    holdPicturesWhileUp(mapPicturePaths({kMenuArrowUp, kMenuArrowDown}));
+    if (s_MapTag == kStage) holdPicturesWhileUp(chapter0ButterflyPictures());
 
     if (n_LastUnlockedStageNumber >= 1) {
         if (AdventureMapStage* stage = getStage(n_LastUnlockedStageNumber - 2)) {

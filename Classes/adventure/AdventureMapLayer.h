@@ -44,6 +44,7 @@
 
 #include "base/Selectors.h"
 #include "nodes/Layer.h"
+#include "renderer/PicturesAhead.h"
 
 namespace qx {
 class Action;
@@ -262,6 +263,8 @@ public:
     static constexpr int kTuneActionTag = 233110;
 
     // The bottom menu's arrow: up while the menu is closed, down while it is open.
+    static constexpr const char* kMenuArrowUp = "adventure_map_lower_menu_arrow_up";
+    static constexpr const char* kMenuArrowDown = "adventure_map_lower_menu_arrow_down";
     void changeArrowMotionOnButtomMenu(bool up);
     void scaleMenuArrowIndicatorUpAndStartMotion(qx::Node* node, void* up);
     void startMenuArrowIndicatorConstantMovement();
@@ -654,6 +657,12 @@ protected:
     qx::Array* readLayoutChapters() const;
     qx::Array* readLayoutChaptersFromFile() const;
     void standUpright(qx::Node* node);
+    // Holds these pictures (full paths) decoded while the map is up, so one swapped in later (a sign's other look,
+    // the menu arrow's turn) is never decoded again in its frame after the cache's bound let it go; each is asked
+    // for once however often its chapter is built.
+    void holdPicturesWhileUp(const std::vector<std::string>& pictures);
+    // The full paths of these map pictures (names as createMapSpriteWithName takes them).
+    std::vector<std::string> mapPicturePaths(const std::vector<std::string>& names);
     void setStageSlot(int index, AdventureMapStage* stage);
     void frameUpdateInertia(float dt);
     void frameUpdateChapterInView();
@@ -900,4 +909,7 @@ private:
     qx::Dictionary* _decorationFrames = nullptr;
     bool _leaving = false;
     bool _createdPosted = false;
+    // The pictures held decoded while the map is up (holdPicturesWhileUp), and those asked for.
+    qx::PicturesAhead _picturesAhead;
+    std::vector<std::string> _heldPictures;
 };

@@ -30,7 +30,6 @@
 #include "labels/LabelBMFont.h"
 #include "nodes/LayerColor.h"
 #include "particles/ParticleSystemQuad.h"
-#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
 #include "tools/SoundHelper.h"
@@ -163,8 +162,8 @@ void AdventureMapLayer::addNeonArea(qx::Sprite* bg, const NeonArea& spec, qx::Sp
     area = addTouchArea(bg, area, spec.rect, spec.size, spec.rotation, spec.at, spec.tag);
     sign = addSign(bg, sign, spec.first, spec.signAt);
     firstShown = true;
-    // The blink shows the sign's other picture: decoded on the workers now.
-    qx::TextureCache::getInstance()->preloadImages({getMapImageFullPathWithName(spec.second)});
+    // The blink swaps the sign's two looks: both held decoded while the map is up.
+    holdPicturesWhileUp(mapPicturePaths({spec.first, spec.second}));
     bg->schedule([this, blink](float) { (this->*blink)(); }, kSignBlinkSeconds, spec.blinkKey);
     signArea = addTouchArea(bg, signArea, spec.signSize, spec.signSize, spec.signRotation, spec.signAt, spec.signTag);
 }
@@ -218,6 +217,7 @@ void AdventureMapLayer::addBackToMainMapSignFromChapter(int chapter) {
     const qx::Vec2 at(457.f, 808.f);
     p_BackToMapSign = addSign(bg, p_BackToMapSign, kBackToMapSignOn, at);
     b_BackToMapSignOn = true;
+    holdPicturesWhileUp(mapPicturePaths({kBackToMapSignOn, kBackToMapSignOff}));
     p_BackToMapSignArea =
         addTouchArea(bg, p_BackToMapSignArea, {120.f, 70.f}, {120.f, 70.f}, 0.f, at, kBackToMapSignAreaTag);
     bg->schedule([this](float) { blinkNeonBackToMapSign(); }, kSignBlinkSeconds, kBackToMapSignBlink);

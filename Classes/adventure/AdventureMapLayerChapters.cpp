@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "adventure/AdventureMapLayer.h"
 #include "adventure/AdventureMapStage.h"
@@ -54,6 +56,23 @@ qx::Sprite* AdventureMapLayer::createMapSpriteWithName(const std::string& name) 
     qx::Sprite* sprite = qx::Sprite::create(getMapImageFullPathWithName(name));
     if (!sprite) SmartLogger::log("AdventureMapLayer - no picture %s for %s", name.c_str(), s_MapTag.c_str());
     return sprite;
+}
+
+std::vector<std::string> AdventureMapLayer::mapPicturePaths(const std::vector<std::string>& names) {
+    std::vector<std::string> paths;
+    paths.reserve(names.size());
+    for (const std::string& name : names) paths.push_back(getMapImageFullPathWithName(name));
+    return paths;
+}
+
+void AdventureMapLayer::holdPicturesWhileUp(const std::vector<std::string>& pictures) {
+    std::vector<std::string> fresh;
+    for (const std::string& picture : pictures) {
+        if (std::find(_heldPictures.begin(), _heldPictures.end(), picture) != _heldPictures.end()) continue;
+        _heldPictures.push_back(picture);
+        fresh.push_back(picture);
+    }
+    if (!fresh.empty()) _picturesAhead.decode(fresh);
 }
 
 qx::LabelBMFont* AdventureMapLayer::createMapFontWithName(const std::string& font, const std::string& text) {

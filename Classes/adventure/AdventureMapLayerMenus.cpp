@@ -248,8 +248,7 @@ void AdventureMapLayer::scaleMenuArrowIndicatorUpAndStartMotion(qx::Node*, void*
     if (!p_MenuButton) return;
     const bool up = reinterpret_cast<intptr_t>(data) != 0;
     if (qx::Node* old = p_MenuButton->getChildByTag(kArrowTag)) old->removeFromParentAndCleanup(true);
-    qx::Sprite* arrow =
-        createMapSpriteWithName(up ? "adventure_map_lower_menu_arrow_up" : "adventure_map_lower_menu_arrow_down");
+    qx::Sprite* arrow = createMapSpriteWithName(up ? kMenuArrowUp : kMenuArrowDown);
     if (!arrow) return;
     const qx::Size button = p_MenuButton->getContentSize();
     const float at = up ? 0.25f : 0.35f;

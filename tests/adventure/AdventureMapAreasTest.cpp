@@ -17,6 +17,7 @@
 #include "base/Director.h"
 #include "labels/LabelBMFont.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 
@@ -208,6 +209,61 @@ TEST_F(AdventureMapAreasTest, TheNeonSignsBlinkInPlaceEverySevenTenths) {
         }
         map->removeFromParentAndCleanup(true);
         advance();
+    }
+}
+
+// A sign's two looks are held while its map is up: a blink after the cache let go of every picture no node
+// holds decodes nothing in its frame.
+TEST_F(AdventureMapAreasTest, TheNeonSignsBlinkWithoutADecodePastTheCachesBound) {
+    using Getter = qx::Sprite* (AdventureMapLayer::*)() const;
+    const struct {
+        const char* map;
+        int chapter;
+        Getter sign;
+    } cases[] = {
+        {"adventure_world", 0, &AdventureMapLayer::getEasterSign},
+        {"adventure_world", 5, &AdventureMapLayer::getHalloweenSign},
+        {"adventure_world", 7, &AdventureMapLayer::getDragonLairSign},
+        {"adventure_halloween", 0, &AdventureMapLayer::getBackToMapSign},
+    };
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.map) + " chapter " + std::to_string(c.chapter));
+        AdventureMapLayer* map = openMap(c.map);
+        ASSERT_NE(map, nullptr);
+        if (c.chapter > 0) showChapter(map, c.chapter);
+        advance();
+        for (int blink = 0; blink < 2; ++blink) {
+            cache->removeUnusedTextures();
+            const qx::RefPtr<qx::Sprite> sign((map->*c.sign)());
+            ASSERT_TRUE(sign);
+            // The blink's own frame: the chapters' other effects may decode theirs in frames before it.
+            uint64_t decodes = cache->decodesInPlace();
+            for (int frame = 0; frame < 60 && (map->*c.sign)() == sign.get(); ++frame) {
+                decodes = cache->decodesInPlace();
+                advance();
+            }
+            ASSERT_NE((map->*c.sign)(), sign.get()) << "the sign blinks";
+            EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+        }
+        map->removeFromParentAndCleanup(true);
+        advance();
+    }
+}
+
+// The menu button's arrow turns as the menu unfolds and folds back: neither arrow is decoded in its frame.
+TEST_F(AdventureMapAreasTest, TheMenuArrowTurnsWithoutADecodePastTheCachesBound) {
+    AdventureMapLayer* map = openMap("adventure_world");
+    ASSERT_NE(map, nullptr);
+    advance();
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    for (bool up : {false, true, false}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        cache->removeUnusedTextures();
+        const uint64_t decodes = cache->decodesInPlace();
+        map->changeArrowMotionOnButtomMenu(up);
+        advanceSeconds(0.5);
+        EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
     }
 }
 

@@ -423,6 +423,23 @@ TEST_F(AdventureMapEasterTest, ATappedBunnySpeaksAtMostEveryHalfSecond) {
     }
 }
 
+// The exit sign's two looks are held while the map is up: a blink after the cache let go of every picture no
+// node holds decodes nothing in its frame.
+TEST_F(AdventureMapEasterTest, TheExitSignBlinksWithoutADecodePastTheCachesBound) {
+    Easter* map = openMap();
+    ASSERT_NE(map, nullptr);
+    advanceSeconds(1.6);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    for (int blink = 0; blink < 2; ++blink) {
+        cache->removeUnusedTextures();
+        const uint64_t decodes = cache->decodesInPlace();
+        const std::string before = picture(map->getEasterExitSign());
+        advanceSeconds(0.7);
+        EXPECT_NE(picture(map->getEasterExitSign()), before) << "the sign blinks";
+        EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    }
+}
+
 // The back button and the blinking sign zoom into the button and open the world map; the sign's area does
 // nothing while the sign is hidden.
 TEST_F(AdventureMapEasterTest, TheBackButtonAndTheSignLeadToTheWorldMap) {
