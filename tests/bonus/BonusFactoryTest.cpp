@@ -271,8 +271,8 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
         int kind;
         std::vector<std::string> decodedInPlace;
     };
-    const Case cases[] = {{2, {}},  {5, {}},  {6, {}}, {9, {"Others/MoneyCount/bg"}}, {10, {}}, {11, {}}, {12, {}},
-                          {14, {}}, {25, {}}, {28, {}}};
+    const Case cases[] = {{2, {}},  {3, {}},  {5, {}},  {6, {}}, {9, {"Others/MoneyCount/bg"}}, {10, {}}, {11, {}},
+                          {12, {}}, {14, {}}, {25, {}}, {28, {}}};
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -311,6 +311,7 @@ TEST_F(BonusFactoryTest, EveryGameHoldsWhatItShowsLaterWhileItLives) {
     const Case cases[] = {
         {0, nullptr, nullptr, app("Others/Bubbles/bubblebig-1")},
         {2, BonusBallLayer::kFeature, "Mega_ball", feature("fireBall", BonusBallLayer::kFeature)},
+        {3, nullptr, nullptr, app("Others/BonusVaultScreen/coinbag-25")},
         {4, nullptr, nullptr, app("Others/SpaceGems/asteroids9")},
         {6, nullptr, nullptr, app("Others/CutTheRope/CutTheRope-score")},
         {7, nullptr, nullptr, app("Others/CoinFlow/glass-3")},

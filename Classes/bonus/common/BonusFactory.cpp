@@ -102,6 +102,8 @@ std::vector<std::string> BonusFactory::pictures(int type) {
     switch (type) {
         case 2:
             return BonusBallLayer::pictures();
+        case 3:
+            return BonusVaultLayer::pictures();
         case 5:
             return MoneyGrabbersLayer::pictures();
         case 6:

@@ -67,6 +67,15 @@ int BonusVaultLayer::kindForDraw(int r) {
     return static_cast<int>(coinTable().size()) - 1;
 }
 
+std::vector<std::string> BonusVaultLayer::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {"bonusBackground", "lblWinBackground", "lblTimeBackground", "velloraFirstTitle",
+                             "velloraStartBtn-1", "velloraStartBtn-2", "coinbox-bottom", "coinbox-top"})
+        names.push_back(picture(name));
+    for (const CoinKind& coin : coinTable()) names.push_back(picture(coin.picture));
+    return names;
+}
+
 BonusVaultLayer* BonusVaultLayer::create() {
     auto* game = new (std::nothrow) BonusVaultLayer();
     if (game && game->init()) {
@@ -103,6 +112,8 @@ bool BonusVaultLayer::init() {
     if (!Bonus::init()) return false;
     m_bSharedPlay = false;
     setTouchEnabled(false);
+    // The coins fall one kind after another through the play: held while the game lasts.
+    m_picturesAhead.decode(pictures());
     winSize = Director::getInstance()->getWinSize();
     initVariables();
     boxStart = Vec2(winSize.width / 5, winSize.height / 10);

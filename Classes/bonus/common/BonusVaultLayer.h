@@ -14,6 +14,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bonus/common/Bonus.h"
 #include "bonus/common/BonusPhysics.h"
@@ -53,6 +55,8 @@ public:
 
     static BonusVaultLayer* create();
     static qx::Scene* scene();
+    // The pictures it makes sprites of as it opens and as coins fall, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     ~BonusVaultLayer() override;
 
     bool init() override;
