@@ -27,6 +27,14 @@ Sprite* sprite(const char* name) {
 
 }  // namespace
 
+std::vector<std::string> GemMinerIntroLayer::pictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {"introBox", "gemIntroText", "gemIntroScreenshot", "gemBox1", "gemBox2", "gemGoButton2", "gemGoButton1"})
+        names.push_back(picture(name));
+    return names;
+}
+
 GemMinerIntroLayer* GemMinerIntroLayer::create() {
     auto* intro = new (std::nothrow) GemMinerIntroLayer();
     if (intro && intro->init()) {

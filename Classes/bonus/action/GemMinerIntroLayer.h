@@ -4,6 +4,9 @@
 // asked before the popup's blocker). Go plays the start-up sound and asks the game screen, its parent, to
 // remove it and start.
 
+#include <string>
+#include <vector>
+
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -17,6 +20,8 @@ public:
     static constexpr int kGoButtonTag = 4401;
 
     static GemMinerIntroLayer* create();
+    // The pictures it makes sprites of, for its game's opener to have decoded first.
+    static std::vector<std::string> pictures();
     bool init() override;
     ~GemMinerIntroLayer() override;
 

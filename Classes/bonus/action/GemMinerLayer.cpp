@@ -94,6 +94,14 @@ int GemMinerLayer::gemTypeForDraw(int r) {
     return Gem::kTimeFreeze;
 }
 
+std::vector<std::string> GemMinerLayer::pictures() {
+    std::vector<std::string> names = GemMinerIntroLayer::pictures();
+    for (const char* name : {"Others/SpaceGems/spaceship", "Others/SpaceGems/cannon", "Others/SpaceGems/spacebg",
+                             "Others/SpaceGems/lblWinBackgroundGems", "Others/SpaceGems/lblTimeBackgroundGems"})
+        names.push_back(Tools::imageNameForName(name));
+    return names;
+}
+
 bool GemMinerLayer::init() {
     if (!Bonus::init()) return false;
     m_bSharedPlay = false;

@@ -52,6 +52,8 @@ public:
     static constexpr float kBeamSpeed = 150.f;  // tenths of a point per second, times heightScale
 
     static GemMinerLayer* create();
+    // The pictures it and its instructions make sprites of as it opens, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     static qx::Scene* scene();
     bool init() override;
     ~GemMinerLayer() override;

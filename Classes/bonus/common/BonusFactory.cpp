@@ -104,6 +104,8 @@ std::vector<std::string> BonusFactory::pictures(int type) {
             return BonusBallLayer::pictures();
         case 3:
             return BonusVaultLayer::pictures();
+        case 4:
+            return GemMinerLayer::pictures();
         case 5:
             return MoneyGrabbersLayer::pictures();
         case 6:
