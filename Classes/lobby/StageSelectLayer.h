@@ -335,19 +335,25 @@ public:
     qx::Sprite* getFrameSprite() const { return frameSprite; }
     qx::Node* getScrollerOverlay() const { return scrollerOverlay; }
     qx::MenuItem* getTabItem(scrollerMainType tab) const;
+    // The pictures a band of the tab built now from these tags shows (frame, tab strip, back button, banners
+    // and their marks, fillers, the rotating events' and the server's free spins' marks), as the build makes
+    // them: what a tab's opening has decoded on the workers before it builds. The rotating events' marks
+    // count when the build clears their flags or they are not shown yet.
+    std::vector<std::string> bandPictures(int tab, const std::vector<std::string>& tags, bool clearIndicators);
     // ==== end of scroll layer and machine scroller ====
 
     // ==== tabs (StageSelectLayerTabs.cpp) ====
     // The remembered offset of a tab no band has set yet (the smallest positive normal float).
     static constexpr float kUnsetScrollOffset = 1.17549435e-38f;
 
-    // Tab presses (menu selectors); a press on the tab shown does nothing.
+    // Tab presses (menu selectors); a press on the tab shown or coming does nothing. The tab is built the
+    // frame after its band's pictures are decoded on the workers (the band shown stays meanwhile).
     virtual void onPopularPressed(qx::Ref* sender = nullptr);
     virtual void onFavoritesPressed(qx::Ref* sender = nullptr);
     virtual void onRecentPressed(qx::Ref* sender = nullptr);
     virtual void onAllPressed(qx::Ref* sender = nullptr);
     virtual void loadPopularTab();
-    // Builds the all-machines tab (scheduled by onAllPressed, so it runs in a later frame).
+    // Builds the all-machines tab at once.
     virtual void showAllThemeButtons(float dt = 0.f);
     // The layout step's first build: the tab GameApplication remembers (popular when none is valid).
     void buildRememberedTab();
@@ -369,6 +375,8 @@ public:
     // The tab's list as a build reads it: fetched and cleaned (not saved).
     std::vector<std::string> stageTagsForTab(int tab);
     bool isBackHomePending() const { return backHomePending; }
+    // The tab a press has asked for and whose band is not built yet; SCROLLER_NONE for none.
+    scrollerMainType getTabOpening() const { return tabOpening; }
     // ==== end of tabs ====
 
     // ==== banner states and opening a machine (StageSelectLayerBanners.cpp) ====
@@ -381,6 +389,13 @@ public:
 
     // The four marks of a slot (kind 1 small tile, 2 tall), hidden, on the slot's banner.
     virtual void addLockOnItemCell(int slot, const std::string& tag, int kind);
+    // Those marks' pictures: lock, gem lock, download spinner, no connection; none for the VIP lounge's and
+    // the adventure's entries.
+    static std::vector<std::string> lockMarkPictures(const std::string& tag, int kind);
+    // The pictures loadStageStateForStageIndex (loadStageStatesVip for a VIP-lounge machine) adds to the
+    // machine's banner: the purchase-bar mark and the timer badge (the ready-to-download marker is among the
+    // banner's details).
+    static std::vector<std::string> stageStatePictures(const std::string& tag, bool vip);
     void loadStageStateForStageIndex(int slot);
     void loadStageStates() override;
     // "GOT_SERVER_MACHINES_EVENT".
@@ -435,6 +450,8 @@ public:
     virtual void clearProgressBars();
     virtual void initProgressBars();
     void loadDownloadProgressBarForStageIndex(int slot);
+    // The pictures of a machine's progress elements: box, bar's back, bar, text.
+    static std::vector<std::string> progressBarPictures(const std::string& tag);
     void setProgressBarPercentage(int percent, int slot);
     void setProgressBarPercentageForVipStage(int percent, int slot);
     // Hides the slot's four elements (a finished download).
@@ -658,6 +675,11 @@ public:
     void adminFreeSpinsAvailable(qx::Ref* object = nullptr);
     void loadRotatingEventIndicator(qx::Ref* object = nullptr);
     void showAdminFreeSpinsIndicators(AdminFreeSpins* freeSpins);
+    // The pictures of the marks the stored grant puts on a band of these machines (the lobby's entries).
+    static std::vector<std::string> adminFreeSpinsMarkPictures(const std::vector<std::string>& tags);
+    // The pictures of the rotating events' indicators on a band of these machines, those asked for.
+    static std::vector<std::string> rotatingEventIndicatorPictures(const std::vector<std::string>& tags,
+                                                                   bool leprechaun, bool hotMachine);
     // ==== end of banner marks and server-granted free spins ====
 
 protected:
@@ -754,6 +776,15 @@ private:
     // Creates the banner of an entry in the slot, by kind, and gives the kind's y as a bottom entry (a
     // fraction of the band's height); false when the entry is left out.
     bool createBannerForEntry(const std::string& tag, int slot, float& bottomY);
+    // The picture of that banner; empty for an entry left out. `downloadPlaceholder`, when given, tells a
+    // banner still to download (its placeholder takes no details).
+    std::string bannerPictureOfEntry(const std::string& tag, bool* downloadPlaceholder);
+    // The tag the banner's details are drawn for.
+    static std::string detailsTagOfEntry(const std::string& tag);
+    // The entries of a band of the tab from its list: the all-machines tab after its first build ends with
+    // coming-soon places, and a list longer than the band's slots is cut; `listed` gets the count before the
+    // cut.
+    std::vector<std::string> bandEntries(int tab, const std::vector<std::string>& tags, size_t* listed);
     qx::MenuItemSprite* makeBannerItem(const std::string& picture, qx::SEL_MenuHandler selector, bool highlight);
     // Places a created banner: opacity, details, placeholder, menu child.
     void placeBanner(int slot, const std::string& detailsTag, bool details, const qx::Vec2& position);
@@ -798,7 +829,15 @@ private:
     // ==== tabs (state) ====
     // Fetches, cleans and (popular, favourites, recent) saves the tab's list, then builds it.
     void buildTab(scrollerMainType tab, bool clearIndicators);
+    // buildTab the frame after the band's pictures are decoded on the workers, the touches held meanwhile; a
+    // later opening replaces one not built yet. `silent` builds without the tab sound.
+    void openTab(scrollerMainType tab, bool silent);
+    // The tab coming when one is opening, else the tab shown.
+    scrollerMainType tabShownOrComing() const { return tabOpening != SCROLLER_NONE ? tabOpening : scrollerType; }
     bool backHomePending = false;
+    scrollerMainType tabOpening = SCROLLER_NONE;
+    // Tells the latest opening from those it replaced.
+    int tabOpenings = 0;
     // ==== end of tabs (state) ====
 
     // ==== banner states and opening a machine (state) ====

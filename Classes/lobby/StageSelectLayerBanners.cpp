@@ -91,6 +91,18 @@ Action* bobForever() {
     return RepeatForever::create(Sequence::create(up, down, nullptr));
 }
 
+std::string leprechaunPicture() {
+    return Tools::imageNameForName("Others/LeprechaunSurprise/tiny-lep");
+}
+
+std::string hotMachinePicture() {
+    return Tools::imageNameForName("Others/hot_machine_theme_hot_lobby");
+}
+
+std::string hotMachineInnerPicture() {
+    return Tools::imageNameForName("Others/hot_machine_theme_hot_lobby2");
+}
+
 ParticleSystemQuad* groupedEmitter(const char* name) {
     ParticleSystemQuad* emitter = Tools::emitterForName(name);
     if (emitter) emitter->setPositionType(ParticleSystem::PositionType::GROUPED);
@@ -101,26 +113,29 @@ ParticleSystemQuad* groupedEmitter(const char* name) {
 
 // ---- marks of a slot ----------------------------------------------------------------------------------
 
+std::vector<std::string> StageSelectLayer::lockMarkPictures(const std::string& tag, int kind) {
+    if (AppSettings::isVIPLounge(tag) || tag == "adventure_world") return {};
+    const bool vip = AppSettings::isVipTheme(tag);
+    return {selectThemeImage(vip ? (kind == 1 ? "vip_small_lock" : "vip") : "ThemeLock"),
+            selectThemeImage(vip ? "vipGem" : "ThemeGemLock"), selectThemeImage("banner_download_in_progress_loader"),
+            selectThemeImage("banner_download_no_connection")};
+}
+
 void StageSelectLayer::addLockOnItemCell(int slot, const std::string& tag, int kind) {
     if (!isInSlotTables(slot)) {
         SmartLogger::log("StageSelectLayer::addLockOnItemCell - slot %d is outside the banner tables: dropped", slot);
         return;
     }
-    if (AppSettings::isVIPLounge(tag) || tag == "adventure_world") return;
+    const std::vector<std::string> pictures = lockMarkPictures(tag, kind);
+    if (pictures.empty()) return;
     MenuItemSprite* banner = stageBanners[slot];
     if (!banner) return;
 
-    std::string lock = "ThemeLock";
-    std::string gemLock = "ThemeGemLock";
-    if (AppSettings::isVipTheme(tag)) {
-        lock = kind == 1 ? "vip_small_lock" : "vip";
-        gemLock = "vipGem";
-    }
     const Size size = banner->getContentSize();
     const Vec2 centre(size.width * 0.5f, size.height * 0.5f);
     const Vec2 low(size.width * 0.5f, size.height * 0.35f);
-    auto make = [banner](const std::string& name, const Vec2& position) -> Sprite* {
-        Sprite* mark = Sprite::create(selectThemeImage(name));
+    auto make = [banner](const std::string& picture, const Vec2& position) -> Sprite* {
+        Sprite* mark = Sprite::create(picture);
         if (!mark) return nullptr;
         mark->setAnchorPoint(Vec2(0.5f, 0.5f));
         mark->setPosition(position);
@@ -128,10 +143,11 @@ void StageSelectLayer::addLockOnItemCell(int slot, const std::string& tag, int k
         banner->addChild(mark);
         return mark;
     };
-    stageLockMarks[slot] = make(lock, centre);
-    stageGemLockMarks[slot] = make(gemLock, centre);
-    bannerDownloadSpinners[slot] = make("banner_download_in_progress_loader", low);
-    bannerNoConnectionMarks[slot] = make("banner_download_no_connection", low);
+    // In the order of the list: lock, gem lock, download spinner, no connection.
+    stageLockMarks[slot] = make(pictures[0], centre);
+    stageGemLockMarks[slot] = make(pictures[1], centre);
+    bannerDownloadSpinners[slot] = make(pictures[2], low);
+    bannerNoConnectionMarks[slot] = make(pictures[3], low);
     if (Sprite* spinner = bannerDownloadSpinners[slot])
         spinner->runAction(RepeatForever::create(RotateBy::create(1.f, 120.f)));
 }
@@ -163,6 +179,14 @@ Sprite* StageSelectLayer::getNoConnectionMark(int slot) const {
 
 namespace {
 
+// An unlocked machine the server or an offer opened for a while, not the player's progress, shows the
+// timer badge.
+bool showsTimerBadge(const std::string& tag) {
+    const bool openForAWhile =
+        AppSettings::getIsStageServerUnlocked(tag) || AppSettings::getIsPromoUnlockedMachine(tag);
+    return AppSettings::getIsStageUnlocked(tag) && !AppSettings::getIsStageProgressUnlocked(tag) && openForAWhile;
+}
+
 // Steps 4 and 5 of a banner's state: the lock marks, the colour and the timer badge.
 void applyLockState(StageSelectLayer* lobby, int slot, MenuItemSprite* banner, const std::string& tag,
                     bool readyToDownloadMarker) {
@@ -171,10 +195,7 @@ void applyLockState(StageSelectLayer* lobby, int slot, MenuItemSprite* banner, c
         setVisibleIfAny(lobby->getGemLockMark(slot), false);
         banner->setColor(kUnlockedColour);
         if (readyToDownloadMarker) Tools::addReadytoDownloadMarkerIfNeededOnTheme(tag, banner);
-        const bool openForAWhile =
-            AppSettings::getIsStageServerUnlocked(tag) || AppSettings::getIsPromoUnlockedMachine(tag);
-        if (!AppSettings::getIsStageProgressUnlocked(tag) && openForAWhile &&
-            !banner->getChildByTag(StageSelectLayer::kTimerBadgeTag))
+        if (showsTimerBadge(tag) && !banner->getChildByTag(StageSelectLayer::kTimerBadgeTag))
             lobby->addUnlockedIndicationOnStageBanner(slot, tag);
         return;
     }
@@ -211,6 +232,18 @@ void StageSelectLayer::loadStageStateForStageIndex(int slot) {
     setVisibleIfAny(bannerNoConnectionMarks[slot], false);
     if (PurchaseDependantManager::doesStageManagerHandleTheme(tag)) Tools::addPurchaseBarIndicationOnTheme(tag, banner);
     applyLockState(this, slot, banner, tag, true);
+}
+
+std::vector<std::string> StageSelectLayer::stageStatePictures(const std::string& tag, bool vip) {
+    std::vector<std::string> pictures;
+    if (!vip) {
+        if (bannerDownloads()->shouldDownloadBanner(tag) || tag == "adventure_world" || tag == "vip_lounge")
+            return pictures;
+        if (PurchaseDependantManager::doesStageManagerHandleTheme(tag))
+            pictures = Tools::purchaseBarIndicationPictures(tag);
+    }
+    if (showsTimerBadge(tag)) pictures.push_back(selectThemeImage("timer_badge"));
+    return pictures;
 }
 
 void StageSelectLayer::loadStageStates() {
@@ -371,10 +404,28 @@ void StageSelectLayer::loadHotMachineIndicator() {
     if (slot >= 0) loadHotMachineIndicatorForThemeIndex(slot);
 }
 
+std::vector<std::string> StageSelectLayer::rotatingEventIndicatorPictures(const std::vector<std::string>& tags,
+                                                                          bool leprechaun, bool hotMachine) {
+    std::vector<std::string> pictures;
+    RotatingEventsService* events = RotatingEventsService::sharedRotatingEventsService();
+    if (!events) return pictures;
+    // As decoratedSlotFor finds them: a machine of the lobby with its banner on the device.
+    auto decorated = [&tags](const std::string& tag) {
+        return !tag.empty() && AppSettings::isStageFoundInLobby(tag) &&
+               std::find(tags.begin(), tags.end(), tag) != tags.end() && !bannerDownloads()->shouldDownloadBanner(tag);
+    };
+    if (leprechaun && decorated(events->getLeprechaunThemeTag())) pictures.push_back(leprechaunPicture());
+    if (hotMachine && decorated(events->getHotMachineThemeTag())) {
+        pictures.push_back(hotMachinePicture());
+        pictures.push_back(hotMachineInnerPicture());
+    }
+    return pictures;
+}
+
 void StageSelectLayer::loadLeprechaunIndicatorForThemeIndex(int slot) {
     if (!isInSlotTables(slot) || !stageBanners[slot]) return;
     MenuItemSprite* banner = stageBanners[slot];
-    Sprite* leprechaun = Sprite::create(Tools::imageNameForName("Others/LeprechaunSurprise/tiny-lep"));
+    Sprite* leprechaun = Sprite::create(leprechaunPicture());
     if (!leprechaun) return;
     const Size size = banner->getContentSize();
     const Size own = leprechaun->getContentSize();
@@ -435,9 +486,9 @@ void StageSelectLayer::loadLeprechaunIndicatorForThemeIndex(int slot) {
 void StageSelectLayer::loadHotMachineIndicatorForThemeIndex(int slot) {
     if (!isInSlotTables(slot) || !stageBanners[slot]) return;
     MenuItemSprite* banner = stageBanners[slot];
-    Sprite* hot = Sprite::create(Tools::imageNameForName("Others/hot_machine_theme_hot_lobby"));
+    Sprite* hot = Sprite::create(hotMachinePicture());
     if (!hot) return;
-    if (Sprite* inner = Sprite::create(Tools::imageNameForName("Others/hot_machine_theme_hot_lobby2"))) {
+    if (Sprite* inner = Sprite::create(hotMachineInnerPicture())) {
         const Size own = hot->getContentSize();
         inner->setPosition(Vec2(own.width / 2.f, own.height / 2.f));
         hot->addChild(inner);

@@ -93,6 +93,14 @@ void StageSelectLayer::loadDownloadProgressBars() {
     for (int slot = 0; slot < kMarkPassSlots; ++slot) loadDownloadProgressBarForStageIndex(slot);
 }
 
+std::vector<std::string> StageSelectLayer::progressBarPictures(const std::string& tag) {
+    // An update of an older package says so; a first download has its own text.
+    const char* text = hasAssetFolder(tag) ? "Others/SelectThemeScreen/text1" : "Others/SelectThemeScreen/text2";
+    return {Tools::imageNameForName("Others/SelectThemeScreen/box"),
+            Tools::imageNameForName("Others/SelectThemeScreen/bar2"),
+            Tools::imageNameForName("Others/SelectThemeScreen/bar1"), Tools::imageNameForName(text)};
+}
+
 void StageSelectLayer::loadDownloadProgressBarForStageIndex(int slot) {
     if (slot < 0 || slot >= kMarkSlotCount) {
         SmartLogger::log(
@@ -110,7 +118,9 @@ void StageSelectLayer::loadDownloadProgressBarForStageIndex(int slot) {
         vip ? AppSettings::getStageTag(banner->getTag(), 0) : AppSettings::getStageTag(banner->getTag());
 
     const Size size = banner->getContentSize();
-    Sprite* box = Sprite::create(Tools::imageNameForName("Others/SelectThemeScreen/box"));
+    // In the order of the list: box, bar's back, bar, text.
+    const std::vector<std::string> pictures = progressBarPictures(tag);
+    Sprite* box = Sprite::create(pictures[0]);
     const float boxHeight = box ? box->getContentSize().height : 0.f;
     if (box) {
         box->setScaleX(0.8f);
@@ -119,14 +129,14 @@ void StageSelectLayer::loadDownloadProgressBarForStageIndex(int slot) {
         banner->addChild(box, kProgressZOrder);
     }
     const Vec2 barPosition(size.width * 0.5f, size.height * 0.5f - boxHeight / 6.f);
-    Sprite* back = Sprite::create(Tools::imageNameForName("Others/SelectThemeScreen/bar2"));
+    Sprite* back = Sprite::create(pictures[1]);
     if (back) {
         back->setPosition(barPosition);
         back->setVisible(false);
         banner->addChild(back, kProgressZOrder);
     }
     ProgressTimer* timer = nullptr;
-    if (Sprite* fill = Sprite::create(Tools::imageNameForName("Others/SelectThemeScreen/bar1"))) {
+    if (Sprite* fill = Sprite::create(pictures[2])) {
         timer = Tools::createProgressBar(Tools::PROGRESS_BAR_HORIZONTAL, fill);
         if (timer) {
             timer->setMidpoint(Vec2(0.f, 0.f));
@@ -135,9 +145,7 @@ void StageSelectLayer::loadDownloadProgressBarForStageIndex(int slot) {
             banner->addChild(timer, kProgressZOrder);
         }
     }
-    // An update of an older package says so; a first download has its own text.
-    const char* textName = hasAssetFolder(tag) ? "Others/SelectThemeScreen/text1" : "Others/SelectThemeScreen/text2";
-    Sprite* text = Sprite::create(Tools::imageNameForName(textName));
+    Sprite* text = Sprite::create(pictures[3]);
     if (text) {
         text->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f + boxHeight / 6.f));
         text->setVisible(false);

@@ -92,6 +92,23 @@ void StageSelectLayer::showAdminFreeSpinsIndicators(AdminFreeSpins* freeSpins) {
                      static_cast<int>(adminFreeSpinsMarks.size()));
 }
 
+std::vector<std::string> StageSelectLayer::adminFreeSpinsMarkPictures(const std::vector<std::string>& tags) {
+    AdminFreeSpins* freeSpins = AppSettings::getAdminFreeSpins();
+    if (!freeSpins) return {};
+    auto inBand = [&tags](const std::string& tag) { return std::find(tags.begin(), tags.end(), tag) != tags.end(); };
+    if (freeSpins->isVip()) {
+        const std::vector<std::string> machines = GameConstants::getStageTags();
+        const bool listed = std::find(machines.begin(), machines.end(), kVipLoungeTag) != machines.end();
+        if (listed && inBand(kVipLoungeTag)) return {Tools::adminFreeSpinsIndicatorPicture(true)};
+        return {};
+    }
+    for (const std::string& tag : freeSpins->getThemeTags()) {
+        if (AppSettings::getStageIndex(tag) != -1 && !AppSettings::isVipLoungeTheme(tag) && inBand(tag))
+            return {Tools::adminFreeSpinsIndicatorPicture(false)};
+    }
+    return {};
+}
+
 void StageSelectLayer::removeAdminFreeSpinsMarks() {
     for (Sprite* mark : adminFreeSpinsMarks) {
         mark->removeFromParentAndCleanup(true);

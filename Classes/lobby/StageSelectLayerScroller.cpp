@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
@@ -54,10 +55,39 @@ constexpr int kBackPictureZOrder = 11;
 constexpr int kBackMenuZOrder = 9;
 constexpr float kTabEnableDelay = 0.1f;
 constexpr float kStageEnableDelay = 0.15f;
+constexpr const char* kFramePictures[] = {"QX_lobby_frame_popular", "QX_lobby_frame_favorites", "QX_lobby_frame_recent",
+                                          "QX_lobby_frame_all"};
+constexpr const char* kShadowPicture = "QX_lobby_scroller_tabs_shadow_overlay";
 
 // Tall entries and VIP-lounge machines fill a column alone.
 bool isTallTile(int tile) {
     return tile != 1;
+}
+
+std::string lobbyComponent(const std::string& name) {
+    return Tools::imageNameForName(std::string(kLobbyComponents) + name);
+}
+
+// The tab whose frame a band of the tab shows (the all-machines frame for none).
+int frameTab(int tab) {
+    return tab >= StageSelectLayer::SCROLLER_POPULAR && tab <= StageSelectLayer::SCROLLER_ALL
+               ? tab
+               : StageSelectLayer::SCROLLER_ALL;
+}
+
+std::string framePicture(int tab) {
+    return lobbyComponent(kFramePictures[frameTab(tab)]);
+}
+
+// The picture over the frame of an empty favourites or recent tab; empty for the other tabs.
+std::string emptyFramePicture(int tab) {
+    if (tab == StageSelectLayer::SCROLLER_FAVORITES) return lobbyComponent("QX_lobby_frame_favorites_empty");
+    if (tab == StageSelectLayer::SCROLLER_RECENT) return lobbyComponent("QX_lobby_frame_recent_empty");
+    return std::string();
+}
+
+std::string backButtonPicture(int tab) {
+    return lobbyComponent(tab == StageSelectLayer::SCROLLER_ALL ? "QX_lobby_Back_Home" : "QX_lobby_Back_All");
 }
 
 }  // namespace
@@ -128,10 +158,27 @@ size_t entriesThatFit(const std::vector<std::string>& tags, int slots, TileOf ti
 
 }  // namespace
 
+std::vector<std::string> StageSelectLayer::bandEntries(int tab, const std::vector<std::string>& tags, size_t* listed) {
+    std::vector<std::string> entries = tags;
+    GameConstants* constants = GameConstants::sharedGameConstants();
+    if (tab == SCROLLER_ALL && comingSoonArmed && !entries.empty()) {
+        int places = 2;
+        if (entries.size() >= 2 && constants->returnBlockSizeForStageByTag(entries[entries.size() - 2]) == 2 &&
+            constants->returnBlockSizeForStageByTag(entries.back()) == 1) {
+            places = 3;
+        }
+        for (int p = 0; p < places; ++p) entries.push_back(kComingSoonTag);
+    }
+    if (listed) *listed = entries.size();
+    const size_t fit =
+        entriesThatFit(entries, kBannerPassSlots, [this](const std::string& tag) { return tileOfEntry(tag); });
+    entries.resize(std::min(fit, entries.size()));
+    return entries;
+}
+
 void StageSelectLayer::initScrollerMain(const std::vector<std::string>& tags) {
     cleanCurrentScroller();
     ++scrollerBuilds;
-    std::vector<std::string> entries = tags;
     currentStageTags = tags;
 
     if (scrollerBuiltOnce) {
@@ -139,27 +186,15 @@ void StageSelectLayer::initScrollerMain(const std::vector<std::string>& tags) {
     }
     scrollerBuiltOnce = true;
 
-    GameConstants* constants = GameConstants::sharedGameConstants();
-    if (scrollerType == SCROLLER_ALL) {
-        if (comingSoonArmed && !entries.empty()) {
-            int places = 2;
-            if (entries.size() >= 2 && constants->returnBlockSizeForStageByTag(entries[entries.size() - 2]) == 2 &&
-                constants->returnBlockSizeForStageByTag(entries.back()) == 1) {
-                places = 3;
-            }
-            for (int p = 0; p < places; ++p) entries.push_back(kComingSoonTag);
-        }
-        comingSoonArmed = true;
-    }
-
-    const size_t fit =
-        entriesThatFit(entries, kBannerPassSlots, [this](const std::string& tag) { return tileOfEntry(tag); });
-    if (fit < entries.size()) {
+    size_t listed = 0;
+    const std::vector<std::string> entries = bandEntries(scrollerType, tags, &listed);
+    if (scrollerType == SCROLLER_ALL) comingSoonArmed = true;
+    const size_t fit = entries.size();
+    if (fit < listed) {
         SmartLogger::log(
             "StageSelectLayer::initScrollerMain - %d of %d entries do not fit in the band's %d slots and "
             "are left out",
-            static_cast<int>(entries.size() - fit), static_cast<int>(entries.size()), kBannerPassSlots);
-        entries.resize(fit);
+            static_cast<int>(listed - fit), static_cast<int>(listed), kBannerPassSlots);
         if (currentStageTags.size() > fit) currentStageTags.resize(fit);
     }
 
@@ -325,6 +360,61 @@ void StageSelectLayer::initScrollerMain(const std::vector<std::string>& tags) {
     firstScrollerBuild = false;
 }
 
+std::vector<std::string> StageSelectLayer::bandPictures(int tab, const std::vector<std::string>& tags,
+                                                        bool clearIndicators) {
+    std::vector<std::string> pictures;
+    std::unordered_set<std::string> listed;
+    auto add = [&](const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            if (!name.empty() && listed.insert(name).second) pictures.push_back(name);
+        }
+    };
+    const std::vector<std::string> entries = bandEntries(tab, tags, nullptr);
+    add({framePicture(tab), entries.empty() ? emptyFramePicture(tab) : std::string(), lobbyComponent(kShadowPicture),
+         backButtonPicture(tab)});
+
+    // The column walk's banners, marks and fillers.
+    std::vector<std::string> machines;
+    bool filler = false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string& tag = entries[i];
+        bool placeholder = false;
+        const std::string banner = bannerPictureOfEntry(tag, &placeholder);
+        if (banner.empty()) continue;
+        const bool vip = AppSettings::isVipLoungeTheme(tag);
+        const bool tall = isTallTile(tileOfEntry(tag)) || vip;
+        add({banner});
+        if (!placeholder) add(Tools::themeImageDetailPictures(detailsTagOfEntry(tag)));
+        add(lockMarkPictures(tag, tall ? 2 : 1));
+        if (tag != kComingSoonTag) {
+            add(stageStatePictures(tag, vip));
+            add(progressBarPictures(tag));
+            if (!vip) machines.push_back(tag);
+        }
+    }
+    // A small top entry before a tall one takes a filler below it (an entry left out is a tall one).
+    for (size_t i = 0; i < entries.size();) {
+        const std::string& tag = entries[i];
+        if (isTallTile(tileOfEntry(tag)) || AppSettings::isVipLoungeTheme(tag) || i + 1 >= entries.size()) {
+            ++i;
+            continue;
+        }
+        const std::string& next = entries[i + 1];
+        if (AppSettings::isVipLoungeTheme(next) || isTallTile(tileOfEntry(next))) {
+            filler = true;
+            ++i;
+            continue;
+        }
+        i += 2;
+    }
+    if (filler) add({Tools::imageNameForName(kComingSoonPicture)});
+
+    add(rotatingEventIndicatorPictures(machines, clearIndicators || !leprechaunIndicatorLoaded,
+                                       clearIndicators || !hotMachineIndicatorLoaded));
+    add(adminFreeSpinsMarkPictures(machines));
+    return pictures;
+}
+
 // ---- banners --------------------------------------------------------------------------------------
 
 MenuItemSprite* StageSelectLayer::makeBannerItem(const std::string& picture, SEL_MenuHandler selector, bool highlight) {
@@ -344,6 +434,24 @@ MenuItemSprite* StageSelectLayer::makeBannerItem(const std::string& picture, SEL
     return item;
 }
 
+std::string StageSelectLayer::bannerPictureOfEntry(const std::string& tag, bool* downloadPlaceholder) {
+    if (downloadPlaceholder) *downloadPlaceholder = false;
+    if (AppSettings::isVipLoungeTheme(tag)) {
+        if (!Tools::isThemeDownloaded(kVipLoungeTag)) return std::string();
+        return Tools::imageNameByStageWithStage("ThemeBackLobby_" + tag, kVipLoungeTag);
+    }
+    if (tag == kAdventureWorldTag) return Tools::imageNameForName(kAdventurePicture);
+    if (AppSettings::isVIPLounge(tag)) return Tools::imageNameForName(getVIPLoungeButtonImageName());
+    if (tag == kComingSoonTag) return Tools::imageNameForName(kComingSoonPicture);
+    BannerDownloadManager* downloads = BannerDownloadManager::sharedDownloadManager();
+    if (downloads && downloads->shouldDownloadBanner(tag)) {
+        if (downloadPlaceholder) *downloadPlaceholder = true;
+        const bool tall = isTallTile(GameConstants::sharedGameConstants()->returnBlockSizeForStageByTag(tag));
+        return Tools::imageNameForName(tall ? kDownloadTallPicture : kDownloadSmallPicture);
+    }
+    return Tools::imageNameByBannerTag(tag);
+}
+
 bool StageSelectLayer::createBannerForEntry(const std::string& tag, int slot, float& bottomY) {
     if (slot < 0 || slot >= kBannerSlotCount) {
         SmartLogger::log("StageSelectLayer::createBannerForEntry - slot %d outside the band", slot);
@@ -351,40 +459,29 @@ bool StageSelectLayer::createBannerForEntry(const std::string& tag, int slot, fl
     }
     MenuItemSprite* banner = nullptr;
     bool placeholderPicture = false;
+    const std::string picture = bannerPictureOfEntry(tag, &placeholderPicture);
     if (AppSettings::isVipLoungeTheme(tag)) {
-        if (!Tools::isThemeDownloaded(kVipLoungeTag)) return false;
-        banner = makeBannerItem(Tools::imageNameByStageWithStage("ThemeBackLobby_" + tag, kVipLoungeTag),
-                                menu_selector(StageSelectLayer::onStageWithStageTagFromVip), true);
+        if (picture.empty()) return false;
+        banner = makeBannerItem(picture, menu_selector(StageSelectLayer::onStageWithStageTagFromVip), true);
         if (!banner || !banner->getSelectedImage()) return false;
         banner->setScale(1.f);
         banner->setTag(AppSettings::getStageIndex(tag, 0));
         vipBannerSlots.push_back(slot);
     } else if (tag == kAdventureWorldTag) {
-        banner = makeBannerItem(Tools::imageNameForName(kAdventurePicture),
-                                menu_selector(StageSelectLayer::onStageWithStageTag), true);
+        banner = makeBannerItem(picture, menu_selector(StageSelectLayer::onStageWithStageTag), true);
         if (banner) banner->setTag(AppSettings::getStageIndex(tag));
         bottomY = 0.04f;
     } else if (AppSettings::isVIPLounge(tag)) {
-        banner = makeBannerItem(Tools::imageNameForName(getVIPLoungeButtonImageName()),
-                                menu_selector(StageSelectLayer::onStageWithStageTag), true);
+        banner = makeBannerItem(picture, menu_selector(StageSelectLayer::onStageWithStageTag), true);
         if (banner) banner->setTag(AppSettings::getStageIndex(tag));
         vipLoungeSlot = slot;
         bottomY = 0.04f;
     } else if (tag == kComingSoonTag) {
-        banner = makeBannerItem(Tools::imageNameForName(kComingSoonPicture), nullptr, false);
+        banner = makeBannerItem(picture, nullptr, false);
         if (banner) banner->setTag(-1);
         bottomY = -0.005f;
     } else {
         const int index = AppSettings::getStageIndex(tag);
-        const bool tall = isTallTile(GameConstants::sharedGameConstants()->returnBlockSizeForStageByTag(tag));
-        BannerDownloadManager* downloads = BannerDownloadManager::sharedDownloadManager();
-        std::string picture;
-        if (downloads && downloads->shouldDownloadBanner(tag)) {
-            picture = Tools::imageNameForName(tall ? kDownloadTallPicture : kDownloadSmallPicture);
-            placeholderPicture = true;
-        } else {
-            picture = Tools::imageNameByBannerTag(tag);
-        }
         banner = makeBannerItem(picture, menu_selector(StageSelectLayer::onStageWithStageTag), true);
         if (banner) banner->setTag(index);
         bottomY = 0.03f;
@@ -406,11 +503,7 @@ void StageSelectLayer::placeBanner(int slot, const std::string& detailsTag, bool
     banner->setOpacity(255);
     // A download placeholder takes no details.
     const bool downloadPlaceholder = bannerIsDownloadPlaceholder[slot];
-    if (details && !downloadPlaceholder) {
-        const bool listName = detailsTag == kComingSoonTag || AppSettings::isVipLoungeTheme(detailsTag);
-        Tools::addSpecialDetailsToThemeImage(
-            banner, listName ? detailsTag : AppSettings::getStageTag(AppSettings::getStageIndex(detailsTag)));
-    }
+    if (details && !downloadPlaceholder) Tools::addSpecialDetailsToThemeImage(banner, detailsTagOfEntry(detailsTag));
     banner->setPosition(position);
     Node* placeholder = Node::create();
     placeholder->setContentSize(banner->getContentSize());
@@ -418,6 +511,11 @@ void StageSelectLayer::placeBanner(int slot, const std::string& detailsTag, bool
     scrollerContent->addChild(placeholder);
     setBannerPlaceholder(slot, placeholder);
     if (bannerMenu) bannerMenu->addChild(banner, kBannerZOrder);
+}
+
+std::string StageSelectLayer::detailsTagOfEntry(const std::string& tag) {
+    const bool listName = tag == kComingSoonTag || AppSettings::isVipLoungeTheme(tag);
+    return listName ? tag : AppSettings::getStageTag(AppSettings::getStageIndex(tag));
 }
 
 void StageSelectLayer::verifyThatBannerIsLoadedCorrectly(int slot, int index, bool forceTall) {
@@ -613,20 +711,16 @@ float StageSelectLayer::rememberedOffsetForTab(int tab) const {
 }
 
 void StageSelectLayer::addScrollerFrame() {
-    static const char* const kFrames[] = {"QX_lobby_frame_popular", "QX_lobby_frame_favorites", "QX_lobby_frame_recent",
-                                          "QX_lobby_frame_all"};
-    const int tab = scrollerType >= SCROLLER_POPULAR && scrollerType <= SCROLLER_ALL ? scrollerType : SCROLLER_ALL;
     const float leftMargin = Tools::getLeftMargin();
-    frameSprite = Sprite::create(Tools::imageNameForName(std::string(kLobbyComponents) + kFrames[tab]));
+    frameSprite = Sprite::create(framePicture(scrollerType));
     if (!frameSprite) {
-        SmartLogger::log("StageSelectLayer::addScrollerFrame - no frame picture for tab %d", tab);
+        SmartLogger::log("StageSelectLayer::addScrollerFrame - no frame picture for tab %d", frameTab(scrollerType));
         frameSprite = Sprite::create();
     }
     const Size frame = frameSprite->getContentSize();
-    if (itemCount == 0 && (scrollerType == SCROLLER_FAVORITES || scrollerType == SCROLLER_RECENT)) {
-        const char* empty =
-            scrollerType == SCROLLER_FAVORITES ? "QX_lobby_frame_favorites_empty" : "QX_lobby_frame_recent_empty";
-        if (Sprite* picture = Sprite::create(Tools::imageNameForName(std::string(kLobbyComponents) + empty))) {
+    const std::string empty = emptyFramePicture(scrollerType);
+    if (itemCount == 0 && !empty.empty()) {
+        if (Sprite* picture = Sprite::create(empty)) {
             picture->setPosition(Vec2(winSize.width * 0.5f, frame.height * 0.5f));
             frameSprite->addChild(picture);
             Tools::scaleRecursivelyFrom(picture, 0.25f, 1.03f, 0.f);
@@ -642,8 +736,7 @@ void StageSelectLayer::addScrollerFrame() {
     scrollerOverlay->setPosition(frameSprite->getPosition());
     scrollerOverlay->setContentSize(frame);
     addChild(scrollerOverlay, kOverlayZOrder);
-    const std::string shadowName =
-        Tools::imageNameForName(std::string(kLobbyComponents) + "QX_lobby_scroller_tabs_shadow_overlay");
+    const std::string shadowName = lobbyComponent(kShadowPicture);
     if (Sprite* shadow = Sprite::create(shadowName)) {
         shadow->setAnchorPoint(Vec2(0.f, 1.f));
         shadow->setPosition(Vec2(tabSize.width, winSize.height * 0.5f));
@@ -695,10 +788,10 @@ void StageSelectLayer::addScrollerFrame() {
 void StageSelectLayer::addBackHomeButton() {
     if (!frameSprite) return;
     const Size frame = frameSprite->getContentSize();
-    const char* name = scrollerType == SCROLLER_ALL ? "QX_lobby_Back_Home" : "QX_lobby_Back_All";
-    Sprite* picture = Sprite::create(Tools::imageNameForName(std::string(kLobbyComponents) + name));
+    const std::string name = backButtonPicture(scrollerType);
+    Sprite* picture = Sprite::create(name);
     if (!picture) {
-        SmartLogger::log("StageSelectLayer::addBackHomeButton - no picture %s", name);
+        SmartLogger::log("StageSelectLayer::addBackHomeButton - no picture %s", name.c_str());
         picture = Sprite::create();
     }
     MenuItem* item = MenuItem::create(this, menu_selector(StageSelectLayer::onBackHomeClicked));

@@ -4,6 +4,10 @@
 //
 // A tab's offset is written when another tab is built, when a refresh starts and at every drag step of
 // the band ("SCROLLER_FINISHED_MOVING"); the build of that tab reads it back (PanZoomScrollLayer clamps it).
+//
+// In play (a press, back home, a new popular list) a tab is built the frame after the pictures of its band
+// are decoded on the workers, the band shown staying meanwhile; the layout step's first build is the scene's
+// load and builds at once.
 
 #include <algorithm>
 
@@ -15,6 +19,7 @@
 #include "data/GameConstants.h"
 #include "lobby/PanZoomScrollLayer.h"
 #include "lobby/StageSelectLayer.h"
+#include "renderer/ScreenOpening.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -22,7 +27,6 @@ using namespace qx;
 
 namespace {
 
-constexpr float kShowAllDelay = 0.001f;
 constexpr float kBackToAllDelay = 0.02f;
 
 }  // namespace
@@ -72,6 +76,17 @@ void StageSelectLayer::buildTab(scrollerMainType tab, bool clearIndicators) {
     loadFeaturedPromos();
 }
 
+void StageSelectLayer::openTab(scrollerMainType tab, bool silent) {
+    tabOpening = tab;
+    const int opening = ++tabOpenings;
+    openScreenWhenDecoded(this, bandPictures(tab, stageTagsForTab(tab), true), [this, tab, silent, opening] {
+        if (opening != tabOpenings) return;
+        tabOpening = SCROLLER_NONE;
+        if (silent) scrollerBuiltOnce = false;
+        buildTab(tab, true);
+    });
+}
+
 void StageSelectLayer::loadPopularTab() {
     buildTab(SCROLLER_POPULAR, true);
 }
@@ -89,17 +104,25 @@ void StageSelectLayer::refreshScroller() {
     initScrollerMain(tags);
 }
 
+namespace {
+
+bool firstMachineGuidancePending() {
+    return AppServices::get().launch().fireFirstExperienceInMachine;
+}
+
+}  // namespace
+
 void StageSelectLayer::buildRememberedTab() {
     scrollerType = SCROLLER_NONE;
     switch (AppServices::get().lobbyPlace().tab) {
         case SCROLLER_POPULAR:
-            onPopularPressed();
+            loadPopularTab();
             break;
         case SCROLLER_FAVORITES:
-            onFavoritesPressed();
+            if (!firstMachineGuidancePending()) buildTab(SCROLLER_FAVORITES, true);
             break;
         case SCROLLER_RECENT:
-            onRecentPressed();
+            if (!firstMachineGuidancePending()) buildTab(SCROLLER_RECENT, true);
             break;
         case SCROLLER_ALL:
             showAllThemeButtons();
@@ -113,33 +136,26 @@ void StageSelectLayer::loadFeaturedPromos() {}
 
 // ---- presses --------------------------------------------------------------------------------------
 
-namespace {
-
-bool firstMachineGuidancePending() {
-    return AppServices::get().launch().fireFirstExperienceInMachine;
-}
-
-}  // namespace
-
 void StageSelectLayer::onPopularPressed(Ref* sender) {
     (void)sender;
-    if (scrollerType != SCROLLER_POPULAR) loadPopularTab();
+    if (tabShownOrComing() != SCROLLER_POPULAR) openTab(SCROLLER_POPULAR, false);
 }
 
 void StageSelectLayer::onFavoritesPressed(Ref* sender) {
     (void)sender;
-    if (scrollerType != SCROLLER_FAVORITES && !firstMachineGuidancePending()) buildTab(SCROLLER_FAVORITES, true);
+    if (tabShownOrComing() != SCROLLER_FAVORITES && !firstMachineGuidancePending()) openTab(SCROLLER_FAVORITES, false);
 }
 
 void StageSelectLayer::onRecentPressed(Ref* sender) {
     (void)sender;
-    if (scrollerType != SCROLLER_RECENT && !firstMachineGuidancePending()) buildTab(SCROLLER_RECENT, true);
+    if (tabShownOrComing() != SCROLLER_RECENT && !firstMachineGuidancePending()) openTab(SCROLLER_RECENT, false);
 }
 
+// Built in the next frame at the soonest (back home's flags are read by that build).
 void StageSelectLayer::onAllPressed(Ref* sender) {
     (void)sender;
-    if (scrollerType == SCROLLER_ALL || firstMachineGuidancePending()) return;
-    scheduleOnce(schedule_selector(StageSelectLayer::showAllThemeButtons), kShowAllDelay);
+    if (tabShownOrComing() == SCROLLER_ALL || firstMachineGuidancePending()) return;
+    openTab(SCROLLER_ALL, false);
 }
 
 void StageSelectLayer::onBackHomeClicked(Ref* sender) {
@@ -192,7 +208,7 @@ void StageSelectLayer::onScrollerFinishedMoving(Ref* object) {
 
 void StageSelectLayer::onPopularStagesChangedFromServer(Ref* object) {
     (void)object;
-    if (scrollerType != SCROLLER_POPULAR || openingStage) return;
-    scrollerBuiltOnce = false;
-    loadPopularTab();
+    // A popular tab still opening reads the new list as it builds.
+    if (scrollerType != SCROLLER_POPULAR || tabOpening != SCROLLER_NONE || openingStage) return;
+    openTab(SCROLLER_POPULAR, true);
 }

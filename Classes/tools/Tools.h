@@ -433,6 +433,9 @@ public:
     // download), for a screen that shows the banner to have them decoded ahead; the particles, the new-chapter
     // and new badges and the jackpot amounts apart.
     static std::vector<std::string> themeImageBadgePictures(const std::string& tag);
+    // Every picture addSpecialDetailsToThemeImage shows on the machine's button: the badges', the new-chapter
+    // and new badges' and the new badge's shine band (the particles and the jackpot amounts' letters apart).
+    static std::vector<std::string> themeImageDetailPictures(const std::string& tag);
     // Once per node: only an unlocked machine whose package is not on the device.
     static void addReadytoDownloadMarkerIfNeededOnTheme(std::string tag, qx::Node* node);
     // The picture of the marker a finished download puts on its machine's button, for a screen that shows a
@@ -444,11 +447,15 @@ public:
     static void addReadyToPlayMarkerOnNode(qx::Node* node, const std::string& tag);
     // Once per node.
     static void addPurchaseBarIndicationOnTheme(std::string tag, qx::Node* node);
+    // The pictures of that mark for the machine; none for a machine without it.
+    static std::vector<std::string> purchaseBarIndicationPictures(const std::string& tag);
     static void addChristmasGiftCountToNode(qx::Node* node);
     static void addEasterEggIndicator(std::string tag, qx::Node* node, bool collected);
     // Nothing (logged) when the art cannot be made.
     static qx::Sprite* addAdminFreeSpinsIndicatorToThemeButton(qx::Node* button, std::string tag, bool onThemeButton,
                                                                bool vip);
+    // The picture of that mark.
+    static std::string adminFreeSpinsIndicatorPicture(bool vip);
     // Only while both are in a tree.
     static void hideJackpotbar(qx::MenuItem* button, qx::Node* sprite);
     static void showJackpotbar(qx::MenuItem* button, qx::Node* sprite);

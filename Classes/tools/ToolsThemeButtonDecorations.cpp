@@ -86,6 +86,28 @@ bool showsReadyToDownload(const std::string& tag) {
            !AppSettings::getStageAssetsAvailable(tag);
 }
 
+constexpr const char* kNewChapterBadge = "ThemeBack_adventure_world_new_special_chapter_badge";
+constexpr const char* kNewBadge = "new_badge";
+
+bool showsNewChapterBadge(const std::string& tag) {
+    return tag == "adventure_world" && AppSettings::getMaxChapterSeenOnMap("adventure_world") <= kLastNewChapter;
+}
+
+bool showsNewBadge(const std::string& tag) {
+    return tag == "medusa";
+}
+
+// The purchase-bar mark's art for the machine; empty for a machine without the mark.
+std::string purchaseBarArt(const std::string& tag) {
+    if (tag == "fishbowl" || tag == "dogs") return "purchase_bar_multiplier_lobby_indication";
+    if (tag == "hidden_forest" || tag == "aztec") return "purchase_bar_freespin_lobby_indication";
+    return std::string();
+}
+
+std::string lobbyComponent(const char* name) {
+    return Tools::imageNameForName(std::string(kLobbyComponentsFolder) + name);
+}
+
 // Badges at the top edge sit a little lower on small tiles than on tall ones.
 float topEdge(const std::string& tag) {
     return GameConstants::sharedGameConstants()->returnBlockSizeForStageByTag(tag) == 2 ? 0.99f : 0.97f;
@@ -143,8 +165,8 @@ void Tools::addSpecialDetailsToThemeImage(Node* node, std::string tag) {
 
     if (isVipMachine(tag)) addAt(node, makeSprite(badge("vip_badge")), Vec2(0.f, 1.f), Vec2(0.1f * w, top * h));
 
-    if (tag == "adventure_world" && AppSettings::getMaxChapterSeenOnMap("adventure_world") <= kLastNewChapter) {
-        Sprite* chapter = antialiased(makeSprite(badge("ThemeBack_adventure_world_new_special_chapter_badge")));
+    if (showsNewChapterBadge(tag)) {
+        Sprite* chapter = antialiased(makeSprite(badge(kNewChapterBadge)));
         if (addAt(node, chapter, Vec2(0.5f, 0.5f), Vec2(0.5f * w, 0.55f * h))) {
             const float bob = chapter->getContentSize().height / 10.f;
             chapter->runAction(RepeatForever::create(
@@ -153,8 +175,8 @@ void Tools::addSpecialDetailsToThemeImage(Node* node, std::string tag) {
         }
     }
 
-    if (tag == "medusa") {
-        addAt(node, VelloraShaderShine::create(badge("new_badge")), Vec2(1.f, 1.f), Vec2(0.9f * w, top * h));
+    if (showsNewBadge(tag)) {
+        addAt(node, VelloraShaderShine::create(badge(kNewBadge)), Vec2(1.f, 1.f), Vec2(0.9f * w, top * h));
     }
 
     if (const char* currency = currencyBadge(tag))
@@ -202,6 +224,17 @@ std::vector<std::string> Tools::themeImageBadgePictures(const std::string& tag) 
     return pictures;
 }
 
+std::vector<std::string> Tools::themeImageDetailPictures(const std::string& tag) {
+    if (tag == kComingSoonTag) return {};
+    std::vector<std::string> pictures = themeImageBadgePictures(tag);
+    if (showsNewChapterBadge(tag)) pictures.push_back(badge(kNewChapterBadge));
+    if (showsNewBadge(tag)) {
+        pictures.push_back(badge(kNewBadge));
+        pictures.push_back(VelloraShaderShine::kShineTextureFile);
+    }
+    return pictures;
+}
+
 void Tools::addReadytoDownloadMarkerIfNeededOnTheme(std::string tag, Node* node) {
     if (!node || !showsReadyToDownload(tag)) return;
     if (node->getChildByTag(kReadyToDownloadMarkerTag)) return;
@@ -245,30 +278,31 @@ void Tools::addReadyToPlayMarkerOnNode(Node* node, const std::string& tag) {
     node->addChild(marker, 5);
 }
 
+std::vector<std::string> Tools::purchaseBarIndicationPictures(const std::string& tag) {
+    const std::string art = purchaseBarArt(tag);
+    if (art.empty()) return {};
+    return {lobbyComponent(art.c_str()), lobbyComponent("purchase_bar_trace_lobby_indication"),
+            lobbyComponent("purchase_bar_glow_lobby_indication")};
+}
+
 void Tools::addPurchaseBarIndicationOnTheme(std::string tag, Node* node) {
-    std::string art;
-    if (tag == "fishbowl" || tag == "dogs") {
-        art = "purchase_bar_multiplier_lobby_indication";
-    } else if (tag == "hidden_forest" || tag == "aztec") {
-        art = "purchase_bar_freespin_lobby_indication";
-    }
+    const std::string art = purchaseBarArt(tag);
     if (art.empty() || !node || node->getChildByTag(kPurchaseBarIndicationTag)) return;
 
-    auto component = [](const char* name) { return imageNameForName(std::string(kLobbyComponentsFolder) + name); };
-    Sprite* indication = makeSprite(imageNameForName(std::string(kLobbyComponentsFolder) + art));
+    Sprite* indication = makeSprite(lobbyComponent(art.c_str()));
     if (!indication) return;
     const Size size = node->getContentSize();
     indication->setPosition(Vec2(0.15f * size.width, 0.89f * size.height));
     node->addChild(indication, 0, kPurchaseBarIndicationTag);
 
     const Size i = indication->getContentSize();
-    if (Sprite* trace = makeSprite(component("purchase_bar_trace_lobby_indication"))) {
+    if (Sprite* trace = makeSprite(lobbyComponent("purchase_bar_trace_lobby_indication"))) {
         trace->setPosition(Vec2(0.35f * i.width, -0.15f * i.height));
         indication->addChild(trace, -1);
     }
     const float turns[] = {360.f, -360.f};
     for (float degrees : turns) {
-        if (Sprite* glow = makeSprite(component("purchase_bar_glow_lobby_indication"))) {
+        if (Sprite* glow = makeSprite(lobbyComponent("purchase_bar_glow_lobby_indication"))) {
             glow->setPosition(Vec2(0.5f * i.width, 0.5f * i.height));
             indication->addChild(glow, -1);
             glow->runAction(RepeatForever::create(RotateBy::create(10.f, degrees)));
@@ -330,8 +364,7 @@ void Tools::addEasterEggIndicator(std::string tag, Node* node, bool collected) {
 
 Sprite* Tools::addAdminFreeSpinsIndicatorToThemeButton(Node* button, std::string tag, bool onThemeButton, bool vip) {
     if (!button) return nullptr;
-    Sprite* mark = makeSprite(imageNameForName(vip ? "Others/FreeSpins/freespins_vip_indicator"
-                                                   : "Others/FreeSpins/freespins_machine_frame"));
+    Sprite* mark = makeSprite(adminFreeSpinsIndicatorPicture(vip));
     if (!mark) return nullptr;
     const Size size = button->getContentSize();
     if (onThemeButton && vip) {
@@ -350,6 +383,11 @@ Sprite* Tools::addAdminFreeSpinsIndicatorToThemeButton(Node* button, std::string
     }
     button->addChild(mark, 100, kAdminFreeSpinsMarkTag);
     return mark;
+}
+
+std::string Tools::adminFreeSpinsIndicatorPicture(bool vip) {
+    return imageNameForName(vip ? "Others/FreeSpins/freespins_vip_indicator"
+                                : "Others/FreeSpins/freespins_machine_frame");
 }
 
 void Tools::hideJackpotbar(MenuItem* button, Node* sprite) {
