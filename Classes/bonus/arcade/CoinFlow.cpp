@@ -90,6 +90,15 @@ CoinFlow::~CoinFlow() {
     m_physics.reset();
 }
 
+std::vector<std::string> CoinFlow::pictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {"coinflow_bonusBackground", "coinflow_lblWinBackground", "coinflow_lblTimeBackground", "coinflow_coin-1",
+          "coinflow_coin-2", "coinTube", "coinflow_intro", "coinflow_go", "coinflow_go-pressed"})
+        names.push_back(imageName(name));
+    return names;
+}
+
 bool CoinFlow::init() {
     if (!BonusGameLayer::init()) return false;
     m_bSharedPlay = false;

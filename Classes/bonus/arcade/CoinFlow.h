@@ -20,6 +20,8 @@
 // kinds and multipliers, lane times, the bell) is drawn through RandomSource.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bonus/arcade/BonusGameLayer.h"
 #include "bonus/arcade/CoinFlowContactListener.h"
@@ -63,6 +65,8 @@ public:
     static constexpr const char* kBellSound = "Sound/BonusCoinFlow/coinflow_bell_ding.mp3";
 
     static CoinFlow* create();
+    // The pictures it and its start popup make sprites of as it opens, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     ~CoinFlow() override;
 
     bool init() override;

@@ -106,6 +106,8 @@ std::vector<std::string> BonusFactory::pictures(int type) {
             return BonusVaultLayer::pictures();
         case 4:
             return GemMinerLayer::pictures();
+        case 7:
+            return CoinFlow::pictures();
         case 5:
             return MoneyGrabbersLayer::pictures();
         case 6:
