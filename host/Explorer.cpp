@@ -322,11 +322,11 @@ void addWaysIn(std::vector<ExploreStart>& list) {
                     false, "vip", "--machine-packages --no-feature-packages --flying-sack"});
     // The flying diamond, which crosses the machine with a prize (casino, its odds every spin from the server). A
     // bonus chooser that a spin on the way brings is played through, as on the teleporting sack's road.
-    list.push_back({"flying-diamond", true,
-                    fromTheLobby(spinsDismissing({"dismiss BonusSelectLayer", "dismiss BonusWinLayer", "dismiss Bonus",
-                                                  "open-machine casino", "wait 2", "spin-until FlyingDiamond 10",
-                                                  "wait 1"})),
-                    false, "vip", "--machine-packages --no-feature-packages --flying-diamond"});
+    list.push_back(
+        {"flying-diamond", true,
+         fromTheLobby(spinsDismissing({"dismiss BonusSelectLayer", "dismiss BonusWinLayer", "dismiss Bonus",
+                                       "open-machine casino", "wait 2", "spin-until FlyingDiamond 10", "wait 1"})),
+         false, "vip", "--machine-packages --no-feature-packages --flying-diamond"});
     // The Easter board's hunt one egg from its end: the nine eggs won are a file of the data folder. Each egg's
     // screen on the way is closed as it comes.
     list.push_back(withDataFile(

@@ -271,8 +271,9 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
         int kind;
         std::vector<std::string> decodedInPlace;
     };
-    const Case cases[] = {{2, {}},  {3, {}},  {4, {}},  {5, {}},  {6, {}},  {7, {}}, {9, {"Others/MoneyCount/bg"}},
-                          {10, {}}, {11, {}}, {12, {}}, {14, {}}, {25, {}}, {28, {}}};
+    const Case cases[] = {
+        {0, {}},  {2, {}},  {3, {}},  {4, {}},  {5, {}},  {6, {}}, {7, {}}, {9, {"Others/MoneyCount/bg"}},
+        {10, {}}, {11, {}}, {12, {}}, {14, {}}, {25, {}}, {28, {}}};
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

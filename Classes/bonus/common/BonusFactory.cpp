@@ -100,6 +100,8 @@ Bonus* BonusFactory::GenerateBonus(int type, qx::Node* parent) {
 
 std::vector<std::string> BonusFactory::pictures(int type) {
     switch (type) {
+        case 0:
+            return Bubbles::pictures();
         case 2:
             return BonusBallLayer::pictures();
         case 3:

@@ -102,6 +102,15 @@ Scene* Bubbles::scene() {
     return scene;
 }
 
+std::vector<std::string> Bubbles::pictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {"bonusBubblesBackground", "lblBubblesWinBackground", "lblBubblesTimeBackground", "introBox", "popAsManyText",
+          "collectText", "bombBox", "timeBox", "gemBox", "goButton", "goButtonPressed"})
+        names.push_back(picture(name));
+    return names;
+}
+
 bool Bubbles::init() {
     if (!Bonus::init()) return false;
     m_bSharedPlay = false;

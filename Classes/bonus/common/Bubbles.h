@@ -21,6 +21,8 @@
 // clock is 0 or more and stand still once it runs out.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bonus/common/Bonus.h"
 
@@ -70,6 +72,8 @@ public:
     static constexpr int kTouchPriority = -260;
 
     static Bubbles* create();
+    // The pictures it and its instructions make sprites of as it opens, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     static qx::Scene* scene();
 
     bool init() override;
