@@ -270,13 +270,18 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
     struct Case {
         int kind;
         std::vector<std::string> decodedInPlace;
+        const char* machine = nullptr;  // the machine whose package holds the game's art
     };
     const Case cases[] = {
-        {0, {}},  {2, {}},  {3, {}},  {4, {}},  {5, {}},  {6, {}}, {7, {}}, {9, {"Others/MoneyCount/bg"}},
-        {10, {}}, {11, {}}, {12, {}}, {14, {}}, {25, {}}, {28, {}}};
+        {0, {}},  {2, {}},  {3, {}},  {4, {}},  {5, {}},           {6, {}},  {7, {}}, {9, {"Others/MoneyCount/bg"}},
+        {10, {}}, {11, {}}, {12, {}}, {14, {}}, {21, {}, "candy"}, {25, {}}, {28, {}}};
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
+        if (c.machine) {
+            sidetest::installPackage(c.machine);
+            g_sCurrentTheme = c.machine;
+        }
         const std::vector<std::string> pictures = BonusFactory::pictures(c.kind);
         EXPECT_GT(pictures.size(), 5u);
         cache->preloadImages(pictures);

@@ -103,6 +103,16 @@ std::string cupcakePictureName(int type) {
 
 }  // namespace
 
+std::vector<std::string> ClawCrane::pictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {"clawcrane-bg", "machineBg", "lblWinBackground", "lblTimeBackground", kOpenClip, "clawChain", "golden-cake",
+          "vacuum-glass", "Collect-the-cupcakes", "clawcrane-go-1", "clawcrane-go-2"})
+        names.push_back(Tools::imageBonusNameByStage(name));
+    for (int cake = 1; cake <= 8; ++cake) names.push_back(Tools::imageBonusNameByStage("cake" + std::to_string(cake)));
+    return names;
+}
+
 ClawCrane* ClawCrane::create() {
     auto* game = new (std::nothrow) ClawCrane();
     if (game && game->init()) {

@@ -17,6 +17,7 @@
 // whatever the frame rate. Every draw (the pile, the glass, spins, the vacuum's side) goes through RandomSource.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/Types.h"
@@ -58,6 +59,9 @@ public:
     static constexpr int kPileAttemptsPerRow = 35;
 
     static ClawCrane* create();
+    // The pictures it and its start popup make sprites of as it opens (every cupcake it may lay out), for its
+    // opener to have decoded first.
+    static std::vector<std::string> pictures();
     ~ClawCrane() override;
 
     bool init() override;

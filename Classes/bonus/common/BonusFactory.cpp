@@ -110,6 +110,8 @@ std::vector<std::string> BonusFactory::pictures(int type) {
             return GemMinerLayer::pictures();
         case 7:
             return CoinFlow::pictures();
+        case 21:
+            return ClawCrane::pictures();
         case 5:
             return MoneyGrabbersLayer::pictures();
         case 6:
