@@ -261,6 +261,8 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
     bonustest::FeaturePackage portal;
     bonustest::FeaturePackage balls;
     ASSERT_TRUE(balls.install(BonusBallLayer::kFeature, "Mega_ball"));
+    bonustest::FeaturePackage cards;
+    ASSERT_TRUE(cards.install(HiLoGame::kFeature, "Hilogame"));
     ASSERT_TRUE(well.install(WishingWell::kFeature, "Wishing_well"));
     ASSERT_TRUE(tnt.install(TntNuggetsBonus::kFeature, "Bonus_tnt"));
     ASSERT_TRUE(sacks.install(SackHuntBonus::kFeature, "Sack_hunt_bonus"));
@@ -273,8 +275,8 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
         const char* machine = nullptr;  // the machine whose package holds the game's art
     };
     const Case cases[] = {
-        {0, {}},  {2, {}},  {3, {}},  {4, {}},  {5, {}},           {6, {}},  {7, {}}, {9, {"Others/MoneyCount/bg"}},
-        {10, {}}, {11, {}}, {12, {}}, {14, {}}, {21, {}, "candy"}, {25, {}}, {28, {}}};
+        {0, {}},  {2, {}},  {3, {}},  {4, {}},  {5, {}},           {6, {}},  {7, {}},  {9, {"Others/MoneyCount/bg"}},
+        {10, {}}, {11, {}}, {12, {}}, {14, {}}, {21, {}, "candy"}, {25, {}}, {26, {}}, {28, {}}};
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

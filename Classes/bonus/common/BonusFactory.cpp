@@ -128,6 +128,8 @@ std::vector<std::string> BonusFactory::pictures(int type) {
             return WishingWell::pictures();
         case 25:
             return BubblesCannon::pictures();
+        case 26:
+            return HiLoGame::pictures();
         case 28:
             return HomeWorldPortalBonus::pictures();
         default:

@@ -113,6 +113,21 @@ std::vector<std::string> HiLoGame::laterPictures() {
     return names;
 }
 
+std::vector<std::string> HiLoGame::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {"hilogame_bg", "hilogame_title_select_a_card"})
+        names.push_back(Tools::imageNameByFeatureTag(name, kFeature));
+    names.push_back(Tools::imageNameByFeatureTag("card_cover", DeckCard::kFeature));
+    for (int suit = 0; suit <= 3; ++suit) {
+        for (int rank = 1; rank <= 13; ++rank) {
+            const std::string face =
+                "card_" + DeckCard::getFaceNameForCardRank(rank) + "_" + DeckCard::getFaceNameForCardSuit(suit);
+            names.push_back(Tools::imageNameByFeatureTag(face, DeckCard::kFeature));
+        }
+    }
+    return names;
+}
+
 Sprite* HiLoGame::picture(const char* name) const {
     return BonusArt::existingSpriteOrEmpty(Tools::imageNameByFeatureTag(name, kFeature), "HiLoGame::picture");
 }

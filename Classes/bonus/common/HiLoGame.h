@@ -46,6 +46,9 @@ public:
     // What the guesses show once a card is picked (the titles, buttons, win box, turn markers, the particles'
     // glow and the win font), decoded as the game opens.
     static std::vector<std::string> laterPictures();
+    // What it makes sprites of as it opens (its background, the pick's title, every card's face and cover), for
+    // its opener to have decoded first.
+    static std::vector<std::string> pictures();
     bool init() override;
     ~HiLoGame() override;
 
