@@ -59,11 +59,11 @@ const StoreKind& kindOf(bool gems, bool vip) {
         {{false, "coin store", "Please connect to the internet to access the store", createCoinStore,
           &SimpleCoinStoreLayer::pictures},
          {true, "VIP coin store", "Please connect to the internet to access the VIP store", createVipCoinStore,
-          nullptr}},
+          &VipCoinStoreLayer::pictures}},
         {{false, "gem store", "Please connect to the internet to access the gem store", createGemStore,
           &GemCoinStoreLayer::pictures},
          {true, "VIP gem store", "Please connect to the internet to access the VIP gem store", createVipGemStore,
-          nullptr}},
+          &VipGemStoreLayer::pictures}},
     };
     return kKinds[gems ? 1 : 0][vip ? 1 : 0];
 }

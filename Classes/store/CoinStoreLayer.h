@@ -14,9 +14,9 @@
 //   opener.
 // The coin and gem stores come the frame after their pictures (and a waiting gift's) are decoded on the
 // workers (engine/renderer/ScreenOpening.h), the touches held meanwhile; a second open while one waits does
-// nothing. A VIP player (the VIP lounge unlocked) gets the VIP stores, built at once. While the device is offline or
-// the catalogue the store needs has not been loaded, nothing opens: a "Not Connected" alert, the catalogue is asked for
-// again and the failed callback runs.
+// nothing. A VIP player (the VIP lounge unlocked) gets the VIP stores, opened the same way. While the device is offline
+// or the catalogue the store needs has not been loaded, nothing opens: a "Not Connected" alert, the catalogue is asked
+// for again and the failed callback runs.
 //
 // An opener nothing else would take away removes itself (logged): after a failure without a failed callback,
 // and when a store opened without a responder has removed itself. Left behind, the invisible opener would

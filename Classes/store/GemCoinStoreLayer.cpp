@@ -126,7 +126,10 @@ bool GemCoinStoreLayer::initWithResponder(Ref* responder, SEL_CallFuncO closed, 
 }
 
 std::vector<std::string> GemCoinStoreLayer::pictures() {
-    const Look& own = kLook;
+    return picturesOf(kLook);
+}
+
+std::vector<std::string> GemCoinStoreLayer::picturesOf(const Look& own) {
     std::vector<std::string> names;
     for (const char* name : {own.background, own.exitImage, own.exitPressedImage, own.priceImage, own.pricePressedImage,
                              kCellImage, kTabImage})
@@ -138,8 +141,7 @@ std::vector<std::string> GemCoinStoreLayer::pictures() {
 }
 
 std::vector<std::string> GemCoinStoreLayer::tabStorePictures() const {
-    // The VIP gem store's tab opens the VIP coin store, whose look is its own.
-    return look().vip ? std::vector<std::string>() : SimpleCoinStoreLayer::pictures();
+    return SimpleCoinStoreLayer::pictures();
 }
 
 GemPackSaleData* GemCoinStoreLayer::packOf(int offer) const {

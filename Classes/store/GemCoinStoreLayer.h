@@ -115,6 +115,8 @@ protected:
         return nullptr;
     }
     virtual const Look& look() const { return kLook; }
+    // The pictures a gem store of the look shows (and its fonts' pages).
+    static std::vector<std::string> picturesOf(const Look& own);
     std::vector<std::string> tabStorePictures() const override;
     // The store loading now becomes its class's current instance.
     virtual void registerInstance();

@@ -107,14 +107,16 @@ const SimpleCoinStoreLayer::Look& SimpleCoinStoreLayer::look() const {
 }
 
 std::vector<std::string> SimpleCoinStoreLayer::pictures() {
-    const Look& art = plainLook();
+    return picturesOf(plainLook(), {kGreyFont, kWhiteBoldFont, kBlueFont, kWhiteFont});
+}
+
+std::vector<std::string> SimpleCoinStoreLayer::picturesOf(const Look& art, std::initializer_list<const char*> fonts) {
     std::vector<std::string> names;
     for (const char* name :
          {art.background, art.selectBox, art.exit, art.exitPressed, art.buy, art.buyPressed, kGemTab})
         names.push_back(image(name));
     names.push_back(VelloraShaderShine::kShineTextureFile);
-    for (const char* font : {kGreyFont, kWhiteBoldFont, kBlueFont, kWhiteFont})
-        BonusArt::addFontPages(names, Tools::fontNameForName(kFolder + std::string(font)));
+    for (const char* font : fonts) BonusArt::addFontPages(names, Tools::fontNameForName(kFolder + std::string(font)));
     return names;
 }
 

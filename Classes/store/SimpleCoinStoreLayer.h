@@ -15,7 +15,9 @@
 // A callback of the responder may remove and release the store: the store reads none of its fields after.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "base/Types.h"
 #include "store/StoreLayer.h"
@@ -103,6 +105,8 @@ protected:
 
     virtual const Look& look() const;
     static const Look& plainLook();
+    // The pictures a store of the look shows, with the pages of its rows' fonts.
+    static std::vector<std::string> picturesOf(const Look& art, std::initializer_list<const char*> fonts);
     std::vector<std::string> tabStorePictures() const override;
     // The catalogue's list this store sells from, and the pack it selects on opening.
     virtual qx::Array* packList() const;

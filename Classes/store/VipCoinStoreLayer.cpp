@@ -12,6 +12,7 @@
 #include "menus/MenuItem.h"
 #include "net/CoinStoreService.h"
 #include "platform/FileUtils.h"
+#include "store/VipGemStoreLayer.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -19,6 +20,7 @@ using namespace qx;
 namespace {
 
 constexpr const char* kYellowFont = "vip_coin_store_miso_yellow";
+constexpr const char* kWhiteBoldFont = "vip_coin_store_miso_white_bold";
 
 }  // namespace
 
@@ -43,7 +45,7 @@ VipCoinStoreLayer* VipCoinStoreLayer::Instance() {
     return s_loaded;
 }
 
-const SimpleCoinStoreLayer::Look& VipCoinStoreLayer::look() const {
+const SimpleCoinStoreLayer::Look& VipCoinStoreLayer::vipLook() {
     static const Look kLook = {"bg_coin_vip_vip_lounge",
                                "select_box_vip_vip_lounge",
                                Vec2(20.f, 256.f),
@@ -57,6 +59,18 @@ const SimpleCoinStoreLayer::Look& VipCoinStoreLayer::look() const {
                                430.f,
                                true};
     return kLook;
+}
+
+const SimpleCoinStoreLayer::Look& VipCoinStoreLayer::look() const {
+    return vipLook();
+}
+
+std::vector<std::string> VipCoinStoreLayer::pictures() {
+    return picturesOf(vipLook(), {kYellowFont, kWhiteBoldFont});
+}
+
+std::vector<std::string> VipCoinStoreLayer::tabStorePictures() const {
+    return VipGemStoreLayer::pictures();
 }
 
 Array* VipCoinStoreLayer::packList() const {
@@ -110,7 +124,7 @@ void VipCoinStoreLayer::loadLabels() {
         };
         LabelBMFont* coins = label(kYellowFont, 61.f);
         LabelBMFont* extra = label(kYellowFont, 145.f);
-        LabelBMFont* total = label("vip_coin_store_miso_white_bold", 272.f);
+        LabelBMFont* total = label(kWhiteBoldFont, 272.f);
         LabelBMFont* price = label(kYellowFont, 395.f);
         writeAmounts(i, *pack, coins, extra, total);
         priceLabels[i] = price;

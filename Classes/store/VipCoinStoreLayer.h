@@ -39,8 +39,11 @@ public:
     void onGem(qx::Ref* sender = nullptr) override;
     void close() override;
     void loadLabels() override;
-    // Its tab opens the VIP gem store, whose look is its own: nothing is decoded ahead.
-    std::vector<std::string> tabStorePictures() const override { return {}; }
+    // The pictures the VIP coin store shows (and its rows' fonts' pages), decoded on the workers before it
+    // opens, and by the VIP gem store's tab ahead of it.
+    static std::vector<std::string> pictures();
+    // Its tab opens the VIP gem store: that store's pictures are decoded ahead.
+    std::vector<std::string> tabStorePictures() const override;
     std::string getConsumableIdByIndex(int index) override;
     void onBuy(qx::Ref* sender) override;
     void onCoinPack(qx::Ref* rowItem) override;
@@ -53,6 +56,7 @@ protected:
     VipCoinStoreLayer() = default;
 
     const Look& look() const override;
+    static const Look& vipLook();
     qx::Array* packList() const override;
     std::string defaultPackId() const override;
     bool announcesClose() const override { return false; }

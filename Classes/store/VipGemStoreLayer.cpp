@@ -4,6 +4,7 @@
 
 #include "data/ResourceManager.h"
 #include "sprites/Sprite.h"
+#include "store/VipCoinStoreLayer.h"
 
 namespace {
 
@@ -45,6 +46,10 @@ VipGemStoreLayer* VipGemStoreLayer::createWithResponder(qx::Ref* responder, qx::
 
 VipGemStoreLayer* VipGemStoreLayer::Instance() {
     return s_current;
+}
+
+std::vector<std::string> VipGemStoreLayer::tabStorePictures() const {
+    return VipCoinStoreLayer::pictures();
 }
 
 void VipGemStoreLayer::registerInstance() {

@@ -68,6 +68,7 @@ TEST_F(LobbyStoresTest, ButtonsOpenTheirStoreAndReportWhereFrom) {
     lobby->onGemsBalanceButtonClicked();
     EXPECT_EQ(coins->getParent(), nullptr);
     EXPECT_NE(lobby->getStoreShade(), coinShade.get());
+    advance();
     CoinStoreLayer* gems = lobby->getStoreOpener();
     ASSERT_NE(gems, nullptr);
     EXPECT_EQ(StoreProbe::pageOf(gems), Page::GEMS);
@@ -77,6 +78,7 @@ TEST_F(LobbyStoresTest, ButtonsOpenTheirStoreAndReportWhereFrom) {
 
     // The gem store's switch to coins keeps the text the last button set.
     StoreProbe::pressTab(gems);
+    advance();
     ASSERT_NE(lobby->getStoreOpener(), nullptr);
     EXPECT_EQ(StoreProbe::pageOf(lobby->getStoreOpener()), Page::COINS);
     EXPECT_EQ(lobby->getStoreOpener()->getOpenedFromSource(), "stage_select_gems_balance_button");
@@ -92,6 +94,7 @@ TEST_F(LobbyStoresTest, ButtonsOpenTheirStoreAndReportWhereFrom) {
     EXPECT_EQ(lobby->getStoreOpener()->getOpenedFromSource(), "stage_select_bottom_store_button");
     lobby->removeStore();
     lobby->openGemStore();
+    advance();
     EXPECT_EQ(StoreProbe::pageOf(lobby->getStoreOpener()), Page::GEMS);
     EXPECT_EQ(lobby->getStoreOpener()->getOpenedFromSource(), "stage_select_bottom_store_button");
 }

@@ -60,6 +60,7 @@ TEST_F(GridStoresTest, TheCoinStoreButtonsOpenTheStoreOverAShadingAndReportWhere
     BetDiagonalMachine* diagonal = openDiagonal();
     ASSERT_NE(diagonal, nullptr);
     diagonal->onOpenGemStore();
+    advance();
     store = opener(diagonal);
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(StoreProbe::pageOf(store), Page::GEMS);

@@ -307,18 +307,22 @@ TEST_F(StoreOpenerTest, TheStoreClosesThroughTheScreenAndSwitchesByIt) {
     EXPECT_EQ(kindOf(screen->opener), "coins");
 }
 
-TEST_F(StoreOpenerTest, ThePlainStoresComeTheFrameAfterTheirPicturesAreDecodedOnTheWorkers) {
+TEST_F(StoreOpenerTest, TheStoresComeTheFrameAfterTheirPicturesAreDecodedOnTheWorkers) {
     struct Case {
+        bool vip;
         bool gems;
         const char* kind;
         std::vector<std::string> pictures;
     };
-    const Case cases[] = {{false, "coins", SimpleCoinStoreLayer::pictures()},
-                          {true, "gems", GemCoinStoreLayer::pictures()}};
+    const Case cases[] = {{false, false, "coins", SimpleCoinStoreLayer::pictures()},
+                          {false, true, "gems", GemCoinStoreLayer::pictures()},
+                          {true, false, "VIP coins", VipCoinStoreLayer::pictures()},
+                          {true, true, "VIP gems", VipGemStoreLayer::pictures()}};
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     qx::TouchDispatcher* touches = qx::Director::getInstance()->getTouchDispatcher();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
+        AppSettings::setIsVIPUnlocked(c.vip);
         cache->removeUnusedTextures();
         const uint64_t inPlace = cache->decodesInPlace();
         screen->openStore(c.gems, "stage_select");
@@ -337,6 +341,28 @@ TEST_F(StoreOpenerTest, ThePlainStoresComeTheFrameAfterTheirPicturesAreDecodedOn
                   std::vector<std::string>());
         screen->removeOpener();
         advance();
+    }
+}
+
+TEST_F(StoreOpenerTest, AStoresTabOpensTheOtherStoreWithoutDecodingOnTheGameThread) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    for (bool vip : {false, true}) {
+        SCOPED_TRACE(vip ? "VIP" : "plain");
+        AppSettings::setIsVIPUnlocked(vip);
+        screen->removeOpener();
+        advance();
+        cache->removeUnusedTextures();
+        screen->openStore(false, "stage_select");
+        advance();
+        advance();  // the tab's store decoded ahead on the workers while this one shows
+        const uint64_t inPlace = cache->decodesInPlace();
+        StoreProbe::pressTab(screen->opener);
+        advance();
+        EXPECT_EQ(kindOf(screen->opener), vip ? "VIP gems" : "gems");
+        StoreProbe::pressTab(screen->opener);
+        advance();
+        EXPECT_EQ(kindOf(screen->opener), vip ? "VIP coins" : "coins");
+        EXPECT_EQ(cache->decodesInPlace(), inPlace) << "nothing decoded on the game thread";
     }
 }
 

@@ -71,6 +71,7 @@ TEST_F(VipLoungeStoresTest, EachButtonOpensItsStoreAndReportsWhereFrom) {
         SCOPED_TRACE(c.name);
         const size_t sounds = played(c.sound);
         c.press(stores);
+        advance();  // the store comes the frame after its pictures are decoded
         CoinStoreLayer* opener = stores->getCoinStore();
         ASSERT_NE(opener, nullptr);
         EXPECT_EQ(StoreProbe::pageOf(opener), c.page);
@@ -97,15 +98,18 @@ TEST_F(VipLoungeStoresTest, EachButtonOpensItsStoreAndReportsWhereFrom) {
 
 TEST_F(VipLoungeStoresTest, SwitchingStoresKeepsTheDarkenedBackground) {
     stores->onBuyMoreCoins();
+    advance();
     CShadowLayer* overlay = stores->getStoreOverlay();
     ASSERT_NE(overlay, nullptr);
     StoreProbe::pressTab(stores->getCoinStore());
+    advance();
     ASSERT_NE(stores->getCoinStore(), nullptr);
     EXPECT_EQ(StoreProbe::pageOf(stores->getCoinStore()), Page::GEMS);
     EXPECT_EQ(stores->getStoreOverlay(), overlay);
     EXPECT_EQ(overlay->getParent(), lounge);
     EXPECT_TRUE(lounge->busy);
     StoreProbe::pressTab(stores->getCoinStore());
+    advance();
     EXPECT_EQ(StoreProbe::pageOf(stores->getCoinStore()), Page::COINS);
     EXPECT_EQ(stores->getStoreOverlay(), overlay);
     StoreProbe::pressExit(stores->getCoinStore());

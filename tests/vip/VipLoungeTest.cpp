@@ -387,6 +387,7 @@ TEST_F(VipLoungeTest, TheUnlockPopupOverTheLoungeSellsTheMachineAndUnmasksItsTil
     ASSERT_NE(popup, nullptr);
 
     popup->getPayButton()->activate();
+    advance();  // the store comes the frame after its pictures are decoded
     CoinStoreLayer* store = lounge->getStores()->getCoinStore();
     ASSERT_NE(store, nullptr) << "the lounge's gem store opens";
     EXPECT_EQ(qxtest::StoreProbe::pageOf(store), qxtest::StoreProbe::Page::GEMS);
