@@ -63,6 +63,7 @@ void BundleBoost::activate() {
     // Once placed, the parent holds the boost: the boost no longer holds the screen it was offered on.
     if (getParent()) setBundleBoostParentNode(nullptr);
     setIndicationBadge(nullptr);
+    _badgeAhead.letGo();
 }
 
 void BundleBoost::addToParent(qx::Node* parent) {

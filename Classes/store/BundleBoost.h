@@ -10,8 +10,10 @@
 // Game thread only.
 
 #include <string>
+#include <vector>
 
 #include "nodes/Node.h"
+#include "renderer/PicturesAhead.h"
 
 namespace qx {
 class Dictionary;
@@ -58,6 +60,9 @@ public:
     // released (nullptr drops it).
     void setIndicationBadge(qx::Node* badge);
     qx::Node* getIndicationBadge() const { return _indicationBadge; }
+    // The badge's pictures, decoded on the workers and held from the boost's offer until its activation, so
+    // that the offer's popup puts its badge on without decoding it in the frame it shows.
+    void decodeBadgeAhead(const std::vector<std::string>& pictures) { _badgeAhead.decode(pictures); }
 
 protected:
     BundleBoost() = default;
@@ -74,4 +79,5 @@ private:
     qx::Dictionary* _parameters = nullptr;
     qx::Node* _parentNode = nullptr;
     qx::Node* _indicationBadge = nullptr;
+    qx::PicturesAhead _badgeAhead;
 };

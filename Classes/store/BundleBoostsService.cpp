@@ -75,8 +75,15 @@ bool wholeFromOne(qx::Dictionary* parameters, const char* key, double max, long 
     return true;
 }
 
+constexpr const char* kScratchCardBadge = "bundleBoostScratchCardIndication";
+constexpr const char* kHourlyCollectBadge = "bundleBoostHourlyCollectIndication";
+
+std::string boostImage(const std::string& image) {
+    return Tools::imageNameForName(std::string(kImageFolder) + image);
+}
+
 qx::Sprite* boostSprite(const std::string& image) {
-    return qx::Sprite::create(Tools::imageNameForName(std::string(kImageFolder) + image));
+    return qx::Sprite::create(boostImage(image));
 }
 
 // The multiplier written on a sprite, at 0.58 of its width and 0.45 of its height.
@@ -243,7 +250,11 @@ void BundleBoostsService::CreateBundleFromType(BUNDLE_BOOST_TYPE type, qx::Dicti
         if (!boost) return;
         boost->setBoostType(type);
         appendBoost(boost);
-        if (activateNow) boost->activate();
+        if (activateNow) {
+            boost->activate();
+        } else {
+            boost->decodeBadgeAhead(indicationBadgePictures(type));
+        }
         return;
     }
     // A scratch card waits for its purchase, and needs the scratch-card package on the device.
@@ -252,6 +263,7 @@ void BundleBoostsService::CreateBundleFromType(BUNDLE_BOOST_TYPE type, qx::Dicti
     if (!boost) return;
     boost->setBoostType(type);
     appendBoost(boost);
+    boost->decodeBadgeAhead(indicationBadgePictures(type));
 }
 
 // ---- boosts carried by promotions ---------------------------------------------------------------------
@@ -281,11 +293,17 @@ void BundleBoostsService::onGotPromoByPlacementWithBundleBoost(qx::Ref* object) 
 }
 
 qx::Sprite* BundleBoostsService::createIndicationBadge(BUNDLE_BOOST_TYPE type, qx::Dictionary* parameters) {
-    if (type == BUNDLE_BOOST_TYPE_SCRATCH_CARD) return boostSprite("bundleBoostScratchCardIndication");
+    if (type == BUNDLE_BOOST_TYPE_SCRATCH_CARD) return boostSprite(kScratchCardBadge);
     if (type != BUNDLE_BOOST_TYPE_HOURLY_COLLECT) return nullptr;
-    qx::Sprite* badge = boostSprite("bundleBoostHourlyCollectIndication");
+    qx::Sprite* badge = boostSprite(kHourlyCollectBadge);
     if (badge) addMultiplierLabel(badge, "x%d", multiplierOf(parameters));
     return badge;
+}
+
+std::vector<std::string> BundleBoostsService::indicationBadgePictures(BUNDLE_BOOST_TYPE type) {
+    if (type == BUNDLE_BOOST_TYPE_SCRATCH_CARD) return {boostImage(kScratchCardBadge)};
+    if (type == BUNDLE_BOOST_TYPE_HOURLY_COLLECT) return {boostImage(kHourlyCollectBadge)};
+    return {};
 }
 
 void BundleBoostsService::onPromoDisplayed(qx::Ref* object) {

@@ -82,6 +82,8 @@ public:
 
     // The badge of a boost on its promotion popup, nullptr for a type without one.
     static qx::Sprite* createIndicationBadge(BUNDLE_BOOST_TYPE type, qx::Dictionary* parameters);
+    // The pictures of that badge (none for a type without one).
+    static std::vector<std::string> indicationBadgePictures(BUNDLE_BOOST_TYPE type);
 
 protected:
     BundleBoostsService() = default;

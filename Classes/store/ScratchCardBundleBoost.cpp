@@ -6,6 +6,7 @@
 #include "base/NotificationCenter.h"
 #include "data/SmartLogger.h"
 #include "nodes/Scene.h"
+#include "renderer/ScreenOpening.h"
 #include "store/ScratchCardBundleBoostLayer.h"
 
 ScratchCardBundleBoost* ScratchCardBundleBoost::createWithParameters(qx::Dictionary* parameters) {
@@ -35,7 +36,7 @@ ScratchCardBundleBoost::~ScratchCardBundleBoost() {
 }
 
 bool ScratchCardBundleBoost::isPopupOpen() const {
-    return _popup && _popup->isRunning();
+    return (_popupOpening && isRunning()) || (_popup && _popup->isRunning());
 }
 
 void ScratchCardBundleBoost::activate() {
@@ -49,7 +50,21 @@ void ScratchCardBundleBoost::activate() {
         }
     }
     BundleBoost::activate();
-    if (_popup) return;
+    if (_popup || _popupOpening) return;
+    // Opened the frame after its pictures are decoded on the workers; a boost off every scene has no frame to
+    // wait for, and opens it at once as it always did.
+    if (!isRunning()) {
+        openPopup();
+        return;
+    }
+    _popupOpening = true;
+    qx::openScreenWhenDecoded(this, ScratchCardBundleBoostLayer::pictures(), [this] {
+        _popupOpening = false;
+        if (isActive() && !_popup) openPopup();
+    });
+}
+
+void ScratchCardBundleBoost::openPopup() {
     _popup = ScratchCardBundleBoostLayer::createWithParameters(getParameters());
     if (!_popup) {
         SmartLogger::log("ScratchCardBundleBoost::activate - the popup could not be made");

@@ -18,14 +18,15 @@ public:
     static ScratchCardBundleBoost* createWithParameters(qx::Dictionary* parameters);
 
     bool initWithParameters(qx::Dictionary* parameters) override;
-    // The base's, then the popup, made with the parameters.
+    // The base's, then the popup, made with the parameters the frame after its pictures are decoded on the
+    // workers (the touches held meanwhile), or at once when the boost is on no running scene.
     void activate() override;
     // Calls bundleBoostCompleted when the sender is this boost's own popup (or no popup is named) while the
     // boost is active.
     void onBundleBoostCompleted(qx::Ref* sender);
 
     ScratchCardBundleBoostLayer* getPopup() const { return _popup; }
-    // The popup is on screen.
+    // The popup is on screen, or opening.
     bool isPopupOpen() const;
 
 protected:
@@ -33,5 +34,8 @@ protected:
     ~ScratchCardBundleBoost() override;
 
 private:
+    void openPopup();
+
     ScratchCardBundleBoostLayer* _popup = nullptr;
+    bool _popupOpening = false;
 };

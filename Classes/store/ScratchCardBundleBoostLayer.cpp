@@ -8,6 +8,7 @@
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "bonus/common/BonusArt.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "data/Dictionary.h"
 #include "data/OutsideNumber.h"
@@ -38,6 +39,14 @@ constexpr const char* kCoins = "coins";
 constexpr const char* kGems = "gems";
 constexpr const char* kBlackDiamonds = "black_diamonds";
 constexpr const char* kSource = "ScratchCardBundleBoostLayer::collectWonPrize";
+constexpr const char* kCardFrame = "scratch_off_card_counter_with_katie";
+constexpr const char* kBubble = "scratch_off_card_bubble_03";
+constexpr const char* kAutoButton = "scratch_off_card_scratching_coin_auto";
+constexpr const char* kAmountFont = "LobbyFontBig";
+
+std::string featureImage(const std::string& name) {
+    return Tools::imageNameByFeatureTag(name, ScratchOffFeature::kFeatureTag);
+}
 
 Menu* menuOf(Node* parent, MenuItem* item) {
     Menu* menu = item ? Menu::createWithItem(item) : nullptr;
@@ -62,6 +71,25 @@ ScratchCardBundleBoostLayer* ScratchCardBundleBoostLayer::createWithParameters(D
     }
     delete layer;
     return nullptr;
+}
+
+std::vector<std::string> ScratchCardBundleBoostLayer::pictures() {
+    std::vector<std::string> names = ScratchOffCardLayer::pictures();
+    for (const char* name : {kCardFrame, kBubble, kAutoButton}) names.push_back(featureImage(name));
+    return names;
+}
+
+std::vector<std::string> ScratchCardBundleBoostLayer::laterPictures() {
+    std::vector<std::string> names = ScratchOffCardLayer::revealPictures();
+    for (const char* name :
+         {"scratch_off_card_win_bg", "scratch_off_card_win_congratulations", "scratch_off_card_win_box",
+          "scratch_off_card_win_you_won", "scratch_off_card_scratching_coin", "scratch_off_card_gem",
+          "scratch_off_card_scratching_black_diamond", "scratch_off_card_button_collect_static",
+          "scratch_off_card_button_collect_pressed"}) {
+        names.push_back(featureImage(name));
+    }
+    BonusArt::addFontPages(names, Tools::fontNameForName(kAmountFont));
+    return names;
 }
 
 bool ScratchCardBundleBoostLayer::initWithParameters(Dictionary* parameters) {
@@ -110,7 +138,7 @@ bool ScratchCardBundleBoostLayer::isPrizeCreditable() const {
 }
 
 std::string ScratchCardBundleBoostLayer::image(const std::string& name) const {
-    return Tools::imageNameByFeatureTag(name, ScratchOffFeature::kFeatureTag);
+    return featureImage(name);
 }
 
 Dictionary* ScratchCardBundleBoostLayer::winDictionary() const {
@@ -135,7 +163,9 @@ void ScratchCardBundleBoostLayer::initLoad() {
     windowSize = Director::getInstance()->getWinSize();
     dimmer = Tools::initOpaqueBGEffect(this, 0.5f, 195.f, true);
 
-    cardFrame = Sprite::create(image("scratch_off_card_counter_with_katie"));
+    // The reveals and the win screen come a touch and a win later: asked for now, held while the popup lasts.
+    later.decode(laterPictures());
+    cardFrame = Sprite::create(image(kCardFrame));
     if (cardFrame) {
         const Size frame = cardFrame->getContentSize();
         cardFrame->setAnchorPoint(Vec2(1.f, 0.5f));
@@ -175,7 +205,7 @@ void ScratchCardBundleBoostLayer::initCard() {
     const Size frame = cardFrame ? cardFrame->getContentSize() : Size();
     const float frameHeight = cardFrame ? cardFrame->getBoundingBox().size.height : 0.f;
 
-    bubble = Sprite::create(image("scratch_off_card_bubble_03"));
+    bubble = Sprite::create(image(kBubble));
     if (bubble) {
         bubble->retain();
         bubble->setAnchorPoint(Vec2(0.3f, 0.f));
@@ -185,7 +215,7 @@ void ScratchCardBundleBoostLayer::initCard() {
         addChild(bubble, 0);
     }
 
-    const std::string autoImage = image("scratch_off_card_scratching_coin_auto");
+    const std::string autoImage = image(kAutoButton);
     autoButton = MenuItemImage::create(autoImage, autoImage, this,
                                        menu_selector(ScratchCardBundleBoostLayer::startAutoScratchAnimation));
     if (!autoButton) {
@@ -261,7 +291,7 @@ void ScratchCardBundleBoostLayer::generateWinScreen() {
     const int64_t shown = isPrizeCreditable() ? prize : 0;
     LabelBMFont* amount =
         LabelBMFont::create(ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(shown),
-                            Tools::fontNameForName("LobbyFontBig"));
+                            Tools::fontNameForName(kAmountFont));
     if (amount) {
         if (Texture2D* texture = amount->getTexture()) texture->setAntiAliasTexParameters();
         amount->setPosition(Vec2(0.55f * inBox.width, 0.5f * inBox.height));

@@ -17,12 +17,18 @@
 // this popup's win. A prize that is not a whole number from 1, or a currency that is none of the three, is
 // logged and credits nothing; the popup still plays to its end, showing 0.
 //
+// Pictures: the popup is opened once pictures() are decoded on the workers (ScratchCardBundleBoost), and from its
+// build it holds those of the squares' reveals and of the win screen decoded (laterPictures), so neither a
+// scratch nor the win screen decodes a picture in its frame.
+//
 // Rendering thread only.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Types.h"
+#include "renderer/PicturesAhead.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -43,6 +49,11 @@ public:
 
     // nullptr when the popup cannot be initialised.
     static ScratchCardBundleBoostLayer* createWithParameters(qx::Dictionary* parameters);
+    // What the popup shows as it is built: the counter, the card, the bubble and the auto button.
+    static std::vector<std::string> pictures();
+    // What it shows later: every frame of a square's reveal, and the win screen (its amount's font too) in any of
+    // the three currencies.
+    static std::vector<std::string> laterPictures();
     bool initWithParameters(qx::Dictionary* parameters);
     ~ScratchCardBundleBoostLayer() override;
 
@@ -100,4 +111,5 @@ private:
     bool won = false;
     bool collected = false;
     std::string owedPrizeId;
+    qx::PicturesAhead later;
 };

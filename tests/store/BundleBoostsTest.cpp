@@ -19,6 +19,7 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "nodes/Scene.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/BundleBoostsService.h"
 #include "store/HourlyCollectBundleBoost.h"
@@ -357,6 +358,14 @@ protected:
         BundleBoostsTest::TearDown();
     }
 
+    // What the promotions post as an offer's popup shows.
+    static qx::Dictionary* shownOn(qx::Layer* popup, const char* promoId) {
+        qx::Dictionary* shown = qx::Dictionary::create();
+        shown->setObject(qx::String::create(promoId), "promoid");
+        shown->setObject(popup, "layer");
+        return shown;
+    }
+
     bonustest::FeaturePackage package;
 };
 
@@ -424,13 +433,44 @@ TEST_F(ScratchCardBundleBoostTest, ListedCardWaitsForItsPurchaseThenShowsOverThe
     EXPECT_EQ(reports[0].fieldCount("multiplier"), 0u);
 }
 
+// An offered boost has its badge decoded on the workers and held from its offer, through the game's purge too,
+// so the offer's popup puts the badge on without decoding it in the frame it shows.
+TEST_F(ScratchCardBundleBoostTest, TheOffersBadgeIsDecodedBeforeTheOfferShows) {
+    ASSERT_TRUE(package.install(ScratchOffManager::kFeatureTag, "Scratch_off_card"));
+    service->startService();
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    for (const char* type : {"scratch_card", "hourly_collect"}) {
+        SCOPED_TRACE(type);
+        service->removeAllBoosts();
+        qx::Dictionary* parameters = offer("promo-s", type, 2, 3.0);
+        parameters->setObject(qx::Number::createWithLong(25), "prize");
+        parameters->setObject(qx::String::create("gems"), "currency");
+        post(BundleBoostsService::kGotBoostEvent, parameters);
+        ASSERT_EQ(service->getBoosts().size(), 1u);
+        cache->waitForAsyncLoads();
+        advance();
+        cache->removeUnusedTextures();
+        const uint64_t before = cache->decodesInPlace();
+        VipSlidingPromoLayer* popup = VipSlidingPromoLayer::create();
+        scene->addChild(popup);
+        post(BundleBoostsService::kPromoDisplayedEvent, shownOn(popup, "promo-s"));
+        ASSERT_NE(service->getBoosts().front()->getIndicationBadge(), nullptr);
+        EXPECT_EQ(cache->decodesInPlace(), before) << "the last: " << cache->lastDecodedInPlace();
+        popup->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(ScratchCardBundleBoostTest, OpenCardOutlivesThePollAndGoesWithItsOwnCompletion) {
     ASSERT_TRUE(package.install(ScratchOffManager::kFeatureTag, "Scratch_off_card"));
     service->startService();
     statusReply(kScratchCard);
     post(BundleBoostsService::kPurchaseCompletedEvent, qx::String::create("s1"));
     ASSERT_NE(card(), nullptr);
+    EXPECT_TRUE(card()->isPopupOpen()) << "opening: its pictures are being decoded";
+    EXPECT_EQ(card()->getPopup(), nullptr);
+    advance();
     ASSERT_TRUE(card()->isPopupOpen());
+    ASSERT_NE(card()->getPopup(), nullptr);
 
     statusReply(
         R"({"active_bundle_boosts":[{"boost_type":"hourly_collect","promoid":"h1","multiplier":2,"remaining":60}]})");

@@ -24,9 +24,12 @@
 #include "menus/MenuItemImage.h"
 #include "nodes/Scene.h"
 #include "renderer/RenderTexture.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
+#include "store/ScratchCardBundleBoost.h"
 #include "store/ScratchCardBundleBoostLayer.h"
 #include "support/GameTest.h"
+#include "support/ScreenPictures.h"
 #include "tools/RandomSource.h"
 
 namespace {
@@ -338,6 +341,43 @@ TEST_F(ScratchCardBoostTest, ThePrizeShownIsPaidOnceByTheCollectOrTheNextLaunch)
         qxtest::expectWalletStored();
         popup->removeFromParentAndCleanup(true);
     }
+}
+
+// The boost's popup opens the frame after its pictures are decoded on the workers, and holds those of the
+// reveals and the win screen from then on, through the game's purge too: neither its opening, nor a scratch,
+// nor the win screen decodes a picture in its frame.
+TEST_F(ScratchCardBoostTest, ThePopupItsRevealsAndItsWinScreenDecodeNothingInTheirFrames) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    qx::RefPtr<ScratchCardBundleBoost> boost(
+        ScratchCardBundleBoost::createWithParameters(boostParameters(whole(25), "gems")));
+    ASSERT_NE(boost.get(), nullptr);
+    cache->waitForAsyncLoads();
+    const uint64_t before = cache->decodesInPlace();
+    boost->activate();
+    EXPECT_EQ(boost->getPopup(), nullptr) << "opened once its pictures are in";
+    EXPECT_TRUE(boost->isPopupOpen());
+    advance();
+    Popup* popup = boost->getPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isRunning());
+    EXPECT_EQ(cache->decodesInPlace(), before) << "the last: " << cache->lastDecodedInPlace();
+    size_t shown = 0;
+    EXPECT_EQ(qxtest::undeclaredPictures(popup, Popup::pictures(), &shown), std::vector<std::string>());
+    EXPECT_GT(shown, 10u);
+
+    cache->waitForAsyncLoads();
+    advance();
+    cache->removeUnusedTextures();
+    scratchByHand(popup);
+    advanceSeconds(kWinScreenDelay + 0.1);
+    ASSERT_NE(popup->getCollectButton(), nullptr);
+    EXPECT_EQ(cache->decodesInPlace(), before) << "the last: " << cache->lastDecodedInPlace();
+    std::vector<std::string> declared = Popup::pictures();
+    for (const std::string& name : Popup::laterPictures()) declared.push_back(name);
+    EXPECT_EQ(qxtest::undeclaredPictures(popup, declared), std::vector<std::string>());
+    tapCentreOf(popup->getCollectButton());
+    EXPECT_EQ(g_rMyGems, kGems + 25);
+    boost->deactivate();
 }
 
 TEST_F(ScratchCardBoostTest, TheAutoButtonScratchesTheCardAndTheWinScreenFollows) {

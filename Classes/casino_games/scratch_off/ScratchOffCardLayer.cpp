@@ -52,6 +52,10 @@ std::vector<std::string> ScratchOffCardLayer::pictures() {
     return names;
 }
 
+std::vector<std::string> ScratchOffCardLayer::revealPictures() {
+    return ScratchSquare::revealPictures();
+}
+
 Vec2 ScratchOffCardLayer::squarePlace(int index, const Size& board, const Size& cell) {
     const int column = index / kRows;
     const int row = index % kRows;

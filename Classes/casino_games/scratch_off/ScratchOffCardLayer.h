@@ -56,6 +56,9 @@ public:
     // The pictures a card may show (board, cover, every symbol it draws from and the jackpot's), for the
     // screen that shows it to have decoded first.
     static std::vector<std::string> pictures();
+    // The frames its squares' reveals play (ScratchSquare::revealPictures), for the screen to have decoded
+    // before the first scratch.
+    static std::vector<std::string> revealPictures();
 
     // nullptr when the popup cannot be initialised. A rate below 1 is logged; it is taken as the unsigned
     // number it is (0: a jackpot only when the draw itself is 0).
