@@ -26,6 +26,7 @@
 #include "net/ThemeDownloadManager.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
+#include "renderer/ScreenOpening.h"
 #include "social/FacebookManager.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
@@ -357,7 +358,10 @@ void AdventureMapLayer::onInfo() {
     if (!b_IsMenuOpen) return;
     playSoundUIMenuItemTouched();
     AnalyticX::reportQXEvent("MAP_INFO_PRESS");
-    if (AdventureModeMapInfoScreen* info = AdventureModeMapInfoScreen::create()) addChild(info, kInfoScreenZOrder);
+    // Built the frame after its first page, buttons and dots are decoded, the touches held meanwhile.
+    openScreenWhenDecoded(this, AdventureModeMapInfoScreen::pictures(), [this] {
+        if (AdventureModeMapInfoScreen* info = AdventureModeMapInfoScreen::create()) addChild(info, kInfoScreenZOrder);
+    });
 }
 
 // ---- the counters ----

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
@@ -22,6 +24,12 @@ namespace {
 // The sixth page is numbered 07: no page 06 ships.
 const char* const kPages[] = {"info-popup_01", "info-popup_02", "info-popup_03",
                               "info-popup_04", "info-popup_05", "info-popup_07"};
+
+// The buttons' static and pressed pictures, and the dots'.
+const char* const kButtons[][2] = {
+    {"bt_x-01", "bt_x-00"}, {"arrow_Left", "arrow_Left_Selected"}, {"arrow_Right", "arrow_Right_Selected"}};
+constexpr const char* kEmptyDot = "dot-page_indicator_empty";
+constexpr const char* kFullDot = "dot-page_indicator_full";
 
 std::string picture(const std::string& name) {
     return Tools::imageNameByStageWithStage(name, AdventureModeMapInfoScreen::kStage);
@@ -47,6 +55,17 @@ AdventureModeMapInfoScreen* AdventureModeMapInfoScreen::create() {
     return nullptr;
 }
 
+std::vector<std::string> AdventureModeMapInfoScreen::pictures() {
+    std::vector<std::string> names = {picture(kPages[0])};
+    for (const auto& button : kButtons) {
+        names.push_back(picture(button[0]));
+        names.push_back(picture(button[1]));
+    }
+    names.push_back(picture(kEmptyDot));
+    names.push_back(picture(kFullDot));
+    return names;
+}
+
 bool AdventureModeMapInfoScreen::init() {
     if (!ModalLayer::init()) return false;
     // The screen's own handler takes the swipes: the blocker stays on screen (the screen still counts as
@@ -65,6 +84,9 @@ void AdventureModeMapInfoScreen::initMembers() {
     _pageNames.assign(std::begin(kPages), std::end(kPages));
     _pageCount = static_cast<int>(_pageNames.size());
     _currentPage = 0;
+    std::vector<std::string> pages;
+    for (int i = 0; i < _pageCount; ++i) pages.push_back(pagePicture(i));
+    _pagesAhead.decode(pages);
 }
 
 std::string AdventureModeMapInfoScreen::pagePicture(int index) const {
@@ -104,11 +126,11 @@ void AdventureModeMapInfoScreen::initGraphics() {
         return item;
     };
     _closeButton = button(
-        "bt_x-01", "bt_x-00", menu_selector(AdventureModeMapInfoScreen::onClose), kCloseTag,
+        kButtons[0][0], kButtons[0][1], menu_selector(AdventureModeMapInfoScreen::onClose), kCloseTag,
         [box](const Size& size) { return Vec2(box.width - size.width * 0.5f, box.height - size.height * 0.5f); });
-    _leftArrow = button("arrow_Left", "arrow_Left_Selected", menu_selector(AdventureModeMapInfoScreen::swipeLeft),
+    _leftArrow = button(kButtons[1][0], kButtons[1][1], menu_selector(AdventureModeMapInfoScreen::swipeLeft),
                         kLeftArrowTag, [box](const Size&) { return Vec2(box.width * 0.07f, box.height * 0.5f); });
-    _rightArrow = button("arrow_Right", "arrow_Right_Selected", menu_selector(AdventureModeMapInfoScreen::swipeRight),
+    _rightArrow = button(kButtons[2][0], kButtons[2][1], menu_selector(AdventureModeMapInfoScreen::swipeRight),
                          kRightArrowTag, [box](const Size&) { return Vec2(box.width * 0.93f, box.height * 0.5f); });
     setDots();
     setPage(0);
@@ -128,7 +150,7 @@ void AdventureModeMapInfoScreen::setDots() {
     if (_dots) _dots->release();
     _dots = Array::create();
     _dots->retain();
-    const std::string empty = picture("dot-page_indicator_empty");
+    const std::string empty = picture(kEmptyDot);
     for (int i = 0; i < _pageCount; ++i) {
         auto* dot =
             MenuItemImage::create(empty, empty, this, menu_selector(AdventureModeMapInfoScreen::pageIndecatorPressed));
@@ -138,7 +160,7 @@ void AdventureModeMapInfoScreen::setDots() {
         menu->addChild(dot, 1);
         _dots->addObject(dot);
     }
-    const std::string full = picture("dot-page_indicator_full");
+    const std::string full = picture(kFullDot);
     _marker = MenuItemImage::create(full, full, this, menu_selector(AdventureModeMapInfoScreen::pageIndecatorPressed));
     if (_marker) {
         _marker->setTag(kMarkerTag);

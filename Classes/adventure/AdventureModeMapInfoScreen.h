@@ -7,11 +7,14 @@
 //
 // Touches: the screen's own catch-all handler (priority -259, swallowing) takes the swipes; its blocker stays
 // on screen but claims nothing, and the button menus, also at -259, register after the screen and are asked
-// first, so a touch that begins on a button is the button's. Rendering thread only.
+// first, so a touch that begins on a button is the button's. The map opens it once its first page, buttons and
+// dots (pictures()) are decoded; the screen holds every page decoded from its build, so a turn decodes none.
+// Rendering thread only.
 
 #include <string>
 #include <vector>
 
+#include "renderer/PicturesAhead.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -36,6 +39,8 @@ public:
     static constexpr const char* kStage = "adventure_world";
 
     static AdventureModeMapInfoScreen* create();
+    // The pictures its build shows: the first page, the buttons and the dots.
+    static std::vector<std::string> pictures();
     bool init() override;
     ~AdventureModeMapInfoScreen() override;
 
@@ -85,4 +90,6 @@ private:
     // Retained.
     qx::Array* _dots = nullptr;
     qx::MenuItem* _marker = nullptr;
+    // Every page, held decoded while the screen is up.
+    qx::PicturesAhead _pagesAhead;
 };

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "AdventureTestMaps.h"
 #include "adventure/AdventureMapLayer.h"
 #include "adventure/AdventureModeChallengeManager.h"
+#include "adventure/AdventureModeMapInfoScreen.h"
 #include "base/Director.h"
 #include "collections/DragonEggsFixture.h"
 #include "data/AppSettings.h"
@@ -22,9 +25,11 @@
 #include "net/ThemeDownloadManager.h"
 #include "nodes/Scene.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
+#include "support/ScreenPictures.h"
 #include "support/StoreProbe.h"
 #include "tools/Tools.h"
 
@@ -203,16 +208,35 @@ TEST_F(AdventureMapMenusTest, TheConnectButtonWaitsForTheQueuedDownloads) {
     }
 }
 
+// The help opens the frame after its pictures are decoded on the workers: neither its opening nor a turn to any
+// of its pages decodes a picture on the game thread, and it declares every picture its opening shows.
 TEST_F(AdventureMapMenusTest, TheInfoButtonOpensTheMapsHelpOverTheMap) {
     AdventureMapLayer* map = openMap();
     ASSERT_NE(map, nullptr);
     const size_t children = map->getChildrenCount();
     tapElement(map, AdventureMapLayer::kMenuButtonTag);
     advanceSeconds(0.45);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->removeUnusedTextures();
+    const uint64_t decodes = cache->decodesInPlace();
     tapElement(map, AdventureMapLayer::kInfoButtonTag);
     EXPECT_TRUE(logged(event("MAP_INFO_PRESS")));
+    advance();
     ASSERT_EQ(map->getChildrenCount(), children + 1);
     EXPECT_EQ(map->getChildren().back()->getZOrder(), AdventureMapLayer::kInfoScreenZOrder);
+    auto* info = dynamic_cast<AdventureModeMapInfoScreen*>(map->getChildren().back());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(info, AdventureModeMapInfoScreen::pictures()), std::vector<std::string>());
+    // The workers finish between frames on the host.
+    cache->waitForAsyncLoads();
+    advance();
+    cache->removeUnusedTextures();
+    for (int page = 1; page < info->getPageCount(); ++page) {
+        info->setPage(page);
+        advance();
+    }
+    EXPECT_EQ(info->getCurrentPage(), info->getPageCount() - 1);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
 }
 
 // ---- leaving ----
