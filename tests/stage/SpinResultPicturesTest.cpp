@@ -52,6 +52,14 @@ protected:
         textures->waitForAsyncLoads();
         runFrames(1);
     }
+    // Plays the stopped spin to its end, closing the win screens and the level's end on the way.
+    bool endSpin() {
+        return advanceUntil([&] {
+            stage->closeWinLayers();
+            if (stage->m_bLevelCompleteDisplayed) stage->removeLevelComplete();
+            return !stage->m_bSpinFlag;
+        });
+    }
     bool filed(const std::string& name) const { return textures->textureForKey(name) != nullptr; }
     std::string winScreen() const { return Tools::imageNameForName("Others/MegaWin/mega-win"); }
     // The machine's ("casino") has no art of its own.
@@ -103,11 +111,7 @@ TEST_F(SpinResultPicturesTest, DecodesThePopupsTheResultOpensAsTheReelsStart) {
         EXPECT_EQ(chooser.preloads > 0, c.chooser);
         EXPECT_EQ(chooserPreloadsInTheStartsFrame, 0) << "the start's frame has work enough";
         stage->immediateStopReels();
-        ASSERT_TRUE(advanceUntil([&] {
-            stage->closeWinLayers();
-            if (stage->m_bLevelCompleteDisplayed) stage->removeLevelComplete();
-            return !stage->m_bSpinFlag;
-        }));
+        ASSERT_TRUE(endSpin());
     }
 }
 
@@ -131,11 +135,7 @@ TEST_F(SpinResultPicturesTest, AMysteryBoxWinHasBothItsPopupsDecodedAsTheReelsSt
         for (const std::string& popup : popups) EXPECT_EQ(filed(popup), c.decoded) << popup;
         stage->immediateStopReels();
         if (c.decoded) break;
-        ASSERT_TRUE(advanceUntil([&] {
-            stage->closeWinLayers();
-            if (stage->m_bLevelCompleteDisplayed) stage->removeLevelComplete();
-            return !stage->m_bSpinFlag;
-        }));
+        ASSERT_TRUE(endSpin());
     }
 }
 
@@ -160,11 +160,7 @@ TEST_F(SpinResultPicturesTest, AJackpotWinHasItsScreenDecodedAsTheReelsStart) {
         EXPECT_EQ(chooser.jackpotPreloads > 0, c.decoded);
         stage->immediateStopReels();
         if (c.decoded) break;
-        ASSERT_TRUE(advanceUntil([&] {
-            stage->closeWinLayers();
-            if (stage->m_bLevelCompleteDisplayed) stage->removeLevelComplete();
-            return !stage->m_bSpinFlag;
-        }));
+        ASSERT_TRUE(endSpin());
     }
 }
 
