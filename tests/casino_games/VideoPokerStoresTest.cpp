@@ -21,10 +21,12 @@
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
 #include "support/GameTest.h"
+#include "support/ScreenPictures.h"
 #include "support/StoreProbe.h"
 #include "tools/SpecialTimedEvent.h"
 #include "tools/SpecialTimedEventManager.h"
@@ -382,6 +384,22 @@ TEST_F(VideoPokerStoresTest, ThePayTableStepsThroughTheHandsUntilARowIsTappedAnd
 // The panel opened in the middle of a hand closes by its close button or by the back key, and the hand's draw
 // button comes back on; the back key on the bare table still asks to quit. The table's pictures are not on the
 // device: the rows' stand-ins of finger size overlap the close button, which must still take the tap.
+// The pay table's panel, its rows and its example hand are among the pictures decoded as the table shows: the
+// button opens it without decoding a picture in its frame.
+TEST_F(VideoPokerStoresTest, ThePayTableOpensWithoutDecodingItsPictures) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->waitForAsyncLoads();
+    advance();
+    const uint64_t before = textures->decodesInPlace();
+    poker->onPayTable();
+    ASSERT_TRUE(poker->isPayTableShown());
+    EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
+    size_t shown = 0;
+    EXPECT_EQ(qxtest::undeclaredPictures(poker->getPayTableLayer(), VideoPokerLayer::playPictures(), &shown),
+              std::vector<std::string>());
+    EXPECT_GT(shown, 5u);
+}
+
 TEST_F(VideoPokerStoresTest, ThePayTableOverAHandClosesByItsButtonOrTheBackKey) {
     std::filesystem::remove_all(Tools::getAssetsPathByStage("video_poker"));
     qx::FileUtils::getInstance()->purgeCachedEntries();

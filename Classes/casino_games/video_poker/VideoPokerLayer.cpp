@@ -114,6 +114,7 @@ std::vector<std::string> VideoPokerLayer::playPictures() {
         names.push_back(Tools::imageNameForName(std::string(kBuyShine) + "_" + std::to_string(frame)));
     }
     names.push_back(Tools::imageNameForName(kTakeWinCoin));
+    for (const std::string& name : payTablePictures()) names.push_back(name);
     return names;
 }
 

@@ -114,8 +114,12 @@ public:
     void onExit() override;
     void keyBackClicked() override;
     // What the table shows in the frames of its play: the cards, their hold mark and glow, the buy buttons'
-    // shine and the coins of a take win. Decoded on the workers as the table shows and kept while it is open.
+    // shine, the coins of a take win and the pay table. Decoded on the workers as the table shows and kept while it is
+    // open.
     static std::vector<std::string> playPictures();
+    // The pay table's panel, its rows' highlights and its close button: among the play's pictures, so that the
+    // pay-table button opens the panel without decoding them in its frame.
+    static std::vector<std::string> payTablePictures();
 
     std::string getThemeTag() const { return kThemeTag; }
 

@@ -48,6 +48,16 @@ VideoPokerCard* VideoPokerLayer::getPayTableCard(int i) const {
     return i >= 0 && i < kPayTableCardCount ? static_cast<VideoPokerCard*>(payTableCards[i].get()) : nullptr;
 }
 
+std::vector<std::string> VideoPokerLayer::payTablePictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {"paytable_bg", "paytable_bt_on_lefttop", "paytable_bt_on_righttop", "paytable_bt_on_leftbottom",
+          "paytable_bt_on_rightbottom", "paytable_bt_on_middle", "paytable_bt_close_02", "paytable_bt_close_01"}) {
+        names.push_back(Tools::imageNameByStageWithStage(name, kThemeTag));
+    }
+    return names;
+}
+
 void VideoPokerLayer::doNothing(Ref*) {
     SmartLogger::log("do nothing click");
 }
