@@ -274,9 +274,15 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
         std::vector<std::string> decodedInPlace;
         const char* machine = nullptr;  // the machine whose package holds the game's art
     };
-    const Case cases[] = {
-        {0, {}},  {2, {}},  {3, {}},  {4, {}},  {5, {}},           {6, {}},  {7, {}},  {9, {"Others/MoneyCount/bg"}},
-        {10, {}}, {11, {}}, {12, {}}, {14, {}}, {21, {}, "candy"}, {25, {}}, {26, {}}, {28, {}}};
+    const Case cases[] = {{0, {}},           {2, {}},
+                          {3, {}},           {4, {}},
+                          {5, {}},           {6, {}},
+                          {7, {}},           {9, {"Others/MoneyCount/bg"}},
+                          {10, {}},          {11, {}},
+                          {12, {}},          {14, {}},
+                          {21, {}, "candy"}, {23, {}, KronosFireBonus::kStageTag},
+                          {25, {}},          {26, {}},
+                          {28, {}}};
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -104,6 +104,23 @@ Scene* KronosFireBonus::scene() {
     return scene;
 }
 
+std::vector<std::string> KronosFireBonus::pictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {"kronos_fire_bg_kronos_mystery", "kronos_fire_scorebox_kronos_mystery", "kronos_fire_coin_kronos_mystery",
+          "kronos_fire_splash_kronos_mystery", "btn_ok_kronos_fire_static_kronos_mystery",
+          "btn_ok_kronos_fire_pressed_kronos_mystery", kSilverPlate, kBronzePlate})
+        names.push_back(picturePath(name));
+    char name[48];
+    for (int i = 0; i < kIdleFrames; ++i) {
+        std::snprintf(name, sizeof name, "kronos_fire_idle_%d", i);
+        names.push_back(picturePath(name));
+    }
+    // The score's font, the app's.
+    BonusArt::addFontPages(names, Tools::fontNameForName("LobbyFontBig"));
+    return names;
+}
+
 bool KronosFireBonus::init() {
     if (!BonusGameLayer::init()) return false;
     m_bSharedPlay = false;

@@ -56,6 +56,9 @@ public:
     static constexpr int kTapTargetTag = 2910102;
 
     static KronosFireBonus* create();
+    // The pictures it makes sprites of as it opens (its board, rings, splash and the fireball's idle frames), for
+    // its opener to have decoded first.
+    static std::vector<std::string> pictures();
     static qx::Scene* scene();
     // The clock's text: the whole seconds, or minutes and seconds ("1:5") from a minute up; 0 below zero.
     static std::string clockText(float timeLeft);

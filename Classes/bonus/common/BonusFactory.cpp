@@ -126,6 +126,8 @@ std::vector<std::string> BonusFactory::pictures(int type) {
             return CatchTheDwarfBonus::pictures();
         case 14:
             return WishingWell::pictures();
+        case 23:
+            return KronosFireBonus::pictures();
         case 25:
             return BubblesCannon::pictures();
         case 26:
