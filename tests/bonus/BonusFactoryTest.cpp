@@ -45,6 +45,7 @@
 #include "bonus/common/MatchBonus.h"
 #include "bonus/common/MoneyCount.h"
 #include "bonus/common/RoyalJackpotBonus.h"
+#include "bonus/common/ThemeBonusTable.h"
 #include "bonus/common/WishingWell.h"
 #include "data/AssetNames.h"
 #include "data/Values.h"
@@ -274,15 +275,25 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
         std::vector<std::string> decodedInPlace;
         const char* machine = nullptr;  // the machine whose package holds the game's art
     };
-    const Case cases[] = {{0, {}},           {2, {}},
-                          {3, {}},           {4, {}},
-                          {5, {}},           {6, {}},
-                          {7, {}},           {9, {"Others/MoneyCount/bg"}},
-                          {10, {}},          {11, {}},
-                          {12, {}},          {14, {}},
-                          {21, {}, "candy"}, {23, {}, KronosFireBonus::kStageTag},
-                          {25, {}},          {26, {}},
-                          {28, {}}};
+    const Case cases[] = {{0, {}},
+                          {2, {}},
+                          {3, {}},
+                          {4, {}},
+                          {5, {}},
+                          {6, {}},
+                          {7, {}},
+                          {9, {"Others/MoneyCount/bg"}},
+                          {10, {}},
+                          {11, {}},
+                          {12, {}},
+                          {14, {}},
+                          {21, {}, "candy"},
+                          {23, {}, KronosFireBonus::kStageTag},
+                          {25, {}},
+                          {26, {}},
+                          {28, {}},
+                          // last: a game's teardown lets go of its pictures, which a second claw would decode
+                          {15, {}, "candy"}};
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -296,7 +307,8 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
         cache->waitForAsyncLoads();
         advance();
         const uint64_t before = cache->decodesInPlace();
-        Bonus* game = open(c.kind);
+        // The machine's own game (the themed chest's) comes from its machine's table.
+        Bonus* game = c.kind == 15 ? adopt(ThemeBonusTable::create(c.machine)) : open(c.kind);
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(cache->decodesInPlace() - before, c.decodedInPlace.size())
             << "the last: " << cache->lastDecodedInPlace();

@@ -27,7 +27,9 @@
 #include "bonus/common/MatchBonus.h"
 #include "bonus/common/MoneyCount.h"
 #include "bonus/common/RoyalJackpotBonus.h"
+#include "bonus/common/ThemeBonusTable.h"
 #include "bonus/common/WishingWell.h"
+#include "data/AssetNames.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
@@ -110,6 +112,8 @@ std::vector<std::string> BonusFactory::pictures(int type) {
             return GemMinerLayer::pictures();
         case 7:
             return CoinFlow::pictures();
+        case 15:
+            return ThemeBonusTable::pictures(g_sCurrentTheme);
         case 21:
             return ClawCrane::pictures();
         case 5:

@@ -20,18 +20,20 @@ Bonus* make() {
 struct ThemeBonus {
     const char* theme;
     Bonus* (*create)();
+    // The pictures the game makes sprites of as it opens, when it declares them.
+    std::vector<std::string> (*pictures)();
 };
 
 constexpr ThemeBonus kThemeBonuses[] = {
-    {"candy", make<ClawCrane>},
-    {"dragon", make<DragonHunt>},
-    {"egytian", make<EgyptMatchBonusLayer>},
-    {"haunted", make<TrickOrTreatTrampoline>},
-    {"ladybug", make<SnailRace>},
-    {"flowers", make<MatchBonus>},
-    {"bluestreef", make<MatchBonus>},
-    {"pirateslegends", make<PiratesCannon>},
-    {"kronos_mystery", make<KronosFireBonus>},
+    {"candy", make<ClawCrane>, ClawCrane::pictures},
+    {"dragon", make<DragonHunt>, nullptr},
+    {"egytian", make<EgyptMatchBonusLayer>, nullptr},
+    {"haunted", make<TrickOrTreatTrampoline>, nullptr},
+    {"ladybug", make<SnailRace>, nullptr},
+    {"flowers", make<MatchBonus>, nullptr},
+    {"bluestreef", make<MatchBonus>, nullptr},
+    {"pirateslegends", make<PiratesCannon>, nullptr},
+    {"kronos_mystery", make<KronosFireBonus>, KronosFireBonus::pictures},
 };
 
 }  // namespace
@@ -41,4 +43,11 @@ Bonus* ThemeBonusTable::create(const std::string& theme) {
         if (theme == row.theme) return row.create();
     }
     return nullptr;
+}
+
+std::vector<std::string> ThemeBonusTable::pictures(const std::string& theme) {
+    for (const ThemeBonus& row : kThemeBonuses) {
+        if (theme == row.theme) return row.pictures ? row.pictures() : std::vector<std::string>();
+    }
+    return {};
 }
