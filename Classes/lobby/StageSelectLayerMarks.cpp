@@ -10,6 +10,7 @@
 #include "data/SmartLogger.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/MenuItemSprite.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "stage/RotatingEventsService.h"
 #include "store/AdminFreeSpinsLayer.h"
@@ -47,18 +48,24 @@ void StageSelectLayer::adminFreeSpinsAvailable(Ref* object) {
         SmartLogger::log("StageSelectLayer::adminFreeSpinsAvailable - no stored free spins");
         return;
     }
-    // A reply may grant more than once; the stored grant is the last, so one popup shows it.
-    for (Node* child : getChildren()) {
-        if (dynamic_cast<AdminFreeSpinsLayer*>(child)) {
-            child->removeFromParentAndCleanup(true);
-            break;
+    // The popup and the marks come the frame after their pictures are decoded on the workers.
+    std::vector<std::string> pictures = AdminFreeSpinsLayer::pictures(record);
+    const std::vector<std::string> marks = adminFreeSpinsMarkPictures(currentStageTags);
+    pictures.insert(pictures.end(), marks.begin(), marks.end());
+    openScreenWhenDecoded(this, pictures, [this, grant = RefPtr<AdminFreeSpins>(record)] {
+        // A reply may grant more than once; the stored grant is the last, so one popup shows it.
+        for (Node* child : getChildren()) {
+            if (dynamic_cast<AdminFreeSpinsLayer*>(child)) {
+                child->removeFromParentAndCleanup(true);
+                break;
+            }
         }
-    }
-    if (AdminFreeSpinsLayer* popup = AdminFreeSpinsLayer::createWithThemeTag("", record)) {
-        popup->setPosition(Vec2(-Tools::getLeftMargin(), 0.f));
-        addChild(popup, kAdminFreeSpinsZOrder);
-    }
-    showAdminFreeSpinsIndicators(record);
+        if (AdminFreeSpinsLayer* popup = AdminFreeSpinsLayer::createWithThemeTag("", grant.get())) {
+            popup->setPosition(Vec2(-Tools::getLeftMargin(), 0.f));
+            addChild(popup, kAdminFreeSpinsZOrder);
+        }
+        showAdminFreeSpinsIndicators(grant.get());
+    });
 }
 
 void StageSelectLayer::showAdminFreeSpinsIndicators(AdminFreeSpins* freeSpins) {

@@ -83,6 +83,38 @@ void setShown(Node* node, bool shown) {
     if (node) node->setVisible(shown);
 }
 
+// The machines the popup offers: room for three; a VIP grant of one or two offers its first only.
+std::vector<std::string> offeredOf(const AdminFreeSpins* grant) {
+    const std::vector<std::string>& tags = grant->getThemeTags();
+    size_t offered = std::min<size_t>(tags.size(), AdminFreeSpinsLayer::kMaxMachines);
+    if (grant->isVip() && tags.size() < AdminFreeSpinsLayer::kMaxMachines) offered = 1;
+    return std::vector<std::string>(tags.begin(), tags.begin() + static_cast<std::ptrdiff_t>(offered));
+}
+
+// A VIP grant while the lounge is not on the device offers only the lounge's download.
+bool offersLoungeDownload(const AdminFreeSpins* grant) {
+    return grant->isVip() && !AppSettings::getStageAssetsAvailable(kVipLounge);
+}
+
+std::string backgroundOf(bool vip, bool multi) {
+    return adminImage(!vip ? "freespins_bg"
+                           : (multi ? "freespins_vip_multi_choice_bg" : "freespins_vip_single_choice_bg"));
+}
+
+std::string bannerOf(const std::string& tag, bool vip) {
+    return vip ? Tools::imageNameByStageWithStage("ThemeBack_" + tag, kVipLounge) : Tools::imageNameByBannerTag(tag);
+}
+
+// The play button's pictures' name without "_static" or "_pressed".
+std::string playButtonOf(bool vip, size_t offered) {
+    const bool vipSingle = vip && offered != AdminFreeSpinsLayer::kMaxMachines;
+    return vipSingle ? "freespins_play_now" : (vip ? "freespins_vip_play" : "freespins_play");
+}
+
+std::string progressCaptionOf(const std::string& tag) {
+    return lobbyImage(hasAssetFolder(tag) ? "text1" : "text2");
+}
+
 }  // namespace
 
 AdminFreeSpinsLayer* AdminFreeSpinsLayer::createWithThemeTag(const std::string& themeTag, AdminFreeSpins* grant) {
@@ -109,17 +141,46 @@ bool AdminFreeSpinsLayer::initWithThemeTag(const std::string&, AdminFreeSpins* r
     picked = false;
     if (tags.empty()) return true;
 
-    // Room for three machines; a VIP grant of one or two offers its first only.
-    size_t offered = std::min<size_t>(tags.size(), kMaxMachines);
-    if (grant->isVip() && tags.size() < kMaxMachines) offered = 1;
-    offeredTags.assign(tags.begin(), tags.begin() + static_cast<std::ptrdiff_t>(offered));
-
-    if (grant->isVip() && !AppSettings::getStageAssetsAvailable(kVipLounge)) {
+    offeredTags = offeredOf(grant);
+    if (offersLoungeDownload(grant)) {
         displayFirstTimeVIPLoungeFreeSpins();
     } else {
         displayFreeSpinsWithThemes();
     }
     return true;
+}
+
+std::vector<std::string> AdminFreeSpinsLayer::pictures(AdminFreeSpins* grant) {
+    if (!grant || grant->getThemeTags().empty()) return {};
+    if (offersLoungeDownload(grant)) {
+        return {adminImage("freespins_vip_first_time_bg"), freeSpinsImage("freespins_vip_x_static"),
+                adminImage("freespins_vip_x_pressed"), adminImage("freespins_play_lounge_static"),
+                adminImage("freesins_play_lounge_pressed")};
+    }
+    const bool vip = grant->isVip();
+    const bool multi = grant->getThemeTags().size() > 1;
+    std::vector<std::string> pictures = {backgroundOf(vip, multi)};
+    if (!vip) {
+        pictures.push_back(freeSpinsImage("freespins_awarded"));
+        if (multi) pictures.push_back(freeSpinsImage("freespins_pick_a_machine"));
+        pictures.push_back(freeSpinsImage("freespins_x_static"));
+        pictures.push_back(freeSpinsImage("freespins_x_pressed"));
+    } else {
+        if (multi) pictures.push_back(adminImage("freespins_vip_pick_machine"));
+        pictures.push_back(freeSpinsImage("freespins_vip_x_static"));
+        pictures.push_back(freeSpinsImage("freespins_vip_x_pressed"));
+    }
+    const std::vector<std::string> offered = offeredOf(grant);
+    const std::string play = playButtonOf(vip, offered.size());
+    pictures.push_back(adminImage(play + "_static"));
+    pictures.push_back(adminImage(play + "_pressed"));
+    if (!vip) pictures.push_back(Tools::adminFreeSpinsIndicatorPicture(false));
+    for (const char* part : {"box", "bar2", "bar1"}) pictures.push_back(lobbyImage(part));
+    for (const std::string& tag : offered) {
+        pictures.push_back(bannerOf(tag, vip));
+        pictures.push_back(progressCaptionOf(tag));
+    }
+    return pictures;
 }
 
 AdminFreeSpinsLayer::~AdminFreeSpinsLayer() {
@@ -204,10 +265,8 @@ void AdminFreeSpinsLayer::displayFreeSpinsWithThemes() {
     container->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
     addChild(container, 1);
 
-    const std::string backgroundName =
-        !vip ? "freespins_bg" : (multi ? "freespins_vip_multi_choice_bg" : "freespins_vip_single_choice_bg");
     box = Size(win.width * 0.6f, win.height * 0.8f);
-    if (Sprite* background = Sprite::create(adminImage(backgroundName))) {
+    if (Sprite* background = Sprite::create(backgroundOf(vip, multi))) {
         box = background->getContentSize();
         container->addChild(background, 0);
     }
@@ -244,8 +303,7 @@ void AdminFreeSpinsLayer::displayFreeSpinsWithThemes() {
     float b = 0.f;
     for (size_t i = 0; i < count; ++i) {
         const std::string& tag = offeredTags[i];
-        const std::string picture =
-            vip ? Tools::imageNameByStageWithStage("ThemeBack_" + tag, kVipLounge) : Tools::imageNameByBannerTag(tag);
+        const std::string picture = bannerOf(tag, vip);
         MenuItemSprite* button = MenuItemSprite::create(pictureOrBlank(picture), pictureOrBlank(picture), this,
                                                         menu_selector(AdminFreeSpinsLayer::onMachine));
         if (!button) continue;
@@ -272,7 +330,7 @@ void AdminFreeSpinsLayer::displayFreeSpinsWithThemes() {
         machineMenu->addChild(button);
         machineButtons.push_back(button);
 
-        const std::string playName = vipSingle ? "freespins_play_now" : (vip ? "freespins_vip_play" : "freespins_play");
+        const std::string playName = playButtonOf(vip, count);
         MenuItemImage* play = MenuItemImage::create(adminImage(playName + "_static"), adminImage(playName + "_pressed"),
                                                     this, menu_selector(AdminFreeSpinsLayer::onMachine));
         if (play) {
@@ -334,7 +392,7 @@ void AdminFreeSpinsLayer::loadProgressBar(int index, Node* parent, const Vec2& c
         bar = Tools::createProgressBar(Tools::PROGRESS_BAR_HORIZONTAL, fill);
         if (bar) bar->setMidpoint(Vec2(0.f, 0.f));
     }
-    Sprite* caption = Sprite::create(lobbyImage(hasAssetFolder(tag) ? "text1" : "text2"));
+    Sprite* caption = Sprite::create(progressCaptionOf(tag));
     const std::pair<Node*, Vec2> parts[] = {{frame, centre},
                                             {back, Vec2(centre.x, centre.y - step)},
                                             {bar, Vec2(centre.x, centre.y - step)},

@@ -37,6 +37,9 @@ public:
     // The tag is not used (the lobby passes an empty one).
     static AdminFreeSpinsLayer* createWithThemeTag(const std::string& themeTag, AdminFreeSpins* grant);
     bool initWithThemeTag(const std::string& themeTag, AdminFreeSpins* grant);
+    // The pictures the popup of the grant shows, as it makes them: what its opener has decoded on the workers
+    // before it builds it.
+    static std::vector<std::string> pictures(AdminFreeSpins* grant);
     ~AdminFreeSpinsLayer() override;
 
     void onMachine(qx::Ref* item);

@@ -19,9 +19,11 @@
 #include "menus/MenuItem.h"
 #include "net/TaskManager.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/RotatingEventsService.h"
 #include "store/AdminFreeSpinsLayer.h"
+#include "support/ScreenPictures.h"
 
 using lobbytest::BannerBandFixture;
 
@@ -131,6 +133,7 @@ TEST_F(BannerMarksTest, EachGrantReplacesTheMarksOfTheLast) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         reply(step.body);
+        advance();
         EXPECT_EQ(marked(lobby), step.marked);
         EXPECT_EQ(popups(lobby), 1) << "one pick-a-machine popup, for the stored grant";
     }
@@ -139,10 +142,38 @@ TEST_F(BannerMarksTest, EachGrantReplacesTheMarksOfTheLast) {
     EXPECT_EQ(marked(lobby), std::vector<std::string>{"Africa"});
 }
 
+TEST_F(BannerMarksTest, TheGrantsPopupAndMarksComeTheFrameAfterTheirPicturesAreDecodedOnTheWorkers) {
+    for (const char* isVip : {"0", "1"}) {
+        SCOPED_TRACE(isVip);
+        StageSelectLayer* lobby = openMarksBand();
+        ASSERT_NE(lobby, nullptr);
+        dropPicturesNoNodeHolds();
+        qx::TextureCache* textures = qx::TextureCache::getInstance();
+        const uint64_t decodes = textures->decodesInPlace();
+        reply("[" + grant(*isVip == '1' ? "kitties,epic_zeus" : "casino,egytian", isVip) + "]");
+        EXPECT_EQ(popups(lobby), 0);
+        EXPECT_TRUE(marked(lobby).empty());
+        advance();
+        EXPECT_EQ(popups(lobby), 1);
+        EXPECT_EQ(marked(lobby).size(), *isVip == '1' ? 1u : 2u);
+        EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+        AdminFreeSpinsLayer* popup = nullptr;
+        for (qx::Node* child : lobby->getChildren()) {
+            if (auto* shown = dynamic_cast<AdminFreeSpinsLayer*>(child)) popup = shown;
+        }
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(qxtest::undeclaredPictures(popup, AdminFreeSpinsLayer::pictures(popup->getRecord())),
+                  std::vector<std::string>());
+        AppSettings::removeAdminFreeSpins();
+        closeLobby();
+    }
+}
+
 TEST_F(BannerMarksTest, BadRepliesKeepTheMarksAndTheGrant) {
     StageSelectLayer* lobby = openMarksBand();
     ASSERT_NE(lobby, nullptr);
     reply("[" + grant("casino,egytian", "0") + "]");
+    advance();
     ASSERT_EQ(marked(lobby), (std::vector<std::string>{"casino", "egytian"}));
     struct Case {
         const char* name;
@@ -166,6 +197,7 @@ TEST_F(BannerMarksTest, BadRepliesKeepTheMarksAndTheGrant) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reply(c.body, c.status);
+        advance();
         EXPECT_EQ(marked(lobby), (std::vector<std::string>{"casino", "egytian"}));
         ASSERT_NE(AppSettings::getAdminFreeSpins(), nullptr);
         EXPECT_EQ(AppSettings::getAdminFreeSpins()->getThemeTags(), (std::vector<std::string>{"casino", "egytian"}));
@@ -181,6 +213,7 @@ TEST_F(BannerMarksTest, ThePopupClosesFromItsButtonAndANewBandIsSafeAfterIt) {
     qx::NotificationCenter::getInstance()->postNotification("ADMIN_FREE_SPINS_AVAILABLE");
     EXPECT_EQ(popups(lobby), 0) << "nothing stored, nothing shown";
     reply("[" + grant("casino", "0") + "]");
+    advance();
     ASSERT_EQ(popups(lobby), 1);
     advanceSeconds(0.5);
     AdminFreeSpinsLayer* popup = nullptr;
@@ -196,6 +229,7 @@ TEST_F(BannerMarksTest, ThePopupClosesFromItsButtonAndANewBandIsSafeAfterIt) {
     // The band goes with its banners; the kept marks are let go safely by the next grant and by the lobby.
     lobby->cleanCurrentScroller();
     reply("[" + grant("egytian", "0") + "]");
+    advance();
     EXPECT_TRUE(lobby->getAdminFreeSpinsMarks().empty());
     closeLobby();
 }

@@ -74,6 +74,7 @@ protected:
         if (!lobby || !record) return nullptr;
         AppSettings::setAdminFreeSpins(record);
         qx::NotificationCenter::getInstance()->postNotification("ADMIN_FREE_SPINS_AVAILABLE");
+        advance();  // the picker comes the frame after its pictures are decoded
         AdminFreeSpinsLayer* picker = nullptr;
         for (qx::Node* child : lobby->getChildren()) {
             if (auto* shown = dynamic_cast<AdminFreeSpinsLayer*>(child)) picker = shown;
@@ -299,6 +300,7 @@ TEST_F(AdminFreeSpinsPickerTest, APickerThatComesDuringATapOverTheCollectionsEnd
     ASSERT_NE(record, nullptr);
     AppSettings::setAdminFreeSpins(record);
     qx::NotificationCenter::getInstance()->postNotification("ADMIN_FREE_SPINS_AVAILABLE");
+    advance();
     AdminFreeSpinsLayer* picker = nullptr;
     for (qx::Node* child : lobby->getChildren()) {
         if (auto* shown = dynamic_cast<AdminFreeSpinsLayer*>(child)) picker = shown;
