@@ -355,6 +355,7 @@ TEST_F(BonusFactoryTest, EveryGameHoldsWhatItShowsLaterWhileItLives) {
         {19, PiratesCannon::kStage, nullptr, machine("nessie")},
         {20, "dragon", nullptr, machine("treasure-box2")},
         {21, "candy", nullptr, [] { return Tools::imageBonusNameByStage("close-clip"); }},
+        {21, "candy", nullptr, [] { return Tools::imageBonusNameByStage("vacuum-big"); }},
         {25, BubblesCannon::kFeature, "Bubbles_cannon_bonus",
          feature("bubbles_cannon_title_extra_reward", BubblesCannon::kFeature)},
         {26, HiLoGame::kFeature, "Hilogame", feature("hilogame_particle_glow", HiLoGame::kFeature)},

@@ -136,8 +136,9 @@ bool ClawCrane::init() {
     setTouchEnabled(false);
     winSize = getContentSize();
     // The claw closes on a catch and opens again: both its pictures are decoded ahead and held, so neither is
-    // decoded again after the other has shown a while.
-    m_picturesAhead.decode({Tools::imageBonusNameByStage(kCloseClip), Tools::imageBonusNameByStage(kOpenClip)});
+    // decoded again after the other has shown a while. The vacuum cleaner a glass brings comes in play too.
+    m_picturesAhead.decode({Tools::imageBonusNameByStage(kCloseClip), Tools::imageBonusNameByStage(kOpenClip),
+                            Tools::imageBonusNameByStage("vacuum-big")});
     SoundHelper* sound = getSharedSoundHelper();
     for (const char* name : {kGemSound, kCollectSound, kVacuumSound}) sound->preloadStageEffect(name, g_sCurrentTheme);
     running = false;
