@@ -1,6 +1,8 @@
 #include "store/BlackDiamondStoreLayer.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsComposite.h"
@@ -8,6 +10,7 @@
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "bonus/common/BonusArt.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
@@ -22,6 +25,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/CoinStoreService.h"
+#include "renderer/ScreenOpening.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "store/GiftInStoreService.h"
@@ -104,7 +108,14 @@ bool BlackDiamondStoreLayer::initWithResponder(Ref* responder, SEL_CallFunc clos
     Tools::logEvent("Opened Black Diamonds store");
     CoinStoreService* catalogue = CoinStoreService::sharedCoinStoreService();
     if (catalogue->isCoinStoreLoaded() && Tools::isConnectedToInternet()) {
-        initLoad();
+        purchaseSource = kSaleType;
+        // Built the frame after its pictures, and those of a gift waiting in it, are decoded on the workers.
+        std::vector<std::string> names = pictures();
+        GiftInStoreService::addWaitingGiftPictures(names);
+        openScreenWhenDecoded(this, names, [this] {
+            initLoad();
+            scheduleOnce(schedule_selector(BlackDiamondStoreLayer::notifyStoreOpened), 0.f);
+        });
     } else {
         catalogue->fetchCoinStore();
         Tools::dispAlertViewMessage("Please connect to the internet to access the black diamond store", "Not Connected",
@@ -114,13 +125,13 @@ bool BlackDiamondStoreLayer::initWithResponder(Ref* responder, SEL_CallFunc clos
                                        CallFunc::create(this, callfunc_selector(BlackDiamondStoreLayer::failToOpen)),
                                        nullptr));
         }
+        scheduleOnce(schedule_selector(BlackDiamondStoreLayer::notifyStoreOpened), 0.f);
     }
     NotificationCenter* center = NotificationCenter::getInstance();
     center->addObserver(this, notification_selector(BlackDiamondStoreLayer::onPurchaseSuccessful),
                         StoreLayer::kCompletedEvent);
     center->addObserver(this, notification_selector(BlackDiamondStoreLayer::onPurchaseCancelled),
                         StoreLayer::kCancelledEvent);
-    scheduleOnce(schedule_selector(BlackDiamondStoreLayer::notifyStoreOpened), 0.f);
     setContentSize(Director::getInstance()->getWinSize());
     return true;
 }
@@ -135,12 +146,16 @@ BlackDiamondPackSaleData* BlackDiamondStoreLayer::packOfOffer(int offer) const {
     return dynamic_cast<BlackDiamondPackSaleData*>(packs->objectAtIndex(static_cast<size_t>(offer)));
 }
 
-void BlackDiamondStoreLayer::initLoad() {
-    boughtCoins = boughtGems = boughtBlackDiamonds = 0;
-    purchased = buying = purchaseCancelled = balanceToolPending = false;
-    purchaseSource = kSaleType;
-    openedFromSource = "NO_SOURCE";
+std::vector<std::string> BlackDiamondStoreLayer::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {"bg_black_diamond_store", "bt_exit_coin", "bt_exit_coin_pressed"})
+        names.push_back(image(name));
+    for (const OfferPlace& place : kPlaces) BonusArt::addFontPages(names, Tools::fontNameForName(place.font));
+    for (const char* font : {"LobbyFontBig", "LobbyFont"}) BonusArt::addFontPages(names, Tools::fontNameForName(font));
+    return names;
+}
 
+void BlackDiamondStoreLayer::initLoad() {
     const Size window = Director::getInstance()->getWinSize();
     // Opened from the lobby, the store sits in the lobby's 960-wide content.
     const float shift = LobbyScreen::of(responder) ? Tools::getLeftMargin() : 0.f;

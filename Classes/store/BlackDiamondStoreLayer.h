@@ -8,6 +8,11 @@
 // exit button (tag kExitTag, top right) closes the store. An offer whose pack has no store product (the
 // built-in packs) shows its amount and "$0" but buys nothing.
 //
+// The store comes the frame after its creation, once its pictures (and those of a gift waiting in it) are
+// decoded on the workers (engine/renderer/ScreenOpening.h), the touches held meanwhile: its opener adds it at
+// once, and until then it shows nothing; a store no longer (or never) on the running screen by then is built
+// no more. It posts "STORE_OPENED" the frame after it is built.
+//
 // The screens that open it give themselves as responder, with a closed callback (the player left; the
 // responder removes the store) and a failure callback (the catalogue is not loaded or the device is
 // offline: the store stays empty and calls it 0.1 s later). Without a responder the store removes itself.
@@ -22,6 +27,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "data/StoreHooks.h"
@@ -52,6 +58,8 @@ public:
 
     // The store open now (from its creation until it is destroyed), else nullptr; it builds none.
     static BlackDiamondStoreLayer* Instance();
+    // The pictures the store shows (and its labels' fonts' pages), decoded on the workers before it is built.
+    static std::vector<std::string> pictures();
 
     void setOpenedFromSource(const std::string& source) { openedFromSource = source; }
     const std::string& getOpenedFromSource() const { return openedFromSource; }

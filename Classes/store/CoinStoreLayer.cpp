@@ -161,11 +161,7 @@ void CoinStoreLayer::open(bool gems, Ref* responder, SEL_CallFuncO closed, SEL_C
     }
     // Built the frame after its pictures, and those of a gift waiting in it, are decoded on the workers.
     std::vector<std::string> pictures = kind.pictures();
-    GiftInStoreService* gift = GiftInStoreService::Instance();
-    if (gift && gift->isAvailable() && !gift->isCollected()) {
-        const std::vector<std::string> giftPictures = GiftInStoreService::giftPictures(gift->getCurrency());
-        pictures.insert(pictures.end(), giftPictures.begin(), giftPictures.end());
-    }
+    GiftInStoreService::addWaitingGiftPictures(pictures);
     openingPending = true;
     // An opener on screen that leaves it meanwhile (its screen gone) drops the store; one not on a screen yet
     // builds it all the same.

@@ -323,6 +323,13 @@ void GiftInStoreService::responseGiftInStoreData(Ref* reply) {
 
 // ---- what is shown -----------------------------------------------------------------------------------
 
+void GiftInStoreService::addWaitingGiftPictures(std::vector<std::string>& pictures) {
+    GiftInStoreService* gift = Instance();
+    if (!gift || !gift->isAvailable() || gift->isCollected()) return;
+    const std::vector<std::string> names = giftPictures(gift->getCurrency());
+    pictures.insert(pictures.end(), names.begin(), names.end());
+}
+
 std::vector<std::string> GiftInStoreService::giftPictures(CURRENCY_TYPE type) {
     std::vector<std::string> names;
     for (int i = 0; i < kIndicatorFrames; ++i)

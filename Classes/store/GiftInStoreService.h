@@ -85,6 +85,9 @@ public:
     // The pictures a gift of the currency shows, decoded on the workers before a new gift shows: its indicator's
     // frames, and the gift pictures and the ribbon the stores show it with.
     static std::vector<std::string> giftPictures(CURRENCY_TYPE type);
+    // Adds the pictures of the gift waiting in the stores (given, not collected), if any, for a store that opens
+    // after its pictures are decoded.
+    static void addWaitingGiftPictures(std::vector<std::string>& pictures);
     void addGiftIndicationOnStageSelectLayer();
     void displayIndicatorAnimation(qx::Sprite* sprite);
     void addGiftIndicationOnStoreLayer();

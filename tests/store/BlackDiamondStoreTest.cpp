@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "app/AppServerFixture.h"
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "base/Ref.h"
+#include "base/TouchDispatcher.h"
 #include "data/Array.h"
 #include "data/BlackDiamondPackSaleData.h"
 #include "data/HttpResponse.h"
@@ -21,13 +24,16 @@
 #include "net/CoinStoreService.h"
 #include "nodes/Scene.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/BlackDiamondStoreLayer.h"
+#include "store/GiftInStoreService.h"
 #include "store/PurchaseResult.h"
 #include "store/SimpleCoinStoreLayer.h"
 #include "store/StoreFixture.h"
 #include "store/StoreLayer.h"
 #include "store/promotions/PromotionsManager.h"
+#include "support/ScreenPictures.h"
 #include "tools/BalanceTool.h"
 
 namespace {
@@ -153,6 +159,68 @@ TEST_F(BlackDiamondStoreTest, AmountsShrinkByTheirOffersSteps) {
         EXPECT_FLOAT_EQ(store->getAmountLabel(c.offer)->getScale(), c.scale);
         store->onClose();
     }
+}
+
+TEST_F(BlackDiamondStoreTest, ComesTheFrameAfterItsPicturesAndAWaitingGiftsAreDecodedOnTheWorkers) {
+    struct Case {
+        const char* name;
+        const char* gift;  // the gift's reply, none when empty
+    };
+    const Case cases[] = {{"no gift", ""},
+                          {"a black-diamond gift", R"({"gift_currency":"blackdiamonds","gift_currency_amount":3})"},
+                          {"a gem gift", R"({"gift_currency":"gems","gift_currency_amount":5})"}};
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    qx::TouchDispatcher* touches = qx::Director::getInstance()->getTouchDispatcher();
+    GiftInStoreService* gifts = GiftInStoreService::Instance();
+    setPacks({{"coinpack1", 100}, {"coinpack2", 20}, {"coinpack3", 5}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gifts->forgetAll();
+        std::vector<std::string> declared = Store::pictures();
+        if (*c.gift) {
+            gifts->responseGiftInStoreData(HttpResponse::create(200, c.gift, GiftInStoreService::kDataTag));
+            advance();
+            ASSERT_TRUE(gifts->isAvailable());
+            const std::vector<std::string> gift = GiftInStoreService::giftPictures(gifts->getCurrency());
+            declared.insert(declared.end(), gift.begin(), gift.end());
+        }
+        cache->removeUnusedTextures();
+        const uint64_t inPlace = cache->decodesInPlace();
+        Responder responder;
+        Store* store = Store::createWithResponder(&responder, callfunc_selector(Responder::onClosed),
+                                                  callfunc_selector(Responder::onFailed));
+        ASSERT_NE(store, nullptr);
+        scene->addChild(store);
+        responder.store = store;
+        EXPECT_EQ(store->getBackground(), nullptr) << "not in the tap's frame";
+        EXPECT_TRUE(touches->isHoldingTouches());
+        advance();
+        ASSERT_NE(store->getBackground(), nullptr);
+        EXPECT_NE(store->getOffer(2), nullptr);
+        EXPECT_NE(store->getExitButton(), nullptr);
+        EXPECT_FALSE(touches->isHoldingTouches());
+        advance();  // told it opened: a waiting gift shows in it
+        EXPECT_EQ(cache->decodesInPlace(), inPlace) << "nothing decoded on the game thread";
+        EXPECT_EQ(qxtest::undeclaredPictures(store, declared), std::vector<std::string>());
+        store->onClose();
+        EXPECT_EQ(responder.calls, std::vector<std::string>{"closed"});
+        advance();
+    }
+    gifts->forgetAll();
+}
+
+TEST_F(BlackDiamondStoreTest, AStoreTakenAwayBeforeItsPicturesAreInBuildsNothing) {
+    Responder responder;
+    qx::RefPtr<Store> store(Store::createWithResponder(&responder, callfunc_selector(Responder::onClosed),
+                                                       callfunc_selector(Responder::onFailed)));
+    ASSERT_NE(store.get(), nullptr);
+    scene->addChild(store.get());
+    store->removeFromParentAndCleanup(true);
+    advance();
+    EXPECT_EQ(store->getBackground(), nullptr);
+    EXPECT_EQ(store->getExitButton(), nullptr);
+    EXPECT_TRUE(responder.calls.empty());
+    EXPECT_FALSE(qx::Director::getInstance()->getTouchDispatcher()->isHoldingTouches());
 }
 
 TEST_F(BlackDiamondStoreTest, PricesShowWholeDollarsAndSmallCents) {
@@ -422,8 +490,10 @@ TEST_F(BlackDiamondStoreLobbyTest, FromTheLobbyTheStoreSitsFurtherLeftByTheMargi
     Store* elsewhere = Store::createWithResponder(&other, callfunc_selector(Responder::onClosed),
                                                   callfunc_selector(Responder::onFailed));
     ASSERT_NE(elsewhere, nullptr);
-    elsewhere->retain();
+    qx::RefPtr<Store> keep(elsewhere);
+    lobby->getParent()->addChild(elsewhere);
     lobby->onBuyBlackDiamonds();
+    advance();  // the stores come the frame after their pictures are decoded
     Store* fromLobby = lobby->getBlackDiamondStore();
     ASSERT_NE(fromLobby, nullptr);
     ASSERT_TRUE(fromLobby->getBackground() && elsewhere->getBackground());
@@ -434,7 +504,7 @@ TEST_F(BlackDiamondStoreLobbyTest, FromTheLobbyTheStoreSitsFurtherLeftByTheMargi
     EXPECT_EQ(fromLobby->getOpenedFromSource(), "stage_select");
     fromLobby->onClose();
     EXPECT_EQ(lobby->getBlackDiamondStore(), nullptr);
-    elsewhere->release();
+    elsewhere->removeFromParentAndCleanup(true);
     CoinStoreService::sharedCoinStoreService()->resetToDefaults();
 }
 
