@@ -33,6 +33,7 @@
 #include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/BalanceTool.h"
+#include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -114,7 +115,8 @@ bool BlackDiamondStoreLayer::initWithResponder(Ref* responder, SEL_CallFunc clos
         GiftInStoreService::addWaitingGiftPictures(names);
         openScreenWhenDecoded(this, names, [this] {
             initLoad();
-            scheduleOnce(schedule_selector(BlackDiamondStoreLayer::notifyStoreOpened), 0.f);
+            runAction(Sequence::create(DelayTime::create(0.f), TZFuncHelper::create([this] { notifyStoreOpened(0.f); }),
+                                       nullptr));
         });
     } else {
         catalogue->fetchCoinStore();
