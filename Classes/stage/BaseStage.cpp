@@ -348,6 +348,7 @@ void BaseStage::preloadSpinEndPictures() {
 void BaseStage::preloadSpinStartPictures() {
     preloadFirstPaidSpinConfirmation();
     TextureCache::getInstance()->preloadImages(frameSwapPictures());
+    if (isBigNumberCurrency()) TextureCache::getInstance()->preloadImages(bigNumberSymbolPictures());
     if (AppSettings::isClassicEventsSupported(m_sThemeTag)) {
         FlyingSack::preloadPictures(AppSettings::doesMachineHaveFlyingGemSack(m_sThemeTag));
         if (AppSettings::doesMachineHaveTeleportingSack(m_sThemeTag))

@@ -121,6 +121,8 @@ public:
     // The speed buttons' and the jackpot header's looks and the spin options' states, which a tap or a bet's change
     // swaps in its frame: decoded with the spin start's pictures and kept as long.
     std::vector<std::string> frameSwapPictures() const;
+    // The bands' symbols beside the total bet and their popups: a bet button may step into any band.
+    static std::vector<std::string> bigNumberSymbolPictures();
     // The pictures of the explanation of a bet in the currency, or of the confirmation of the first paid spin
     // in it (none for coins): asked for ahead as the explanation is due (a machine may show it a frame later)
     // and, for the confirmation, while it has not been seen, with the spin start's pictures.

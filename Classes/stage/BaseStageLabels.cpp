@@ -71,18 +71,6 @@ const char* bandName(Band band) {
     }
 }
 
-// The bands' symbols beside the total bet and their popups, as the two builders below name them.
-std::vector<std::string> bigNumberSymbolPictures() {
-    std::vector<std::string> pictures;
-    for (Band band : {THOUSANDS, MILLIONS, BILLIONS}) {
-        pictures.push_back(
-            Tools::imageNameForName(std::string("Others/GenericUI/total_bet_big_number_symbol_") + bandName(band)));
-        pictures.push_back(Tools::imageNameForName(std::string("Others/GenericUI/total_bet_big_number_symbol_popup_") +
-                                                   bandName(band)));
-    }
-    return pictures;
-}
-
 ResourceManager* numbers() {
     return ResourceManager::sharedResourceManager();
 }
@@ -112,6 +100,17 @@ float fit(float width, float height, LabelBMFont* label, bool grow) {
 }
 
 }  // namespace
+
+std::vector<std::string> BaseStage::bigNumberSymbolPictures() {
+    std::vector<std::string> pictures;
+    for (Band band : {THOUSANDS, MILLIONS, BILLIONS}) {
+        pictures.push_back(
+            Tools::imageNameForName(std::string("Others/GenericUI/total_bet_big_number_symbol_") + bandName(band)));
+        pictures.push_back(Tools::imageNameForName(std::string("Others/GenericUI/total_bet_big_number_symbol_popup_") +
+                                                   bandName(band)));
+    }
+    return pictures;
+}
 
 // ---- label factories -----------------------------------------------------------------------------------------
 
@@ -328,8 +327,6 @@ void BaseStage::displayTotalBetWithBigNumberSymbol() {
 
 void BaseStage::showCurrentTotalBetOnALabel(LabelBMFont* label) {
     if (!isBigNumberCurrency() || !label) return;
-    // The symbols and popups of the other bands are decoded ahead: a bet button may step into any of them.
-    TextureCache::getInstance()->preloadImages(bigNumberSymbolPictures());
     Node* parent = label->getParent();
     if (parent) parent->removeChildByTag(kBigNumberSymbolTag, true);
     const double amount = getBigNumberAmount();

@@ -495,7 +495,9 @@ TEST_F(BetsScreenTest, MaxBetFlourishOncePerGlow) {
 
     // The flourish's frames are decoded on the workers: it plays in the frame after the press, and neither
     // frame decodes a picture on the game thread (the total bet's symbol of the next band among them).
+    // The machine's pictures asked for as it showed are in, as the host lets the workers finish between frames.
     qx::TextureCache* textures = qx::TextureCache::getInstance();
+    handOverDecodes();
     advance();
     const uint64_t decodes = textures->decodesInPlace();
     stage->onMaxBet();
