@@ -117,12 +117,7 @@ void LotteryDudeManager::registerStageManager() {
     cascading = stage && isCascadingTheme(stage->getThemeTag());
     oddsService->pollServer();
     // A call's first frame shows its phone at once, in the frame of the spin's stop that wins it.
-    if (isLotteryDudeAvailable()) {
-        TextureCache* textures = TextureCache::getInstance();
-        startPicturesScope = textures->beginPreloadScope();
-        textures->preloadImages(callStartPictures());
-        textures->endPreloadScope();
-    }
+    if (isLotteryDudeAvailable()) startPictures.decode(callStartPictures());
 
     NotificationCenter* centre = NotificationCenter::getInstance();
     centre->addObserver(this, notification_selector(LotteryDudeManager::onBasestageSimulateFreeCoinsWin),
@@ -154,8 +149,7 @@ void LotteryDudeManager::detach(bool letGo) {
     // A call still on screen when the stage goes without the exit's notice (its nodes go with the stage).
     removeSceneCache();
     stopObserving();
-    TextureCache::getInstance()->releasePreloads(startPicturesScope);
-    startPicturesScope = 0;
+    startPictures.letGo();
     attached = false;
     stage = nullptr;
     lotteryActive = false;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "base/Types.h"
+#include "renderer/PicturesAhead.h"
 #include "stage/StageManager.h"
 
 namespace qx {
@@ -175,8 +176,8 @@ private:
     // The prize went into the wallet: nothing pays it again.
     bool prizePaid = false;
     bool attached = false;
-    // The texture cache's scope of the call's first pictures, kept while attached (0: none).
-    uint64_t startPicturesScope = 0;
+    // The call's first pictures, kept decoded while attached.
+    qx::PicturesAhead startPictures;
     // The call's holds on the stage are still taken.
     bool holdsTaken = false;
     int ringCount = 0;

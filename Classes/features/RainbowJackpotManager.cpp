@@ -190,10 +190,7 @@ void RainbowJackpotManager::registerOnBaseStage() {
     attachedStage = stage;
     bettingNote = nullptr;
     stage->removeJackpotBar();
-    TextureCache* textures = TextureCache::getInstance();
-    betPicturesScope = textures->beginPreloadScope();
-    textures->preloadImages(betPictures());
-    textures->endPreloadScope();
+    betPicturesAhead.decode(betPictures());
     betLines = stage->getNumberOfBetLines();
     jackpotMultiplier = multiplierForLineBet(static_cast<float>(stage->getBet()));
 
@@ -263,8 +260,7 @@ void RainbowJackpotManager::unregisterStageManager(Ref*) {
         }
     }
     forgetNodes();
-    TextureCache::getInstance()->releasePreloads(betPicturesScope);
-    betPicturesScope = 0;
+    betPicturesAhead.letGo();
     attached = false;
     attachedStage = nullptr;
     spinEndEvent.clear();

@@ -22,6 +22,7 @@
 
 #include "base/Types.h"
 #include "data/FeatureThemes.h"
+#include "renderer/PicturesAhead.h"
 #include "stage/StageManager.h"
 
 namespace qx {
@@ -200,6 +201,6 @@ private:
     const BaseStage* attachedStage = nullptr;
     // The spin-end notification chosen by the stage's kind at registration.
     std::string spinEndEvent;
-    // The texture cache's scope of betPictures while attached.
-    uint64_t betPicturesScope = 0;
+    // betPictures, kept decoded while attached.
+    qx::PicturesAhead betPicturesAhead;
 };

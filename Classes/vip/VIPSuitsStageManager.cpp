@@ -191,13 +191,11 @@ bool VIPSuitsStageManager::isLoungePackageOnDevice() {
 void VIPSuitsStageManager::preloadSuitPictures() {
     // A spin lays its suits on the reels in the frame it starts: their pictures are decoded on the workers
     // ahead, and kept while the machine is open.
-    TextureCache* textures = TextureCache::getInstance();
-    textures->releasePreloads(preloadScope);
-    preloadScope = textures->beginPreloadScope();
+    suitPictures.letGo();
     std::vector<std::string> suits;
     for (const char* suit : kSuitPictures) suits.push_back(picture(suit));
-    textures->preloadImages(suits);
-    textures->endPreloadScope();
+    suitPictures.decode(suits);
+    suitPicturesAsked = true;
 }
 
 void VIPSuitsStageManager::stopObserving() {
@@ -227,8 +225,8 @@ void VIPSuitsStageManager::unregisterStageManager(Ref* object) {
     awaitingPayment = false;
     attached = false;
     stage = nullptr;
-    TextureCache::getInstance()->releasePreloads(preloadScope);
-    preloadScope = 0;
+    suitPictures.letGo();
+    suitPicturesAsked = false;
     StageManager::unregisterStageManager(object);
 }
 
@@ -319,7 +317,7 @@ void VIPSuitsStageManager::onProcessSpinStart(Ref*) {
         toldPackageMissing = true;
         return;
     }
-    if (!preloadScope) preloadSuitPictures();
+    if (!suitPicturesAsked) preloadSuitPictures();
     for (int suit = 0; suit < kSuitCount; ++suit) {
         suitWon[suit] = service->shouldWinSuit(static_cast<VIPSuitType>(suit));
     }

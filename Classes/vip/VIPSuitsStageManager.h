@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "renderer/PicturesAhead.h"
 #include "stage/StageManager.h"
 #include "vip/VIPSuitsStageManagerService.h"
 
@@ -217,8 +218,9 @@ private:
     bool cascading = false;
     // The missing lounge package was logged on this visit.
     bool toldPackageMissing = false;
-    // The texture cache's scope of the suits' pictures, decoded ahead while the machine is open.
-    uint64_t preloadScope = 0;
+    // The suits' pictures, decoded ahead and kept while the machine is open (asked for on this visit).
+    qx::PicturesAhead suitPictures;
+    bool suitPicturesAsked = false;
     // The suits hold the stop of this spin (taken once per spin, given back once).
     bool stopHeld = false;
     bool heldThisSpin = false;

@@ -27,6 +27,7 @@
 
 #include "labels/LabelBMFont.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/PicturesAhead.h"
 #include "stage/BaseStage.h"
 #include "stage/SymbolSprite.h"
 
@@ -267,8 +268,8 @@ protected:
     // The run's total has been paid; cleared when the next run is awarded.
     bool m_bReSpinTotalPaid = true;
     double m_dLastReSpinRunPaid = 0.0;
-    // The texture cache's scope of the award screen's preloads while a run lasts (0: none).
-    uint64_t m_nAwardPreloadScope = 0;
+    // The award screen's pictures, kept decoded while a run lasts.
+    qx::PicturesAhead m_awardPictures;
     std::string m_sReSpinPrizeId;
     // The stop of the running re-spin has had its sticking pass; cleared at every spin start.
     bool m_bReSpinStopHandled = false;

@@ -8,6 +8,7 @@
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "bonus/common/BonusArt.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
@@ -72,17 +73,14 @@ std::vector<std::string> ReSpinMachine::awardScreenPictures(const std::string& t
 }
 
 void ReSpinMachine::preloadAwardScreen() {
-    TextureCache* textures = TextureCache::getInstance();
     releaseAwardScreenPreloads();
-    m_nAwardPreloadScope = textures->beginPreloadScope();
-    textures->preloadImages(awardScreenPictures(m_sThemeTag));
-    LabelBMFont::preloadFont(Tools::fontNameByStageWithStageWithNoCache("win_font", m_sThemeTag));
-    textures->endPreloadScope();
+    std::vector<std::string> pictures = awardScreenPictures(m_sThemeTag);
+    BonusArt::addFontPages(pictures, Tools::fontNameByStageWithStageWithNoCache("win_font", m_sThemeTag));
+    m_awardPictures.decode(pictures);
 }
 
 void ReSpinMachine::releaseAwardScreenPreloads() {
-    TextureCache::getInstance()->releasePreloads(m_nAwardPreloadScope);
-    m_nAwardPreloadScope = 0;
+    m_awardPictures.letGo();
 }
 
 void ReSpinMachine::showReSpinAwardWonExperience() {
