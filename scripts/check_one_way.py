@@ -175,6 +175,11 @@ def third_json_libraries(path, _, code):
         r"boost/property_tree/json)", code, re.M)]
 
 
+def preload_scopes(path, _, code):
+    """Pictures kept ahead by opening a scope of the texture cache's preloads (begin or resume)."""
+    return [m.start() for m in re.finditer(r"\b(?:beginPreloadScope|resumePreloadScope)\s*\(", code)]
+
+
 PICTURE = r'"[^"\n]*\.(?:png|jpg)"'
 HAND_BUILT_PICTURE = re.compile(
     r"\+\s*(?:\([^;\"]*?\?\s*)?" + PICTURE + "|" + PICTURE + r"\s*\+|\+=\s*" + PICTURE + r"|append\s*\(\s*" + PICTURE
@@ -243,6 +248,8 @@ ROWS = [
     ("schedule-selector", "do something later: scheduleOnce with a selector", GAME + ("engine",),
      selector_schedules),
     ("picture-name", "a picture's file name: its ending joined by hand", ("Classes",), hand_built_pictures),
+    ("preload-scope", "keep a screen's pictures decoded ahead: a scope of the texture cache's preloads", ("Classes",),
+     preload_scopes),
     ("package-file-read", "read a file of the package: stat, fopen, a stream", ("Classes",), raw_file_reads),
     ("third-json", "JSON of the game: a third JSON library (nlohmann-json, JsonCpp)", GAME, third_json_libraries),
     ("static-hook", "call a folder above from below: a hook filled from a static initializer", ("Classes",),
