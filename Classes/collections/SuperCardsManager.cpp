@@ -202,13 +202,9 @@ void SuperCardsManager::registerOnBaseStage() {
     m_bObserving = true;
     // A spin's stop may bring the pack, built in that frame: its popup's pictures are decoded on the workers now
     // and kept while the machine is open.
-    TextureCache* textures = TextureCache::getInstance();
-    textures->releasePreloads(m_nPreloadScope);
-    m_nPreloadScope = 0;
+    m_packPictures.letGo();
     if (!isSuperCardsFeatureAvailable()) return;
-    m_nPreloadScope = textures->beginPreloadScope();
-    textures->preloadImages(packPictures());
-    textures->endPreloadScope();
+    m_packPictures.decode(packPictures());
 }
 
 void SuperCardsManager::unregisterOnBaseStage(Ref*) {
@@ -228,8 +224,7 @@ void SuperCardsManager::unregisterStageManager(Ref* object) {
     // The stage is being left: the pack popup and its cards go with it, and so does any hold.
     m_pStage = nullptr;
     dropSpinHold();
-    TextureCache::getInstance()->releasePreloads(m_nPreloadScope);
-    m_nPreloadScope = 0;
+    m_packPictures.letGo();
     clearCards();
     m_completedAlbums.clear();
     if (m_pRatesService) {

@@ -30,6 +30,7 @@
 
 #include "base/Ref.h"
 #include "collections/SuperCardsTools.h"
+#include "renderer/PicturesAhead.h"
 #include "stage/StageManager.h"
 
 namespace qx {
@@ -135,8 +136,8 @@ private:
     bool m_bVipLoungeMachine = false;
     bool m_bEvaluatedThisSpin = false;
     bool m_bObserving = false;
-    // The texture cache's scope of the pack popup's pictures, decoded ahead while the machine is open.
-    uint64_t m_nPreloadScope = 0;
+    // The pack popup's pictures, decoded ahead and kept while the machine is open.
+    qx::PicturesAhead m_packPictures;
     std::string m_sSpinEndEvent;
     std::string m_sStopSpinEvent;
     // The pack's cards, one reference each, in draw order.
