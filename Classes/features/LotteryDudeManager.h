@@ -189,6 +189,8 @@ private:
     qx::RenderTexture* screenshot = nullptr;
     qx::Sprite* screenshotSprite = nullptr;
     FacebookConnectMessageLayer* connectPopup = nullptr;
+    // The connect popup's pictures, kept decoded while the check is up: its share may ask to connect more than once.
+    qx::PicturesAhead connectPopupPictures;
     unsigned int ringSoundId = 0;
     qx::Layer* sceneLayer = nullptr;
     // The window-sized answer item's menu over the scene, until the call ends.

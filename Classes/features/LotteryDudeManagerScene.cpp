@@ -25,7 +25,6 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
 #include "renderer/RenderTexture.h"
-#include "renderer/TextureCache.h"
 #include "social/FacebookConnectMessageLayer.h"
 #include "social/FacebookManager.h"
 #include "social/FacebookUser.h"
@@ -333,9 +332,9 @@ void LotteryDudeManager::playCheckAnimation() {
     checkLayer = shade;
     checkLayer->retain();
     // Its "collect and share" has a player who is not connected connect first: the popup that asks is decoded on
-    // the workers while the check shows.
+    // the workers as the check shows and kept while it is up, for each time the player asks and says no.
     if (!FacebookManager::getInstance()->isConnectedToFacebook())
-        TextureCache::getInstance()->preloadImages(FacebookConnectMessageLayer::pictures());
+        connectPopupPictures.decode(FacebookConnectMessageLayer::pictures());
     checkLayer->setPositionX(0.f);
     checkLayer->setZOrder(kCheckZOrder);
     // The check and its buttons stand at window points, whatever size the shade is drawn at.
@@ -584,6 +583,7 @@ void LotteryDudeManager::removeSceneCache(Ref*) {
     dropNode(flashLayer);
     dropNode(screenshot);
     dropNode(connectPopup);
+    connectPopupPictures.letGo();
     screenshotSprite = nullptr;
     phoneSprite = nullptr;
     headsetSprite = nullptr;

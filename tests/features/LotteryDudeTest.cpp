@@ -581,12 +581,16 @@ TEST_F(LotteryDudeTest, ShareWhileNotConnectedAsksToConnectAndPaysNothingOnRefus
     EXPECT_FALSE(manager()->getCollectButton()->isEnabled());
     EXPECT_FALSE(manager()->getShareButton()->isEnabled());
     // The connect popup's tree hangs in a holder on the check.
-    qx::Node* popup = nullptr;
-    for (qx::Node* holder : manager()->getCheckLayer()->getChildren()) {
-        for (qx::Node* child : holder->getChildren()) {
-            if (qx::Node* found = child->getChildByTag(FacebookConnectMessageLayer::kPopupTag)) popup = found;
+    const auto shownPopup = [this] {
+        qx::Node* popup = nullptr;
+        for (qx::Node* holder : manager()->getCheckLayer()->getChildren()) {
+            for (qx::Node* child : holder->getChildren()) {
+                if (qx::Node* found = child->getChildByTag(FacebookConnectMessageLayer::kPopupTag)) popup = found;
+            }
         }
-    }
+        return popup;
+    };
+    qx::Node* popup = shownPopup();
     ASSERT_NE(popup, nullptr);
     size_t shown = 0;
     EXPECT_EQ(qxtest::undeclaredPictures(popup, FacebookConnectMessageLayer::pictures(), &shown),
@@ -614,6 +618,23 @@ TEST_F(LotteryDudeTest, ShareWhileNotConnectedAsksToConnectAndPaysNothingOnRefus
     EXPECT_TRUE(manager()->getShareButton()->isEnabled());
     EXPECT_FALSE(manager()->isPrizeCollected());
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
+    // Asked again on the same check once the bound has let go of what no node holds: still nothing decoded.
+    dropPicturesNoNodeHolds();
+    const uint64_t again = textures->decodesInPlace();
+    manager()->getShareButton()->activate();
+    EXPECT_EQ(textures->decodesInPlace(), again) << "the last: " << textures->lastDecodedInPlace();
+    advanceSeconds(FacebookConnectMessageLayer::kAnimationSeconds + 0.05);
+    popup = shownPopup();
+    ASSERT_NE(popup, nullptr);
+    qx::Node* noThanks = nullptr;
+    for (qx::Node* child : popup->getChildren()) {
+        if (child->getChildByTag(FacebookConnectMessageLayer::kNoThanksButtonTag))
+            noThanks = child->getChildByTag(FacebookConnectMessageLayer::kNoThanksButtonTag);
+    }
+    ASSERT_NE(dynamic_cast<qx::MenuItem*>(noThanks), nullptr);
+    static_cast<qx::MenuItem*>(noThanks)->activate();
+    advanceSeconds(FacebookConnectMessageLayer::kAnimationSeconds + 0.05);
+    EXPECT_TRUE(manager()->getCollectButton()->isEnabled());
     manager()->getCollectButton()->activate();
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + manager()->getPrizeCoins());
 }
