@@ -270,6 +270,10 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
     ASSERT_TRUE(dwarves.install(CatchTheDwarfBonus::kFeature, "Bonus_catch_the_dwarf"));
     ASSERT_TRUE(bubbles.install(BubblesCannon::kFeature, "Bubbles_cannon_bonus"));
     ASSERT_TRUE(portal.install(HomeWorldPortalBonus::kFeatureTag, "Home_world_portal"));
+    bonustest::FeaturePackage royal;
+    ASSERT_TRUE(royal.install(RoyalJackpotBonus::kFeatureTag, "Royal_jackpot_bonus"));
+    bonustest::FeaturePackage diving;
+    ASSERT_TRUE(diving.install(DivingUnderwaterBonus::kFeature, "Diving_underwater"));
     struct Case {
         int kind;
         std::vector<std::string> decodedInPlace;
@@ -282,6 +286,7 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
                           {5, {}},
                           {6, {}},
                           {7, {}},
+                          {8, {}, DiamondCutter::kStageTag},
                           {9, {"Others/MoneyCount/bg"}},
                           {10, {}},
                           {11, {}},
@@ -289,8 +294,10 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
                           {14, {}},
                           {21, {}, "candy"},
                           {23, {}, KronosFireBonus::kStageTag},
+                          {24, {}},
                           {25, {}},
                           {26, {}},
+                          {27, {}},
                           {28, {}},
                           // last: a game's teardown lets go of its pictures, which a second claw would decode
                           {15, {}, "candy"}};
@@ -360,6 +367,12 @@ TEST_F(BonusFactoryTest, EveryGameHoldsWhatItShowsLaterWhileItLives) {
          feature("bubbles_cannon_title_extra_reward", BubblesCannon::kFeature)},
         {26, HiLoGame::kFeature, "Hilogame", feature("hilogame_particle_glow", HiLoGame::kFeature)},
         {27, DivingUnderwaterBonus::kFeature, "Diving_underwater", feature("boat_4", DivingUnderwaterBonus::kFeature)},
+        {8, DiamondCutter::kStageTag, nullptr, machine("diamonds_cutter_diamond_pink2")},
+        {8, DiamondCutter::kStageTag, nullptr, machine("diamonds_cutter_sack")},
+        {24, RoyalJackpotBonus::kFeatureTag, "Royal_jackpot_bonus",
+         feature("royal_jackpot_bonus_game_jackpot_anim_25", RoyalJackpotBonus::kFeatureTag)},
+        {24, RoyalJackpotBonus::kFeatureTag, "Royal_jackpot_bonus",
+         feature("royal_jackpot_bonus_popup_btn_ok_pressed", RoyalJackpotBonus::kFeatureTag)},
     };
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     for (const Case& c : cases) {

@@ -473,6 +473,39 @@ TEST_F(RoyalBoxTest, TheInfoPopupComesOnceWithAClosedEmptyBox) {
     EXPECT_FALSE(second->getRoyalChestItem()->isEnabled()) << "another chest fades the box out";
 }
 
+// The royal box, and its info popup while the player has not seen it, are decoded with the chooser's pictures as
+// the spin that brings the chooser ends: the frame that builds the chooser decodes none of them.
+TEST_F(RoyalBoxTest, TheBoxAndItsInfoPopupAreDecodedAheadWithTheChooser) {
+    bonustest::FeaturePackage package;
+    ASSERT_TRUE(package.install(BonusSelectLayer::kRoyalFeature, "Royal_jackpot_bonus"));
+    const double mini = RoyalJackpotBonusTools::getMiniPrizeMinimumBetForRoyalJackpotBonus();
+    struct Case {
+        double lineBet;
+        bool seen;
+    };
+    const Case cases[] = {{mini, true},
+                          {mini - 1.0, true},
+                          {mini - 1.0, false},
+                          {RoyalJackpotBonusTools::getGrandPrizeMinimumBetForRoyalJackpotBonus(), false}};
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lineBet << (c.seen ? " seen" : ""));
+        AppSettings::setDidUserSawRoyalJackpotBonusInfoPopup(c.seen);
+        bet(1.0, 25);
+        bet(c.lineBet, 25);
+        cache->removeUnusedTextures();
+        BonusSelectLayer::preloadPictures();
+        const bonustest::InPlaceDecodes decodes([this] { runFrames(1); });
+        BonusSelectLayer* chooser = makeChooser();
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_NE(chooser->getRoyalBox(), nullptr);
+        EXPECT_EQ(chooser->getRoyalInfoPopup() != nullptr, !c.seen);
+        EXPECT_EQ(decodes.count(), 0u) << "the last: " << decodes.last();
+        chooser->removeFromParentAndCleanup(true);
+        runFrames(1);
+    }
+}
+
 TEST_F(BonusSelectLayerTest, TheWinPopupLooks) {
     const std::string diamonds = firstTag(
         [](const std::string& t) { return AppSettings::getCurrencyBetForTheme(t) == CURRENCY_BLACK_DIAMONDS; });

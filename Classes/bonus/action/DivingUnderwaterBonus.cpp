@@ -111,6 +111,17 @@ Scene* DivingUnderwaterBonus::scene() {
     return scene;
 }
 
+std::vector<std::string> DivingUnderwaterBonus::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {"bg-diver", "diver1", "boat_1", "diving-timer", "diving-score-box", "diving-bar",
+                             "diving-bar-fill", "diving-Info-Popup-bg", "bt_Play-now-Static", "bt_Play-now-Pressed"})
+        names.push_back(Tools::imageNameByFeatureTag(name, kFeature));
+    for (const ChestRow& row : kChests) names.push_back(Tools::imageNameByFeatureTag(row.image, kFeature));
+    for (const BubbleRow& row : kBubbles) names.push_back(Tools::imageNameByFeatureTag(row.image, kFeature));
+    BonusArt::addFontPages(names, Tools::fontNameForName(kFont));
+    return names;
+}
+
 Sprite* DivingUnderwaterBonus::featureSprite(const std::string& name) {
     const std::string path = Tools::imageNameByFeatureTag(name, kFeature);
     return BonusArt::existingSpriteOrEmpty(path, "DivingUnderwaterBonus::featureSprite");

@@ -71,6 +71,9 @@ public:
     static constexpr int kChestTag = 2716;
     static constexpr int kBubbleTag = 2717;
 
+    // The pictures it makes sprites of as it opens (the sea, its chests and bubbles, the boat, the diver, the
+    // gauges and the info screen), for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     static DivingUnderwaterBonus* create();
     static qx::Scene* scene();
     // A picture of the package; an empty sprite, logged, when the package lacks it.

@@ -112,6 +112,8 @@ std::vector<std::string> BonusFactory::pictures(int type) {
             return GemMinerLayer::pictures();
         case 7:
             return CoinFlow::pictures();
+        case 8:
+            return DiamondCutter::pictures();
         case 15:
             return ThemeBonusTable::pictures(g_sCurrentTheme);
         case 21:
@@ -132,10 +134,14 @@ std::vector<std::string> BonusFactory::pictures(int type) {
             return WishingWell::pictures();
         case 23:
             return KronosFireBonus::pictures();
+        case 24:
+            return RoyalJackpotBonus::pictures();
         case 25:
             return BubblesCannon::pictures();
         case 26:
             return HiLoGame::pictures();
+        case 27:
+            return DivingUnderwaterBonus::pictures();
         case 28:
             return HomeWorldPortalBonus::pictures();
         default:

@@ -95,6 +95,7 @@ void BonusSelectLayer::preloadPictures() {
         pictures.push_back(themedChestImage("Closed", g_sCurrentTheme));
         pictures.push_back(themedCaptionImage(g_sCurrentTheme));
     }
+    const std::vector<std::string> royal = royalBoxPictures();
     TextureCache::getInstance()->preloadImages(pictures);
 }
 
@@ -646,6 +647,39 @@ Vec2 share(const Node* node, const Vec2& at) {
 }
 
 }  // namespace
+
+std::vector<std::string> BonusSelectLayer::royalBoxPictures() {
+    if (!RoyalJackpotBonusTools::isRoyalJackpotBonusRelevantToTheme(g_sCurrentTheme) || !isPackageReady(kRoyalFeature))
+        return {};
+    const double lineBet = RoyalJackpotBonusTools::getCurrentBet();
+    const bool ready = lineBet >= RoyalJackpotBonusTools::getMiniPrizeMinimumBetForRoyalJackpotBonus();
+    // The info popup comes with a copy of the box, closed and with every row empty.
+    const bool infoPopup = !AppSettings::getDidUserSawRoyalJackpotBonusInfoPopup();
+    std::vector<std::string> names;
+    for (const char* name : {"royal_jackpot_bonus_box", "royal_jackpot_bonus_box_lid", "royal_jackpot_bonus_box_title"})
+        names.push_back(royalImage(name));
+    for (const RoyalRow& row : kRoyalRows) {
+        const bool full = lineBet >= RoyalJackpotBonusTools::getMinimumBetForTier(row.tier);
+        char name[64];
+        std::snprintf(name, sizeof name, row.format, full ? "full" : "empty");
+        names.push_back(royalImage(name));
+        if (full && infoPopup) {
+            std::snprintf(name, sizeof name, row.format, "empty");
+            names.push_back(royalImage(name));
+        }
+    }
+    if (ready) names.push_back(royalImage("royal_jackpot_bonus_box_lid_shine"));
+    if (!ready || infoPopup) names.push_back(royalImage("royal_jackpot_bonus_box_lock"));
+    if (infoPopup) {
+        for (const char* name :
+             {"royal_jackpot_bonus_info_screen_text", "royal_jackpot_bonus_info_screen_got_it_button_static",
+              "royal_jackpot_bonus_info_screen_got_it_button_pressed"})
+            names.push_back(royalImage(name));
+    }
+    BonusArt::addFontPages(names, royalFont());
+    BonusArt::addFontPages(names, Tools::fontNameForName("LobbyFont"));
+    return names;
+}
 
 void BonusSelectLayer::addRoyalJackpotBonus(bool inPopup) {
     const double lineBet = RoyalJackpotBonusTools::getCurrentBet();

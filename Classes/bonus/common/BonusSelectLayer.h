@@ -181,6 +181,9 @@ protected:
     // What the chooser shows once a chest is tapped: the open chests, the stop button and the games' icons.
     std::vector<std::string> laterPictures() const;
 
+    // The royal jackpot box's pictures at the open machine's line bet (with its info popup's while not seen yet),
+    // or none where the box is not offered.
+    static std::vector<std::string> royalBoxPictures();
     // The box on its parent (the screen, or the popup's dark layer); returns it.
     qx::Sprite* buildRoyalJackpotBox(qx::Node* parent, int depth, bool inPopup);
 

@@ -51,6 +51,25 @@ void playStageEffect(const char* name) {
 
 // ---- creation ------------------------------------------------------------------------------------------------
 
+std::vector<std::string> DiamondCutter::pictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {"diamonds_cutter_bg", "diamonds_cutter_score_bar", "diamonds_cutter_time_bar", "diamonds_cutter_info_screen",
+          "diamonds_cutter_info_screen_button_0", "diamonds_cutter_info_screen_button_1"})
+        names.push_back(stagePicture(name));
+    return names;
+}
+
+std::vector<std::string> DiamondCutter::laterPictures() {
+    std::vector<std::string> names;
+    for (int kind : {DIAMOND_GREEN, DIAMOND_PINK, DIAMOND_BLUE}) {
+        for (int sizeLevel = 1; sizeLevel <= 3; ++sizeLevel) names.push_back(diamondPicture(kind, sizeLevel));
+    }
+    names.push_back(stagePicture("diamonds_cutter_sack"));
+    BonusArt::addFontPages(names, Tools::fontNameByStageWithStageWithNoCache("DiamondCutterScore", kStage));
+    return names;
+}
+
 DiamondCutter* DiamondCutter::create() {
     auto* game = new (std::nothrow) DiamondCutter();
     if (game && game->init()) {
@@ -77,6 +96,7 @@ bool DiamondCutter::init() {
     setAccelerometerEnabled(false);
     m_sizeWindow = Director::getInstance()->getWinSize();
     SmartLogger::log("Screen width %0.2f screen height %0.2f", m_sizeWindow.width, m_sizeWindow.height);
+    // The diamonds of every colour and cut, the sack and the points' font show once the play is on.
     initVariables();
     initScene();
     removeAllNodes();

@@ -15,6 +15,7 @@
 // RandomSource. The pictures, the score font, the cut effect and the sounds are the "vip_lounge"
 // machine's; a diamond whose picture is missing is not thrown.
 
+#include <string>
 #include <vector>
 
 #include "bonus/common/Bonus.h"
@@ -41,6 +42,10 @@ public:
     static constexpr int kSackPieces = 25;
 
     static DiamondCutter* create();
+    // The pictures it makes sprites of as it opens (its frame and info screen), for its opener to have decoded
+    // first; and those it throws later (every diamond's colour and cut, the sack, the points' font).
+    static std::vector<std::string> pictures();
+    static std::vector<std::string> laterPictures();
     static qx::Scene* scene();
 
     bool init() override;

@@ -83,7 +83,46 @@ std::string oneDecimal(double value) {
     return text;
 }
 
+bool qualifies(double lineBet, int tier) {
+    return lineBet >= RoyalJackpotBonusTools::getMinimumBetForTier(tier);
+}
+
+std::string flashFrame(int frame) {
+    char name[96];
+    std::snprintf(name, sizeof name, "royal_jackpot_bonus_game_jackpot_anim_%d", frame);
+    return name;
+}
+
 }  // namespace
+
+std::vector<std::string> RoyalJackpotBonus::pictures() {
+    const double lineBet = RoyalJackpotBonusTools::getCurrentBet();
+    std::vector<std::string> names;
+    for (const char* name :
+         {"royal_jackpot_bonus_game_bg", "royal_jackpot_bonus_game_title", "royal_jackpot_bonus_game_footer",
+          "royal_jackpot_bonus_game_footer_empty_boxes", "royal_jackpot_bonus_game_crown"})
+        names.push_back(image(name));
+    for (int tier = 0; tier < 4; ++tier) {
+        const bool qualified = qualifies(lineBet, tier);
+        names.push_back(image(formatted(kTileFormats[tier], qualified ? "full" : "empty")));
+        names.push_back(image(std::string(kSymbolPrefixes[tier]) + (qualified ? "active" : "grayed")));
+    }
+    BonusArt::addFontPages(names, Tools::fontNameForName(kAmountFont));
+    return names;
+}
+
+std::vector<std::string> RoyalJackpotBonus::laterPictures() {
+    std::vector<std::string> names;
+    for (int frame = 0; frame <= kFlashFrameCount; ++frame) names.push_back(image(flashFrame(frame)));
+    names.push_back(image("royal_jackpot_bonus_game_footer_full_box"));
+    // The win's popup, in the package's look, comes as the game closes.
+    for (const char* name : {"royal_jackpot_bonus_popup_bg", "royal_jackpot_bonus_popup_btn_ok_static",
+                             "royal_jackpot_bonus_popup_btn_ok_pressed"})
+        names.push_back(image(name));
+    BonusArt::addFontPages(names,
+                           Tools::fontNameByFeatureWithFeatureWithNoCache("popup_font_miso_gold_large", kFeatureTag));
+    return names;
+}
 
 RoyalJackpotBonus* RoyalJackpotBonus::create() {
     auto* game = new (std::nothrow) RoyalJackpotBonus();
@@ -146,7 +185,7 @@ void RoyalJackpotBonus::initScene() {
     const std::string font = Tools::fontNameForName(kAmountFont);
     float amountScale = 1.f;
     for (int tier = 0; tier < 4; ++tier) {
-        tierQualified[tier] = openingLineBet >= RoyalJackpotBonusTools::getMinimumBetForTier(tier);
+        tierQualified[tier] = qualifies(openingLineBet, tier);
         Sprite* tile = featureSprite(formatted(kTileFormats[tier], tierQualified[tier] ? "full" : "empty"));
         tile->setPosition(Vec2(footerSize.width * kTileX[tier], footerSize.height * 0.5f));
         footer->addChild(tile, kTileDepth[tier]);
@@ -407,9 +446,7 @@ void RoyalJackpotBonus::pumpMinimumBetQualification(int tier) {
 
 void RoyalJackpotBonus::runAnimationFlashOnSprite(Node* node, int repeats, float delay) {
     if (!node) return;
-    char name[96];
-    std::snprintf(name, sizeof name, "royal_jackpot_bonus_game_jackpot_anim_%d", 0);
-    Sprite* overlay = Sprite::create(image(name));
+    Sprite* overlay = Sprite::create(image(flashFrame(0)));
     if (!overlay) return;
     overlay->setPosition(Vec2(node->getContentSize().width * 0.5f, node->getContentSize().height * 0.5f));
     node->addChild(overlay);
@@ -417,7 +454,7 @@ void RoyalJackpotBonus::runAnimationFlashOnSprite(Node* node, int repeats, float
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     std::vector<SpriteFrame*> frames;
     for (int f = 1; f <= kFlashFrameCount; ++f) {
-        std::snprintf(name, sizeof name, "royal_jackpot_bonus_game_jackpot_anim_%d", f);
+        const std::string name = flashFrame(f);
         SpriteFrame* frame = cache->spriteFrameByName(name);
         if (!frame) {
             Sprite* picture = Sprite::create(image(name));

@@ -48,6 +48,10 @@ public:
 
     static RoyalJackpotBonus* create();
     static qx::Scene* scene();
+    // The pictures it makes sprites of as it opens (at the line bet it will open with), for its opener to have
+    // decoded first; and those it shows later (a symbol's flash, a filled box, the win's popup), held from then on.
+    static std::vector<std::string> pictures();
+    static std::vector<std::string> laterPictures();
 
     bool init() override;
     ~RoyalJackpotBonus() override;
