@@ -92,13 +92,17 @@ std::vector<std::string> ValentineGallery::pictures() {
         buttons.insert(buttons.end(), {"valentine_button-Collect-static", "valentine_button-Collect-pressed",
                                        "valentine_button-X-static", "valentine_button-X-pressed"});
     } else if (!AppSettings::getDidEnterValentineGallery()) {
-        names.push_back(asset("valentine_info-popup"));
-        buttons.insert(buttons.end(),
-                       {"valentine_button-My-Collection-static", "valentine_button-My-Collection-pressed",
-                        "valentine_button-X-static", "valentine_button-X-pressed"});
+        const std::vector<std::string> info = infoPopupPictures();
+        names.insert(names.end(), info.begin(), info.end());
     }
     for (const char* button : buttons) names.push_back(asset(button));
     return names;
+}
+
+std::vector<std::string> ValentineGallery::infoPopupPictures() {
+    return {asset("valentine_info-popup"), asset("valentine_button-My-Collection-static"),
+            asset("valentine_button-My-Collection-pressed"), asset("valentine_button-X-static"),
+            asset("valentine_button-X-pressed")};
 }
 
 bool ValentineGallery::init() {
@@ -198,6 +202,7 @@ void ValentineGallery::initLoad() {
     }
 
     if (!Tools::canEnterTheme(kMachine)) showOnlyBackButton();
+    _infoPopupAhead.decode(infoPopupPictures());
 
     if (hasFinishedCollection() && !AppSettings::getDidGetValentineReward()) {
         showCollectionCompletePopup();

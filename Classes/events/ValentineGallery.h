@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/Selectors.h"
+#include "renderer/PicturesAhead.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -50,6 +51,8 @@ public:
     // The pictures the gallery opens with as it stands now (its items, its buttons and the popup it opens with),
     // for its opener to have decoded first.
     static std::vector<std::string> pictures();
+    // The information popup's pictures, held decoded while the gallery is open for its info button.
+    static std::vector<std::string> infoPopupPictures();
     ~ValentineGallery() override;
     bool init() override;
 
@@ -131,4 +134,5 @@ private:
     bool _infoClosing = false;
     bool _finishedClosing = false;
     bool _closed = false;
+    qx::PicturesAhead _infoPopupAhead;
 };

@@ -31,6 +31,11 @@ FirstExperienceFilterLobbyUpdatingUsers* FirstExperienceFilterLobbyUpdatingUsers
     return nullptr;
 }
 
+std::vector<std::string> FirstExperienceFilterLobbyUpdatingUsers::pictures(int step) {
+    return {screenImage(step, "bg"), screenImage(step, "title"), screenImage(step, "button_next_static"),
+            screenImage(step, "button_next_pressed")};
+}
+
 bool FirstExperienceFilterLobbyUpdatingUsers::init() {
     if (!ModalLayer::init()) return false;
     _inputArmed = false;
@@ -48,10 +53,11 @@ void FirstExperienceFilterLobbyUpdatingUsers::showNextScreen() {
     if (_screen && _screen->getParent()) _screen->removeFromParentAndCleanup(true);
     _screen = nullptr;
     _nextButton = nullptr;
-    if (_step >= 2) {
+    if (_step >= kScreenCount) {
         removeFromParentAndCleanup(true);
         return;
     }
+    if (_step + 1 < kScreenCount) _nextScreenAhead.decode(pictures(_step + 1));
     _screen = Node::create();
     addChild(_screen, 1);
     const Size window = Director::getInstance()->getWinSize();

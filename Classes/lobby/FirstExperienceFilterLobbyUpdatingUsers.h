@@ -1,7 +1,12 @@
 #pragma once
 // The two screens that show a player who updated from an old version what is new in the lobby: each with a
-// background, a title and a "next" button; the second "next" removes the filter.
+// background, a title and a "next" button; the second "next" removes the filter. Each screen holds the next
+// one's pictures decoded from its building, so a "next" shows it without decoding them in the tap's frame.
 
+#include <string>
+#include <vector>
+
+#include "renderer/PicturesAhead.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -11,7 +16,11 @@ class Node;
 
 class FirstExperienceFilterLobbyUpdatingUsers : public ModalLayer {
 public:
+    static constexpr int kScreenCount = 2;
+
     static FirstExperienceFilterLobbyUpdatingUsers* create();
+    // The pictures of the screen of that step (0 or 1).
+    static std::vector<std::string> pictures(int step);
     bool init() override;
 
     void startFirstExperience();
@@ -31,4 +40,5 @@ private:
     qx::MenuItem* _nextButton = nullptr;
     bool _inputArmed = false;
     int _step = 0;
+    qx::PicturesAhead _nextScreenAhead;
 };

@@ -12,7 +12,9 @@
 #include "events/ValentineGallery.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "store/promotions/PromotionsManager.h"
+#include "support/ScreenPictures.h"
 
 namespace {
 
@@ -104,6 +106,34 @@ TEST_F(ValentineGalleryTest, TheInformationPopupOpensUntilClosedOnce) {
     ValentineGallery* again = openGallery();
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->isInfoPopupOpen());
+}
+
+// The gallery opens with the pictures it declares, and holds its information popup's decoded while it is open:
+// the info button of a later visit decodes nothing in its frame, however long the gallery has been up.
+TEST_F(ValentineGalleryTest, TheInfoButtonDecodesNothingInItsFrame) {
+    for (const bool firstVisit : {true, false}) {
+        SCOPED_TRACE(firstVisit ? "first visit" : "a later visit");
+        AppSettings::setDidEnterValentineGallery(!firstVisit);
+        const std::vector<std::string> declared = ValentineGallery::pictures();
+        ValentineGallery* gallery = openGallery();
+        ASSERT_NE(gallery, nullptr);
+        EXPECT_EQ(qxtest::undeclaredPictures(gallery, declared), std::vector<std::string>());
+        gallery->removeFromParentAndCleanup(true);
+    }
+    ValentineGallery* gallery = openGallery();
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_FALSE(gallery->isInfoPopupOpen());
+    advance();
+    dropPicturesNoNodeHolds();
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    const uint64_t decodes = textures->decodesInPlace();
+    gallery->getInfoButton()->activate();
+    ASSERT_TRUE(gallery->isInfoPopupOpen());
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+    std::vector<std::string> declared = ValentineGallery::pictures();
+    const std::vector<std::string> info = ValentineGallery::infoPopupPictures();
+    declared.insert(declared.end(), info.begin(), info.end());
+    EXPECT_EQ(qxtest::undeclaredPictures(gallery, declared), std::vector<std::string>());
 }
 
 // A complete, unpaid collection opens the completion popup (not the information popup, whatever the flag

@@ -6,7 +6,9 @@
 #include "lobby/LobbyFixture.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
+#include "support/ScreenPictures.h"
 #include "tools/FirstExperienceFilterLobbyNewUsers.h"
 #include "tools/FirstExperienceLayer.h"
 
@@ -142,9 +144,19 @@ TEST_F(FirstExperienceTest, UpdatingPlayerSeesTwoScreens) {
     ASSERT_NE(filter, nullptr);
     filter->retain();
     EXPECT_EQ(filter->getStep(), 1);
+    EXPECT_EQ(qxtest::undeclaredPictures(filter, FirstExperienceFilterLobbyUpdatingUsers::pictures(0)),
+              std::vector<std::string>());
+    // The second screen's pictures are decoded on the workers while the first is up: its "next" decodes none.
+    advance();
+    dropPicturesNoNodeHolds();
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    const uint64_t decodes = textures->decodesInPlace();
     filter->onContinue();
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
     EXPECT_EQ(filter->getStep(), 2);
     EXPECT_EQ(filter->getParent(), lobby);
+    EXPECT_EQ(qxtest::undeclaredPictures(filter, FirstExperienceFilterLobbyUpdatingUsers::pictures(1)),
+              std::vector<std::string>());
     filter->onContinue();
     EXPECT_EQ(filter->getParent(), nullptr);
     EXPECT_FALSE(AppSettings::getSeenFirstExperienceOnStageSelectLobby()) << "only the new player's tap sets it";
