@@ -25,6 +25,7 @@
 #include "net/ContentManager.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "stage/RotatingEventsService.h"
 #include "store/promotions/PromotionsManager.h"
@@ -646,12 +647,16 @@ void StageSelectLayer::reportLobbyRefreshedEvent() {
 
 void StageSelectLayer::displayFavoritesScreen(const std::string& tag) {
     if (favoritesLayer) return;
-    FavoritesLayer* popup =
-        FavoritesLayer::createWithResponder(this, callfunc_selector(StageSelectLayer::onFavoritesClosed), tag);
-    if (!popup) return;
-    addChild(popup, kFavoritesZOrder);
-    favoritesLayer = popup;
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect("Sound/tabSwitch.mp3");
+    // Built the frame after its pictures are decoded; a second hold meanwhile finds it up by then.
+    openScreenWhenDecoded(this, FavoritesLayer::pictures(tag), [this, tag] {
+        if (favoritesLayer) return;
+        FavoritesLayer* popup =
+            FavoritesLayer::createWithResponder(this, callfunc_selector(StageSelectLayer::onFavoritesClosed), tag);
+        if (!popup) return;
+        addChild(popup, kFavoritesZOrder);
+        favoritesLayer = popup;
+        if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect("Sound/tabSwitch.mp3");
+    });
 }
 
 void StageSelectLayer::onFavoritesClosed() {

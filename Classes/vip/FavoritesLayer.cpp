@@ -48,6 +48,21 @@ bool holdsTag(const Favorites& favorites, const std::string& tag) {
     return favorites.count(tag) != 0;
 }
 
+// A picture of the popup: the VIP lounge's package draws its machines' popups.
+std::string pictureFor(bool vipLoungeMachine, const std::string& name) {
+    if (vipLoungeMachine) return Tools::imageNameByStageWithStage(name, "vip_lounge");
+    return Tools::imageNameForUniAssetSizeName("Others/LobbyComponents/" + name);
+}
+
+// The machine's picture beside the star.
+std::string machinePictureOf(const std::string& tag) {
+    if (AppSettings::isVipLoungeTheme(tag)) return Tools::imageNameByStageWithStage("ThemeBack_" + tag, "vip_lounge");
+    if (tag == "adventure_world") return Tools::imageNameForName("Others/LobbyComponents/QX_lobby_theme_velloratrail");
+    if (AppSettings::isVIPLounge(tag)) return Tools::imageNameForName("Others/LobbyComponents/QX_lobby_theme_vip");
+    if (tag == "retro") return Tools::imageNameForName("Others/SelectThemeScreen/ThemeBack_retro");
+    return Tools::imageNameByBannerTag(tag);
+}
+
 // Visits one list: drops the tag, writes the list back either way.
 void removeFrom(const char* key, const std::string& tag) {
     Favorites favorites = readFavorites(key);
@@ -109,8 +124,20 @@ bool FavoritesLayer::initWithResponder(Ref* responder, SEL_CallFunc closeSelecto
 }
 
 std::string FavoritesLayer::imageName(const std::string& name) const {
-    if (_vipLoungeMachine) return Tools::imageNameByStageWithStage(name, "vip_lounge");
-    return Tools::imageNameForUniAssetSizeName("Others/LobbyComponents/" + name);
+    return pictureFor(_vipLoungeMachine, name);
+}
+
+std::vector<std::string> FavoritesLayer::pictures(const std::string& themeTag) {
+    const bool vipLoungeMachine = AppSettings::isVipLoungeTheme(themeTag);
+    std::vector<std::string> names;
+    for (const char* name : {"QX_lobby_favorites", "Favorite_add_label", "Favorite_remove_label",
+                             "Favorite_star_btn_01", "Favorite_star_btn_00", "Favorite_x_btn_00", "Favorite_x_btn_01",
+                             "Favorite_ok_btn_00", "Favorite_ok_btn_01"}) {
+        names.push_back(pictureFor(vipLoungeMachine, name));
+    }
+    names.push_back(machinePictureOf(themeTag));
+    if (vipLoungeMachine) names.push_back(pictureFor(true, "Favorite_banner_mask"));
+    return names;
 }
 
 void FavoritesLayer::loadUi() {
@@ -168,19 +195,7 @@ void FavoritesLayer::loadUi() {
     _okButton = MenuItemImage::create(imageName("Favorite_ok_btn_00"), imageName("Favorite_ok_btn_01"), this,
                                       menu_selector(FavoritesLayer::close));
 
-    std::string picture;
-    if (_vipLoungeMachine) {
-        picture = Tools::imageNameByStageWithStage("ThemeBack_" + _themeTag, "vip_lounge");
-    } else if (_adventureWorld) {
-        picture = Tools::imageNameForName("Others/LobbyComponents/QX_lobby_theme_velloratrail");
-    } else if (_vipLoungeEntry) {
-        picture = Tools::imageNameForName("Others/LobbyComponents/QX_lobby_theme_vip");
-    } else if (_themeTag == "retro") {
-        picture = Tools::imageNameForName("Others/SelectThemeScreen/ThemeBack_retro");
-    } else {
-        picture = Tools::imageNameByBannerTag(_themeTag);
-    }
-    Sprite* machine = Sprite::create(picture);
+    Sprite* machine = Sprite::create(machinePictureOf(_themeTag));
     const bool smallTile =
         !_vipLoungeMachine && GameConstants::sharedGameConstants()->returnBlockSizeForStageByTag(_themeTag) == 1;
     float starX = frame.width * 0.64f;

@@ -12,6 +12,7 @@
 // Opening the popup writes the state it shows once (the star's state is stored whenever it is drawn).
 
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "tools/ModalLayer.h"
@@ -33,6 +34,8 @@ public:
     static FavoritesLayer* createWithResponder(qx::Ref* responder, qx::SEL_CallFunc closeSelector,
                                                const std::string& themeTag);
     bool initWithResponder(qx::Ref* responder, qx::SEL_CallFunc closeSelector, const std::string& themeTag);
+    // The pictures the popup of that machine opens with, for its opener to have decoded first.
+    static std::vector<std::string> pictures(const std::string& themeTag);
 
     // Into the list of the tag's kind with the current date, unless it is there already (the first date stays).
     static void AddStageToFavorites(const std::string& tag);

@@ -10,7 +10,9 @@
 #include "menus/MenuItemSprite.h"
 #include "platform/KeyValueStore.h"
 #include "platform/PackageManifest.h"
+#include "renderer/TextureCache.h"
 #include "support/PackageWithoutPictures.h"
+#include "support/ScreenPictures.h"
 #include "tools/ModalLayer.h"
 #include "vip/FavoritesLayer.h"
 
@@ -95,13 +97,42 @@ TEST_F(FavoritesTest, APopupWithoutItsFrameClosesAndGivesTheLobbyBack) {
     qx::PackageManifest::getInstance()->removeAddedImages();
 
     qx::NotificationCenter::getInstance()->postNotification("MENUITEM_HOLD_ACTIVATED", casino);
-    ASSERT_NE(lobby->getFavoritesLayer(), nullptr);
-    EXPECT_EQ(lobby->getFavoritesLayer()->getFrame(), nullptr);
-    advance();
+    advance();  // built, and gone on its first frame
+    EXPECT_TRUE(logged("FavoritesLayer::loadUi - no frame for casino"));
     EXPECT_EQ(lobby->getFavoritesLayer(), nullptr);
     EXPECT_FALSE(lobby->isHoldOpen());
     advance();
     EXPECT_EQ(g_nNumOfOpenPopups, popups);
+}
+
+// A hold opens the popup the frame after the pictures it declares are decoded on the workers, the banner's with
+// them, so the hold's frame and the popup's decode none of them on the game thread.
+TEST_F(FavoritesTest, TheHoldOpensThePopupTheFrameAfterItsPicturesAreDecoded) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    for (const char* tag : {"casino", "retro"}) {
+        SCOPED_TRACE(tag);
+        bannerOnDevice(tag);
+        packageOnDevice(tag);
+        StageSelectLayer* lobby = openBand({tag});
+        ASSERT_NE(lobby, nullptr);
+        qx::MenuItemSprite* banner = lobby->getStageBanner(slotOf(lobby, tag));
+        ASSERT_NE(banner, nullptr);
+        advance();
+        dropPicturesNoNodeHolds();
+        const uint64_t decodes = textures->decodesInPlace();
+        qx::NotificationCenter::getInstance()->postNotification("MENUITEM_HOLD_ACTIVATED", banner);
+        EXPECT_EQ(lobby->getFavoritesLayer(), nullptr) << "built the frame after";
+        EXPECT_TRUE(lobby->isHoldOpen()) << "the release that ends the hold is no tap meanwhile";
+        advance();
+        FavoritesLayer* popup = lobby->getFavoritesLayer();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+        size_t shown = 0;
+        EXPECT_EQ(qxtest::undeclaredPictures(popup, FavoritesLayer::pictures(tag), &shown), std::vector<std::string>());
+        EXPECT_GE(shown, 8u);
+        popup->close();
+        closeLobby();
+    }
 }
 
 TEST_F(FavoritesTest, StoredListsKeepKindsApartAndSurviveBadText) {

@@ -117,6 +117,7 @@ TEST_F(OpenMachineTest, LongPressOpensFavouritesForAnUnlockedMachineOnly) {
 
     // The hold menu announces the held banner.
     qx::NotificationCenter::getInstance()->postNotification("MENUITEM_HOLD_ACTIVATED", casino);
+    advance();
     ASSERT_NE(lobby->getFavoritesLayer(), nullptr);
     EXPECT_TRUE(lobby->isHoldOpen());
     EXPECT_EQ(lobby->getFavoritesLayer()->getThemeTag(), "casino");
@@ -146,6 +147,7 @@ TEST_F(OpenMachineTest, ClosingFavouritesRebuildsOnlyTheFavouritesTab) {
         runFrames(2);
         const auto shownTab = lobby->getScrollerType();
         lobby->displayFavoritesScreen("casino");
+        advance();
         ASSERT_NE(lobby->getFavoritesLayer(), nullptr);
         const size_t builds = logCount("LOBBY_REFRESHED");
         lobby->getFavoritesLayer()->close();
