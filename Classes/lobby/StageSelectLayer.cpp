@@ -15,6 +15,7 @@
 #include "base/WallClock.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
+#include "data/DailySale.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/ParseUtils.h"
@@ -35,6 +36,7 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "store/GiftInStoreService.h"
+#include "store/SalePromoLayer.h"
 #include "store/inbox/InboxManager.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/CounterRoll.h"
@@ -250,6 +252,11 @@ bool StageSelectLayer::init() {
 
     initLoad();
     buyButtonShine.decode(buyButtonShinePictures());
+    // A sale due now opens in the first frames of the lobby's transition: its pictures are decoded ahead.
+    if (!saleShownThisSession) {
+        const std::string sale = dueSalePicture();
+        if (!sale.empty()) salePicturesAhead.decode(SalePromoLayer::pictures(sale));
+    }
     loadStageStates();
     startBonusTimer();
     setKeypadEnabled(true);

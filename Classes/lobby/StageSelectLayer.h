@@ -598,6 +598,8 @@ public:
 
     // Every frame while no store is open: the sale of the player's kind (VIP or not) when it is due.
     void checkDisplaySalePromo();
+    // The picture of the sale of the player's kind when it is due (saved and not shown yet), else empty.
+    static std::string dueSalePicture();
     // The sale, with the currency as a text ("gems" opens the gem store); not over a store, the settings,
     // the super spin or the special gift.
     void onSalePromo(qx::Ref* object = nullptr);
@@ -904,6 +906,8 @@ private:
     // ==== offers and popups (state) ====
     bool saleDisplayed = false;
     qx::Node* salePromoLayer = nullptr;
+    // The pictures of the sale due as the lobby opens, until its popup goes.
+    qx::PicturesAhead salePicturesAhead;
     qx::Node* specialGiftLayer = nullptr;
     MainLobbyPromoSelectionItem* promoCarousel = nullptr;
     std::vector<qx::RefPtr<LobbyFeaturedPromoData>> featuredPromos;

@@ -50,15 +50,21 @@ bool resultFlag(Dictionary* result, const char* key) {
 
 // ---- the daily sale --------------------------------------------------------------------------------
 
-void StageSelectLayer::checkDisplaySalePromo() {
+std::string StageSelectLayer::dueSalePicture() {
     DailySale* sale = DailySale::getInstance();
-    const char* currency = sale->getIsSalePromoOpensGemStore() ? "gems" : "coins";
     // A VIP player is only offered the VIP sale.
-    const bool due =
-        AppSettings::getIsVIPUnlocked()
-            ? sale->isVipSaleBackgroundImageSaved() && sale->shouldDisplaySalePromo(sale->getVipSalePromoImageName())
-            : sale->isSaleBackgroundImageSaved() && sale->shouldDisplaySalePromo(sale->getSalePromoImageName());
-    if (due) onSalePromo(String::create(currency));
+    if (AppSettings::getIsVIPUnlocked()) {
+        const bool due =
+            sale->isVipSaleBackgroundImageSaved() && sale->shouldDisplaySalePromo(sale->getVipSalePromoImageName());
+        return due ? sale->getVipSaleImagePath() : std::string();
+    }
+    const bool due = sale->isSaleBackgroundImageSaved() && sale->shouldDisplaySalePromo(sale->getSalePromoImageName());
+    return due ? sale->getSaleImagePath() : std::string();
+}
+
+void StageSelectLayer::checkDisplaySalePromo() {
+    if (dueSalePicture().empty()) return;
+    onSalePromo(String::create(DailySale::getInstance()->getIsSalePromoOpensGemStore() ? "gems" : "coins"));
 }
 
 void StageSelectLayer::onSalePromo(Ref* object) {
@@ -100,6 +106,7 @@ void StageSelectLayer::removeSalePromoLayer() {
     if (!saleDisplayed) return;
     saleDisplayed = false;
     salePromoLayer = nullptr;
+    salePicturesAhead.letGo();
     DailySale::getInstance()->setIsSaleDisplayed(false);
     setBtnEnable(true);
     setTouchEnabled(true);

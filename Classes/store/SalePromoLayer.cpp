@@ -44,6 +44,10 @@ SalePromoLayer* SalePromoLayer::create() {
     return nullptr;
 }
 
+std::vector<std::string> SalePromoLayer::pictures(const std::string& imagePath) {
+    return {imagePath, Tools::imageNameForName(kCloseButton), Tools::imageNameForName(kCloseButtonPressed)};
+}
+
 bool SalePromoLayer::init() {
     if (!ModalLayer::init()) return false;
     opensGemStore = false;

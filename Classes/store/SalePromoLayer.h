@@ -7,6 +7,7 @@
 // its picture, or opening the store. Game thread only.
 
 #include <string>
+#include <vector>
 
 #include "tools/ModalLayer.h"
 
@@ -24,6 +25,8 @@ public:
 
     static SalePromoLayer* create();
     bool init() override;
+    // The pictures the popup shows with that sale picture, for its opener to have decoded first.
+    static std::vector<std::string> pictures(const std::string& imagePath);
 
     void setIsSalePromoOpensGemStore(bool opens) { opensGemStore = opens; }
     bool getIsSalePromoOpensGemStore() const { return opensGemStore; }

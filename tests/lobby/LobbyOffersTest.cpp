@@ -28,6 +28,7 @@
 #include "store/FacebookLoginGift.h"
 #include "store/SalePromoLayer.h"
 #include "support/ScopedTimeZone.h"
+#include "support/ScreenPictures.h"
 #include "support/StoreProbe.h"
 #include "tools/Tools.h"
 
@@ -142,6 +143,29 @@ TEST_F(LobbyOffersTest, ARatingPromptOfTheBuildHasItsAnswersDecodedAfterThePurge
     prompt->onRateUsNo();
     EXPECT_NE(prompt->getSorryPopup(), nullptr);
     EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+}
+
+// A sale due as the lobby opens comes in the first frames of the screen change: its picture and close button are
+// decoded on the workers from the lobby's build, so the frame that shows it decodes none of them.
+TEST_F(LobbyOffersTest, ASaleDueAtEntryIsShownWithoutDecodingItsPictures) {
+    saveSalePicture("sale.png", false);
+    runScene();
+    qx::Scene* scene = StageSelectLayer::sceneWithDictionary(startDictionary(false, false, 0));
+    ASSERT_NE(scene, nullptr);
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->waitForAsyncLoads();  // as the host does between frames
+    const uint64_t decodes = textures->decodesInPlace();
+    StageSelectLayer* lobby = firstChildOf<StageSelectLayer>(scene);
+    ASSERT_NE(lobby, nullptr);
+    qx::Director::getInstance()->replaceScene(qx::TransitionFade::create(0.5f, scene));
+    runUntil([&] { return firstChildOf<SalePromoLayer>(lobby) != nullptr; }, 10);
+    SalePromoLayer* popup = firstChildOf<SalePromoLayer>(lobby);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(dynamic_cast<qx::TransitionScene*>(qx::Director::getInstance()->getRunningScene()), nullptr)
+        << "in the screen change";
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+    EXPECT_EQ(qxtest::undeclaredPictures(popup, SalePromoLayer::pictures(writablePath() + "sale.png")),
+              std::vector<std::string>());
 }
 
 TEST_F(LobbyOffersTest, TheSaleWaitsForWhatBlocksIt) {
