@@ -50,6 +50,15 @@ const CurrencyArt* artOf(const std::string& currency) {
     return nullptr;
 }
 
+std::string promptPictureName() {
+    return Tools::imageNameForUniAssetSizeName(std::string(ConversionPromoLayer::kArtFolder) +
+                                               "conversion_promo_prompt");
+}
+
+std::string promptCloseName() {
+    return Tools::imageNameForName(std::string(ConversionPromoLayer::kArtFolder) + "sale_close");
+}
+
 std::string formatted(int64_t amount) {
     return ResourceManager::sharedResourceManager()->returnFormattedDoubleString(static_cast<double>(amount));
 }
@@ -189,6 +198,15 @@ void ConversionPromoLayer::reportConversionEvent(const char* name) const {
     AnalyticX::reportQXEvent(name, "parameters", parameters);
 }
 
+std::vector<std::string> ConversionPromoLayer::promptPictures() {
+    return {promptPictureName(), promptCloseName()};
+}
+
+void ConversionPromoLayer::show() {
+    FramedPromoPopupLayer::show();
+    promptAhead.decode(promptPictures());
+}
+
 void ConversionPromoLayer::onAction(Ref*) {
     promtUserForAccept();
 }
@@ -197,7 +215,7 @@ void ConversionPromoLayer::promtUserForAccept() {
     if (closing || prompt) return;
     actionButton->setEnabled(false);
     const Size window = Director::getInstance()->getWinSize();
-    prompt = Sprite::create(Tools::imageNameForUniAssetSizeName(std::string(kArtFolder) + "conversion_promo_prompt"));
+    prompt = Sprite::create(promptPictureName());
     if (!prompt) {
         SmartLogger::log("ConversionPromoLayer::promtUserForAccept - no prompt picture");
         prompt = Sprite::create();
@@ -207,7 +225,7 @@ void ConversionPromoLayer::promtUserForAccept() {
     prompt->setPosition(Vec2(window.width / 2.f, window.height / 2.f));
     prompt->setTag(kPromptTag);
 
-    const std::string closeImage = Tools::imageNameForName(std::string(kArtFolder) + "sale_close");
+    const std::string closeImage = promptCloseName();
     promptCloseButton =
         MenuItemImage::create(closeImage, closeImage, this, menu_selector(ConversionPromoLayer::onPromptClose));
     if (!promptCloseButton)

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "renderer/PicturesAhead.h"
 #include "store/promotions/FramedPromoPopupLayer.h"
 
 namespace qx {
@@ -68,6 +69,10 @@ public:
     void onAction(qx::Ref* sender) override;
     void onClose(qx::Ref* sender) override;
     void removePromo() override;
+    // Shown, it holds its prompt's pictures decoded for the offer button.
+    void show() override;
+    // The prompt's pictures besides the currency icons the popup shows already.
+    static std::vector<std::string> promptPictures();
 
     bool isPromptOpen() const { return prompt != nullptr; }
     bool isDealDone() const { return dealDone; }
@@ -103,4 +108,5 @@ private:
     qx::Sprite* toIcon = nullptr;
     qx::LabelBMFont* fromLabel = nullptr;
     qx::LabelBMFont* toLabel = nullptr;
+    qx::PicturesAhead promptAhead;
 };

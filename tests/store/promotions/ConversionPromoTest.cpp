@@ -18,6 +18,7 @@
 #include "store/inbox/ConversionPromoData.h"
 #include "store/promotions/ConversionPromoLayer.h"
 #include "store/promotions/OfferPopupFixture.h"
+#include "support/ScreenPictures.h"
 #include "tools/BalanceTool.h"
 
 namespace {
@@ -249,6 +250,25 @@ TEST_F(ConversionPromoTest, AcceptingMovesBothCurrenciesInOneStepOnce) {
     EXPECT_EQ(balancePanel(), nullptr);
     EXPECT_EQ(g_nNumOfOpenPopups, openBefore) << "its count given back, and the balance panel's";
     popup->release();
+}
+
+// The shown popup holds its prompt's picture and close button decoded: the offer button decodes nothing in its
+// frame, however long the popup has been up.
+TEST_F(ConversionPromoTest, TheOfferButtonOpensThePromptWithoutDecodingAPicture) {
+    qxtest::putWallet(kBalance, kGems, 10);
+    ConversionPromoLayer* popup = shownPopup();
+    ASSERT_NE(popup, nullptr);
+    advance();
+    dropPicturesNoNodeHolds();
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    const uint64_t decodes = textures->decodesInPlace();
+    tapNode(popup->getActionButton());
+    ASSERT_TRUE(popup->isPromptOpen());
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+    std::vector<std::string> declared = ConversionPromoLayer::promptPictures();
+    for (const char* currency : {"diamonds", "coins"})
+        declared.push_back(ConversionPromoLayer::getCurrencyImageName(currency));
+    EXPECT_EQ(qxtest::undeclaredPictures(popup->getPrompt(), declared), std::vector<std::string>());
 }
 
 TEST_F(ConversionPromoTest, ADealTheBalanceNoLongerCoversMovesNothingAndCloses) {
