@@ -23,7 +23,6 @@
 #include "net/FeatureDownloadManager.h"
 #include "platform/FileUtils.h"
 #include "renderer/ScreenOpening.h"
-#include "renderer/TextureCache.h"
 #include "store/ClaimedGifts.h"
 #include "store/inbox/InboxLayer.h"
 #include "store/inbox/InboxMessageData.h"
@@ -104,7 +103,6 @@ InboxManager::~InboxManager() {
     stopInboxPollingTimer();
     onMessagesClearedByService();
     if (inboxLayer) inboxLayer->release();
-    if (_picturesScope != 0) qx::TextureCache::getInstance()->releasePreloads(_picturesScope);
 }
 
 bool InboxManager::isLobbyCurrent() {
@@ -150,19 +148,19 @@ bool InboxManager::isInboxFeatureAvailable() {
 
 void InboxManager::registerManager() {
     if (isLobbyCurrent()) LobbyScreen::current()->setInboxButtonState(true);
-    qx::TextureCache* cache = qx::TextureCache::getInstance();
-    if (_windowRegistered) {
-        // A scene change lets go of the pictures nothing shows: the rows this lobby's intake builds again find
-        // theirs decoded on the workers.
-        cache->resumePreloadScope(_picturesScope);
-        cache->preloadImages(pictures());
-        cache->endPreloadScope();
-        return;
+    // Held, not only preloaded: the lobby's purge as it finishes entering comes after its opening notice, and
+    // would let go of preloads no node shows yet (the rows' coupon, the empty list's indication, the download
+    // bar), to be decoded again at the next intake or opening of the inbox.
+    const std::vector<std::string> names = pictures();
+    if (names != _heldPictures) {
+        _picturesAhead.letGo();
+        _picturesAhead.decode(names);
+        _heldPictures = names;
     }
+    if (_windowRegistered) return;
     _windowRegistered = true;
-    _picturesScope = cache->beginPreloadScope();
     qx::RefPtr<InboxManager> keep(this);
-    qx::openScreenWhenDecoded(nullptr, pictures(), [this, keep] {
+    qx::openScreenWhenDecoded(nullptr, names, [this, keep] {
         if (inboxLayer) return;
         inboxLayer = InboxLayer::create();
         if (!inboxLayer) return;
@@ -171,7 +169,6 @@ void InboxManager::registerManager() {
         // The messages that came while the pictures were decoding.
         rebuildWindowList();
     });
-    cache->endPreloadScope();
     qx::NotificationCenter::getInstance()->addObserver(this, notification_selector(InboxManager::onMessageRemove),
                                                        "INBOX_MESSAGE_CLOSED_EVENT");
 }

@@ -18,6 +18,7 @@
 
 #include "base/Selectors.h"
 #include "base/Types.h"
+#include "renderer/PicturesAhead.h"
 #include "stage/StageManager.h"
 
 class InboxLayer;
@@ -44,10 +45,11 @@ public:
     // ---- availability, lobby button, count -------------------------------------------------------
     static bool isInboxFeatureAvailable();
     // Makes the window once the package is there, the frame after its and its rows' pictures are decoded; called
-    // again (a lobby opened), has the pictures a scene change let go decoded again.
+    // again (a lobby opened, the package downloaded anew), holds those of the package there now.
     void registerManager();
-    // The pictures the window, its rows and the lobby button's count show, decoded ahead and kept while the
-    // manager lives (the window is kept for every opening and its rows are built again at every intake).
+    // The pictures the window, its rows and the lobby button's count show, decoded ahead and held while the
+    // manager lives, through the lobby's purge too (the window is kept for every opening and its rows are built
+    // again at every intake and every opening, over whatever screen is up).
     static std::vector<std::string> pictures();
     void updateInboxFeatureState();
     void updateInboxButtonState(bool enabled);
@@ -140,6 +142,7 @@ private:
     InboxService* service = nullptr;
     InboxLayer* inboxLayer = nullptr;
     bool _windowRegistered = false;
-    // The preload scope of pictures(); 0 before the window is asked for.
-    uint64_t _picturesScope = 0;
+    // pictures(), held from the first registerManager() on; the names held, to follow a new package.
+    qx::PicturesAhead _picturesAhead;
+    std::vector<std::string> _heldPictures;
 };

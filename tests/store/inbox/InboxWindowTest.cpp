@@ -44,33 +44,51 @@ protected:
     }
 };
 
-// The window, its rows (a timed one too) and the lobby button's count show only the pictures the manager has
-// decoded ahead, which it has decoded again as a lobby opens after a scene change let them go: with them in,
-// making the window and its rows decodes none on the game thread.
+// The window, its rows (a timed one too, one with its download bar) and the lobby button's count show only the
+// pictures the manager has decoded ahead and holds: through a scene change before a lobby opens, and through the
+// lobby's purge as it finishes entering, after its opening notice. Making the window and its rows decodes none
+// on the game thread, even once the texture cache's bound has let go of every picture nothing holds.
 TEST_F(InboxWindowTest, TheWindowAndItsRowsShowOnlyThePicturesDecodedAhead) {
     settledLobby();
     ASSERT_TRUE(manager()->isWindowRegistered());
     qx::TextureCache* cache = qx::TextureCache::getInstance();
-    cache->removeUnusedTextures();
-    manager()->registerManager();
-    cache->waitForAsyncLoads();
-    advance();
     const std::vector<std::string> declared = InboxManager::pictures();
     const std::string coupon = Tools::imageNameByFeatureTag("inbox-message-coupon", "inbox");
-    const inboxtest::Fields plain = {
-        {"promoid", "ahead-1"}, {"promo_type", "GIFT"}, {"coins", "10"}, {"duration", "100"}, {"couponSprite", coupon}};
-    inboxtest::Fields timed = plain;
-    timed["promoid"] = "ahead-2";
-    timed["show_timer"] = "true";
-    const uint64_t before = cache->decodesInPlace();
-    qx::RefPtr<InboxLayer> made(InboxLayer::create());
-    ASSERT_NE(made.get(), nullptr);
-    made->updateMessagesList({record(plain), record(timed)});
-    ASSERT_EQ(made->getMessageLayers().size(), 2u);
-    EXPECT_EQ(cache->decodesInPlace(), before) << "the last: " << cache->lastDecodedInPlace();
-    size_t shown = 0;
-    EXPECT_EQ(qxtest::undeclaredPictures(made.get(), declared, &shown), std::vector<std::string>());
-    EXPECT_GT(shown, 8u);
+    for (const bool purgeAfterTheNotice : {false, true}) {
+        SCOPED_TRACE(purgeAfterTheNotice ? "purged after the lobby's opening notice" : "purged before it");
+        if (!purgeAfterTheNotice) cache->removeUnusedTextures();
+        manager()->registerManager();
+        cache->waitForAsyncLoads();
+        advance();
+        if (purgeAfterTheNotice) cache->removeUnusedTextures();
+        cache->setByteLimit(1);
+        cache->trimToByteLimit();
+        cache->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+        const std::string id = purgeAfterTheNotice ? "after-" : "before-";
+        const inboxtest::Fields plain = {{"promoid", id + "1"},
+                                         {"promo_type", "GIFT"},
+                                         {"coins", "10"},
+                                         {"duration", "100"},
+                                         {"couponSprite", coupon}};
+        inboxtest::Fields timed = plain;
+        timed["promoid"] = id + "2";
+        timed["show_timer"] = "true";
+        const uint64_t before = cache->decodesInPlace();
+        qx::RefPtr<InboxLayer> made(InboxLayer::create());
+        ASSERT_NE(made.get(), nullptr);
+        made->updateMessagesList({record(plain), record(timed)});
+        ASSERT_EQ(made->getMessageLayers().size(), 2u);
+        made->getMessageLayers()[0]->loadDownloadProgressBars();
+        EXPECT_EQ(cache->decodesInPlace(), before) << "the last: " << cache->lastDecodedInPlace();
+        qx::RefPtr<InboxLayer> empty(InboxLayer::create());
+        ASSERT_NE(empty.get(), nullptr);
+        empty->updateMessagesList({});
+        ASSERT_NE(empty->getEmptyIndication(), nullptr);
+        EXPECT_EQ(cache->decodesInPlace(), before) << "the last: " << cache->lastDecodedInPlace();
+        size_t shown = 0;
+        EXPECT_EQ(qxtest::undeclaredPictures(made.get(), declared, &shown), std::vector<std::string>());
+        EXPECT_GT(shown, 8u);
+    }
 }
 
 TEST_F(InboxWindowTest, TheWindowListsTheMessagesTopDownAndScrollsFromFiveRows) {
