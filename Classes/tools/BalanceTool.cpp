@@ -13,12 +13,13 @@
 #include "base/Director.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/LayerColor.h"
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/PicturesAhead.h"
 #include "renderer/Texture2D.h"
-#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
@@ -57,6 +58,14 @@ Sprite* antialiased(Sprite* sprite) {
 // The screens whose own coordinates start at the window's left edge rather than the content area's.
 bool isFullWindowScreen(Node* parent) {
     return ToolsHooks::get().isSlotStage(parent);
+}
+
+// What the popups show, held from the end of one to the next whatever screen comes between: other screens show
+// the same symbols and font and let them go, and the lobby's purge drops what is only preloaded. Never
+// destroyed: the popup may come until the process ends.
+PicturesAhead& heldForTheNextPopup() {
+    static auto* held = new PicturesAhead();
+    return *held;
 }
 
 void setOpacityOf(Sprite* panel, LabelBMFont* label, GLubyte opacity) {
@@ -175,10 +184,14 @@ BalanceTool::~BalanceTool() {
 
 void BalanceTool::cleanup() {
     ModalLayer::cleanup();
-    // Kept decoded for the next popup, which may come from any screen at any collect: held through the texture
-    // cache's bound until it shows them (a few small pictures, and the font the lobby shows too).
-    TextureCache::getInstance()->preloadImages(pictures());
-    LabelBMFont::preloadFont(font());
+    // Kept decoded for the next popup, which may come from any screen at any collect (a few small pictures, and
+    // the font the lobby shows too). Asked for again at each popup's end: a reset texture cache holds new ones.
+    std::vector<std::string> kept = pictures();
+    const std::vector<std::string> pages = BMFontConfiguration::pagePicturesOf(font());
+    kept.insert(kept.end(), pages.begin(), pages.end());
+    PicturesAhead& held = heldForTheNextPopup();
+    held.letGo();
+    held.decode(kept);
     // Removed with clean-up (closed, or its screen went first): the call is cancelled and the holds end, so
     // a screen that closes under the popup is not kept alive by it.
     if (callbackTarget) callbackTarget->release();

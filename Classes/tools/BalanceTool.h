@@ -82,8 +82,8 @@ public:
     void show(int zOrder);
     // The pictures the popup shows in any of its modes (its panels and what flies into them), its number's font
     // page apart (its font file, `font()`). The popup comes at collects on every screen, from openers in most
-    // folders, and each one keeps them decoded for the next as it goes (cleanup); the launch and the lobby have
-    // them decoded for the first.
+    // folders, and each one holds them and its font's pages decoded for the next as it goes (cleanup), whatever
+    // screens come and purge between; the launch and the lobby have them decoded for the first.
     static std::vector<std::string> pictures();
     static std::string font();
 

@@ -101,6 +101,12 @@ uint64_t kerningKey(char32_t first, char32_t second) {
 
 }  // namespace
 
+std::vector<std::string> BMFontConfiguration::pagePicturesOf(const std::string& fntFile) {
+    if (fntFile.empty() || !FileUtils::getInstance()->isFileExist(fntFile)) return {};
+    BMFontConfiguration* config = create(fntFile);
+    return config ? config->getPageFiles() : std::vector<std::string>();
+}
+
 BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile) {
     FileUtils* files = FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(fntFile);

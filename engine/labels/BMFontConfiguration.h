@@ -43,6 +43,10 @@ public:
     // Parses text; relative page files are taken from the folder of fullPath. Autoreleased, or nullptr.
     static BMFontConfiguration* createWithString(const std::string& contents, const std::string& fullPath);
 
+    // The page pictures of a font file (full paths), for a screen's list of the pictures to decode ahead; none,
+    // and nothing logged, when the file is not there or cannot be read.
+    static std::vector<std::string> pagePicturesOf(const std::string& fntFile);
+
     static void removeFromCache(const std::string& fntFile);
     static void purgeCache();
 

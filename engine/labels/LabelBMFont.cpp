@@ -179,10 +179,8 @@ void LabelBMFont::relayout() {
 }
 
 void LabelBMFont::preloadFont(const std::string& fntFile) {
-    if (fntFile.empty() || !FileUtils::getInstance()->isFileExist(fntFile)) return;
-    if (BMFontConfiguration* config = BMFontConfiguration::create(fntFile)) {
-        TextureCache::getInstance()->preloadImages(config->getPageFiles());
-    }
+    const std::vector<std::string> pages = BMFontConfiguration::pagePicturesOf(fntFile);
+    if (!pages.empty()) TextureCache::getInstance()->preloadImages(pages);
 }
 
 void LabelBMFont::loadTextures() const {

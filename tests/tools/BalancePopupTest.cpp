@@ -158,6 +158,32 @@ TEST_F(BalancePopupTest, TheNextPopupFindsItsPicturesStillDecoded) {
     }
 }
 
+// Between two popups another screen may show the same gem and number font and let them go, and the lobby purges
+// what nothing shows as it finishes entering: the next popup still finds its pictures and font decoded.
+TEST_F(BalancePopupTest, TheNextPopupFindsItsPicturesDecodedAfterAScreenThatSharedThemAndAPurge) {
+    TextureCache* textures = TextureCache::getInstance();
+    show(0.2f, 0, 100, 0, 0, 0, 0, BalanceTool::COIN_FLIGHT);
+    advanceSeconds(1.0);
+    textures->waitForAsyncLoads();
+    advance();
+    Node* other = Node::create();
+    other->addChild(Sprite::create(Tools::imageNameForName("Others/CurrencySymbols/gem")));
+    other->addChild(LabelBMFont::create("12", BalanceTool::font()));
+    scene->addChild(other);
+    advance();
+    other->removeFromParentAndCleanup(true);
+    advance();
+    textures->removeUnusedTextures();
+    textures->setByteLimit(1);
+    textures->trimToByteLimit();
+    textures->setByteLimit(TextureCache::kDefaultByteLimit);
+    const uint64_t decodes = textures->decodesInPlace();
+    show(0.2f, 0, 100, 0, 3, 0, 0, BalanceTool::GEM_MODE);
+    advanceSeconds(0.15);  // the first tick: the gems fly
+    EXPECT_GT(flyingItems(), 0u);
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+}
+
 TEST_F(BalancePopupTest, GemsFlyAtMostTwentyOnTheFirstTick) {
     struct Case {
         long long gain;

@@ -47,9 +47,6 @@ Sprite* BonusArt::existingSpriteOrStandIn(const std::string& path, const char* c
 }
 
 void BonusArt::addFontPages(std::vector<std::string>& pictures, const std::string& fntFile) {
-    if (fntFile.empty() || !FileUtils::getInstance()->isFileExist(fntFile)) return;
-    if (BMFontConfiguration* config = BMFontConfiguration::create(fntFile)) {
-        const std::vector<std::string>& pages = config->getPageFiles();
-        pictures.insert(pictures.end(), pages.begin(), pages.end());
-    }
+    const std::vector<std::string> pages = BMFontConfiguration::pagePicturesOf(fntFile);
+    pictures.insert(pictures.end(), pages.begin(), pages.end());
 }
