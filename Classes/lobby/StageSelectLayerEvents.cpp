@@ -180,6 +180,7 @@ void StageSelectLayer::promptNextSpecialEventInfo() {
     if (!manager->areThereSpecialEventPromptsNotSeenByUser() || getChildByTag(kSpecialEventPromptTag)) return;
     if (specialGiftLayer) {
         SmartLogger::log("StageSelectLayer::promptNextSpecialEventInfo - the special gift is up: the prompt waits");
+        manager->decodePromptAhead();
         return;
     }
     Node* prompt = manager->getNextEventNotSeenPromptToListener(

@@ -401,9 +401,14 @@ qx::Node* SpecialTimedEventManager::getNextEventNotSeenPromptToListener(qx::Node
     m_pPromptLayer = prompt;
     m_pPromptListener = listener;
     m_pPromptSelector = selector;
+    m_promptPictures.letGo();  // its nodes hold them now
     // Seen once shown, before the player closes it.
     AppSettings::setIsSeenSpecialTimedEventPrompt(event->getUniqueID(), true);
     return prompt;
+}
+
+void SpecialTimedEventManager::decodePromptAhead() {
+    m_promptPictures.decode(SpecialTimedEventPromptLayer::pictures());
 }
 
 void SpecialTimedEventManager::onEventPromptClose(qx::Ref* sender) {

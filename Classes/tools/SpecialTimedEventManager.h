@@ -15,6 +15,7 @@
 
 #include "base/Ref.h"
 #include "base/Selectors.h"
+#include "renderer/PicturesAhead.h"
 
 namespace qx {
 class LabelBMFont;
@@ -114,6 +115,9 @@ public:
     // marked) when every prompt was seen. The caller adds it and takes it off when called back.
     qx::Node* getNextEventNotSeenPromptToListener(qx::Node* listener, qx::SEL_CallFunc selector);
     void onEventPromptClose(qx::Ref* sender = nullptr);
+    // A prompt due later (a screen has it wait for a popup over it): its pictures decoded on the workers and
+    // held until the next prompt is built.
+    void decodePromptAhead();
     // The prompt went with its screen before it was closed: closed without calling anyone.
     void onPromptLayerGone(qx::Node* prompt);
     SpecialTimedEvent* getPromptEvent() const { return m_pPromptEvent; }
@@ -133,6 +137,7 @@ private:
     qx::Node* m_pPromptPicture = nullptr;
     // Not retained: it tells the manager when it goes.
     qx::Node* m_pPromptLayer = nullptr;
+    qx::PicturesAhead m_promptPictures;
     int m_nEventsExpected = 0;
     int m_nEventsFinished = 0;
     bool m_bPolling = false;

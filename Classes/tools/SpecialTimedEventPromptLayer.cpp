@@ -5,6 +5,7 @@
 
 #include "base/Director.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -23,6 +24,16 @@ const char* const kTimerStrip = "Others/SpecialEvents/qx_events_timer_strip";
 const char* const kTimerFont = "qx_events_timer_font";
 
 }  // namespace
+
+std::vector<std::string> SpecialTimedEventPromptLayer::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kButtonStatic, kButtonPressed, kTimerStrip})
+        names.push_back(Tools::imageNameForUniAssetSizeName(name));
+    const std::vector<std::string> pages =
+        BMFontConfiguration::pagePicturesOf(Tools::fontNameNameForUniAssetSizeName(kTimerFont));
+    names.insert(names.end(), pages.begin(), pages.end());
+    return names;
+}
 
 SpecialTimedEventPromptLayer* SpecialTimedEventPromptLayer::create(SpecialTimedEvent* event, Node* listener) {
     auto* prompt = new (std::nothrow) SpecialTimedEventPromptLayer();

@@ -10,6 +10,9 @@
 // the listener's selector on the listener 0.01 s later; the listener removes the prompt (a prompt without a
 // listener removes itself).
 
+#include <string>
+#include <vector>
+
 #include "base/Selectors.h"
 #include "tools/ModalLayer.h"
 
@@ -21,6 +24,8 @@ public:
     static constexpr int kMenuTouchPriority = -259;
 
     static SpecialTimedEventPromptLayer* create(SpecialTimedEvent* event, qx::Node* listener);
+    // The pictures the picture form shows on the event's own picture: its button, timer strip and time's font.
+    static std::vector<std::string> pictures();
     ~SpecialTimedEventPromptLayer() override;
     bool initWithEvent(SpecialTimedEvent* event, qx::Node* listener);
 

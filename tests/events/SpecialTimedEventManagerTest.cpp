@@ -1,7 +1,7 @@
 // The special timed events' reply against the queue and the loading list it leaves (missing members, wrong
 // types, short lists and unknown kinds keep or skip as they should, and log); the pictures that make an
 // event active; what the running kinds change (level progress, the level-up bonus, the collect wait); the
-// event that follows for a place; and the prompts, one per event id.
+// event that follows for a place; and the prompts, one per event id, a prompt due later decoded ahead.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "labels/LabelBMFont.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
+#include "renderer/TextureCache.h"
 #include "tools/SpecialTimedEventLevelup.h"
 #include "tools/SpecialTimedEventPromptLayer.h"
 #include "tools/Tools.h"
@@ -343,6 +344,32 @@ TEST_F(SpecialTimedEventManagerTest, EachEventIdIsPromptedOnce) {
     answer(reply({eventJson("one"), eventJson("three")}));
     deliverAll();
     EXPECT_EQ(manager()->getNextUnPromptEvent()->getUniqueID(), "three");
+}
+
+// A prompt that waits (a popup over its screen) has its button, strip and time's font decoded ahead and held
+// through the lobby's purge and the texture cache's bound: the frame that builds it decodes none of them.
+TEST_F(SpecialTimedEventManagerTest, APromptDueLaterIsBuiltWithoutDecodingAPicture) {
+    qx::Scene* scene = runScene();
+    Counter* listener = Counter::create();
+    scene->addChild(listener);
+    answer(reply({eventJson("later")}));
+    deliverAll();
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    manager()->decodePromptAhead();
+    cache->waitForAsyncLoads();  // as the host does between frames
+    advance();
+    cache->removeUnusedTextures();
+    cache->setByteLimit(1);
+    cache->trimToByteLimit();
+    cache->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+    const uint64_t decodes = cache->decodesInPlace();
+    qx::Node* prompt = manager()->getNextEventNotSeenPromptToListener(listener, callfunc_selector(Counter::onCalled));
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_NE(manager()->getPromptPicture(), nullptr) << "the picture form";
+    listener->addChild(prompt);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    manager()->onEventPromptClose();
+    prompt->removeFromParentAndCleanup(true);
 }
 
 TEST_F(SpecialTimedEventManagerTest, APromptClosedByItsEventsEndCallsBackOnce) {

@@ -321,6 +321,18 @@ TEST_F(SpecialGiftTest, TheEventPromptShowsOnceTheGiftHasGone) {
         advanceSeconds(0.2);
         tap(centreOf(gift->getCollectButton()));
         EXPECT_TRUE(gift->isCollected());
+        if (!knownAtEntry) {
+            // The prompt that waited has its pictures decoded ahead: the frame the gift's going builds it in
+            // decodes none.
+            qx::TextureCache* cache = qx::TextureCache::getInstance();
+            for (int frame = 0; frame < 600 && !prompt(); ++frame) {
+                cache->waitForAsyncLoads();  // as the host does between frames
+                const uint64_t before = cache->decodesInPlace();
+                advance();
+                if (prompt()) EXPECT_EQ(cache->decodesInPlace(), before) << "the last: " << cache->lastDecodedInPlace();
+            }
+            ASSERT_NE(prompt(), nullptr);
+        }
         advanceSeconds(3.6);
         ASSERT_EQ(lobby->getSpecialGiftLayer(), nullptr);
         advanceSeconds(2.0);  // the coins' flight, over the screen, takes the touches until it has landed
