@@ -19,7 +19,14 @@ std::string cardsImage(const std::string& name) {
     return Tools::imageNameByFeatureTag(name, SuperCard::kFeature);
 }
 
+constexpr const char* kCloseStatic = "QX_Cards_bt_x-Static";
+constexpr const char* kClosePressed = "QX_Cards_bt_x-Pressed";
+
 }  // namespace
+
+std::vector<std::string> SuperCardDisplayLayer::buttonPictures() {
+    return {cardsImage(kCloseStatic), cardsImage(kClosePressed)};
+}
 
 SuperCardDisplayLayer* SuperCardDisplayLayer::createWithSuperCard(SuperCard* card) {
     auto* layer = new (std::nothrow) SuperCardDisplayLayer();
@@ -57,7 +64,7 @@ bool SuperCardDisplayLayer::initWithSuperCard(SuperCard* card) {
     menu->setPosition(Vec2::ZERO);
     menu->setTouchPriority(kTouchPriority);
     menu->addChild(m_card);
-    m_close = MenuItemImage::create(cardsImage("QX_Cards_bt_x-Static"), cardsImage("QX_Cards_bt_x-Pressed"), this,
+    m_close = MenuItemImage::create(cardsImage(kCloseStatic), cardsImage(kClosePressed), this,
                                     menu_selector(SuperCardDisplayLayer::onClick));
     if (m_close) {
         const Size size = m_close->getContentSize();

@@ -6,6 +6,7 @@
 // the feature picture "<card name>_front" of "super_cards". Rendering thread only.
 
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "tools/ModalLayer.h"
@@ -27,6 +28,8 @@ public:
     // Autoreleased; nullptr without a card or when its front picture cannot be loaded.
     static SuperCardDisplayLayer* createWithSuperCard(SuperCard* card);
     static SuperCardDisplayLayer* superCardDisplayLayerWithSuperCard(SuperCard* card);
+    // The pictures it shows besides the card's front (which the album page shows already): its close button's.
+    static std::vector<std::string> buttonPictures();
     bool initWithSuperCard(SuperCard* card);
 
     // Called after the card has shrunk back, just before the popup removes itself.

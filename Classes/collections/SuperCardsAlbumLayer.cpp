@@ -8,6 +8,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/SuperCard.h"
+#include "collections/SuperCardDisplayLayer.h"
 #include "collections/SuperCardsTools.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
@@ -35,6 +36,7 @@ std::string coverImage(const std::string& albumName) {
 std::vector<std::string> SuperCardsAlbumLayer::pictures(const std::string& albumName) {
     std::vector<std::string> names = QxEditor::pictures(kLayout, QxEditor::ASSETS_FEATURE, kFeature);
     names.push_back(coverImage(albumName));
+    for (const std::string& name : SuperCardDisplayLayer::buttonPictures()) names.push_back(name);
     for (const std::string& card : SuperCardsTools::getAllCardsForAlbum(albumName)) {
         for (const std::string& name : SuperCard::pictures(card, SuperCardsTools::isCardCollected(card))) {
             names.push_back(name);
@@ -57,6 +59,8 @@ bool SuperCardsAlbumLayer::initWithAlbumName(const std::string& name) {
     if (!ModalLayer::init()) return false;
     _windowSize = Director::getInstance()->getWinSize();
     _albumName = name;
+    // A tap on a held card shows it enlarged, with a close button no page shows: held while the page is up.
+    _enlargedCardPictures.decode(SuperCardDisplayLayer::buttonPictures());
     if (!initUiItems()) return false;
     setCards();
     return true;

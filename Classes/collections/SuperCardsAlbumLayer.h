@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "renderer/PicturesAhead.h"
 #include "tools/ModalLayer.h"
 
 class QxEditor;
@@ -26,7 +27,8 @@ public:
     static constexpr float kNewCardsSoundDelay = 1.f;
 
     // Autoreleased; nullptr when the page cannot be built.
-    // The pictures an album's page opens with (its layout, cover and cards), for its opener to have decoded first.
+    // The pictures an album's page opens with (its layout, cover and cards, and the enlarged card's close button),
+    // for its opener to have decoded first.
     static std::vector<std::string> pictures(const std::string& albumName);
     static SuperCardsAlbumLayer* createWithAlbumName(const std::string& name);
     bool initWithAlbumName(const std::string& name);
@@ -58,4 +60,5 @@ private:
     qx::Size _windowSize;
     std::string _albumName;
     QxEditor* _layout = nullptr;
+    qx::PicturesAhead _enlargedCardPictures;
 };

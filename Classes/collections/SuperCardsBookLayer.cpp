@@ -158,7 +158,8 @@ bool SuperCardsBookLayer::initUiItems() {
     }
     _infoShown = false;
     if (!AppSettings::getDidSeenSuperCardsFirstTimeExperience()) {
-        onInfoPressed();
+        // The book opens with the help's pictures among its own: at once.
+        showInfo();
         AppSettings::setDidSeenSuperCardsFirstTimeExperience(true);
     }
 
@@ -223,9 +224,16 @@ void SuperCardsBookLayer::turnPageRight(Ref*) {
 
 void SuperCardsBookLayer::onInfoPressed(Ref*) {
     if (_infoShown) return;
+    // The help opens the frame after its pages are decoded; a second press meanwhile opens nothing more.
+    _infoShown = true;
+    openScreenWhenDecoded(this, SuperCardsInfoLayer::pictures(), [this] { showInfo(); });
+}
+
+void SuperCardsBookLayer::showInfo() {
     SuperCardsInfoLayer* info = SuperCardsInfoLayer::create();
     if (!info) {
-        SmartLogger::log("SuperCardsBookLayer::onInfoPressed - the help cannot be shown");
+        SmartLogger::log("SuperCardsBookLayer::showInfo - the help cannot be shown");
+        _infoShown = false;
         return;
     }
     _infoShown = true;

@@ -58,6 +58,8 @@ protected:
 
 private:
     bool initUiItems();
+    // Builds the help over the book.
+    void showInfo();
     void setAlbums();
     void showPageLabel();
 

@@ -59,8 +59,14 @@ SuperCardsInfoLayer* SuperCardsInfoLayer::create() {
     return nullptr;
 }
 
+std::vector<std::string> SuperCardsInfoLayer::pagePictures() {
+    std::vector<std::string> names;
+    for (int page = 1; page <= kPageCount; ++page) names.push_back(infoImage(pagePictureName(page)));
+    return names;
+}
+
 std::vector<std::string> SuperCardsInfoLayer::pictures() {
-    std::vector<std::string> names = {infoImage(pagePictureName(1))};
+    std::vector<std::string> names = pagePictures();
     for (const char* name : {kCloseNormal, kClosePressed, kLeftArrow, kRightArrow, kMarkOn, kMarkOff}) {
         names.push_back(infoImage(name));
     }
@@ -70,6 +76,8 @@ std::vector<std::string> SuperCardsInfoLayer::pictures() {
 bool SuperCardsInfoLayer::init() {
     if (!ModalLayer::init()) return false;
     m_page = 1;
+    // A turn shows the other page and lets go of the one shown: both are held while the help is up.
+    m_pagesHeld.decode(pagePictures());
     return loadUI();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "renderer/PicturesAhead.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -28,7 +29,7 @@ public:
 
     // Autoreleased; nullptr when the popup cannot be built (no first page picture).
     static SuperCardsInfoLayer* create();
-    // The pictures the help opens with (its first page), for its opener to have decoded first.
+    // The pictures the help shows (both pages, its buttons and marks), for its opener to have decoded first.
     static std::vector<std::string> pictures();
     bool init() override;
 
@@ -51,6 +52,7 @@ protected:
     SuperCardsInfoLayer() = default;
 
 private:
+    static std::vector<std::string> pagePictures();
     bool loadUI();
     // The page picture of the current page at the centre, z -1, in place of the one shown.
     bool showPagePicture();
@@ -66,4 +68,5 @@ private:
     qx::Menu* m_menu = nullptr;
     qx::Sprite* m_marker = nullptr;
     std::vector<qx::Sprite*> m_indicators;
+    qx::PicturesAhead m_pagesHeld;
 };

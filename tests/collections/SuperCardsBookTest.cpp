@@ -1,8 +1,9 @@
 // The super-card book and its album pages: the covers paged six at a time with their arrows and "2/3" label
 // (6, 7 and 13 albums), turning past either end, the progress over every card of the albums shown, a cover's count
-// against 8 and its new mark, the help popup opened once by itself and never twice at a time, an album page's cards
-// (face up, copies, new marks that mark them seen, the new-cards sound once 1 s in; a card past the last slot left
-// out), leaving a page by its back and close buttons, and the book or page refused when its layout cannot be used.
+// against 8 and its new mark, the help popup opened once by itself and never twice at a time, the help, its pages
+// and an enlarged card decoding nothing in their frames, an album page's cards (face up, copies, new marks that
+// mark them seen, the new-cards sound once 1 s in; a card past the last slot left out), leaving a page by its back
+// and close buttons, and the book or page refused when its layout cannot be used.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "SuperCardsFixture.h"
 #include "base/NotificationCenter.h"
 #include "collections/SuperCard.h"
+#include "collections/SuperCardDisplayLayer.h"
 #include "collections/SuperCardsAlbumLayer.h"
 #include "collections/SuperCardsAlbumThemeButton.h"
 #include "collections/SuperCardsBookLayer.h"
@@ -24,6 +26,7 @@
 #include "nodes/ProgressTimer.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "support/ScreenPictures.h"
 #include "tools/QxEditor.h"
@@ -287,7 +290,9 @@ TEST_F(SuperCardsBookTest, TheHelpOpensByItselfOnceAndNeverTwiceAtATime) {
     help[0]->onClose(nullptr);
     EXPECT_FALSE(first->isInfoShown());
     first->onInfoPressed();
-    EXPECT_EQ(childrenOf<SuperCardsInfoLayer>(first).size(), 1u) << "closed, it opens again on a press";
+    first->onInfoPressed();  // a second press while its pictures decode
+    advance();
+    EXPECT_EQ(childrenOf<SuperCardsInfoLayer>(first).size(), 1u) << "closed, it opens again on a press, once";
     EXPECT_EQ(logCount(reported), 2u);
     first->removeFromParentAndCleanup(true);
 
@@ -295,6 +300,51 @@ TEST_F(SuperCardsBookTest, TheHelpOpensByItselfOnceAndNeverTwiceAtATime) {
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(childrenOf<SuperCardsInfoLayer>(second).empty()) << "later books do not open it";
     EXPECT_FALSE(second->isInfoShown());
+}
+
+// The help opened by its button, either of its pages turned to, and a held card shown enlarged decode no picture
+// in their frames, even after the texture cache's bound has let go of every picture nothing holds.
+TEST_F(SuperCardsBookTest, TheHelpItsPagesAndAnEnlargedCardDecodeNothingInTheirFrames) {
+    writeCatalogue(1, 8);
+    hold(cardName(1, 1));
+    SuperCardsBookLayer* book = openBook();
+    ASSERT_NE(book, nullptr);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    auto settleAndTrim = [&] {
+        cache->waitForAsyncLoads();  // as the host does between frames
+        advance();
+        cache->setByteLimit(1);
+        cache->trimToByteLimit();
+        cache->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+    };
+    settleAndTrim();
+    const uint64_t decodes = cache->decodesInPlace();
+    book->onInfoPressed();
+    advance();
+    std::vector<SuperCardsInfoLayer*> help = childrenOf<SuperCardsInfoLayer>(book);
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    for (int turn = 0; turn < 3; ++turn) {
+        settleAndTrim();
+        if (turn % 2 == 0) {
+            help[0]->onRight(nullptr);
+        } else {
+            help[0]->onLeft(nullptr);
+        }
+        EXPECT_EQ(help[0]->getPage(), turn % 2 == 0 ? 2 : 1);
+        EXPECT_EQ(cache->decodesInPlace(), decodes) << turn << ", the last: " << cache->lastDecodedInPlace();
+    }
+    help[0]->onClose(nullptr);
+
+    SuperCardsAlbumLayer* page = openAlbum(book, 1);
+    ASSERT_NE(page, nullptr);
+    auto* card = dynamic_cast<SuperCard*>(page->getLayout()->getElementByKey("ALBUM_CARD_1"));
+    ASSERT_NE(card, nullptr);
+    settleAndTrim();
+    const uint64_t beforeCard = cache->decodesInPlace();
+    card->onClick(nullptr);
+    ASSERT_EQ(childrenOf<SuperCardDisplayLayer>(page).size(), 1u);
+    EXPECT_EQ(cache->decodesInPlace(), beforeCard) << "the last: " << cache->lastDecodedInPlace();
 }
 
 TEST_F(SuperCardsBookTest, AnAlbumPageShowsItsCardsAndMarksTheNewOnesSeen) {
