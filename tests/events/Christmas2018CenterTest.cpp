@@ -1,6 +1,7 @@
 // The Christmas 2018 gift tree: where each gift stands, what a tap pays (through the wallet, once, "+N" cut to
 // whole 32-bit units) and which counter it opens; closing with gifts left asks first; the last gift brings the
-// visit-tomorrow frame whose sign plays its sound once from the package; one copy of each light loop runs.
+// visit-tomorrow frame whose sign plays its sound once from the package; a gift's click and the last one decode
+// nothing in their frames; one copy of each light loop runs.
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,26 @@ TEST_F(Christmas2018CenterTest, TheLastGiftBringsTheFrameAndItsSignSoundsOnce) {
     EXPECT_EQ(closer.calls, 1);
     EXPECT_EQ(center->getParent(), nullptr);
     center->release();
+}
+
+// A gift's click shows its amount rising in the centre's own font and the balance popup over it: with the
+// centre's pictures decoded as its opener has them, and the popup's as the lobby keeps them, the click decodes
+// none on the game thread.
+TEST_F(Christmas2018CenterTest, AGiftsClickShowsItsAmountWithoutDecodingAPicture) {
+    giveGifts({{4, "coins", 100}, {5, "gems", 10}});
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->preloadImages(Christmas2018CenterLayer::pictures());
+    cache->preloadImages(BalanceTool::pictures());
+    qx::LabelBMFont::preloadFont(BalanceTool::font());
+    cache->waitForAsyncLoads();
+    advance();
+    Christmas2018CenterLayer* center = openCenter();
+    ASSERT_NE(center, nullptr);
+    const uint64_t decodes = cache->decodesInPlace();
+    center->onGiftClicked(center->getGiftItems()[0]);
+    EXPECT_EQ(labelsOn(center), std::vector<std::string>{"+100"});
+    EXPECT_EQ(countersOn(center), 1);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
 }
 
 // The frame the last gift brings, its sign and Santa's animation are held decoded while a gift is left: the last

@@ -14,6 +14,7 @@
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
+#include "bonus/common/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/SmartLogger.h"
@@ -140,6 +141,8 @@ std::vector<std::string> Christmas2018CenterLayer::pictures() {
         owner ? std::min(owner->m_gifts.size(), static_cast<size_t>(Christmas2018Service::kMaxGifts)) : 0;
     for (size_t i = 0; i < gifts; ++i)
         names.push_back(Tools::imageNameByFeatureTag(kGift + std::to_string(i + 1), kFeature));
+    // The amount a gift's click shows rising from it.
+    BonusArt::addFontPages(names, Tools::fontNameByFeatureWithFeatureWithNoCache(kFont, kFeature));
     return names;
 }
 

@@ -54,8 +54,8 @@ public:
     static const Slot* slotForType(int type);
 
     static Christmas2018CenterLayer* createWithCallbackTarget(qx::Ref* target, qx::SEL_CallFunc selector);
-    // The pictures the room makes sprites of as it opens (the gifts the manager holds), for its opener to have
-    // decoded first.
+    // The pictures the room makes sprites of as it opens (the gifts the manager holds) and the page of the amount
+    // a gift's click shows, for its opener to have decoded first.
     static std::vector<std::string> pictures();
     bool initWithCallbackTarget(qx::Ref* target, qx::SEL_CallFunc selector);
     ~Christmas2018CenterLayer() override;
