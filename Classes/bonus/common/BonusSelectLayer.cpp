@@ -96,6 +96,7 @@ void BonusSelectLayer::preloadPictures() {
         pictures.push_back(themedCaptionImage(g_sCurrentTheme));
     }
     const std::vector<std::string> royal = royalBoxPictures();
+    pictures.insert(pictures.end(), royal.begin(), royal.end());
     TextureCache::getInstance()->preloadImages(pictures);
 }
 

@@ -97,6 +97,7 @@ bool DiamondCutter::init() {
     m_sizeWindow = Director::getInstance()->getWinSize();
     SmartLogger::log("Screen width %0.2f screen height %0.2f", m_sizeWindow.width, m_sizeWindow.height);
     // The diamonds of every colour and cut, the sack and the points' font show once the play is on.
+    m_picturesAhead.decode(laterPictures());
     initVariables();
     initScene();
     removeAllNodes();

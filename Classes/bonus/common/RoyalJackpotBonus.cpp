@@ -158,6 +158,7 @@ bool RoyalJackpotBonus::init() {
     musicEffectId = 0;
     win = 0.0;
     openingLineBet = RoyalJackpotBonusTools::getCurrentBet();
+    m_picturesAhead.decode(laterPictures());
     initScene();
     return true;
 }
