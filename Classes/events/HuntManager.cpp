@@ -33,6 +33,7 @@ constexpr const char* kStoreOpenedEvent = "STORE_OPENED";
 constexpr const char* kEnteredMachineEvent = "BASESTAGE_ENTERED_MACHINE";
 constexpr const char* kAdventureMapEvent = "ADVENTURE_MAP_LAYER_CREATED";
 constexpr const char* kInternetOnEvent = "INTERNET_ON_EVENT";
+constexpr const char* kFeatureFinishedEvent = "FEATURE_DOWNLOAD_FINISHED_EVENT";
 constexpr int kReelMachinePage = 3;
 
 }  // namespace
@@ -66,7 +67,7 @@ template <class Derived, class Item, class Service>
 HuntManager<Derived, Item, Service>::~HuntManager() {
     NotificationCenter* center = NotificationCenter::getInstance();
     for (const char* name : {kLobbyOpenedEvent, kInboxOpenedEvent, kStoreOpenedEvent, kEnteredMachineEvent,
-                             kAdventureMapEvent, Service::kDataEvent, kInternetOnEvent})
+                             kAdventureMapEvent, Service::kDataEvent, kInternetOnEvent, kFeatureFinishedEvent})
         center->removeObserver(this, name);
     clearItems();
     if (m_service) m_service->release();
@@ -86,6 +87,7 @@ bool HuntManager<Derived, Item, Service>::init() {
     center->addObserver(this, notification_selector(HuntManager::onAdventureMapOpened), kAdventureMapEvent);
     center->addObserver(this, notification_selector(HuntManager::onServerDataReceived), Service::kDataEvent);
     center->addObserver(this, notification_selector(HuntManager::pollServerForItemData), kInternetOnEvent);
+    center->addObserver(this, kFeatureFinishedEvent, [this](Ref*) { holdItemPicturesAhead(); });
 
     m_service = Service::create();
     if (m_service) {
@@ -118,6 +120,9 @@ void HuntManager<Derived, Item, Service>::onServerDataReceived(Ref*) {
         item->retain();
         m_items.push_back(item);
     }
+    m_itemPictures.letGo();
+    m_itemPicturesHeld = false;
+    holdItemPicturesAhead();
 }
 
 template <class Derived, class Item, class Service>
@@ -173,6 +178,7 @@ void HuntManager<Derived, Item, Service>::onStageSelectLayerOpened(Ref*) {
     const Size& window = Director::getInstance()->getWinSize();
     m_screenWidth = window.width;
     m_screenHeight = window.height;
+    holdItemPicturesAhead();
     Item* item = itemToPlace(HUNT_PLACEMENT_LOBBY, "");
     if (!item) return;
     LobbyScreen* lobby = LobbyScreen::current();
@@ -182,6 +188,7 @@ void HuntManager<Derived, Item, Service>::onStageSelectLayerOpened(Ref*) {
 
 template <class Derived, class Item, class Service>
 void HuntManager<Derived, Item, Service>::onInboxOpened(Ref* object) {
+    holdItemPicturesAhead();
     Item* item = itemToPlace(HUNT_PLACEMENT_INBOX, "");
     auto* inbox = dynamic_cast<Node*>(object);
     if (!item || !inbox) return;
@@ -190,6 +197,7 @@ void HuntManager<Derived, Item, Service>::onInboxOpened(Ref* object) {
 
 template <class Derived, class Item, class Service>
 void HuntManager<Derived, Item, Service>::onStoreOpened(Ref* object) {
+    holdItemPicturesAhead();
     Item* item = itemToPlace(HUNT_PLACEMENT_STORE, "");
     auto* store = dynamic_cast<Node*>(object);
     if (!item || !store) return;
@@ -198,6 +206,7 @@ void HuntManager<Derived, Item, Service>::onStoreOpened(Ref* object) {
 
 template <class Derived, class Item, class Service>
 void HuntManager<Derived, Item, Service>::onEnteredMachine(Ref*) {
+    holdItemPicturesAhead();
     if (g_nPageState != kReelMachinePage) return;
     BaseStage* stage = BaseStage::Instance();
     if (!stage) return;
@@ -209,6 +218,7 @@ void HuntManager<Derived, Item, Service>::onEnteredMachine(Ref*) {
 
 template <class Derived, class Item, class Service>
 void HuntManager<Derived, Item, Service>::onAdventureMapOpened(Ref*) {
+    holdItemPicturesAhead();
     Item* item = itemToPlace(HUNT_PLACEMENT_TRAIL, "");
     if (!item) return;
     AdventureMapLayer* map = AdventureMapLayer::instance();

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "events/HuntItem.h"
+#include "renderer/PicturesAhead.h"
 #include "stage/StageManager.h"
 
 namespace qx {
@@ -89,6 +90,12 @@ public:
 
     // ---- placing an item (HuntManagerPlacement.cpp) ----
     static constexpr int kMenuTouchPriority = -259;
+    // The item picture of that type in the hunt's package.
+    static std::string itemPicture(int type);
+    // The pictures of the items still to find, held decoded from the reply on while the package is on the
+    // device (else from its arrival, or the next screen's opening once it is there), so that no screen decodes
+    // its item in the frame it places it.
+    void holdItemPicturesAhead();
     // Puts the item on the screen as its hopping picture, replacing the parent's earlier copy of it (same
     // tag). A position outside 0 to 3 leaves the menu still at the parent's origin. Nothing (logged) without
     // an item or a parent, for a type without a node tag, or when the picture is missing.
@@ -156,4 +163,6 @@ private:
     std::vector<Item*> m_items;
     Placement m_lastPlacement;
     int m_placementCount = 0;
+    qx::PicturesAhead m_itemPictures;
+    bool m_itemPicturesHeld = false;
 };

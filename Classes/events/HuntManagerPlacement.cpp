@@ -3,6 +3,7 @@
 // w and h are the picture's size, W the window width the lobby kept. The cycle's two random durations are
 // drawn once, when the cycle is built, so every repetition of one placement is the same.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -195,6 +196,27 @@ FiniteTimeAction* HuntManager<Derived, Item, Service>::buildHopCycle(Node* pictu
 }
 
 template <class Derived, class Item, class Service>
+std::string HuntManager<Derived, Item, Service>::itemPicture(int type) {
+    const HuntManagerNames& names = Derived::names();
+    char name[64];
+    std::snprintf(name, sizeof name, names.pictureFormat, type);
+    return Tools::imageNameByFeatureTag(name, names.featureTag);
+}
+
+template <class Derived, class Item, class Service>
+void HuntManager<Derived, Item, Service>::holdItemPicturesAhead() {
+    if (m_itemPicturesHeld || !shouldUseFlyingItem()) return;
+    std::vector<std::string> pictures;
+    for (const Item* item : m_items) {
+        if (item->m_isClaimed) continue;
+        const std::string picture = itemPicture(item->m_type);
+        if (std::find(pictures.begin(), pictures.end(), picture) == pictures.end()) pictures.push_back(picture);
+    }
+    m_itemPictures.decode(pictures);
+    m_itemPicturesHeld = true;
+}
+
+template <class Derived, class Item, class Service>
 void HuntManager<Derived, Item, Service>::placeItem(Item* item, HUNT_POSITION position, Node* parent, int zOrder) {
     const HuntManagerNames& names = Derived::names();
     if (!item || !parent) {
@@ -209,9 +231,7 @@ void HuntManager<Derived, Item, Service>::placeItem(Item* item, HUNT_POSITION po
     // A screen holds one copy of an item: placing it again starts it afresh.
     if (Node* earlier = parent->getChildByTag(tag)) earlier->removeFromParentAndCleanup(true);
 
-    char name[64];
-    std::snprintf(name, sizeof name, names.pictureFormat, item->m_type);
-    const std::string file = Tools::imageNameByFeatureTag(name, names.featureTag);
+    const std::string file = itemPicture(item->m_type);
     MenuItemImage* picture = MenuItemImage::create(file, file, this, menu_selector(HuntManager::handleItemClick));
     if (!picture) {
         SmartLogger::log("%s - no picture %s, not placed", names.placeLog, file.c_str());
@@ -246,6 +266,8 @@ void HuntManager<Derived, Item, Service>::placeItem(Item* item, HUNT_POSITION po
 }
 
 #define QX_HUNT_PLACEMENT(D, I, S)                                                                                   \
+    template std::string HuntManager<D, I, S>::itemPicture(int);                                                     \
+    template void HuntManager<D, I, S>::holdItemPicturesAhead();                                                     \
     template float HuntManager<D, I, S>::placementWidth() const;                                                     \
     template bool HuntManager<D, I, S>::startPointFor(HUNT_POSITION, float, float, Vec2&) const;                     \
     template FiniteTimeAction* HuntManager<D, I, S>::buildHopCycle(Node*, HUNT_POSITION, float, float, float, float) \

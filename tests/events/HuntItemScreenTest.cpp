@@ -30,6 +30,7 @@
 #include "menus/MenuItem.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/TextureCache.h"
 #include "support/FileSizeLimit.h"
 #include "support/LocalGameServer.h"
 #include "support/WorkerWait.h"
@@ -358,6 +359,22 @@ TYPED_TEST(HuntItemScreenTest, ATapOnlinePaysOnceAtThePressAndOfflineOnlyAlerts)
         EXPECT_NE(call.args[1].asString().find("Please connect to collect"), std::string::npos);
     }
     EXPECT_TRUE(alerted);
+}
+
+// The items still to find are decoded on the workers from the reply and held: the screen that opens later places
+// its item without decoding its picture, however long since and whatever the cache's bound let go meanwhile.
+TYPED_TEST(HuntItemScreenTest, TheItemIsDecodedAheadFromTheReplyAndPlacedWithoutADecode) {
+    this->answer(itemJson("inbox", 3, "coins", 100));
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->waitForAsyncLoads();  // as the host does between frames
+    this->advance();
+    this->dropPicturesNoNodeHolds();
+    const uint64_t decodes = textures->decodesInPlace();
+    qx::Node* inbox = qx::Node::create();
+    this->scene->addChild(inbox);
+    qx::NotificationCenter::getInstance()->postNotification("INBOX_LAYER_OPENED", inbox);
+    ASSERT_NE(this->menuOn(inbox), nullptr);
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
 }
 
 TYPED_TEST(HuntItemScreenTest, ACollectedItemIsNotPlacedAgainAfterARestart) {
