@@ -12,6 +12,7 @@
 #include "data/Array.h"
 #include "data/String.h"
 #include "events/ChristmasHomeLayerFixture.h"
+#include "events/christmas/ChristmasFBGiftReceiveLayer.h"
 #include "events/christmas/ChristmasFirstExperience.h"
 #include "events/christmas/ChristmasHomeGiftSliderLayer.h"
 #include "events/christmas/ChristmasInfoLayer.h"
@@ -307,6 +308,55 @@ TEST_F(ChristmasHomeLayerTest, PlayLeavesOnlyForAnOpenWorkshopAndTheLobbyButtonA
     EXPECT_FLOAT_EQ(lobbyFade->getDuration(), 0.4f);
     advanceSeconds(0.6);
     EXPECT_NE(dynamic_cast<StageSelectLayer*>(shownScreen()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The friends' gifts popup opened with the home: the pile its collect leaves is held decoded from then on,
+// so the popup's close shows it without decoding it, through the game's purge too.
+TEST_F(ChristmasHomeLayerTest, TheFriendsGiftsPopupClosesOnItsPileDecodedAhead) {
+    AppSettings::setNumberOfChristmasGifts(2);
+    std::string gifts = R"({"facebook_gifts":[)";
+    for (const char* request : {"q1", "q2", "q3"}) {
+        gifts += std::string(request[1] == '1' ? "" : ",") + R"({"facebook_receiver_id":"me","facebook_request_id":")" +
+                 request +
+                 R"(","facebook_sender_id":"s","facebook_gift_id":"g","first_name":"Ann","last_name":"Frost",)"
+                 R"("facebook_picture_url":"","collection_item":"","coins":100})";
+    }
+    AppSettings::addToFacebookGifts(gifts + "]}");
+    ASSERT_NE(openHome(), nullptr);
+    auto* popup = findFirst<ChristmasFBGiftReceiveLayer>(home);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(home->getGiftPileNumber(), 2);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    advance();
+    cache->removeUnusedTextures();
+    popup->onCollect();
+    ASSERT_EQ(ChristmasTools::getChristmasGiftCount(), 5);
+    const uint64_t decodes = cache->decodesInPlace();
+    popup->close();
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    EXPECT_EQ(home->getGiftPileNumber(), 5);
+}
+
+// The info popup's take-the-tour shows the tour's first screen, which the popup holds decoded while it is up.
+TEST_F(ChristmasHomeLayerTest, TheInfoPopupsTourOpensWithoutDecodingItsFirstScreen) {
+    ASSERT_NE(openHome(), nullptr);
+    tapItem(home->getInfoButton());
+    auto* info = findFirst<ChristmasInfoLayer>(home);
+    ASSERT_NE(info, nullptr);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    advance();
+    cache->removeUnusedTextures();
+    const uint64_t decodes = cache->decodesInPlace();
+    info->takeTheTour();
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    ASSERT_NE(home->getFirstExperience(), nullptr);
+    EXPECT_EQ(home->getFirstExperience()->getScreen(), 1);
 }
 
 }  // namespace

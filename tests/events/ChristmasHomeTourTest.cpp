@@ -1,12 +1,15 @@
 // The Christmas home's guided tour on a stand-in of the home (its two ornament nodes, the gift slider, the
 // snapshot and play buttons): the chain of screens, the first ornament that always lands on the star, the
 // login offer only for a logged-out player, the snapshot step that waits for the home, and the end that calls
-// the home back once before it presses play.
+// the home back once before it presses play; and no step that decodes the screen it shows.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Director.h"
@@ -20,12 +23,16 @@
 #include "menus/MenuItem.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
+#include "platform/FileUtils.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/PicturesAhead.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "support/GameTest.h"
 #include "support/ScopedTimeZone.h"
+#include "support/ScreenPictures.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -300,6 +307,77 @@ TEST_F(ChristmasHomeTourTest, TheSecondScreensHintFollowsTheDate) {
         tour->removeFromParentAndCleanup(true);
         advance();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Each screen holds the next one's pictures decoded (both the login offer and screen 6 after screen 5), so
+// that no step of the tour decodes a picture on the game thread, through the game's purge too; and each
+// screen is made of the pictures it declares.
+TEST_F(ChristmasHomeTourTest, EveryStepShowsItsScreenWithoutDecodingIt) {
+    for (bool loggedIn : {false, true}) {
+        SCOPED_TRACE(loggedIn ? "logged in" : "not logged in");
+        standInLoggedIn(loggedIn);
+        ChristmasFirstExperience* tour = startTour();
+        ASSERT_NE(tour, nullptr);
+        qx::TextureCache* cache = qx::TextureCache::getInstance();
+        // Screen 5 lays the bar out again: the home holds every ornament while the tour runs.
+        qx::PicturesAhead homeHolds;
+        homeHolds.decode(ChristmasHomeGiftSliderLayer::ornamentPictures());
+        std::vector<std::pair<int, std::function<void()>>> steps = {
+            {2, [&] { tour->onScreen1Press(); }},
+            {3, [&] { tour->onScreen2Press(); }},
+            {4, [&] { tour->onScreen3Press(); }},
+            {5,
+             [&] {
+                 dropFirstOrnament(qx::Vec2(800.f, 300.f));
+                 advanceSeconds(1.0);
+             }},
+            {loggedIn ? 6 : ChristmasFirstExperience::kConnectScreen, [&] { tour->onProceedToScreen6(); }},
+        };
+        if (!loggedIn) steps.emplace_back(6, [&] { tour->onScreen5Press(); });
+        steps.emplace_back(8, [&] { tour->Continue(); });
+        for (const auto& [screen, step] : steps) {
+            SCOPED_TRACE("screen " + std::to_string(screen));
+            EXPECT_EQ(qxtest::undeclaredPictures(tour->getDisplayedLayer(),
+                                                 ChristmasFirstExperience::screenPictures(tour->getScreen())),
+                      std::vector<std::string>());
+            cache->waitForAsyncLoads();
+            advance();
+            cache->removeUnusedTextures();
+            const uint64_t decodes = cache->decodesInPlace();
+            step();
+            EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+            ASSERT_EQ(tour->getScreen(), screen);
+        }
+        EXPECT_EQ(qxtest::undeclaredPictures(tour->getDisplayedLayer(), ChristmasFirstExperience::screenPictures(8)),
+                  std::vector<std::string>());
+        tour->skip();
+        advance();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Without the theme's package on the device the screens stand empty, and a step reads no file for them: the
+// pictures found missing are not asked for.
+TEST_F(ChristmasHomeTourTest, WithoutThePackageAStepDecodesNothing) {
+    std::error_code error;
+    std::filesystem::remove_all(Tools::getAssetsPathByStage("christmas_2014"), error);
+    qx::FileUtils::getInstance()->purgeCachedEntries();
+    ChristmasFirstExperience* tour = startTour();
+    ASSERT_NE(tour, nullptr);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const uint64_t decodes = cache->decodesInPlace();
+    tour->onScreen1Press();
+    tour->onScreen2Press();
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    EXPECT_EQ(tour->getScreen(), 3);
+    EXPECT_TRUE(logged("ChristmasFirstExperience - no picture cm_fux_screen_03_arrow"));
 }
 
 }  // namespace

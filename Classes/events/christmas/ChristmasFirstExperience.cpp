@@ -1,7 +1,9 @@
 #include "events/christmas/ChristmasFirstExperience.h"
 
+#include <initializer_list>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
@@ -30,6 +32,35 @@ Size winSize() {
 Sprite* picture(const char* name) {
     return ChristmasHomeArt::picture(name, "ChristmasFirstExperience");
 }
+
+// The pictures of the screens, and their buttons' stems ("_static" and "_pressed").
+constexpr const char* kScreen1Window = "cm_fux_screen_01_window_bg";
+constexpr const char* kScreen1Button = "cm_fux_screen_01_take_a_look_button";
+constexpr const char* kScreen2Cover = "cm_fux_screen_02_black_cover";
+constexpr const char* kScreen2Text = "cm_fux_screen_02_tap_text";
+constexpr const char* kScreen2Arrow = "cm_fux_screen_02_arrow";
+constexpr const char* kScreen2HintAfter = "cm_fux_screen_02_tap_text_after";
+constexpr const char* kTapAnywhere = "cm_fux_screen_02_tap_anywhere";
+constexpr const char* kScreen3Cover = "cm_fux_screen_03_black_cover";
+constexpr const char* kScreen3Text = "cm_fux_screen_03_text";
+constexpr const char* kScreen3Arrow = "cm_fux_screen_03_arrow";
+constexpr const char* kScreen4Cover = "cm_fux_screen_04_black_cover";
+constexpr const char* kScreen4Text = "cm_fux_screen_04_text";
+constexpr const char* kScreen4Arrow = "cm_fux_screen_04_arrow";
+constexpr const char* kScreen4Star = "cm_fux_screen_04_star_silhouette";
+constexpr const char* kScreen5Cover = "cm_fux_screen_05_black_cover";
+constexpr const char* kScreen5Text = "cm_fux_screen_05_text";
+constexpr const char* kConnectCover = "cm_fux_screen_10_black_cover";
+constexpr const char* kConnectText = "cm_fux_screen_10_text";
+constexpr const char* kConnectArrow = "cm_fux_screen_10_arrow";
+constexpr const char* kConnectButton = "cm_fux_screen_10_connect_button";
+constexpr const char* kNoThanksButton = "cm_fux_screen_10_no_thanks_button";
+constexpr const char* kScreen6Cover = "cm_fux_screen_06_black_cover_iphone5";
+constexpr const char* kScreen6Arrow = "cm_fux_screen_06_arrow";
+constexpr const char* kScreen6Text = "cm_fux_screen_06_tap_text";
+constexpr const char* kScreen8Cover = "cm_fux_screen_08_black_cover";
+constexpr const char* kScreen8Text = "cm_fux_screen_08_text";
+constexpr const char* kScreen8Arrow = "cm_fux_screen_08_arrow";
 
 MenuItem* button(const std::string& stem, Ref* target, SEL_MenuHandler selector) {
     return ChristmasHomeArt::button(stem + "_static", stem + "_pressed", target, selector, "ChristmasFirstExperience");
@@ -64,6 +95,54 @@ bool ChristmasFirstExperience::init() {
     if (!Layer::init()) return false;
     showScreen1();
     return true;
+}
+
+std::vector<std::string> ChristmasFirstExperience::screenPictures(int number) {
+    std::vector<const char*> names;
+    std::vector<std::string> buttons;
+    switch (number) {
+        case 1:
+            names = {kScreen1Window};
+            buttons = {kScreen1Button};
+            break;
+        case 2:
+            // Both hints: Christmas day may come between the asking and the screen.
+            names = {kScreen2Cover, kScreen2Text, kScreen2Arrow, kScreen2HintAfter, kTapAnywhere};
+            break;
+        case 3:
+            names = {kScreen3Cover, kTapAnywhere, kScreen3Text, kScreen3Arrow};
+            break;
+        case 4:
+            names = {kScreen4Cover, kScreen4Text, kScreen4Arrow, kScreen4Star};
+            break;
+        case 5:
+            names = {kScreen5Cover, kTapAnywhere, kScreen5Text};
+            break;
+        case kConnectScreen:
+            names = {kConnectCover, kConnectText, kConnectArrow};
+            buttons = {kConnectButton, kNoThanksButton};
+            break;
+        case 6:
+            names = {kScreen6Cover, kScreen6Arrow, kScreen6Text};
+            break;
+        case 8:
+            names = {kScreen8Cover, kScreen8Text, kScreen8Arrow};
+            break;
+        default:
+            break;
+    }
+    std::vector<std::string> pictures;
+    for (const char* name : names) pictures.push_back(Tools::imageNameByStage(name));
+    for (const std::string& stem : buttons) {
+        pictures.push_back(Tools::imageNameByStage(stem + "_static"));
+        pictures.push_back(Tools::imageNameByStage(stem + "_pressed"));
+    }
+    return pictures;
+}
+
+void ChristmasFirstExperience::decodeAhead(std::initializer_list<int> screens) {
+    nextScreens.letGo();
+    for (int next : screens) nextScreens.decode(screenPictures(next));
 }
 
 void ChristmasFirstExperience::setReferences(ChristmasHomeGiftSliderLayer* giftSlider, Node* upper, Node* lower,
@@ -103,6 +182,7 @@ void ChristmasFirstExperience::skip() {
     }
     replaceDisplayedLayer(nullptr);
     screen = 0;
+    nextScreens.letGo();
     // Kept alive through the end: removing the tour may drop its last reference.
     retain();
     removeCallback.fire();
@@ -158,56 +238,57 @@ void ChristmasFirstExperience::showScreen1() {
     ModalLayer* layer = ModalLayer::create();
     if (!layer) return;
     Tools::initOpaqueBGEffectModalLayer(layer, kDimSeconds, kDimOpacity);
-    place(layer, "cm_fux_screen_01_window_bg", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
-    MenuItem* look =
-        button("cm_fux_screen_01_take_a_look_button", this, menu_selector(ChristmasFirstExperience::onScreen1Press));
+    place(layer, kScreen1Window, win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    MenuItem* look = button(kScreen1Button, this, menu_selector(ChristmasFirstExperience::onScreen1Press));
     look->setPosition(Vec2(win.width / 2.f, win.height / 2.f - 0.31f * look->getContentSize().height));
     Menu* menu = touchMenu();
     menu->addChild(look);
     layer->addChild(menu, 10);
     screen = 1;
     replaceDisplayedLayer(layer);
+    decodeAhead({2});
 }
 
 void ChristmasFirstExperience::showScreen2() {
     const Size win = winSize();
     ModalLayer* layer = ModalLayer::create();
     if (!layer) return;
-    place(layer, "cm_fux_screen_02_black_cover", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
-    place(layer, "cm_fux_screen_02_tap_text", win.width / 2.f, win.height / 2.f, 0.3f, 0.f);
-    Sprite* arrow = place(layer, "cm_fux_screen_02_arrow", win.width / 2.f, win.height / 2.f, 0.3f, -0.9f);
+    place(layer, kScreen2Cover, win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    place(layer, kScreen2Text, win.width / 2.f, win.height / 2.f, 0.3f, 0.f);
+    Sprite* arrow = place(layer, kScreen2Arrow, win.width / 2.f, win.height / 2.f, 0.3f, -0.9f);
     bob(arrow, Vec2(-0.2f * arrow->getContentSize().width, 0.f));
     // From Christmas day on the hint says the gifts can be opened.
-    const char* hint =
-        ChristmasTools::isNowAfterChristmas2014() ? "cm_fux_screen_02_tap_text_after" : "cm_fux_screen_02_tap_anywhere";
+    const char* hint = ChristmasTools::isNowAfterChristmas2014() ? kScreen2HintAfter : kTapAnywhere;
     place(layer, hint, win.width / 2.f, win.height / 2.f, 0.3f, -12.f);
     tapAnywhere(layer, menu_selector(ChristmasFirstExperience::onScreen2Press));
     screen = 2;
     replaceDisplayedLayer(layer);
+    decodeAhead({3});
 }
 
 void ChristmasFirstExperience::showScreen3() {
     const Size win = winSize();
     Node* layer = Node::create();
-    place(layer, "cm_fux_screen_03_black_cover", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
-    place(layer, "cm_fux_screen_02_tap_anywhere", win.width / 2.f, win.height / 2.f, 0.f, -8.f);
-    place(layer, "cm_fux_screen_03_text", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
-    Sprite* arrow = place(layer, "cm_fux_screen_03_arrow", win.width / 2.f, win.height / 2.f, 0.f, -1.8f);
+    place(layer, kScreen3Cover, win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    place(layer, kTapAnywhere, win.width / 2.f, win.height / 2.f, 0.f, -8.f);
+    place(layer, kScreen3Text, win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    Sprite* arrow = place(layer, kScreen3Arrow, win.width / 2.f, win.height / 2.f, 0.f, -1.8f);
     bob(arrow, Vec2(0.f, -0.2f * arrow->getContentSize().height));
     tapAnywhere(layer, menu_selector(ChristmasFirstExperience::onScreen3Press));
     screen = 3;
     replaceDisplayedLayer(layer);
+    decodeAhead({4});
 }
 
 void ChristmasFirstExperience::showScreen4() {
     const Size win = winSize();
     if (slider) slider->openSlider();
     Node* layer = Node::create();
-    place(layer, "cm_fux_screen_04_black_cover", win.width / 2.f, win.height, 0.f, 0.f, Vec2(0.5f, 1.f));
-    place(layer, "cm_fux_screen_04_text", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    place(layer, kScreen4Cover, win.width / 2.f, win.height, 0.f, 0.f, Vec2(0.5f, 1.f));
+    place(layer, kScreen4Text, win.width / 2.f, win.height / 2.f, 0.f, 0.f);
 
     // The arrow points at the ornament on the slider, so it lives in the slider and moves with it.
-    screen4Arrow = picture("cm_fux_screen_04_arrow");
+    screen4Arrow = picture(kScreen4Arrow);
     const Size arrowSize = screen4Arrow->getContentSize();
     const Vec2 arrowPoint(win.width / 2.f + arrowSize.width, win.height / 2.f - 3.f * arrowSize.height);
     if (slider) {
@@ -218,7 +299,7 @@ void ChristmasFirstExperience::showScreen4() {
         layer->addChild(screen4Arrow);
     }
 
-    Sprite* star = place(layer, "cm_fux_screen_04_star_silhouette", win.width / 2.f, win.height / 2.f, -3.33f, 3.3f);
+    Sprite* star = place(layer, kScreen4Star, win.width / 2.f, win.height / 2.f, -3.33f, 3.3f);
     starPoint = star->getPosition();
 
     // The top 85 % of the screen takes touches and does nothing; the slider at the bottom stays usable.
@@ -237,6 +318,7 @@ void ChristmasFirstExperience::showScreen4() {
     if (slider) slider->registerDropCallback(this, callfuncND_selector(ChristmasFirstExperience::onOrnamentDrop));
     screen = 4;
     replaceDisplayedLayer(layer);
+    decodeAhead({5});
 }
 
 void ChristmasFirstExperience::onOrnamentDrop(Node*, void* data) {
@@ -280,28 +362,28 @@ void ChristmasFirstExperience::showScreen5() {
     touchBlocker = nullptr;
     ModalLayer* layer = ModalLayer::create();
     if (!layer) return;
-    place(layer, "cm_fux_screen_05_black_cover", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
-    place(layer, "cm_fux_screen_02_tap_anywhere", win.width / 2.f, win.height / 2.f, 0.f, -8.f);
-    place(layer, "cm_fux_screen_05_text", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    place(layer, kScreen5Cover, win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    place(layer, kTapAnywhere, win.width / 2.f, win.height / 2.f, 0.f, -8.f);
+    place(layer, kScreen5Text, win.width / 2.f, win.height / 2.f, 0.f, 0.f);
     tapAnywhere(layer, menu_selector(ChristmasFirstExperience::onProceedToScreen6));
     screen = 5;
     replaceDisplayedLayer(layer);
+    // The login offer or screen 6, as the player is logged in or not at the tap.
+    decodeAhead({kConnectScreen, 6});
 }
 
 void ChristmasFirstExperience::showConncetToFBScreen() {
     const Size win = winSize();
     ModalLayer* layer = ModalLayer::create();
     if (!layer) return;
-    place(layer, "cm_fux_screen_10_black_cover", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
-    place(layer, "cm_fux_screen_10_text", win.width / 2.f, win.height / 2.f, 0.f, -0.4f);
-    Sprite* arrow = place(layer, "cm_fux_screen_10_arrow", win.width / 2.f, win.height / 2.f, 1.f, 0.4f);
+    place(layer, kConnectCover, win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    place(layer, kConnectText, win.width / 2.f, win.height / 2.f, 0.f, -0.4f);
+    Sprite* arrow = place(layer, kConnectArrow, win.width / 2.f, win.height / 2.f, 1.f, 0.4f);
     bob(arrow, Vec2(0.2f * arrow->getContentSize().width, 0.f));
-    MenuItem* connect =
-        button("cm_fux_screen_10_connect_button", this, menu_selector(ChristmasFirstExperience::onConnectToFB));
+    MenuItem* connect = button(kConnectButton, this, menu_selector(ChristmasFirstExperience::onConnectToFB));
     const Size connectSize = connect->getContentSize();
     connect->setPosition(Vec2(win.width / 2.f + connectSize.width / 2.f, win.height / 2.f - connectSize.height));
-    MenuItem* noThanks =
-        button("cm_fux_screen_10_no_thanks_button", this, menu_selector(ChristmasFirstExperience::onScreen5Press));
+    MenuItem* noThanks = button(kNoThanksButton, this, menu_selector(ChristmasFirstExperience::onScreen5Press));
     const Size noThanksSize = noThanks->getContentSize();
     noThanks->setPosition(Vec2(win.width / 2.f - noThanksSize.width / 2.f, win.height / 2.f - noThanksSize.height));
     Menu* menu = touchMenu();
@@ -310,17 +392,18 @@ void ChristmasFirstExperience::showConncetToFBScreen() {
     layer->addChild(menu, 10);
     screen = kConnectScreen;
     replaceDisplayedLayer(layer);
+    decodeAhead({6});
 }
 
 void ChristmasFirstExperience::showScreen6() {
     const Size win = winSize();
     ModalLayer* layer = ModalLayer::create();
     if (!layer) return;
-    place(layer, "cm_fux_screen_06_black_cover_iphone5", win.width, win.height / 2.f, 0.f, 0.f, Vec2(1.f, 0.5f));
-    Sprite* arrow = place(layer, "cm_fux_screen_06_arrow", win.width, win.height / 2.f, -1.2f, 1.f);
+    place(layer, kScreen6Cover, win.width, win.height / 2.f, 0.f, 0.f, Vec2(1.f, 0.5f));
+    Sprite* arrow = place(layer, kScreen6Arrow, win.width, win.height / 2.f, -1.2f, 1.f);
     const Size arrowSize = arrow->getContentSize();
     bob(arrow, Vec2(0.3f * arrowSize.height, 0.3f * arrowSize.width));
-    place(layer, "cm_fux_screen_06_tap_text", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    place(layer, kScreen6Text, win.width / 2.f, win.height / 2.f, 0.f, 0.f);
 
     Menu* menu = touchMenu();
     // First in the menu, so it wins over the window-sized item under it.
@@ -343,20 +426,22 @@ void ChristmasFirstExperience::showScreen6() {
     buttonToPressNext = snapshotButton;
     screen = 6;
     replaceDisplayedLayer(layer);
+    decodeAhead({8});
 }
 
 void ChristmasFirstExperience::showScreen8() {
     const Size win = winSize();
     ModalLayer* layer = ModalLayer::create();
     if (!layer) return;
-    place(layer, "cm_fux_screen_08_black_cover", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
-    place(layer, "cm_fux_screen_08_text", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
-    Sprite* arrow = place(layer, "cm_fux_screen_08_arrow", win.width / 2.f, win.height / 2.f, -1.5f, 1.5f);
+    place(layer, kScreen8Cover, win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    place(layer, kScreen8Text, win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    Sprite* arrow = place(layer, kScreen8Arrow, win.width / 2.f, win.height / 2.f, -1.5f, 1.5f);
     bob(arrow, Vec2(0.5f * arrow->getContentSize().width, 0.f));
     tapAnywhere(layer, menu_selector(ChristmasFirstExperience::onProceedToEnd));
     buttonToPressNext = playButton;
     screen = 8;
     replaceDisplayedLayer(layer);
+    nextScreens.letGo();
 }
 
 // ---- the handlers ---------------------------------------------------------------------------------------------

@@ -12,10 +12,15 @@
 // call-back's target is kept alive until the tour ends. Nothing is persisted here but the first ornament's
 // place. Rendering thread only.
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include "base/Selectors.h"
 #include "base/Types.h"
 #include "events/christmas/ChristmasRemoveCallback.h"
 #include "nodes/Layer.h"
+#include "renderer/PicturesAhead.h"
 
 namespace qx {
 class MenuItem;
@@ -38,6 +43,9 @@ public:
     static constexpr const char* kLoginSource = "christmas_tour";
 
     static ChristmasFirstExperience* create();
+    // The pictures of screen `number` (as getScreen counts them). Each screen holds those of the screens
+    // that may follow it decoded, so that the tap that shows the next one decodes nothing.
+    static std::vector<std::string> screenPictures(int number);
     bool init() override;
     ~ChristmasFirstExperience() override;
 
@@ -92,6 +100,8 @@ private:
     void bob(qx::Node* arrow, const qx::Vec2& by);
     qx::MenuItem* tapAnywhere(qx::Node* parent, qx::SEL_MenuHandler selector);
     void raiseOverCover(int by);
+    // Lets go of the pictures held for the screens after the last one and asks for those of these.
+    void decodeAhead(std::initializer_list<int> screens);
 
     ChristmasRemoveCallback removeCallback;
     qx::Node* displayedLayer = nullptr;
@@ -106,4 +116,5 @@ private:
     qx::Sprite* screen4Arrow = nullptr;
     qx::MenuItem* buttonToPressNext = nullptr;
     bool raisedOverCover = false;
+    qx::PicturesAhead nextScreens;
 };

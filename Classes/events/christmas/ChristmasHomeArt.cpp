@@ -2,6 +2,7 @@
 
 #include "data/SmartLogger.h"
 #include "menus/MenuItem.h"
+#include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 #include "tools/PictureButton.h"
 #include "tools/Tools.h"
@@ -17,7 +18,11 @@ std::string image(const std::string& name, const std::string& stage) {
 }  // namespace
 
 Sprite* ChristmasHomeArt::picture(const std::string& name, const char* owner, const std::string& stage) {
-    if (Sprite* sprite = Sprite::create(image(name, stage))) return sprite;
+    const std::string file = image(name, stage);
+    // Without its package on the device the picture is not asked for: its failed read would be the frame's.
+    if (FileUtils::getInstance()->isFileExist(file)) {
+        if (Sprite* sprite = Sprite::create(file)) return sprite;
+    }
     SmartLogger::log("%s - no picture %s", owner, name.c_str());
     return Sprite::create();
 }

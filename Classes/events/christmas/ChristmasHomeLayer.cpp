@@ -413,6 +413,9 @@ void ChristmasHomeLayer::showChristmasInfoLayer() {
     }
     info->registerOnTakeTourCallback(this, callfunc_selector(ChristmasHomeLayer::showFirstUserExperience));
     addChild(info, kInfoZOrder);
+    // What its take-the-tour shows at once: the tour's first screen over the full pile.
+    tourStartPictures.decode(ChristmasFirstExperience::screenPictures(1));
+    tourStartPictures.decode({giftPilePicture(kMaxPileGifts)});
     info->setScale(0.7f);
     info->runAction(Sequence::create(ScaleTo::create(0.15f, 1.0f),
                                      CallFunc::create(this, callfunc_selector(ChristmasHomeLayer::setBtnInfoEnabled)),
@@ -436,6 +439,7 @@ void ChristmasHomeLayer::showFirstUserExperience() {
         firstExperience->registerRemoveCallback(this, callfunc_selector(ChristmasHomeLayer::onFirstExperienceClose));
         addChild(firstExperience, kPopupZOrder);
         updateGiftsSprite(200);
+        tourStartPictures.letGo();
     } else {
         // No tour: nothing stays locked for it.
         SmartLogger::log("ChristmasHomeLayer::showFirstUserExperience - the tour cannot be built");
@@ -464,6 +468,10 @@ void ChristmasHomeLayer::onFacebookGiftsAvailable() {
     ChristmasFBGiftReceiveLayer* popup = ChristmasFBGiftReceiveLayer::create();
     if (!popup) return;
     addChild(popup, kFriendsGiftsZOrder);
+    // The pile its collect leaves, which shows as it closes.
+    const int pile =
+        getGiftDisplayByGiftCount(ChristmasTools::getChristmasGiftCount() + static_cast<int>(gifts->count()));
+    friendsGiftsPile.decode({giftPilePicture(pile)});
     popup->showFacebookGifts(gifts);
     popup->registerRemoveCallback(this, callfunc_selector(ChristmasHomeLayer::onGiftReceiveRemove));
     popup->setScale(0.7f);
@@ -473,6 +481,7 @@ void ChristmasHomeLayer::onFacebookGiftsAvailable() {
 void ChristmasHomeLayer::onGiftReceiveRemove() {
     friendsGiftsShown = false;
     updateGiftsSprite(ChristmasTools::getChristmasGiftCount());
+    friendsGiftsPile.letGo();
     updateOpenGiftArea();
     if (slider) slider->refreshOrnaments();
 }

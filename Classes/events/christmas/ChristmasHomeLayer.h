@@ -210,6 +210,10 @@ private:
     // what its end shows (every ornament and the gifts' pile).
     qx::PicturesAhead laterPictures;
     qx::PicturesAhead tourEndPictures;
+    // While the friends' gifts are up, the pile they leave; from the info popup's opening to the tour, what
+    // the tour's start shows.
+    qx::PicturesAhead friendsGiftsPile;
+    qx::PicturesAhead tourStartPictures;
     qx::Sprite* pictureSprite = nullptr;
     qx::Sprite* screenshotWindow = nullptr;
     qx::Menu* screenshotMenu = nullptr;
