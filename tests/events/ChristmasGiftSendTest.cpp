@@ -230,22 +230,24 @@ TEST_F(ChristmasGiftSendTest, TheFriendPickerOpensOverThePopupOnlyWhenLoggedIn) 
 
 namespace {
 
-// The popup shows only the pictures it declares, which its machine has decoded on the workers while it is
-// open: the ornament it draws as it opens aside, none is decoded on the game thread from its opening to its
-// coins' pile.
+// The popup shows only the pictures it declares: its machine has those decoded on the workers while it is
+// open, and the popup its gift's ornament from its opening on; none is decoded on the game thread from its
+// opening to its coins' pile.
 TEST_F(ChristmasGiftSendTest, ItShowsTheDeclaredPicturesAndWithThemInDecodesNone) {
     qx::TextureCache* textures = qx::TextureCache::getInstance();
     textures->preloadImages(Popup::pictures());
-    textures->preloadImages({Tools::imageNameForName(std::string(Popup::kOrnamentFolder) + "ChristmasHomeOrnament07")});
     textures->waitForAsyncLoads();
     advance();
     const uint64_t before = textures->decodesInPlace();
     Popup* popup = open(1000);
     ASSERT_NE(popup, nullptr);
     std::vector<std::string> declared = Popup::pictures();
-    declared.push_back(Tools::imageNameForName(std::string(Popup::kOrnamentFolder) + "ChristmasHomeOrnament07"));
+    declared.push_back(Popup::ornamentPicture("ChristmasHomeOrnament07"));
     std::vector<std::string> undeclared;
-    for (int frame = 0; frame < 60 * 7; ++frame) {
+    advance();
+    popup->getCollectButton()->activate();
+    // Up to the coins' pile, whose balance popup is another screen's.
+    for (int frame = 0; frame < 60 * 5; ++frame) {
         for (const std::string& picture : qxtest::undeclaredPictures(popup, declared)) undeclared.push_back(picture);
         advance();
     }

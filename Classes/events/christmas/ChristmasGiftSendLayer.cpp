@@ -103,6 +103,8 @@ void ChristmasGiftSendLayer::initLayer() {
         for (const char* name : kPreloadedSounds) sound->preloadStageEffect(name, g_sCurrentTheme);
     }
     itemCounter = 1;
+    // The gift's ornament flies out of the box seconds after the collect.
+    if (!ornamentName.empty()) ornamentAhead.decode({ornamentPicture(ornamentName)});
     if (LayerColor* shade = Tools::initOpaqueBGEffectModalLayer(this, 0.1f, 100.f)) {
         shade->runAction(FadeTo::create(0.2f, 225));
     }
@@ -255,9 +257,13 @@ void ChristmasGiftSendLayer::animateSmallGiftShootsToMenu() {
     animateItemShot(smallGiftItem, menuPoint, kSmallGiftText);
 }
 
-void ChristmasGiftSendLayer::animateOrnamentShootsToMenu() {
+std::string ChristmasGiftSendLayer::ornamentPicture(const std::string& ornament) {
     // The ornaments' pictures are the Christmas home's, where the tree shows them too.
-    ornamentItem = Sprite::create(Tools::imageNameForName(std::string(kOrnamentFolder) + ornamentName));
+    return Tools::imageNameForName(std::string(kOrnamentFolder) + ornament);
+}
+
+void ChristmasGiftSendLayer::animateOrnamentShootsToMenu() {
+    ornamentItem = Sprite::create(ornamentPicture(ornamentName));
     if (!ornamentItem) SmartLogger::log("ChristmasGiftSendLayer - missing ornament picture %s", ornamentName.c_str());
     animateItemShot(ornamentItem, menuPoint, kOrnamentText);
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/Selectors.h"
+#include "renderer/PicturesAhead.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -50,9 +51,12 @@ public:
     // The prefix of a gift's coins in the owed prizes.
     static constexpr const char* kGiftPrizeId = "christmasWorkshop.gift";
 
-    // The machine's pictures the screen shows (its window, box, buttons and flying gift and coins; the
-    // ornament is drawn as it opens), for its machine to have decoded on the workers while it is open.
+    // The machine's pictures the screen shows (its window, box, buttons and flying gift and coins), for its
+    // machine to have decoded on the workers while it is open.
     static std::vector<std::string> pictures();
+    // The gift's ornament (a picture of the Christmas home's), which the popup holds decoded from its opening
+    // on, seconds before it flies out of the box.
+    static std::string ornamentPicture(const std::string& ornament);
     static ChristmasGiftSendLayer* create(int64_t coins, const std::string& ornament, const qx::Vec2& menuPoint,
                                           const qx::Vec2& balancePoint, qx::Ref* target, qx::SEL_CallFunc selector);
     using ModalLayer::init;
@@ -142,6 +146,7 @@ private:
     qx::Ref* target = nullptr;
     qx::SEL_CallFunc selector = nullptr;
     std::string ornamentName;
+    qx::PicturesAhead ornamentAhead;
     qx::Vec2 menuPoint;
     qx::Vec2 balancePoint;
     int64_t coins = 0;
