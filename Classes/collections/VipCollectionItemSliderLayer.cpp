@@ -126,6 +126,10 @@ std::vector<std::string> VipCollectionItemSliderLayer::markPictures() {
     return {drawerImage(kNewRibbonPicture), drawerImage(kLockPicture), drawerImage(kOwnedPicture)};
 }
 
+std::string VipCollectionItemSliderLayer::heldItemPicture(const std::string& tag) {
+    return drawerItemPicture(tag, true);
+}
+
 bool VipCollectionItemSliderLayer::init() {
     return initWithItemNode(nullptr, nullptr, nullptr);
 }

@@ -54,6 +54,8 @@ public:
     static std::vector<std::string> pictures();
     // The marks an item may come to wear while the drawer is open (new, locked, owned), whichever it wears now.
     static std::vector<std::string> markPictures();
+    // The drawer's look of an item the player holds, which a locked item takes once bought.
+    static std::string heldItemPicture(const std::string& tag);
     ~VipCollectionItemSliderLayer() override;
 
     // After a purchase: clear and build the items again, remembering the page shown.

@@ -451,6 +451,12 @@ void VipLoungeCollectionZoneLayer::onGemsLockedPopup(const std::string& itemTag)
     board->setPosition(Vec2(m_win.width * 0.5f, m_win.height * 0.5f));
     popup->addChild(board);
     m_lockedItemTag = itemTag;
+    // The unlock button's tap shows the item as held, and the celebration when it is the last one missing.
+    m_laterPictures.decode({VipCollectionItemSliderLayer::heldItemPicture(itemTag)});
+    if (VipCollectionTools::getNumberOfCollectedVipCollectionItems() + 1 >=
+        VipCollectionTools::getTotalNumOfVipCollectionItems()) {
+        m_laterPictures.decode(celebrationPictures());
+    }
 
     const Size size = board->getContentSize();
     unlock->setPosition(Vec2(0.5f * size.width, 0.001f * size.height));

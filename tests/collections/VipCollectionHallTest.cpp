@@ -254,6 +254,32 @@ TEST_F(VipCollectionHallTest, SellingTheLastMissingItemCallsForTheCelebration) {
     EXPECT_FALSE(hall->getBackButton()->isEnabled());
 }
 
+// The offer holds the bought item's look decoded, and the celebration's pictures when the item is the last one
+// missing: the unlock button's tap shows them without decoding a picture, even after a purge.
+TEST_F(VipCollectionHallTest, ASaleShowsTheItemAndTheCelebrationDecodedAhead) {
+    for (int held : {28, 29}) {
+        SCOPED_TRACE(held);
+        AppSettings::resetCollection(Store::kCollectionTag);
+        AppSettings::setDoesNeedToShowVipCollectionCompletionCelebration(false);
+        hold(held);
+        qxtest::putWallet(1000.0, 500, 0);
+        ASSERT_NE(openHall(), nullptr);
+        offer(29);
+        ASSERT_TRUE(hall->isGemLockPopupOpen());
+        qx::TextureCache* cache = qx::TextureCache::getInstance();
+        cache->waitForAsyncLoads();
+        advance();
+        cache->removeUnusedTextures();
+        const uint64_t decodes = cache->decodesInPlace();
+        tapItem(item(hall->getGemLockPopup(), Hall::kGemUnlockTag));
+        EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+        EXPECT_EQ(Store::getNumberOfCollectedVipCollectionItems(), held + 1);
+        EXPECT_EQ(hall->isCelebrating(), held == 29);
+        hall->removeFromParentAndCleanup(true);
+        advance();
+    }
+}
+
 // The price is taken only for an item that was added: an item held already, a tag outside the catalogue or an
 // unreadable list of held items costs nothing (taking the gems first lost them when the add was refused).
 TEST_F(VipCollectionHallTest, ASaleThatAddsNothingTakesNoGems) {
