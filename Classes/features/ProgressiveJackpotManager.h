@@ -61,6 +61,8 @@ public:
     // workers as the manager attaches to a machine and kept until it leaves: neither the toolbar the prize
     // table's pick brings nor a bet that changes the tier decodes them in its frame.
     static std::vector<std::string> toolbarPictures();
+    // The jackpot symbol's tier pictures, laid over the symbol as a spin's result comes: kept as long.
+    static std::vector<std::string> symbolPictures();
 
     static ProgressiveJackpotManager* sharedManager();
     // Gives the process's reference back (the manager stops its timers as it goes); the next sharedManager

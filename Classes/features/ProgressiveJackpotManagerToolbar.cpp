@@ -165,11 +165,17 @@ std::vector<std::string> ProgressiveJackpotManager::toolbarPictures() {
     return pictures;
 }
 
+std::vector<std::string> ProgressiveJackpotManager::symbolPictures() {
+    return {picture("jackpot_minor_off_progressive_jackpot"), picture("jackpot_minor_on_progressive_jackpot"),
+            picture("jackpot_mega_on_progressive_jackpot"), picture("jackpot_vellora_on_progressive_jackpot")};
+}
+
 void ProgressiveJackpotManager::keepToolbarPictures() {
     TextureCache* textures = TextureCache::getInstance();
     textures->releasePreloads(toolbarPicturesScope);
     toolbarPicturesScope = textures->beginPreloadScope();
     textures->preloadImages(toolbarPictures());
+    textures->preloadImages(symbolPictures());
     textures->endPreloadScope();
 }
 

@@ -26,6 +26,7 @@
 #include "data/CurrencyType.h"
 #include "data/ShellGlobals.h"
 #include "nodes/Layer.h"
+#include "renderer/PicturesAhead.h"
 #include "stage/BonusHost.h"
 #include "stage/GambleHost.h"
 #include "stage/OddsType.h"
@@ -123,6 +124,8 @@ public:
     std::vector<std::string> frameSwapPictures() const;
     // The bands' symbols beside the total bet and their popups: a bet button may step into any band.
     static std::vector<std::string> bigNumberSymbolPictures();
+    // The 58 frames of the max bet's flourish: the button's glow (the VIP lounge's own), then the shine.
+    static std::vector<std::string> maxBetFlourishPictures(bool vip);
     // The pictures of the explanation of a bet in the currency, or of the confirmation of the first paid spin
     // in it (none for coins): asked for ahead as the explanation is due (a machine may show it a frame later)
     // and, for the confirmation, while it has not been seen, with the spin start's pictures.
@@ -1465,6 +1468,8 @@ protected:
     qx::Sprite* m_pLevelupTooltip = nullptr;
     qx::Sprite* m_pLevelupTooltipMaximizedMark = nullptr;
     qx::MenuItem* m_pLevelupTooltipExpandButton = nullptr;
+    // The maximized mark, held decoded while the tooltip is up: a tap on its button shows it in its frame.
+    qx::PicturesAhead m_levelupTooltipPictures;
     qx::Node* m_pThemeUnlockedTooltip = nullptr;
     // ==== end of free spins, bonus hand-off and level complete ====
 

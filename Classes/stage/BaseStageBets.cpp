@@ -346,15 +346,19 @@ void BaseStage::onMaxBet() {
     playMaxBetFlourish();
 }
 
+std::vector<std::string> BaseStage::maxBetFlourishPictures(bool vip) {
+    std::vector<std::string> pictures = maxBetFramePictures(maxBetGlowName(vip), kMaxBetGlowFrames);
+    const std::vector<std::string> shine = maxBetFramePictures(maxBetShineName(), kMaxBetShineFrames);
+    pictures.insert(pictures.end(), shine.begin(), shine.end());
+    return pictures;
+}
+
 void BaseStage::playMaxBetFlourish() {
     if (!m_pDownBar || m_pDownBar->getChildByTag(kMaxBetFlourishTag)) return;
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonMaxBetEffect();
     // The glow's and the shine's 58 frames are decoded on the workers first: the flourish plays the frame after.
     const std::string glowName = maxBetGlowName(m_bIsVipLoungeTheme);
-    std::vector<std::string> pictures = maxBetFramePictures(glowName, kMaxBetGlowFrames);
-    const std::vector<std::string> shine = maxBetFramePictures(maxBetShineName(), kMaxBetShineFrames);
-    pictures.insert(pictures.end(), shine.begin(), shine.end());
-    openScreenWhenDecoded(this, pictures, [this, glowName] {
+    openScreenWhenDecoded(this, maxBetFlourishPictures(m_bIsVipLoungeTheme), [this, glowName] {
         if (!m_pDownBar || m_pDownBar->getChildByTag(kMaxBetFlourishTag)) return;
         if (m_pMaxBetButton && m_pMaxBetButton->getParent()) {
             Animate* frames = Tools::createFrameAnimation(glowName, 1, kMaxBetGlowFrames, 1.f, true);

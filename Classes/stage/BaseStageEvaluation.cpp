@@ -145,9 +145,12 @@ void BaseStage::preloadSpinResultPictures() {
         } else if (symbol->getNType() == MYSTERYBOX_SYMBOL &&
                    specials.count[PaylineEvaluator::KIND_MYSTERY] >= minimum) {
             preloadForThisSpinLater(MysteryBoxPopup::preloadPictures);
-        } else if (symbol->getNType() == JACKPOT_SYMBOL && specials.count[PaylineEvaluator::KIND_JACKPOT] >= minimum &&
-                   !isMiniJackpotWin(specials.count[PaylineEvaluator::KIND_JACKPOT])) {
-            preloadForThisSpinLater(preloadJackpotWinPictures);
+        } else if (symbol->getNType() == JACKPOT_SYMBOL && specials.count[PaylineEvaluator::KIND_JACKPOT] >= minimum) {
+            // The jackpot's prize is paid as the spin's win: it opens a win screen as the win display ends.
+            preloadForThisSpinLater(preloadWinScreenPictures);
+            if (!isMiniJackpotWin(specials.count[PaylineEvaluator::KIND_JACKPOT])) {
+                preloadForThisSpinLater(preloadJackpotWinPictures);
+            }
         }
     }
 }

@@ -213,6 +213,8 @@ void BaseStage::dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, 
         tooltip->addChild(amount, 1);
     }
     addChild(tooltip, 16);
+    m_levelupTooltipPictures.letGo();
+    m_levelupTooltipPictures.decode({LevelUpTooltipArt::tooltipImage("levelup_tooltip_maximized")});
 #ifdef QX_HAS_THEME_UNLOCKED_LAYER
     // The unlocked machine's card follows this tooltip (onLevelupTooltipEnded).
     if (LevelComplete::didUnlockedThemes()) ThemeUnlockedLayer::preloadTooltipPictures();
@@ -232,6 +234,7 @@ void BaseStage::onLevelupTooltipEnded() {
     m_pLevelupTooltip = nullptr;
     m_pLevelupTooltipMaximizedMark = nullptr;
     m_pLevelupTooltipExpandButton = nullptr;
+    m_levelupTooltipPictures.letGo();
     if (LevelComplete::didUnlockedThemes()) dispThemeUnlockedLayerAsTooltipWithPosition(point);
 }
 

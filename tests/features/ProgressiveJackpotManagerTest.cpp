@@ -427,8 +427,9 @@ TEST_F(ProgressiveJackpotManagerTest, ThePrizeTableShowsTheTotalsOfTwentyLinesAn
     EXPECT_TRUE(logged("\"initial_bet\":100000"));
 }
 
-// The toolbar's pictures are decoded on the workers as the manager attaches, so neither the pick of any bet in
-// the prize table nor a bet of another tier decodes a picture in its frame; leaving the machine lets them go.
+// The toolbar's pictures and the jackpot symbol's tier pictures are decoded on the workers as the manager
+// attaches, so neither the pick of any bet in the prize table, a bet of another tier nor the jackpot symbols of
+// a spin's result decode a picture in its frame; leaving the machine lets them go.
 TEST_F(ProgressiveJackpotManagerTest, TheToolbarsPicturesAreDecodedAsTheManagerAttaches) {
     TextureCache* textures = TextureCache::getInstance();
     textures->setByteLimit(1);
@@ -444,6 +445,11 @@ TEST_F(ProgressiveJackpotManagerTest, TheToolbarsPicturesAreDecodedAsTheManagerA
         const uint64_t decoded = textures->decodesInPlace();
         choose(pick);
         stage->setBet(pick < 4 ? 500000.f : 2000.f);
+        SymbolSprite* cell = stage->getSymbolsForReel(0)[3];
+        ASSERT_NE(cell, nullptr);
+        stage->changeSymbol(cell, 13);
+        NotificationCenter::getInstance()->postNotification("BASESTAGE_PROCESS_SPIN_END_EVENT");
+        ASSERT_EQ(cell->getM_sprite()->getChildrenCount(), 1u);
         EXPECT_EQ(textures->decodesInPlace(), decoded) << textures->lastDecodedInPlace();
         EXPECT_EQ(
             qxtest::undeclaredPictures(manager()->getToolbarLayer(), ProgressiveJackpotManager::toolbarPictures()),

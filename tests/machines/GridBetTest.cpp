@@ -12,7 +12,9 @@
 #include "data/ResourceManager.h"
 #include "data/Values.h"
 #include "machines/GridMachineFixture.h"
+#include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
 
 namespace {
@@ -211,6 +213,12 @@ TEST_F(GridBetTest, MaxBetPicksTheHighestBetTheWalletPays) {
     BetMatchMachine* match = openMatch();
     ASSERT_NE(match, nullptr);
     AppSettings::setLineBet(5.f);
+    // The flourish's frames as a machine opened before left them: out of the cache.
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    for (const std::string& frame : BaseStage::maxBetFlourishPictures(false)) {
+        textures->removeTextureForKey(qx::FileUtils::getInstance()->fullPathForFilename(frame));
+    }
+    const uint64_t decodes = textures->decodesInPlace();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.balance);
         qxtest::putWallet(c.balance, 0, 0);
@@ -226,7 +234,11 @@ TEST_F(GridBetTest, MaxBetPicksTheHighestBetTheWalletPays) {
     EXPECT_FLOAT_EQ(AppSettings::getLineBet(), 5.f) << "max bet stores nothing";
     EXPECT_EQ(logCount(event("MAXBET_PRESS")), 5u);
     EXPECT_TRUE(logged("\"bet_currency_type\":\"coins\""));
-    // One flourish while it runs: a second press starts none.
+    // The flourish's frames are decoded on the workers: it plays in the frame after the presses, without a
+    // picture decoded on the game thread; one flourish while it runs: a second press starts none.
+    EXPECT_EQ(match->getChildByTag(MatchAnyMachine::kMaxBetAnimationTag), nullptr);
+    advance();
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
     EXPECT_NE(match->getChildByTag(MatchAnyMachine::kMaxBetAnimationTag), nullptr);
     int flourishes = 0;
     for (qx::Node* child : match->getChildren()) flourishes += child->getTag() == MatchAnyMachine::kMaxBetAnimationTag;

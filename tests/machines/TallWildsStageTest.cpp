@@ -13,10 +13,12 @@
 #include "data/SymbolAnimationTable.h"
 #include "machines/WildMachineProbe.h"
 #include "machines/reels/TallWildsStage.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolSprite.h"
 #include "tools/RandomSource.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -163,6 +165,29 @@ TEST_F(TallWildsStageTest, ATallWildIsAnimatedOnlyWhenAWinReachesItsColumn) {
         advanceSeconds(5.0);
         EXPECT_GT(pictures[0]->getNumberOfRunningActions(), 0u);
     }
+}
+
+// The tall wilds are laid after the reels' start has read the result for the screens it may open: a result
+// they make a big win has its win screen decoded while the reels run all the same, not in the frame it opens.
+TEST_F(TallWildsStageTest, AWinTheTallWildsMakeHasItsWinScreenDecodedWhileTheReelsRun) {
+    Probe* machine = openMachine("dragon");
+    ASSERT_NE(machine, nullptr);
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    const std::string bigWin = Tools::imageNameForName("Others/BigWinAnimation/BigWin11");
+    textures->setByteLimit(1);
+    textures->removeUnusedTextures();
+    // Bottom first from two cells below the window: column 3's wild, one cell below it, covers the bottom and
+    // middle rows, where symbol 5 stops every row of symbol 2 at two; once laid, the lines over them pay five.
+    ASSERT_TRUE(startSpin(machine, {"772227", "772227", "7W5557", "772227", "772227"}));
+    runFrames(2);
+    textures->waitForAsyncLoads();
+    runFrames(1);
+    EXPECT_NE(textures->textureForKey(bigWin), nullptr);
+    ASSERT_TRUE(runUntilReelsStop(machine));
+    const uint64_t decodes = textures->decodesInPlace();
+    ASSERT_TRUE(runUntil([machine] { return machine->getM_fBigWin(); }));
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
 }
 
 TEST_F(TallWildsStageTest, AHeldStopAnimatesAndShowsTheResultOnlyWhenReleased) {

@@ -396,6 +396,27 @@ TEST_F(LevelCompleteTest, ClosingThePopupStartsWaitingFreeSpinsUnlessABigWinIsUp
     }
 }
 
+// The tooltip holds its maximized mark decoded while it is up: its button's tap, after the cache's bound has let
+// go of what no node holds, shows the mark without decoding it in the tap's frame.
+TEST_F(LevelCompleteTest, TheTooltipsButtonShowsTheMaximizedMarkWithoutADecode) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    stage->m_eBetCurrencyType = 0;
+    g_nLevel = 10;
+    AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
+    textures->setByteLimit(1);
+    stage->dispLevelComplete();
+    ASSERT_EQ(stage->tooltips, 1);
+    advance();
+    textures->waitForAsyncLoads();
+    advance();
+    textures->removeUnusedTextures();
+    const uint64_t decodes = textures->decodesInPlace();
+    stage->toggleIsLevelupShownMinimized();
+    EXPECT_FALSE(AppSettings::getIsLevelupPopupAlwaysShownMinimized());
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+}
+
 TEST_F(LevelCompleteTest, MinimisedSettingFlipsWithoutATooltip) {
     AppSettings::setIsLevelupPopupAlwaysShownMinimized(false);
     stage->toggleIsLevelupShownMinimized();

@@ -140,7 +140,8 @@ TEST_F(SpinResultPicturesTest, AMysteryBoxWinHasBothItsPopupsDecodedAsTheReelsSt
 }
 
 // Enough jackpot symbols at a bet that may win the jackpot open its screen a phase of the win display after
-// the stop: its pictures are asked for as the reels start; too few, or a bet that cannot win it, ask for none.
+// the stop, and the prize, paid as the spin's win, a win screen: both screens' pictures are asked for as the
+// reels start; too few, or a bet that cannot win it, ask for none.
 TEST_F(SpinResultPicturesTest, AJackpotWinHasItsScreenDecodedAsTheReelsStart) {
     stage->setMatch(JACKPOT_SYMBOL, 3);
     struct Case {
@@ -156,8 +157,10 @@ TEST_F(SpinResultPicturesTest, AJackpotWinHasItsScreenDecodedAsTheReelsStart) {
         SCOPED_TRACE(c.name);
         stage->m_nBetIndex = c.betIndex;
         chooser.jackpotPreloads = 0;
+        textures->removeUnusedTextures();
         startSpin(c.grid);
         EXPECT_EQ(chooser.jackpotPreloads > 0, c.decoded);
+        EXPECT_EQ(filed(winScreen()), c.decoded);
         stage->immediateStopReels();
         if (c.decoded) break;
         ASSERT_TRUE(endSpin());

@@ -589,6 +589,8 @@ public:
     virtual void onBetPlus(qx::Ref* sender = nullptr);
     virtual void onBetMinus(qx::Ref* sender = nullptr);
     virtual void onMaxBet(qx::Ref* sender = nullptr);
+    // The max bet's flourish, once its frames are decoded; not again while one runs.
+    void playMaxBetFlourish();
     // The bet notifications' observer: the big-number popup when the stake enters a higher bracket.
     virtual void onBetChanged(qx::Ref* info);
     virtual bool isBetWithGems();

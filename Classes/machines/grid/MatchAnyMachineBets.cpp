@@ -16,6 +16,7 @@
 #include "machines/grid/MatchAnyMachine.h"
 #include "menus/MenuItem.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -122,7 +123,13 @@ void MatchAnyMachine::onMaxBet(Ref*) {
     updateJackpot();
     processJackpotEligiblity();
 
-    // The flourish: the button's frames, a shine and sparks on the total bet; one at a time.
+    // The flourish: the button's frames, a shine and sparks on the total bet; one at a time. Its 58 frames are
+    // decoded on the workers first: it plays the frame after.
+    if (!m_pMaxBetButton || !m_pMaxBetButton->getParent() || getChildByTag(kMaxBetAnimationTag)) return;
+    openScreenWhenDecoded(this, BaseStage::maxBetFlourishPictures(false), [this] { playMaxBetFlourish(); });
+}
+
+void MatchAnyMachine::playMaxBetFlourish() {
     Node* button = m_pMaxBetButton;
     if (!button || !button->getParent() || getChildByTag(kMaxBetAnimationTag)) return;
     const std::string folder = "Others/GenericUI/maxBetAnimation/";

@@ -160,6 +160,9 @@ void TallWildsStage::processSpin() {
     }
     resumeThemeMusic();
     layTallWilds();
+    // The tall wilds turn the cells they cover wild after the reels' start read the result: read again with
+    // them, a result they push near a big win has its win screens decoded while the reels run.
+    if (!m_vTallStartPositions.empty()) preloadSpinResultPictures();
 }
 
 void TallWildsStage::layTallWilds() {
