@@ -408,7 +408,9 @@ public:
     void removeUnlockedIndicationFromStageBanner(int slot);
     // "THEME_DOWNLOAD_FINISHED_EVENT" / "BANNER_DOWNLOAD_FINISHED_EVENT", with the tag as a string object.
     void themeDownloadFinished(qx::Ref* tag);
+    // The banner's picture is decoded on the workers and shown in its slots the frame after.
     void bannerDownloadFinished(qx::Ref* tag);
+    void showDownloadedBanner(const std::string& tag);
     void addSpecialDetailsToThemeOnLoad();
     void loadLeprechaunIndicator();
     void loadHotMachineIndicator();

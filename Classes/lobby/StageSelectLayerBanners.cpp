@@ -26,6 +26,7 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/KeyValueStore.h"
 #include "renderer/ScreenOpening.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/RotatingEventsService.h"
 #include "store/promotions/PromotionsManager.h"
@@ -347,6 +348,14 @@ void StageSelectLayer::bannerDownloadFinished(Ref* object) {
         SmartLogger::log("the theme: %s is not found!", tag.c_str());
         return;
     }
+    RefPtr<StageSelectLayer> keep(this);
+    TextureCache::getInstance()->preloadImagesThen({Tools::imageNameByBannerTag(tag)}, [this, keep, tag] {
+        if (isRunning()) showDownloadedBanner(tag);
+    });
+}
+
+void StageSelectLayer::showDownloadedBanner(const std::string& tag) {
+    const int index = AppSettings::getStageIndex(tag);
     for (int slot = 0; slot < kMarkPassSlots; ++slot) {
         MenuItemSprite* banner = stageBanners[slot];
         if (!banner || banner->getTag() != index || contains(vipBannerSlots, slot)) continue;

@@ -7,6 +7,7 @@
 #include "data/ServerMachineData.h"
 #include "data/String.h"
 #include "lobby/BannerBandFixture.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/RotatingEventsService.h"
 
@@ -146,8 +147,16 @@ TEST_F(BannerStatesTest, AFinishedBannerDownloadTakesThePictureAndTheState) {
     ASSERT_TRUE(visible(lobby->getDownloadSpinner(slot)));
 
     bannerOnDevice("themepark");
+    advance();
+    dropPicturesNoNodeHolds();
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    const uint64_t decodes = textures->decodesInPlace();
     qx::NotificationCenter::getInstance()->postNotification("BANNER_DOWNLOAD_FINISHED_EVENT",
                                                             qx::String::create("themepark"));
+    EXPECT_FALSE(logged("loaded banner image for themepark")) << "the frame after its picture is decoded";
+    textures->waitForAsyncLoads();  // as the host does between frames
+    advance();
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
     EXPECT_TRUE(logged("loaded banner image for themepark"));
     EXPECT_FALSE(visible(lobby->getDownloadSpinner(slot)));
     EXPECT_TRUE(visible(lobby->getLockMark(slot))) << "themepark opens at level 13";
