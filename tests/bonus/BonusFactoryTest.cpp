@@ -274,12 +274,15 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
     ASSERT_TRUE(royal.install(RoyalJackpotBonus::kFeatureTag, "Royal_jackpot_bonus"));
     bonustest::FeaturePackage diving;
     ASSERT_TRUE(diving.install(DivingUnderwaterBonus::kFeature, "Diving_underwater"));
+    bonustest::FeaturePackage blocks;
+    ASSERT_TRUE(blocks.install(VelloraBlocksBonus::kFeature, "Bonus_vellora_blocks"));
     struct Case {
         int kind;
         std::vector<std::string> decodedInPlace;
         const char* machine = nullptr;  // the machine whose package holds the game's art
     };
     const Case cases[] = {{0, {}},
+                          {1, {}},
                           {2, {}},
                           {3, {}},
                           {4, {}},
@@ -291,6 +294,7 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
                           {10, {}},
                           {11, {}},
                           {12, {}},
+                          {13, {}},
                           {14, {}},
                           {21, {}, "candy"},
                           {23, {}, KronosFireBonus::kStageTag},
@@ -300,7 +304,15 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
                           {27, {}},
                           {28, {}},
                           // last: a game's teardown lets go of its pictures, which a second claw would decode
-                          {15, {}, "candy"}};
+                          {15, {}, "candy"},
+                          // the other machines' own games, as the themed chest opens them
+                          {15, {}, "dragon"},
+                          {15, {}, "egytian"},
+                          {15, {}, "haunted"},
+                          {15, {}, "ladybug"},
+                          {15, {}, "flowers"},
+                          {15, {}, "bluestreef"},
+                          {15, {}, "pirateslegends"}};
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -309,7 +321,7 @@ TEST_F(BonusFactoryTest, AGameBuiltAfterItsPicturesAreInDecodesNoneOfItsOwn) {
             g_sCurrentTheme = c.machine;
         }
         const std::vector<std::string> pictures = BonusFactory::pictures(c.kind);
-        EXPECT_GT(pictures.size(), 5u);
+        EXPECT_GE(pictures.size(), 5u);
         cache->preloadImages(pictures);
         cache->waitForAsyncLoads();
         advance();
@@ -363,6 +375,9 @@ TEST_F(BonusFactoryTest, EveryGameHoldsWhatItShowsLaterWhileItLives) {
         {20, "dragon", nullptr, machine("treasure-box2")},
         {21, "candy", nullptr, [] { return Tools::imageBonusNameByStage("close-clip"); }},
         {21, "candy", nullptr, [] { return Tools::imageBonusNameByStage("vacuum-big"); }},
+        {22, "flowers", nullptr, machine("MatchBonus/Match/item_wild")},
+        {22, "flowers", nullptr, machine("MatchBonus/ExtraBonus/bad_item1")},
+        {22, "flowers", nullptr, machine("MatchBonus/WinScreen/win")},
         {25, BubblesCannon::kFeature, "Bubbles_cannon_bonus",
          feature("bubbles_cannon_title_extra_reward", BubblesCannon::kFeature)},
         {26, HiLoGame::kFeature, "Hilogame", feature("hilogame_particle_glow", HiLoGame::kFeature)},

@@ -38,6 +38,9 @@ constexpr const char* kFeature = VelloraBlocksBonus::kFeature;
 // A block whose picture is missing still needs a box for the physics.
 const Size kMissingBlockSize(150.f, 60.f);
 const Size kMissingButtonSize(260.f, 100.f);
+constexpr const char* kPlay = "btn_play";
+constexpr const char* kPlayPressed = "btn_play_pressed";
+constexpr const char* kFont = "LobbyFontBig";
 constexpr float kBlockHang = 0.6f;     // of the block's height, under the crane
 constexpr float kArrowClimb = 0.085f;  // of the ruler's height, per block
 
@@ -48,7 +51,7 @@ std::string format(const char* pattern, int value) {
 }
 
 LabelBMFont* gameLabel(const std::string& text, float scale) {
-    LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameForName("LobbyFontBig"));
+    LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameForName(kFont));
     if (!label) return nullptr;
     if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
     label->setScale(scale);
@@ -65,6 +68,16 @@ unsigned int playEffect(const char* name) {
 Sprite* VelloraBlocksBonus::featureSprite(const std::string& name) {
     const std::string path = Tools::imageNameByFeatureTag(name, kFeature);
     return BonusArt::existingSpriteOrEmpty(path, "VelloraBlocksBonus::featureSprite");
+}
+
+std::vector<std::string> VelloraBlocksBonus::pictures() {
+    std::vector<std::string> names = VelloraBlocksCrane::pictureNames();
+    for (const char* name : {"background", "sky", "timebar", "scorebar", "ruller", "arrow", "tower_height",
+                             "info_screen", kPlay, kPlayPressed})
+        names.push_back(name);
+    for (std::string& name : names) name = Tools::imageNameByFeatureTag(name, kFeature);
+    BonusArt::addFontPages(names, Tools::fontNameForName(kFont));
+    return names;
 }
 
 VelloraBlocksBonus* VelloraBlocksBonus::create(Node* parentNode) {
@@ -243,8 +256,8 @@ void VelloraBlocksBonus::showInstructions() {
     hud->addChild(infoScreen, 5);
 
     MenuItem* play = PictureButton::create(
-        Tools::imageNameByFeatureTag("btn_play", kFeature), Tools::imageNameByFeatureTag("btn_play_pressed", kFeature),
-        this, menu_selector(VelloraBlocksBonus::startGame), kMissingButtonSize, "VelloraBlocksBonus::showInstructions");
+        Tools::imageNameByFeatureTag(kPlay, kFeature), Tools::imageNameByFeatureTag(kPlayPressed, kFeature), this,
+        menu_selector(VelloraBlocksBonus::startGame), kMissingButtonSize, "VelloraBlocksBonus::showInstructions");
     if (!play) return;
     play->setTag(kPlayButtonTag);
     const Size info = infoScreen->getContentSize();

@@ -73,6 +73,9 @@ public:
     static constexpr int kIterations = 60;
 
     static VelloraBlocksBonus* create(qx::Node* parentNode);
+    // The pictures the game, its crane and its instructions make sprites of as it opens, for its opener to have
+    // decoded first.
+    static std::vector<std::string> pictures();
     // A picture of the package; an empty sprite, logged, when the package lacks it.
     static qx::Sprite* featureSprite(const std::string& name);
 

@@ -19,8 +19,14 @@ namespace {
 constexpr const char* kTweenKey = "x";
 constexpr float kEaseRate = 2.f;
 constexpr int kStops = 30;
+constexpr const char* kCrane = "crane";
+constexpr const char* kRope = "crane_rope";
 
 }  // namespace
+
+std::vector<std::string> VelloraBlocksCrane::pictureNames() {
+    return {kCrane, kRope};
+}
 
 VelloraBlocksCrane* VelloraBlocksCrane::create() {
     return createWith(new (std::nothrow) VelloraBlocksCrane());
@@ -29,9 +35,9 @@ VelloraBlocksCrane* VelloraBlocksCrane::create() {
 bool VelloraBlocksCrane::init() {
     if (!Node::init()) return false;
     screenSize = Director::getInstance()->getWinSize();
-    craneSprite = VelloraBlocksBonus::featureSprite("crane");
+    craneSprite = VelloraBlocksBonus::featureSprite(kCrane);
     addChild(craneSprite);
-    Sprite* rope = VelloraBlocksBonus::featureSprite("crane_rope");
+    Sprite* rope = VelloraBlocksBonus::featureSprite(kRope);
     rope->setAnchorPoint(Vec2::ZERO);
     const Size crane = craneSprite->getContentSize();
     rope->setPosition(Vec2(0.46f * crane.width, crane.height));

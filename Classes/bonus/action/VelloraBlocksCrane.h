@@ -11,6 +11,7 @@
 // block on it.
 
 #include <string>
+#include <vector>
 
 #include "actions/ActionTween.h"
 #include "nodes/Node.h"
@@ -32,6 +33,8 @@ public:
     static constexpr float kFastSpeed = 250.f;
 
     static VelloraBlocksCrane* create();
+    // The package's names of the pictures it is made of.
+    static std::vector<std::string> pictureNames();
     bool init() override;
 
     void startCraneMovement(bool fast);

@@ -41,6 +41,12 @@ std::string framePath(int frame) {
 
 }  // namespace
 
+std::vector<std::string> Dragon::pictures() {
+    std::vector<std::string> frames;
+    for (int f = 1; f <= kFrames; ++f) frames.push_back(framePath(f));
+    return frames;
+}
+
 Dragon* Dragon::create() {
     auto* dragon = new (std::nothrow) Dragon();
     if (dragon && dragon->init()) {

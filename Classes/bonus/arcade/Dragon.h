@@ -8,6 +8,9 @@
 // is in the middle of the screen (strictly between 0.35 and 0.65 of its width), turns it. Its speed goes
 // back to the base speed at each turn at an edge.
 
+#include <string>
+#include <vector>
+
 #include "base/Types.h"
 #include "nodes/Node.h"
 
@@ -33,6 +36,8 @@ public:
     static constexpr int kFlightActionTag = 2017;
 
     static Dragon* create();
+    // The pictures of its wing beat's frames.
+    static std::vector<std::string> pictures();
     bool init() override;
     ~Dragon() override;
 

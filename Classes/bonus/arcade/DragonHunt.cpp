@@ -65,6 +65,9 @@ Sprite* picture(const char* name, const Size& standIn) {
     return BonusArt::spriteOrStandIn(Tools::imageNameByStage(name), "DragonHunt", name, standIn);
 }
 
+constexpr const char* kScoreFont = "Superclarendon_52";
+constexpr const char* kTimeFont = "Superclarendon_32";
+
 // A label in the shared font of that name; the lobby's font when it is missing, so the numbers still show.
 LabelBMFont* label(const std::string& text, const char* font) {
     if (LabelBMFont* made = LabelBMFont::create(text, Tools::fontNameForName(font))) return made;
@@ -84,6 +87,19 @@ Vec2 worldPositionOf(const Node* node) {
 }  // namespace
 
 // ---- creation ------------------------------------------------------------------------------------------------
+
+std::vector<std::string> DragonHunt::pictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {"background", "scoreBoard", "timePanel", "crossbow1", "crossbow2", "popup-box", "go-released", "go-pressed"})
+        names.push_back(Tools::imageNameByStage(name));
+    const std::vector<std::string> frames = Dragon::pictures();
+    names.insert(names.end(), frames.begin(), frames.end());
+    // The dragon's fire, a particle effect made as it is.
+    names.push_back("Particles/cascade_machine_hit.png");
+    for (const char* font : {kScoreFont, kTimeFont}) BonusArt::addFontPages(names, Tools::fontNameForName(font));
+    return names;
+}
 
 DragonHunt* DragonHunt::create() {
     auto* game = new (std::nothrow) DragonHunt();
@@ -144,7 +160,7 @@ void DragonHunt::initUI() {
     scoreBoard->setPosition(Vec2(0.f, H));
     addChild(scoreBoard, kPanelZOrder);
     const Size board = scoreBoard->getContentSize();
-    scoreLabel = label("0", "Superclarendon_52");
+    scoreLabel = label("0", kScoreFont);
     if (scoreLabel) {
         scoreLabel->setPosition(Vec2(0.73f * board.width, 0.55f * board.height));
         scoreBoard->addChild(scoreLabel, kLabelZOrder);
@@ -155,7 +171,7 @@ void DragonHunt::initUI() {
     timePanel->setPosition(Vec2(W, H));
     addChild(timePanel, kPanelZOrder);
     const Size panel = timePanel->getContentSize();
-    timeLabel = label("", "Superclarendon_32");
+    timeLabel = label("", kTimeFont);
     if (timeLabel) {
         if (Texture2D* texture = timeLabel->getTexture()) texture->setAntiAliasTexParameters();
         timeLabel->setPosition(Vec2(0.73f * panel.width, 0.55f * panel.height));

@@ -21,6 +21,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bonus/arcade/BonusGameLayer.h"
 #include "bonus/arcade/DragonReward.h"
@@ -44,6 +45,9 @@ public:
     static constexpr float kRewardFlightTime = 1.5f;
 
     static DragonHunt* create();
+    // The pictures the hunt, its dragon, crossbow and instructions make sprites of as it opens (the fire's
+    // particle and the labels' fonts among them), for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     bool init() override;
     ~DragonHunt() override;
 

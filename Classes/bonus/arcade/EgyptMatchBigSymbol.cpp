@@ -36,6 +36,12 @@ std::vector<std::string> EgyptMatchBigSymbol::gemPictureNames() {
     return names;
 }
 
+std::vector<std::string> EgyptMatchBigSymbol::symbolPictureNames() {
+    std::vector<std::string> names;
+    for (const Look& look : kLooks) names.push_back(look.picture);
+    return names;
+}
+
 EgyptMatchBigSymbol* EgyptMatchBigSymbol::create() {
     auto* node = new (std::nothrow) EgyptMatchBigSymbol();
     if (node && node->init()) {

@@ -22,6 +22,8 @@ public:
     static EgyptMatchBigSymbol* create();
     // The gems of every look, as the machine names its pictures.
     static std::vector<std::string> gemPictureNames();
+    // The big symbols of every look, likewise.
+    static std::vector<std::string> symbolPictureNames();
     bool init() override;
     ~EgyptMatchBigSymbol() override;
 

@@ -17,8 +17,15 @@ namespace {
 
 const Size kPopupStandIn(760.f, 480.f);
 const Size kOkStandIn(200.f, 80.f);
+constexpr const char* kPopup = "egypt_match_popup";
+constexpr const char* kOk = "egypt_match_ok";
+constexpr const char* kOkSelected = "egypt_match_ok_selected";
 
 }  // namespace
+
+std::vector<std::string> EgyptMatchBonusIntro::pictureNames() {
+    return {kPopup, kOk, kOkSelected};
+}
 
 EgyptMatchBonusIntro* EgyptMatchBonusIntro::create() {
     auto* intro = new (std::nothrow) EgyptMatchBonusIntro();
@@ -35,12 +42,10 @@ bool EgyptMatchBonusIntro::init() {
     // A popup of the game, not a game: no play of its own, no result.
     m_bSharedPlay = false;
     const Size window = Director::getInstance()->getWinSize();
-    popup = BonusArt::spriteOrStandIn(Tools::imageNameByStage("egypt_match_popup"), "EgyptMatchBonusIntro",
-                                      "egypt_match_popup", kPopupStandIn);
+    popup = BonusArt::spriteOrStandIn(Tools::imageNameByStage(kPopup), "EgyptMatchBonusIntro", kPopup, kPopupStandIn);
     popup->setPosition(Vec2(0.5f * window.width, 0.5f * window.height));
     addChild(popup);
-    okItem = PictureButton::create(Tools::imageNameByStage("egypt_match_ok"),
-                                   Tools::imageNameByStage("egypt_match_ok_selected"), this,
+    okItem = PictureButton::create(Tools::imageNameByStage(kOk), Tools::imageNameByStage(kOkSelected), this,
                                    menu_selector(EgyptMatchBonusIntro::onStart), kOkStandIn, "EgyptMatchBonusIntro");
     if (!okItem) return false;
     okItem->setTag(kOkButtonTag);

@@ -3,6 +3,9 @@
 // (tag kOkButtonTag), which takes the popup away and starts the game under it. While it is up it takes
 // every touch, so the grid below stays shut.
 
+#include <string>
+#include <vector>
+
 #include "bonus/arcade/BonusGameLayer.h"
 
 namespace qx {
@@ -15,6 +18,8 @@ public:
     static constexpr int kOkButtonTag = 311710201;
 
     static EgyptMatchBonusIntro* create();
+    // The pictures of the popup and its OK button, as the machine names them.
+    static std::vector<std::string> pictureNames();
     bool init() override;
     ~EgyptMatchBonusIntro() override;
 

@@ -53,6 +53,10 @@ const Size kRodStandIn(24.f, 150.f);
 const Size kSymbolStandIn(110.f, 110.f);
 const Size kBackgroundStandIn(1664.f, 640.f);
 
+constexpr const char* kBackground = "egypt_match_screen_bg";
+constexpr const char* kScroll = "egypt_match_scroll1";
+constexpr const char* kRod = "egypt_match_scroll2";
+
 std::string machinePicture(const std::string& name) {
     return Tools::imageNameByStage(name);
 }
@@ -69,6 +73,15 @@ Vec2 centreOf(const Node* node) {
 }  // namespace
 
 // ---- creation ------------------------------------------------------------------------------------------------
+
+std::vector<std::string> EgyptMatchBonusLayer::pictures() {
+    std::vector<std::string> names = {kBackground, kScroll, kRod};
+    for (const std::vector<std::string>& more :
+         {EgyptMatchBigSymbol::symbolPictureNames(), EgyptMatchBonusIntro::pictureNames()})
+        names.insert(names.end(), more.begin(), more.end());
+    for (std::string& name : names) name = machinePicture(name);
+    return names;
+}
 
 EgyptMatchBonusLayer* EgyptMatchBonusLayer::create() {
     auto* game = new (std::nothrow) EgyptMatchBonusLayer();
@@ -137,7 +150,7 @@ EgyptMatchBigSymbol* EgyptMatchBonusLayer::getBigSymbol(int type) const {
 
 void EgyptMatchBonusLayer::initImages() {
     const Size window = Director::getInstance()->getWinSize();
-    background = picture("egypt_match_screen_bg", kBackgroundStandIn);
+    background = picture(kBackground, kBackgroundStandIn);
     background->setPosition(Vec2(0.5f * window.width, 0.5f * window.height));
     addChild(background);
     initDownSymbolsByGridSize(kRows, kColumns);
@@ -152,8 +165,8 @@ void EgyptMatchBonusLayer::initDownSymbolsByGridSize(int rows, int columns) {
     grid->setEnabled(false);
     addChild(grid);
     scrolls.clear();
-    const std::string scroll = machinePicture("egypt_match_scroll1");
-    const std::string rodPicture = machinePicture("egypt_match_scroll2");
+    const std::string scroll = machinePicture(kScroll);
+    const std::string rodPicture = machinePicture(kRod);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             EgyptMatchSymbolMenuItem* item = EgyptMatchSymbolMenuItem::create(
@@ -167,10 +180,8 @@ void EgyptMatchBonusLayer::initDownSymbolsByGridSize(int rows, int columns) {
             grid->addChild(item);
             scrolls.push_back(item);
 
-            Sprite* rodNormal =
-                BonusArt::spriteOrStandIn(rodPicture, "EgyptMatchBonusLayer", "egypt_match_scroll2", kRodStandIn);
-            Sprite* rodPressed =
-                BonusArt::spriteOrStandIn(rodPicture, "EgyptMatchBonusLayer", "egypt_match_scroll2", kRodStandIn);
+            Sprite* rodNormal = BonusArt::spriteOrStandIn(rodPicture, "EgyptMatchBonusLayer", kRod, kRodStandIn);
+            Sprite* rodPressed = BonusArt::spriteOrStandIn(rodPicture, "EgyptMatchBonusLayer", kRod, kRodStandIn);
             if (MenuItemSprite* rod = MenuItemSprite::create(rodNormal, rodPressed)) {
                 rod->setPosition(Vec2(item->getPositionX() + 0.5f * w, item->getPositionY()));
                 grid->addChild(rod);

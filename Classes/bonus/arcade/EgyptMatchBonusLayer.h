@@ -56,6 +56,8 @@ public:
     static constexpr int kIntroZOrder = 20;
 
     static EgyptMatchBonusLayer* create();
+    // The pictures the game and its intro popup make sprites of as it opens, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     bool init() override;
     ~EgyptMatchBonusLayer() override;
 

@@ -13,6 +13,26 @@
 
 using namespace qx;
 
+namespace {
+
+constexpr const char* kBox = "box1_snailracemain";
+
+const struct {
+    const char* picture;
+    SNAIL_COLOR color;
+} kChoices[] = {{"Snails-bule-box_snailracemain", SNAIL_COLOR_BLUE},
+                {"Snails-yellow-box_snailracemain", SNAIL_COLOR_YELLOW},
+                {"Snails-green-box_snailracemain", SNAIL_COLOR_GREEN},
+                {"Snails-red-box_snailracemain", SNAIL_COLOR_RED}};
+
+}  // namespace
+
+std::vector<std::string> IntroPickSnailLayer::pictures() {
+    std::vector<std::string> paths = {SnailRace::imagePath(kBox)};
+    for (const auto& choice : kChoices) paths.push_back(SnailRace::imagePath(choice.picture));
+    return paths;
+}
+
 IntroPickSnailLayer* IntroPickSnailLayer::create() {
     auto* layer = new (std::nothrow) IntroPickSnailLayer();
     if (layer && layer->init()) {
@@ -28,18 +48,11 @@ bool IntroPickSnailLayer::init() {
     setTouchEnabled(false);
     setAccelerometerEnabled(false);
     const Size win = Director::getInstance()->getWinSize();
-    box = SnailRace::picture("box1_snailracemain", Size(460.f, 340.f));
+    box = SnailRace::picture(kBox, Size(460.f, 340.f));
     box->setPosition(Vec2(win.width / 2.f, win.height / 2.f));
     addChild(box);
     const Size boxSize = box->getContentSize();
 
-    const struct {
-        const char* picture;
-        SNAIL_COLOR color;
-    } kChoices[] = {{"Snails-bule-box_snailracemain", SNAIL_COLOR_BLUE},
-                    {"Snails-yellow-box_snailracemain", SNAIL_COLOR_YELLOW},
-                    {"Snails-green-box_snailracemain", SNAIL_COLOR_GREEN},
-                    {"Snails-red-box_snailracemain", SNAIL_COLOR_RED}};
     menu = Menu::create();
     float topRow = 0.f;
     for (int i = 0; i < 4; ++i) {

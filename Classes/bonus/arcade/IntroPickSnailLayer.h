@@ -3,6 +3,9 @@
 // (SNAIL_COLOR) in a menu at the popups' priority. A press hands the colour to the race (its parent), which
 // starts, and empties this layer; the empty layer stays on the race until the race is removed.
 
+#include <string>
+#include <vector>
+
 #include "nodes/Layer.h"
 
 namespace qx {
@@ -13,6 +16,8 @@ class Sprite;
 class IntroPickSnailLayer : public qx::Layer {
 public:
     static IntroPickSnailLayer* create();
+    // The pictures the box and its four snails are made of.
+    static std::vector<std::string> pictures();
     bool init() override;
     void onStart(qx::Ref* item);
 

@@ -128,6 +128,13 @@ const PiratesCannon::ShipKind& PiratesCannon::kindForDraw(int draw) {
 
 // ---- creation ----------------------------------------------------------------------------------------------
 
+std::vector<std::string> PiratesCannon::pictures() {
+    std::vector<std::string> names = PiratesCannonIntroLayer::pictures();
+    for (const char* name : {"bonusbackground", "lblWinBackground", "lblTimeBackground", "cannon-ball", "cannon"})
+        names.push_back(Tools::imageNameByStageWithStage(name, kStage));
+    return names;
+}
+
 PiratesCannon* PiratesCannon::create() {
     auto* game = new (std::nothrow) PiratesCannon();
     if (game && game->init()) {

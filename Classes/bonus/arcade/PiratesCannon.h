@@ -24,6 +24,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/Ref.h"
 #include "bonus/arcade/BonusGameLayer.h"
@@ -79,6 +81,8 @@ public:
     static const ShipKind& kindForDraw(int draw);
 
     static PiratesCannon* create();
+    // The pictures the game and its intro popup make sprites of as it opens, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     ~PiratesCannon() override;
 
     bool init() override;

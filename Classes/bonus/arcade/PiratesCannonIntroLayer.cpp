@@ -22,7 +22,15 @@ std::string picture(const char* name) {
     return Tools::imageNameByStageWithStage(name, PiratesCannon::kStage);
 }
 
+constexpr const char* kBox = "intro-box";
+constexpr const char* kGo = "intro-go";
+constexpr const char* kGoPressed = "intro-go-1";
+
 }  // namespace
+
+std::vector<std::string> PiratesCannonIntroLayer::pictures() {
+    return {picture(kBox), picture(kGo), picture(kGoPressed)};
+}
 
 PiratesCannonIntroLayer* PiratesCannonIntroLayer::create() {
     auto* intro = new (std::nothrow) PiratesCannonIntroLayer();
@@ -37,16 +45,16 @@ PiratesCannonIntroLayer* PiratesCannonIntroLayer::create() {
 bool PiratesCannonIntroLayer::init() {
     if (!ModalLayer::init()) return false;
     const Size window = Director::getInstance()->getWinSize();
-    introBox = BonusArt::existingSpriteOrStandIn(picture("intro-box"), "PiratesCannonIntroLayer::init", kBoxSize);
+    introBox = BonusArt::existingSpriteOrStandIn(picture(kBox), "PiratesCannonIntroLayer::init", kBoxSize);
     introBox->setPosition(Vec2(window.width * 0.5f, window.height * 0.5f));
     addChild(introBox, 1);
     const Vec2 box = introBox->getPosition();
     const float boxHeight = introBox->getContentSize().height;
 
     // Without its pictures the button is still there to press: the game must be able to start.
-    startButton = PictureButton::create(picture("intro-go"), picture("intro-go-1"), this,
-                                        menu_selector(PiratesCannonIntroLayer::onStart), kButtonSize,
-                                        "PiratesCannonIntroLayer::init");
+    startButton =
+        PictureButton::create(picture(kGo), picture(kGoPressed), this, menu_selector(PiratesCannonIntroLayer::onStart),
+                              kButtonSize, "PiratesCannonIntroLayer::init");
     if (!startButton) return true;
     startButton->setTag(PiratesCannon::kStartButtonTag);
     startButton->setPosition(Vec2(window.width * 0.5f, box.y - boxHeight / 6.5f));

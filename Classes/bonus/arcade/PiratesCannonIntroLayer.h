@@ -4,6 +4,9 @@
 // under it. A plain popup, not a bonus of its own: leaving the screen it must not switch the promotion popups
 // back on while the game still runs.
 
+#include <string>
+#include <vector>
+
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -14,6 +17,8 @@ class Sprite;
 class PiratesCannonIntroLayer : public ModalLayer {
 public:
     static PiratesCannonIntroLayer* create();
+    // The pictures of its box and its go button.
+    static std::vector<std::string> pictures();
     bool init() override;
     void onStart(qx::Ref* sender);
 

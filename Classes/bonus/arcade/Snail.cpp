@@ -56,6 +56,17 @@ void registerFrame(const std::string& name) {
         cache->addSpriteFrame(frame, name);
 }
 
+// The frames a snail of the colour registers: its crawl's, then its power-ups' overlays.
+std::vector<std::string> frameNames(SNAIL_COLOR color) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 3; ++i) names.push_back(snailFrameName(i, color));
+    for (const char* format : {"Snail_black_%d_snailrace", "Lightning_%d_snailrace", "Snail_Electricity_%d_snailrace",
+                               "Smoke_%d_snailrace"}) {
+        for (int i = 1; i <= 2; ++i) names.push_back(formatted(format, i));
+    }
+    return names;
+}
+
 }  // namespace
 
 Snail* Snail::createWithColor(SNAIL_COLOR color) {
@@ -99,11 +110,13 @@ std::string Snail::getColorString(SNAIL_COLOR value) {
 }
 
 void Snail::preloadAnimations() {
-    for (int i = 1; i <= 3; ++i) registerFrame(snailFrameName(i, color));
-    for (const char* format : {"Snail_black_%d_snailrace", "Lightning_%d_snailrace", "Snail_Electricity_%d_snailrace",
-                               "Smoke_%d_snailrace"}) {
-        for (int i = 1; i <= 2; ++i) registerFrame(formatted(format, i));
-    }
+    for (const std::string& name : frameNames(color)) registerFrame(name);
+}
+
+std::vector<std::string> Snail::pictures(SNAIL_COLOR color) {
+    std::vector<std::string> paths;
+    for (const std::string& name : frameNames(color)) paths.push_back(SnailRace::imagePath(name));
+    return paths;
 }
 
 // ---- the crawl -----------------------------------------------------------------------------------------------

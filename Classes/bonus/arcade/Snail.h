@@ -49,6 +49,8 @@ public:
     bool initWithColor(SNAIL_COLOR color);
     static std::string getColorString(SNAIL_COLOR color);
     void preloadAnimations();
+    // The pictures of the frames a snail of that colour registers as it is made, its power-ups' among them.
+    static std::vector<std::string> pictures(SNAIL_COLOR color);
 
     void crawlForward();
     void activateBoost(SNAIL_BOOST_TYPE type);

@@ -28,6 +28,19 @@
 
 using namespace qx;
 
+namespace {
+
+// The snails in lane order, top to bottom.
+constexpr SNAIL_COLOR kLaneColors[] = {SNAIL_COLOR_BLUE, SNAIL_COLOR_YELLOW, SNAIL_COLOR_GREEN, SNAIL_COLOR_RED};
+// The lady bugs cheering above the track, numbered from 1.
+constexpr int kCrowdLadyBugs = 9;
+
+std::string ladyBugPicture(int number) {
+    return "lady-bugs" + std::to_string(number) + "_snailracemain";
+}
+
+}  // namespace
+
 // ---- creation ------------------------------------------------------------------------------------------------
 
 SnailRace::SnailRace() {
@@ -67,6 +80,21 @@ LabelBMFont* SnailRace::label(const std::string& text) {
     }
     SmartLogger::log("SnailRace::label - missing font %s", font.c_str());
     return LabelBMFont::create(text, Tools::fontNameForName("LobbyFont"));
+}
+
+std::vector<std::string> SnailRace::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {"bg_snailracemain", "end_snailracemain", "item-box_snailracemain",
+                             "USE-POWERUP--button_snailracemain", "USE-POWERUP--button-1_snailracemain"})
+        names.push_back(imagePath(name));
+    for (int bug = 1; bug <= kCrowdLadyBugs; ++bug) names.push_back(imagePath(ladyBugPicture(bug)));
+    for (SNAIL_COLOR color : kLaneColors) {
+        const std::vector<std::string> frames = Snail::pictures(color);
+        names.insert(names.end(), frames.begin(), frames.end());
+    }
+    const std::vector<std::string> intro = IntroPickSnailLayer::pictures();
+    names.insert(names.end(), intro.begin(), intro.end());
+    return names;
 }
 
 std::vector<std::string> SnailRace::laterPictures() {
@@ -119,7 +147,7 @@ bool SnailRace::init() {
 
     float laneHeight = 0.f;
     int lane = 0;
-    for (SNAIL_COLOR color : {SNAIL_COLOR_BLUE, SNAIL_COLOR_YELLOW, SNAIL_COLOR_GREEN, SNAIL_COLOR_RED}) {
+    for (SNAIL_COLOR color : kLaneColors) {
         Snail* snail = Snail::createWithColor(color);
         if (!snail) return false;
         if (lane == 0) laneHeight = snail->getContentSize().height;
@@ -169,7 +197,8 @@ void SnailRace::loadCrowdLadyBugs() {
     const float W = winSize.width;
     const float H = winSize.height;
     const float x0 = W / 10.f;
-    for (int k = 1; k <= 3; ++k) {
+    // Three groups of three, one bug on each row.
+    for (int k = 1; k <= kCrowdLadyBugs / 3; ++k) {
         const float step = static_cast<float>(k);
         loadLadyBugAtPosition(Vec2(x0 + step * W / 5.5f, H - H / 15.f), 3 * k - 2);
         loadLadyBugAtPosition(Vec2(x0 + step * W / 4.5f, H - 2.f * H / 13.f), 3 * k - 1);
@@ -179,7 +208,7 @@ void SnailRace::loadCrowdLadyBugs() {
 
 void SnailRace::loadLadyBugAtPosition(const Vec2& position, int number) {
     SmartLogger::log("x: %f", position.x);
-    Sprite* bug = picture("lady-bugs" + std::to_string(number) + "_snailracemain", Size(56.f, 48.f));
+    Sprite* bug = picture(ladyBugPicture(number), Size(56.f, 48.f));
     bug->setPosition(position);
     addChild(bug);
     const float hop = bug->getContentSize().height / 5.f;

@@ -61,6 +61,9 @@ public:
     // sprite: an empty one of the stand-in size, logged, when the package lacks it.
     static std::string imagePath(const std::string& name);
     static qx::Sprite* picture(const std::string& name, const qx::Size& standIn);
+    // The pictures the race, its snails and its first screen make sprites of as it opens, for its opener to have
+    // decoded first.
+    static std::vector<std::string> pictures();
     // What the race shows after its start (the boxes, boosts and their overlays, the rankings, its font), decoded as
     // the game opens.
     static std::vector<std::string> laterPictures();

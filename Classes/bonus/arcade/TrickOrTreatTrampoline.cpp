@@ -85,6 +85,23 @@ Sprite* TrickOrTreatTrampoline::picture(const std::string& name, const Size& sta
     return BonusArt::existingSpriteOrStandIn(imagePath(name), "TrickOrTreatTrampoline::picture", standIn);
 }
 
+std::vector<std::string> TrickOrTreatTrampoline::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {"BG", "Score_Bar", "Time_Bar", "Left_Button_Pressed", "Left_Button_Static",
+                             "Right_Button_Pressed", "Right_Button_Static", "Tramp_Shadow", "Bucket_Left_bg",
+                             "Bucket_Left_fg", "Bucket_Right_bg", "Bucket_Right_fg"})
+        names.push_back(imagePath(name));
+    for (const char* side : {"_Left", "_Right"}) {
+        for (const char* frame : kTrampFrames) {
+            const std::string path = imagePath(frame + std::string(side));
+            if (std::find(names.begin(), names.end(), path) == names.end()) names.push_back(path);
+        }
+    }
+    const std::vector<std::string> intro = TrickOrTreatTrampolineIntroLayer::pictures();
+    names.insert(names.end(), intro.begin(), intro.end());
+    return names;
+}
+
 int TrickOrTreatTrampoline::payoutOf(HAUNTED_BONUS_DROPPED_ITEMS kind) {
     return kindOf(kind).payout;
 }

@@ -46,6 +46,9 @@ public:
     // when the machine lacks it).
     static std::string imagePath(const std::string& name);
     static qx::Sprite* picture(const std::string& name, const qx::Size& standIn);
+    // The pictures the game and its instructions popup make sprites of as it opens (the trampoline's bounce
+    // frames among them), for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     // The payout, draw weight and picture of an item kind.
     static int payoutOf(HAUNTED_BONUS_DROPPED_ITEMS kind);
     static const char* imageOf(HAUNTED_BONUS_DROPPED_ITEMS kind);

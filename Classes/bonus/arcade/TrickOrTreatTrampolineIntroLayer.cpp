@@ -13,6 +13,19 @@
 
 using namespace qx;
 
+namespace {
+
+constexpr const char* kInstructions = "bonus_instructions";
+constexpr const char* kGo = "bonus_intro_btn_go";
+constexpr const char* kGoPressed = "bonus_intro_btn_go_pressed";
+
+}  // namespace
+
+std::vector<std::string> TrickOrTreatTrampolineIntroLayer::pictures() {
+    return {TrickOrTreatTrampoline::imagePath(kInstructions), TrickOrTreatTrampoline::imagePath(kGo),
+            TrickOrTreatTrampoline::imagePath(kGoPressed)};
+}
+
 TrickOrTreatTrampolineIntroLayer* TrickOrTreatTrampolineIntroLayer::create(std::function<void()> onStart) {
     return createWith(new (std::nothrow) TrickOrTreatTrampolineIntroLayer(), std::move(onStart));
 }
@@ -22,13 +35,13 @@ bool TrickOrTreatTrampolineIntroLayer::init(std::function<void()> onStart) {
     start = std::move(onStart);
     Tools::initOpaqueBGEffectModalLayer(this, 0.5f, 150.f);
     const Size win = Director::getInstance()->getWinSize();
-    Sprite* instructions = TrickOrTreatTrampoline::picture("bonus_instructions", Size(700.f, 320.f));
+    Sprite* instructions = TrickOrTreatTrampoline::picture(kInstructions, Size(700.f, 320.f));
     instructions->setPosition(Vec2(win.width * 0.5f, win.height * 0.7f));
     addChild(instructions, 1);
-    goButton = PictureButton::create(TrickOrTreatTrampoline::imagePath("bonus_intro_btn_go"),
-                                     TrickOrTreatTrampoline::imagePath("bonus_intro_btn_go_pressed"), this,
-                                     menu_selector(TrickOrTreatTrampolineIntroLayer::onStart), Size(220.f, 90.f),
-                                     "TrickOrTreatTrampolineIntroLayer::init");
+    goButton =
+        PictureButton::create(TrickOrTreatTrampoline::imagePath(kGo), TrickOrTreatTrampoline::imagePath(kGoPressed),
+                              this, menu_selector(TrickOrTreatTrampolineIntroLayer::onStart), Size(220.f, 90.f),
+                              "TrickOrTreatTrampolineIntroLayer::init");
     goButton->setTag(TrickOrTreatTrampoline::kGoButtonTag);
     goButton->setPosition(Vec2(win.width * 0.5f, win.height * 0.4f));
     Menu* menu = Menu::createWithItem(goButton);

@@ -4,6 +4,8 @@
 // runs the start it was given.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "tools/ModalLayer.h"
 
@@ -14,6 +16,8 @@ class MenuItem;
 class TrickOrTreatTrampolineIntroLayer : public ModalLayer {
 public:
     static TrickOrTreatTrampolineIntroLayer* create(std::function<void()> onStart);
+    // The pictures of the instructions and the Go button.
+    static std::vector<std::string> pictures();
     bool init(std::function<void()> onStart);
     void onStart(qx::Ref* sender = nullptr);
     qx::MenuItem* getGoButton() const { return goButton; }

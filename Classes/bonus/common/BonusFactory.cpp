@@ -104,6 +104,8 @@ std::vector<std::string> BonusFactory::pictures(int type) {
     switch (type) {
         case 0:
             return Bubbles::pictures();
+        case 1:
+            return BonusWheelLayer::pictures();
         case 2:
             return BonusBallLayer::pictures();
         case 3:
@@ -130,6 +132,8 @@ std::vector<std::string> BonusFactory::pictures(int type) {
             return SackHuntBonus::pictures();
         case 12:
             return CatchTheDwarfBonus::pictures();
+        case 13:
+            return VelloraBlocksBonus::pictures();
         case 14:
             return WishingWell::pictures();
         case 23:

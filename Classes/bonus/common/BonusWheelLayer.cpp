@@ -21,6 +21,13 @@ using namespace qx;
 namespace {
 
 constexpr const char* kButtonSound = "Sound/AllSound/button_press.mp3";
+constexpr const char* kBackground = "Others/BonusWheel/BonusWheelback";
+constexpr const char* kWheelTop = "Others/BonusWheel/wheeltop";
+constexpr const char* kStopDisabled = "Others/BonusWheel/stop_disable";
+constexpr const char* kStopNormal = "Others/BonusWheel/btn_stop_nor";
+constexpr const char* kStopPressed = "Others/BonusWheel/btn_stop_sel";
+constexpr const char* kSpinNormal = "Others/BonusWheel/btn_spin_nor";
+constexpr const char* kSpinPressed = "Others/BonusWheel/btn_spin_sel";
 constexpr const char* kStopSound = "Sound/bonuswheelstop.mp3";
 
 // A picture of the screen; an empty sprite, logged, when the package lacks it, so the game still plays.
@@ -35,6 +42,15 @@ MenuItem* button(const char* normal, const char* pressed, Ref* target, SEL_MenuH
 }
 
 }  // namespace
+
+std::vector<std::string> BonusWheelLayer::pictures() {
+    std::vector<std::string> names = {Tools::imageNameForNameJpg(kBackground)};
+    for (int round = 1; round <= 3; ++round)
+        names.push_back(Tools::imageNameForName(BonusWheel::layoutFor(round)->image));
+    for (const char* name : {kWheelTop, kStopDisabled, kStopNormal, kStopPressed, kSpinNormal, kSpinPressed})
+        names.push_back(Tools::imageNameForName(name));
+    return names;
+}
 
 BonusWheelLayer* BonusWheelLayer::create() {
     return createWith(new (std::nothrow) BonusWheelLayer());
@@ -53,7 +69,7 @@ void BonusWheelLayer::initLoad() {
     const Size window = Director::getInstance()->getWinSize();
     const Vec2 centre(window.width / 2, window.height / 2);
 
-    m_pBackground = picture(Tools::imageNameForNameJpg("Others/BonusWheel/BonusWheelback"));
+    m_pBackground = picture(Tools::imageNameForNameJpg(kBackground));
     m_pBackground->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_pBackground->setPosition(Tools::getCenterOfScreen());
     addChild(m_pBackground);
@@ -62,19 +78,17 @@ void BonusWheelLayer::initLoad() {
     addWheel(m_pWheel2, 2);
     addWheel(m_pWheel3, 3);
 
-    m_pWheelTop = picture(Tools::imageNameForName("Others/BonusWheel/wheeltop"));
+    m_pWheelTop = picture(Tools::imageNameForName(kWheelTop));
     m_pWheelTop->setPosition(Tools::getCenterOfScreen());
     addChild(m_pWheelTop);
-    m_pStopDisabled = picture(Tools::imageNameForName("Others/BonusWheel/stop_disable"));
+    m_pStopDisabled = picture(Tools::imageNameForName(kStopDisabled));
     m_pStopDisabled->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_pStopDisabled->setPosition(centre);
     addChild(m_pStopDisabled);
 
     const Size buttonSize(0.15f * window.height, 0.15f * window.height);
-    m_pStopItem = button("Others/BonusWheel/btn_stop_nor", "Others/BonusWheel/btn_stop_sel", this,
-                         menu_selector(BonusWheelLayer::stop), buttonSize);
-    m_pSpinItem = button("Others/BonusWheel/btn_spin_nor", "Others/BonusWheel/btn_spin_sel", this,
-                         menu_selector(BonusWheelLayer::spin), buttonSize);
+    m_pStopItem = button(kStopNormal, kStopPressed, this, menu_selector(BonusWheelLayer::stop), buttonSize);
+    m_pSpinItem = button(kSpinNormal, kSpinPressed, this, menu_selector(BonusWheelLayer::spin), buttonSize);
     if (m_pStopItem && m_pSpinItem) {
         m_pStopItem->setPosition(centre);
         m_pStopItem->setTag(kStopButtonTag);

@@ -9,6 +9,9 @@
 // while 1 to 3, neither after the third STOP or once the wheels are at rest. The wheels turn on a per-frame
 // schedule (onTick), so the rest positions follow the frame times.
 
+#include <string>
+#include <vector>
+
 #include "bonus/common/Bonus.h"
 
 namespace qx {
@@ -27,6 +30,8 @@ public:
     static constexpr float kEndDelay = 3.0f;
 
     static BonusWheelLayer* create();
+    // The pictures the screen, its wheels and its buttons are made of, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
 
     bool init() override;
     void onExit() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <new>
 
@@ -36,6 +37,27 @@ const char* const kItemNames[] = {"MatchBonus/Match/item_1",     "MatchBonus/Mat
 const char* const kPickNames[] = {"MatchBonus/ExtraBonus/good_item1", "MatchBonus/ExtraBonus/good_item2",
                                   "MatchBonus/ExtraBonus/good_item3", "MatchBonus/ExtraBonus/bad_item1"};
 
+constexpr const char* kInstructionsBackground = "MatchBonus/Instructions/bg";
+constexpr const char* kInstructionsText = "MatchBonus/Instructions/bg_text";
+constexpr const char* kInstructionsLogo = "MatchBonus/Instructions/bg_logo";
+constexpr const char* kStartStatic = "MatchBonus/Instructions/btn_start_static";
+constexpr const char* kStartPressed = "MatchBonus/Instructions/btn_start_pressed";
+constexpr const char* kMatchBackground = "MatchBonus/Match/bg";
+constexpr const char* kMatchText = "MatchBonus/Match/text";
+constexpr const char* kScoreBox = "MatchBonus/Match/win_background";
+constexpr const char* kHiddenItem = "MatchBonus/Match/hidden_item";
+constexpr const char* kItemFrame = "MatchBonus/Match/item_frame";
+constexpr const char* kItemFill = "MatchBonus/Match/item_fill";
+constexpr const char* kExtraBonusBackground = "MatchBonus/ExtraBonus/bg";
+constexpr const char* kExtraBonusText = "MatchBonus/ExtraBonus/text";
+constexpr const char* kHiddenPick = "MatchBonus/ExtraBonus/hidden_item";
+constexpr const char* kMultiplyBackground = "MatchBonus/Multiply/bg";
+constexpr const char* kMultiplyText = "MatchBonus/Multiply/text";
+constexpr const char* kButterflyBar = "MatchBonus/Multiply/butterfly";
+constexpr const char* kWinScreen = "MatchBonus/WinScreen/win";
+// The butterflies' pictures are numbered from 1.
+constexpr const char* kButterflyFormat = "MatchBonus/Multiply/butterfly_%d";
+constexpr int kButterflies = 3;
 constexpr const char* kOrangeFont = "MatchBonus/Fonts/gill-sans-orange";
 constexpr const char* kBlueFont = "MatchBonus/Fonts/gill-sans-blue";
 constexpr float kTurn = 270.f;
@@ -103,6 +125,12 @@ void flyCopy(Node* parent, const std::string& name, const Vec2& from, const Vec2
                                      RemoveSelf::create(), nullptr));
 }
 
+std::string butterflyPicture(int number) {
+    char name[48];
+    std::snprintf(name, sizeof name, kButterflyFormat, number);
+    return name;
+}
+
 Vec2 worldPositionOf(const Node* node) {
     if (!node) return Vec2::ZERO;
     return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
@@ -111,6 +139,28 @@ Vec2 worldPositionOf(const Node* node) {
 }  // namespace
 
 // ---- creation ------------------------------------------------------------------------------------------------
+
+std::vector<std::string> MatchBonus::pictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {kInstructionsBackground, kInstructionsText, kInstructionsLogo, kStartStatic, kStartPressed})
+        names.push_back(Tools::imageNameByStage(name));
+    return names;
+}
+
+std::vector<std::string> MatchBonus::laterPictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {kMatchBackground, kMatchText, kScoreBox, kHiddenItem, kItemFrame, kItemFill, kExtraBonusBackground,
+          kExtraBonusText, kHiddenPick, kMultiplyBackground, kMultiplyText, kButterflyBar, kWinScreen})
+        names.push_back(name);
+    names.insert(names.end(), std::begin(kItemNames), std::end(kItemNames));
+    names.insert(names.end(), std::begin(kPickNames), std::end(kPickNames));
+    for (int number = 1; number <= kButterflies; ++number) names.push_back(butterflyPicture(number));
+    for (std::string& name : names) name = Tools::imageNameByStage(name);
+    for (const char* font : {kOrangeFont, kBlueFont}) BonusArt::addFontPages(names, Tools::fontNameByStage(font));
+    return names;
+}
 
 MatchBonus* MatchBonus::create() {
     auto* game = new (std::nothrow) MatchBonus();
@@ -147,6 +197,8 @@ bool MatchBonus::init() {
     multiplierLabels.clear();
     butterflyMultipliers.clear();
     score = 0.0;
+    // The board, the extra bonus, the multiply stage and the win screen come in play: decoded ahead.
+    m_picturesAhead.decode(laterPictures());
     if (SoundHelper* sound = getSharedSoundHelper())
         sound->playStageBackgroundMusic("MatchBonus/Sound/theme.mp3", g_sCurrentTheme, true);
     showInstructions();
@@ -187,17 +239,16 @@ void MatchBonus::showInstructions() {
     const Size window = windowSize();
     instructionsNode = Node::create();
     addChild(instructionsNode);
-    Sprite* background = picture("MatchBonus/Instructions/bg");
+    Sprite* background = picture(kInstructionsBackground);
     background->setPosition(windowCentre());
     instructionsNode->addChild(background);
-    Sprite* text = picture("MatchBonus/Instructions/bg_text");
+    Sprite* text = picture(kInstructionsText);
     text->setPosition(Vec2(0.5f * window.width, 0.85f * window.height));
     instructionsNode->addChild(text);
-    Sprite* logo = picture("MatchBonus/Instructions/bg_logo");
+    Sprite* logo = picture(kInstructionsLogo);
     logo->setPosition(Vec2(0.5f * window.width, 0.45f * window.height));
     instructionsNode->addChild(logo);
-    startButton = button("MatchBonus/Instructions/btn_start_static", "MatchBonus/Instructions/btn_start_pressed", this,
-                         menu_selector(MatchBonus::hideInstructions));
+    startButton = button(kStartStatic, kStartPressed, this, menu_selector(MatchBonus::hideInstructions));
     if (!startButton) return;
     startButton->setTag(kStartButtonTag);
     startButton->setPosition(Vec2(0.f, -0.3f * window.height));
@@ -221,15 +272,15 @@ void MatchBonus::showMatchScreen() {
     const Size window = windowSize();
     matchNode = Node::create();
     addChild(matchNode);
-    Sprite* background = picture("MatchBonus/Match/bg");
+    Sprite* background = picture(kMatchBackground);
     background->setPosition(windowCentre());
     matchNode->addChild(background);
-    Sprite* text = picture("MatchBonus/Match/text");
+    Sprite* text = picture(kMatchText);
     text->setPosition(Vec2(0.5f * window.width, 0.94f * window.height));
     matchNode->addChild(text);
 
     // The score box belongs to the game, not to the board: it stays through the three stages.
-    scoreBox = picture("MatchBonus/Match/win_background");
+    scoreBox = picture(kScoreBox);
     scoreBox->setPosition(Vec2(0.1f * window.width, 0.94f * window.height));
     addChild(scoreBox, 10);
     const Size box = scoreBox->getContentSize();
@@ -245,14 +296,13 @@ void MatchBonus::showMatchScreen() {
 }
 
 void MatchBonus::addHiddenMatchItems() {
-    const Size cell = pictureSize("MatchBonus/Match/hidden_item");
+    const Size cell = pictureSize(kHiddenItem);
     hiddenItemsMenu = Menu::create();
     hiddenItemsMenu->setPosition(windowCentre());
     hiddenItemsMenu->setTouchPriority(kGameTouchPriority);
     for (int i = 0; i < kBoardSide; ++i) {
         for (int j = 0; j < kBoardSide; ++j) {
-            MenuItem* item = button("MatchBonus/Match/hidden_item", "MatchBonus/Match/hidden_item", this,
-                                    menu_selector(MatchBonus::onHiddenMatchItem));
+            MenuItem* item = button(kHiddenItem, kHiddenItem, this, menu_selector(MatchBonus::onHiddenMatchItem));
             if (!item) continue;
             item->setTag(kHiddenItemTag);
             item->setPosition(Vec2((i - 2.f) * cell.width, (j - 1.72f) * cell.height));
@@ -265,7 +315,7 @@ void MatchBonus::addHiddenMatchItems() {
 void MatchBonus::addSideBarItems() {
     const Size window = windowSize();
     const Size unitSize = pictureSize(itemNameForItemType(ITEM_1));
-    const float frameWidth = pictureSize("MatchBonus/Match/item_frame").width;
+    const float frameWidth = pictureSize(kItemFrame).width;
     sideBarItems.clear();
     for (int t = 0; t < kRows; ++t) {
         Sprite* row = picture(itemNameForItemType(t));
@@ -283,7 +333,7 @@ void MatchBonus::addSideBarItems() {
         const int need = itemsNeeded[static_cast<size_t>(t)];
         // Tag 0 is the rightmost frame; frames fill from the leftmost (need - 1) down to it.
         for (int j = 0; j < need; ++j) {
-            Sprite* frame = picture("MatchBonus/Match/item_frame");
+            Sprite* frame = picture(kItemFrame);
             frame->setTag(j);
             frame->setPosition(Vec2(0.4f * rowSize.width + (need * 0.5f - j) * frameWidth, 0.2f * rowSize.height));
             row->addChild(frame);
@@ -370,7 +420,7 @@ void MatchBonus::collectItem(int type) {
     if (row) {
         if (Node* frame = row->getChildByTag(n)) {
             const Size frameSize = frame->getContentSize();
-            Sprite* fill = picture("MatchBonus/Match/item_fill");
+            Sprite* fill = picture(kItemFill);
             fill->setPosition(Vec2(0.49f * frameSize.width, 0.55f * frameSize.height));
             fill->setScale(0.f);
             frame->addChild(fill);
@@ -418,24 +468,23 @@ void MatchBonus::showExtraBonus(float) {
     if (matchNode) matchNode->setVisible(false);
     extraBonusNode = Node::create();
     addChild(extraBonusNode);
-    Sprite* background = picture("MatchBonus/ExtraBonus/bg");
+    Sprite* background = picture(kExtraBonusBackground);
     background->setPosition(windowCentre());
     extraBonusNode->addChild(background);
-    Sprite* text = picture("MatchBonus/ExtraBonus/text");
+    Sprite* text = picture(kExtraBonusText);
     text->setPosition(Vec2(0.5f * window.width, 0.92f * window.height));
     extraBonusNode->addChild(text);
     addHiddenPicks();
 }
 
 void MatchBonus::addHiddenPicks() {
-    const Size pick = pictureSize("MatchBonus/ExtraBonus/hidden_item");
+    const Size pick = pictureSize(kHiddenPick);
     hiddenPicksMenu = Menu::create();
     hiddenPicksMenu->setPosition(windowCentre());
     hiddenPicksMenu->setTouchPriority(kGameTouchPriority);
     for (int i = 0; i < kPickColumns; ++i) {
         for (int j = 0; j < kPickRows; ++j) {
-            MenuItem* item = button("MatchBonus/ExtraBonus/hidden_item", "MatchBonus/ExtraBonus/hidden_item", this,
-                                    menu_selector(MatchBonus::onHiddenPick));
+            MenuItem* item = button(kHiddenPick, kHiddenPick, this, menu_selector(MatchBonus::onHiddenPick));
             if (!item) continue;
             item->setTag(kHiddenPickTag);
             item->setPosition(Vec2((i - 2.05f) * 1.2f * pick.width, (j - 1.85f) * 1.1f * pick.height));
@@ -549,13 +598,13 @@ void MatchBonus::showMultiplyScreen() {
     const Size window = windowSize();
     multiplyNode = Node::create();
     addChild(multiplyNode);
-    Sprite* background = picture("MatchBonus/Multiply/bg");
+    Sprite* background = picture(kMultiplyBackground);
     background->setPosition(windowCentre());
     multiplyNode->addChild(background);
-    Sprite* text = picture("MatchBonus/Multiply/text");
+    Sprite* text = picture(kMultiplyText);
     text->setPosition(Vec2(0.5f * window.width, 0.85f * window.height));
     multiplyNode->addChild(text, 0, kMultiplyTextTag);
-    Sprite* butterfly = picture("MatchBonus/Multiply/butterfly");
+    Sprite* butterfly = picture(kButterflyBar);
     butterfly->setPosition(Vec2(0.5f * window.width, 0.1f * window.height));
     multiplyNode->addChild(butterfly);
 
@@ -564,8 +613,7 @@ void MatchBonus::showMultiplyScreen() {
     butterflyMenu->setTouchPriority(kGameTouchPriority);
     for (int k = -1; k <= 1; ++k) {
         // Butterfly 3 on the left, 2 in the middle, 1 on the right.
-        char name[48];
-        std::snprintf(name, sizeof name, "MatchBonus/Multiply/butterfly_%d", 2 - k);
+        const std::string name = butterflyPicture(2 - k);
         MenuItem* item = button(name, name, this, menu_selector(MatchBonus::onButterfly));
         if (!item) continue;
         const Size size = item->getContentSize();
@@ -647,7 +695,7 @@ void MatchBonus::finishBonus(float) {
     runAction(Sequence::create(DelayTime::create(0.5f), TZFuncHelper::create([this] {
                                    playOpenMachineEffect("MatchBonus/Sound/bonusfinish.mp3");
                                    if (scoreBox) scoreBox->runAction(EaseBackOut::create(ScaleTo::create(0.5f, 0.f)));
-                                   winScreen = picture("MatchBonus/WinScreen/win");
+                                   winScreen = picture(kWinScreen);
                                    winScreen->setPosition(windowCentre());
                                    addChild(winScreen, 10);
                                    const Size size = winScreen->getContentSize();

@@ -70,6 +70,10 @@ public:
     static constexpr float kCloseDelay = 5.0f;
 
     static MatchBonus* create();
+    // The pictures its instruction screen makes sprites of as it opens, for its opener to have decoded first,
+    // and those of the stages after it (their fonts' among them), decoded as it opens.
+    static std::vector<std::string> pictures();
+    static std::vector<std::string> laterPictures();
 
     bool init() override;
     ~MatchBonus() override;

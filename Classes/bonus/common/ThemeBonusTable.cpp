@@ -20,19 +20,19 @@ Bonus* make() {
 struct ThemeBonus {
     const char* theme;
     Bonus* (*create)();
-    // The pictures the game makes sprites of as it opens, when it declares them.
+    // The pictures the game makes sprites of as it opens.
     std::vector<std::string> (*pictures)();
 };
 
 constexpr ThemeBonus kThemeBonuses[] = {
     {"candy", make<ClawCrane>, ClawCrane::pictures},
-    {"dragon", make<DragonHunt>, nullptr},
-    {"egytian", make<EgyptMatchBonusLayer>, nullptr},
-    {"haunted", make<TrickOrTreatTrampoline>, nullptr},
-    {"ladybug", make<SnailRace>, nullptr},
-    {"flowers", make<MatchBonus>, nullptr},
-    {"bluestreef", make<MatchBonus>, nullptr},
-    {"pirateslegends", make<PiratesCannon>, nullptr},
+    {"dragon", make<DragonHunt>, DragonHunt::pictures},
+    {"egytian", make<EgyptMatchBonusLayer>, EgyptMatchBonusLayer::pictures},
+    {"haunted", make<TrickOrTreatTrampoline>, TrickOrTreatTrampoline::pictures},
+    {"ladybug", make<SnailRace>, SnailRace::pictures},
+    {"flowers", make<MatchBonus>, MatchBonus::pictures},
+    {"bluestreef", make<MatchBonus>, MatchBonus::pictures},
+    {"pirateslegends", make<PiratesCannon>, PiratesCannon::pictures},
     {"kronos_mystery", make<KronosFireBonus>, KronosFireBonus::pictures},
 };
 
@@ -47,7 +47,7 @@ Bonus* ThemeBonusTable::create(const std::string& theme) {
 
 std::vector<std::string> ThemeBonusTable::pictures(const std::string& theme) {
     for (const ThemeBonus& row : kThemeBonuses) {
-        if (theme == row.theme) return row.pictures ? row.pictures() : std::vector<std::string>();
+        if (theme == row.theme) return row.pictures();
     }
     return {};
 }

@@ -14,6 +14,6 @@ public:
     // The theme's own game, autoreleased, with no responder and on no node; nullptr for a theme without one.
     static Bonus* create(const std::string& theme);
     // The pictures that game makes sprites of as it opens, for its opener to have decoded first (none for a
-    // theme without a game, or a game that declares none).
+    // theme without a game).
     static std::vector<std::string> pictures(const std::string& theme);
 };
