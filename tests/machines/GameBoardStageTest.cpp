@@ -21,6 +21,7 @@
 #include "machines/hosts/EasterEggGallery.h"
 #include "machines/hosts/GameBoardStage.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolSprite.h"
@@ -288,6 +289,38 @@ TEST_F(GameBoardStageTest, TheTenthEggShowsTheCompletedHuntOnceAndEndsTheDraws) 
     EXPECT_TRUE(Collections::getCollectionByTag(GameBoardStage::kHuntCollection)->isCollectionEmpty());
     EXPECT_FALSE(AppSettings::getEasterEggHuntingCompleted());
     EXPECT_EQ(spinEnds(), ends + 1) << "a reset without a held spin evaluates nothing";
+}
+
+// The egg to find, and the screens its win brings (the last egg's: the completed hunt's too), are decoded on the
+// workers as the egg is chosen and held: however full the cache, neither the egg on the reels nor its screens
+// decode a picture in their frames.
+TEST_F(GameBoardStageTest, TheEggAndItsScreensDecodeNothingInTheirFrames) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    for (size_t won : {size_t(0), size_t(9)}) {
+        SCOPED_TRACE(won);
+        AppSettings::resetCollection(GameBoardStage::kHuntCollection);
+        winEggs(won);
+        EasterProbe* board = openEaster();
+        ASSERT_NE(board, nullptr);
+        cache->waitForAsyncLoads();
+        advance();
+        cache->removeUnusedTextures();
+        std::vector<std::string> screens = EasterEggCollectedScreen::pictures(board->getCurrentEgg());
+        if (won == 9) {
+            const std::vector<std::string> completed = EasterEggCollectionCompleted::pictures();
+            screens.insert(screens.end(), completed.begin(), completed.end());
+        }
+        for (const std::string& picture : screens) EXPECT_NE(cache->loadedImage(picture), nullptr) << picture;
+        const uint64_t before = cache->decodesInPlace();
+        board->scriptedEggCell = 3;
+        board->addSymbolsToReels();
+        ASSERT_NE(board->getReelEgg(), nullptr);
+        board->startEggWin();
+        board->showEggCollectedScreen();
+        ASSERT_NE(board->getEggCollectedScreen(), nullptr);
+        if (won == 9) ASSERT_NE(EasterEggCollectionCompleted::create(), nullptr);
+        EXPECT_EQ(cache->decodesInPlace() - before, 0u) << "the last: " << cache->lastDecodedInPlace();
+    }
 }
 
 // The tenth egg completes the hunt and owes its prize in that commit: paid once, by the completed hunt's

@@ -25,6 +25,13 @@ EasterEggCollectedScreen* EasterEggCollectedScreen::create(const std::string& th
     return nullptr;
 }
 
+std::vector<std::string> EasterEggCollectedScreen::pictures(const std::string& themeTag) {
+    const std::string button = std::string(EasterEggGalleryInfo::kFolder) + EasterEggGalleryInfo::kButton;
+    return {Tools::imageNameForName(std::string(kFolder) + "egg_collected_box"),
+            EasterEggScreens::eggImageName(AppSettings::getEasterStageIndex(themeTag)), Tools::imageNameForName(button),
+            Tools::imageNameForName(button + "-1")};
+}
+
 EasterEggCollectedScreen::~EasterEggCollectedScreen() {
     if (ResourceManager* resources = ResourceManager::sharedResourceManager()) resources->removeSprite(_box);
 }

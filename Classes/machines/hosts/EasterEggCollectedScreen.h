@@ -5,6 +5,7 @@
 // running), so it shows the gallery or the completion screen next. The button acts once.
 
 #include <string>
+#include <vector>
 
 #include "tools/ModalLayer.h"
 
@@ -21,6 +22,9 @@ public:
     // The egg of `themeTag` (a tag outside the ten themes shows egg number 1). Autoreleased; nullptr when the
     // box does not load (logged).
     static EasterEggCollectedScreen* create(const std::string& themeTag);
+    // The pictures it makes sprites of as it opens for the egg of a machine's tag, for the machine to have
+    // decoded ahead.
+    static std::vector<std::string> pictures(const std::string& themeTag);
     bool initWithTag(const std::string& themeTag);
 
     void onClose(qx::Ref* sender = nullptr);

@@ -57,6 +57,14 @@ void EasterEggCollectionCompleted::owePrize() {
     OwedPrizes::owe(kPrizeId, credit, "EasterEggCollectionCompleted::owePrize");
 }
 
+std::vector<std::string> EasterEggCollectionCompleted::pictures() {
+    const std::string collect = std::string(kFolder) + "eggs_completed_collect";
+    std::vector<std::string> names = {Tools::imageNameForName(std::string(kFolder) + "eggs_completed_bg"),
+                                      Tools::imageNameForName(collect), Tools::imageNameForName(collect + "-1")};
+    for (int i = 0; i < EasterEggScreens::kEggCount; ++i) names.push_back(EasterEggScreens::eggImageName(i + 1));
+    return names;
+}
+
 bool EasterEggCollectionCompleted::init() {
     if (!ModalLayer::init()) return false;
     const Size size = getContentSize();

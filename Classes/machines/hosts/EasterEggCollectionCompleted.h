@@ -6,6 +6,7 @@
 // balance; when the last coin lands the screen tells the board machine (when the lobby is not running) and
 // removes itself. Further presses do nothing.
 
+#include <string>
 #include <vector>
 
 #include "tools/ModalLayer.h"
@@ -29,6 +30,9 @@ public:
 
     // Autoreleased; nullptr when the background does not load (logged).
     static EasterEggCollectionCompleted* create();
+    // The pictures it makes sprites of as it opens (its background, button and every egg), for the machine to
+    // have decoded ahead.
+    static std::vector<std::string> pictures();
     bool init() override;
 
     // The collect button: pays once.

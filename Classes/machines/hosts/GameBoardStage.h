@@ -21,6 +21,7 @@
 
 #include "base/Ref.h"
 #include "machines/hosts/GameBoardWithoutCollectionStage.h"
+#include "renderer/PicturesAhead.h"
 
 namespace qx {
 class Node;
@@ -137,4 +138,7 @@ protected:
     qx::RefPtr<qx::Node> m_pEggOverlay;
     qx::RefPtr<EasterEggCollectedScreen> m_pEggCollectedScreen;
     qx::RefPtr<EasterEggGallery> m_pEggGallery;
+    // The egg to find on the reels and the screens its win brings (the last egg's: the completed hunt's too),
+    // held from the egg's choice on.
+    qx::PicturesAhead m_eggPictures;
 };

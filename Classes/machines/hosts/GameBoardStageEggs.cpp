@@ -73,6 +73,16 @@ void GameBoardStage::loadCurrentEgg() {
         }
     }
     m_nEggChance = AppSettings::getProbabilityForEasterEgg(m_sCurrentEgg);
+    m_eggPictures.letGo();
+    if (!m_sCurrentEgg.empty()) {
+        std::vector<std::string> pictures = EasterEggCollectedScreen::pictures(m_sCurrentEgg);
+        if (AppSettings::getEasterEggThemesWon().size() + 1 >= static_cast<size_t>(kHuntLength) &&
+            !AppSettings::getEasterEggHuntingCompleted()) {
+            const std::vector<std::string> completed = EasterEggCollectionCompleted::pictures();
+            pictures.insert(pictures.end(), completed.begin(), completed.end());
+        }
+        m_eggPictures.decode(pictures);
+    }
     SmartLogger::log("GameBoardStage::loadCurrentEgg - %s, 1 in %d", m_sCurrentEgg.c_str(), m_nEggChance);
 }
 
