@@ -21,6 +21,7 @@
 #include "machines/WildMachineProbe.h"
 #include "machines/hosts/GameBoardWithoutCollectionStage.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/StageFixture.h"
@@ -28,6 +29,7 @@
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
 #include "stage/WinInfo.h"
+#include "support/ScreenPictures.h"
 #include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 
@@ -613,6 +615,24 @@ TEST_F(GameBoardWithoutCollectionStageTest, TheFirstVisitShowsTheInfoScreenOnce)
     board = openBoard();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->getInfoLayer(), nullptr);
+}
+
+// The info button's screen opens the frame after its pictures are decoded on the workers: none in its frame.
+TEST_F(GameBoardWithoutCollectionStageTest, TheInfoButtonsScreenDecodesNothingInItsFrame) {
+    qxtest::installThemePackage("golden_bat");
+    BoardProbe* board = openBoard();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->getInfoLayer(), nullptr);
+    dropPicturesNoNodeHolds();
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const uint64_t decodes = cache->decodesInPlace();
+    board->onInfo();
+    EXPECT_EQ(board->getInfoLayer(), nullptr) << "not in the press's frame";
+    advance();
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    ASSERT_NE(board->getInfoLayer(), nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(board->getInfoLayer(), GameBoardWithoutCollectionStage::infoPictures()),
+              std::vector<std::string>());
 }
 
 }  // namespace

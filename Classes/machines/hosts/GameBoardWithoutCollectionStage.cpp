@@ -16,6 +16,7 @@
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
 #include "nodes/Scene.h"
+#include "renderer/ScreenOpening.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/DrawLine.h"
@@ -339,7 +340,7 @@ void GameBoardWithoutCollectionStage::drawLineMode() {
 void GameBoardWithoutCollectionStage::onInfo(Ref* sender) {
     (void)sender;
     if (m_bRollPending) return;
-    if (isContinueProcess()) displayGameBoardInfo();
+    if (isContinueProcess()) openScreenWhenDecoded(this, infoPictures(), [this] { displayGameBoardInfo(); });
 }
 
 MenuItem* GameBoardWithoutCollectionStage::getSpinButton() {
@@ -385,6 +386,13 @@ void GameBoardWithoutCollectionStage::toggleRollButtonToState(bool on) {
 }
 
 // ---- the info screen ------------------------------------------------------------------------------------------
+
+std::vector<std::string> GameBoardWithoutCollectionStage::infoPictures() {
+    std::vector<std::string> names;
+    for (const char* name : {"gameboard_info", "pay_table_button", "pay_table_button_1", "play_now", "play_now_1"})
+        names.push_back(Tools::imageNameByStage(name));
+    return names;
+}
 
 void GameBoardWithoutCollectionStage::displayGameBoardInfo() {
     if (m_pInfoLayer) return;

@@ -171,6 +171,8 @@ public:
 
     // ---- the info screen (GameBoardWithoutCollectionStage.cpp) -------------------------------------------
     void displayGameBoardInfo();
+    // The info screen's pictures, decoded before the info button opens it.
+    static std::vector<std::string> infoPictures();
     void displayPayTable();
     void onInfoPlayNow();
     void removeGameBoardInfo();
