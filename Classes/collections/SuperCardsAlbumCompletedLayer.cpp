@@ -12,6 +12,7 @@
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/Wallet.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "machines/grid/MatchAnyMachine.h"
 #include "menus/Menu.h"
@@ -39,6 +40,22 @@ Sprite* featureSprite(const std::string& name, const Size& fallback) {
 }
 
 }  // namespace
+
+std::vector<std::string> SuperCardsAlbumCompletedLayer::pictures(const std::string& albumName) {
+    std::vector<std::string> names;
+    const std::string stamp = albumName + "_album_theme";
+    for (const char* name : {"super_cards_album_completed_bg", "super_cards_album_completed_title",
+                             "super_cards_album_completed_win_box", "super_cards_album_completed_btn_collect_static",
+                             "super_cards_album_completed_btn_collect_pressed", stamp.c_str()})
+        names.push_back(Tools::imageNameByFeatureTag(name, kFeature));
+    names.push_back(SuperCardsTools::paysAlbumPrizeInBlackDiamonds()
+                        ? Tools::imageNameForName("BlackDiamondCurrencyIndicator")
+                        : Tools::imageNameByFeatureTag("super_cards_album_completed_coin", kFeature));
+    const std::vector<std::string> font = BMFontConfiguration::pagePicturesOf(
+        Tools::fontNameByFeatureWithFeatureWithNoCache("super_cards_album_completed_font_lovelo_super_big", kFeature));
+    names.insert(names.end(), font.begin(), font.end());
+    return names;
+}
 
 SuperCardsAlbumCompletedLayer* SuperCardsAlbumCompletedLayer::createWithWinningAmount(double amount,
                                                                                       const std::string& albumName,

@@ -29,6 +29,8 @@ public:
     static constexpr float kHandBackDelay = 2.f;
     static constexpr int kFlyingCoins = 30;
 
+    // The pictures it makes sprites of as it opens for an album, for its opener to have decoded ahead.
+    static std::vector<std::string> pictures(const std::string& albumName);
     static SuperCardsAlbumCompletedLayer* createWithWinningAmount(double amount, const std::string& albumName,
                                                                   qx::Ref* target, qx::SEL_CallFunc selector);
     bool initWithWinningAmount(double amount, const std::string& albumName, qx::Ref* target, qx::SEL_CallFunc selector);

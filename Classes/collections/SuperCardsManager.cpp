@@ -225,6 +225,7 @@ void SuperCardsManager::unregisterStageManager(Ref* object) {
     m_pStage = nullptr;
     dropSpinHold();
     m_packPictures.letGo();
+    m_albumPictures.letGo();
     clearCards();
     m_completedAlbums.clear();
     if (m_pRatesService) {
@@ -350,6 +351,9 @@ void SuperCardsManager::onProcessStopSpin(Ref*) {
                                                      SuperCardsTools::albumPrizeCredit(albumPrize()));
         if (!completeBefore && SuperCardsTools::isAlbumCompleted(album)) m_completedAlbums.push_back(album);
     }
+    m_albumPictures.letGo();
+    for (const std::string& album : m_completedAlbums)
+        m_albumPictures.decode(SuperCardsAlbumCompletedLayer::pictures(album));
     if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
     runAction(Sequence::create(DelayTime::create(0.5f), TZFuncHelper::create([] { playSound("cardPackGained.mp3"); }),
                                nullptr));

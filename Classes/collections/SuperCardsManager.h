@@ -138,6 +138,8 @@ private:
     bool m_bObserving = false;
     // The pack popup's pictures, decoded ahead and kept while the machine is open.
     qx::PicturesAhead m_packPictures;
+    // The completed albums' popups, decoded while the pack shows.
+    qx::PicturesAhead m_albumPictures;
     std::string m_sSpinEndEvent;
     std::string m_sStopSpinEvent;
     // The pack's cards, one reference each, in draw order.

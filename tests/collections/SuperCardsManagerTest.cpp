@@ -516,6 +516,32 @@ TEST_F(SuperCardsManagerTest, APackCompletingTwoAlbumsOpensTwoPopupsThenTheSpinG
     EXPECT_TRUE(manager()->getCards().empty()) << "no second pack at the repeated stop";
 }
 
+// A completed album's popup has its pictures decoded on the workers while the pack shows, and held: however full
+// the cache, the popup decodes none of them in the frame it comes.
+TEST_F(SuperCardsManagerTest, TheCompletedAlbumsPopupIsDecodedWhileThePackShows) {
+    useTwoCardAlbums({"sport", "music"});
+    AppSettings::addItemToCollection("SUPER_CARDS_COLLECTION", "sport_r");
+    qx::RefPtr<ScriptAtStop> script(new ScriptAtStop({0, 0, 0, 1, 0, 0, 0, 1, 0}));
+    script->release();
+    BaseStage* stage = openMachine("farm", 0, Weights{{"sport", 1}, {"music", 1}});
+    ASSERT_NE(stage, nullptr);
+    stage->onSpinPressed();
+    ASSERT_TRUE(runUntil([] { return manager()->isHoldingSpin(); }));
+    ASSERT_EQ(manager()->getCompletedAlbums(), Names{"sport"});
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    advance();
+    cache->removeUnusedTextures();
+    const uint64_t decodes = cache->decodesInPlace();
+    manager()->displayAlbumCompletedPopupsAndRemoveSupercardsCollectedPopupAndContinueSpinning();
+    qx::Node* popup = stage->getChildByTag(Manager::kAlbumPopupTag);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    size_t shown = 0;
+    EXPECT_EQ(qxtest::undeclaredPictures(popup, SuperCardsAlbumCompletedLayer::pictures("sport"), &shown), Names());
+    EXPECT_GE(shown, 7u);
+}
+
 // The album's prize is owed from the commit of the card that completes it: a machine closed before the
 // popup's collect (the popup never comes back) pays it once at the next launch; a collect pays it once too.
 TEST_F(SuperCardsManagerTest, AnAlbumPrizeStoppedBeforeItsCollectIsPaidOnceAtTheNextLaunch) {
