@@ -313,6 +313,33 @@ TEST_F(BonusSelectLayerTest, TheCyclingIconsDecodeNoPicture) {
     EXPECT_EQ(decodes.count(), 0u) << "the last: " << decodes.last();
 }
 
+// The chooser's preload, as a spin that brings it starts, holds the themed chest and caption the machine offers,
+// and the chooser holds the icon its pick shows: neither the frame that builds it nor the pick's decodes them.
+TEST_F(BonusSelectLayerTest, TheThemedChestCaptionAndIconAreDecodedAhead) {
+    const struct {
+        std::string theme;
+        std::string tag;
+    } cases[] = {{vipMachine(), vipMachine()}, {"kronos_mystery", "kronos_mystery"}};
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.theme);
+        ASSERT_FALSE(c.theme.empty());
+        g_sCurrentTheme = c.theme;
+        cache->removeUnusedTextures();
+        BonusSelectLayer::preloadPictures();
+        const bonustest::InPlaceDecodes decodes([this] { runFrames(1); });
+        BonusSelectLayer* chooser = makeChooser(c.tag);
+        ASSERT_NE(chooser, nullptr);
+        cache->waitForAsyncLoads();
+        runFrames(1);
+        chooser->onThemedBonusSelected();
+        EXPECT_EQ(chooser->getBonusIcon() != nullptr, c.tag != "kronos_mystery") << "the VIP machines' icon";
+        EXPECT_EQ(decodes.count(), 0u) << "the last: " << decodes.last();
+        chooser->removeFromParentAndCleanup(true);
+        runFrames(1);
+    }
+}
+
 TEST_F(BonusSelectLayerTest, TheChristmasMachineOpensTheFlyingSantaForItsOwnBonus) {
     auto* stage = openAs<ChristmasBaseStage>("christmas");
     ASSERT_NE(stage, nullptr);

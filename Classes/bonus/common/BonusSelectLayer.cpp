@@ -91,9 +91,17 @@ void BonusSelectLayer::preloadPictures() {
     std::vector<std::string> pictures = {image("BonusBoxSelectBg"),    image("BonusBoxSelectShelf"),
                                          image("ClosedQuickBonusBox"), image("ClosedBonusBox"),
                                          image("QuickBonusText"),      image("ClassicBonusText")};
-    if (!getThemedBonusChestName(g_sCurrentTheme).empty()) {
-        pictures.push_back(themedChestImage("Closed", g_sCurrentTheme));
-        pictures.push_back(themedCaptionImage(g_sCurrentTheme));
+    // The themed chest as the machine offers it (BaseStage::dispBonusBoxedLayer), and its game's icon.
+    const bool lounge = AppSettings::isVipLoungeTheme(g_sCurrentTheme);
+    const bool themed = lounge || AppSettings::isVipTheme(g_sCurrentTheme) ||
+                        AppSettings::hasThemeSpecificBonus(g_sCurrentTheme) ||
+                        !getThemedBonusChestName(g_sCurrentTheme).empty();
+    if (themed) {
+        const std::string tag = lounge ? "vip_lounge" : g_sCurrentTheme;
+        pictures.push_back(themedChestImage("Closed", tag));
+        pictures.push_back(themedCaptionImage(tag));
+        const std::string icon = themedIconImage(tag);
+        if (!icon.empty()) pictures.push_back(icon);
     }
     const std::vector<std::string> royal = royalBoxPictures();
     pictures.insert(pictures.end(), royal.begin(), royal.end());
@@ -103,7 +111,11 @@ void BonusSelectLayer::preloadPictures() {
 std::vector<std::string> BonusSelectLayer::laterPictures() const {
     std::vector<std::string> pictures = {image("OpenQuickBonusBox"), image("OpenBonusBox"), image("StopBonus-static"),
                                          image("StopBonus-pressed")};
-    if (m_bHasThemedChest) pictures.push_back(themedChestImage("Open"));
+    if (m_bHasThemedChest) {
+        pictures.push_back(themedChestImage("Open"));
+        const std::string icon = themedIconImage(m_sThemedTag);
+        if (!icon.empty()) pictures.push_back(icon);
+    }
     for (int kind = 0; kind <= kLastKind; ++kind) {
         const std::string icon = getBonusIconNameByBonus(kind);
         if (!icon.empty()) pictures.push_back(image(icon));
@@ -255,6 +267,15 @@ std::string BonusSelectLayer::themedChestImage(const std::string& prefix, const 
         return Tools::imageNameByStageWithStage(name, tag);
     }
     return image(name);
+}
+
+std::string BonusSelectLayer::themedIconImage(const std::string& tag) {
+    if (tag != "kitties" && AppSettings::isVipTheme(tag)) {
+        return Tools::imageNameForName(std::string(kVipFolder) + "CoinFlowBonusIcon");
+    }
+    if (AppSettings::isVipLoungeTheme(g_sCurrentTheme))
+        return Tools::imageNameByStageWithStage("BonusIcon", "vip_lounge");
+    return "";
 }
 
 std::string BonusSelectLayer::themedCaptionImage(const std::string& tag) {
@@ -429,12 +450,7 @@ void BonusSelectLayer::doThemedBonus() {
     showPicture(m_pThemedChest, themedChestImage("Open"));
     if (m_bStopped) return;
     m_bStopped = true;
-    std::string icon;
-    if (m_sThemedTag != "kitties" && AppSettings::isVipTheme(m_sThemedTag)) {
-        icon = Tools::imageNameForName(std::string(kVipFolder) + "CoinFlowBonusIcon");
-    } else if (AppSettings::isVipLoungeTheme(g_sCurrentTheme)) {
-        icon = Tools::imageNameByStageWithStage("BonusIcon", "vip_lounge");
-    }
+    const std::string icon = themedIconImage(m_sThemedTag);
     if (!icon.empty() && m_pThemedChestItem) {
         if (Sprite* picture = Sprite::create(icon)) {
             picture->setPosition(m_pThemedChestItem->getPosition());

@@ -47,7 +47,7 @@ public:
     static constexpr int kRoyalInfoButtonTag = 7006;
 
     // Decodes the plain chooser's pictures on the texture cache's worker, so that the frame that opens it finds
-    // them (a machine calls it when it loads), with the themed chest and caption of the open machine's bonus.
+    // them (a machine calls it when it loads), with the themed chest, caption and icon of the open machine's bonus.
     static void preloadPictures();
     static BonusSelectLayer* create();
     // Made with the chests set out: the themed bonus of the tag among them, or none; nullptr when it cannot be made.
@@ -146,6 +146,10 @@ public:
     qx::Sprite* getRoyalBox() const {
         return m_pRoyalBox;
     }
+    // The icon on show on a chest (the cycle's, or the themed chest's once picked).
+    qx::Sprite* getBonusIcon() const {
+        return m_pBonusIcon;
+    }
     ModalLayer* getRoyalInfoPopup() const {
         return m_pRoyalInfoPopup;
     }
@@ -178,6 +182,8 @@ protected:
     static std::string themedChestImage(const std::string& prefix, const std::string& tag);
     // The caption under the themed chest of a tag.
     static std::string themedCaptionImage(const std::string& tag);
+    // The icon the themed chest of a tag shows once tapped (the VIP machines' and the lounge's), or "".
+    static std::string themedIconImage(const std::string& tag);
     // What the chooser shows once a chest is tapped: the open chests, the stop button and the games' icons.
     std::vector<std::string> laterPictures() const;
 
