@@ -39,6 +39,7 @@
 #include "store/SalePromoLayer.h"
 #include "store/inbox/InboxManager.h"
 #include "store/promotions/PromotionsManager.h"
+#include "tools/BalanceTool.h"
 #include "tools/CounterRoll.h"
 #include "tools/DebugDialogs.h"
 #include "tools/ModalLayer.h"
@@ -380,6 +381,8 @@ void StageSelectLayer::onEnterTransitionDidFinish() {
     }
     Director::getInstance()->purgeCachedData();
     textures->preloadImages(keptNames);
+    // The balance popup's, its font's page among them, held for the first popup of whatever screen comes next.
+    BalanceTool::holdPicturesForTheNextPopup();
     textures->preloadImages(hourlyCollectPicturesAhead());
     // A rating prompt the build put up asked for its answers' popups before the purge.
     for (Node* child : getChildren()) {

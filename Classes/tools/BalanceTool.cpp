@@ -182,16 +182,20 @@ BalanceTool::~BalanceTool() {
     if (callbackTarget) callbackTarget->release();
 }
 
-void BalanceTool::cleanup() {
-    ModalLayer::cleanup();
-    // Kept decoded for the next popup, which may come from any screen at any collect (a few small pictures, and
-    // the font the lobby shows too). Asked for again at each popup's end: a reset texture cache holds new ones.
+void BalanceTool::holdPicturesForTheNextPopup() {
+    // The next popup may come from any screen at any collect (a few small pictures, and the font the lobby shows
+    // too). Asked for again at each call: after a reset of the texture cache they are new ones.
     std::vector<std::string> kept = pictures();
     const std::vector<std::string> pages = BMFontConfiguration::pagePicturesOf(font());
     kept.insert(kept.end(), pages.begin(), pages.end());
     PicturesAhead& held = heldForTheNextPopup();
     held.letGo();
     held.decode(kept);
+}
+
+void BalanceTool::cleanup() {
+    ModalLayer::cleanup();
+    holdPicturesForTheNextPopup();  // while this popup's own still hold them
     // Removed with clean-up (closed, or its screen went first): the call is cancelled and the holds end, so
     // a screen that closes under the popup is not kept alive by it.
     if (callbackTarget) callbackTarget->release();

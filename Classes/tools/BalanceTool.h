@@ -86,6 +86,8 @@ public:
     // screens come and purge between; the launch and the lobby have them decoded for the first.
     static std::vector<std::string> pictures();
     static std::string font();
+    // Holds them and the font's pages decoded for the next popup, from now on (a popup's end, the lobby's entry).
+    static void holdPicturesForTheNextPopup();
 
     void initLoad();
     void updateLabels();

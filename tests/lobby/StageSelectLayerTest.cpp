@@ -26,6 +26,7 @@
 #include "store/promotions/PromotionsManager.h"
 #include "support/InstalledHooks.h"
 #include "support/VideoAdStandIn.h"
+#include "tools/BalanceTool.h"
 #include "tools/CounterRoll.h"
 #include "tools/DebugDialogs.h"
 #include "tools/LoadingBar.h"
@@ -151,6 +152,28 @@ TEST_F(StageSelectLayerTest, TheLobbysPurgeKeepsTheLoadingOverlaysPicturesForThe
     qx::TextureCache* textures = qx::TextureCache::getInstance();
     const uint64_t decodes = textures->decodesInPlace();
     ASSERT_NE(LoadingBar::showOn(scene, 1, 7, "Connecting..."), nullptr);
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+}
+
+// The balance popup comes at collects on every screen: the lobby's entry has its pictures and its number font's
+// page held, so the first popup of the screen the lobby opens does not decode them in its frames, though the
+// lobby's own labels of that font went with it.
+TEST_F(StageSelectLayerTest, TheLobbysEntryHoldsTheBalancePopupsPicturesForTheNextScreensFirstPopup) {
+    StageSelectLayer* lobby = openLobby(startDictionary(false, false, 0));
+    ASSERT_NE(lobby, nullptr);
+    lobby->onEnterTransitionDidFinish();
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->waitForAsyncLoads();  // as the host does between frames
+    advance();
+    closeLobby();
+    qx::Node* screen = qx::Node::create();
+    qx::Director::getInstance()->getRunningScene()->addChild(screen);
+    dropPicturesNoNodeHolds();
+    const uint64_t decodes = textures->decodesInPlace();
+    ASSERT_NE(BalanceTool::showAsChildOfNode(screen, qx::Vec2(500, 400), qx::Vec2(100, 100), 0.2f, 0, 100, 0, 3, 0, 0,
+                                             BalanceTool::GEM_MODE, nullptr, nullptr),
+              nullptr);
+    advanceSeconds(0.15);  // the first tick: the gems fly
     EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
 }
 
