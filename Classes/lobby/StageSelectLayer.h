@@ -185,7 +185,9 @@ public:
 
     // The strip under the level counter for the lobby's events (a new one replaces the one up), then the
     // on-enter step; at creation and on "SPECIAL_TIMED_EVENTS_DISPLAY_EVENT_TIMER_IN_STAGE_SELECT_NOTIFICATION".
+    // Without an event to show yet, the strip's pictures are held decoded for the events the poll may bring.
     void manageSpecialEvents(qx::Ref* object = nullptr);
+    static std::vector<std::string> specialEventStripPictures();
     // The strip's one-second tick: remaining time, name, time again over a cycle of about 16 s, then the
     // next lobby event of the queue.
     void onSpecialEventLabelUpdate(float dt);
@@ -757,6 +759,7 @@ private:
     // Kept (retained) while the strip shows it: the manager may drop its events meanwhile.
     qx::RefPtr<qx::Ref> _currentSpecialEvent;
     double _specialEventElapsed = 0.0;
+    qx::PicturesAhead _specialEventStripAhead;
     // ==== end of special timed events (state) ====
 
     // ==== rewarded video and the social network (state) ====

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actions/Actions.h"
+#include "bonus/common/BonusArt.h"
 #include "data/Array.h"
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
@@ -29,6 +30,8 @@ constexpr int kTransitionFrameCount = 29;
 constexpr const char* kStripTickKey = "StageSelectLayer::specialEventLabel";
 constexpr const char* kIndicationCheckKey = "StageSelectLayer::specialEventIndication";
 constexpr const char* kTransitionFrames = "Others/SpecialEvents/qx_events_in_machine_event_icon_transition_animation";
+constexpr const char* kStripPicture = "Others/SpecialEvents/qx_events_indication";
+constexpr const char* kStripFont = "qx_events_timer_font";
 
 // The 29 frames of the icon transition, each loaded once and kept in the frame cache under its own name.
 Animation* transitionAnimation() {
@@ -45,9 +48,18 @@ SpecialTimedEvent* StageSelectLayer::getCurrentSpecialEvent() const {
     return static_cast<SpecialTimedEvent*>(_currentSpecialEvent.get());
 }
 
+std::vector<std::string> StageSelectLayer::specialEventStripPictures() {
+    std::vector<std::string> pictures = {Tools::imageNameForUniAssetSizeName(kStripPicture)};
+    BonusArt::addFontPages(pictures, Tools::fontNameNameForUniAssetSizeName(kStripFont));
+    return pictures;
+}
+
 void StageSelectLayer::manageSpecialEvents(Ref* object) {
     (void)object;
     SpecialTimedEventManager* manager = SpecialTimedEventManager::sharedManager();
+    if (!manager->areSpecialEventsActiveWithIndicationAt(kLobbyPlace) && !_specialEventStrip) {
+        _specialEventStripAhead.decode(specialEventStripPictures());
+    }
     if (manager->areSpecialEventsActiveWithIndicationAt(kLobbyPlace)) {
         if (_specialEventStrip) {
             _specialEventStrip->removeFromParentAndCleanup(true);
@@ -57,8 +69,7 @@ void StageSelectLayer::manageSpecialEvents(Ref* object) {
         _currentSpecialEvent = event;
         _specialEventElapsed = 0.0;
 
-        Sprite* strip =
-            Sprite::create(Tools::imageNameForUniAssetSizeName("Others/SpecialEvents/qx_events_indication"));
+        Sprite* strip = Sprite::create(Tools::imageNameForUniAssetSizeName(kStripPicture));
         Node* container = Node::create();
         if (container && event) {
             const Size size = strip ? strip->getContentSize() : Size();
@@ -70,7 +81,7 @@ void StageSelectLayer::manageSpecialEvents(Ref* object) {
             if (strip) container->addChild(strip);
             const Vec2 at = strip ? strip->getPosition() : Vec2();
             LabelBMFont* label = LabelBMFont::create(SpecialTimedEventManager::indicationTimeText(event),
-                                                     Tools::fontNameNameForUniAssetSizeName("qx_events_timer_font"));
+                                                     Tools::fontNameNameForUniAssetSizeName(kStripFont));
             if (label) {
                 label->setAnchorPoint(Vec2(1.f, 0.5f));
                 label->setPosition(Vec2(at.x + 0.48f * size.width, at.y));

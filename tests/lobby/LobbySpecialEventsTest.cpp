@@ -12,6 +12,7 @@
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/LobbyFixture.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/ModalLayer.h"
 #include "tools/SpecialTimedEvent.h"
@@ -194,6 +195,29 @@ TEST_F(LobbySpecialEventsTest, ASecondDisplayNotificationReplacesTheStripAndRest
     }
     EXPECT_EQ(strips, 1u) << "one strip";
     EXPECT_EQ(strip->getParent(), parent);
+}
+
+// A lobby opened before any event holds the strip's picture and its font decoded: the events the poll brings later
+// show their strip without decoding either in that frame or the next.
+TEST_F(LobbySpecialEventsTest, AStripThatComesAfterTheLobbyOpensDecodesNothing) {
+    StageSelectLayer* lobby = openLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_EQ(lobby->getSpecialEventStrip(), nullptr);
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->waitForAsyncLoads();  // as the host does between frames
+    advance();
+    dropPicturesNoNodeHolds();
+    addEvent("later", 7200);
+    markPromptsSeen({"later"});
+    // The event's own icon, in before it joined the queue.
+    textures->addImage(
+        Tools::imageNameForUniAssetSizeName("Others/AllInOnePromo/all_in_one_black_diamonds_indicator_big"));
+    const uint64_t decodes = textures->decodesInPlace();
+    qx::NotificationCenter::getInstance()->postNotification(
+        "SPECIAL_TIMED_EVENTS_DISPLAY_EVENT_TIMER_IN_STAGE_SELECT_NOTIFICATION");
+    ASSERT_NE(lobby->getSpecialEventStrip(), nullptr);
+    advance();
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
 }
 
 TEST_F(LobbySpecialEventsTest, TheTenSecondCheckRemovesTheTurboIconOnceItsEventIsOver) {
