@@ -58,6 +58,9 @@ public:
         return layer;
     }
     void preloadJackpotWinPictures() override { JackpotWinLayer::preloadPictures(); }
+    void preloadMiniJackpotWinPictures() override {
+        TextureCache::getInstance()->preloadImages(MiniJackpotWinLayer::pictures());
+    }
     Node* createMiniJackpotInstructions(bool withPaytable) override {
         return MiniJackpotInstructionsPopup::createWithPaytable(withPaytable);
     }

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -62,7 +64,27 @@ void whoosh() {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(kWhoosh);
 }
 
+std::string wingFrame(int frame) {
+    char name[96];
+    std::snprintf(name, sizeof(name), "win_mini_jackpot_wing_flap_%d_mini_jackpot", frame);
+    return name;
+}
+
 }  // namespace
+
+std::vector<std::string> MiniJackpotWinLayer::pictures() {
+    std::vector<std::string> names;
+    for (const char* name :
+         {"win_mini_jackpot_Collect_Button_Static_001", "win_mini_jackpot_Collect_Button_Pressed_001",
+          "win_mini_jackpot_Win_Banner_001", "win_mini_jackpot_Coin_001", "win_mini_jackpot_333_Title_001",
+          "win_mini_jackpot_Banner_001"})
+        names.push_back(picture(name));
+    for (int i = 0; i < kWingFrames; ++i) names.push_back(picture(wingFrame(i).c_str()));
+    const std::vector<std::string> font =
+        BMFontConfiguration::pagePicturesOf(Tools::fontNameForName("mini_jackpot_win_font"));
+    names.insert(names.end(), font.begin(), font.end());
+    return names;
+}
 
 MiniJackpotWinLayer* MiniJackpotWinLayer::create(double win) {
     auto* layer = new (std::nothrow) MiniJackpotWinLayer();
@@ -205,11 +227,10 @@ void MiniJackpotWinLayer::loadFlappingWingWithDirectionScale(float direction) {
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     std::vector<SpriteFrame*> frames;
     for (int i = 0; i < kWingFrames; ++i) {
-        char name[96];
-        std::snprintf(name, sizeof(name), "win_mini_jackpot_wing_flap_%d_mini_jackpot", i);
+        const std::string name = wingFrame(i);
         SpriteFrame* frame = cache->findSpriteFrame(name);
         if (!frame) {
-            Sprite* image = smoothSprite(name);
+            Sprite* image = smoothSprite(name.c_str());
             if (!image || !image->getTexture()) continue;
             frame = SpriteFrame::createWithTexture(
                 image->getTexture(), Rect(0.f, 0.f, image->getContentSize().width, image->getContentSize().height));

@@ -27,6 +27,9 @@ public:
     static constexpr float kCollectTime = 8.1f;
 
     static MiniJackpotWinLayer* create(double win);
+    // The pictures it makes sprites of as it opens (the wings' every frame among them), for a spin whose result
+    // opens it to have decoded ahead.
+    static std::vector<std::string> pictures();
 
     using JackpotWinLayer::init;
     // The modal layer, the screen's layout, then the coins, the body, the wings and the entrance.

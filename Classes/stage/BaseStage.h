@@ -158,6 +158,7 @@ public:
     // spin's start sees (its cascades, its re-spins) asks for them for this spin as that growth begins.
     static void preloadWinScreenPictures();
     static void preloadJackpotWinPictures();
+    static void preloadMiniJackpotWinPictures();
     static void preloadBonusTotalPictures();
     void onExitTransitionDidStart() override;
     // Pushes every reel symbol's place and visibility onto its picture, once a frame.

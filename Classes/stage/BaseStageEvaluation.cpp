@@ -150,6 +150,8 @@ void BaseStage::preloadSpinResultPictures() {
             preloadForThisSpinLater(preloadWinScreenPictures);
             if (!isMiniJackpotWin(specials.count[PaylineEvaluator::KIND_JACKPOT])) {
                 preloadForThisSpinLater(preloadJackpotWinPictures);
+            } else {
+                preloadForThisSpinLater(preloadMiniJackpotWinPictures);
             }
         }
     }
@@ -167,6 +169,10 @@ void BaseStage::preloadWinScreenPictures() {
 
 void BaseStage::preloadJackpotWinPictures() {
     StageHooks::get().preloadJackpotWinPictures();
+}
+
+void BaseStage::preloadMiniJackpotWinPictures() {
+    StageHooks::get().preloadMiniJackpotWinPictures();
 }
 
 void BaseStage::preloadBonusChooserPictures() {

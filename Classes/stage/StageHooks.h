@@ -70,6 +70,8 @@ public:
     virtual qx::Node* createJackpotWinLayer(double win, bool mini) = 0;
     // Decode ahead of need the pictures of the (not mini) jackpot screen, for a spin whose result opens it.
     virtual void preloadJackpotWinPictures() = 0;
+    // The same for the rotating mini jackpot's screen.
+    virtual void preloadMiniJackpotWinPictures() = 0;
     virtual qx::Node* createMiniJackpotInstructions(bool withPaytable) = 0;
     virtual qx::Node* createDailyLeprechaunPopup() = 0;
     // The money train behind the reels, calling target's selectors when it closes and when it is collected.
@@ -115,6 +117,7 @@ public:
     void preloadBonusTotalPictures() override {}
     qx::Node* createJackpotWinLayer(double, bool) override { return nullptr; }
     void preloadJackpotWinPictures() override {}
+    void preloadMiniJackpotWinPictures() override {}
     qx::Node* createMiniJackpotInstructions(bool) override { return nullptr; }
     qx::Node* createDailyLeprechaunPopup() override { return nullptr; }
     BehindReels* createMoneyTrain(qx::Ref*, qx::SEL_CallFuncO, qx::SEL_CallFuncO, double, int,

@@ -3,6 +3,7 @@
 // trails, its looped sounds, a collect that acts once, and a teardown that leaves the screen's own nodes to it.
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,12 @@
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrameCache.h"
 #include "stage/EvaluationStage.h"
 #include "stage/RotatingEventsService.h"
+#include "support/ScreenPictures.h"
 
 namespace {
 
@@ -178,6 +181,22 @@ TEST_F(MiniJackpotWinTest, TheNumberComesInAtTheAssetsScale) {
         ASSERT_EQ(stage->returnJackLayer(), nullptr);
     }
     app->launch().highResolutionAssets = saved;
+}
+
+// The screen's pictures, asked for as the reels start, cover what it builds: built once they are in, it decodes
+// none in its frame.
+TEST_F(MiniJackpotWinTest, BuiltAfterItsPicturesAreInItDecodesNone) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->preloadImages(MiniJackpotWinLayer::pictures());
+    cache->waitForAsyncLoads();
+    advance();
+    const uint64_t decodes = cache->decodesInPlace();
+    MiniJackpotWinLayer* screen = open(500.0);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    size_t shown = 0;
+    EXPECT_EQ(qxtest::undeclaredPictures(screen, MiniJackpotWinLayer::pictures(), &shown), std::vector<std::string>());
+    EXPECT_GE(shown, 6u);
 }
 
 TEST_F(MiniJackpotWinTest, TeardownRemovesOnlyTheNodesTheBaseBuilt) {

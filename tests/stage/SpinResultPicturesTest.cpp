@@ -17,6 +17,7 @@
 #include "stage/MysteryBoxPopup.h"
 #include "stage/PaylineEvaluator.h"
 #include "stage/ReelSymbolGenerator.h"
+#include "stage/RotatingEventsService.h"
 #include "stage/StageHooks.h"
 #include "support/InstalledHooks.h"
 #include "tools/Tools.h"
@@ -72,8 +73,10 @@ protected:
     struct CountedChooser : NullStageHooks {
         void preloadBonusChooserPictures() override { ++preloads; }
         void preloadJackpotWinPictures() override { ++jackpotPreloads; }
+        void preloadMiniJackpotWinPictures() override { ++miniJackpotPreloads; }
         int preloads = 0;
         int jackpotPreloads = 0;
+        int miniJackpotPreloads = 0;
     };
     CountedChooser chooser;
     int chooserPreloadsInTheStartsFrame = 0;
@@ -141,26 +144,37 @@ TEST_F(SpinResultPicturesTest, AMysteryBoxWinHasBothItsPopupsDecodedAsTheReelsSt
 
 // Enough jackpot symbols at a bet that may win the jackpot open its screen a phase of the win display after
 // the stop, and the prize, paid as the spin's win, a win screen: both screens' pictures are asked for as the
-// reels start; too few, or a bet that cannot win it, ask for none.
+// reels start; too few, or a bet that cannot win it, ask for none. On the rotating mini jackpot's machine three
+// symbols ask for the mini jackpot's screen instead.
 TEST_F(SpinResultPicturesTest, AJackpotWinHasItsScreenDecodedAsTheReelsStart) {
     stage->setMatch(JACKPOT_SYMBOL, 3);
+    RotatingEventsService* rotating = RotatingEventsService::sharedRotatingEventsService();
+    struct RestoreTag {
+        std::string tag;
+        ~RestoreTag() { RotatingEventsService::sharedRotatingEventsService()->setMiniJackpot(tag, 1.0); }
+    } restore{rotating->getMiniJackpotThemeTag()};
+    rotating->setMiniJackpot(g_sCurrentTheme, 1.0);
     struct Case {
         const char* name;
         const char* grid;
         int betIndex;
         bool decoded;
+        bool mini;
     };
     // The case that opens the screen goes last: its spin is left to the fixture's end.
-    for (const Case& c : {Case{"two jackpot symbols", "J1234|56781|0123J", 7, false},
-                          Case{"four at a bet that cannot win it", "J1234|56J81|J123J", 6, false},
-                          Case{"four jackpot symbols", "J1234|56J81|J123J", 7, true}}) {
+    for (const Case& c : {Case{"two jackpot symbols", "J1234|56781|0123J", 7, false, false},
+                          Case{"four at a bet that cannot win it", "J1234|56J81|J123J", 6, false, false},
+                          Case{"three on the mini jackpot's machine", "J1234|56J81|0123J", 7, false, true},
+                          Case{"four jackpot symbols", "J1234|56J81|J123J", 7, true, false}}) {
         SCOPED_TRACE(c.name);
         stage->m_nBetIndex = c.betIndex;
         chooser.jackpotPreloads = 0;
+        chooser.miniJackpotPreloads = 0;
         textures->removeUnusedTextures();
         startSpin(c.grid);
         EXPECT_EQ(chooser.jackpotPreloads > 0, c.decoded);
-        EXPECT_EQ(filed(winScreen()), c.decoded);
+        EXPECT_EQ(chooser.miniJackpotPreloads > 0, c.mini);
+        EXPECT_EQ(filed(winScreen()), c.decoded || c.mini);
         stage->immediateStopReels();
         if (c.decoded) break;
         ASSERT_TRUE(endSpin());
