@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -1747,6 +1748,12 @@ public:
     virtual void dispSpecialPaytableScreen();
     virtual void onSpecialPaytableClosed(qx::Ref* sender = nullptr);
     virtual void addInfoScreenPage(qx::Node* page);
+    // Opens the single-picture paytable the frame after its picture and close button are decoded on the workers;
+    // `first` runs just before it is built (the screen it takes the place of closing).
+    void openSpecialPaytableScreen(std::function<void()> first = nullptr);
+    static std::vector<std::string> specialPaytablePictures();
+    // The current machine's pictures of these names (Tools::imageNameByStage), as a screen of it declares them.
+    static std::vector<std::string> stagePictures(std::initializer_list<const char*> names);
     virtual void removeEditableInfoScreen();
     qx::Node* getEditableInfoScreen() const {
         return m_pEditableInfoScreen;

@@ -2,6 +2,7 @@
 // and the carousel of extra info pages that features fill.
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -44,8 +45,8 @@ bool BaseStage::hasSinglePicturePaytable(const std::string& theme) {
 
 void BaseStage::dispSymbolLayer() {
     if (hasSinglePicturePaytable(g_sCurrentTheme)) {
-        dispSpecialPaytableScreen();
-        NotificationCenter::getInstance()->postNotification("BASESTAGE_ON_INFO_PRESSED");
+        openSpecialPaytableScreen(
+            [] { NotificationCenter::getInstance()->postNotification("BASESTAGE_ON_INFO_PRESSED"); });
         return;
     }
     // The paged screen opens the frame after its pictures are decoded; the press's other effects come with it.
@@ -91,6 +92,24 @@ void BaseStage::removeSymbolLayer(Ref*) {
     m_bIsInfoScreenDisp = false;
     m_pInfoScreenLayer = nullptr;
     setBtnEnabled(true);
+}
+
+std::vector<std::string> BaseStage::specialPaytablePictures() {
+    return {Tools::imageNameByStageWithStage("paytable_screen", g_sCurrentTheme),
+            Tools::imageNameByStage("close_button_static"), Tools::imageNameByStage("close_button_pressed")};
+}
+
+std::vector<std::string> BaseStage::stagePictures(std::initializer_list<const char*> names) {
+    std::vector<std::string> pictures;
+    for (const char* name : names) pictures.push_back(Tools::imageNameByStage(name));
+    return pictures;
+}
+
+void BaseStage::openSpecialPaytableScreen(std::function<void()> first) {
+    openScreenWhenDecoded(this, specialPaytablePictures(), [this, first] {
+        if (first) first();
+        dispSpecialPaytableScreen();
+    });
 }
 
 void BaseStage::dispSpecialPaytableScreen() {

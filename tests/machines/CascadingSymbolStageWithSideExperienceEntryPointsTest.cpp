@@ -22,10 +22,12 @@
 #include "machines/SideExperienceProbe.h"
 #include "machines/hosts/CascadingSymbolSprite.h"
 #include "machines/hosts/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "renderer/TextureCache.h"
 #include "stage/EvaluationStage.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
+#include "support/ScreenPictures.h"
 #include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 
@@ -450,7 +452,8 @@ TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, TheSpinResultTextO
 }
 
 // The information button by theme: the paytable, the theme's information picture (whose paytable button takes
-// its place), or the base's symbol screen.
+// its place), or the base's symbol screen. Each opens the frame after the press, its pictures decoded on the
+// workers by then: none in the frame that shows it.
 TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, TheInformationButtonByTheme) {
     enum Shows { PAYTABLE, INFO, BASE };
     struct Case {
@@ -467,21 +470,41 @@ TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, TheInformationButt
         HostProbe* host = openHost(c.tag);
         ASSERT_NE(host, nullptr);
         host->install({});
+        if (c.shows != BASE) qxtest::layMissingPictures(BaseStage::specialPaytablePictures());
+        if (c.shows == INFO) qxtest::layMissingPictures(HostProbe::infoPictures());
         const size_t pressed = postCount(CascadingSymbolsStage::kInfoPressedEvent);
+        qx::TextureCache* textures = qx::TextureCache::getInstance();
+        const uint64_t decodes = textures->decodesInPlace();
         host->dispSymbolLayer();
+        EXPECT_EQ(host->m_pSpecialPaytableLayer, nullptr) << "not in the press's frame";
+        EXPECT_EQ(host->getInfoLayer(), nullptr) << "not in the press's frame";
+        advance();
         EXPECT_EQ(host->m_pSpecialPaytableLayer != nullptr, c.shows == PAYTABLE);
         EXPECT_EQ(host->getInfoLayer() != nullptr, c.shows == INFO);
         if (c.shows != BASE) {
+            EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
             EXPECT_EQ(postCount(CascadingSymbolsStage::kInfoPressedEvent), pressed + 1);
+        }
+        if (c.shows == PAYTABLE) {
+            EXPECT_EQ(qxtest::undeclaredPictures(host->m_pSpecialPaytableLayer, BaseStage::specialPaytablePictures()),
+                      std::vector<std::string>());
         }
         if (c.shows == INFO) {
             ModalLayer* info = host->getInfoLayer();
             EXPECT_EQ(info->getParent(), host);
+            EXPECT_EQ(qxtest::undeclaredPictures(info, HostProbe::infoPictures()), std::vector<std::string>());
+            info->retain();
+            const uint64_t before = textures->decodesInPlace();
             host->onPaytableButton();
+            EXPECT_EQ(host->getInfoLayer(), info) << "until the paytable takes its place";
+            advance();
+            EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
             EXPECT_EQ(host->getInfoLayer(), nullptr);
             EXPECT_EQ(info->getParent(), nullptr);
+            info->release();
             EXPECT_NE(host->m_pSpecialPaytableLayer, nullptr);
             host->dispSymbolLayer();
+            advance();
             host->onInfoClosed();
             EXPECT_EQ(host->getInfoLayer(), nullptr);
         }
@@ -495,6 +518,7 @@ TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, TheInformationScre
     HostProbe* host = openHost("cavemen");
     ASSERT_NE(host, nullptr);
     host->dispSymbolLayer();
+    advance();
     ASSERT_NE(host->getInfoLayer(), nullptr);
     EXPECT_TRUE(closesByItsOnlyButton(host->getInfoLayer()));
     EXPECT_EQ(host->getInfoLayer(), nullptr);

@@ -28,6 +28,7 @@
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "store/promotions/PromotionsManager.h"
+#include "support/ScreenPictures.h"
 #include "tools/StageFactoryTable.h"
 #include "tools/Tools.h"
 
@@ -411,10 +412,29 @@ TEST_F(ChristmasWorkShopCascadingStageTest, TheFirstVisitShowsThePlayButtonAndLa
     EXPECT_EQ(again->getMachineInfoLayer(), nullptr);
     ASSERT_TRUE(untilIdle(again));
     again->onInfo();
+    advance();  // the frame after its pictures are decoded on the workers
     ASSERT_NE(again->getMachineInfoLayer(), nullptr);
     EXPECT_GT(logCount("pay_table_button_static"), paytableButtons);
     again->removeMachineInfo();
     EXPECT_EQ(again->getMachineInfoLayer(), nullptr);
+}
+
+// With the package on the device, the info button's popup opens the frame after its pictures are decoded on the
+// workers: none in the frame that shows it.
+TEST_F(ChristmasWorkShopCascadingStageTest, TheInfoButtonDecodesNothingInTheFrameOfItsPopup) {
+    AppSettings::setDidEnterChristmas_2014Stage(true);
+    qxtest::installThemePackage(Workshop::kTheme);
+    ProbeWorkshop* stage = openWorkshop();
+    ASSERT_NE(stage, nullptr);
+    ASSERT_TRUE(untilIdle(stage));
+    EXPECT_EQ(decodesInPlaceThroughTheNextFrame([stage] { stage->onInfo(); }), 0u)
+        << "the last: " << qx::TextureCache::getInstance()->lastDecodedInPlace();
+    ASSERT_NE(stage->getMachineInfoLayer(), nullptr);
+    size_t shown = 0;
+    EXPECT_EQ(qxtest::undeclaredPictures(stage->getMachineInfoLayer(), ChristmasWorkShopCascadingStage::infoPictures(),
+                                         &shown),
+              std::vector<std::string>());
+    EXPECT_EQ(shown, 5u) << "the picture and both looks of its two buttons";
 }
 
 TEST_F(ChristmasWorkShopCascadingStageTest, BesideAFlyingSackTheGiftScreenWaitsThreeSeconds) {

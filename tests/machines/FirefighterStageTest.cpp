@@ -24,9 +24,11 @@
 #include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "stage/PositionSetting.h"
+#include "renderer/TextureCache.h"
 #include "stage/StageFixture.h"
 #include "tools/RandomSource.h"
 
+#include "support/ScreenPictures.h"
 namespace {
 
 using Table = std::vector<int>;
@@ -508,8 +510,12 @@ TEST_F(FirefighterStageTest, TheFirstVisitShowsThePlayButtonAndLaterOpeningsTheP
     EXPECT_TRUE(AppSettings::getDidEnterFirefighterStage());
     stage->onInfoPlayNow();
     EXPECT_EQ(stage->getInfoLayer(), nullptr);
-    stage->onInfo();
-    EXPECT_NE(stage->getInfoLayer(), nullptr);
+    // The info button's popup opens the frame after its pictures are decoded on the workers: none in its frame.
+    EXPECT_EQ(decodesInPlaceThroughTheNextFrame([stage] { stage->onInfo(); }), 0u)
+        << "the last: " << qx::TextureCache::getInstance()->lastDecodedInPlace();
+    ASSERT_NE(stage->getInfoLayer(), nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(stage->getInfoLayer(), FirefighterStage::infoPictures()),
+              std::vector<std::string>());
     stage->removeFirefighterInfo();
 
     // Not while a spin runs.
@@ -531,3 +537,5 @@ TEST_F(FirefighterStageTest, TheFirstVisitShowsThePlayButtonAndLaterOpeningsTheP
 }
 
 }  // namespace
+    qxtest::installThemePackage("firefighter");
+    advance();

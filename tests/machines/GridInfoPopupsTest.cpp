@@ -12,7 +12,9 @@
 #include "machines/GridMachineFixture.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemToggle.h"
+#include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
+#include "support/ScreenPictures.h"
 
 namespace {
 
@@ -126,6 +128,7 @@ TEST_F(GridInfoPopupsTest, OnDragonMatchTheInfoButtonOpensThePaytableAtOnce) {
 // back. A second press of the info button leaves one paytable; a close with none shown gives the buttons back,
 // unless a spin runs.
 TEST_F(GridInfoPopupsTest, TheDiagonalPaytableLocksThePlayButtonsUntilItCloses) {
+    qxtest::installThemePackage("gears_of_fortune");
     BetDiagonalMachine* machine = openDiagonal();
     ASSERT_NE(machine, nullptr);
     const std::vector<qx::MenuItem*> locked = {machine->getMenuButton(),     machine->getSpinButton(),
@@ -146,13 +149,22 @@ TEST_F(GridInfoPopupsTest, TheDiagonalPaytableLocksThePlayButtonsUntilItCloses) 
         for (qx::MenuItem* item : open) EXPECT_TRUE(item->isEnabled()) << item->getTag();
     };
     advanceSeconds(0.2);
+    // The paytable opens the frame after its pictures are decoded on the workers: none in its frame.
+    dropPicturesNoNodeHolds();
+    const uint64_t decodes = qx::TextureCache::getInstance()->decodesInPlace();
     tap(worldOf(machine->getInfoButton()));
+    advance();
+    EXPECT_EQ(qx::TextureCache::getInstance()->decodesInPlace(), decodes)
+        << "the last: " << qx::TextureCache::getInstance()->lastDecodedInPlace();
     qx::RefPtr<qx::Node> table = machine->getPaytableLayer();
     ASSERT_NE(table.get(), nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(table.get(), DiagonalReelSquareMachine::paytablePictures()),
+              std::vector<std::string>());
     EXPECT_EQ(table->getParent(), machine);
     EXPECT_EQ(table->getZOrder(), DiagonalReelSquareMachine::kPaytableZOrder);
     expectLocked(true);
     machine->onInfo();
+    advance();
     EXPECT_EQ(table->getParent(), nullptr) << "the first paytable went";
     table = machine->getPaytableLayer();
     ASSERT_NE(table.get(), nullptr);

@@ -17,8 +17,10 @@
 #include "machines/hosts/HauntedHouseStage.h"
 #include "machines/hosts/HauntedLantern.h"
 #include "machines/hosts/HauntedSack.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
+#include "support/ScreenPictures.h"
 #include "tools/RandomSource.h"
 
 namespace {
@@ -405,6 +407,7 @@ TEST_F(HauntedHouseStageTest, ARefusedSpinLeavesTheHauntedStateAlone) {
 
 TEST_F(HauntedHouseStageTest, TheFirstVisitShowsThePlayButtonOnceAndTheInfoButtonLaterTheClose) {
     AppSettings::setDidEnterHauntedHouseStage(false);
+    qxtest::installThemePackage("haunted");
     HauntedHouseStage* stage = openWithGhosts(0);
     ASSERT_NE(stage, nullptr);
     ASSERT_NE(stage->getInfoLayer(), nullptr);
@@ -424,11 +427,16 @@ TEST_F(HauntedHouseStageTest, TheFirstVisitShowsThePlayButtonOnceAndTheInfoButto
     HauntedHouseStage* again = openWithGhosts(0);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getInfoLayer(), nullptr);
-    again->onInfo();
-    EXPECT_NE(again->getInfoLayer(), nullptr);
+    // The info button's popup opens the frame after its pictures are decoded on the workers: none in its frame.
+    EXPECT_EQ(decodesInPlaceThroughTheNextFrame([again] { again->onInfo(); }), 0u)
+        << "the last: " << qx::TextureCache::getInstance()->lastDecodedInPlace();
+    ASSERT_NE(again->getInfoLayer(), nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(again->getInfoLayer(), HauntedHouseStage::infoPictures()),
+              std::vector<std::string>());
     again->onInfoPlayNow();
     ASSERT_TRUE(spin(again, 41));
     again->onInfo();
+    advance();
     EXPECT_EQ(again->getInfoLayer(), nullptr) << "not while a spin runs";
 }
 

@@ -16,10 +16,12 @@
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "machines/reels/InstantJackpotStage.h"
+#include "renderer/TextureCache.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
+#include "support/ScreenPictures.h"
 
 namespace {
 
@@ -322,21 +324,40 @@ TEST_F(InstantJackpotStageTest, ASmallPrizeIsReported) {
 TEST_F(InstantJackpotStageTest, TheInfoScreenLeadsToThePaytableAndBothClose) {
     ProbeInstantJackpotStage* stage = openMachine();
     ASSERT_NE(stage, nullptr);
+    // Each opens the frame after its press, its pictures decoded on the workers by then, even after the
+    // cache's bound has let go of them.
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
     const size_t presses = postCount("BASESTAGE_ON_INFO_PRESSED");
+    dropPicturesNoNodeHolds();
+    uint64_t decodes = textures->decodesInPlace();
     stage->dispSymbolLayer();
+    EXPECT_EQ(stage->getInfoLayer(), nullptr) << "not in the press's frame";
+    advance();
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
     ASSERT_NE(stage->getInfoLayer(), nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(stage->getInfoLayer(), InstantJackpotStage::infoPictures()),
+              std::vector<std::string>());
     EXPECT_EQ(stage->getInfoLayer()->getZOrder(), 21);
     EXPECT_EQ(postCount("BASESTAGE_ON_INFO_PRESSED"), presses + 1);
     qx::Node* info = stage->getInfoLayer();
     stage->dispSymbolLayer();
+    advance();
     EXPECT_EQ(stage->getInfoLayer(), info) << "one screen at a time";
+    dropPicturesNoNodeHolds();
+    decodes = textures->decodesInPlace();
     stage->onPaytablePressed();
+    EXPECT_EQ(stage->getInfoLayer(), info) << "until the paytable takes its place";
+    advance();
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
     EXPECT_EQ(stage->getInfoLayer(), nullptr);
     ASSERT_NE(stage->getPaytableLayer(), nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(stage->getPaytableLayer(), InstantJackpotStage::paytablePictures()),
+              std::vector<std::string>());
     EXPECT_EQ(stage->getPaytableLayer()->getParent(), stage);
     stage->onPaytableClosed();
     EXPECT_EQ(stage->getPaytableLayer(), nullptr);
     stage->dispSymbolLayer();
+    advance();
     stage->onInfoClosed();
     EXPECT_EQ(stage->getInfoLayer(), nullptr);
 }

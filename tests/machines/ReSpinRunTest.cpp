@@ -32,6 +32,7 @@
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
+#include "support/ScreenPictures.h"
 #include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 
@@ -558,7 +559,7 @@ TEST_F(ReSpinRunTest, TheAwardScreensPicturesAreKeptFromTheAwardToTheRunsEnd) {
 }
 
 TEST_F(ReSpinRunTest, ThePaytableIsTheMachinesOneImageWithItsClose) {
-    providePictures("wonderland", {"paytable"});
+    providePictures("wonderland", {"paytable", "close_button_static", "close_button_pressed"});
     RunProbe* machine = openMachine("wonderland");
     ASSERT_NE(machine, nullptr);
     int infoPressed = 0;
@@ -570,10 +571,17 @@ TEST_F(ReSpinRunTest, ThePaytableIsTheMachinesOneImageWithItsClose) {
     observer->count = &infoPressed;
     qx::NotificationCenter::getInstance()->addObserver(observer, callfuncO_selector(Observer::onInfo),
                                                        "BASESTAGE_ON_INFO_PRESSED", nullptr);
+    // Opened the frame after the press, its pictures decoded on the workers by then.
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    const uint64_t decodes = textures->decodesInPlace();
     machine->dispSymbolLayer();
     machine->dispSymbolLayer();
+    EXPECT_EQ(machine->getPaytableLayer(), nullptr) << "not in the press's frame";
+    advance();
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
     qx::RefPtr<qx::Node> layer = machine->getPaytableLayer();
     ASSERT_NE(dynamic_cast<ModalLayer*>(layer.get()), nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(layer.get(), machine->paytablePictures()), std::vector<std::string>());
     EXPECT_EQ(layer->getZOrder(), ReSpinMachine::kPaytableZOrder);
     EXPECT_EQ(infoPressed, 1) << "one paytable at a time";
     bool picture = false;

@@ -14,9 +14,11 @@
 #include "menus/MenuItem.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
+#include "renderer/TextureCache.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
+#include "support/ScreenPictures.h"
 #include "tools/RandomSource.h"
 
 namespace {
@@ -284,20 +286,26 @@ TEST_F(ShuffleStageTest, OnlyTheFairytaleHasTheWand) {
 
 TEST_F(ShuffleStageTest, TheInfoPopupOpensOnTheFirstVisitAndLaterFromTheInfoButton) {
     AppSettings::setDidEnterShuffleStage(false);
+    qxtest::installThemePackage("fairytale");
     ShuffleStage* stage = openShuffle();
     ASSERT_NE(stage, nullptr);
     ASSERT_NE(stage->getInfoLayer(), nullptr) << "the first visit";
     EXPECT_TRUE(AppSettings::getDidEnterShuffleStage());
     stage->onInfoPlayNow();
     EXPECT_EQ(stage->getInfoLayer(), nullptr);
-    stage->onInfo();
+    // The info button's popup opens the frame after its pictures are decoded on the workers: none in its frame.
+    EXPECT_EQ(decodesInPlaceThroughTheNextFrame([stage] { stage->onInfo(); }), 0u)
+        << "the last: " << qx::TextureCache::getInstance()->lastDecodedInPlace();
     ASSERT_NE(stage->getInfoLayer(), nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(stage->getInfoLayer(), ShuffleStage::infoPictures()),
+              std::vector<std::string>());
     stage->displayPayTable();
     EXPECT_EQ(stage->getInfoLayer(), nullptr);
 
     stage->onSpinPressed();
     ASSERT_TRUE(stage->getSpinFlag());
     stage->onInfo();
+    advance();
     EXPECT_EQ(stage->getInfoLayer(), nullptr) << "not during a spin";
 }
 

@@ -90,11 +90,20 @@ TEST_F(InfoScreensTest, SinglePictureMachinesShowTheirOwnPaytable) {
     EXPECT_TRUE(BaseStage::hasSinglePicturePaytable("underwater_mystery"));
     EXPECT_FALSE(BaseStage::hasSinglePicturePaytable("casino"));
 
+    // It opens the frame after the press, its picture and close button decoded on the workers by then.
     g_sCurrentTheme = "mad_scatter";
+    qxtest::layMissingPictures(BaseStage::specialPaytablePictures());
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const uint64_t decodes = cache->decodesInPlace();
     stage->dispSymbolLayer();
+    EXPECT_EQ(stage->m_pSpecialPaytableLayer, nullptr) << "not in the press's frame";
+    advance();
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
     EXPECT_EQ(stage->returnSymbolLayer(), nullptr) << "no paged screen";
     ASSERT_NE(stage->m_pSpecialPaytableLayer, nullptr);
     EXPECT_EQ(stage->m_pSpecialPaytableLayer->getParent(), stage);
+    EXPECT_EQ(qxtest::undeclaredPictures(stage->m_pSpecialPaytableLayer, BaseStage::specialPaytablePictures()),
+              std::vector<std::string>());
     EXPECT_EQ(postCount("BASESTAGE_ON_INFO_PRESSED"), 1u) << "posted all the same";
     stage->onSpecialPaytableClosed();
     EXPECT_EQ(stage->m_pSpecialPaytableLayer, nullptr);
@@ -106,6 +115,7 @@ TEST_F(InfoScreensTest, SinglePictureMachinesShowTheirOwnPaytable) {
 TEST_F(InfoScreensTest, ASinglePicturePaytableClosesWithoutTheMachinesPictures) {
     g_sCurrentTheme = "christmas2016";
     stage->dispSymbolLayer();
+    advance();
     ASSERT_NE(stage->m_pSpecialPaytableLayer, nullptr);
     EXPECT_TRUE(closesByItsOnlyButton(stage->m_pSpecialPaytableLayer));
     EXPECT_EQ(stage->m_pSpecialPaytableLayer, nullptr);

@@ -151,6 +151,15 @@ void EngineTest::dropPicturesNoNodeHolds() {
     textures->setByteLimit(limit);
 }
 
+uint64_t EngineTest::decodesInPlaceThroughTheNextFrame(const std::function<void()>& press) {
+    dropPicturesNoNodeHolds();
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    const uint64_t before = textures->decodesInPlace();
+    press();
+    advance();
+    return textures->decodesInPlace() - before;
+}
+
 void EngineTest::runFrames(int frames, float dt) {
     for (int i = 0; i < frames; ++i) advance(dt);
 }

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -68,6 +69,10 @@ protected:
     // What the workers were given handed over in a frame, then every picture that no node holds and no preload keeps
     // dropped, as the texture cache's bound drops them: a picture shown next is decoded again unless it was kept.
     void dropPicturesNoNodeHolds();
+    // The pictures decoded on the game thread by `press` and the frame after it (when a screen opened through
+    // openScreenWhenDecoded comes), once dropPicturesNoNodeHolds has let go of what no node holds: 0 when the
+    // screen's pictures were decoded on the workers. The last of them is lastDecodedInPlace().
+    uint64_t decodesInPlaceThroughTheNextFrame(const std::function<void()>& press);
     // Frames of `frame` seconds until `seconds` have passed (the last one shorter when needed).
     void advanceSeconds(double seconds, float frame = kFrame);
     // The calendar moves on by that many seconds at once (a night away from the game), no frame runs.

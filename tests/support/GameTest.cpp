@@ -285,4 +285,16 @@ void installThemePackage(const std::string& theme) {
     qx::FileUtils::getInstance()->purgeCachedEntries();
 }
 
+void layMissingPictures(const std::vector<std::string>& paths) {
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    const std::vector<uint8_t> png = files->getFileData(Tools::imageNameForName("Coin"));
+    ASSERT_FALSE(png.empty());
+    for (const std::string& path : paths) {
+        if (files->isFileExist(path)) continue;
+        files->createDirectory(path.substr(0, path.rfind('/') + 1));
+        EXPECT_TRUE(files->writeDataToFile(png, path)) << path;
+    }
+    files->purgeCachedEntries();
+}
+
 }  // namespace qxtest

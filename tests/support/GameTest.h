@@ -58,6 +58,9 @@ void relaunchAfterAStop();
 // where the machine's pictures, skeletons and particle lists are looked for. Nothing for a theme the app
 // package keeps no pictures of.
 void installThemePackage(const std::string& theme);
+// Pictures of a package the app package lacks: a small real picture (the app's coin) laid at each of these paths
+// that has no file yet.
+void layMissingPictures(const std::vector<std::string>& paths);
 // Valid JSON of arrays nested that deep (deep enough that a parser or writer recursing once per level runs the
 // game thread out of stack), for a stored text or a reply that is edited on the device.
 inline std::string deeplyNested(size_t depth = 150000) {

@@ -30,6 +30,7 @@
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "stage/PositionSetting.h"
 #include "stage/StageScene.h"
@@ -338,7 +339,13 @@ void ChristmasWorkShopCascadingStage::onRoundEnded() {
 // ---- information screen ---------------------------------------------------------------------------------------
 
 void ChristmasWorkShopCascadingStage::onInfo(Ref*) {
-    if (isContinueProcess()) displayChristmasInfo();
+    if (isContinueProcess()) openScreenWhenDecoded(this, infoPictures(), [this] { displayChristmasInfo(); });
+}
+
+std::vector<std::string> ChristmasWorkShopCascadingStage::infoPictures() {
+    return stagePictures({"machine_info", "pay_table_button_static", "pay_table_button_pressed",
+                          "play_machine_button_static", "play_machine_button_pressed", "close_button_static",
+                          "close_button_pressed"});
 }
 
 void ChristmasWorkShopCascadingStage::displayChristmasInfo() {

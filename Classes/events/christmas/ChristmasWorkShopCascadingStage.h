@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "machines/hosts/CascadingSymbolsStage.h"
 
@@ -80,7 +81,9 @@ public:
     void processRotatingSantaSurprise() override {}
     void dispDailyLeprechaunPopup() override {}
     void dispDailyHotMachinePopup() override {}
+    // The information screen, the frame after its pictures (infoPictures) are decoded on the workers.
     void onInfo(qx::Ref* sender = nullptr) override;
+    static std::vector<std::string> infoPictures();
     void exitScene() override;
     using BaseStage::exit;
     // After the transition cover: back to the Christmas home.

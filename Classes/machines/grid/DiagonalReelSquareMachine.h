@@ -366,9 +366,11 @@ public:
     // ---- paytable (DiagonalReelSquareMachineInfo.cpp) ----
     // The info button locks the machine's play buttons (the black-diamond store and the hot areas stay on) and
     // shows the paytable over the machine; its close button (kPaytableCloseButtonTag) takes it away and gives
-    // the buttons back. One paytable at a time.
+    // the buttons back. One paytable at a time. It shows the frame after its pictures are decoded on the workers.
     static constexpr int kPaytableZOrder = 9;
     static constexpr int kPaytableCloseButtonTag = 7251515;
+    static std::vector<std::string> paytablePictures();
+    void showPaytable();
     virtual void onPaytableClosed(qx::Ref* sender = nullptr);
     qx::Node* getPaytableLayer() const { return m_pPaytableLayer.get(); }
 

@@ -1,6 +1,7 @@
 // The diagonal machine's rules: the paytable the info button opens over the machine.
 
 #include <string>
+#include <vector>
 
 #include "data/SmartLogger.h"
 #include "machines/grid/DiagonalReelSquareMachine.h"
@@ -8,6 +9,7 @@
 #include "machines/grid/GridMachineScreen.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "tools/ModalLayer.h"
 #include "tools/PopupEntrance.h"
@@ -23,6 +25,15 @@ constexpr const char* kOwner = "DiagonalReelSquareMachine";
 }  // namespace
 
 void DiagonalReelSquareMachine::onInfo(Ref*) {
+    openScreenWhenDecoded(this, paytablePictures(), [this] { showPaytable(); });
+}
+
+std::vector<std::string> DiagonalReelSquareMachine::paytablePictures() {
+    return {Tools::imageNameByStageWithStage("paytable", g_sCurrentTheme), Tools::imageNameByStage("btn_close_static"),
+            Tools::imageNameByStage("btn_close_pressed")};
+}
+
+void DiagonalReelSquareMachine::showPaytable() {
     // A paytable shown already goes first: the machine keeps one, and one close must take it all away.
     if (m_pPaytableLayer) GridMachineRewards::removePopup(m_pPaytableLayer.get(), true);
     m_pPaytableLayer = nullptr;

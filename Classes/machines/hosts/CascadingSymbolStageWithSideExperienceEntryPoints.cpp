@@ -17,6 +17,7 @@
 #include "menus/MenuItemImage.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
+#include "renderer/ScreenOpening.h"
 #include "side_experiences/CascadeChessSideExperience.h"
 #include "side_experiences/CascadeColsRowsCrossSideExperience.h"
 #include "side_experiences/CascadeCountBarSideExperience.h"
@@ -439,6 +440,17 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::dispSymbolLayer() {
         return;
     }
     if (m_pInfoLayer) return;
+    openScreenWhenDecoded(this, infoPictures(), [this] { showInfoLayer(); });
+}
+
+std::vector<std::string> CascadingSymbolStageWithSideExperienceEntryPoints::infoPictures() {
+    return {Tools::imageNameByStageWithStage("info_screen", g_sCurrentTheme),
+            Tools::imageNameByStage("paytable_button_static"), Tools::imageNameByStage("paytable_button_pressed"),
+            Tools::imageNameByStage("close_button_static"), Tools::imageNameByStage("close_button_pressed")};
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::showInfoLayer() {
+    if (m_pInfoLayer) return;
     ModalLayer* layer = ModalLayer::create();
     if (!layer) {
         SmartLogger::log(
@@ -495,10 +507,10 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::onInfoClosed(Ref*) {
     m_pInfoLayer = nullptr;
 }
 
-void CascadingSymbolStageWithSideExperienceEntryPoints::onPaytablePressed() {
+void CascadingSymbolStageWithSideExperienceEntryPoints::dispSpecialPaytableScreen() {
     // The paytable opened from the information screen takes its place.
     onInfoClosed();
-    CascadingSymbolsStage::onPaytablePressed();
+    CascadingSymbolsStage::dispSpecialPaytableScreen();
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::processFlyingSack() {

@@ -104,8 +104,12 @@ public:
 
     // ---- the information button ----
     // The paytable on some themes, the theme's information picture (with a paytable button) on others.
+    // Both open the frame after their pictures are decoded on the workers; the paytable takes the information
+    // picture's place as it is built.
     void dispSymbolLayer() override;
-    void onPaytablePressed() override;
+    void dispSpecialPaytableScreen() override;
+    // The information picture, its paytable button and its close button.
+    static std::vector<std::string> infoPictures();
     void onInfoClosed(qx::Ref* sender = nullptr);
     // The information screen's paytable button.
     void onPaytableButton(qx::Ref* sender = nullptr);
@@ -141,6 +145,7 @@ protected:
     void endSpinAfterAllCascades();
     // The spinning look, with the buttons enabled exactly when no run is under way.
     void handleSpinButtonState();
+    void showInfoLayer();
 
     SideExperienceRunner m_sideExperienceRunner{this, "CascadingSymbolStageWithSideExperienceEntryPoints",
                                                 ENTRY_POINT_CASCADING_SPIN_STARTED,

@@ -345,7 +345,7 @@ void CascadingSymbolsStage::dispSymbolLayer() {
 }
 
 void CascadingSymbolsStage::onPaytablePressed() {
-    if (hasOnePagePaytable(m_sThemeTag)) dispSpecialPaytableScreen();
+    if (hasOnePagePaytable(m_sThemeTag)) openSpecialPaytableScreen();
     NotificationCenter::getInstance()->postNotification(kInfoPressedEvent);
 }
 

@@ -24,6 +24,7 @@
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/StageScene.h"
@@ -523,7 +524,12 @@ void HauntedHouseStage::removeSceneCache() {
 }
 
 void HauntedHouseStage::onInfo(Ref*) {
-    if (isContinueProcess()) displayHauntedHouseInfo();
+    if (isContinueProcess()) openScreenWhenDecoded(this, infoPictures(), [this] { displayHauntedHouseInfo(); });
+}
+
+std::vector<std::string> HauntedHouseStage::infoPictures() {
+    return stagePictures({"hauntedhouse_info", "pay_table_button", "pay_table_button_1", "exit", "exit_1",
+                          "play_machine", "play_machine_1"});
 }
 
 void HauntedHouseStage::displayHauntedHouseInfo() {

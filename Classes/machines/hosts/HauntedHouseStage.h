@@ -53,7 +53,9 @@ public:
     void processSpin() override;
     void preloadSpinStartPictures() override;
     void processStopSpin() override;
+    // The info, the frame after its pictures (infoPictures) are decoded on the workers.
     void onInfo(qx::Ref* sender = nullptr) override;
+    static std::vector<std::string> infoPictures();
     void onLine(qx::Ref* = nullptr) override {}
 
     // One in N for a ghost on this spin: by the lantern's count and the bet index.

@@ -18,6 +18,7 @@
 #include "menus/Menu.h"
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "stage/OddsType.h"
 #include "stage/PositionSetting.h"
@@ -478,7 +479,12 @@ void FirefighterStage::displayFirefighterInfo() {
 }
 
 void FirefighterStage::onInfo(Ref*) {
-    if (isContinueProcess()) displayFirefighterInfo();
+    if (isContinueProcess()) openScreenWhenDecoded(this, infoPictures(), [this] { displayFirefighterInfo(); });
+}
+
+std::vector<std::string> FirefighterStage::infoPictures() {
+    return stagePictures({"info_bg", "info_x_static", "info_x_pressed", "pay_table_button_1", "pay_table_button_2",
+                          "info_play_btn", "info_play_btn_on"});
 }
 
 void FirefighterStage::onInfoPlayNow(Ref*) {

@@ -12,6 +12,7 @@
 // display. The level reached is saved when the prize popup has closed, so a restart never replays the
 // level just won. Everything else of the spin is the base stage's.
 
+#include <string>
 #include <vector>
 
 #include "stage/BaseStage.h"
@@ -62,9 +63,11 @@ public:
     bool isScatterSoundPlaying() override;
     void stopHighlightSpin() override;
     void dispGenie() override;
+    // The info, the frame after its pictures (infoPictures) are decoded on the workers.
     void onInfo(qx::Ref* sender = nullptr) override;
     void onLine(qx::Ref* = nullptr) override {}
 
+    static std::vector<std::string> infoPictures();
     // ---- the score ------------------------------------------------------------------------------------
     // Each keeps its result in [0, 100].
     void addToScore(float x);

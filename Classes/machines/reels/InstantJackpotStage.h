@@ -19,6 +19,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "stage/BaseStage.h"
 
@@ -96,7 +97,11 @@ public:
     void addJackpotLayer();
     void updateJackpotWinAmountLabels();
     void hideNormalJackpot();
+    // The info screen (dispSymbolLayer) and the paytable open the frame after their pictures are decoded on the
+    // workers; the paytable takes the info screen's place as it is built.
     void onPaytablePressed(qx::Ref* sender = nullptr);
+    static std::vector<std::string> infoPictures();
+    static std::vector<std::string> paytablePictures();
     void onInfoClosed(qx::Ref* sender = nullptr);
     void onPaytableClosed(qx::Ref* sender = nullptr);
     qx::Node* getJackpotLayer() const { return m_pJackpotLayer; }
@@ -106,6 +111,8 @@ public:
 
 protected:
     InstantJackpotStage() = default;
+    void showInfo();
+    void showPaytable();
     void refreshPrizeFactor(float lineBet);
 
     std::array<double, kJackpotCount> m_dJackpotAmounts = {};

@@ -1,6 +1,9 @@
 // InstantJackpotStage: the five jackpot labels beside the reels, the mask over the base's jackpot label, the
 // info screen and the paytable.
 
+#include <string>
+#include <vector>
+
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/ResourceManager.h"
@@ -10,6 +13,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "nodes/Layer.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "stage/DrawLine.h"
 #include "tools/ModalLayer.h"
@@ -53,11 +57,17 @@ ModalLayer* screenWithPicture(Node* parent, const std::string& picture, Sprite**
     return layer;
 }
 
+constexpr const char* kInfoPicture = "Others/InstantJackpotStage/instant_jackpot_info_screen";
+constexpr const char* kPaytablePicture = "Others/InstantJackpotStage/instant_jackpot_paytable";
+constexpr const char* kPaytableButton = "Others/InstantJackpotStage/instant_jackpot_paytable_btn_static";
+constexpr const char* kPaytableButtonPressed = "Others/InstantJackpotStage/instant_jackpot_paytable_btn_pressed";
+constexpr const char* kCloseButton = "Others/InstantJackpotStage/instant_jackpot_close_btn_static";
+constexpr const char* kCloseButtonPressed = "Others/InstantJackpotStage/instant_jackpot_close_btn_pressed";
+
 MenuItemImage* closeButton(Ref* target, SEL_MenuHandler selector) {
     const Size window = Director::getInstance()->getWinSize();
-    MenuItemImage* close = MenuItemImage::create(
-        Tools::imageNameForName("Others/InstantJackpotStage/instant_jackpot_close_btn_static"),
-        Tools::imageNameForName("Others/InstantJackpotStage/instant_jackpot_close_btn_pressed"), target, selector);
+    MenuItemImage* close = MenuItemImage::create(Tools::imageNameForName(kCloseButton),
+                                                 Tools::imageNameForName(kCloseButtonPressed), target, selector);
     if (close) {
         const Size size = close->getContentSize();
         close->setPosition(Vec2(window.width - 0.7f * size.width, window.height - 0.7f * size.height));
@@ -142,20 +152,38 @@ void InstantJackpotStage::manageSpecialEvents() {
     }
 }
 
+std::vector<std::string> InstantJackpotStage::infoPictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kInfoPicture, kPaytableButton, kPaytableButtonPressed, kCloseButton, kCloseButtonPressed})
+        names.push_back(Tools::imageNameForName(name));
+    return names;
+}
+
+std::vector<std::string> InstantJackpotStage::paytablePictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kPaytablePicture, kCloseButton, kCloseButtonPressed})
+        names.push_back(Tools::imageNameForName(name));
+    return names;
+}
+
 void InstantJackpotStage::dispSymbolLayer() {
     // One screen at a time: a second press would leave the first one unreachable.
     if (m_pInfoLayer || m_pSpecialPaytableLayer) return;
+    openScreenWhenDecoded(this, infoPictures(), [this] { showInfo(); });
+}
+
+void InstantJackpotStage::showInfo() {
+    if (m_pInfoLayer || m_pSpecialPaytableLayer) return;
     Sprite* picture = nullptr;
-    ModalLayer* layer = screenWithPicture(this, "Others/InstantJackpotStage/instant_jackpot_info_screen", &picture);
+    ModalLayer* layer = screenWithPicture(this, kInfoPicture, &picture);
     if (!layer) {
         SmartLogger::log("InstantJackpotStage::dispSymbolLayer - the info screen cannot be built");
         return;
     }
     m_pInfoLayer = layer;
-    MenuItemImage* paytable = MenuItemImage::create(
-        Tools::imageNameForName("Others/InstantJackpotStage/instant_jackpot_paytable_btn_static"),
-        Tools::imageNameForName("Others/InstantJackpotStage/instant_jackpot_paytable_btn_pressed"), this,
-        menu_selector(InstantJackpotStage::onPaytablePressed));
+    MenuItemImage* paytable =
+        MenuItemImage::create(Tools::imageNameForName(kPaytableButton), Tools::imageNameForName(kPaytableButtonPressed),
+                              this, menu_selector(InstantJackpotStage::onPaytablePressed));
     if (paytable) {
         const Vec2 centre =
             picture ? picture->getPosition() : Vec2(m_sizeWindow.width * 0.5f, m_sizeWindow.height * 0.5f);
@@ -166,12 +194,17 @@ void InstantJackpotStage::dispSymbolLayer() {
 }
 
 void InstantJackpotStage::onPaytablePressed(Ref*) {
+    if (m_pSpecialPaytableLayer) return;
+    openScreenWhenDecoded(this, paytablePictures(), [this] { showPaytable(); });
+}
+
+void InstantJackpotStage::showPaytable() {
     if (m_pInfoLayer) {
         m_pInfoLayer->removeFromParentAndCleanup(true);
         m_pInfoLayer = nullptr;
     }
     if (m_pSpecialPaytableLayer) return;
-    ModalLayer* layer = screenWithPicture(this, "Others/InstantJackpotStage/instant_jackpot_paytable", nullptr);
+    ModalLayer* layer = screenWithPicture(this, kPaytablePicture, nullptr);
     if (!layer) {
         SmartLogger::log("InstantJackpotStage::onPaytablePressed - the paytable cannot be built");
         return;

@@ -123,7 +123,9 @@ public:
     void playScatterStopEffect(const std::string& path) override;
     void processScatterAni(int) override {}
     void removeScatterAni(int) override {}
+    // The paytable, the frame after its picture and close button are decoded on the workers.
     void dispSymbolLayer() override;
+    std::vector<std::string> paytablePictures() const;
     void runAnimationForSymbol(SymbolSprite* symbol, float duration) override;
     void animateAllWinningLinesOnWin() override;
     // Leaving the machine during a run pays what the run has won so far (once).
@@ -196,6 +198,7 @@ public:
     void onReSpinBonusCollectPressed(qx::Ref* sender = nullptr);
     void startWinCoinCountToValue(double value, qx::LabelBMFont* label, float duration);
     void darkenScreen(bool darken, float duration);
+    void showPaytable();
     void onPaytableClosed(qx::Ref* sender = nullptr);
     qx::Node* getAwardScreen() { return getChildByTag(kAwardScreenTag); }
     qx::Node* getDarkeningLayer() const { return m_pDarkeningLayer.get(); }

@@ -19,6 +19,7 @@
 #include "menus/MenuItem.h"
 #include "nodes/RGBAProtocol.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/ScreenOpening.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
@@ -343,6 +344,16 @@ void ReSpinMachine::darkenScreen(bool darken, float duration) {
 }
 
 void ReSpinMachine::dispSymbolLayer() {
+    if (m_pPaytableLayer) return;
+    openScreenWhenDecoded(this, paytablePictures(), [this] { showPaytable(); });
+}
+
+std::vector<std::string> ReSpinMachine::paytablePictures() const {
+    return {Tools::imageNameByStageWithStage("paytable", m_sThemeTag), Tools::imageNameByStage("close_button_static"),
+            Tools::imageNameByStage("close_button_pressed")};
+}
+
+void ReSpinMachine::showPaytable() {
     if (m_pPaytableLayer) return;
     ModalLayer* layer = ModalLayer::create();
     if (!layer) {

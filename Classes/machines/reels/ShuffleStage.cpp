@@ -21,6 +21,7 @@
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "stage/OddsType.h"
 #include "stage/StageScene.h"
@@ -419,7 +420,13 @@ void ShuffleStage::displayInfo() {
 }
 
 void ShuffleStage::onInfo(Ref*) {
-    if (isContinueProcess()) displayInfo();
+    if (isContinueProcess()) openScreenWhenDecoded(this, infoPictures(), [this] { displayInfo(); });
+}
+
+std::vector<std::string> ShuffleStage::infoPictures() {
+    return stagePictures({"machine_info", "pay_table_button_static", "pay_table_button_pressed",
+                          "play_machine_button_static", "play_machine_button_pressed", "close_button_static",
+                          "close_button_pressed"});
 }
 
 void ShuffleStage::onInfoPlayNow(Ref*) {

@@ -80,7 +80,9 @@ public:
     bool isNeedToPlayBackgroundMusicFromStart();
 
     void displayInfo();
+    // The info, the frame after its pictures (infoPictures) are decoded on the workers.
     void onInfo(qx::Ref* sender = nullptr) override;
+    static std::vector<std::string> infoPictures();
     void onInfoPlayNow(qx::Ref* sender = nullptr);
     void displayPayTable(qx::Ref* sender = nullptr);
     void removeMachineInfo();
