@@ -19,17 +19,28 @@ MenuItem* standIn(MenuItem* item, const std::string& normal, const Size& size, c
     return item;
 }
 
+// A downloaded picture not on the device (its package still to come) is not asked of the texture cache, so
+// that the frame that builds the button reads no file for it. A picture of the app's package is always asked
+// for: one missing there is a fault of the package, which its failed read reports.
+bool mayBeThere(const std::string& picture) {
+    return !FileUtils::isAbsolutePath(picture) || FileUtils::getInstance()->isFileExist(picture);
+}
+
 }  // namespace
 
 MenuItem* PictureButton::create(const std::string& normal, const std::string& pressed, Ref* target,
                                 SEL_MenuHandler selector, const Size& standInSize, const char* owner) {
-    if (MenuItem* item = MenuItemImage::create(normal, pressed, target, selector)) return item;
+    if (mayBeThere(normal)) {
+        if (MenuItem* item = MenuItemImage::create(normal, pressed, target, selector)) return item;
+    }
     return standIn(MenuItem::create(target, selector), normal, standInSize, owner);
 }
 
 MenuItem* PictureButton::create(const std::string& normal, const std::string& pressed,
                                 const MenuItem::Callback& callback, const Size& standInSize, const char* owner) {
-    if (MenuItem* item = MenuItemImage::create(normal, pressed, callback)) return item;
+    if (mayBeThere(normal)) {
+        if (MenuItem* item = MenuItemImage::create(normal, pressed, callback)) return item;
+    }
     return standIn(MenuItem::create(callback), normal, standInSize, owner);
 }
 

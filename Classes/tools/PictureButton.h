@@ -2,7 +2,8 @@
 // A button drawn by two pictures that a player can still press when its art is missing: then it is a plain
 // item of a stand-in size (design points) with the same handler, centred where the picture would be, and
 // the missing picture is logged under the owner's name. A screen that loses its art keeps its buttons
-// where a finger (and the host's dismiss) finds them, instead of a null or a zero-sized item.
+// where a finger (and the host's dismiss) finds them, instead of a null or a zero-sized item. A downloaded
+// picture not on the device is not read at all: the frame that builds its stand-in decodes nothing.
 
 #include <string>
 

@@ -1,15 +1,19 @@
 // A button of two pictures stays pressable without its art: a stand-in of the given size, the same handler,
-// the missing picture logged under its owner; with its art it is the picture's image item.
+// the missing picture logged under its owner (a downloaded one not read); with its art it is the picture's
+// image item.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/PackageManifest.h"
+#include "renderer/TextureCache.h"
 #include "support/EngineTest.h"
 #include "tools/PictureButton.h"
 
@@ -66,6 +70,25 @@ TEST_F(PictureButtonTest, WithoutItsArtTheButtonKeepsItsStandInSizeAndItsHandler
                                                  presses.get(), menu_selector(Presses::onPress), standIn, "Owner");
     ASSERT_NE(dynamic_cast<qx::MenuItemImage*>(button), nullptr);
     EXPECT_EQ(button->getContentSize(), qx::Size(120.f, 50.f));
+}
+
+// A button of a package still to download: its missing pictures are not read, so the frame that builds its
+// stand-in decodes nothing. A picture missing from the app's package is read all the same, and reported.
+TEST_F(PictureButtonTest, AMissingDownloadedPictureIsNotReadAndAMissingPackagedOneIsReported) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const std::string downloaded = qx::FileUtils::getInstance()->getWritablePath() + "themeAssetshd/gone/1/ok-hd.png";
+    const uint64_t decodes = cache->decodesInPlace();
+    qx::MenuItem* button =
+        PictureButton::create(downloaded, downloaded, nullptr, nullptr, qx::Size(88.f, 40.f), "Owner");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getContentSize(), qx::Size(88.f, 40.f));
+    EXPECT_EQ(cache->decodesInPlace(), decodes);
+    EXPECT_TRUE(logged("Owner - missing button " + downloaded));
+
+    PictureButton::create("Others/Gone/ok-hd.png", "Others/Gone/ok_on-hd.png", nullptr, nullptr, qx::Size(88.f, 40.f),
+                          "Owner");
+    const std::vector<std::string> missing = qx::PackageManifest::getInstance()->missingImages();
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "Others/Gone/ok-hd.png"), missing.end());
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ std::string image(const std::string& name, const std::string& stage) {
 
 Sprite* ChristmasHomeArt::picture(const std::string& name, const char* owner, const std::string& stage) {
     const std::string file = image(name, stage);
-    // Without its package on the device the picture is not asked for: its failed read would be the frame's.
-    if (FileUtils::getInstance()->isFileExist(file)) {
+    // A downloaded picture not on the device (the theme's package still to come) is not asked for, so that the
+    // frame that shows it reads no file; one of the app's package always is (missing, it is the package's fault).
+    if (!FileUtils::isAbsolutePath(file) || FileUtils::getInstance()->isFileExist(file)) {
         if (Sprite* sprite = Sprite::create(file)) return sprite;
     }
     SmartLogger::log("%s - no picture %s", owner, name.c_str());
