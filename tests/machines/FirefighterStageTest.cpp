@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -21,14 +22,16 @@
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
+#include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/PositionSetting.h"
-#include "renderer/TextureCache.h"
 #include "stage/StageFixture.h"
-#include "tools/RandomSource.h"
-
 #include "support/ScreenPictures.h"
+#include "tools/RandomSource.h"
+#include "tools/Tools.h"
+
 namespace {
 
 using Table = std::vector<int>;
@@ -432,6 +435,37 @@ TEST_F(FirefighterStageTest, PuttingTheFireOutPaysTheLevelPrizeAndSavesTheNextLe
     }
 }
 
+// The prize popup's pictures are decoded as the machine shows and kept while it is open: the water shot that puts
+// the fire out opens it, after the cache's bound has let go of what no node holds, without a decode in its frame.
+TEST_F(FirefighterStageTest, ThePopupOfThePrizeDecodesNothingInTheFrameThatOpensIt) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    g_sCurrentTheme = "firefighter";
+    for (const char* name : {"popup_bg", "popup_collect_message", "popup_collect_static", "popup_coin"}) {
+        // The machine's art as a download leaves it: a picture where the name leads.
+        const std::string file = Tools::imageNameByStage(name);
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        std::filesystem::copy_file(qxtest::sourceDir() + "/data/Images/Big/Others/FlyingSack/moneybag-leftwing.png",
+                                   file, std::filesystem::copy_options::overwrite_existing);
+    }
+    textures->setByteLimit(1);
+    FirefighterStage* stage = openWith(99.6f, 1, 7, 40);
+    ASSERT_NE(stage, nullptr);
+    textures->waitForAsyncLoads();
+    runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
+    ASSERT_TRUE(placeNextGrid(stage, gridWithWater(2)));
+    stage->onSpinPressed();
+    uint64_t before = 0;
+    ASSERT_TRUE(runUntil([&] {
+        if (stage->getWinLayer()) return true;
+        before = textures->decodesInPlace();
+        return false;
+    }));
+    EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
+    stage->getWinLayer()->onClose();
+    ASSERT_TRUE(runUntil([stage] { return !stage->getSpinFlag(); }));
+    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+}
+
 // The prize on the popup is owed from its show: a stop before the collect pays it once at the relaunch, and
 // the collect of the popup the stopped app still showed pays nothing more. Without a stop the collect pays it
 // once and leaves nothing owed.
@@ -504,6 +538,7 @@ TEST_F(FirefighterStageTest, TheStopIsAnnouncedAndWaitsWhileAFeatureHoldsIt) {
 
 TEST_F(FirefighterStageTest, TheFirstVisitShowsThePlayButtonAndLaterOpeningsThePaytable) {
     AppSettings::setDidEnterFirefighterStage(false);
+    qxtest::installThemePackage("firefighter");
     FirefighterStage* stage = openWith(50.f, 1);
     ASSERT_NE(stage, nullptr);
     ASSERT_NE(stage->getInfoLayer(), nullptr);
@@ -522,6 +557,7 @@ TEST_F(FirefighterStageTest, TheFirstVisitShowsThePlayButtonAndLaterOpeningsTheP
     stage->onSpinPressed();
     ASSERT_TRUE(stage->getSpinFlag());
     stage->onInfo();
+    advance();
     EXPECT_EQ(stage->getInfoLayer(), nullptr);
     close();
 
@@ -537,5 +573,3 @@ TEST_F(FirefighterStageTest, TheFirstVisitShowsThePlayButtonAndLaterOpeningsTheP
 }
 
 }  // namespace
-    qxtest::installThemePackage("firefighter");
-    advance();

@@ -421,6 +421,11 @@ void FirefighterStage::stopHighlightSpin() {
     }
 }
 
+void FirefighterStage::preloadSpinStartPictures() {
+    BaseStage::preloadSpinStartPictures();
+    FirefighterWinLayer::preloadPictures();
+}
+
 void FirefighterStage::dispGenie() {
     BaseStage::dispGenie();
     if (SoundHelper* sound = getSharedSoundHelper()) sound->resumeBackgroundMusic(this);

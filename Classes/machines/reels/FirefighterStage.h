@@ -63,6 +63,8 @@ public:
     bool isScatterSoundPlaying() override;
     void stopHighlightSpin() override;
     void dispGenie() override;
+    // The prize popup of a full fire bar, which a spin's water shot opens in its frame.
+    void preloadSpinStartPictures() override;
     // The info, the frame after its pictures (infoPictures) are decoded on the workers.
     void onInfo(qx::Ref* sender = nullptr) override;
     void onLine(qx::Ref* = nullptr) override {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
@@ -17,6 +18,7 @@
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/PictureButton.h"
@@ -50,6 +52,15 @@ LabelBMFont* winFontLabel(const std::string& text) {
 }
 
 }  // namespace
+
+void FirefighterWinLayer::preloadPictures() {
+    std::vector<std::string> pictures;
+    for (const char* name : {"popup_bg", "popup_collect_message", "popup_collect_static", "popup_coin"}) {
+        pictures.push_back(Tools::imageNameByStage(name));
+    }
+    TextureCache::getInstance()->preloadImages(pictures);
+    LabelBMFont::preloadFont(Tools::fontNameByStage("win_font"));
+}
 
 FirefighterWinLayer* FirefighterWinLayer::create() {
     auto* layer = new (std::nothrow) FirefighterWinLayer();

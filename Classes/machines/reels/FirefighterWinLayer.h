@@ -26,6 +26,9 @@ public:
     static constexpr int kMinCoins = 10;
     static constexpr int kMaxCoins = 20;
 
+    // Decodes its pictures and font on the texture cache's workers (the machine keeps them while it is open), so
+    // that the water shot that fills the fire bar finds them.
+    static void preloadPictures();
     static FirefighterWinLayer* create();
     ~FirefighterWinLayer() override;
     bool init() override;
