@@ -183,6 +183,7 @@ void LoadingLayer::facebookLoginProcessEnd(Ref* answer) {
     SmartLogger::log("LoadingLayer::facebookLoginProcessEnd - answer %s, display splash %d", answer ? "yes" : "none",
                      display);
     if (display) {
+        loginSplashAhead.decode(FacebookLoginLayer::pictures());
         runAction(Sequence::create(DelayTime::create(kSplashDisplayDelay),
                                    TZFuncHelper::create([this] { displayFacebookLoginLayer(false); }), nullptr));
     } else {

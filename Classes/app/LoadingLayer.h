@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "nodes/Layer.h"
+#include "renderer/PicturesAhead.h"
 
 namespace qx {
 class LabelBMFont;
@@ -78,4 +79,6 @@ private:
     qx::Sprite* background = nullptr;
     float delayBeforeLobby = kDefaultDelayBeforeLobby;
     qx::LabelBMFont* loadingLabel = nullptr;
+    // The login splash's pictures, from the answer that shows it.
+    qx::PicturesAhead loginSplashAhead;
 };

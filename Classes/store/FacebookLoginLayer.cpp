@@ -4,6 +4,7 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "bonus/common/BonusArt.h"
 #include "data/SmartLogger.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr const char* kConnectImage = "Others/FacebookLogin/facebook_login_connect";
 constexpr const char* kConnectPressedImage = "Others/FacebookLogin/facebook_login_connect_pressed";
 constexpr const char* kGuestImage = "Others/FacebookLogin/facebook_login_guest";
+constexpr const char* kCaptionFont = "LobsterWhite";
 
 }  // namespace
 
@@ -40,6 +42,14 @@ Scene* FacebookLoginLayer::sceneWithPastConnection(bool connectedInThePast) {
     if (!scene || !layer) return nullptr;
     scene->addChild(layer);
     return scene;
+}
+
+std::vector<std::string> FacebookLoginLayer::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {kConnectImage, kConnectPressedImage, kGuestImage})
+        names.push_back(Tools::imageNameForName(name));
+    BonusArt::addFontPages(names, Tools::fontNameForName(kCaptionFont));
+    return names;
 }
 
 bool FacebookLoginLayer::initWithPastConnection(bool connectedInThePast) {
@@ -73,7 +83,7 @@ bool FacebookLoginLayer::initWithPastConnection(bool connectedInThePast) {
     addChild(menu, 2);
 
     caption = LabelBMFont::create(connectedInThePast ? kPastConnectionCaption : kFirstConnectionCaption,
-                                  Tools::fontNameForName("LobsterWhite"));
+                                  Tools::fontNameForName(kCaptionFont));
     if (caption) {
         caption->setPosition(Vec2(0.5f * win.width, 0.33f * win.height));
         const float factor = connectedInThePast ? 0.6f : 0.45f;

@@ -9,6 +9,9 @@
 // A plain layer, not a popup: it does not count as an open popup. It covers the whole window itself
 // (WholeWindowScreen). Rendering thread only.
 
+#include <string>
+#include <vector>
+
 #include "nodes/Layer.h"
 #include "tools/WholeWindowScreen.h"
 
@@ -32,6 +35,8 @@ public:
     // connectedInThePast: the server knows the player connected before (the wording of the caption).
     static FacebookLoginLayer* createWithPastConnection(bool connectedInThePast);
     static qx::Scene* sceneWithPastConnection(bool connectedInThePast);
+    // The buttons' pictures and the caption's font pages, for its opener to have decoded first.
+    static std::vector<std::string> pictures();
     bool initWithPastConnection(bool connectedInThePast);
 
     void onConnectClicked(qx::Ref* sender = nullptr);

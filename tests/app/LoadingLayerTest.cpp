@@ -33,6 +33,7 @@
 #include "sprites/Sprite.h"
 #include "store/FacebookLoginLayer.h"
 #include "support/PackageWithoutPictures.h"
+#include "support/ScreenPictures.h"
 
 namespace {
 
@@ -383,6 +384,25 @@ TEST_F(LoadingLayerTest, ContinuingAsGuestOnTheSplashGoesToTheLobbyAtOnce) {
     StageSelectLayer* lobby = runningLobby();
     ASSERT_NE(lobby, nullptr);
     EXPECT_FALSE(lobby->shouldGrantFacebookGift());
+}
+
+// The answer that shows the login splash has its buttons and caption font decoded on the workers during the
+// 0.1 s before it: the frame that shows the splash, and the next that draws it, decode none of them.
+TEST_F(LoadingLayerTest, TheLoginSplashIsShownWithoutDecodingItsPictures) {
+    LoadingLayer* layer = startReturningPlayerCheck();
+    ASSERT_NE(layer, nullptr);
+    advance();
+    dropPicturesNoNodeHolds();
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const uint64_t decodes = cache->decodesInPlace();
+    answerService(true);
+    cache->waitForAsyncLoads();  // as the host does between frames
+    runFrames(8);
+    FacebookLoginLayer* splash = shownSplash();
+    ASSERT_NE(splash, nullptr);
+    advance();
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    EXPECT_EQ(qxtest::undeclaredPictures(splash, FacebookLoginLayer::pictures()), std::vector<std::string>());
 }
 
 TEST_F(LoadingLayerTest, ConnectingWithoutTheSocialNetworkGoesToTheLobbyAtOnce) {
