@@ -79,6 +79,11 @@ public:
         if (diamond) diamond->setPotentialWin(potentialWin);
         return diamond;
     }
+    std::vector<std::string> flyingDiamondPictures() override {
+        std::vector<std::string> names = FlyingDiamond::pictures(false);
+        for (const std::string& name : FlyingDiamond::pictures(true)) names.push_back(name);
+        return names;
+    }
     FlyingObjectResponder* matchAnyMachine() override { return MatchAnyMachine::Instance(); }
 
     // ---- VIP, adventure and events ----

@@ -40,6 +40,16 @@ Sprite* picture(const std::string& name) {
 
 }  // namespace
 
+std::vector<std::string> FlyingDiamond::pictures(bool isGem) {
+    std::vector<std::string> names;
+    for (const char* name : {isGem ? "flyinggem" : "flyingdiamond", "diamond-leftwing", "diamond-rightwing"})
+        names.push_back(Tools::imageNameForName(std::string(kFolder) + name));
+    // The hint shows until the player has seen a diamond.
+    if (!AppSettings::getSeenFlyingDiamond())
+        names.push_back(Tools::imageNameForName(std::string(kFolder) + "catch-the-diamond"));
+    return names;
+}
+
 FlyingDiamond* FlyingDiamond::createWithResponder(Ref* responder, SEL_CallFunc closeCallback,
                                                   SEL_CallFuncND collectedCallback, const Vec2& balancePoint,
                                                   bool isGem) {

@@ -14,6 +14,7 @@
 // responder's close callback.
 
 #include <string>
+#include <vector>
 
 #include "stage/FlyingPrizeLayer.h"
 
@@ -22,6 +23,8 @@ public:
     static constexpr const char* kCollectEvent = "BASESTAGE_FLYING_DIAMOND_COLLECT_EVENT";
 
     // Autoreleased; nullptr when it cannot be built. balancePoint: where the coins fly, a world point.
+    // The pictures it makes sprites of as it comes, the gem's or the diamond's, for a spin to have decoded ahead.
+    static std::vector<std::string> pictures(bool isGem);
     static FlyingDiamond* createWithResponder(qx::Ref* responder, qx::SEL_CallFunc closeCallback,
                                               qx::SEL_CallFuncND collectedCallback, const qx::Vec2& balancePoint,
                                               bool isGem);

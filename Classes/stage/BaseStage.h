@@ -1569,6 +1569,8 @@ protected:
     float m_fGenieSoundPitch = 1.f;
     class FlyingSack* m_pFlyingSack = nullptr;
     qx::Node* m_pFlyingDiamond = nullptr;
+    // The flying diamond's (and gem's) pictures, from the spin that makes it due until it has flown.
+    qx::PicturesAhead m_flyingDiamondPictures;
     // Laid over the machine while the genie or the leprechaun runs; a child of the stage.
     qx::Node* m_pSurpriseDarkLayer = nullptr;
     // The genie's nodes while it runs (children of the stage, not retained); the timeline node carries the

@@ -111,6 +111,8 @@ void BaseStage::processFlyingDiamond() {
         const bool rolled = RandomSource::oneChanceIn(m_pSymbolRatesService->returnFlyingDiamondProbability());
         m_bFlyingDiamondDue = rolled && enoughSpinsSince(g_nSpinsCountOnFlyingDiamond,
                                                          m_pSymbolRatesService->returnSpinsWithoutFlyingDiamond());
+        // It comes at the next spin's start: its pictures are decoded meanwhile.
+        if (m_bFlyingDiamondDue) m_flyingDiamondPictures.decode(StageHooks::get().flyingDiamondPictures());
     } else if (!m_bFlyingDiamondDisplayed) {
         dispFlyingDiamondLayer();
     }
@@ -356,6 +358,7 @@ void BaseStage::removeFlyingDiamondLayer() {
         m_pFlyingDiamond->removeFromParentAndCleanup(true);
         m_pFlyingDiamond = nullptr;
     }
+    m_flyingDiamondPictures.letGo();
     m_bFlyingDiamondDue = false;
     m_bFlyingGem = false;
     setFlyingDiamondIsDisplayed(false);

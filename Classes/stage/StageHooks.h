@@ -84,6 +84,8 @@ public:
     virtual void preloadTeleportingSackPictures() = 0;
     // The flying diamond (or gem) leaving from start, with the prize it carries.
     virtual qx::Node* createFlyingDiamond(const qx::Vec2& start, bool gem, double potentialWin) = 0;
+    // The flying diamond's and the flying gem's pictures, decoded in the spin before the one it comes in.
+    virtual std::vector<std::string> flyingDiamondPictures() = 0;
     // The match-any machine while it is open, as the surprises' bet source; nullptr otherwise.
     virtual FlyingObjectResponder* matchAnyMachine() = 0;
 
@@ -128,6 +130,7 @@ public:
     void preloadMoneyTrainPictures() override {}
     void preloadTeleportingSackPictures() override {}
     qx::Node* createFlyingDiamond(const qx::Vec2&, bool, double) override { return nullptr; }
+    std::vector<std::string> flyingDiamondPictures() override { return {}; }
     FlyingObjectResponder* matchAnyMachine() override { return nullptr; }
     qx::Scene* createVipLoungeScene() override { return nullptr; }
     VipLevelUpScreen* createVipLevelUp(qx::Ref*, qx::SEL_CallFunc) override { return nullptr; }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "data/AppSettings.h"
 #include "data/String.h"
 #include "features/FlyingDiamond.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/FlyingObjectResponder.h"
 #include "stage/SurpriseStage.h"
+#include "support/ScreenPictures.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
@@ -213,6 +216,33 @@ TEST_F(FlyingDiamondTest, TheHintComesUntilTheFirstCatch) {
     ASSERT_NE(diamond, nullptr);
     EXPECT_EQ(diamond->getHint(), nullptr);
     EXPECT_EQ(diamond->getBackdrop(), nullptr);
+}
+
+// The spin that makes the diamond due has the diamond's and the gem's pictures decoded on the workers, held
+// until it has flown: the next spin's diamond, gem or not, decodes none of them in its frame.
+TEST_F(FlyingDiamondTest, TheSpinBeforeTheDiamondDecodesItsPictures) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    for (bool gem : {false, true}) {
+        SCOPED_TRACE(gem ? "gem" : "diamond");
+        AppSettings::setSeenFlyingDiamond(false);
+        stage->setParam(FP_FLYING_DIAMOND_PROBABILITY, 1);
+        stage->setParam(FP_SPINS_WITHOUT_FLYING_DIAMOND, 0);
+        stage->m_bFlyingDiamondDue = false;
+        stage->m_bFlyingDiamondDisplayed = false;
+        ++g_nSpinCount;  // a spin after the last diamond's
+        stage->processFlyingDiamond();
+        ASSERT_TRUE(stage->m_bFlyingDiamondDue);
+        cache->waitForAsyncLoads();
+        advance();
+        cache->removeUnusedTextures();
+        const uint64_t decodes = cache->decodesInPlace();
+        FlyingDiamond* diamond = openDiamond(10.0, gem);
+        ASSERT_NE(diamond, nullptr);
+        EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+        EXPECT_EQ(qxtest::undeclaredPictures(diamond, FlyingDiamond::pictures(gem)), std::vector<std::string>());
+        advanceSeconds(12.0);
+        ASSERT_EQ(stage->m_pFlyingDiamond, nullptr) << "flown off";
+    }
 }
 
 // The responder pays; the diamond hands it the prize once and asks it to close once, even when the
