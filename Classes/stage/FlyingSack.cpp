@@ -138,6 +138,9 @@ void FlyingSack::preloadPictures(bool gemBag) {
                                       Tools::imageNameForName("Others/FlyingSack/moneybag-leftwing"),
                                       Tools::imageNameForName("Others/FlyingSack/moneybag-rightwing")};
     if (gemBag) names.push_back(Tools::imageNameForName("Others/FlyingSack/gembag"));
+    // What the catch shoots at the balance.
+    names.push_back(Tools::imageNameForName("Others/CurrencySymbols/coin_collect"));
+    if (gemBag) names.push_back(Tools::imageNameForName("Others/CurrencySymbols/gem"));
     if (!AppSettings::getSeenFlyingSack()) names.push_back(Tools::imageNameForName("Others/FlyingSack/catch-the-sack"));
     TextureCache::getInstance()->preloadImages(names);
 }

@@ -15,6 +15,7 @@
 #include "labels/LabelBMFont.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/TextureCache.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "stage/SurpriseStage.h"
 #include "tools/Tools.h"
@@ -177,6 +178,26 @@ TEST_F(FlyingSackTest, TheCoinsFollowThePrizeAndTheLastOneEndsTheSack) {
         advanceSeconds(1.0);
         EXPECT_EQ(stage->m_pFlyingSack, nullptr);
         RandomSource::clearScriptedSequence();
+    }
+}
+
+// The sack's pictures, decoded ahead as the machine shows, take in the coins or gems its catch shoots at the
+// balance: the catch decodes none in its frame.
+TEST_F(FlyingSackTest, TheCatchShootsCoinsDecodedWithTheSack) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    for (bool gem : {false, true}) {
+        SCOPED_TRACE(gem ? "gem sack" : "coin sack");
+        textures->removeUnusedTextures();
+        FlyingSack::preloadPictures(gem);
+        textures->waitForAsyncLoads();
+        advance();
+        FlyingSack* sack = openSack(100.0, gem);
+        ASSERT_NE(sack, nullptr);
+        advance();
+        const uint64_t decodes = textures->decodesInPlace();
+        catchSack(sack);
+        EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+        advanceSeconds(4.0);
     }
 }
 
