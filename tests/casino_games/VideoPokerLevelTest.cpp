@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "base/WallClock.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
@@ -16,6 +17,7 @@
 #include "menus/Menu.h"
 #include "nodes/ProgressTimer.h"
 #include "nodes/Scene.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/LevelComplete.h"
@@ -105,6 +107,22 @@ TEST_F(VideoPokerLevelTest, EachLevelGetsThePopupOrTheTooltip) {
         }
         poker->removeFromParentAndCleanup(true);
     }
+}
+
+// The deal whose bet fills the level bar has the level-up popup's pictures decoded on the workers: the hand's end
+// that opens it, after the cache's bound has let go of what no node holds, decodes none of them.
+TEST_F(VideoPokerLevelTest, TheLevelUpPopupDecodesNothingInItsFrame) {
+    g_nLevel = 29;
+    AppSettings::setIsLevelupPopupAlwaysShownMinimized(false);
+    VideoPokerLayer* poker = VideoPokerLayer::create();
+    ASSERT_NE(poker, nullptr);
+    scene->addChild(poker);
+    g_rSumTotalBet = 2.0 * app()->getNeededScoreForNextLevel();
+    poker->updateLevelProgress();
+    poker->setLevelCompletePending(true);
+    EXPECT_EQ(decodesInPlaceThroughTheNextFrame([poker] { poker->processlevelComplete(); }), 0u)
+        << "the last: " << qx::TextureCache::getInstance()->lastDecodedInPlace();
+    EXPECT_NE(popupOf(poker), nullptr);
 }
 
 // The full popup at 30 raises the bet to the new top bet (20,000) and blocks the table; its close pays the

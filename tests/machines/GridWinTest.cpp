@@ -19,6 +19,7 @@
 #include "nodes/ProgressTimer.h"
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/LevelComplete.h"
 #include "support/GameTest.h"
@@ -604,6 +605,22 @@ TEST_F(GridWinTest, TheDiagonalBonusWinIsAddedOnce) {
     machine->removeBonusWinLayer();
     EXPECT_DOUBLE_EQ(machine->getRoundWin(), 142500.0);
     EXPECT_DOUBLE_EQ(machine->getBonusWinShown(), 0.0);
+}
+
+// The level-up popup's pictures are decoded on the workers from the bet that makes the level due: the spin's end
+// that opens it, after the cache's bound has let go of what no node holds, decodes none of them.
+TEST_F(GridWinTest, TheLevelUpPopupDecodesNothingInItsFrame) {
+    MatchAnyMachine* machine = openMatch(true);
+    ASSERT_NE(machine, nullptr);
+    g_nLevel = 47;
+    machine->setBetCurrency(0);
+    AppSettings::setIsLevelupPopupAlwaysShownMinimized(false);
+    g_rSumTotalBet = 1.5f * app()->getNeededScoreForNextLevel();
+    machine->updateLevelProgress();
+    ASSERT_TRUE(machine->isLevelUpDue());
+    EXPECT_EQ(decodesInPlaceThroughTheNextFrame([machine] { machine->onLevelUp(); }), 0u)
+        << "the last: " << qx::TextureCache::getInstance()->lastDecodedInPlace();
+    EXPECT_NE(machine->getChildByTag(GridMachineRewards::kLevelUpPopupTag), nullptr);
 }
 
 TEST_F(GridWinTest, BothScreensShowTheLevelAndItsProgressOnEntry) {

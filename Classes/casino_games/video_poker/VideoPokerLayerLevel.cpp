@@ -84,6 +84,8 @@ void VideoPokerLayer::updateLevelProgress() {
     if (!balanceComponent) return;
     balanceComponent->dispScoreLabel();
     const double fraction = std::fmin(1.0, static_cast<double>(balanceComponent->getLevelProgress()));
+    // The level-up popup comes at the hand's end: its pictures are decoded on the workers meanwhile.
+    if (fraction >= 1.0) LevelComplete::preloadPictures();
     levelDisplay.showProgress(fraction);
 }
 

@@ -24,6 +24,8 @@ void GridMachine::updateLevelProgress() {
         needed > 0.f ? GridMachineRewards::currentExperience() * levelExperienceFactor() / needed : 1.0;
     if (m_dLevelProgressFraction >= 1.0) {
         m_dLevelProgressFraction = 1.0;
+        // The level-up popup comes at the spin's end: its pictures are decoded on the workers meanwhile.
+        LevelComplete::preloadPictures();
         m_bLevelUpDue = true;
         onLevelUpBecameDue();
     }
