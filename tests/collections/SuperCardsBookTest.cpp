@@ -310,14 +310,7 @@ TEST_F(SuperCardsBookTest, TheHelpItsPagesAndAnEnlargedCardDecodeNothingInTheirF
     SuperCardsBookLayer* book = openBook();
     ASSERT_NE(book, nullptr);
     qx::TextureCache* cache = qx::TextureCache::getInstance();
-    auto settleAndTrim = [&] {
-        cache->waitForAsyncLoads();  // as the host does between frames
-        advance();
-        cache->setByteLimit(1);
-        cache->trimToByteLimit();
-        cache->setByteLimit(qx::TextureCache::kDefaultByteLimit);
-    };
-    settleAndTrim();
+    dropPicturesNoNodeHolds();
     const uint64_t decodes = cache->decodesInPlace();
     book->onInfoPressed();
     advance();
@@ -325,7 +318,7 @@ TEST_F(SuperCardsBookTest, TheHelpItsPagesAndAnEnlargedCardDecodeNothingInTheirF
     ASSERT_EQ(help.size(), 1u);
     EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
     for (int turn = 0; turn < 3; ++turn) {
-        settleAndTrim();
+        dropPicturesNoNodeHolds();
         if (turn % 2 == 0) {
             help[0]->onRight(nullptr);
         } else {
@@ -340,7 +333,7 @@ TEST_F(SuperCardsBookTest, TheHelpItsPagesAndAnEnlargedCardDecodeNothingInTheirF
     ASSERT_NE(page, nullptr);
     auto* card = dynamic_cast<SuperCard*>(page->getLayout()->getElementByKey("ALBUM_CARD_1"));
     ASSERT_NE(card, nullptr);
-    settleAndTrim();
+    dropPicturesNoNodeHolds();
     const uint64_t beforeCard = cache->decodesInPlace();
     card->onClick(nullptr);
     ASSERT_EQ(childrenOf<SuperCardDisplayLayer>(page).size(), 1u);

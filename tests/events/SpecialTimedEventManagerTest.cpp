@@ -356,12 +356,8 @@ TEST_F(SpecialTimedEventManagerTest, APromptDueLaterIsBuiltWithoutDecodingAPictu
     deliverAll();
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     manager()->decodePromptAhead();
-    cache->waitForAsyncLoads();  // as the host does between frames
-    advance();
+    dropPicturesNoNodeHolds();
     cache->removeUnusedTextures();
-    cache->setByteLimit(1);
-    cache->trimToByteLimit();
-    cache->setByteLimit(qx::TextureCache::kDefaultByteLimit);
     const uint64_t decodes = cache->decodesInPlace();
     qx::Node* prompt = manager()->getNextEventNotSeenPromptToListener(listener, callfunc_selector(Counter::onCalled));
     ASSERT_NE(prompt, nullptr);

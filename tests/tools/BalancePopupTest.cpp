@@ -174,9 +174,7 @@ TEST_F(BalancePopupTest, TheNextPopupFindsItsPicturesDecodedAfterAScreenThatShar
     other->removeFromParentAndCleanup(true);
     advance();
     textures->removeUnusedTextures();
-    textures->setByteLimit(1);
-    textures->trimToByteLimit();
-    textures->setByteLimit(TextureCache::kDefaultByteLimit);
+    dropPicturesNoNodeHolds();
     const uint64_t decodes = textures->decodesInPlace();
     show(0.2f, 0, 100, 0, 3, 0, 0, BalanceTool::GEM_MODE);
     advanceSeconds(0.15);  // the first tick: the gems fly

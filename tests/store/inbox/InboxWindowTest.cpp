@@ -61,9 +61,7 @@ TEST_F(InboxWindowTest, TheWindowAndItsRowsShowOnlyThePicturesDecodedAhead) {
         cache->waitForAsyncLoads();
         advance();
         if (purgeAfterTheNotice) cache->removeUnusedTextures();
-        cache->setByteLimit(1);
-        cache->trimToByteLimit();
-        cache->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+        dropPicturesNoNodeHolds();
         const std::string id = purgeAfterTheNotice ? "after-" : "before-";
         const inboxtest::Fields plain = {{"promoid", id + "1"},
                                          {"promo_type", "GIFT"},
