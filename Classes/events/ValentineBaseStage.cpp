@@ -17,6 +17,7 @@
 #include "data/Values.h"
 #include "data/Wallet.h"
 #include "events/ValentinePersonalWinLayer.h"
+#include "machines/reels/BarStageWinLayer.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "stage/SpinOptionsLayer.h"
@@ -230,6 +231,11 @@ int ValentineBaseStage::personalGoalPrize(int goal, int level) {
 
 Node* ValentineBaseStage::getPersonalGoalWinLayer() const {
     return getChildByTag(kPersonalGoalPopupTag);
+}
+
+void ValentineBaseStage::preloadSpinStartPictures() {
+    BaseStage::preloadSpinStartPictures();
+    BarStageWinLayer::preloadPrizeFont();
 }
 
 void ValentineBaseStage::dispPersonalGoalWinLayer() {

@@ -76,6 +76,8 @@ public:
     void drainHeartsTank();
     // The prize popup of the goal just reached.
     virtual void dispPersonalGoalWinLayer();
+    // The prize popup's font with the spin start's pictures.
+    void preloadSpinStartPictures() override;
     // The prize popup's collect: the event reported, the tank drained, the prize paid by the bet currency, the
     // spin ended. Nothing (logged) unless the goal is reached: a second collect of the same goal pays nothing.
     virtual void onPersonalGoalCollect(double win);

@@ -69,8 +69,8 @@ bool ValentinePersonalWinLayer::init() {
         addChild(winTextSprite, 4);
         textY = winTextSprite->getPositionY();
     }
-    winLabel = BarStageWinLayer::createPrizeLabel("11", Tools::fontNameForName("valentine_activity_free_coins"),
-                                                  "ValentinePersonalWinLayer::init");
+    winLabel =
+        BarStageWinLayer::createPrizeLabel("11", BarStageWinLayer::prizeFont(), "ValentinePersonalWinLayer::init");
     if (winLabel) {
         winLabel->setScale(baseScale);
         winLabel->setPosition(Vec2(heart.x, textY - winLabel->getContentSize().height));

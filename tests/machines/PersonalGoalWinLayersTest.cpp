@@ -13,8 +13,10 @@
 #include "events/ValentineBaseStage.h"
 #include "events/ValentinePersonalWinLayer.h"
 #include "labels/LabelBMFont.h"
+#include "machines/reels/BarStage.h"
 #include "machines/reels/BarStageWinLayer.h"
 #include "machines/reels/BetDependentBarStageWinLayer.h"
+#include "renderer/TextureCache.h"
 #include "stage/StageFixture.h"
 #include "tools/ClippedFrame.h"
 
@@ -129,6 +131,28 @@ TEST_F(PersonalGoalWinLayersTest, TheValentinePrizeIsPaidOnceAndTheHeldResultSho
     EXPECT_FALSE(stage->isPersonalGoalReached());
     EXPECT_EQ(stage->getHeartsCollected(), 40) << "the goal's worth drained";
     EXPECT_FALSE(stage->getSpinFlag()) << "the held result shown";
+}
+
+// The goal popups' prize font is kept decoded while their machine is open: after the cache's bound has let go of
+// what no node holds, the popup the goal opens decodes no font page in its frame.
+TEST_F(PersonalGoalWinLayersTest, TheGoalPopupsPrizeFontIsDecodedWithTheMachine) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    for (const char* tag : {"german", "valentine"}) {
+        SCOPED_TRACE(tag);
+        textures->setByteLimit(1);
+        BaseStage* stage = std::string(tag) == "valentine" ? static_cast<BaseStage*>(openAs<ProbeValentineStage>(tag))
+                                                           : static_cast<BaseStage*>(openAs<BarStage>(tag));
+        ASSERT_NE(stage, nullptr);
+        textures->waitForAsyncLoads();
+        runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
+        const uint64_t decodes = textures->decodesInPlace();
+        qx::LabelBMFont* label = BarStageWinLayer::createPrizeLabel("11", BarStageWinLayer::prizeFont(), "test");
+        ASSERT_NE(label, nullptr);
+        label->getTexture();
+        EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+        textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+        close();
+    }
 }
 
 TEST_F(PersonalGoalWinLayersTest, TheClippedFrameClipsToItsRegion) {

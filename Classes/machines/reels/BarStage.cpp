@@ -271,6 +271,11 @@ Node* BarStage::getPersonalGoalWinLayer() const {
     return getChildByTag(kGoalPopupTag);
 }
 
+void BarStage::preloadSpinStartPictures() {
+    BaseStage::preloadSpinStartPictures();
+    BarStageWinLayer::preloadPrizeFont();
+}
+
 void BarStage::dispPersonalGoalWinLayer() {
     BarStageWinLayer* popup = BarStageWinLayer::create();
     if (!popup) {

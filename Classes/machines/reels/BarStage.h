@@ -75,6 +75,8 @@ public:
     virtual void drainBarSymbolsTank();
     // The goal prize popup: ln(goal / 1500, whole) x 500 + level x 100 on the goal just reached.
     virtual void dispPersonalGoalWinLayer();
+    // The goal popup's prize font with the spin start's pictures.
+    void preloadSpinStartPictures() override;
     // The goal popup's collect: pays the prize by the bet currency, drains the tank, shows the held result.
     // Nothing (logged) unless the goal is reached: a second collect of the same goal pays nothing.
     void onPersonalGoalCollect(double prize);

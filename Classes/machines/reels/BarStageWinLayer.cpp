@@ -31,6 +31,14 @@ LabelBMFont* BarStageWinLayer::createPrizeLabel(const std::string& text, const s
     return LabelBMFont::create(text, Tools::fontNameForName(kFallbackFont));
 }
 
+std::string BarStageWinLayer::prizeFont() {
+    return Tools::fontNameForName("valentine_activity_free_coins");
+}
+
+void BarStageWinLayer::preloadPrizeFont() {
+    LabelBMFont::preloadFont(prizeFont());
+}
+
 BarStageWinLayer* BarStageWinLayer::create() {
     auto* layer = new (std::nothrow) BarStageWinLayer();
     if (layer && layer->init()) {
@@ -65,8 +73,7 @@ bool BarStageWinLayer::init() {
         SmartLogger::log("BarStageWinLayer::init - no picture %s", Tools::imageNameByStage("goal_win_bg").c_str());
     }
 
-    winLabel =
-        createPrizeLabel("11", Tools::fontNameForName("valentine_activity_free_coins"), "BarStageWinLayer::init");
+    winLabel = createPrizeLabel("11", prizeFont(), "BarStageWinLayer::init");
     if (winLabel) {
         winLabel->setScale(baseScale);
         winLabel->setPosition(Vec2(0.5f * window.width + margin, backgroundHeight / 2.2f));

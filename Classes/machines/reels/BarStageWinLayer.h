@@ -34,6 +34,10 @@ public:
 
     // The prize label of the goal popups: the font, else the shared numbers font (logged).
     static qx::LabelBMFont* createPrizeLabel(const std::string& text, const std::string& fontFile, const char* owner);
+    // The goal popups' prize font, decoded on the workers (their machines keep it while open): the spin that
+    // reaches the goal opens the popup in its frame.
+    static std::string prizeFont();
+    static void preloadPrizeFont();
     // The collect of the bar stages' goal popups: the first press marks the popup collected, disables its
     // button and pays the prize through the bar stage the popup sits on (logged and unpaid on any other
     // parent). False on a later press: the button may fire again before the popup has gone.
