@@ -6,6 +6,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
+#include "adventure/AdventureMapSkipCelebration.h"
 #include "adventure/AdventureMapStage.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/AdventureModeChallengeProgressPopup.h"
@@ -190,6 +191,12 @@ void AdventureMapLayer::initView() {
     // and held while the map is up.
     holdPicturesWhileUp(AdventureModeChallengeProgressPopup::cardPictures(
         AdventureModeChallengeProgressPopup::kOptionsOnMap, s_MapTag));
+    // So are the stages' own pictures, which a stage swaps as it unlocks, is pressed or wins a medal, the coins
+    // of a skip and of a chapter's reward, and the tooltip a complete stage's tap shows, each shown in the
+    // frame that brings it.
+    holdPicturesWhileUp(AdventureMapStage::pictures(s_MapTag));
+    holdPicturesWhileUp(mapPicturePaths(AdventureMapSkipCelebration::pictureNames()));
+    holdPicturesWhileUp(stageCompleteToolTipPictures());
     // So are the menu button's two arrows, swapped as the menu opens and closes, and the first chapter's
     // butterfly, which flies in as the chapter's picture comes in.
     holdPicturesWhileUp(mapPicturePaths({kMenuArrowUp, kMenuArrowDown}));

@@ -512,6 +512,8 @@ public:
     bool completeChapterWithGems(int chapter, int price);
     virtual void dispChapterGemLockedPopup(const std::string& mapChapterTag, int gemPrice);
     void showStageCompleteToolTip(AdventureMapStage* stage);
+    // The tooltip's bubble and its close button's two looks.
+    std::vector<std::string> stageCompleteToolTipPictures();
     void buttonXOnStageCompleteTooltipClicked(qx::Ref* sender = nullptr);
     void removeStageCompleteToolTip();
     qx::Sprite* getStageCompleteToolTip() const { return p_StageCompleteToolTip; }
@@ -661,6 +663,11 @@ protected:
     // the menu arrow's turn) is never decoded again in its frame after the cache's bound let it go; each is asked
     // for once however often its chapter is built.
     void holdPicturesWhileUp(const std::vector<std::string>& pictures);
+    // The window of the stage's current challenge comes after the tap's delay or the tutorial's next step: its
+    // banner, halo, egg and stage, and the download bar when its machine is not on the device, are held from now.
+    void decodeChallengeWindowAhead(AdventureMapStage* stage);
+    // The pictures of the download bar a challenge window shows while its machine comes.
+    std::vector<std::string> downloadBarPictures();
     // The full paths of these map pictures (names as createMapSpriteWithName takes them).
     std::vector<std::string> mapPicturePaths(const std::vector<std::string>& names);
     void setStageSlot(int index, AdventureMapStage* stage);

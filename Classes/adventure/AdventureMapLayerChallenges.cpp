@@ -30,6 +30,12 @@
 
 namespace {
 constexpr int kDownloadBarZOrder = 3;
+constexpr const char* kDownloadBarBox = "adeventure_map_download_bar_box";
+constexpr const char* kDownloadBarBackground = "adeventure_map_download_bar_bg";
+constexpr const char* kDownloadBarFill = "adeventure_map_download_bar_fg";
+// The bar's caption: an update of a machine on the device, or its first download.
+constexpr const char* kDownloadUpdateCaption = "Others/SelectThemeScreen/text1";
+constexpr const char* kDownloadCaption = "Others/SelectThemeScreen/text2";
 
 ThemeDownloadManager* machineDownloads() {
     ContentManager* content = ContentManager::sharedContentManager();
@@ -144,10 +150,29 @@ void AdventureMapLayer::exitOnChallenge() {
     stopObservingDownloads();
 }
 
+void AdventureMapLayer::decodeChallengeWindowAhead(AdventureMapStage* stage) {
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    AdventureModeChallenge* challenge =
+        stage ? manager->getCurrentChallengeForStage(stage->getStageNumber() - 1) : nullptr;
+    if (!challenge) return;
+    holdPicturesWhileUp(AdventureModeChallengeProgressPopup::pictures(
+        challenge, AdventureModeChallengeProgressPopup::kOptionsOnMap, manager->getCurrentActiveMap()));
+    const std::string& tag = challenge->getThemeTag();
+    if (!tag.empty() && !AppSettings::getStageAssetsAvailable(tag)) holdPicturesWhileUp(downloadBarPictures());
+}
+
+std::vector<std::string> AdventureMapLayer::downloadBarPictures() {
+    std::vector<std::string> pictures = mapPicturePaths({kDownloadBarBox, kDownloadBarBackground, kDownloadBarFill});
+    for (const char* caption : {kDownloadUpdateCaption, kDownloadCaption})
+        pictures.push_back(Tools::imageNameForName(caption));
+    return pictures;
+}
+
 void AdventureMapLayer::moveToChallegeOnStage(AdventureMapStage* stage) {
     if (!stage) return;
     b_IsTouchEnabled = false;
     p_SelectedStage = stage;
+    decodeChallengeWindowAhead(stage);
     stage->showCurrentChallenge();
     b_ChallengeWindowPending = true;
 }
@@ -236,17 +261,17 @@ void AdventureMapLayer::loadDownloadProgressBars(qx::Node* parent, const qx::Vec
         if (sprite && sprite->getTexture()) sprite->getTexture()->setAntiAliasTexParameters();
         return sprite;
     };
-    qx::Sprite* box = smoothed("adeventure_map_download_bar_box");
+    qx::Sprite* box = smoothed(kDownloadBarBox);
     if (!box) return;
     box->setPosition(position);
     parent->addChild(box, kDownloadBarZOrder, kDownloadBarBoxTag);
     const qx::Size boxSize = box->getContentSize();
     const qx::Vec2 barAt(boxSize.width * 0.5f, boxSize.height * 0.3f);
-    if (qx::Sprite* background = smoothed("adeventure_map_download_bar_bg")) {
+    if (qx::Sprite* background = smoothed(kDownloadBarBackground)) {
         background->setPosition(barAt);
         box->addChild(background);
     }
-    if (qx::Sprite* fill = smoothed("adeventure_map_download_bar_fg")) {
+    if (qx::Sprite* fill = smoothed(kDownloadBarFill)) {
         p_DownloadProgressBar = Tools::createProgressBar(Tools::PROGRESS_BAR_HORIZONTAL, fill);
         if (p_DownloadProgressBar) {
             p_DownloadProgressBar->setMidpoint(qx::Vec2(0.f, 0.f));
@@ -261,8 +286,8 @@ void AdventureMapLayer::loadDownloadProgressBars(qx::Node* parent, const qx::Vec
     const std::string folder =
         files->getWritablePath() + "themeAssets" + Tools::getDeviceSuffix() + "/" + s_DownloadingThemeTag;
     const bool updating = !s_DownloadingThemeTag.empty() && files->isDirectoryExist(folder);
-    if (qx::Sprite* caption = qx::Sprite::create(
-            Tools::imageNameForName(updating ? "Others/SelectThemeScreen/text1" : "Others/SelectThemeScreen/text2"))) {
+    if (qx::Sprite* caption =
+            qx::Sprite::create(Tools::imageNameForName(updating ? kDownloadUpdateCaption : kDownloadCaption))) {
         caption->setPosition(qx::Vec2(barAt.x, barAt.y + caption->getContentSize().height * 1.2f));
         box->addChild(caption);
     }

@@ -45,6 +45,8 @@ void AdventureMapLayer::startFirstTimeExperience() {
                                       callfunc_selector(AdventureMapLayer::stagePressedOnFirstExperience),
                                       callfunc_selector(AdventureMapLayer::onPlayChallengePressedFromFirstExperience));
     AdventureMapStage* first = getStage(0);
+    // The tutorial opens the first stage's window at its stage step.
+    decodeChallengeWindowAhead(first);
     if (first && first->getParent()) {
         // The entry's turn to the marker ends now: the hint points where the stage stands.
         const int active = AdventureModeChallengeManager::sharedManager()->getActiveStageIndex();

@@ -59,6 +59,9 @@ constexpr const char* kLabelKeys[] = {"labelGold", "labelSilver", "labelBronze"}
 constexpr float kFrameDelay = 0.01f;
 constexpr int kFindItemChallengeType = 3;
 constexpr int kDragonEggsChapter = 7;
+constexpr const char* kStageCompleteToolTip = "bubble-stage-clear-tooltip";
+constexpr const char* kStageCompleteToolTipClose = "button-X-tooltip_unpressed";
+constexpr const char* kStageCompleteToolTipClosePressed = "button-X-tooltip_pressed";
 
 // A sequence of steps at their moments (seconds from its start, in order) on the node.
 void runTimeline(qx::Node* node, std::initializer_list<std::pair<float, std::function<void()>>> steps) {
@@ -591,6 +594,10 @@ void AdventureMapLayer::onChapterComplete(int reward) {
 
 // -- the stage-complete tooltip and the server's completions
 
+std::vector<std::string> AdventureMapLayer::stageCompleteToolTipPictures() {
+    return mapPicturePaths({kStageCompleteToolTip, kStageCompleteToolTipClose, kStageCompleteToolTipClosePressed});
+}
+
 void AdventureMapLayer::showStageCompleteToolTip(AdventureMapStage* stage) {
     if (!stage) return;
     // A tooltip whose chapter went with the wheel's turn is done with.
@@ -598,7 +605,7 @@ void AdventureMapLayer::showStageCompleteToolTip(AdventureMapStage* stage) {
     if (b_IsStageCompleteToolTipShown) return;
     playSoundUIStageTouched();
     qx::Sprite* bg = getChapterBg((stage->getStageNumber() - 1) / kStagesPerChapter);
-    qx::Sprite* tooltip = createMapSpriteWithName("bubble-stage-clear-tooltip");
+    qx::Sprite* tooltip = createMapSpriteWithName(kStageCompleteToolTip);
     if (!bg || !tooltip) return;
     // Held while shown: its chapter may be freed under it.
     p_StageCompleteToolTip = tooltip;
@@ -609,8 +616,8 @@ void AdventureMapLayer::showStageCompleteToolTip(AdventureMapStage* stage) {
     tooltip->setRotation(stage->getRotation());
     bg->addChild(tooltip, 3);
     qx::MenuItemImage* close =
-        qx::MenuItemImage::create(getMapImageFullPathWithName("button-X-tooltip_unpressed"),
-                                  getMapImageFullPathWithName("button-X-tooltip_pressed"), this,
+        qx::MenuItemImage::create(getMapImageFullPathWithName(kStageCompleteToolTipClose),
+                                  getMapImageFullPathWithName(kStageCompleteToolTipClosePressed), this,
                                   menu_selector(AdventureMapLayer::buttonXOnStageCompleteTooltipClicked));
     if (close) {
         const qx::Size t = tooltip->getContentSize();

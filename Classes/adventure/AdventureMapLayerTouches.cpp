@@ -149,6 +149,7 @@ bool AdventureMapLayer::processStageElementsTouch() {
         getSharedSoundHelper()->playStageEffect("adventure_map_sound_touch_stage.mp3", kStage);
         disableTouch();
         p_SelectedStage = stage;
+        decodeChallengeWindowAhead(stage);
         stage->showCurrentChallenge();
         b_ChallengeWindowPending = true;
         return true;

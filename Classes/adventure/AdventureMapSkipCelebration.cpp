@@ -17,6 +17,10 @@
 #include "tools/TZFuncHelper.h"
 
 namespace {
+constexpr const char* kCoinIcon = "buy_challenge_coin_icon";
+constexpr const char* kCoin = "adventure_map_gold_coin";
+constexpr const char* kGlint = "coin_twinkle";
+
 // The time table, in seconds from the start.
 constexpr float kCoinsDelay = 0.5f;
 constexpr float kCoinsStep = 0.035f;
@@ -33,11 +37,15 @@ qx::FiniteTimeAction* twinkle() {
 }
 }  // namespace
 
+std::vector<std::string> AdventureMapSkipCelebration::pictureNames() {
+    return {kCoinIcon, kCoin, kGlint};
+}
+
 bool AdventureMapSkipCelebration::play(AdventureMapLayer* map, qx::Sprite* chapterBg, const qx::Vec2& stageAt,
                                        int reward, const qx::Vec2& targetOnScreen,
                                        const std::function<void()>& finished) {
     if (!map || !chapterBg) return false;
-    qx::Sprite* icon = map->createMapSpriteWithName("buy_challenge_coin_icon");
+    qx::Sprite* icon = map->createMapSpriteWithName(kCoinIcon);
     if (!icon) return false;
     const qx::Size iconSize = icon->getContentSize();
     icon->setPosition(qx::Vec2(stageAt.x, stageAt.y + iconSize.height * 0.52f));
@@ -57,7 +65,7 @@ bool AdventureMapSkipCelebration::play(AdventureMapLayer* map, qx::Sprite* chapt
     for (int i = 0; i < kCoins; ++i) {
         const float dx = 2.f * static_cast<float>(RandomSource::nextModulo(w)) - static_cast<float>(w);
         const float dy = static_cast<float>(RandomSource::nextModulo(h)) - static_cast<float>(h) * 0.5f;
-        qx::Sprite* coin = map->createMapSpriteWithName("adventure_map_gold_coin");
+        qx::Sprite* coin = map->createMapSpriteWithName(kCoin);
         if (!coin) continue;
         coin->setPosition(qx::Vec2(stageAt.x + dx, stageAt.y + iconSize.height * 0.52f + dy));
         coin->setScale(0.f);
@@ -87,7 +95,7 @@ bool AdventureMapSkipCelebration::play(AdventureMapLayer* map, qx::Sprite* chapt
     }
     icon->runAction(qx::Sequence::create(qx::DelayTime::create(kCoinsDelay), qx::MoveBy::create(kRise, rise),
                                          TZFuncHelper::create(finished), qx::RemoveSelf::create(true), nullptr));
-    if (qx::Sprite* glint = map->createMapSpriteWithName("coin_twinkle")) {
+    if (qx::Sprite* glint = map->createMapSpriteWithName(kGlint)) {
         glint->setScale(0.f);
         icon->addChild(glint, 3);
         const float iw = iconSize.width;

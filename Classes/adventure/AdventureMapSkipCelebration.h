@@ -7,6 +7,8 @@
 // Rendering thread only.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "base/Types.h"
 
@@ -27,6 +29,9 @@ public:
     // On the chapter picture around the stage's position (in the picture's space), to the target (screen
     // space); the pictures are the map's (createMapSpriteWithName and its twins). False, with nothing shown
     // and `finished` not called, when the coin icon cannot be made.
+    // The pictures it shows, names as the map's createMapSpriteWithName takes them.
+    static std::vector<std::string> pictureNames();
+
     static bool play(AdventureMapLayer* map, qx::Sprite* chapterBg, const qx::Vec2& stageAt, int reward,
                      const qx::Vec2& targetOnScreen, const std::function<void()>& finished);
 };

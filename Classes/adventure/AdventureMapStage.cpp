@@ -7,6 +7,7 @@
 #include "actions/Actions.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
+#include "bonus/common/BonusArt.h"
 #include "data/Array.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
@@ -37,6 +38,31 @@ constexpr const char* kShatterName = "adventure_map_lock_shatter";
 constexpr float kUnlockDuration = 0.8f;
 constexpr GLubyte kMedalNotWonOpacity = 220;
 constexpr float kMarkerFanStep = 4.f;
+constexpr const char* kPlayerDefaultPicture = "stage_player_default_pic";
+constexpr const char* kPlayerLocation = "stage_player_location";
+constexpr const char* kMedalHalo = "popup-medal_halo";
+
+// The map's own picture when it has one, else the main map's.
+std::string stagePicturePath(const std::string& name, const std::string& mapTag) {
+    std::string path = Tools::imageNameByStageWithStage(name, mapTag);
+    if (!FileUtils::getInstance()->isFileExist(path)) {
+        path = Tools::imageNameByStageWithStage(name, AdventureMapStage::kFallbackMapTag);
+    }
+    return path;
+}
+
+// The map's own font when it has one, else the main map's.
+std::string stageFontPath(const std::string& fontName, const std::string& mapTag) {
+    std::string font = Tools::fontNameByStageWithStageWithNoCache(fontName, mapTag);
+    if (!FileUtils::getInstance()->isFileExist(font)) {
+        font = Tools::fontNameByStageWithStageWithNoCache(fontName, AdventureMapStage::kFallbackMapTag);
+    }
+    return font;
+}
+
+std::string shatterFrame(int i) {
+    return std::string(kShatterName) + "_" + std::to_string(i);
+}
 
 void smooth(Sprite* sprite) {
     if (sprite && sprite->getTexture()) sprite->getTexture()->setAntiAliasTexParameters();
@@ -83,6 +109,19 @@ std::string AdventureMapStage::shortFriendName(const std::string& firstName) {
     return firstName.substr(0, bytes) + ".";
 }
 
+std::vector<std::string> AdventureMapStage::pictures(const std::string& mapTag) {
+    std::vector<std::string> names = {kIconActive, kIconLocked,     kIconSelected,        kMedalLocked,
+                                      kMedalHalo,  kPlayerLocation, kPlayerDefaultPicture};
+    for (int medal = ADVENTURE_MAP_STAGE_MEDAL_BRONZE; medal <= ADVENTURE_MAP_STAGE_MEDAL_GOLD; ++medal) {
+        names.push_back(medalImage(medal));
+    }
+    for (int i = 0; i < kShatterFrames; ++i) names.push_back(shatterFrame(i));
+    std::vector<std::string> paths;
+    for (const std::string& name : names) paths.push_back(stagePicturePath(name, mapTag));
+    BonusArt::addFontPages(paths, stageFontPath(kStageNumberFont, mapTag));
+    return paths;
+}
+
 AdventureMapStage* AdventureMapStage::createWithMapTag(const std::string& mapTag) {
     auto* stage = new (std::nothrow) AdventureMapStage();
     if (stage && stage->initWithMapTag(mapTag)) {
@@ -112,7 +151,7 @@ bool AdventureMapStage::initWithMapTag(const std::string& mapTag) {
     // A placeholder until the map places it (setIsInView).
     b_IsInView = false;
     b_MarkerAnimationBusy = false;
-    if (Sprite* picture = createStageSpriteWithName("stage_player_default_pic")) {
+    if (Sprite* picture = createStageSpriteWithName(kPlayerDefaultPicture)) {
         m_DefaultPictureSize = picture->getContentSize();
     }
     buildSprites();
@@ -151,7 +190,7 @@ void AdventureMapStage::buildSprites() {
     p_BronzeMedal->setPosition(Vec2(-0.8f * p_BronzeMedal->getContentSize().width, iconAt.y - 0.7f * icon.height));
     addChild(p_BronzeMedal, 1);
 
-    p_PlayerMarker = make("stage_player_location");
+    p_PlayerMarker = make(kPlayerLocation);
     p_PlayerMarker->setAnchorPoint(Vec2(0.5f, 0.f));
     p_PlayerMarker->setPosition(markerRestingPosition(p_PlayerMarker));
     p_PlayerMarker->setVisible(false);
@@ -162,7 +201,7 @@ void AdventureMapStage::buildSprites() {
 void AdventureMapStage::preloadAnimations() {
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     for (int i = 0; i < kShatterFrames; ++i) {
-        const std::string name = std::string(kShatterName) + "_" + std::to_string(i);
+        const std::string name = shatterFrame(i);
         Sprite* sprite = Sprite::create(getStageImageFullPathWithName(name)->getCString());
         if (!sprite || !sprite->getTexture()) continue;
         const Size size = sprite->getContentSize();
@@ -183,17 +222,11 @@ Sprite* AdventureMapStage::createStageSpriteWithName(const std::string& name) {
 }
 
 LabelBMFont* AdventureMapStage::createStageFontWithName(const std::string& fontName, const std::string& text) {
-    std::string font = Tools::fontNameByStageWithStageWithNoCache(fontName, s_MapTag);
-    if (!FileUtils::getInstance()->isFileExist(font)) {
-        font = Tools::fontNameByStageWithStageWithNoCache(fontName, kFallbackMapTag);
-    }
-    return LabelBMFont::create(text, font);
+    return LabelBMFont::create(text, stageFontPath(fontName, s_MapTag));
 }
 
 String* AdventureMapStage::getStageImageFullPathWithName(const std::string& name) {
-    std::string path = Tools::imageNameByStageWithStage(name, s_MapTag);
-    if (!FileUtils::getInstance()->isFileExist(path)) path = Tools::imageNameByStageWithStage(name, kFallbackMapTag);
-    return String::create(path);
+    return String::create(stagePicturePath(name, s_MapTag));
 }
 
 ParticleSystemQuad* AdventureMapStage::createStageParticleSystem(const std::string& name) {
@@ -404,7 +437,7 @@ void AdventureMapStage::playBuildUpSound() {
 
 void AdventureMapStage::markCurrentChallenge() {
     if (p_CurrentChallengeHalo) p_CurrentChallengeHalo->removeFromParentAndCleanup(true);
-    p_CurrentChallengeHalo = createStageSpriteWithName("popup-medal_halo");
+    p_CurrentChallengeHalo = createStageSpriteWithName(kMedalHalo);
     if (!p_CurrentChallengeHalo) return;
     int medal = ADVENTURE_MAP_STAGE_MEDAL_BRONZE;
     if (completed(getChallengeForMedal(ADVENTURE_MAP_STAGE_MEDAL_SILVER)) ||

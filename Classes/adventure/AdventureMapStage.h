@@ -8,6 +8,7 @@
 // that the player is on the challenges' road (g_isInChallenge) until the lobby clears it.
 
 #include <string>
+#include <vector>
 
 #include "nodes/Node.h"
 
@@ -51,6 +52,9 @@ public:
 
     // Nothing when it cannot initialise.
     static AdventureMapStage* createWithMapTag(const std::string& mapTag);
+    // Every picture a stage of the map shows or keeps for its unlock: its icons, medals, marker, the player's
+    // stand-in picture, the halo and the lock's shatter frames (each the map's own, else the main map's).
+    static std::vector<std::string> pictures(const std::string& mapTag);
     virtual bool initWithMapTag(const std::string& mapTag);
     ~AdventureMapStage() override;
 

@@ -48,6 +48,11 @@ const char* challengeTypeName(int type) {
     }
 }
 
+constexpr const char* kBubble = "failed-bubble";
+constexpr const char* kGoToMapButton = "failed_button-go-to-map";
+constexpr const char* kTryAgainButton = "failed_button-try-again";
+constexpr const char* kOutOfTime = "adventure_mode_challenge_time_text_out_of_time";
+
 float widthOf(const Node* node) {
     return node ? node->getContentSize().width : 0.f;
 }
@@ -113,6 +118,17 @@ bool AdventureModeChallengeFailedPopup::initAsChildOfNode(Node* parent, Adventur
     return true;
 }
 
+std::vector<std::string> AdventureModeChallengeFailedPopup::pictures(AdventureModeChallenge* challenge) {
+    if (!challenge) return {};
+    std::vector<std::string> names = {image(kBubble)};
+    for (const char* button : {kGoToMapButton, kTryAgainButton}) {
+        names.push_back(image(std::string(button) + "-static"));
+        names.push_back(image(std::string(button) + "-pressed"));
+    }
+    if (challenge->getTimeLimited()) names.push_back(image(kOutOfTime));
+    return names;
+}
+
 AdventureModeChallengeFailedPopup::~AdventureModeChallengeFailedPopup() {
     QX_SAFE_RELEASE_NULL(p_Challenge);
 }
@@ -127,7 +143,7 @@ void AdventureModeChallengeFailedPopup::initLoad() {
     addChild(p_TextLayer, 2);
     const float r = f_ResolutionFactor;
 
-    p_Bubble = Card::makeSprite(image("failed-bubble"), p_ContentLayer, Vec2::ZERO);
+    p_Bubble = Card::makeSprite(image(kBubble), p_ContentLayer, Vec2::ZERO);
     const Size bubble = p_Bubble ? p_Bubble->getContentSize() : Size(0.f, 0.f);
     const float W = bubble.width;
     const float H = bubble.height;
@@ -162,11 +178,10 @@ void AdventureModeChallengeFailedPopup::initLoad() {
         p_Menu->addChild(item);
         return item;
     };
-    p_GoToMapButton = button("failed_button-go-to-map", menu_selector(AdventureModeChallengeFailedPopup::onGoToMap),
-                             kGoToMapTag, Vec2(-0.25f * W, -0.455f * H));
-    p_TryAgainButton =
-        button("failed_button-try-again", menu_selector(AdventureModeChallengeFailedPopup::onRestartChallenge),
-               kTryAgainTag, Vec2(0.25f * W, -0.455f * H));
+    p_GoToMapButton = button(kGoToMapButton, menu_selector(AdventureModeChallengeFailedPopup::onGoToMap), kGoToMapTag,
+                             Vec2(-0.25f * W, -0.455f * H));
+    p_TryAgainButton = button(kTryAgainButton, menu_selector(AdventureModeChallengeFailedPopup::onRestartChallenge),
+                              kTryAgainTag, Vec2(0.25f * W, -0.455f * H));
 
     if (p_Challenge->getTimeLimited()) {
         addTimedResult();
@@ -183,8 +198,7 @@ void AdventureModeChallengeFailedPopup::addTimedResult() {
     const int titleZ = p_ChapterTitleLabel ? p_ChapterTitleLabel->getZOrder() : 0;
     if (p_ChapterTitleLabel) p_ChapterTitleLabel->setVisible(false);
     if (p_StageTitleLabel) p_StageTitleLabel->setVisible(false);
-    p_Headline =
-        Card::makeSprite(image("adventure_mode_challenge_time_text_out_of_time"), p_TextLayer, titlePlace, titleZ);
+    p_Headline = Card::makeSprite(image(kOutOfTime), p_TextLayer, titlePlace, titleZ);
 
     LabelBMFont* caption = Card::makeLabel("ITEMS COLLECTED:", 0.8f * r);
     LabelBMFont* achieved = Card::makeLabel(String::createWithFormat("%d ", n_Achieved)->getString(), 0.9f * r);

@@ -10,6 +10,7 @@
 // Rendering thread only.
 
 #include <string>
+#include <vector>
 
 #include "adventure/AdventureModeChallengeCallback.h"
 #include "base/Types.h"
@@ -43,6 +44,8 @@ public:
     static AdventureModeChallengeFailedPopup* create(qx::Node* parent, AdventureModeChallenge* challenge, int options,
                                                      const qx::Vec2& origin);
     bool initAsChildOfNode(qx::Node* parent, AdventureModeChallenge* challenge, int options, const qx::Vec2& origin);
+    // The pictures the card of this challenge shows: the bubble, both buttons and a timed challenge's headline.
+    static std::vector<std::string> pictures(AdventureModeChallenge* challenge);
     ~AdventureModeChallengeFailedPopup() override;
 
     // Each target is retained until the popup goes or another callback replaces it.

@@ -23,6 +23,7 @@
 #include "adventure/AdventureModeProgressWriter.h"
 #include "base/Types.h"
 #include "nodes/Node.h"
+#include "renderer/PicturesAhead.h"
 
 namespace qx {
 class Array;
@@ -259,6 +260,9 @@ public:
     static int getBonusTagForBonusName(const std::string& name);
     static std::string getBonusIconNameByBonus(int bonusTag);
 
+    // The failed card of a timed run is decoded ahead from this many seconds left.
+    static constexpr float kFailedCardAheadSeconds = 3.f;
+
 protected:
     AdventureModeChallengeManager() = default;
     void setChallengeRunning(bool running) { _challengeRunning = running; }
@@ -271,6 +275,9 @@ private:
     // The completion card on the parent, once its pictures are decoded (showChallengeCompletePopup).
     void openCompletionPopup(qx::Node* parent, AdventureModeChallenge* challenge, int options,
                              const std::string& mapTag, int zOrder, bool overMachine);
+    // The card over the machine, once its pictures are decoded (showChallengeProgressPopup); nothing but the
+    // machine's touches back when the run moved on meanwhile.
+    void openProgressPopup(BaseStage* machine, AdventureModeChallenge* challenge);
 
     bool _effectsLoaded = false;
     float _scaleFactor = 1.f;
@@ -291,6 +298,9 @@ private:
     Bonus* _bonus = nullptr;
     AdventureMapFirstExperienceLayer* _firstExperience = nullptr;
     bool _progressPopUpShown = false;
+    // The failed card's pictures, asked for in a timed run's last seconds and held until the next run.
+    qx::PicturesAhead _failedCardAhead;
+    bool _failedCardAsked = false;
     bool _newStageUnlocked = false;
     int _unlockedStageIndex = 0;
     bool _newChapterUnlocked = false;

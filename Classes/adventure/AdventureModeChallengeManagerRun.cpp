@@ -34,6 +34,7 @@
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/ScreenOpening.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "store/promotions/PromotionsManager.h"
@@ -151,8 +152,11 @@ void AdventureModeChallengeManager::startChallenge(AdventureModeChallenge* chall
     removeRunNodes();
     setActiveChallenge(challenge);
     challenge->start();
-    // A new run has no progress popup open (one left by the last run went with its screen).
+    // A new run has no progress popup open (one left by the last run went with its screen), nor the last run's
+    // failed card to come.
     _progressPopUpShown = false;
+    _failedCardAhead.letGo();
+    _failedCardAsked = false;
     const bool bonus = challenge->getChallengeType() == AdventureModeChallengeTypeBonusScore;
     BaseStage* machine = bonus ? nullptr : runStage();
 
@@ -440,11 +444,30 @@ void AdventureModeChallengeManager::showChallengeProgressPopup() {
     _progressPopUpShown = true;
     AnalyticX::reportQXEvent("CHALLENGE_PROGRESS_PRESS");
     machine->startWaiting();
-    const Vec2 origin = _progressBar ? _progressBar->getBackgroundPosition() : Vec2::ZERO;
-    hold(_progressPopup, AdventureModeChallengeProgressPopup::showAsChildOfNode(
-                             machine, _activeChallenge, AdventureModeChallengeProgressPopup::kOptionsInMachine, origin,
-                             _currentActiveMap));
     if (_progressBar) _progressBar->setTag(kProgressBarWithPopupTag);
+    // The card opens the frame after its pictures are decoded on the workers, the touches held meanwhile.
+    const RefPtr<AdventureModeChallenge> challenge(_activeChallenge);
+    const RefPtr<AdventureModeChallengeManager> manager(this);
+    openScreenWhenDecoded(
+        machine,
+        AdventureModeChallengeProgressPopup::pictures(
+            challenge.get(), AdventureModeChallengeProgressPopup::kOptionsInMachine, _currentActiveMap),
+        [manager, machine, challenge] { manager->openProgressPopup(machine, challenge.get()); });
+}
+
+void AdventureModeChallengeManager::openProgressPopup(BaseStage* machine, AdventureModeChallenge* challenge) {
+    if (!_challengeRunning || runStage() != machine || _activeChallenge != challenge) {
+        // The run ended or moved on meanwhile: the machine has its touches back.
+        SmartLogger::log("AdventureModeChallengeManager::openProgressPopup - the run moved on: no card");
+        _progressPopUpShown = false;
+        if (_progressBar) _progressBar->setTag(0);
+        machine->stopWaiting();
+        return;
+    }
+    const Vec2 origin = _progressBar ? _progressBar->getBackgroundPosition() : Vec2::ZERO;
+    hold(_progressPopup,
+         AdventureModeChallengeProgressPopup::showAsChildOfNode(
+             machine, challenge, AdventureModeChallengeProgressPopup::kOptionsInMachine, origin, _currentActiveMap));
     if (!_progressPopup) return;
     _progressPopup->setPositionX(-Tools::getLeftMargin());
     if (_progressPopup->getParent() == machine) machine->reorderChild(_progressPopup, kProgressPopupZOrder);

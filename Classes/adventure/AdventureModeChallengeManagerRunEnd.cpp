@@ -222,6 +222,12 @@ void AdventureModeChallengeManager::onTimedChallengeUpdate() {
     if (_challengeTimer && _timerLabel) {
         _timerLabel->setString(Tools::parseHourlyTimeAsFloatToString(_challengeTimer->getRemainingDuration()));
     }
+    // The failed card comes as the clock runs out: its pictures are decoded on the workers in its last seconds.
+    if (!_failedCardAsked && _challengeTimer && _challengeTimer->getRemainingDuration() <= kFailedCardAheadSeconds &&
+        _activeChallenge) {
+        _failedCardAsked = true;
+        _failedCardAhead.decode(AdventureModeChallengeFailedPopup::pictures(_activeChallenge));
+    }
 }
 
 void AdventureModeChallengeManager::onTimedChallengeComplete() {

@@ -22,6 +22,7 @@
 #include "adventure/AdventureModeSymbolCountChallenge.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "bonus/common/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
@@ -103,6 +104,12 @@ LabelBMFont* addLabel(Layer* layer, const std::string& text, const char* fontNam
     label->setScale(scale);
     layer->addChild(label);
     return label;
+}
+
+// The maps whose stage the card shows (the Easter stage is a map stage too).
+bool showsMapStage(const std::string& mapTag) {
+    return mapTag == kEasterMap || mapTag == "adventure_world" || mapTag == "adventure_space" ||
+           mapTag == "adventure_halloween";
 }
 
 // The gem price of a challenge on its map, before the card's discount.
@@ -192,19 +199,9 @@ bool AdventureModeChallengeProgressPopup::initAsChildOfNode(Node* parent, Advent
     // A time-limited challenge opened from the map starts again from zero (found items stay found).
     if (challenge->getTimeLimited() && (!parent || parent != BaseStage::Instance())) challenge->resetProgress();
 
-    s_BannerPicturePath = Tools::imageNameByBannerTag(challenge->getThemeTag());
+    s_BannerPicturePath = bannerPicture(challenge);
     readProgress(n_Target, n_Progress, f_Percentage);
-    if (auto* bonus = dynamic_cast<AdventureModeBonusScoreChallenge*>(challenge)) {
-        const std::string icon = AdventureModeChallengeManager::getBonusIconNameByBonus(
-            AdventureModeChallengeManager::getBonusTagForBonusName(bonus->getBonusGameTag()));
-        if (!icon.empty()) s_BannerPicturePath = icon;
-    }
-    if (auto* symbols = dynamic_cast<AdventureModeSymbolCountChallenge*>(challenge)) {
-        BaseStage* stage = BaseStage::Instance();
-        SymbolInfo* info =
-            options == kOptionsInMachine && stage ? stage->getSymbolInfoAt(symbols->getSymbol()) : nullptr;
-        if (info) s_SymbolPicturePath = SymbolSprite::imageFileForSymbol(info);
-    }
+    s_SymbolPicturePath = symbolPicture(challenge, options);
     n_Options = options;
 
     double price = gemPriceOnMap(challenge, mapTag);
@@ -230,7 +227,39 @@ std::vector<std::string> AdventureModeChallengeProgressPopup::cardPictures(CPPOp
     names.push_back(picture(play + "_pressed"));
     for (const char* name : kClosePictures) names.push_back(picture(name));
     for (const char* name : kSkipPictures) names.push_back(picture(name));
+    for (const char* name : {kFont, kPriceFont}) BonusArt::addFontPages(names, font(name));
     return names;
+}
+
+std::vector<std::string> AdventureModeChallengeProgressPopup::pictures(AdventureModeChallenge* challenge,
+                                                                       CPPOptions options, const std::string& mapTag) {
+    if (!challenge) return {};
+    std::vector<std::string> names = cardPictures(options, mapTag);
+    for (const std::string& name :
+         {bannerPicture(challenge), symbolPicture(challenge, options), dragonEggPicture(challenge)}) {
+        if (!name.empty()) names.push_back(name);
+    }
+    if (showsMapStage(mapTag)) {
+        for (const std::string& name : AdventureMapStage::pictures(mapTag)) names.push_back(name);
+    }
+    return names;
+}
+
+std::string AdventureModeChallengeProgressPopup::bannerPicture(AdventureModeChallenge* challenge) {
+    if (auto* bonus = dynamic_cast<AdventureModeBonusScoreChallenge*>(challenge)) {
+        const std::string icon = AdventureModeChallengeManager::getBonusIconNameByBonus(
+            AdventureModeChallengeManager::getBonusTagForBonusName(bonus->getBonusGameTag()));
+        if (!icon.empty()) return icon;
+    }
+    return challenge ? Tools::imageNameByBannerTag(challenge->getThemeTag()) : "";
+}
+
+std::string AdventureModeChallengeProgressPopup::symbolPicture(AdventureModeChallenge* challenge, CPPOptions options) {
+    auto* symbols = dynamic_cast<AdventureModeSymbolCountChallenge*>(challenge);
+    BaseStage* stage = BaseStage::Instance();
+    SymbolInfo* info =
+        symbols && options == kOptionsInMachine && stage ? stage->getSymbolInfoAt(symbols->getSymbol()) : nullptr;
+    return info ? SymbolSprite::imageFileForSymbol(info) : "";
 }
 
 int AdventureModeChallengeProgressPopup::skipPriceFor(float percentage, double gemPrice) {
@@ -334,7 +363,7 @@ void AdventureModeChallengeProgressPopup::addPictures(const Size& bubble) {
         p_Banner = addSprite(p_ContentLayer, s_BannerPicturePath, Vec2(0.f, kBannerY * H), scale);
     }
     if (p_Challenge->getChallengeType() == AdventureModeChallengeTypeFindItem) {
-        p_DragonEgg = addSprite(p_ContentLayer, dragonEggPicture(), Vec2(0.33f * W, 0.03f * H), 0.85f);
+        p_DragonEgg = addSprite(p_ContentLayer, dragonEggPicture(p_Challenge), Vec2(0.33f * W, 0.03f * H), 0.85f);
         if (p_DragonEgg) p_DragonEgg->setRotation(-10.f);
     }
 }
@@ -346,9 +375,7 @@ Node* AdventureModeChallengeProgressPopup::createMapStage() {
         if (stage) stage->setStageNumber(number);
         return stage;
     }
-    if (s_MapTag != "adventure_world" && s_MapTag != "adventure_space" && s_MapTag != "adventure_halloween") {
-        return nullptr;
-    }
+    if (!showsMapStage(s_MapTag)) return nullptr;
     AdventureMapStage* stage = AdventureMapStage::createWithMapTag(s_MapTag);
     if (!stage) return nullptr;
     stage->setStageNumber(number);
@@ -356,8 +383,8 @@ Node* AdventureModeChallengeProgressPopup::createMapStage() {
     return stage;
 }
 
-std::string AdventureModeChallengeProgressPopup::dragonEggPicture() const {
-    auto* items = dynamic_cast<AdventureModeFindItemChallenge*>(p_Challenge);
+std::string AdventureModeChallengeProgressPopup::dragonEggPicture(AdventureModeChallenge* challenge) {
+    auto* items = dynamic_cast<AdventureModeFindItemChallenge*>(challenge);
     Dictionary* found = items ? items->getItemsFound() : nullptr;
     if (!found || found->count() == 0) return "";
     // The egg the dragon-eggs manager looks for when the card is shown: the first one not found yet, or the
@@ -429,8 +456,7 @@ void AdventureModeChallengeProgressPopup::addMenu(const Size& bubble) {
         p_SkipButton->setPosition(at);
         p_SkipButton->setTag(kSkipTag);
         p_Menu->addChild(p_SkipButton);
-        p_PriceLabel = LabelBMFont::create(std::to_string(n_SkipPrice),
-                                           Tools::fontNameByStageWithStageWithNoCache(kPriceFont, kStage));
+        p_PriceLabel = LabelBMFont::create(std::to_string(n_SkipPrice), font(kPriceFont));
         if (p_PriceLabel) {
             p_PriceLabel->setAlignment(TextHAlignment::CENTER);
             p_PriceLabel->setPosition(Vec2(at.x + 0.15f * size.width, at.y - 0.03f * size.height));

@@ -59,6 +59,10 @@ public:
     // The pictures every challenge's card shows in that form (not the challenge's own banner, symbol or egg), for
     // the screen the card opens over to have decoded ahead.
     static std::vector<std::string> cardPictures(CPPOptions options, const std::string& mapTag);
+    // Every picture the card of this challenge shows in that form: cardPictures, the challenge's banner (or bonus
+    // icon), the symbol to collect, the egg to find and the map's stage. Nothing without a challenge.
+    static std::vector<std::string> pictures(AdventureModeChallenge* challenge, CPPOptions options,
+                                             const std::string& mapTag);
     static AdventureModeChallengeProgressPopup* create(qx::Node* parent, AdventureModeChallenge* challenge,
                                                        CPPOptions options, const qx::Vec2& origin,
                                                        const std::string& mapTag);
@@ -144,7 +148,11 @@ private:
     void addMenu(const qx::Size& bubble);
     void addEmitters();
     qx::Node* createMapStage();
-    std::string dragonEggPicture() const;
+    // The card's own pictures of the challenge ("" for none): its banner or bonus icon, the symbol to collect (in
+    // a machine) and the egg a find-item challenge looks for.
+    static std::string bannerPicture(AdventureModeChallenge* challenge);
+    static std::string symbolPicture(AdventureModeChallenge* challenge, CPPOptions options);
+    static std::string dragonEggPicture(AdventureModeChallenge* challenge);
     void popInFrom(const qx::Vec2& origin);
     void onOpened(float dt);
     void popOut();

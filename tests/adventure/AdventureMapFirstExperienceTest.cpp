@@ -533,6 +533,30 @@ TEST_F(AdventureMapFirstExperienceTest, EachScreenComesWithItsPicturesDecodedAhe
     tutorial->removeFromParentAndCleanup(true);
 }
 
+// Stage 1's window, which the tutorial opens at its stage step, has its banner and halo decoded from the
+// tutorial's start: the stage's press decodes nothing in its frame.
+TEST_F(AdventureMapFirstExperienceTest, TheTutorialsWindowOpensWithItsPicturesDecodedAhead) {
+    AdventureMapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    Tutorial* tutorial = map->getFirstExperienceLayer();
+    ASSERT_NE(tutorial, nullptr);
+    const qx::RefPtr<Tutorial> held(tutorial);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    advanceSeconds(1.3);
+    for (const int tag : {Tutorial::kContinueTag, Tutorial::kSkipConnectTag}) {
+        ASSERT_EQ(tutorial->getGuidedButton()->getTag(), tag);
+        pressGuided(tutorial);
+        advance();
+    }
+    ASSERT_EQ(tutorial->getGuidedButton()->getTag(), Tutorial::kStageTag);
+    cache->waitForAsyncLoads();  // the workers finish between frames on the host
+    advance();
+    const uint64_t decodes = cache->decodesInPlace();
+    pressGuided(tutorial);
+    ASSERT_NE(windowOn(map), nullptr);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+}
+
 // The connect screen: its spot rises each time it is built, and its press starts the login by the map's
 // handler before the stage hint.
 TEST_F(AdventureMapFirstExperienceTest, TheConnectSpotRisesEachTimeItsScreenIsBuilt) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -36,6 +37,7 @@
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/SyncCounters.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "support/BackgroundWriterGate.h"
 #include "support/GameTest.h"
@@ -703,7 +705,8 @@ TEST_F(AdventureMapGatesTest, TheEntryPlaysTheFirstOfItsEventsInOrder) {
 }
 
 // A completed stage's tap shows its tooltip for 4.5 s (a second tap meanwhile does nothing); its X takes it
-// down at once.
+// down at once. The map holds its pictures: a tap after the cache let go of every picture no node holds
+// decodes nothing in its frame.
 TEST_F(AdventureMapGatesTest, ACompletedStageShowsItsTooltipForAWhile) {
     writeMap({{{}, kSevenStages}, {{7, 0, 0}, kSevenStages}});
     for (int position = 0; position < 3; ++position) challengeAt(0, position)->setState(kWon);
@@ -731,8 +734,13 @@ TEST_F(AdventureMapGatesTest, ACompletedStageShowsItsTooltipForAWhile) {
     EXPECT_FALSE(map->isStageCompleteToolTipShown());
     EXPECT_EQ(map->getStageCompleteToolTip(), nullptr);
 
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();  // the workers finish between frames on the host
+    cache->removeUnusedTextures();
+    const uint64_t decodes = cache->decodesInPlace();
     tap(point);
     ASSERT_NE(map->getStageCompleteToolTip(), nullptr);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
     qx::MenuItem* close = buttonOf(map->getStageCompleteToolTip(), AdventureMapLayer::kStageCompleteToolTipCloseTag);
     ASSERT_NE(close, nullptr);
     close->activate();

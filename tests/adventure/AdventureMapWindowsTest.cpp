@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -36,11 +37,13 @@
 #include "platform/FileUtils.h"
 #include "platform/PackageManifest.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "store/CoinStoreLayer.h"
 #include "store/GemCoinStoreLayer.h"
 #include "support/PackageRefusals.h"
+#include "support/ScreenPictures.h"
 #include "support/WorkerWait.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -239,6 +242,45 @@ TEST_F(AdventureMapWindowsTest, PlayThatOpensNothingLeavesTheMapInUse) {
 // PLAY on a machine the device lacks fetches its package and shows the bar in the window: the caption says
 // whether an older package is updated ("text1") or the machine comes for the first time ("text2"); the bar
 // follows the downloader's table each frame, and at 0 % it hides (once the downloader stopped) and SKIP is on.
+// A stage's tap asks for its window's own pictures (its machine's banner, the halo, the stage) in the tap's delay,
+// and the download bar's when the machine is not on the device; the map holds a skip's coins. After the cache
+// let go of every picture no node holds, neither the window, its Play's bar nor the skip's coins decode a
+// picture in their frames.
+TEST_F(AdventureMapWindowsTest, TheWindowItsDownloadBarAndASkipDecodeNothingInTheirFrames) {
+    const struct {
+        const char* machine;
+        bool skip;  // else Play, which fetches a machine not on the device
+    } cases[] = {{kBuiltIn, true}, {kDownload, false}};
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine);
+        Map* map = openMap(c.machine);
+        ASSERT_NE(map, nullptr);
+        cache->removeUnusedTextures();
+        const uint64_t decodes = cache->decodesInPlace();
+        map->moveToChallegeOnStage(map->getStage(0));
+        cache->waitForAsyncLoads();  // the workers finish between frames on the host
+        advanceSeconds(AdventureMapStage::kShowChallengeDelay + Popup::kPopSeconds + 0.1);
+        Popup* window = windowOn(map);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(qxtest::undeclaredPictures(
+                      window, Popup::pictures(manager()->getActiveChallenge(), Popup::kOptionsOnMap, Map::kStage)),
+                  std::vector<std::string>());
+        if (c.skip) {
+            tapItem(window->getSkipButton());
+            EXPECT_TRUE(map->isShowingChallengeSkippedExperience());
+            advanceSeconds(1.5);
+        } else {
+            tapItem(window->getPlayButton());
+            EXPECT_NE(map->getDownloadBarBox(), nullptr);
+            advance();
+        }
+        EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+        map->removeFromParentAndCleanup(true);
+        advance();
+    }
+}
+
 TEST_F(AdventureMapWindowsTest, PlayWithoutTheMachineFetchesItWithABarInTheWindow) {
     const struct {
         const char* name;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
+#include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
 #include "support/BackgroundWriterGate.h"
 #include "support/GameTest.h"
@@ -356,9 +358,21 @@ TEST_F(AdventureModeChallengeRunTest, TheClockWaitsForTheBriefAndForABonusAndThe
     EXPECT_EQ(label->getString(), "00:01:00");
     EXPECT_EQ(firstChildOf<AdventureModeChallengeFailedPopup>(machine), nullptr);
 
-    advanceSeconds(61.0);
+    // The failed card's pictures are decoded in the clock's last seconds: the card decodes none in its frame.
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    advanceSeconds(58.0);
+    cache->removeUnusedTextures();
+    const uint64_t decodes = cache->decodesInPlace();
+    for (int frame = 0; frame < 240 && !firstChildOf<AdventureModeChallengeFailedPopup>(machine); ++frame) {
+        cache->waitForAsyncLoads();  // the workers finish between frames on the host
+        advance();
+    }
     AdventureModeChallengeFailedPopup* failed = firstChildOf<AdventureModeChallengeFailedPopup>(machine);
     ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    EXPECT_EQ(qxtest::undeclaredPictures(failed, AdventureModeChallengeFailedPopup::pictures(challenge(0))),
+              std::vector<std::string>());
+    advanceSeconds(1.0);
     EXPECT_EQ(failed->getZOrder(), 100);
     EXPECT_EQ(clockOn(machine), nullptr);
     EXPECT_FALSE(manager()->isChallengeRunning());
@@ -385,10 +399,22 @@ TEST_F(AdventureModeChallengeRunTest, TheBarOpensOneProgressPopupUntilTheMachine
     closeBrief(machine);
     AdventureModeChallengeProgressBar* bar = firstChildOf<AdventureModeChallengeProgressBar>(machine);
     ASSERT_NE(bar, nullptr);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->removeUnusedTextures();
+    const uint64_t decodes = cache->decodesInPlace();
     bar->onButton();
     bar->onButton();
+    // The card is built the frame after its pictures, the map's stage among them, are decoded on the workers.
+    EXPECT_EQ(firstChildOf<AdventureModeChallengeProgressPopup>(machine), nullptr);
+    advance();
     EXPECT_EQ(childrenOf<AdventureModeChallengeProgressPopup>(machine), 1u);
     AdventureModeChallengeProgressPopup* popup = firstChildOf<AdventureModeChallengeProgressPopup>(machine);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    EXPECT_EQ(qxtest::undeclaredPictures(
+                  popup, AdventureModeChallengeProgressPopup::pictures(
+                             challenge(0), AdventureModeChallengeProgressPopup::kOptionsInMachine, kMap)),
+              std::vector<std::string>());
     EXPECT_EQ(popup->getZOrder(), 22);
     EXPECT_EQ(popup->getOptions(), 1) << "opened inside the machine";
     EXPECT_EQ(bar->getTag(), AdventureModeChallengeManager::kProgressBarWithPopupTag);
@@ -410,6 +436,7 @@ TEST_F(AdventureModeChallengeRunTest, TheBarOpensOneProgressPopupUntilTheMachine
     machine->setBtnEnabled(true);
     EXPECT_TRUE(logged("AdventureModeChallengeManager::onSetBtnEnabled - state: true"));
     bar->onButton();
+    advance();
     EXPECT_EQ(childrenOf<AdventureModeChallengeProgressPopup>(machine), 1u);
 
     // Spinning hides the bar at once; idle shows it a second later.
@@ -464,6 +491,7 @@ TEST_F(AdventureModeChallengeRunTest, TheFirstExperienceInTheMachineShowsOnceWhe
             advanceSeconds(0.5);  // the tutorial's screen comes after its delay
             tutorial->onProgressBarPressed();
             EXPECT_EQ(firstChildOf<AdventureMapFirstExperienceLayer>(machine), nullptr);
+            advance();
             EXPECT_EQ(childrenOf<AdventureModeChallengeProgressPopup>(machine), 1u);
             EXPECT_EQ(machine->getWaitCount(), waits + 1) << "the tutorial's hold became the popup's";
         } else {
@@ -758,6 +786,8 @@ TEST_F(AdventureModeChallengeRunTest, CountedSymbolsFlyToTheBarAndTheirLandingCo
     EXPECT_NE(firstChildOf<AdventureMapFirstExperienceLayer>(machine), nullptr) << "the first landing on the world map";
     EXPECT_TRUE(AppSettings::getDidEnterMachineOnChallengeMode());
     firstChildOf<AdventureMapFirstExperienceLayer>(machine)->onProgressBarPressed();
+    advance();
+    ASSERT_NE(firstChildOf<AdventureModeChallengeProgressPopup>(machine), nullptr);
     firstChildOf<AdventureModeChallengeProgressPopup>(machine)->onPlay();
     advanceSeconds(kCloseSeconds);
     spinWithSymbols(2);
