@@ -385,6 +385,9 @@ void AdventureMapEasterLayer::onChallengeCompleteScreenClose(Ref*) {
 
 void AdventureMapEasterLayer::animateBunnyAppearanceFromStage() {
     const int n = getHowMuchBunniesCollected();
+    // The bunny flies out of its stage a moment from now and starts its animation on landing: its pictures are
+    // decoded on the workers meanwhile and held while the map is up.
+    holdPicturesWhileUp(mapPicturePaths(bunnyPictureNames(n - 1)));
     auto* a = dynamic_cast<AdventureMapEasterStage*>(getStage(n - 1));
     AdventureMapStage* b = getStage(n);
     if (n < 1 || !a || !b) {
@@ -487,22 +490,44 @@ Animation* AdventureMapEasterLayer::cacheFrames(const std::vector<std::string>& 
     return frames.empty() ? nullptr : Animation::createWithSpriteFrames(frames, delayPerFrame);
 }
 
+namespace {
+// The frames of bunny i's animation: the dragon's two flicker frames, or four in and four out.
+constexpr int kBunnyInOutFrames = 4;
+std::vector<std::string> bunnyFrames(int i, const char* part) {
+    const int k = i + 1;
+    std::vector<std::string> frames;
+    if (i == kDragonBunny) {
+        for (int f = 1; f <= 2; ++f)
+            frames.push_back(String::createWithFormat("EASTER_2015_ITEM_%d_%d", k, f)->getString());
+        return frames;
+    }
+    for (int f = 1; f <= kBunnyInOutFrames; ++f)
+        frames.push_back(String::createWithFormat("EASTER_2015_ITEM_%d_%s_%d", k, part, f)->getString());
+    return frames;
+}
+}  // namespace
+
+std::vector<std::string> AdventureMapEasterLayer::bunnyPictureNames(int i) {
+    if (!inRange(i)) return {};
+    std::vector<std::string> names = {getBunnyItemName(i)};
+    for (const char* part : {"IN", "OUT"}) {
+        for (const std::string& frame : bunnyFrames(i, part)) {
+            if (std::find(names.begin(), names.end(), frame) == names.end()) names.push_back(frame);
+        }
+    }
+    return names;
+}
+
 void AdventureMapEasterLayer::addAnimationForBunny(Sprite* sprite, int i, float delay) {
     if (!sprite || !inRange(i)) return;
-    const int k = i + 1;
     if (i == kDragonBunny) {
-        if (Animation* flicker = cacheFrames({String::createWithFormat("EASTER_2015_ITEM_%d_%d", k, 1)->getString(),
-                                              String::createWithFormat("EASTER_2015_ITEM_%d_%d", k, 2)->getString()},
-                                             0.05f))
+        if (Animation* flicker = cacheFrames(bunnyFrames(i, nullptr), 0.05f))
             sprite->runAction(RepeatForever::create(Animate::create(flicker)));
         if (AdventureMapStage* stage = getStage(0)) stage->addRepeatForeverForMarker(sprite, 1.f, 0.15f);
         return;
     }
-    std::vector<std::string> in, out;
-    for (int f = 1; f <= 4; ++f) {
-        in.push_back(String::createWithFormat("EASTER_2015_ITEM_%d_IN_%d", k, f)->getString());
-        out.push_back(String::createWithFormat("EASTER_2015_ITEM_%d_OUT_%d", k, f)->getString());
-    }
+    const std::vector<std::string> in = bunnyFrames(i, "IN");
+    const std::vector<std::string> out = bunnyFrames(i, "OUT");
     Animation* inAnimation = cacheFrames(in, 0.25f);
     Animation* outAnimation = cacheFrames(out, 0.25f);
     if (!inAnimation || !outAnimation) return;

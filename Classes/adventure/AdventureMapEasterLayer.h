@@ -84,6 +84,8 @@ public:
     void animateBunnyAppearanceFromStage();
     void makeBunnyAppearFromPosition(AdventureMapStage* stage, int i);
     void addAnimationForBunny(qx::Sprite* sprite, int i, float delay);
+    // The names of bunny i's picture and its animation's frames (createMapSpriteWithName's names).
+    static std::vector<std::string> bunnyPictureNames(int i);
     void playSoundBunnySpeach(int i);
     bool processBunnyCollectedPressed();
     void enforceStagesStateWithCollectedBunnies();

@@ -212,6 +212,31 @@ TEST_F(AdventureMapEasterTest, ANoticeComesAtTheFirstAndFifthBunnyThenTheBunnyFl
     }
 }
 
+// A won stage's bunny flies out of it, lands and starts its animation, and the next stage unlocks: the bunny's
+// pictures and frames (the dragon's flicker or the others' in and out) and the unlocked icon are decoded as the
+// flight begins, so none of its steps decodes a picture in its frame.
+TEST_F(AdventureMapEasterTest, TheBunnysFlightDecodesNothingInItsFrames) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    for (const int stages : {2, 3}) {
+        SCOPED_TRACE(stages);
+        startOver();
+        winStages(stages);
+        Easter* map = openMap();
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(map->isEasterSequenceRunning());
+        cache->waitForAsyncLoads();  // the workers finish between frames on the host
+        advance();
+        cache->removeUnusedTextures();
+        const uint64_t decodes = cache->decodesInPlace();
+        advanceSeconds(kFlightSeconds);
+        EXPECT_FALSE(map->isEasterSequenceRunning());
+        EXPECT_EQ(map->getCollectedBunnies()->count(), static_cast<size_t>(stages));
+        EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+        map->removeFromParentAndCleanup(true);
+        advance();
+    }
+}
+
 // The seventh bunny completes the chapter: its reward is owed from then on and paid once, by the reward
 // popup's button or, when the app stops first, at the next start. The next entry shows seven of seven.
 TEST_F(AdventureMapEasterTest, TheSeventhBunnyCompletesTheChapterAndPaysItsRewardOnce) {
@@ -430,6 +455,7 @@ TEST_F(AdventureMapEasterTest, TheExitSignBlinksWithoutADecodePastTheCachesBound
     ASSERT_NE(map, nullptr);
     advanceSeconds(1.6);
     qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();  // the workers finish between frames on the host
     for (int blink = 0; blink < 2; ++blink) {
         cache->removeUnusedTextures();
         const uint64_t decodes = cache->decodesInPlace();
