@@ -9,6 +9,7 @@
 #include "adventure/DragonEggsCollectionManager.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "bonus/common/BonusArt.h"
 #include "collections/Collection.h"
 #include "collections/CollectionZone.h"
 #include "collections/Collections.h"
@@ -66,6 +67,45 @@ MenuItem* button(const std::string& name, Ref* target, SEL_MenuHandler handler) 
     return MenuItemImage::create(image(name + "_static"), image(name + "_pressed"), target, handler);
 }
 
+void addButtonPictures(std::vector<std::string>& pictures, const std::string& name) {
+    pictures.push_back(image(name + "_static"));
+    pictures.push_back(image(name + "_pressed"));
+}
+
+constexpr const char* kBackground = "dragon_eggs_background";
+constexpr const char* kCounter = "dragon_eggs_collection_counter";
+constexpr const char* kBackButton = "dragon_eggs_back_btn";
+constexpr const char* kInfoButton = "dragon_eggs_info_btn";
+constexpr const char* kInfoPage = "dragon_eggs_info_bg";
+constexpr const char* kInfoPlayButton = "dragon_eggs_info_btn_play";
+constexpr const char* kEggGlow = "dragon_eggs_egg_white";
+constexpr const char* kShatterName = "dragon_eggs_egg_shatter_anim";
+constexpr const char* kCompletePopup = "dragon_eggs_collection_complete_popup";
+constexpr const char* kCollectButton = "dragon_eggs_complete_btn_collect";
+constexpr const char* kDragonGroup = "dragon_eggs_complete_dragon_group";
+
+std::string grayEgg(int index) {
+    return String::createWithFormat("dragon_eggs_egg_%i_gray", index)->getString();
+}
+
+std::string dragonBody(int index) {
+    return String::createWithFormat("dragon_eggs_dragon_%i", index)->getString();
+}
+
+std::string dragonWing(int index) {
+    return String::createWithFormat("dragon_eggs_dragon_wing_%i", index)->getString();
+}
+
+std::string shatterFrame(int n) {
+    return String::createWithFormat("%s_%i", kShatterName, n)->getString();
+}
+
+// The gallery opens on the grown dragons once the reward of the whole collection was taken.
+bool opensGrown() {
+    return DragonEggsCollectionManager::sharedManager()->hasFinishedCollection() &&
+           AppSettings::getDidGetDragonEggsReward();
+}
+
 Menu* popupMenu() {
     Menu* menu = Menu::create();
     menu->setTouchPriority(ModalLayer::kTouchPriority);
@@ -109,10 +149,48 @@ DragonEggsGallery* DragonEggsGallery::create() {
     return nullptr;
 }
 
+std::vector<std::string> DragonEggsGallery::pictures() {
+    std::vector<std::string> names = {image(kBackground), image(kCounter)};
+    addButtonPictures(names, kBackButton);
+    addButtonPictures(names, kInfoButton);
+    BonusArt::addFontPages(names, Tools::fontNameByStageWithStageWithNoCache(kFont, kStage));
+    const bool grown = opensGrown();
+    // A hatching starts at once: the first egg glows in the opening's next frame.
+    if (!grown && DragonEggsCollectionManager::sharedManager()->hasFinishedCollection())
+        names.push_back(image(kEggGlow));
+    for (int i = 1; i <= kEggCount; ++i) {
+        if (grown) {
+            names.push_back(image(dragonBody(i)));
+            names.push_back(image(dragonWing(i)));
+        } else {
+            names.push_back(image(eggItemTag(i)));
+            names.push_back(image(grayEgg(i)));
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> DragonEggsGallery::laterPictures() {
+    std::vector<std::string> names = {image(kInfoPage)};
+    addButtonPictures(names, kInfoPlayButton);
+    if (!DragonEggsCollectionManager::sharedManager()->hasFinishedCollection() || opensGrown()) return names;
+    names.push_back(image(kEggGlow));
+    for (int n = 0; n < kShatterFrames; ++n) names.push_back(image(shatterFrame(n)));
+    for (int i = 1; i <= kEggCount; ++i) {
+        names.push_back(image(dragonBody(i)));
+        names.push_back(image(dragonWing(i)));
+    }
+    names.push_back(image(kCompletePopup));
+    addButtonPictures(names, kCollectButton);
+    names.push_back(image(kDragonGroup));
+    return names;
+}
+
 bool DragonEggsGallery::init() {
     if (!ModalLayer::init()) return false;
     NotificationCenter::getInstance()->postNotification(kEnteredEvent, nullptr);
     _postedEntered = true;
+    _laterPictures.decode(laterPictures());
     initLoad();
     return true;
 }
@@ -200,7 +278,7 @@ void DragonEggsGallery::initLoad() {
     _window = Director::getInstance()->getWinSize();
     const Vec2 centre(_window.width / 2.f, _window.height / 2.f);
 
-    _background = Sprite::create(image("dragon_eggs_background"));
+    _background = Sprite::create(image(kBackground));
     if (_background) {
         _background->setPosition(centre);
         addChild(_background, -1);
@@ -208,7 +286,7 @@ void DragonEggsGallery::initLoad() {
         SmartLogger::log("DragonEggsGallery::initLoad - no background picture");
     }
 
-    _counter = Sprite::create(image("dragon_eggs_collection_counter"));
+    _counter = Sprite::create(image(kCounter));
     const Size counterSize = _counter ? _counter->getContentSize() : Size(0.f, 0.f);
     const float counterY = 0.7f * counterSize.height;
     if (_counter) {
@@ -217,7 +295,7 @@ void DragonEggsGallery::initLoad() {
     }
 
     Menu* menu = popupMenu();
-    _backButton = button("dragon_eggs_back_btn", this, menu_selector(DragonEggsGallery::onBackPressed));
+    _backButton = button(kBackButton, this, menu_selector(DragonEggsGallery::onBackPressed));
     if (_backButton) {
         const Size size = _backButton->getContentSize();
         _backButton->setTag(kBackTag);
@@ -228,7 +306,7 @@ void DragonEggsGallery::initLoad() {
         SmartLogger::log("DragonEggsGallery::initLoad - no back button picture");
         addChild(tapAnywhere(this, menu_selector(DragonEggsGallery::onBackPressed), 0.f), kOverlayZOrder);
     }
-    _infoButton = button("dragon_eggs_info_btn", this, menu_selector(DragonEggsGallery::onInfoPressed));
+    _infoButton = button(kInfoButton, this, menu_selector(DragonEggsGallery::onInfoPressed));
     if (_infoButton) {
         _infoButton->setTag(kInfoTag);
         _infoButton->setPosition(Vec2(_infoButton->getContentSize().width, counterY));
@@ -252,7 +330,7 @@ void DragonEggsGallery::initLoad() {
     }
 
     DragonEggsCollectionManager* manager = DragonEggsCollectionManager::sharedManager();
-    if (manager->hasFinishedCollection() && AppSettings::getDidGetDragonEggsReward()) {
+    if (opensGrown()) {
         _scene = Scene::GROWN;
         showMatureDragons();
     } else if (manager->hasFinishedCollection()) {
@@ -270,9 +348,8 @@ void DragonEggsGallery::loadDragonEggsItems() {
     Menu* menu = popupMenu();
     for (int i = 1; i <= kEggCount; ++i) {
         const std::string tag = eggItemTag(i);
-        MenuItem* egg = MenuItemImage::create(
-            image(tag), image(tag), image(String::createWithFormat("dragon_eggs_egg_%i_gray", i)->getString()), this,
-            menu_selector(DragonEggsGallery::wobbleEgg));
+        MenuItem* egg = MenuItemImage::create(image(tag), image(tag), image(grayEgg(i)), this,
+                                              menu_selector(DragonEggsGallery::wobbleEgg));
         if (!egg) continue;
         egg->setTag(i);
         egg->setPosition(eggPlace(i));
@@ -320,7 +397,7 @@ void DragonEggsGallery::beginEggHatch(Node* item) {
     egg->setPosition(place);
     addChild(egg, 0);
 
-    Sprite* glow = Sprite::create(image("dragon_eggs_egg_white"));
+    Sprite* glow = Sprite::create(image(kEggGlow));
     if (glow) {
         const Size size = egg->getContentSize();
         glow->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
@@ -351,8 +428,7 @@ void DragonEggsGallery::breakEgg(Node* sprite) {
             String::createWithFormat("%s_%i", "dragon_eggs_egg_shatter_anim_adventure_world", n)->getString();
         SpriteFrame* frame = cache->findSpriteFrame(name);
         if (!frame) {
-            String* base = String::createWithFormat("%s_%i", "dragon_eggs_egg_shatter_anim", n);
-            Sprite* picture = Sprite::create(Tools::imageNameByStageWithStage(base, kStage));
+            Sprite* picture = Sprite::create(image(shatterFrame(n)));
             frame = picture ? picture->displayFrame() : nullptr;
             if (frame) cache->addSpriteFrame(frame, name);
         }
@@ -370,7 +446,7 @@ void DragonEggsGallery::breakEgg(Node* sprite) {
 void DragonEggsGallery::showDragon(int index, const Vec2& point) {
     if (index < 1 || index > kEggCount) return;
     const float scale = getDragonScaleByEggIndex(index);
-    Sprite* body = Sprite::create(image(String::createWithFormat("dragon_eggs_dragon_%i", index)->getString()));
+    Sprite* body = Sprite::create(image(dragonBody(index)));
     if (!body) {
         SmartLogger::log("DragonEggsGallery::showDragon - no picture of dragon %d", index);
         return;
@@ -381,7 +457,7 @@ void DragonEggsGallery::showDragon(int index, const Vec2& point) {
     addChild(body, getZorderByEggIndex(index));
     _dragons[index - 1] = body;
 
-    const std::string wing = image(String::createWithFormat("dragon_eggs_dragon_wing_%i", index)->getString());
+    const std::string wing = image(dragonWing(index));
     Sprite* left = Sprite::create(wing);
     Sprite* right = Sprite::create(wing);
     if (left && right) {
@@ -463,14 +539,13 @@ void DragonEggsGallery::showCollectionCompletePopup() {
     addChild(_completeLayer, kOverlayZOrder);
     Tools::initOpaqueBGEffect(_completeLayer, 0.5f, 200.f, false);
 
-    _completePopup = Sprite::create(image("dragon_eggs_collection_complete_popup"));
+    _completePopup = Sprite::create(image(kCompletePopup));
     const Size popupSize = _completePopup ? _completePopup->getContentSize() : Size(0.f, 0.f);
     if (_completePopup) {
         _completePopup->setPosition(centre);
         _completeLayer->addChild(_completePopup);
     }
-    _collectButton = button("dragon_eggs_complete_btn_collect", this,
-                            menu_selector(DragonEggsGallery::collectRewardCollectFinishedPopup));
+    _collectButton = button(kCollectButton, this, menu_selector(DragonEggsGallery::collectRewardCollectFinishedPopup));
     if (_collectButton) {
         const Size size = _collectButton->getContentSize();
         _collectButton->setTag(kCollectTag);
@@ -500,7 +575,7 @@ void DragonEggsGallery::showCollectionCompletePopup() {
         node->runAction(pop(1.f));
     }
 
-    if (Sprite* group = Sprite::create(image("dragon_eggs_complete_dragon_group"))) {
+    if (Sprite* group = Sprite::create(image(kDragonGroup))) {
         group->setPosition(centre);
         _completeLayer->addChild(group, -1);
         group->runAction(EaseBackOut::create(
@@ -560,8 +635,8 @@ void DragonEggsGallery::onInfoPressed(Ref*) {
     _infoLayer->setPosition(Vec2::ZERO);
     addChild(_infoLayer, kOverlayZOrder);
     Tools::initOpaqueBGEffect(_infoLayer, 0.2f, 200.f, false);
-    Sprite* page = Sprite::create(image("dragon_eggs_info_bg"));
-    MenuItem* play = button("dragon_eggs_info_btn_play", this, menu_selector(DragonEggsGallery::onInfoClosed));
+    Sprite* page = Sprite::create(image(kInfoPage));
+    MenuItem* play = button(kInfoPlayButton, this, menu_selector(DragonEggsGallery::onInfoClosed));
     if (page) {
         page->setPosition(Vec2(_window.width / 2.f, _window.height / 2.f));
         _infoLayer->addChild(page);

@@ -15,9 +15,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "base/Types.h"
+#include "renderer/PicturesAhead.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -45,6 +47,12 @@ public:
     enum class Scene { COLLECTING, HATCHING, GROWN };
 
     static DragonEggsGallery* create();
+    // The pictures the gallery opens with as the collection stands: its frame and buttons, and the eggs or the
+    // grown dragons (the opener has them decoded first).
+    static std::vector<std::string> pictures();
+    // Those a tap or the hatching may show later: the help page, the glow, shatter, dragons and wings of the
+    // hatching and the completion popup (held decoded while the gallery is up).
+    static std::vector<std::string> laterPictures();
     bool init() override;
     ~DragonEggsGallery() override;
 
@@ -138,6 +146,7 @@ private:
     bool _completePopupOpen = false;
     bool _eggWobbling = false;
     bool _postedEntered = false;
+    qx::PicturesAhead _laterPictures;
     qx::Ref* _backTarget = nullptr;
     qx::SEL_CallFunc _backSelector = nullptr;
 };

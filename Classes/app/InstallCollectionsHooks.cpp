@@ -46,6 +46,7 @@ public:
             case kValentine:
                 return ValentineGallery::pictures();
             case kDragonEggs:
+                return DragonEggsGallery::pictures();
             case kKindCount:
                 break;
         }

@@ -326,10 +326,13 @@ void CollectionZone::onDragonEggsChosen() {
 }
 
 void CollectionZone::openDragonEggsGallery() {
-    getSharedSoundHelper()->playButtonClickSound();
-    SmartLogger::log(" opened Dragon Eggs collection in Collection Zone");
-    showGallery(CollectionGalleries::get().make(CollectionGalleries::kDragonEggs, this, nullptr, nullptr),
-                "dragon eggs");
+    // The gallery opens the frame after its pictures are decoded; what the tap does comes with it.
+    openScreenWhenDecoded(this, CollectionGalleries::get().pictures(CollectionGalleries::kDragonEggs), [this] {
+        getSharedSoundHelper()->playButtonClickSound();
+        SmartLogger::log(" opened Dragon Eggs collection in Collection Zone");
+        showGallery(CollectionGalleries::get().make(CollectionGalleries::kDragonEggs, this, nullptr, nullptr),
+                    "dragon eggs");
+    });
 }
 
 void CollectionZone::onEaserGalleryTriggeredToMachine() {

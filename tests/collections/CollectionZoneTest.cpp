@@ -219,12 +219,12 @@ TEST_F(CollectionZoneTest, EachPedestalOpensItsGalleryAndTheDragonEggsWaitForThe
         const size_t childrenBefore = zone->getChildrenCount();
         // What the gallery declares as it stands before the tap.
         const std::vector<std::string> declared =
-            c.kind == CollectionZone::kEaster ? EasterEggGallery::pictures()
-            : c.kind == CollectionZone::kDragonEggs
-                ? std::vector<std::string>()
-                : CollectionGalleries::get().pictures(c.kind == CollectionZone::kWorldCup
-                                                          ? CollectionGalleries::kWorldCup
-                                                          : CollectionGalleries::kValentine);
+            c.kind == CollectionZone::kEaster
+                ? EasterEggGallery::pictures()
+                : CollectionGalleries::get().pictures(
+                      c.kind == CollectionZone::kWorldCup    ? CollectionGalleries::kWorldCup
+                      : c.kind == CollectionZone::kValentine ? CollectionGalleries::kValentine
+                                                             : CollectionGalleries::kDragonEggs);
         qx::TextureCache* cache = qx::TextureCache::getInstance();
         const uint64_t decodes = cache->decodesInPlace();
         tapItem(zone->getPedestals()[c.kind]);
@@ -240,13 +240,12 @@ TEST_F(CollectionZoneTest, EachPedestalOpensItsGalleryAndTheDragonEggsWaitForThe
                                    (c.kind == CollectionZone::kValentine && dynamic_cast<ValentineGallery*>(gallery)) ||
                                    (c.kind == CollectionZone::kDragonEggs && dynamic_cast<DragonEggsGallery*>(gallery));
             EXPECT_TRUE(rightKind);
-            if (c.kind != CollectionZone::kDragonEggs) {
-                // A first visit: the information screen is on top, and the items show as shadows.
-                size_t shown = 0;
-                EXPECT_EQ(qxtest::undeclaredPictures(gallery, declared, &shown), std::vector<std::string>());
-                EXPECT_GT(shown, 6u);
-                EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
-            }
+            // A first visit: the information screen is on top, and the items show as shadows (the dragon eggs
+            // grey).
+            size_t shown = 0;
+            EXPECT_EQ(qxtest::undeclaredPictures(gallery, declared, &shown), std::vector<std::string>());
+            EXPECT_GT(shown, 6u);
+            EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
         } else {
             EXPECT_EQ(logCount(kLocked), alertsBefore + 1);
             EXPECT_EQ(clicks(), clicksBefore) << "the alert plays no click";

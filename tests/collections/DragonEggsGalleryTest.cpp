@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "adventure/DragonEggsGallery.h"
 #include "base/Director.h"
@@ -20,7 +22,9 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
+#include "support/ScreenPictures.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
@@ -323,6 +327,39 @@ TEST_F(DragonEggsGalleryTest, ThePopupSilencesTheDragonsUntilTheCounterClosesIt)
     EXPECT_NE(gallery->getDragon(7), nullptr) << "the hatched dragons stay";
 }
 
+// The gallery declares what it opens with, and holds what its help page and its hatching show later: neither the
+// info button nor any step of the hatching up to the completion popup decodes a picture in its frame.
+TEST_F(DragonEggsGalleryTest, NeitherTheHelpNorTheHatchingDecodesInTheirFrames) {
+    const struct {
+        const char* name;
+        int held;
+        bool rewardTaken;
+    } cases[] = {{"collecting", 3, false}, {"hatching", 7, false}, {"grown", 7, true}};
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettings::resetCollection(kEggs);
+        holdEggs(c.held);
+        AppSettings::setDidGetDragonEggsReward(c.rewardTaken);
+        const std::vector<std::string> declared = DragonEggsGallery::pictures();
+        DragonEggsGallery* gallery = open(500.0);
+        ASSERT_NE(gallery, nullptr);
+        EXPECT_EQ(qxtest::undeclaredPictures(gallery, declared), std::vector<std::string>());
+        cache->waitForAsyncLoads();  // the workers finish between frames on the host
+        advance();
+        cache->removeUnusedTextures();
+        const uint64_t decodes = cache->decodesInPlace();
+        tapItem(gallery->getInfoButton());
+        ASSERT_NE(gallery->getInfoLayer(), nullptr);
+        tapItem(dynamic_cast<qx::MenuItem*>(Tools::getChildByTagRecursive(DragonEggsGallery::kInfoPlayTag, gallery)));
+        advanceSeconds(28.5);
+        EXPECT_EQ(gallery->isCompletePopupOpen(), c.held == 7 && !c.rewardTaken);
+        EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+        gallery->removeFromParentAndCleanup(true);
+        advance();
+    }
+}
+
 TEST_F(DragonEggsGalleryTest, TheInfoPageOpensAndItsPlayButtonClosesIt) {
     DragonEggsGallery* gallery = open();
     tapItem(gallery->getInfoButton());
@@ -341,6 +378,7 @@ TEST_F(DragonEggsGalleryTest, BackFromTheCollectionZoneStartsTheLobbyMusic) {
     zone->autorelease();
     scene->addChild(zone);
     zone->openDragonEggsGallery();
+    advance();  // the gallery opens the frame after its pictures are decoded
     EXPECT_TRUE(logged(" opened Dragon Eggs collection in Collection Zone"));
     EXPECT_EQ(postCount(DragonEggsGallery::kEnteredEvent), 1u);
     DragonEggsGallery* gallery = nullptr;
