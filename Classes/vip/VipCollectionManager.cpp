@@ -16,6 +16,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -189,6 +190,13 @@ void VipCollectionManager::registerOnBaseStage() {
     m_sStopSpinStartEvent = events.stop;
     observe(true);
     onVipCollectionRegistered();
+    holdNextItemPictures();
+}
+
+void VipCollectionManager::holdNextItemPictures() {
+    m_nextItemPictures.letGo();
+    const std::optional<std::string> tag = VipHooks::get().nextUncollectedVipItem();
+    if (tag) m_nextItemPictures.decode({image(*tag), image("vip_collection_reels_black")});
 }
 
 void VipCollectionManager::observe(bool on) {
@@ -232,6 +240,7 @@ void VipCollectionManager::unregisterStageManager(Ref* object) {
     m_pReelBackdrop = nullptr;
     m_bItemPending = false;
     m_sPendingTag.clear();
+    m_nextItemPictures.letGo();
     if (m_pRatesService) {
         m_pRatesService->release();
         m_pRatesService = nullptr;
@@ -394,6 +403,7 @@ void VipCollectionManager::onProcessStopSpin(Ref*) {
         m_pReelBackdrop = nullptr;
         return;
     }
+    holdNextItemPictures();
     if (!stage) return;
     takeSpinHold(stage);
 
@@ -495,6 +505,9 @@ std::vector<std::string> VipCollectionManager::itemPopupPictures(const std::stri
     }
     for (const char* button : buttons) {
         for (std::string& picture : buttonPictures(button)) names.push_back(std::move(picture));
+    }
+    for (std::string& page : BMFontConfiguration::pagePicturesOf(font("vip_collection_miso_title_font"))) {
+        names.push_back(std::move(page));
     }
     return names;
 }

@@ -25,6 +25,7 @@
 
 #include "base/Ref.h"
 #include "base/Selectors.h"
+#include "renderer/PicturesAhead.h"
 #include "stage/StageManager.h"
 
 namespace qx {
@@ -140,6 +141,10 @@ private:
     // Kept (one reference) from its placement until its flight ends, whatever happens to the symbol under it.
     qx::RefPtr<qx::Sprite> m_pItemSprite;
     qx::RefPtr<qx::Sprite> m_pReelBackdrop;
+    // The next item's picture and the reels' backdrop under it, held decoded while a machine is attached: a
+    // spin's result places them in its frame.
+    qx::PicturesAhead m_nextItemPictures;
+    void holdNextItemPictures();
     std::string m_sPendingTag;
     bool m_bSavedButtonState = true;
     bool m_bWonThisSpin = false;

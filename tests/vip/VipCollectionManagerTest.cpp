@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,11 +19,13 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "machines/hosts/CascadingSymbolsStage.h"
 #include "machines/reels/ExpandingWildsStage.h"
 #include "menus/MenuItem.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolSprite.h"
@@ -240,6 +243,30 @@ TEST_F(VipCollectionManagerTest, TheFirstItemIsHeldAndFliesToAPopupWithoutClose)
     ASSERT_TRUE(runUntilIdle(stage));
     EXPECT_EQ(stage->getWaitCount(), 0);
     EXPECT_EQ(stage->delayStopSpinCount(), 0);
+}
+
+// The next item's picture and the reels' backdrop are held decoded while the machine is open, and the item popup
+// opens once its count font is decoded too: after the cache's bound has let go of what no node holds, neither
+// the result that places the item nor the popup's frame decodes a picture.
+TEST_F(VipCollectionManagerTest, TheItemOnTheReelsAndItsPopupDecodeNothingInTheirFrames) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->setByteLimit(1);
+    BaseStage* stage = openMachine(1);
+    ASSERT_NE(stage, nullptr);
+    textures->waitForAsyncLoads();
+    runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
+    const uint64_t before = textures->decodesInPlace();
+    manager()->onResultSymbolProcessed();
+    ASSERT_NE(manager()->getItemSprite(), nullptr);
+    EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
+    const std::vector<std::string> pages = qx::BMFontConfiguration::pagePicturesOf(
+        Tools::fontNameByStageWithStageWithNoCache("vip_collection_miso_title_font", Manager::kStageTag));
+    ASSERT_FALSE(pages.empty());
+    const std::vector<std::string> declared = Manager::itemPopupPictures("VipItem01");
+    for (const std::string& page : pages) {
+        EXPECT_NE(std::find(declared.begin(), declared.end(), page), declared.end()) << page;
+    }
+    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
 }
 
 TEST_F(VipCollectionManagerTest, ItemsComeInCatalogueOrderAndTheCloseButtonGoesOn) {
