@@ -107,12 +107,16 @@ public:
 
 void BaseStage::processFlyingDiamond() {
     if (!AppSettings::isClassicEventsSupported(m_sThemeTag) || !m_pSymbolRatesService) return;
+    // A diamond comes in the frame of the spin's start that draws it: its pictures are decoded from the first
+    // spin on and held while the machine is open.
+    if (!m_bFlyingDiamondPicturesAsked) {
+        m_bFlyingDiamondPicturesAsked = true;
+        m_flyingDiamondPictures.decode(StageHooks::get().flyingDiamondPictures());
+    }
     if (!m_bFlyingDiamondDue) {
         const bool rolled = RandomSource::oneChanceIn(m_pSymbolRatesService->returnFlyingDiamondProbability());
         m_bFlyingDiamondDue = rolled && enoughSpinsSince(g_nSpinsCountOnFlyingDiamond,
                                                          m_pSymbolRatesService->returnSpinsWithoutFlyingDiamond());
-        // It comes at the next spin's start: its pictures are decoded meanwhile.
-        if (m_bFlyingDiamondDue) m_flyingDiamondPictures.decode(StageHooks::get().flyingDiamondPictures());
     } else if (!m_bFlyingDiamondDisplayed) {
         dispFlyingDiamondLayer();
     }
@@ -358,7 +362,6 @@ void BaseStage::removeFlyingDiamondLayer() {
         m_pFlyingDiamond->removeFromParentAndCleanup(true);
         m_pFlyingDiamond = nullptr;
     }
-    m_flyingDiamondPictures.letGo();
     m_bFlyingDiamondDue = false;
     m_bFlyingGem = false;
     setFlyingDiamondIsDisplayed(false);

@@ -218,9 +218,10 @@ TEST_F(FlyingDiamondTest, TheHintComesUntilTheFirstCatch) {
     EXPECT_EQ(diamond->getBackdrop(), nullptr);
 }
 
-// The spin that makes the diamond due has the diamond's and the gem's pictures decoded on the workers, held
-// until it has flown: the next spin's diamond, gem or not, decodes none of them in its frame.
-TEST_F(FlyingDiamondTest, TheSpinBeforeTheDiamondDecodesItsPictures) {
+// The diamond comes in the frame of the spin's start that draws it: the machine's first spin has the diamond's
+// and the gem's pictures decoded on the workers, held while the machine is open, so a diamond, gem or not, decodes
+// none of them in its frame, the first or a later one.
+TEST_F(FlyingDiamondTest, TheFirstSpinDecodesTheDiamondsPicturesForEveryDiamond) {
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     for (bool gem : {false, true}) {
         SCOPED_TRACE(gem ? "gem" : "diamond");
