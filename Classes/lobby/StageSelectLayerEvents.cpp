@@ -59,6 +59,8 @@ void StageSelectLayer::manageSpecialEvents(Ref* object) {
     SpecialTimedEventManager* manager = SpecialTimedEventManager::sharedManager();
     if (!manager->areSpecialEventsActiveWithIndicationAt(kLobbyPlace) && !_specialEventStrip) {
         _specialEventStripAhead.decode(specialEventStripPictures());
+        // The prompt those events bring with the strip.
+        manager->decodePromptAhead();
     }
     if (manager->areSpecialEventsActiveWithIndicationAt(kLobbyPlace)) {
         if (_specialEventStrip) {

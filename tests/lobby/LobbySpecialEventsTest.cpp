@@ -12,6 +12,7 @@
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/LobbyFixture.h"
+#include "platform/FileUtils.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/ModalLayer.h"
@@ -197,8 +198,8 @@ TEST_F(LobbySpecialEventsTest, ASecondDisplayNotificationReplacesTheStripAndRest
     EXPECT_EQ(strip->getParent(), parent);
 }
 
-// A lobby opened before any event holds the strip's picture and its font decoded: the events the poll brings later
-// show their strip without decoding either in that frame or the next.
+// A lobby opened before any event holds the strip's picture and font, and the prompt's, decoded: the events the poll
+// brings later show their strip (and prompt) without decoding a picture in that frame or the next.
 TEST_F(LobbySpecialEventsTest, AStripThatComesAfterTheLobbyOpensDecodesNothing) {
     StageSelectLayer* lobby = openLobby();
     ASSERT_NE(lobby, nullptr);
@@ -207,6 +208,10 @@ TEST_F(LobbySpecialEventsTest, AStripThatComesAfterTheLobbyOpensDecodesNothing) 
     textures->waitForAsyncLoads();  // as the host does between frames
     advance();
     dropPicturesNoNodeHolds();
+    // The prompt those events bring is held too.
+    for (const std::string& name : SpecialTimedEventPromptLayer::pictures()) {
+        if (qx::FileUtils::getInstance()->isFileExist(name)) EXPECT_NE(textures->loadedImage(name), nullptr) << name;
+    }
     addEvent("later", 7200);
     markPromptsSeen({"later"});
     // The event's own icon, in before it joined the queue.
