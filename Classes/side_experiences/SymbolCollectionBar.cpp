@@ -378,6 +378,7 @@ void SymbolCollectionBar::finishBarExperience(bool animated) {
     updateCountLabel();
     holdStage();
     m_bBonusOpen = true;
+    m_bonusPictures.decode(PhoenixSynergyBonus::pictures());
     runAction(
         Sequence::create(DelayTime::create(kBonusDelay), TZFuncHelper::create([this] { startBonus(); }), nullptr));
 }
@@ -388,6 +389,7 @@ void SymbolCollectionBar::startBonus() {
         // The bar stays full and tries again at the next paid spin; the stage must not stay held meanwhile.
         SmartLogger::log("SymbolCollectionBar::startBonus - the bonus cannot be made: the stage goes on");
         m_bBonusOpen = false;
+        m_bonusPictures.letGo();
         releaseStage();
         return;
     }
@@ -400,6 +402,7 @@ void SymbolCollectionBar::onBarBonusEnded(Ref* info) {
         return;
     }
     m_bBonusOpen = false;
+    m_bonusPictures.letGo();
     auto* values = dynamic_cast<Dictionary*>(info);
     double prize = 0.0;
     int multiplier = 0;

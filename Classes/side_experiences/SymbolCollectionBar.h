@@ -20,6 +20,7 @@
 #include <string>
 
 #include "nodes/Node.h"
+#include "renderer/PicturesAhead.h"
 
 class BaseStage;
 namespace qx {
@@ -136,4 +137,6 @@ private:
     bool m_bHoldingStage = false;
     bool m_bBonusOpen = false;
     bool m_bObserving = false;
+    // The bonus's pictures, decoded from the fill that brings it until it has ended.
+    qx::PicturesAhead m_bonusPictures;
 };

@@ -24,10 +24,12 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "side_experiences/PackageHostFixture.h"
 #include "side_experiences/SymbolCollectionBar.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
+#include "support/ScreenPictures.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
@@ -278,6 +280,35 @@ TEST_F(PhoenixSideBarTest, TheTwentiethStepOpensTheBonusWhichPaysOnceAndEmptiesT
     again->setObject(qx::Integer::create(2), "multiplier");
     qx::NotificationCenter::getInstance()->postNotification(PhoenixSynergyBonus::kEndedEvent, again);
     EXPECT_EQ(g_rMyBlackDiamonds, diamonds + static_cast<int64_t>(prize));
+}
+
+// The bonus's pictures are decoded on the workers from the step that fills the bar: neither the bonus's opening
+// nor its win popup, after the cache's bound has let go of what no node holds, decodes a picture on the game thread.
+TEST_F(PhoenixSideBarTest, TheBonusAndItsWinPopupDecodeNothingInTheirFrames) {
+    PhoenixStage* stage = openPhoenix();
+    ASSERT_NE(stage, nullptr);
+    const double bet = stage->getTotalBet();
+    const double step = bet * static_cast<double>(0.02f);
+    qxtest::layMissingPictures(PhoenixSynergyBonus::pictures());
+    stage = openPhoenixWith(19, bet * 19, 19, step * 19);
+    ASSERT_NE(stage, nullptr);
+    SymbolCollectionBar* bar = stage->getSideBar();
+    stage->stops = plainStops(strips, true);
+    stage->processSpin();
+    ASSERT_TRUE(runUntil([bar] { return bar->getCount() == 20; }));
+    advanceSeconds(0.55 + SymbolCollectionBar::kBonusDelay - 0.15);
+    ASSERT_EQ(openBonus(stage), nullptr);
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    dropPicturesNoNodeHolds();
+    const uint64_t decodes = textures->decodesInPlace();
+    advanceSeconds(0.2);
+    PhoenixSynergyBonus* bonus = openBonus(stage);
+    ASSERT_NE(bonus, nullptr);
+    size_t shown = 0;
+    EXPECT_EQ(qxtest::undeclaredPictures(bonus, PhoenixSynergyBonus::pictures(), &shown), std::vector<std::string>());
+    EXPECT_GT(shown, 10u);
+    EXPECT_GT(playBonusToItsEnd(bonus), 0.0);
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
 }
 
 TEST_F(PhoenixSideBarTest, AStoredFullBarStartsTheBonusWithoutTheTripleAndARefusedBonusReleasesTheStage) {

@@ -129,6 +129,22 @@ int PhoenixSynergyBonus::multiplierOfType(int type) {
     return 5;
 }
 
+std::vector<std::string> PhoenixSynergyBonus::pictures() {
+    std::vector<std::string> names;
+    for (const char* name : {"bonus_ui_bg", "bonus_ui_bullet_empty", "bonus_ui_bullet_full", "bonus_game_item_gray",
+                             "bonus_title", "bonus_title_go_button_static", "bonus_title_go_button_pressed"}) {
+        names.push_back(Tools::imageNameByStageWithStage(name, kStage));
+    }
+    for (int t = 0; t < kTypes; ++t) {
+        for (const char* pattern : {"bonus_ui_collection_%s", "bonus_game_item_%s"})
+            names.push_back(Tools::imageNameByStageWithStage(colourName(pattern, t), kStage));
+    }
+    // The win popup is the machine's own.
+    for (const char* name : {"bonus_game_win_screen", "bonus_game_collect_btn"})
+        names.push_back(Tools::imageNameByStageWithStage(name, g_sCurrentTheme));
+    return names;
+}
+
 const char* PhoenixSynergyBonus::colourOfType(int type) {
     return type >= 0 && type < kTypes ? kColours[type] : kColours[kTypes - 1];
 }

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "bonus/common/Bonus.h"
 
@@ -52,6 +53,9 @@ public:
 
     // Autoreleased; nullptr (logged) when the base prize is refused.
     static PhoenixSynergyBonus* createWithBasePrize(double basePrize);
+    // What the bonus shows, its board and title as it opens and its win popup at the end: for the opener to have
+    // them decoded ahead.
+    static std::vector<std::string> pictures();
     bool initWithBasePrize(double basePrize);
     ~PhoenixSynergyBonus() override;
 
