@@ -460,7 +460,6 @@ void AdventureModeChallengeManager::openProgressPopup(BaseStage* machine, Advent
         // The run ended or moved on meanwhile: the machine has its touches back.
         SmartLogger::log("AdventureModeChallengeManager::openProgressPopup - the run moved on: no card");
         _progressPopUpShown = false;
-        if (_progressBar) _progressBar->setTag(0);
         machine->stopWaiting();
         return;
     }

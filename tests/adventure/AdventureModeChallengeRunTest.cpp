@@ -456,6 +456,25 @@ TEST_F(AdventureModeChallengeRunTest, TheBarOpensOneProgressPopupUntilTheMachine
     EXPECT_FALSE(manager()->isChallengeRunning());
 }
 
+// The bar's tap asks for the card; a run that ends before the card's pictures are in builds no card for it and
+// hands the machine back.
+TEST_F(AdventureModeChallengeRunTest, ACardAskedForAsTheRunEndsIsNotBuilt) {
+    writeMap({{"eventCount", 5, 0, "Bronze"}});
+    BaseStage* machine = openInMachine(0);
+    ASSERT_NE(machine, nullptr);
+    closeBrief(machine);
+    const int waits = machine->getWaitCount();
+    AdventureModeChallengeProgressBar* bar = firstChildOf<AdventureModeChallengeProgressBar>(machine);
+    ASSERT_NE(bar, nullptr);
+    bar->onButton();
+    EXPECT_EQ(machine->getWaitCount(), waits + 1);
+    manager()->stopActiveChallenge();
+    advance();
+    EXPECT_EQ(firstChildOf<AdventureModeChallengeProgressPopup>(machine), nullptr);
+    EXPECT_EQ(machine->getWaitCount(), waits);
+    EXPECT_FALSE(manager()->getProgressPopUpShown());
+}
+
 // The tutorial in the machine: once per installation, on the world map, not after the bar opened the popup,
 // and not once the first challenge was engaged.
 TEST_F(AdventureModeChallengeRunTest, TheFirstExperienceInTheMachineShowsOnceWhereItBelongs) {
