@@ -291,6 +291,29 @@ protected:
         return grid;
     }
 
+    // A machine one water shot from its prize, opened and left until the cache's bound has let go of what no
+    // node holds: the shot's popup decodes no picture in the frame it opens in.
+    void expectThePrizePopupDecodesNothingInItsFrame() {
+        qx::TextureCache* textures = qx::TextureCache::getInstance();
+        textures->setByteLimit(1);
+        FirefighterStage* stage = openWith(99.6f, 1, 7, 40);
+        ASSERT_NE(stage, nullptr);
+        textures->waitForAsyncLoads();
+        runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
+        ASSERT_TRUE(placeNextGrid(stage, gridWithWater(2)));
+        stage->onSpinPressed();
+        uint64_t before = 0;
+        ASSERT_TRUE(runUntil([&] {
+            if (stage->getWinLayer()) return true;
+            before = textures->decodesInPlace();
+            return false;
+        }));
+        EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
+        stage->getWinLayer()->onClose();
+        ASSERT_TRUE(runUntil([stage] { return !stage->getSpinFlag(); }));
+        textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+    }
+
     // Spins onto the grid; true once the stop has been handled (the spin over, or the prize popup up).
     bool spinOnto(FirefighterStage* stage, const std::vector<int>& grid) {
         if (!placeNextGrid(stage, grid)) return false;
@@ -447,23 +470,12 @@ TEST_F(FirefighterStageTest, ThePopupOfThePrizeDecodesNothingInTheFrameThatOpens
         std::filesystem::copy_file(qxtest::sourceDir() + "/data/Images/Big/Others/FlyingSack/moneybag-leftwing.png",
                                    file, std::filesystem::copy_options::overwrite_existing);
     }
-    textures->setByteLimit(1);
-    FirefighterStage* stage = openWith(99.6f, 1, 7, 40);
-    ASSERT_NE(stage, nullptr);
-    textures->waitForAsyncLoads();
-    runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
-    ASSERT_TRUE(placeNextGrid(stage, gridWithWater(2)));
-    stage->onSpinPressed();
-    uint64_t before = 0;
-    ASSERT_TRUE(runUntil([&] {
-        if (stage->getWinLayer()) return true;
-        before = textures->decodesInPlace();
-        return false;
-    }));
-    EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
-    stage->getWinLayer()->onClose();
-    ASSERT_TRUE(runUntil([stage] { return !stage->getSpinFlag(); }));
-    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+    expectThePrizePopupDecodesNothingInItsFrame();
+}
+
+// Without the machine's download on the device the popup stands in for its pictures without trying to read them.
+TEST_F(FirefighterStageTest, WithoutTheMachinesArtThePopupStandsInWithoutReadingIt) {
+    expectThePrizePopupDecodesNothingInItsFrame();
 }
 
 // The prize on the popup is owed from its show: a stop before the collect pays it once at the relaunch, and

@@ -34,7 +34,8 @@ constexpr int kFlyingWinZOrder = 12;
 
 Sprite* pictureOrEmpty(const char* name) {
     const std::string file = Tools::imageNameByStage(name);
-    Sprite* sprite = Sprite::create(file);
+    // A picture of the machine's download not on the device yet stands in without being read.
+    Sprite* sprite = TextureCache::getInstance()->hasPicture(file) ? Sprite::create(file) : nullptr;
     if (!sprite) {
         SmartLogger::log("FirefighterWinLayer - missing picture %s", file.c_str());
         sprite = Sprite::create();
