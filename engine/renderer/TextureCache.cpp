@@ -151,8 +151,12 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     Image* image = takeDecodingNow(fullPath, &stamp, rgb565, &askedLately);
     if (!image || askedLately) {
         if (!image) image = loadImage(fullPath, rgb565);
-        ++_decodesInPlace;
-        _lastDecodedInPlace = path;
+        // A name that leads to no file reads nothing: only a picture read here (or a file that would not
+        // decode) counts.
+        if (image || stamp.exists) {
+            ++_decodesInPlace;
+            _lastDecodedInPlace = path;
+        }
     }
     if (!image) {
         if (MissingPictureLog::firstReport("TextureCache::addImage", path)) {

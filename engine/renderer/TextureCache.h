@@ -128,7 +128,8 @@ public:
     // The pictures addImage decoded on its caller's thread so far, and the last of them: what the host names
     // in a long frame (a picture decoded there is one no preload reached). A picture asked for since the last
     // waitForAsyncLoads and built with before it counts too, whether a worker had it in hand by then or not:
-    // the count is the same on every run, whatever the workers' pace.
+    // the count is the same on every run, whatever the workers' pace. A name that leads to no file is read by
+    // no one and not counted.
     uint64_t decodesInPlace() const { return _decodesInPlace; }
     const std::string& lastDecodedInPlace() const { return _lastDecodedInPlace; }
     // Lets the workers decode what they were given, then stops and joins them; a later request starts new ones.

@@ -729,6 +729,22 @@ TEST_F(SpriteTest, APreloadBuiltWithBeforeTheWorkersSettleCountsAsDecodedInPlace
     ASSERT_NE(qx::Sprite::create(settled), nullptr) << "taken from the worker before its hand-over";
     EXPECT_EQ(cache->decodesInPlace(), before);
 }
+
+// Only a file read on the game thread counts: a name that leads to no file reads nothing (a machine's paytable
+// before its package is on the device); a file that will not decode was read.
+TEST_F(SpriteTest, OnlyAFileReadOnTheGameThreadCountsAsDecodedInPlace) {
+    runScene();
+    const std::string absent = writablePath() + "absent.png";
+    const std::string broken = writablePath() + "broken.png";
+    std::ofstream(broken) << "not a picture";
+    const uint64_t before = cache->decodesInPlace();
+    EXPECT_EQ(cache->addImage(absent), nullptr);
+    EXPECT_EQ(cache->decodesInPlace(), before);
+    EXPECT_EQ(cache->addImage(broken), nullptr);
+    EXPECT_EQ(cache->decodesInPlace(), before + 1);
+    EXPECT_NE(cache->addImage(png("present.png", 16, 8)), nullptr);
+    EXPECT_EQ(cache->decodesInPlace(), before + 2);
+}
 // ---- sprite frames -----------------------------------------------------------------------------
 
 TEST_F(SpriteTest, FrameCacheReplacesAndLooksUpByName) {
