@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsComposite.h"
@@ -413,11 +415,14 @@ void WorldCupStage::shootBallsAtCourt() {
     kicksFiredThisSpin = count;
     addToScore(getKickStrengthForSymbol() * static_cast<float>(count));
     if (score >= maxScore) {
-        // The goal's popup comes once the delay is over: its pictures are decoded on the workers meanwhile.
+        // The goal's popup comes once the delay is over: its pictures are decoded on the workers meanwhile, and
+        // the first cup's hand pointing at the trophy button, which comes as that popup closes.
         const int level = comingCupLevel();
         const std::string cup = getCupForLevel(level);
         if (!cup.empty()) {
-            TextureCache::getInstance()->preloadImages(WorldCupWinLayer::pictures(level == kChampionshipLevel, cup));
+            std::vector<std::string> pictures = WorldCupWinLayer::pictures(level == kChampionshipLevel, cup);
+            if (level == kFirstCupLevel) pictures.push_back(FirstExperienceLayer::handPicture());
+            TextureCache::getInstance()->preloadImages(pictures);
         }
         scheduleOnce(schedule_selector(WorldCupStage::onGoalDelayEnded), kGoalDelay);
     } else {

@@ -658,6 +658,17 @@ TEST_F(WorldCupTest, TheGoalsPopupIsDecodedDuringTheGoalsDelay) {
     popup->DisplayTrophy();
     EXPECT_EQ(qxtest::undeclaredPictures(popup, declared), std::vector<std::string>());
     EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
+
+    // The first cup's hand comes as the popup closes: decoded with the popup's pictures.
+    popup->onClose();
+    advanceSeconds(9.5);
+    ASSERT_NE(stage->getWinLayer(), nullptr);
+    textures->waitForAsyncLoads();
+    const uint64_t beforeHand = textures->decodesInPlace();
+    advanceSeconds(0.6);
+    ASSERT_EQ(stage->getWinLayer(), nullptr);
+    ASSERT_NE(dynamic_cast<FirstExperienceLayer*>(stage->getTutorial()), nullptr);
+    EXPECT_EQ(textures->decodesInPlace(), beforeHand) << "the last: " << textures->lastDecodedInPlace();
 }
 
 }  // namespace
