@@ -5,11 +5,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/AppSettings.h"
 #include "machines/GridMachineFixture.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
+#include "support/ScreenPictures.h"
 
 namespace {
 
@@ -139,6 +142,35 @@ TEST_F(MatchAnyPromptsTest, TheFirstSpinWaitsForTheAlertAndSpinItStartsIt) {
         advanceSeconds(20.0);
         machine->removeFromParentAndCleanup(true);
     }
+}
+
+// A gem machine has the alert decoded on the workers from its entry, so the first spin that opens it decodes
+// nothing in its frame; each alert shows only the pictures it declares.
+TEST_F(MatchAnyPromptsTest, TheSpinAlertIsDecodedAheadOfTheFirstSpin) {
+    AppSettings::setDidEnterSpecialMatchAnyStage(true, "casino_match");
+    BetMatchMachine* machine = openMatch("casino_match");
+    ASSERT_NE(machine, nullptr);
+    advance();
+    machine->onShowBetWithGemsPromptClose();
+    machine->setBets(1.0, 36.0);
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->waitForAsyncLoads();
+    const uint64_t before = textures->decodesInPlace();
+    machine->onSpin();
+    qx::Node* alert = machine->getChildByTag(MatchAnyMachine::kGemSpinAlertTag);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(textures->decodesInPlace(), before) << "the last: " << textures->lastDecodedInPlace();
+    EXPECT_EQ(qxtest::undeclaredPictures(alert, MatchAnyMachine::spinAlertPictures(1)), std::vector<std::string>());
+    machine->removeFromParentAndCleanup(true);
+
+    BetMatchMachine* diamonds = openMatch("dragon_match");
+    ASSERT_NE(diamonds, nullptr);
+    diamonds->setCurrency(2);
+    diamonds->setBets(1.0, 36.0);
+    diamonds->onSpin();
+    alert = diamonds->getChildByTag(MatchAnyMachine::kBlackDiamondsSpinAlertTag);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(qxtest::undeclaredPictures(alert, MatchAnyMachine::spinAlertPictures(2)), std::vector<std::string>());
 }
 
 // Cancel takes the alert away, leaves the wallet as it was, stops auto spin and gives the buttons back; the

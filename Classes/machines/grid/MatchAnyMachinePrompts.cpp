@@ -2,6 +2,7 @@
 // and the first spin that would take gems or black diamonds waits for the player to confirm it.
 
 #include <string>
+#include <vector>
 
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
@@ -10,6 +11,7 @@
 #include "machines/grid/MatchAnyMachine.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/ModalLayer.h"
 #include "tools/PopupEntrance.h"
@@ -210,6 +212,25 @@ void openSpinAlert(MatchAnyMachine* machine, const SpinAlert& alert, const Size&
 }
 
 }  // namespace
+
+std::vector<std::string> MatchAnyMachine::spinAlertPictures(int currency) {
+    const SpinAlert* alert = currency == kGems            ? &kGemSpinAlert
+                             : currency == kBlackDiamonds ? &kBlackDiamondsSpinAlert
+                                                          : nullptr;
+    if (!alert) return {};
+    const std::string spinIt = alert->spinIt;
+    const std::string cancel = alert->cancel;
+    return {picture(alert->picture), picture(spinIt + "_static"), picture(spinIt + "_pressed"),
+            picture(cancel + "_static"), picture(cancel + "_pressed")};
+}
+
+void MatchAnyMachine::preloadSpinAlert() {
+    const bool seen = m_nBetCurrency == kGems ? AppSettings::getDidSeeAboutToBetWithGemsPopup()
+                      : m_nBetCurrency == kBlackDiamonds
+                          ? AppSettings::getDidSeeAboutToBetWithBlackDiamondsPopupForStage(g_sCurrentTheme)
+                          : true;
+    if (!seen) TextureCache::getInstance()->preloadImages(spinAlertPictures(m_nBetCurrency));
+}
 
 void MatchAnyMachine::showAboutToBetWithGemsPopup() {
     AppSettings::setDidSeeAboutToBetWithGemsPopup(true);

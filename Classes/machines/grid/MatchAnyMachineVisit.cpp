@@ -55,6 +55,8 @@ void MatchAnyMachine::onEnterTransitionDidFinish() {
     if (m_nCelebrationPreloadScope != 0) textures->resumePreloadScope(m_nCelebrationPreloadScope);
     textures->preloadImages(pictures);
     LabelBMFont::preloadFont(Tools::fontNameByStageWithStageWithNoCache("font_ui", g_sCurrentTheme));
+    // And the alert the first spin in gems or black diamonds opens.
+    preloadSpinAlert();
     textures->endPreloadScope();
     runAction(Sequence::create({DelayTime::create(kPromotionsDelay), TZFuncHelper::create([this] {
                                     PromotionsHook& promotions = PromotionsHook::get();
