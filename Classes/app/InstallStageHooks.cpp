@@ -64,6 +64,9 @@ public:
     Node* createMiniJackpotInstructions(bool withPaytable) override {
         return MiniJackpotInstructionsPopup::createWithPaytable(withPaytable);
     }
+    std::vector<std::string> miniJackpotInstructionsPictures(bool withPaytable) override {
+        return MiniJackpotInstructionsPopup::pictures(withPaytable);
+    }
     Node* createDailyLeprechaunPopup() override { return DailyLeprechaunPopup::create(); }
     BehindReels* createMoneyTrain(Ref* target, SEL_CallFuncO closed, SEL_CallFuncO collected, double totalBet,
                                   int currency, SymbolRatesService* rates) override {
@@ -96,6 +99,9 @@ public:
     std::vector<std::string> vipLevelUpPictures() override { return VIPLevelUp::pictures(); }
     std::vector<Node*> shownVipSuitMarkers() override {
         return VIPSuitsStageManager::sharedManager()->shownSuitMarkers();
+    }
+    std::vector<std::string> vipSuitsInfoPagePictures() override {
+        return VIPSuitsStageManager::sharedManager()->infoPagePictures();
     }
     int challengeMinBetIndex() override {
         AdventureModeChallenge* challenge = AdventureModeChallengeManager::sharedManager()->getActiveChallenge();

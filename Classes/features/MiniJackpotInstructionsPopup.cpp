@@ -23,6 +23,13 @@ std::string picture(const char* name) {
     return Tools::imageNameForName(std::string(kFolder) + name);
 }
 
+// The page's picture and its buttons' (normal, selected).
+const char* const kPaytableButton[] = {"mini_jackpot_instructions_paytable_01",
+                                       "mini_jackpot_instructions_paytable_00"};
+const char* const kPlayButton[] = {"mini_jackpot_instructions_play_01", "mini_jackpot_instructions_play_00"};
+const char* const kCloseButton[] = {"mini_jackpot_instructions_x_01", "mini_jackpot_instructions_x_00"};
+const char* const kBackground = "mini_jackpot_instructions_bg";
+
 MenuItem* button(const char* normal, const char* selected, Ref* target, SEL_MenuHandler selector) {
     MenuItem* item = MenuItemImage::create(picture(normal), picture(selected), target, selector);
     if (!item) SmartLogger::log("MiniJackpotInstructionsPopup - missing button %s", picture(normal).c_str());
@@ -41,6 +48,13 @@ MiniJackpotInstructionsPopup* MiniJackpotInstructionsPopup::createWithPaytable(b
     return nullptr;
 }
 
+std::vector<std::string> MiniJackpotInstructionsPopup::pictures(bool withPaytable) {
+    const char* const* action = withPaytable ? kPaytableButton : kPlayButton;
+    return {picture(kBackground),     Tools::imageNameByStage("jackpot"),
+            picture(kCloseButton[0]), picture(kCloseButton[1]),
+            picture(action[0]),       picture(action[1])};
+}
+
 MiniJackpotInstructionsPopup::~MiniJackpotInstructionsPopup() {
     removeSceneCache();
 }
@@ -53,10 +67,9 @@ bool MiniJackpotInstructionsPopup::initWithPaytable(bool withPaytable) {
     Tools::initOpaqueBGEffect(this, 0.3f, 180.f, true);
 
     const Size w = Director::getInstance()->getWinSize();
-    instructionsBackground = Sprite::create(picture("mini_jackpot_instructions_bg"));
+    instructionsBackground = Sprite::create(picture(kBackground));
     if (!instructionsBackground) {
-        SmartLogger::log("MiniJackpotInstructionsPopup - missing picture %s",
-                         picture("mini_jackpot_instructions_bg").c_str());
+        SmartLogger::log("MiniJackpotInstructionsPopup - missing picture %s", picture(kBackground).c_str());
         instructionsBackground = Sprite::create();
     }
     if (!instructionsBackground) return false;
@@ -71,15 +84,14 @@ bool MiniJackpotInstructionsPopup::initWithPaytable(bool withPaytable) {
         addChild(jackpotSymbol, 1);
     }
 
-    closeItem = button("mini_jackpot_instructions_x_01", "mini_jackpot_instructions_x_00", this,
-                       menu_selector(MiniJackpotInstructionsPopup::onClose));
+    closeItem = button(kCloseButton[0], kCloseButton[1], this, menu_selector(MiniJackpotInstructionsPopup::onClose));
     if (closeItem) {
         const Size size = closeItem->getContentSize();
         closeItem->setPosition(Vec2(centre.x + w.width / 2.f - size.width, centre.y + w.height / 2.f - size.height));
     }
-    actionItem = withPaytable ? button("mini_jackpot_instructions_paytable_01", "mini_jackpot_instructions_paytable_00",
-                                       this, menu_selector(MiniJackpotInstructionsPopup::onPayTable))
-                              : button("mini_jackpot_instructions_play_01", "mini_jackpot_instructions_play_00", this,
+    actionItem = withPaytable ? button(kPaytableButton[0], kPaytableButton[1], this,
+                                       menu_selector(MiniJackpotInstructionsPopup::onPayTable))
+                              : button(kPlayButton[0], kPlayButton[1], this,
                                        menu_selector(MiniJackpotInstructionsPopup::onClose));
     if (actionItem) actionItem->setPosition(Vec2(centre.x, centre.y - background.height / 2.5f));
 

@@ -8,6 +8,9 @@
 // nor holds the info screen's touches; it darkens what lies below it. Pictures of
 // "Others/MiniJackpot/instructions/".
 
+#include <string>
+#include <vector>
+
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -21,6 +24,8 @@ class MiniJackpotInstructionsPopup : public ModalLayer {
 public:
     // Autoreleased; nullptr when it cannot be built.
     static MiniJackpotInstructionsPopup* createWithPaytable(bool withPaytable);
+    // The pictures the page is built of, the open machine's jackpot symbol among them.
+    static std::vector<std::string> pictures(bool withPaytable);
     ~MiniJackpotInstructionsPopup() override;
 
     bool initWithPaytable(bool withPaytable);

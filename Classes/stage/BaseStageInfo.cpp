@@ -20,6 +20,7 @@
 #include "stage/EditableInfoScreen.h"
 #include "stage/InfoScreenLayer.h"
 #include "stage/RotatingEventsService.h"
+#include "stage/StageHooks.h"
 #include "tools/CShadowLayer.h"
 #include "tools/ModalLayer.h"
 #include "tools/PictureButton.h"
@@ -36,6 +37,14 @@ const char* const kSinglePicturePaytableMachines[] = {
     "sushi_machine", "leopards_secret", "spin_of_fortune", "frozen_christmas", "luxurious_ladies", "underwater_mystery",
 };
 
+// The machine of the rotating mini jackpot lays its instructions over the paged info screen.
+bool showsMiniJackpotInstructionsOnInfo() {
+    RotatingEventsService* events = RotatingEventsService::sharedRotatingEventsService();
+    const std::string miniJackpotTheme = events ? events->getMiniJackpotThemeTag() : std::string();
+    return !miniJackpotTheme.empty() && miniJackpotTheme == g_sCurrentTheme &&
+           !AppSettings::isRotatingJackpotDisable(miniJackpotTheme);
+}
+
 }  // namespace
 
 bool BaseStage::hasSinglePicturePaytable(const std::string& theme) {
@@ -49,21 +58,23 @@ void BaseStage::dispSymbolLayer() {
             [] { NotificationCenter::getInstance()->postNotification("BASESTAGE_ON_INFO_PRESSED"); });
         return;
     }
-    // The paged screen opens the frame after its pictures are decoded; the press's other effects come with it.
+    // The paged screen opens the frame after its pictures are decoded (the pages features lay on it too); the
+    // press's other effects come with it.
     openScreenWhenDecoded(this, infoScreenPictures(), [this] {
         openInfoScreen();
-        RotatingEventsService* events = RotatingEventsService::sharedRotatingEventsService();
-        const std::string miniJackpotTheme = events ? events->getMiniJackpotThemeTag() : std::string();
-        if (!miniJackpotTheme.empty() && miniJackpotTheme == g_sCurrentTheme &&
-            !AppSettings::isRotatingJackpotDisable(miniJackpotTheme)) {
-            dispRotatingJackpotPopupWithPaytable(true);
-        }
+        if (showsMiniJackpotInstructionsOnInfo()) dispRotatingJackpotPopupWithPaytable(true);
         NotificationCenter::getInstance()->postNotification("BASESTAGE_ON_INFO_PRESSED");
     });
 }
 
 std::vector<std::string> BaseStage::infoScreenPictures() {
-    return InfoScreenLayer::pictures(this);
+    std::vector<std::string> names = InfoScreenLayer::pictures(this);
+    StageHooks& hooks = StageHooks::get();
+    if (showsMiniJackpotInstructionsOnInfo()) {
+        for (const std::string& name : hooks.miniJackpotInstructionsPictures(true)) names.push_back(name);
+    }
+    for (const std::string& name : hooks.vipSuitsInfoPagePictures()) names.push_back(name);
+    return names;
 }
 
 void BaseStage::openInfoScreen() {

@@ -73,6 +73,8 @@ public:
     // The same for the rotating mini jackpot's screen.
     virtual void preloadMiniJackpotWinPictures() = 0;
     virtual qx::Node* createMiniJackpotInstructions(bool withPaytable) = 0;
+    // The pictures that page is built of.
+    virtual std::vector<std::string> miniJackpotInstructionsPictures(bool withPaytable) = 0;
     virtual qx::Node* createDailyLeprechaunPopup() = 0;
     // The money train behind the reels, calling target's selectors when it closes and when it is collected.
     virtual BehindReels* createMoneyTrain(qx::Ref* target, qx::SEL_CallFuncO closed, qx::SEL_CallFuncO collected,
@@ -97,6 +99,9 @@ public:
     virtual std::vector<std::string> vipLevelUpPictures() = 0;
     // The VIP suit markers shown on the board, when any suit is won; empty otherwise.
     virtual std::vector<qx::Node*> shownVipSuitMarkers() = 0;
+    // The pictures of the VIP suits' page that joins the paytable of the open machine; empty on a machine without
+    // the suits.
+    virtual std::vector<std::string> vipSuitsInfoPagePictures() = 0;
     // The active adventure challenge's minimum bet index; 0 without one.
     virtual int challengeMinBetIndex() = 0;
     // Whether the Christmas flying Santa stands in for the flying sack.
@@ -121,6 +126,7 @@ public:
     void preloadJackpotWinPictures() override {}
     void preloadMiniJackpotWinPictures() override {}
     qx::Node* createMiniJackpotInstructions(bool) override { return nullptr; }
+    std::vector<std::string> miniJackpotInstructionsPictures(bool) override { return {}; }
     qx::Node* createDailyLeprechaunPopup() override { return nullptr; }
     BehindReels* createMoneyTrain(qx::Ref*, qx::SEL_CallFuncO, qx::SEL_CallFuncO, double, int,
                                   SymbolRatesService*) override {
@@ -136,6 +142,7 @@ public:
     VipLevelUpScreen* createVipLevelUp(qx::Ref*, qx::SEL_CallFunc) override { return nullptr; }
     std::vector<std::string> vipLevelUpPictures() override { return {}; }
     std::vector<qx::Node*> shownVipSuitMarkers() override { return {}; }
+    std::vector<std::string> vipSuitsInfoPagePictures() override { return {}; }
     int challengeMinBetIndex() override { return 0; }
     bool useFlyingSanta() override { return false; }
 };

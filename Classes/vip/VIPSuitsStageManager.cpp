@@ -78,6 +78,14 @@ constexpr const char* kShowPictures[] = {"VIPSuits_cube_bg",    "VIPSuits_bg",  
                                          "VIPSuits_cube_gemed", "VIPSuits_ring",      "VIPSuits_lock_top",
                                          "VIPSuits_lock_right", "VIPSuits_lock_left", "VIPSuits_lock_bottom"};
 constexpr const char* kPrizeFont = "VIPSuits_prize_font";
+// The suits' page of the paytable: its board, its close button's pictures and the name of its paytable button
+// (its play button on the welcome page), whose pressed picture ends in "_active".
+constexpr const char* kInfoBoard = "VIPSuits_info";
+constexpr const char* kInfoClose[] = {"gift_button_X_static", "gift_button_X_pressed"};
+
+std::string infoPlayButton(bool welcome) {
+    return welcome ? "btn_play" : "btn_pay_table";
+}
 
 std::string picture(const std::string& name) {
     return Tools::imageNameByStageWithStage(name, VIPSuitsStageManager::kStage);
@@ -878,14 +886,21 @@ void VIPSuitsStageManager::displayVipSuitsWelcomeScreen() {
     displayVipSuitsScreen(true);
 }
 
+std::vector<std::string> VIPSuitsStageManager::infoPagePictures() const {
+    if (!usedStage()) return {};
+    const std::string play = infoPlayButton(false);
+    return {picture(kInfoBoard), picture(kInfoClose[0]), picture(kInfoClose[1]), picture(play),
+            picture(play + "_active")};
+}
+
 void VIPSuitsStageManager::displayVipSuitsScreen(bool welcome) {
     BaseStage* open = usedStage();
     if (!open) return;
     // The page covers the paytable and takes every touch: without its picture (the lounge's package not on
     // the device) it would be an empty window over the paytable's exit, so there is none.
-    Sprite* board = Sprite::create(picture("VIPSuits_info"));
+    Sprite* board = Sprite::create(picture(kInfoBoard));
     if (!board) {
-        SmartLogger::log("VIPSuitsStageManager - missing picture %s, no suits page", picture("VIPSuits_info").c_str());
+        SmartLogger::log("VIPSuitsStageManager - missing picture %s, no suits page", picture(kInfoBoard).c_str());
         return;
     }
     // A page of the machine's info screen, not a popup of its own: not counted among the open popups.
@@ -899,10 +914,10 @@ void VIPSuitsStageManager::displayVipSuitsScreen(bool welcome) {
     const Size boardSize = board->getContentSize();
 
     // The page's ways back: stand-ins where their art is missing.
-    MenuItem* close = PictureButton::create(picture("gift_button_X_static"), picture("gift_button_X_pressed"), this,
+    MenuItem* close = PictureButton::create(picture(kInfoClose[0]), picture(kInfoClose[1]), this,
                                             menu_selector(VIPSuitsStageManager::onCloseVipSuitsInfoPressed),
                                             PictureButton::fingerSize(), "VIPSuitsStageManager");
-    const std::string playName = welcome ? "btn_play" : "btn_pay_table";
+    const std::string playName = infoPlayButton(welcome);
     MenuItem* play = PictureButton::create(picture(playName), picture(playName + "_active"), this,
                                            menu_selector(VIPSuitsStageManager::onPlaySuitsInfoPressed),
                                            PictureButton::fingerSize(), "VIPSuitsStageManager");

@@ -160,6 +160,9 @@ public:
     void displayVipSuitsInfoScreen(qx::Ref* = nullptr);
     void displayVipSuitsWelcomeScreen();
     void displayVipSuitsScreen(bool welcome);
+    // The pictures of the page that joins the paytable of the machine the suits are on; empty while they are on
+    // none.
+    std::vector<std::string> infoPagePictures() const;
     void onPlaySuitsInfoPressed(qx::Ref* = nullptr);
     void onCloseVipSuitsInfoPressed(qx::Ref* = nullptr);
     void onFirstEntrance();

@@ -1,16 +1,22 @@
 // The mini-jackpot instructions page of the info screen: the pay-table button leaves the info screen open
 // (only the page goes), the close and play buttons close the info screen; the page holds neither the popup
-// count nor the info screen's touches.
+// count nor the info screen's touches; the mini jackpot's machine decodes the page ahead with its info screen.
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "features/MiniJackpotInstructionsPopup.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/EditableInfoScreen.h"
+#include "stage/RotatingEventsService.h"
 #include "stage/StageFixture.h"
+#include "support/ScreenPictures.h"
 #include "tools/ModalLayer.h"
 
 namespace {
@@ -68,6 +74,26 @@ TEST_F(MiniJackpotInstructionsPopupTest, ThePayTableButtonKeepsTheInfoScreenTheO
         page->onClose(nullptr);
         EXPECT_EQ(postCount("VIP_CLOSE_INFO_SCREEN"), posted + c.closesInfoScreen) << "once";
     }
+}
+
+// On the mini jackpot's machine the info button's screen comes with the instructions over it: their pictures are
+// decoded on the workers with the screen's, none in the frame that shows them.
+TEST_F(MiniJackpotInstructionsPopupTest, TheInfoScreenOfTheMiniJackpotsMachineDecodesTheInstructionsAhead) {
+    BaseStage* stage = open("casino");
+    ASSERT_NE(stage, nullptr);
+    RotatingEventsService::sharedRotatingEventsService()->setMiniJackpot("casino", 1.0);
+    EXPECT_EQ(decodesInPlaceThroughTheNextFrame([stage] { stage->dispSymbolLayer(); }), 0u)
+        << "the last: " << qx::TextureCache::getInstance()->lastDecodedInPlace();
+    MiniJackpotInstructionsPopup* page = nullptr;
+    for (qx::Node* child : stage->getEditableInfoScreen()->getChildren()) {
+        if (auto* found = dynamic_cast<MiniJackpotInstructionsPopup*>(child)) page = found;
+    }
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->hasPaytable());
+    size_t shown = 0;
+    EXPECT_EQ(qxtest::undeclaredPictures(page, stage->infoScreenPictures(), &shown), std::vector<std::string>());
+    EXPECT_GE(shown, 2u);
+    RotatingEventsService::sharedRotatingEventsService()->setMiniJackpot("", 0.0);
 }
 
 TEST_F(MiniJackpotInstructionsPopupTest, ThePageIsAutoreleased) {

@@ -37,6 +37,7 @@
 #include "stage/RotatingEventsService.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolSprite.h"
+#include "support/ScreenPictures.h"
 #include "tools/ModalLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -863,6 +864,23 @@ TEST_F(VIPSuitsTest, TheSuitsPageJoinsThePaytableAndTheMiniJackpotMachineWelcome
     manager()->onFirstEntrance();
     EXPECT_EQ(manager()->getInfoPage(), welcome) << "shown once";
     RotatingEventsService::sharedRotatingEventsService()->setMiniJackpot("", 0.0);
+}
+
+// The info button's screen comes with the suits' page over it: the page's pictures are decoded on the workers
+// with the screen's, none in the frame that shows them; a machine without the suits declares none of them.
+TEST_F(VIPSuitsTest, ThePaytableWithTheSuitsPageDecodesNoPictureInTheFrameThatShowsIt) {
+    BaseStage* stage = openWithSuits();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(decodesInPlaceThroughTheNextFrame([stage] { stage->dispSymbolLayer(); }), 0u)
+        << "the last: " << qx::TextureCache::getInstance()->lastDecodedInPlace();
+    ModalLayer* page = manager()->getInfoPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getParent(), nullptr);
+    size_t shown = 0;
+    EXPECT_EQ(qxtest::undeclaredPictures(page, stage->infoScreenPictures(), &shown), std::vector<std::string>());
+    EXPECT_GE(shown, 3u);
+    manager()->unregisterStageManager();
+    EXPECT_EQ(manager()->infoPagePictures(), std::vector<std::string>());
 }
 
 // The suits' page lies over the paytable and takes every touch, so it must always bring its own way back:
