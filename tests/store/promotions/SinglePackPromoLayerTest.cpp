@@ -129,6 +129,27 @@ TEST_F(SinglePackPromoTest, AskingForOffersDecodesWhatThePopupsShareAhead) {
     EXPECT_EQ(cache->decodesInPlace(), before) << "the last: " << cache->lastDecodedInPlace();
 }
 
+// A coin pack's picture arriving after the offers were asked for lays out its price without decoding the
+// price's font: nothing else on a screen change (the lobby's fade) holds it.
+TEST_F(SinglePackPromoTest, APackWhosePictureArrivesDecodesNoneOfItsPriceFont) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    // The screen left behind let go of every picture no node holds.
+    cache->removeUnusedTextures();
+    promotions()->getPromoByPlacement("exited_machine");
+    cache->waitForAsyncLoads();
+    advance();
+    const uint64_t before = cache->decodesInPlace();
+    PackOfferTerms terms = offertest::packTerms("price-ahead");
+    terms.productId = kProduct;
+    terms.dynamicText = true;
+    SinglePackPromoData* record = SinglePackPromoData::createWithCoinPack(terms, false);
+    qx::RefPtr<SinglePackPromoLayer> popup(SinglePackPromoLayer::createWithPromoData(record));
+    ASSERT_NE(popup.get(), nullptr);
+    deliverPicture(popup.get(), record->imageUrl, pngBytes(400, 300));
+    handOverDecodes();
+    EXPECT_EQ(cache->decodesInPlace(), before) << "the last: " << cache->lastDecodedInPlace();
+}
+
 TEST_F(SinglePackPromoTest, TheFrameStyleAndThePictureAtTheBackImagesSize) {
     for (bool oldBorder : {true, false}) {
         SCOPED_TRACE(oldBorder ? "old border" : "frameless");
