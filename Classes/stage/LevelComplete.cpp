@@ -71,11 +71,12 @@ void LevelComplete::preloadPictures() {
     };
     std::vector<std::string> names;
     for (const char* name : kPictures) names.push_back(image(name));
-    // The minimized form's tooltip, shown in the frame the level is passed.
+    // The minimized form's tooltip, shown in the frame the level is passed, and its labels' font.
     for (const char* name : {"levelup_tooltip_big", "levelup_tooltip_small", "levelup_tooltip_expand_button"}) {
         names.push_back(LevelUpTooltipArt::tooltipImage(name));
     }
     TextureCache::getInstance()->preloadImages(names);
+    LabelBMFont::preloadFont(LevelUpTooltipArt::tooltipFont());
     LabelBMFont::preloadFont(font("levelup_popup_font_lovelo_super_big"));
     LabelBMFont::preloadFont(font("levelup_popup_font_lovelo_big"));
 }

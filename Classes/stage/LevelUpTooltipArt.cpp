@@ -10,8 +10,12 @@ std::string LevelUpTooltipArt::tooltipImage(const char* name) {
     return Tools::imageNameForName(std::string("Others/LevelCompleteScreen/") + name);
 }
 
+std::string LevelUpTooltipArt::tooltipFont() {
+    return Tools::fontNameForName("LobbyFont");
+}
+
 LabelBMFont* LevelUpTooltipArt::tooltipLabel(const std::string& text) {
-    LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameForName("LobbyFont"));
+    LabelBMFont* label = LabelBMFont::create(text, tooltipFont());
     if (label) {
         if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
     }

@@ -15,7 +15,9 @@ public:
 
     // "Others/LevelCompleteScreen/<name>" as the device names it.
     static std::string tooltipImage(const char* name);
-    // A "LobbyFont" label with an anti-aliased texture (nullptr when the font is missing).
+    // The labels' font, "LobbyFont", and such a label with an anti-aliased texture (nullptr when the font is
+    // missing).
+    static std::string tooltipFont();
     static qx::LabelBMFont* tooltipLabel(const std::string& text);
     // The unlock bet's scale on the big tooltip by its text length.
     static float unlockBetScale(size_t length);

@@ -12,6 +12,8 @@
 #include "sprites/Sprite.h"
 #include "stage/HandOffStage.h"
 #include "stage/LevelComplete.h"
+#include "stage/LevelUpTooltipArt.h"
+#include "support/GameTest.h"
 #include "tools/ModalLayer.h"
 #include "tools/Tools.h"
 #include "vip/VIPLevelUp.h"
@@ -415,6 +417,23 @@ TEST_F(LevelCompleteTest, TheTooltipsButtonShowsTheMaximizedMarkWithoutADecode) 
     EXPECT_FALSE(AppSettings::getIsLevelupPopupAlwaysShownMinimized());
     EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
     textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+}
+
+// A pending level-up's preload covers the tooltip's labels too: with nothing else holding their font, the
+// tooltip shown at the spin's end decodes nothing in its frame.
+class LevelUpPicturesTest : public qxtest::GameTest {};
+
+TEST_F(LevelUpPicturesTest, TheLevelUpsPreloadHasTheTooltipsFontDecoded) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->removeUnusedTextures();
+    LevelComplete::preloadPictures();
+    textures->waitForAsyncLoads();
+    advance();
+    const uint64_t decodes = textures->decodesInPlace();
+    qx::LabelBMFont* label = LevelUpTooltipArt::tooltipLabel("10");
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(label->getTexture(), nullptr);
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
 }
 
 TEST_F(LevelCompleteTest, MinimisedSettingFlipsWithoutATooltip) {
