@@ -102,8 +102,9 @@ std::vector<std::string> PromotionsManager::packOfferPictures() {
     names.push_back(Tools::imageNameForName(VipSlidingPromoLayer::kTabTimerBackground));
     BonusArt::addFontPages(names, Tools::fontNameForName(PackOfferCountdown::kFont));
     BonusArt::addFontPages(names, Tools::fontNameForName(VipSlidingPromoLayer::kTabTimerFont));
-    // The prices' fonts: a popup built as the reply comes during a screen change has nothing else holding them.
-    for (const char* font : {"Miso_White", "Miso_Dark", "Miso_White_price_big"})
-        BonusArt::addFontPages(names, Tools::fontNameForName(font));
+    // The coin and gem packs' price fonts: a popup built as the reply comes during a screen change has nothing
+    // else holding them. Not the all-in-one offer's large one (a megabyte, for a rare offer whose own pictures
+    // are not asked for here either): the default session's memory stays within its ceiling.
+    for (const char* font : {"Miso_White", "Miso_Dark"}) BonusArt::addFontPages(names, Tools::fontNameForName(font));
     return names;
 }
