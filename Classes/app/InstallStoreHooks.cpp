@@ -8,6 +8,7 @@
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
 #include "store/DynamicNoMoneyLayer.h"
+#include "store/NoMoneyLayer.h"
 #include "store/VipCoinStoreLayer.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/PromotionsScreenHooks.h"
@@ -51,7 +52,7 @@ public:
     qx::Node* createNoMoneyPopup(qx::Ref* responder, qx::SEL_CallFunc remove) override {
         return DynamicNoMoneyLayer::createOfferOrPlain(responder, remove);
     }
-    void preloadNoMoneyPictures() override { DynamicNoMoneyLayer::preloadPictures(); }
+    void preloadNoMoneyPictures() override { NoMoneyLayer::preloadPictures(); }
     void showNoMoneyOnScreen(qx::Node* screen, qx::RefPtr<qx::Node>& slot, int zOrder, qx::SEL_CallFunc closed,
                              qx::SEL_CallFunc openStore) override {
         DynamicNoMoneyLayer::showOnScreen(screen, slot, zOrder, closed, openStore);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cinttypes>
 #include <new>
-#include <string>
-#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -355,20 +353,6 @@ void DynamicNoMoneyLayer::removeSceneCache() {
     if (m_pExitButton) resources->removeMenuItem(m_pExitButton);
     m_pPicture = nullptr;
     m_pExitButton = nullptr;
-}
-
-void DynamicNoMoneyLayer::preloadPictures() {
-    NoMoneyLayer::preloadPictures();
-    std::vector<std::string> names;
-    TaskManager* hub = TaskManager::getExistingTaskManager();
-    auto* image = hub ? dynamic_cast<ImageParameters*>(hub->getDynamicNoMoreCoinsImageParams()) : nullptr;
-    if (image && !image->getFilePath().empty()) names.push_back(image->getFilePath());
-    for (const DealLabels& at : kDealLabels) {
-        names.push_back(Tools::imageNameForUniAssetSizeName(at.coinIcon));
-        LabelBMFont::preloadFont(Tools::fontNameForName(at.priceFont));
-        LabelBMFont::preloadFont(Tools::fontNameForName(at.coinsFont));
-    }
-    TextureCache::getInstance()->preloadImages(names);
 }
 
 ModalLayer* DynamicNoMoneyLayer::createOfferOrPlain(Ref* responder, SEL_CallFunc remove) {

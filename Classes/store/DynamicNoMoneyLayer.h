@@ -35,9 +35,6 @@ public:
     // The popup of a player out of coins: this offer, its close telling the responder, when its picture is there,
     // else the plain no-money popup; nullptr when neither can be made.
     static ModalLayer* createOfferOrPlain(qx::Ref* responder, qx::SEL_CallFunc remove);
-    // The out-of-coins popup's pictures and fonts, the offer's (its downloaded picture, the packs' coin icons and
-    // labels) with the plain popup's: decoded on the workers for a screen where the balance may run out.
-    static void preloadPictures();
     bool init() override;
     ~DynamicNoMoneyLayer() override;
 

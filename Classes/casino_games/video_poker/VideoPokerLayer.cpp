@@ -29,7 +29,6 @@
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
-#include "store/DynamicNoMoneyLayer.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
 #include "tools/SoundHelper.h"
@@ -125,8 +124,6 @@ void VideoPokerLayer::onEnterTransitionDidFinish() {
     textures->releasePreloads(playPreloadScope);
     playPreloadScope = textures->beginPreloadScope();
     textures->preloadImages(playPictures());
-    // The out-of-coins popup a deal short of coins opens.
-    DynamicNoMoneyLayer::preloadPictures();
     textures->endPreloadScope();
     runAction(Sequence::create({DelayTime::create(kPromotionsDelay), TZFuncHelper::create([this] {
                                     if (!isExiting) showPromotionsAfterTransition();

@@ -10,10 +10,8 @@
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
-#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/DynamicNoMoneyLayer.h"
-#include "store/NoMoneyLayer.h"
 #include "store/NoMoneyOffer.h"
 #include "store/StoreFixture.h"
 #include "store/promotions/OfferPopupFixture.h"
@@ -221,29 +219,6 @@ TEST_F(DynamicNoMoneyTest, PricesAndCoinsAreDrawnOnlyForThePacksThatCame) {
         EXPECT_EQ(labelTexts(popup->getPicture()), c.texts);
         popup->removeFromParentAndCleanup(true);
     }
-}
-
-// Preloaded where the balance may run out (a machine as it shows, the video poker table), the offer's picture,
-// its packs' coin icons and labels, and the plain popup's pictures are decoded on the workers: the popup decodes
-// none in its frame, whichever of the two shows.
-TEST_F(DynamicNoMoneyTest, PreloadedThePopupDecodesNothingInItsFrame) {
-    qx::TextureCache* textures = qx::TextureCache::getInstance();
-    offer({{"coinpack4", "150000"}, {"coinpack3", "2500000"}, {"coinpack5", "1000"}}, true);
-    DynamicNoMoneyLayer::preloadPictures();
-    handOverDecodes();
-    uint64_t decodes = textures->decodesInPlace();
-    DynamicNoMoneyLayer* popup = show();
-    ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(popup->canPresentYourself());
-    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
-    popup->removeFromParentAndCleanup(true);
-    DynamicNoMoneyLayer::preloadPictures();
-    handOverDecodes();
-    decodes = textures->decodesInPlace();
-    NoMoneyLayer* plain = NoMoneyLayer::create();
-    ASSERT_NE(plain, nullptr);
-    scene->addChild(plain);
-    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
 }
 
 TEST_F(DynamicNoMoneyTest, TheButtonsReachTheResponderOrTheRemoveCallback) {
