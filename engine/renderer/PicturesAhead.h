@@ -27,7 +27,7 @@ public:
     PicturesAhead& operator=(const PicturesAhead&) = delete;
     ~PicturesAhead() { letGo(); }
 
-    // Asks for these too, held with those asked before; those loaded already are held as they are, from the
+    // Asks for these too, held with those asked before: those loaded already at once, the others from the
     // workers' answer on (the frame after on the host).
     void decode(const std::vector<std::string>& pictures);
     // Lets go of every picture held and of those still to come; a later decode starts holding again.

@@ -255,6 +255,20 @@ TEST_F(TextureCacheByteLimitTest, PicturesAheadAreHeldUntilTheirHolderLetsGo) {
     EXPECT_EQ(cache->textureForKey(decoded), nullptr);
 }
 
+// A picture loaded already when a holder asks for it is held from the asking: the game's purge before the
+// workers' answer (a screen's end in the same frame) does not drop it.
+TEST_F(TextureCacheByteLimitTest, PicturesAheadLoadedAlreadyAreHeldThroughAPurgeBeforeTheAnswer) {
+    const std::string loaded = picture("loaded");
+    ASSERT_NE(cache->addImage(loaded), nullptr);
+    qx::PicturesAhead ahead;
+    ahead.decode({loaded});
+    cache->removeUnusedTextures();
+    cache->waitForAsyncLoads();
+    runFrames(1);
+    cache->removeUnusedTextures();
+    EXPECT_NE(cache->textureForKey(loaded), nullptr);
+}
+
 // The workers answer a holder gone or let go before they did: it holds nothing.
 TEST_F(TextureCacheByteLimitTest, PicturesAheadOfAHolderGoneBeforeTheWorkersAnswerAreNotHeld) {
     const std::string gone = picture("gone"), letGo = picture("let-go");
