@@ -255,6 +255,8 @@ TEST_F(AdventureMapAreasTest, TheNeonSignsBlinkWithoutADecodePastTheCachesBound)
 TEST_F(AdventureMapAreasTest, TheMenuArrowTurnsWithoutADecodePastTheCachesBound) {
     AdventureMapLayer* map = openMap("adventure_world");
     ASSERT_NE(map, nullptr);
+    // What the map asked for as it opened is in, as the host lets the workers finish between frames.
+    handOverDecodes();
     advance();
     qx::TextureCache* cache = qx::TextureCache::getInstance();
     for (bool up : {false, true, false}) {
