@@ -22,6 +22,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"
+#include "renderer/ScreenOpening.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
@@ -449,12 +450,16 @@ void ComponentUIStagesManager::onHold(Ref* item) {
 
 void ComponentUIStagesManager::displayFavoritesScreen(const std::string& tag) {
     if (m_isFavoritesOpen || !getParent()) return;
-    FavoritesLayer* popup =
-        FavoritesLayer::createWithResponder(this, callfunc_selector(ComponentUIStagesManager::onFavoritesClosed), tag);
-    if (!popup) return;
-    m_isFavoritesOpen = true;
-    m_favorites = popup;
-    getParent()->addChild(popup, kFavoritesZOrder);
+    // Built the frame after its pictures are decoded; a second hold meanwhile finds it up by then.
+    openScreenWhenDecoded(this, FavoritesLayer::pictures(tag), [this, tag] {
+        if (m_isFavoritesOpen || !getParent()) return;
+        FavoritesLayer* popup = FavoritesLayer::createWithResponder(
+            this, callfunc_selector(ComponentUIStagesManager::onFavoritesClosed), tag);
+        if (!popup) return;
+        m_isFavoritesOpen = true;
+        m_favorites = popup;
+        getParent()->addChild(popup, kFavoritesZOrder);
+    });
 }
 
 void ComponentUIStagesManager::onFavoritesClosed() {

@@ -281,11 +281,15 @@ TEST_F(ComponentUIStagesManagerTest, AHoldOpensTheFavouritesOfAnUnlockedMachineO
     ASSERT_TRUE(AppSettings::getIsStageUnlocked("peking_opera"));
     qx::MenuItem* tile = grid->getMenuItemByThemeTag("peking_opera");
     const qx::Vec2 at = tile->getParent()->convertToWorldSpace(tile->getPosition());
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    const uint64_t decodes = textures->decodesInPlace();
     touchBegan(at);
     advanceSeconds(0.8);
     touchEnded(at);
     advance();
     EXPECT_TRUE(favouritesOpen());
+    EXPECT_EQ(textures->decodesInPlace(), decodes)
+        << "the popup's pictures were decoded ahead; the last: " << textures->lastDecodedInPlace();
     EXPECT_FALSE(logged("menu item pressed for: peking_opera")) << "the release opened nothing";
     EXPECT_FALSE(grid->isBusy());
     for (qx::Node* child : grid->getParent()->getChildren()) {
