@@ -116,7 +116,6 @@ void PromotionsManager::observe() {
 PromotionsManager::~PromotionsManager() {
     qx::NotificationCenter::getInstance()->removeAllObservers(this);
     resetAllPromotions();
-    releaseSharedPicturesAhead();
 }
 
 void PromotionsManager::loadPromoForPlacement(const std::string& placement) {

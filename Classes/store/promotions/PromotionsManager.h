@@ -26,6 +26,7 @@
 
 #include "base/Ref.h"
 #include "data/PurchaseLedger.h"
+#include "renderer/PicturesAhead.h"
 
 namespace qx {
 class Dictionary;
@@ -357,10 +358,10 @@ protected:
 private:
     // The ready handlers and the display switch, on the notification centre (adding again changes nothing).
     void observe();
-    // A request's pictures asked of the workers (PromotionsManagerPlacements.cpp), the frame's kept until a reply
-    // is read; and that keeping ended.
+    // A request's pictures asked of the workers (PromotionsManagerPlacements.cpp), the frame's held until the
+    // replies of every request out are read; and a reply's end of that wait.
     void decodeSharedPicturesAhead();
-    void releaseSharedPicturesAhead();
+    void replyNoLongerAwaited();
     // Runs `make` the frame after these pictures are decoded on the workers, while this manager is still the
     // shared one: a popup of its own frame made then decodes none of it (PromotionsManagerPlacements.cpp).
     void afterDecoding(const std::vector<std::string>& pictures, std::function<void()> make);
@@ -426,6 +427,8 @@ private:
     std::vector<ScratchOffCardPromoData*> _scratchOffCardPromos;
     std::vector<std::string> _pendingPlacements;
     std::string _currentPlacement;
-    // The preload scope of the frame asked for with the requests not read yet; 0 when none.
-    uint64_t _framePicturesScope = 0;
+    // The frame asked for with the requests whose replies are not read yet, and how many those are: several go
+    // out at once (a return to the lobby asks for three) and come back one by one.
+    qx::PicturesAhead _framePicturesAhead;
+    int _repliesAwaited = 0;
 };

@@ -69,22 +69,17 @@ void PromotionsManager::getPromoByPlacement(const std::string& placement, Dictio
 
 void PromotionsManager::decodeSharedPicturesAhead() {
     // The reply's popups are built as it comes: the frame most of them share is decoded on the workers meanwhile
-    // and kept until the reply is read (the popups built then hold it), and what the pack offers show once their
-    // picture is in is decoded too.
-    qx::TextureCache* cache = qx::TextureCache::getInstance();
-    if (_framePicturesScope == 0) {
-        _framePicturesScope = cache->beginPreloadScope();
-    } else {
-        cache->resumePreloadScope(_framePicturesScope);
-    }
-    cache->preloadImages(FramedPromoPopupLayer::framePictures(FramedPromoPopupLayer::kSinglePackFrameFolder));
-    cache->endPreloadScope();
-    cache->preloadImages(packOfferPictures());
+    // and held until the last reply awaited is read (the popups built then hold it), through the lobby's purge
+    // and the cache's bound alike; what the pack offers show once their picture is in is decoded too.
+    if (_repliesAwaited++ == 0)
+        _framePicturesAhead.decode(FramedPromoPopupLayer::framePictures(FramedPromoPopupLayer::kSinglePackFrameFolder));
+    qx::TextureCache::getInstance()->preloadImages(packOfferPictures());
 }
 
-void PromotionsManager::releaseSharedPicturesAhead() {
-    if (_framePicturesScope != 0) qx::TextureCache::getInstance()->releasePreloads(_framePicturesScope);
-    _framePicturesScope = 0;
+void PromotionsManager::replyNoLongerAwaited() {
+    // A reply nobody asked for (one replayed) awaits nothing.
+    if (_repliesAwaited > 0) --_repliesAwaited;
+    if (_repliesAwaited == 0) _framePicturesAhead.letGo();
 }
 
 void PromotionsManager::afterDecoding(const std::vector<std::string>& pictures, std::function<void()> make) {

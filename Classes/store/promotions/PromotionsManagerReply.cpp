@@ -195,8 +195,8 @@ qx::Dictionary* PromoOfferReader::bundleData(PromoOfferReader& offer, const char
 
 void PromotionsManager::responseGetPromo(qx::Ref* reply) {
     readPromoReply(reply);
-    // The popups the reply brought hold their frame now; without them it is not kept any longer.
-    releaseSharedPicturesAhead();
+    // The popups the reply brought hold their frame now; once no other reply is awaited it is let go.
+    replyNoLongerAwaited();
 }
 
 void PromotionsManager::readPromoReply(qx::Ref* reply) {

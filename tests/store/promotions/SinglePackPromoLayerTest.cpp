@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/HttpResponse.h"
 #include "data/ImageParameters.h"
 #include "data/PurchaseLedger.h"
 #include "data/ShellGlobals.h"
@@ -148,6 +150,32 @@ TEST_F(SinglePackPromoTest, APackWhosePictureArrivesDecodesNoneOfItsPriceFont) {
     deliverPicture(popup.get(), record->imageUrl, pngBytes(400, 300));
     handOverDecodes();
     EXPECT_EQ(cache->decodesInPlace(), before) << "the last: " << cache->lastDecodedInPlace();
+}
+
+// Offers asked for together (the lobby's three as it comes back from a home) are answered one by one: the
+// frame is held until the last reply is read, through the lobby's purge between them, then let go.
+TEST_F(SinglePackPromoTest, TheSharedFrameIsHeldUntilTheLastReplyAwaitedIsRead) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    const std::string border = FramedPromoPopupLayer::framePictures(FramedPromoPopupLayer::kSinglePackFrameFolder)[1];
+    promotions()->getPromoByPlacement("exited_machine");
+    promotions()->getPromoByPlacement("theme_selection_screen");
+    handOverDecodes();
+    promotions()->responseGetPromo(HttpResponse::create(200, "{}", "exited_machine"));
+    qx::Director::getInstance()->purgeCachedData();
+    const uint64_t before = cache->decodesInPlace();
+    {
+        PackOfferTerms terms = offertest::packTerms("second-reply");
+        terms.productId = kProduct;
+        qx::RefPtr<SinglePackPromoLayer> popup(
+            SinglePackPromoLayer::createWithPromoData(SinglePackPromoData::createWithCoinPack(terms, false)));
+        ASSERT_NE(popup.get(), nullptr);
+    }
+    EXPECT_EQ(cache->decodesInPlace(), before) << "the last: " << cache->lastDecodedInPlace();
+
+    promotions()->responseGetPromo(HttpResponse::create(200, "{}", "theme_selection_screen"));
+    advance();
+    qx::Director::getInstance()->purgeCachedData();
+    EXPECT_EQ(cache->loadedImage(border), nullptr) << "held after the last reply";
 }
 
 TEST_F(SinglePackPromoTest, TheFrameStyleAndThePictureAtTheBackImagesSize) {
