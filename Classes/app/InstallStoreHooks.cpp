@@ -9,6 +9,7 @@
 #include "store/CoinStoreLayer.h"
 #include "store/DynamicNoMoneyLayer.h"
 #include "store/NoMoneyLayer.h"
+#include "store/NoMoneyPicturesAhead.h"
 #include "store/VipCoinStoreLayer.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/PromotionsScreenHooks.h"
@@ -53,6 +54,9 @@ public:
         return DynamicNoMoneyLayer::createOfferOrPlain(responder, remove);
     }
     void preloadNoMoneyPictures() override { NoMoneyLayer::preloadPictures(); }
+    std::unique_ptr<NoMoneyPicturesWatch> watchNoMoneyPictures() override {
+        return std::make_unique<NoMoneyPicturesAhead>();
+    }
     void showNoMoneyOnScreen(qx::Node* screen, qx::RefPtr<qx::Node>& slot, int zOrder, qx::SEL_CallFunc closed,
                              qx::SEL_CallFunc openStore) override {
         DynamicNoMoneyLayer::showOnScreen(screen, slot, zOrder, closed, openStore);

@@ -7,6 +7,7 @@
 // Until then NullStoreHooks answers as if the stores did not exist yet: no store or popup can be built (the
 // callers take their "cannot be built" path) and a purchase source is "". Game thread only.
 
+#include <memory>
 #include <string>
 
 #include "base/HookSlot.h"
@@ -28,6 +29,16 @@ public:
     // asked for, failed to open.
     virtual void open(bool gems, qx::Ref* responder, qx::SEL_CallFuncO closed, qx::SEL_CallFuncO otherStore,
                       qx::SEL_CallFuncO failed) = 0;
+};
+
+// What a screen where the coins may run out keeps to have the out-of-coins popup's pictures decoded while the
+// popup is likely (store/NoMoneyPicturesAhead.h). This one holds nothing: the stores are not there.
+class NoMoneyPicturesWatch {
+public:
+    virtual ~NoMoneyPicturesWatch() = default;
+    // The coin balance and the coins the next spin or deal bets (0: the screen bets no coins), each time either
+    // changes.
+    virtual void follow(double /*balance*/, double /*bet*/) {}
 };
 
 class NullStoreHooks;
@@ -62,6 +73,8 @@ public:
     virtual qx::Node* createNoMoneyPopup(qx::Ref* responder, qx::SEL_CallFunc remove) = 0;
     // Decodes the plain popup's pictures ahead of need.
     virtual void preloadNoMoneyPictures() = 0;
+    // A new watch over the popup's pictures, for the screen to keep (never null).
+    virtual std::unique_ptr<NoMoneyPicturesWatch> watchNoMoneyPictures() = 0;
     // The out-of-coins popup of a screen that is no slot stage, kept in the screen's slot
     // (DynamicNoMoneyLayer::showOnScreen).
     virtual void showNoMoneyOnScreen(qx::Node* screen, qx::RefPtr<qx::Node>& slot, int zOrder, qx::SEL_CallFunc closed,
@@ -80,6 +93,9 @@ public:
     }
     qx::Node* createNoMoneyPopup(qx::Ref*, qx::SEL_CallFunc) override { return nullptr; }
     void preloadNoMoneyPictures() override {}
+    std::unique_ptr<NoMoneyPicturesWatch> watchNoMoneyPictures() override {
+        return std::make_unique<NoMoneyPicturesWatch>();
+    }
     void showNoMoneyOnScreen(qx::Node*, qx::RefPtr<qx::Node>&, int, qx::SEL_CallFunc, qx::SEL_CallFunc) override {}
     std::string coinStorePurchaseSource(bool) override { return std::string(); }
 };

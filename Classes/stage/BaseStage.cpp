@@ -343,6 +343,16 @@ void BaseStage::preloadSpinEndPictures() {
     SymbolSprite::preloadPictures(m_pSymbolInfoArray);
     preloadSpinStartPictures();
     textures->endPreloadScope();
+    // The out-of-coins offer's pictures, much larger than the plain popup's, only while the balance runs low.
+    if (!m_noMoneyPictures) m_noMoneyPictures = StoreHooks::get().watchNoMoneyPictures();
+    followNoMoneyChance();
+}
+
+void BaseStage::followNoMoneyChance() {
+    if (!m_noMoneyPictures) return;
+    // Only a coin bet the balance cannot pay opens the out-of-coins popup.
+    const double bet = m_eBetCurrencyType == CURRENCY_COINS ? m_dTotalBet + m_dAdditionalTotalBet : 0.0;
+    m_noMoneyPictures->follow(g_rMyBalance, bet);
 }
 
 void BaseStage::preloadSpinStartPictures() {
@@ -433,6 +443,7 @@ void BaseStage::onExitTransitionDidStart() {
     // Leaving: the spin-end popups will not open, and the next screen is built beside what is kept.
     TextureCache::getInstance()->releasePreloads(m_nPreloadScope);
     m_nPreloadScope = 0;
+    m_noMoneyPictures.reset();
     m_vDeferredSpinStartWork.clear();
     unschedule(schedule_selector(BaseStage::onDeferredSpinStartWorkFrame));
     releaseSpinPreloads();

@@ -20,12 +20,14 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Selectors.h"
 #include "data/CurrencyType.h"
 #include "data/ShellGlobals.h"
+#include "data/StoreHooks.h"
 #include "nodes/Layer.h"
 #include "renderer/PicturesAhead.h"
 #include "stage/BonusHost.h"
@@ -117,6 +119,9 @@ public:
     void onEnterTransitionDidFinish() override;
     // Has the texture cache decode ahead the pictures of the popups any spin's end may open.
     void preloadSpinEndPictures();
+    // Tells the out-of-coins popup's watch the coin balance and the coin bet, once a spin's bet is taken and
+    // as the bet changes: the popup's pictures are decoded ahead once it is likely.
+    void followNoMoneyChance();
     // The pictures a spin's start may show at once, drawn in that very frame (the flying sack; a machine's
     // own: the ghost, the tall wilds), decoded with the spin-end popups' and kept as long.
     virtual void preloadSpinStartPictures();
@@ -611,6 +616,9 @@ protected:
     // the popups the current spin's result opens.
     uint64_t m_nPreloadScope = 0;
     uint64_t m_nSpinPreloadScope = 0;
+    // The out-of-coins popup's pictures, held while the balance is within a few bets of running out; from the
+    // machine's showing to its leaving.
+    std::unique_ptr<NoMoneyPicturesWatch> m_noMoneyPictures;
     // deferSpinStartWork's work, and the frame it was asked for in.
     std::vector<std::function<void()>> m_vDeferredSpinStartWork;
     uint64_t m_nDeferredSpinStartFrame = 0;

@@ -123,6 +123,7 @@ void BaseStage::calcBet() {
     }
     m_dBet = table[m_nBetIndex];
     calculateTotalBet();
+    followNoMoneyChance();
 }
 
 void BaseStage::calculateTotalBet() {

@@ -107,6 +107,7 @@ void BaseStage::processSpin() {
 
     const int lastJackpotSymbolCount = clearLastSpin();
     const double recordedTotalBet = takeSpinBet(freeSpin);
+    followNoMoneyChance();
     countSpin();
     recordSpinStart(recordedTotalBet);
     prepareScreenForSpin(freeSpin);

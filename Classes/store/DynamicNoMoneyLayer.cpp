@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cinttypes>
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
@@ -20,6 +23,7 @@
 #include "data/StoreHooks.h"
 #include "data/String.h"
 #include "data/Wallet.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -74,6 +78,14 @@ int packCount() {
     return packs ? static_cast<int>(packs->count()) : 0;
 }
 
+// The offer's downloaded picture as the server's offer names it; "" when there is no offer or no download.
+std::string offerPicture() {
+    if (AppServices::get().noMoreCoins().backgroundImage.empty()) return std::string();
+    TaskManager* hub = TaskManager::getExistingTaskManager();
+    auto* image = hub ? dynamic_cast<ImageParameters*>(hub->getDynamicNoMoreCoinsImageParams()) : nullptr;
+    return image ? image->getFilePath() : std::string();
+}
+
 }  // namespace
 
 DynamicNoMoneyLayer* DynamicNoMoneyLayer::create() {
@@ -120,10 +132,7 @@ bool DynamicNoMoneyLayer::loadOfferImage(const std::string& path) {
 bool DynamicNoMoneyLayer::initLoad() {
     SmartLogger::log("No more coins popup opened to user");
     const NoMoreCoinsOffer& offer = AppServices::get().noMoreCoins();
-    if (offer.backgroundImage.empty()) return false;
-    TaskManager* hub = TaskManager::getExistingTaskManager();
-    auto* image = hub ? dynamic_cast<ImageParameters*>(hub->getDynamicNoMoreCoinsImageParams()) : nullptr;
-    if (!image || !loadOfferImage(image->getFilePath())) return false;
+    if (!loadOfferImage(offerPicture())) return false;
 
     Tools::initOpaqueBGEffect(this, 0.2f, 200.f, false);
 
@@ -353,6 +362,28 @@ void DynamicNoMoneyLayer::removeSceneCache() {
     if (m_pExitButton) resources->removeMenuItem(m_pExitButton);
     m_pPicture = nullptr;
     m_pExitButton = nullptr;
+}
+
+bool DynamicNoMoneyLayer::hasOfferPicture() {
+    const std::string picture = offerPicture();
+    return !picture.empty() && FileUtils::getInstance()->isFileExist(picture);
+}
+
+std::vector<std::string> DynamicNoMoneyLayer::pictures() {
+    if (!hasOfferPicture()) return NoMoneyLayer::pictures();
+    std::vector<std::string> names = {offerPicture(), Tools::imageNameForName("Others/NoMoneyScreen/Bg_06"),
+                                      Tools::imageNameForName("Others/NoMoneyScreen/bt_exit")};
+    if (!AppServices::get().noMoreCoins().dynamicText) return names;
+    for (int i = 0; i < std::min(packCount(), kMaxDeals); ++i) {
+        const DealLabels& at = kDealLabels[i];
+        names.push_back(Tools::imageNameForUniAssetSizeName(at.coinIcon));
+        for (const char* font : {at.priceFont, at.coinsFont}) {
+            for (std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameForName(font))) {
+                names.push_back(std::move(page));
+            }
+        }
+    }
+    return names;
 }
 
 ModalLayer* DynamicNoMoneyLayer::createOfferOrPlain(Ref* responder, SEL_CallFunc remove) {

@@ -11,6 +11,7 @@
 // kExitButtonTag) to close the popup. A successful purchase removes the popup.
 
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "tools/ModalLayer.h"
@@ -35,6 +36,11 @@ public:
     // The popup of a player out of coins: this offer, its close telling the responder, when its picture is there,
     // else the plain no-money popup; nullptr when neither can be made.
     static ModalLayer* createOfferOrPlain(qx::Ref* responder, qx::SEL_CallFunc remove);
+    // The pictures of the popup that would show now: the offer's (its downloaded picture, the close, and with its
+    // drawn labels the packs' coin icons and fonts) when its picture is there, else the plain popup's.
+    static std::vector<std::string> pictures();
+    // The offer's downloaded picture is on the device: the offer, not the plain popup, shows.
+    static bool hasOfferPicture();
     bool init() override;
     ~DynamicNoMoneyLayer() override;
 

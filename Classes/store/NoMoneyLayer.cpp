@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "base/Ref.h"
 #include "data/ShellGlobals.h"
@@ -23,9 +24,12 @@ std::string image(const char* name) {
 
 }  // namespace
 
+std::vector<std::string> NoMoneyLayer::pictures() {
+    return {image("Bg_06"), image("bt_exit"), image("btBuyCoins6_off"), image("btBuyCoins6_on")};
+}
+
 void NoMoneyLayer::preloadPictures() {
-    TextureCache::getInstance()->preloadImages(
-        {image("Bg_06"), image("bt_exit"), image("btBuyCoins6_off"), image("btBuyCoins6_on")});
+    TextureCache::getInstance()->preloadImages(pictures());
 }
 
 NoMoneyLayer* NoMoneyLayer::create() {

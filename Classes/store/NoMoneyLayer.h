@@ -13,6 +13,9 @@
 // centre at (456, 321) from the origin; the buy button centred on the background, its own height above
 // the background's bottom edge.
 
+#include <string>
+#include <vector>
+
 #include "base/Selectors.h"
 #include "tools/ModalLayer.h"
 
@@ -31,6 +34,8 @@ public:
     // Has the texture cache's worker decode the popup's pictures ahead (a machine asks on entry), so that
     // the spin the coins cannot pay only builds nodes.
     static void preloadPictures();
+    // Those pictures.
+    static std::vector<std::string> pictures();
     bool init() override;
     void onExit() override;
 

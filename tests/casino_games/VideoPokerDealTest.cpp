@@ -22,6 +22,8 @@
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "store/DynamicNoMoneyLayer.h"
+#include "store/NoMoneyOffer.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -133,6 +135,45 @@ TEST_F(VideoPokerDealTest, ABalanceOneCoinBelowTheBetDealsNothing) {
     EXPECT_NE(poker->getNoMoneyLayer(), nullptr);
     EXPECT_FALSE(poker->areTouchesEnabled());
     EXPECT_EQ(poker->getHandCard(0), nullptr);
+}
+
+// A deal that leaves the balance a few bets from running out has the out-of-coins popup's pictures decoded on
+// the workers and held, through the cache's purge: the deal the coins cannot pay opens the popup, the server's
+// offer or the plain one, without decoding any in its frame.
+TEST_F(VideoPokerDealTest, TheDealThatLeavesAFewBetsHasTheOutOfCoinsPopupDecodedAhead) {
+    for (const bool offer : {false, true}) {
+        SCOPED_TRACE(offer ? "the offer" : "the plain popup");
+        if (offer) {
+            storetest::giveNoMoneyOffer(app(), {{"coinpack4", "150000"}, {"coinpack3", "2500000"}}, true,
+                                        writablePath() + "nmc.png", pngBytes(300, 200));
+        }
+        VideoPokerLayer* poker = open();
+        ASSERT_NE(poker, nullptr);
+        qxtest::putWallet(9000.0, 0, 0);
+        std::vector<uint32_t> script{99};
+        for (const auto& [shape, value] : std::vector<std::pair<int, int>>{{0, 1}, {1, 7}, {2, 10}, {3, 13}, {0, 2}}) {
+            addCard(script, shape, value);
+        }
+        RandomSource::setScriptedSequence(script);
+        poker->onDeal();
+        advanceSeconds(1.4);
+        std::vector<uint32_t> draw;
+        for (int v : {1, 7, 10, 13, 2}) addCard(draw, (v + 1) % 4, v);
+        RandomSource::setScriptedSequence(draw);
+        poker->onDraw();
+        advanceSeconds(2.0);
+        ASSERT_DOUBLE_EQ(g_rMyBalance, 4000.0) << "the hand lost its bet";
+        ASSERT_TRUE(poker->getDealButton()->isVisible());
+        dropPicturesNoNodeHolds();
+        qx::TextureCache* textures = qx::TextureCache::getInstance();
+        const uint64_t decodes = textures->decodesInPlace();
+        poker->onDeal();
+        ASSERT_NE(poker->getNoMoneyLayer(), nullptr);
+        EXPECT_EQ(dynamic_cast<DynamicNoMoneyLayer*>(poker->getNoMoneyLayer()) != nullptr, offer);
+        EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+        scene = runScene();
+        advance();
+    }
 }
 
 // A hand the deck says must lose: a card pairing a recorded one is drawn again.

@@ -46,6 +46,7 @@
 #include "casino_games/video_poker/VideoPokerCard.h"
 #include "machines/grid/GridLevelDisplay.h"
 #include "nodes/Layer.h"
+#include "store/NoMoneyPicturesAhead.h"
 #include "store/promotions/VideoPokerScreen.h"
 
 class ComponentPlayer;
@@ -526,4 +527,9 @@ private:
     double betSum = 0.0;
     qx::Node* balanceLabels[3] = {nullptr, nullptr, nullptr};
     qx::RefPtr<qx::Node> noMoneyLayer;
+    // The out-of-coins popup's pictures, held while the balance is within a few deals of running out.
+    NoMoneyPicturesAhead noMoneyPictures;
+
+    // Tells noMoneyPictures the balance and the bet, as the bet is set and once a deal's bet is taken.
+    void followNoMoneyChance();
 };

@@ -34,6 +34,7 @@ void VideoPokerLayer::calcBet() {
     if (betIndex < 0 || betIndex >= kPokerBetCount) betIndex = 0;
     currentBet = pokerBetArray[betIndex];
     betSum = currentBet;
+    followNoMoneyChance();
 }
 
 void VideoPokerLayer::refreshBetLabelWithCurrentBetIndexValue() {

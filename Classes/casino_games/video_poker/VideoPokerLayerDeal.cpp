@@ -161,6 +161,7 @@ void VideoPokerLayer::onDeal(Ref*) {
         Wallet::balanceOf(0) + currentBet > g_rMyBalance + 0.5) {
         SmartLogger::log("VideoPokerLayer::onDeal - the bet of %d coins was not saved", currentBet);
     }
+    followNoMoneyChance();
     updateLevelProgress();
     saveHistoryVariables();
     disableTouches();

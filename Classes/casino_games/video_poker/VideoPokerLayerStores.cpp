@@ -11,6 +11,7 @@
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/Node.h"
 #include "store/BlackDiamondStoreLayer.h"
@@ -181,6 +182,10 @@ void VideoPokerLayer::onFailedToOpenBlackDiamondStore() {
     isBlackDiamondStoreOpen = false;
     enableTouches();
     postButtonStates(true);
+}
+
+void VideoPokerLayer::followNoMoneyChance() {
+    noMoneyPictures.follow(Wallet::balanceOf(0), static_cast<double>(currentBet));
 }
 
 void VideoPokerLayer::onNoMoreCoins() {

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/DynamicNoMoneyLayer.h"
 #include "store/NoMoneyOffer.h"
+#include "store/NoMoneyPicturesAhead.h"
 #include "store/StoreFixture.h"
 #include "store/promotions/OfferPopupFixture.h"
 #include "tools/Tools.h"
@@ -218,6 +221,64 @@ TEST_F(DynamicNoMoneyTest, PricesAndCoinsAreDrawnOnlyForThePacksThatCame) {
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(labelTexts(popup->getPicture()), c.texts);
         popup->removeFromParentAndCleanup(true);
+    }
+}
+
+// Within a few bets of running out the popup that would show has its pictures held, through the game's purge:
+// the offer (with its drawn labels' fonts and coin icons, or without) or the plain popup opens without decoding
+// any in its frame. Comfortably above, or betting no coins, nothing stays held.
+TEST_F(DynamicNoMoneyTest, ThePopupsPicturesAreHeldOnlyWhileTheBalanceRunsLow) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    struct Case {
+        const char* name;
+        bool offerPicture, dynamicText;
+        std::vector<std::pair<double, double>> balanceAndBet;  // followed in turn
+        bool held;
+    };
+    const double likely = NoMoneyPicturesAhead::kBetsLeftWhenLikely;
+    const double comfortable = NoMoneyPicturesAhead::kBetsLeftWhenComfortable;
+    const Case cases[] = {
+        {"offer with labels, two bets left", true, true, {{2000.0, 1000.0}}, true},
+        {"offer without labels, just under the threshold", true, false, {{likely * 1000.0 - 1.0, 1000.0}}, true},
+        {"plain popup, less than a bet left", false, false, {{500.0, 1000.0}}, true},
+        {"a raised bet makes it likely", true, true, {{10000.0, 100.0}, {10000.0, 5000.0}}, true},
+        {"between the two: kept", true, true, {{2000.0, 1000.0}, {(likely + 1.0) * 1000.0, 1000.0}}, true},
+        {"an offer that comes later is asked for too", false, false, {{2000.0, 1000.0}, {1000.0, 1000.0}}, true},
+        {"at the threshold: not likely", true, true, {{likely * 1000.0, 1000.0}}, false},
+        {"comfortable again: let go", true, true, {{2000.0, 1000.0}, {comfortable * 1000.0, 1000.0}}, false},
+        {"no coin bet: let go", false, false, {{500.0, 1000.0}, {500.0, 0.0}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool offerLater = std::string(c.name).find("later") != std::string::npos;
+        offer({{"coinpack4", "150000"}, {"coinpack3", "2500000"}, {"coinpack5", "1000"}}, c.dynamicText,
+              c.offerPicture);
+        dropPicturesNoNodeHolds();
+        {
+            NoMoneyPicturesAhead ahead;
+            for (size_t i = 0; i < c.balanceAndBet.size(); ++i) {
+                if (offerLater && i == 1) offer({{"coinpack4", "150000"}}, true, true);
+                ahead.follow(c.balanceAndBet[i].first, c.balanceAndBet[i].second);
+                handOverDecodes();
+            }
+            EXPECT_EQ(ahead.isHolding(), c.held);
+            // The cache's bound or the game's purge between the asking and the popup.
+            dropPicturesNoNodeHolds();
+            const std::vector<std::string> pictures = DynamicNoMoneyLayer::pictures();
+            ASSERT_FALSE(pictures.empty());
+            for (const std::string& picture : pictures) {
+                EXPECT_EQ(textures->loadedImage(picture) != nullptr, c.held) << picture;
+            }
+            if (c.held) {
+                const uint64_t decodes = textures->decodesInPlace();
+                qx::RefPtr<qx::Node> popup(DynamicNoMoneyLayer::createOfferOrPlain(nullptr, nullptr));
+                ASSERT_NE(popup.get(), nullptr);
+                EXPECT_EQ(dynamic_cast<DynamicNoMoneyLayer*>(popup.get()) != nullptr, c.offerPicture || offerLater);
+                scene->addChild(popup.get());
+                EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+                popup->removeFromParentAndCleanup(true);
+            }
+        }
     }
 }
 
