@@ -91,16 +91,22 @@ bool AudioEngine::locate(const std::string& name, std::string& full) const {
 
 std::string AudioEngine::resolve(const std::string& path) const {
     const uint64_t generation = FileUtils::getInstance()->getResolutionGeneration();
-    auto missing = _missing.find(path);
-    if (missing != _missing.end()) {
-        if (FileUtils::isAbsolutePath(path) || missing->second == generation) return std::string();
-        _missing.erase(missing);
-    }
+    // A name is looked up unless its miss is remembered; a miss is remembered even when a stand-in plays
+    // for it, so a missing name whose stand-in plays every spin is not searched for again every spin.
+    auto lookUp = [this, generation](const std::string& name, std::string& full) {
+        auto missing = _missing.find(name);
+        if (missing != _missing.end()) {
+            if (FileUtils::isAbsolutePath(name) || missing->second == generation) return false;
+            _missing.erase(missing);
+        }
+        if (locate(name, full)) return true;
+        _missing[name] = generation;
+        return false;
+    };
     std::string full;
-    if (locate(path, full)) return full;
+    if (lookUp(path, full)) return full;
     const std::string standIn = _standIns ? standInName(path) : std::string();
-    if (!standIn.empty() && locate(standIn, full)) return full;
-    _missing[path] = generation;
+    if (!standIn.empty() && lookUp(standIn, full)) return full;
     return std::string();
 }
 

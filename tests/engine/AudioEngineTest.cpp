@@ -326,6 +326,27 @@ TEST_F(AudioEngineMixTest, TheCallsShapeTheMix) {
     EXPECT_TRUE(silent(frameMix()));
 }
 
+// The game asks for the same names every spin: a missing name whose stand-in plays is remembered as missing,
+// as any miss, until the resolutions change, and is not searched for again meanwhile. A file put under the name
+// (a WAV named like the package's sound, which the decoder reads by its content) plays once they change.
+TEST_F(AudioEngineMixTest, ANameWhoseStandInPlaysIsRememberedMissingUntilTheResolutionsChange) {
+    const std::string asked = "Sound/AllSound/chime.mp3";
+    writeWav("Sound/AllSound/chime.wav", std::vector<float>(4000, 0.5f));
+    _audio.setStandInSounds(true);
+    _audio.startMixing();
+    auto loudness = [this](const std::string& name) {
+        const unsigned int id = _audio.playEffect(name);
+        const float first = id == AudioEngine::INVALID_EFFECT_ID ? 0.f : frameMix().at(0);
+        _audio.stopAllEffects();
+        return first;
+    };
+    EXPECT_NEAR(loudness(asked), 0.5f, 0.01f) << "the stand-in";
+    writeWav(asked, std::vector<float>(4000, 0.25f));
+    EXPECT_NEAR(loudness(asked), 0.5f, 0.01f) << "the name's miss is remembered";
+    files()->purgeCachedEntries();
+    EXPECT_NEAR(loudness(asked), 0.25f, 0.01f) << "the resolutions changed: the name's own file";
+}
+
 // A file that is there but holds no sound keeps the game's view (an id, found) and plays silence; its
 // decode fails once, not on every play.
 TEST_F(AudioEngineMixTest, AFileThatDoesNotDecodePlaysSilenceAndIsLoggedOnce) {
