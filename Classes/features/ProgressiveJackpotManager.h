@@ -22,6 +22,7 @@
 
 #include "base/Types.h"
 #include "data/AppSettings.h"
+#include "renderer/PicturesAhead.h"
 #include "stage/StageManager.h"
 
 namespace qx {
@@ -203,7 +204,7 @@ private:
     bool toolbarOpen = false;
     bool toolbarAnimating = false;
     qx::MenuItemToggle* toolbarToggle = nullptr;
-    uint64_t toolbarPicturesScope = 0;
+    qx::PicturesAhead toolbarPicturesAhead;
     qx::Size winSize;
     int jackpotKind = PROGRESSIVE_JACKPOT_LOW_ROLLER;
     double jackpotBets[kJackpotBetCount] = {};

@@ -171,17 +171,14 @@ std::vector<std::string> ProgressiveJackpotManager::symbolPictures() {
 }
 
 void ProgressiveJackpotManager::keepToolbarPictures() {
-    TextureCache* textures = TextureCache::getInstance();
-    textures->releasePreloads(toolbarPicturesScope);
-    toolbarPicturesScope = textures->beginPreloadScope();
-    textures->preloadImages(toolbarPictures());
-    textures->preloadImages(symbolPictures());
-    textures->endPreloadScope();
+    toolbarPicturesAhead.letGo();
+    std::vector<std::string> pictures = toolbarPictures();
+    for (std::string& symbol : symbolPictures()) pictures.push_back(std::move(symbol));
+    toolbarPicturesAhead.decode(pictures);
 }
 
 void ProgressiveJackpotManager::releaseToolbarPictures() {
-    TextureCache::getInstance()->releasePreloads(toolbarPicturesScope);
-    toolbarPicturesScope = 0;
+    toolbarPicturesAhead.letGo();
 }
 
 // ---- prize table ----------------------------------------------------------------------------------------------
