@@ -120,11 +120,8 @@ std::vector<std::string> VideoPokerLayer::playPictures() {
 
 void VideoPokerLayer::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
-    TextureCache* textures = TextureCache::getInstance();
-    textures->releasePreloads(playPreloadScope);
-    playPreloadScope = textures->beginPreloadScope();
-    textures->preloadImages(playPictures());
-    textures->endPreloadScope();
+    playPicturesAhead.letGo();
+    playPicturesAhead.decode(playPictures());
     runAction(Sequence::create({DelayTime::create(kPromotionsDelay), TZFuncHelper::create([this] {
                                     if (!isExiting) showPromotionsAfterTransition();
                                 })}));
@@ -135,8 +132,7 @@ void VideoPokerLayer::onExit() {
     unscheduleUpdate();
     // Off its scene the table is gone for the promotions: no offer flies to its labels any more.
     if (g_instance == this) g_instance = nullptr;
-    TextureCache::getInstance()->releasePreloads(playPreloadScope);
-    playPreloadScope = 0;
+    playPicturesAhead.letGo();
     Layer::onExit();
 }
 

@@ -46,6 +46,7 @@
 #include "casino_games/video_poker/VideoPokerCard.h"
 #include "machines/grid/GridLevelDisplay.h"
 #include "nodes/Layer.h"
+#include "renderer/PicturesAhead.h"
 #include "store/NoMoneyPicturesAhead.h"
 #include "store/promotions/VideoPokerScreen.h"
 
@@ -522,8 +523,8 @@ protected:
     qx::RefPtr<VideoPokerDeck> deck;
 
 private:
-    // The texture cache's scope of playPictures' preloads (0: none).
-    uint64_t playPreloadScope = 0;
+    // playPictures, held while the table is on screen.
+    qx::PicturesAhead playPicturesAhead;
     double betSum = 0.0;
     qx::Node* balanceLabels[3] = {nullptr, nullptr, nullptr};
     qx::RefPtr<qx::Node> noMoneyLayer;
