@@ -1,7 +1,8 @@
 // The re-spin machine: the first-reel trigger and its award, the result rows cleared of specials, the
 // wallet left alone during a run (charges dropped, wins into the total, paid once at the end), a run not
 // refused for want of coins, the chest on gem machines only and once, and the stacks written at spin start
-// with the compiled-in or the server's odds, from scripted draws.
+// with the compiled-in or the server's odds, from scripted draws, and the win screens of a big win a stack
+// makes decoded while the reels run.
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,12 @@
 #include "data/HttpResponse.h"
 #include "data/Number.h"
 #include "features/MagicalChest.h"
+#include "machines/WildMachineProbe.h"
 #include "machines/reels/ReSpinMachine.h"
 #include "menus/MenuItem.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
+#include "stage/BigWinLayer.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
@@ -472,6 +476,43 @@ TEST_F(ReSpinMachineTest, SeededStacksKeepTheirRows) {
         if (reel == 0 && machine->isRespinTriggerMatched(false)) ++triggers;
     }
     EXPECT_GT(triggers, 0);
+}
+
+using TopsProbe = wildtest::Probe<ReSpinMachine>;
+
+// The stacks are written after the reels' start has read the result for the screens it may open: a big win
+// that a stack on the result rows makes has its win screen decoded while the reels run all the same, not in
+// the frame that opens it.
+TEST_F(ReSpinMachineTest, AWinAResultStackMakesHasItsWinScreenDecodedWhileTheReelsRun) {
+    AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
+    TopsProbe* machine = openAs<TopsProbe>("street_racer");
+    ASSERT_NE(machine, nullptr);
+    // Every spin: a stack of three 2s on the first reel's result rows, none on the other reels.
+    reply(machine, R"({"stacked_symbol_odds_array":{"symbol_1":0,"symbol_2":0,"symbol_3":100},
+        "stack_appear_on_reel_odds_array":{"add_stack_on_reel_1_odds":1,"add_stack_on_reel_2_odds":0,
+            "add_stack_on_reel_3_odds":0,"add_stack_on_reel_4_odds":0,"add_stack_on_reel_5_odds":0},
+        "stack_appear_in_result_symbols_odds_array":{"add_stack_on_result_for_reel_1":1},
+        "stack_min_max_length_array":{"stack_min_length_reel_1":3,"stack_max_length_reel_1":3}})");
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    const std::string bigWin = Tools::imageNameForName("Others/BigWinAnimation/BigWin11");
+    textures->setByteLimit(1);
+    textures->removeUnusedTextures();
+    // The first reel's 5, 6 and 5 pay nothing; the stack's 2s pay with the 2s of the other reels' two upper
+    // rows, which it covers wherever it starts.
+    machine->nextTops = {"5657", "2267", "2267", "2267", "2267"};
+    machine->processSpin();
+    ASSERT_TRUE(machine->getSpinFlag());
+    const int length = machine->m_nReelLength[0];
+    ASSERT_EQ(machine->cellCode(0, length - 3), '2') << machine->stripText(0);
+    runFrames(2);
+    textures->waitForAsyncLoads();
+    runFrames(1);
+    EXPECT_NE(textures->textureForKey(bigWin), nullptr);
+    ASSERT_TRUE(runUntil([machine] { return !machine->isReelScheduled(4); }));
+    const uint64_t decodes = textures->decodesInPlace();
+    ASSERT_TRUE(runUntil([machine] { return dynamic_cast<BigWinLayer*>(machine->returnWinLayer()) != nullptr; }));
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
 }
 
 }  // namespace

@@ -276,9 +276,10 @@ void ReSpinMachine::processSpin() {
         sound->resumeBackgroundMusic(this);
     }
 
+    bool resultChanged = false;
     if (m_bInReSpin) {
         --m_nReSpinsLeft;
-        replaceResultSpecialSymbolsWithNormalSymbols();
+        resultChanged = replaceResultSpecialSymbolsWithNormalSymbols();
         processScatterSpinSound();
         popRespinsAwardPopupWithName(m_nReSpinsLeft <= 0 ? RESPINS_LAST : RESPINS_LEFT);
     }
@@ -286,8 +287,12 @@ void ReSpinMachine::processSpin() {
         moveSymbolsToZorder(0, 2);
         moveSymbolsToZorder(1, 2);
     }
-    handleStackedSymbolAddition();
-    if (isRespinTriggerMatched(false)) replaceResultSpecialSymbolsWithNormalSymbols();
+    resultChanged = handleStackedSymbolAddition() || resultChanged;
+    if (isRespinTriggerMatched(false)) resultChanged = replaceResultSpecialSymbolsWithNormalSymbols() || resultChanged;
+    // The reels' start read the result for the screens it may open before the stacks and the cleared
+    // specials were written into it: read again, a big win a stack makes has its win screens decoded while
+    // the reels run, not in the frame that opens them.
+    if (resultChanged) preloadSpinResultPictures();
 }
 
 bool ReSpinMachine::isRespinTriggerMatched(bool afterStop) {
@@ -307,7 +312,8 @@ int ReSpinMachine::getRespinTrigger(bool afterStop) {
     return typeOf(m_pReelSymbols[0][entry]);
 }
 
-void ReSpinMachine::replaceResultSpecialSymbolsWithNormalSymbols() {
+bool ReSpinMachine::replaceResultSpecialSymbolsWithNormalSymbols() {
+    bool replaced = false;
     for (int reel = 0; reel < kReelCount; ++reel) {
         const int length = m_nReelLength[reel];
         for (int entry = length < 4 ? 0 : length - 4; entry < length; ++entry) {
@@ -322,8 +328,10 @@ void ReSpinMachine::replaceResultSpecialSymbolsWithNormalSymbols() {
                 }
             }
             replaceReelSymbol(reel, entry, type);
+            replaced = true;
         }
     }
+    return replaced;
 }
 
 void ReSpinMachine::moveSymbolsToZorder(int type, int zOrder) {

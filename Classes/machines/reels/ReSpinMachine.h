@@ -139,8 +139,8 @@ public:
     // other theme.
     int getRespinTrigger(bool afterStop);
     // Scatter, bonus, jackpot and mystery-box symbols of the last four entries of every reel become normal
-    // symbols, drawn with the machine's weights.
-    void replaceResultSpecialSymbolsWithNormalSymbols();
+    // symbols, drawn with the machine's weights; whether there was one.
+    bool replaceResultSpecialSymbolsWithNormalSymbols();
     void moveSymbolsToZorder(int type, int zOrder);
     void processReSpinStart();
     void continueToSuperProcessStopSpin();
@@ -222,8 +222,9 @@ public:
     void pollServerForReSpinOdds();
     // Values that are absent, null, not integers, or negative keep what is in force.
     void responsePollServerForReSpinOdds(qx::Ref* reply);
-    void handleStackedSymbolAddition();
-    void addStackedSymbolsOnReel(int reel);
+    // Whether a stack was written into the result rows of a reel.
+    bool handleStackedSymbolAddition();
+    bool addStackedSymbolsOnReel(int reel);
     int getSymbolTypeForStackOnReel(int reel);
     bool shouldAddStackedSymbolsOnReel(int reel);
     bool shouldStackAppearInTheResultSymbolsForReel(int reel);

@@ -119,15 +119,17 @@ void ReSpinMachine::responsePollServerForReSpinOdds(Ref* reply) {
     }
 }
 
-void ReSpinMachine::handleStackedSymbolAddition() {
+bool ReSpinMachine::handleStackedSymbolAddition() {
     // A stack is a run of one record's symbols: its picture is looked up once.
     SymbolSprite::PictureBatch pictures;
+    bool onResult = false;
     for (int reel = 0; reel < kReels; ++reel) {
         if (!shouldAddStackedSymbolsOnReel(reel)) continue;
         stopSuperReel(reel);
-        addStackedSymbolsOnReel(reel);
+        onResult = addStackedSymbolsOnReel(reel) || onResult;
         continueSuperReel(reel);
     }
+    return onResult;
 }
 
 bool ReSpinMachine::shouldAddStackedSymbolsOnReel(int reel) {
@@ -190,18 +192,19 @@ int ReSpinMachine::getResultIndexFromWhereTheStackShouldStartOnNonResultSymbols(
     return length + 4 + static_cast<int>(RandomSource::nextModulo(static_cast<uint32_t>(reelLength - length - 8)));
 }
 
-void ReSpinMachine::addStackedSymbolsOnReel(int reel) {
-    if (reel < 0 || reel >= kReels) return;
+bool ReSpinMachine::addStackedSymbolsOnReel(int reel) {
+    if (reel < 0 || reel >= kReels) return false;
     const int type = getSymbolTypeForStackOnReel(reel);
     const bool onResult = shouldStackAppearInTheResultSymbolsForReel(reel);
     const int length = getRandomStackLengthForReel(reel);
     const int start = onResult ? getResultIndexFromWhereTheStackShouldStartOnResultSymbols(reel)
                                : getResultIndexFromWhereTheStackShouldStartOnNonResultSymbols(reel, length);
     const int reelLength = getReelLength(reel);
-    if (start < 0 || start >= reelLength || length < 1) return;
+    if (start < 0 || start >= reelLength || length < 1) return false;
     // A long stack on a short strip stops at its first entry instead of writing below it.
     const int last = std::max(start - length + 1, 0);
     for (int entry = start; entry >= last; --entry) replaceReelSymbol(reel, entry, type);
+    return onResult;
 }
 
 void ReSpinMachine::stopSuperReel(int reel) {
