@@ -10,6 +10,7 @@
 #include "data/ResourceManager.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
@@ -27,9 +28,15 @@ namespace {
 constexpr float kTickInterval = 0.05f;
 }  // namespace
 
+std::vector<std::string> BigWinLayer::pictures() {
+    std::vector<std::string> pictures = {Tools::imageNameForName("Others/BigWinAnimation/BigWin11")};
+    for (std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameForName("win label win digits only")))
+        pictures.push_back(std::move(page));
+    return pictures;
+}
+
 void BigWinLayer::preloadPictures() {
-    TextureCache::getInstance()->preloadImages({Tools::imageNameForName("Others/BigWinAnimation/BigWin11")});
-    LabelBMFont::preloadFont(Tools::fontNameForName("win label win digits only"));
+    TextureCache::getInstance()->preloadImages(pictures());
 }
 
 BigWinLayer* BigWinLayer::create() {

@@ -6,6 +6,9 @@
 // Closing calls the parent stage's removeWinLayer() and then setM_fBigWin(false); a parent that is not a
 // stage gets the close selector instead (setOnCloseCallback).
 
+#include <string>
+#include <vector>
+
 #include "base/Selectors.h"
 #include "nodes/Layer.h"
 
@@ -17,8 +20,9 @@ class Sprite;
 
 class BigWinLayer : public qx::Layer {
 public:
-    // Decodes its pictures and font on the texture cache's worker, so that the frame that opens it finds them
-    // (a machine calls it when it loads).
+    // Its pictures and its font's pages, for a machine to decode ahead when it loads so that the frame that
+    // opens it finds them; preloadPictures has the texture cache's worker decode them.
+    static std::vector<std::string> pictures();
     static void preloadPictures();
     static BigWinLayer* create();
     bool init() override;

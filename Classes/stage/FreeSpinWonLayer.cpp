@@ -11,6 +11,7 @@
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -38,11 +39,17 @@ void FreeSpinWonLayer::pictureNames(const std::string& theme, std::string& backg
     }
 }
 
-void FreeSpinWonLayer::preloadPictures() {
+std::vector<std::string> FreeSpinWonLayer::pictures() {
     std::string background, normal, pressed;
     pictureNames(g_sCurrentTheme, background, normal, pressed);
-    TextureCache::getInstance()->preloadImages({background, normal, pressed});
-    LabelBMFont::preloadFont(Tools::fontNameForName("LobbyFontBig"));
+    std::vector<std::string> pictures = {background, normal, pressed};
+    for (std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameForName("LobbyFontBig")))
+        pictures.push_back(std::move(page));
+    return pictures;
+}
+
+void FreeSpinWonLayer::preloadPictures() {
+    TextureCache::getInstance()->preloadImages(pictures());
 }
 
 FreeSpinWonLayer* FreeSpinWonLayer::create() {

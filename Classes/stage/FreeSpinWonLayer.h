@@ -3,6 +3,7 @@
 // it, once: the registered responder is told, or else the machine it was added to (removeFreeSpinWonLayer).
 
 #include <string>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "tools/ModalLayer.h"
@@ -16,8 +17,9 @@ class Sprite;
 
 class FreeSpinWonLayer : public ModalLayer {
 public:
-    // Decodes its pictures and font on the texture cache's worker, so that the frame that opens it finds them
-    // (a machine calls it when it loads).
+    // Its pictures and its font's pages, for a machine to decode ahead when it loads so that the frame that
+    // opens it finds them; preloadPictures has the texture cache's worker decode them.
+    static std::vector<std::string> pictures();
     static void preloadPictures();
     static FreeSpinWonLayer* create();
     bool init() override;

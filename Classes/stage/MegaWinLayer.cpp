@@ -10,6 +10,7 @@
 #include "data/ResourceManager.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/LayerColor.h"
 #include "particles/ParticleSystemQuad.h"
@@ -35,11 +36,17 @@ Vec2 labelRestingPosition() {
 
 }  // namespace
 
-void MegaWinLayer::preloadPictures() {
+std::vector<std::string> MegaWinLayer::pictures() {
     const bool blackDiamonds = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS;
-    TextureCache::getInstance()->preloadImages(
-        {Tools::imageNameForName(blackDiamonds ? "Others/MegaWin/mega-win-bd" : "Others/MegaWin/mega-win")});
-    LabelBMFont::preloadFont(Tools::fontNameForName("win label win digits only"));
+    std::vector<std::string> pictures = {
+        Tools::imageNameForName(blackDiamonds ? "Others/MegaWin/mega-win-bd" : "Others/MegaWin/mega-win")};
+    for (std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameForName("win label win digits only")))
+        pictures.push_back(std::move(page));
+    return pictures;
+}
+
+void MegaWinLayer::preloadPictures() {
+    TextureCache::getInstance()->preloadImages(pictures());
 }
 
 MegaWinLayer* MegaWinLayer::create() {

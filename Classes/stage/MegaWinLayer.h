@@ -10,6 +10,9 @@
 //
 // The opener creates it, sets the target amount, calls startAction(), places it and adds it.
 
+#include <string>
+#include <vector>
+
 #include "base/Selectors.h"
 #include "nodes/Layer.h"
 
@@ -21,8 +24,9 @@ class Sprite;
 
 class MegaWinLayer : public qx::Layer {
 public:
-    // Decodes its pictures and font on the texture cache's worker, so that the frame that opens it finds them
-    // (a machine calls it when it loads).
+    // Its pictures and its font's pages, for a machine to decode ahead when it loads so that the frame that
+    // opens it finds them; preloadPictures has the texture cache's worker decode them.
+    static std::vector<std::string> pictures();
     static void preloadPictures();
     static MegaWinLayer* create();
     bool init() override;

@@ -7,6 +7,7 @@
 #include "base/Director.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
@@ -42,8 +43,12 @@ std::string backgroundPicture(bool multiplied) {
 
 }  // namespace
 
+std::vector<std::string> RemaininFreeSpinLayer::pictures() {
+    return {backgroundPicture(Tools::getFreeSpinMultiply(g_sCurrentTheme) > 1)};
+}
+
 void RemaininFreeSpinLayer::preloadPictures() {
-    TextureCache::getInstance()->preloadImages({backgroundPicture(Tools::getFreeSpinMultiply(g_sCurrentTheme) > 1)});
+    TextureCache::getInstance()->preloadImages(pictures());
 }
 
 void RemaininFreeSpinLayer::initLoad() {

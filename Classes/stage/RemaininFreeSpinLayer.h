@@ -2,6 +2,9 @@
 // The counter of the free spins still to play, shown on the machine during a run; it also carries the
 // banner of free spins the server granted (showAdminFreeSpins).
 
+#include <string>
+#include <vector>
+
 #include "nodes/Layer.h"
 
 namespace qx {
@@ -11,7 +14,9 @@ class Sprite;
 
 class RemaininFreeSpinLayer : public qx::Layer {
 public:
-    // Has the texture cache's worker decode the counter's background ahead: the first free spin shows it.
+    // The counter's background, decoded ahead (preloadPictures has the texture cache's worker decode it): the
+    // first free spin shows it.
+    static std::vector<std::string> pictures();
     static void preloadPictures();
     static RemaininFreeSpinLayer* create();
     bool init() override;

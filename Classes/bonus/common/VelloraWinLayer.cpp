@@ -12,6 +12,7 @@
 #include "data/CurrencyType.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/LayerColor.h"
 #include "particles/ParticleSystemQuad.h"
@@ -66,15 +67,20 @@ std::vector<std::string> streamPictures() {
 
 }  // namespace
 
-void VelloraWinLayer::preloadPictures() {
+std::vector<std::string> VelloraWinLayer::pictures() {
     std::vector<std::string> pictures = {
         image("vellora-win_text"),
         image(betsBlackDiamonds() ? "vellorawin-pile-of-black_diamonds" : "vellorawin-pile-of-coins"),
         image("text-frame_velloraWin"),
     };
     for (const std::string& picture : streamPictures()) pictures.push_back(picture);
-    TextureCache::getInstance()->preloadImages(pictures);
-    LabelBMFont::preloadFont(Tools::fontNameForName("days-one-win"));
+    for (std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameForName("days-one-win")))
+        pictures.push_back(std::move(page));
+    return pictures;
+}
+
+void VelloraWinLayer::preloadPictures() {
+    TextureCache::getInstance()->preloadImages(pictures());
 }
 
 VelloraWinLayer* VelloraWinLayer::create() {

@@ -11,6 +11,9 @@
 //
 //   layer->setM_rNumber(win); layer->startAction(); parent->addChild(layer);
 
+#include <string>
+#include <vector>
+
 #include "base/Selectors.h"
 #include "renderer/PicturesAhead.h"
 #include "tools/ModalLayer.h"
@@ -28,8 +31,9 @@ public:
     static constexpr float kStartDelay = 2.f;
     static constexpr float kCloseDelay = 3.f;
 
-    // Decodes the screen's pictures and font on the texture cache's worker, so that the frame that opens it
-    // finds them (a machine calls it when it loads).
+    // The screen's pictures and its font's pages, for a machine to decode ahead when it loads so that the
+    // frame that opens it finds them; preloadPictures has the texture cache's worker decode them.
+    static std::vector<std::string> pictures();
     static void preloadPictures();
     static VelloraWinLayer* create();
     // Made at the left edge, counting up to the win; nullptr when it cannot be made.

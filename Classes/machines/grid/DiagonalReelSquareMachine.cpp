@@ -111,7 +111,7 @@ bool DiagonalReelSquareMachine::init() {
     initBackground();
     initReels(kReelCount);
     addSpecialFeaturesOnStage();
-    m_nCelebrationPreloadScope = GridMachineRewards::preloadCelebrationPictures();
+    m_celebrationPictures.decode(GridMachineRewards::celebrationPictures());
     scheduleUpdate();
     return true;
 }

@@ -34,10 +34,6 @@ std::string amountText(double amount) {
 
 }  // namespace
 
-GridMachine::~GridMachine() {
-    qx::TextureCache::getInstance()->releasePreloads(m_nCelebrationPreloadScope);
-}
-
 void GridMachine::updateGemsDisplay() {
     if (m_lShownGems == g_rMyGems) return;
     m_lShownGems = GridMachineBets::nextShownCount(m_lShownGems, g_rMyGems);

@@ -23,6 +23,7 @@
 #include "machines/grid/GridLevelDisplay.h"
 #include "machines/grid/GridRoundPrize.h"
 #include "nodes/Layer.h"
+#include "renderer/PicturesAhead.h"
 #include "stage/BonusHost.h"
 
 namespace qx {
@@ -209,8 +210,6 @@ protected:
     // The name the machine's log lines and wallet sources carry ("MatchAnyMachine", ...), and the lines every
     // bet is multiplied by.
     GridMachine(const char* name, int lineCount) : m_pName(name), m_nLineCount(lineCount) {}
-    // Lets the celebrations' pictures go back under the texture cache's bound.
-    ~GridMachine() override;
 
     virtual void switchTouch(bool enabled) = 0;
     // The lowest coin bet index.
@@ -360,6 +359,7 @@ protected:
     // Entry, exit and hint message.
     bool m_bMessageBusy = false;
     bool m_bLeaving = false;
-    // The texture cache's scope of the celebrations' preloads (GridMachineRewards::preloadCelebrationPictures).
-    uint64_t m_nCelebrationPreloadScope = 0;
+    // The celebrations' pictures (GridMachineRewards::celebrationPictures) and what else the machine keeps
+    // decoded ahead while it is open.
+    qx::PicturesAhead m_celebrationPictures;
 };

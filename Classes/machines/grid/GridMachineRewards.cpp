@@ -18,7 +18,6 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
 #include "stage/BigWinLayer.h"
 #include "stage/FreeSpinWonLayer.h"
@@ -84,16 +83,14 @@ const char* GridMachineRewards::winTierNotification(WinTier tier) {
     }
 }
 
-uint64_t GridMachineRewards::preloadCelebrationPictures() {
-    qx::TextureCache* textures = qx::TextureCache::getInstance();
-    const uint64_t scope = textures->beginPreloadScope();
-    BigWinLayer::preloadPictures();
-    MegaWinLayer::preloadPictures();
-    VelloraWinLayer::preloadPictures();
-    FreeSpinWonLayer::preloadPictures();
-    RemaininFreeSpinLayer::preloadPictures();
-    textures->endPreloadScope();
-    return scope;
+std::vector<std::string> GridMachineRewards::celebrationPictures() {
+    std::vector<std::string> pictures;
+    for (const std::vector<std::string>& screen :
+         {BigWinLayer::pictures(), MegaWinLayer::pictures(), VelloraWinLayer::pictures(), FreeSpinWonLayer::pictures(),
+          RemaininFreeSpinLayer::pictures()}) {
+        pictures.insert(pictures.end(), screen.begin(), screen.end());
+    }
+    return pictures;
 }
 
 Node* GridMachineRewards::createWinCelebration(WinTier tier, double win, SEL_CallFunc onClose) {

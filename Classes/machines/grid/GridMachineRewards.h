@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/Ref.h"
 #include "base/Selectors.h"
@@ -55,12 +56,10 @@ public:
     // The celebration of the tier, counting up to the win, its close calling onClose on its parent, started;
     // nullptr for none or when it cannot be built.
     static qx::Node* createWinCelebration(WinTier tier, double win, qx::SEL_CallFunc onClose);
-    // Decodes ahead, on the texture cache's worker, the pictures of the celebrations, of the free-spins popup
-    // and of the free spins' count a spin's end may open: a machine calls it when it loads, so the frame that
-    // opens one finds them.
-    // They are kept, shown or not, until the scope returned is released (TextureCache::releasePreloads) when
-    // the machine goes.
-    static uint64_t preloadCelebrationPictures();
+    // The pictures of the celebrations, of the free-spins popup and of the free spins' count a spin's end may
+    // open: a machine decodes them ahead as it loads and holds them while it is open (qx::PicturesAhead), so
+    // the frame that opens one finds them.
+    static std::vector<std::string> celebrationPictures();
 
     // Jingle 1 up to the low limit, 2 up to the high limit, else 3 (r a float, as the limits compare it).
     static int winJingle(float ratio, float low, float high);

@@ -91,7 +91,7 @@ bool MatchAnyMachine::init() {
     loadLogic();
     loadUI();
     preloadAssets();
-    m_nCelebrationPreloadScope = GridMachineRewards::preloadCelebrationPictures();
+    m_celebrationPictures.decode(GridMachineRewards::celebrationPictures());
     NotificationCenter::getInstance()->addObserver(this, notification_selector(MatchAnyMachine::getGameOddsResponse),
                                                    kOddsNotification);
     initSymbolRatesService();

@@ -899,10 +899,11 @@ public:
     // The spin's reminder: true when the spin alert of the bet currency opened and the spin stops there (no
     // stake taken, no spin under way).
     bool holdSpinForBetAlert();
-    // The pictures of the spin alert of a currency (1 gems, 2 black diamonds; none for coins), and their
-    // preload while that alert is still to come, so the spin that opens it decodes nothing in its frame.
+    // The pictures of the spin alert of a currency (1 gems, 2 black diamonds; none for coins), and those of the
+    // machine's currency while that alert is still to come, decoded ahead so the spin that opens it decodes
+    // nothing in its frame.
     static std::vector<std::string> spinAlertPictures(int currency);
-    void preloadSpinAlert();
+    std::vector<std::string> spinAlertPicturesToCome() const;
 
     // The info button: on "casino_match" and "christmas_2015_match" the machine's info (tag kMachineInfoTag,
     // which also opens by itself on the first entry) with its close button (kInfoCloseButtonTag) and a first

@@ -224,12 +224,12 @@ std::vector<std::string> MatchAnyMachine::spinAlertPictures(int currency) {
             picture(cancel + "_static"), picture(cancel + "_pressed")};
 }
 
-void MatchAnyMachine::preloadSpinAlert() {
+std::vector<std::string> MatchAnyMachine::spinAlertPicturesToCome() const {
     const bool seen = m_nBetCurrency == kGems ? AppSettings::getDidSeeAboutToBetWithGemsPopup()
                       : m_nBetCurrency == kBlackDiamonds
                           ? AppSettings::getDidSeeAboutToBetWithBlackDiamondsPopupForStage(g_sCurrentTheme)
                           : true;
-    if (!seen) TextureCache::getInstance()->preloadImages(spinAlertPictures(m_nBetCurrency));
+    return seen ? std::vector<std::string>() : spinAlertPictures(m_nBetCurrency);
 }
 
 void MatchAnyMachine::showAboutToBetWithGemsPopup() {

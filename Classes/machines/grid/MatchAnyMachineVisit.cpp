@@ -6,7 +6,7 @@
 
 #include "actions/Actions.h"
 #include "data/PromotionsHook.h"
-#include "labels/LabelBMFont.h"
+#include "labels/BMFontConfiguration.h"
 #include "machines/grid/GridMachineScreen.h"
 #include "machines/grid/MatchAnyMachine.h"
 #include "renderer/TextureCache.h"
@@ -52,12 +52,12 @@ void MatchAnyMachine::onEnterTransitionDidFinish() {
     for (int level = 1; level <= kChainedLevelCount; ++level) pictures.push_back(chainedBannerPicture(level));
     // And the jackpot header's other look, which a change of the bet swaps in.
     for (bool eligible : {true, false}) pictures.push_back(jackpotHeaderPicture(eligible));
-    if (m_nCelebrationPreloadScope != 0) textures->resumePreloadScope(m_nCelebrationPreloadScope);
-    textures->preloadImages(pictures);
-    LabelBMFont::preloadFont(Tools::fontNameByStageWithStageWithNoCache("font_ui", g_sCurrentTheme));
+    for (std::string& page :
+         BMFontConfiguration::pagePicturesOf(Tools::fontNameByStageWithStageWithNoCache("font_ui", g_sCurrentTheme)))
+        pictures.push_back(std::move(page));
     // And the alert the first spin in gems or black diamonds opens.
-    preloadSpinAlert();
-    textures->endPreloadScope();
+    for (std::string& alert : spinAlertPicturesToCome()) pictures.push_back(std::move(alert));
+    m_celebrationPictures.decode(pictures);
     runAction(Sequence::create({DelayTime::create(kPromotionsDelay), TZFuncHelper::create([this] {
                                     PromotionsHook& promotions = PromotionsHook::get();
                                     promotions.enableDisplay();
