@@ -129,6 +129,8 @@ void GameTest::SetUp() {
     g_rSumTotalBet = 0.f;
     g_nSpinCount = 0;
     g_isInChallenge = false;
+    // No entry transition's dequeue of offers is under way (an early return of one leaves the mark set).
+    g_isAfterTransition = false;
     // No screen has said which it is (the lobby, a machine, the lounge set it as they open).
     g_nPageState = 0;
     // Sound effects, music and notifications on, as a new install has them.
