@@ -1579,7 +1579,6 @@ protected:
     qx::Node* m_pFlyingDiamond = nullptr;
     // The flying diamond's (and gem's) pictures, held from the first spin on while the machine is open.
     qx::PicturesAhead m_flyingDiamondPictures;
-    bool m_bFlyingDiamondPicturesAsked = false;
     // Laid over the machine while the genie or the leprechaun runs; a child of the stage.
     qx::Node* m_pSurpriseDarkLayer = nullptr;
     // The genie's nodes while it runs (children of the stage, not retained); the timeline node carries the

@@ -109,10 +109,7 @@ void BaseStage::processFlyingDiamond() {
     if (!AppSettings::isClassicEventsSupported(m_sThemeTag) || !m_pSymbolRatesService) return;
     // A diamond comes in the frame of the spin's start that draws it: its pictures are decoded from the first
     // spin on and held while the machine is open.
-    if (!m_bFlyingDiamondPicturesAsked) {
-        m_bFlyingDiamondPicturesAsked = true;
-        m_flyingDiamondPictures.decode(StageHooks::get().flyingDiamondPictures());
-    }
+    if (!m_flyingDiamondPictures.isHolding()) m_flyingDiamondPictures.decode(StageHooks::get().flyingDiamondPictures());
     if (!m_bFlyingDiamondDue) {
         const bool rolled = RandomSource::oneChanceIn(m_pSymbolRatesService->returnFlyingDiamondProbability());
         m_bFlyingDiamondDue = rolled && enoughSpinsSince(g_nSpinsCountOnFlyingDiamond,

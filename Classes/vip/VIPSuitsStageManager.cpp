@@ -203,7 +203,6 @@ void VIPSuitsStageManager::preloadSuitPictures() {
     std::vector<std::string> suits;
     for (const char* suit : kSuitPictures) suits.push_back(picture(suit));
     suitPictures.decode(suits);
-    suitPicturesAsked = true;
 }
 
 void VIPSuitsStageManager::stopObserving() {
@@ -234,7 +233,6 @@ void VIPSuitsStageManager::unregisterStageManager(Ref* object) {
     attached = false;
     stage = nullptr;
     suitPictures.letGo();
-    suitPicturesAsked = false;
     StageManager::unregisterStageManager(object);
 }
 
@@ -325,7 +323,7 @@ void VIPSuitsStageManager::onProcessSpinStart(Ref*) {
         toldPackageMissing = true;
         return;
     }
-    if (!suitPicturesAsked) preloadSuitPictures();
+    if (!suitPictures.isHolding()) preloadSuitPictures();
     for (int suit = 0; suit < kSuitCount; ++suit) {
         suitWon[suit] = service->shouldWinSuit(static_cast<VIPSuitType>(suit));
     }

@@ -223,7 +223,6 @@ private:
     bool toldPackageMissing = false;
     // The suits' pictures, decoded ahead and kept while the machine is open (asked for on this visit).
     qx::PicturesAhead suitPictures;
-    bool suitPicturesAsked = false;
     // The suits hold the stop of this spin (taken once per spin, given back once).
     bool stopHeld = false;
     bool heldThisSpin = false;

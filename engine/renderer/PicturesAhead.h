@@ -32,6 +32,9 @@ public:
     void decode(const std::vector<std::string>& pictures);
     // Lets go of every picture held and of those still to come; a later decode starts holding again.
     void letGo();
+    // Whether it was asked for pictures since it last let go: it holds them or waits for them (none when the
+    // names led to no picture). What a holder asks for once a visit asks while this is false.
+    bool isHolding() const { return m_held != nullptr; }
 
 private:
     struct Held {

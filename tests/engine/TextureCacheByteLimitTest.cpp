@@ -269,6 +269,24 @@ TEST_F(TextureCacheByteLimitTest, PicturesAheadLoadedAlreadyAreHeldThroughAPurge
     EXPECT_NE(cache->textureForKey(loaded), nullptr);
 }
 
+// A holder asked once a visit tells it was asked from its asking to its letting go, before the workers' answer
+// and also when no name led to a picture, so that it is not asked again at every turn.
+TEST_F(TextureCacheByteLimitTest, AHolderTellsWhetherItWasAskedSinceItLetGo) {
+    qx::PicturesAhead ahead;
+    EXPECT_FALSE(ahead.isHolding());
+    ahead.decode({picture("asked")});
+    EXPECT_TRUE(ahead.isHolding()) << "before the answer";
+    cache->waitForAsyncLoads();
+    runFrames(1);
+    EXPECT_TRUE(ahead.isHolding());
+    ahead.letGo();
+    EXPECT_FALSE(ahead.isHolding());
+    ahead.decode({writablePath() + "pictures/none.png"});
+    cache->waitForAsyncLoads();
+    runFrames(1);
+    EXPECT_TRUE(ahead.isHolding()) << "asked for a name that leads to no picture";
+}
+
 // The workers answer a holder gone or let go before they did: it holds nothing.
 TEST_F(TextureCacheByteLimitTest, PicturesAheadOfAHolderGoneBeforeTheWorkersAnswerAreNotHeld) {
     const std::string gone = picture("gone"), letGo = picture("let-go");
