@@ -52,6 +52,13 @@ std::string commas(double value) {
     return ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(value);
 }
 
+// The pictures of the card announcing the machine the level unlocks, as the machine is now.
+void preloadThemeUnlockedTooltipPictures() {
+#ifdef QX_HAS_THEME_UNLOCKED_LAYER
+    if (LevelComplete::didUnlockedThemes()) ThemeUnlockedLayer::preloadTooltipPictures();
+#endif
+}
+
 }  // namespace
 
 Node* BaseStage::levelLabelForTooltip() {
@@ -215,16 +222,16 @@ void BaseStage::dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, 
     addChild(tooltip, 16);
     m_levelupTooltipPictures.letGo();
     m_levelupTooltipPictures.decode({LevelUpTooltipArt::tooltipImage("levelup_tooltip_maximized")});
-#ifdef QX_HAS_THEME_UNLOCKED_LAYER
     // The unlocked machine's card follows this tooltip (onLevelupTooltipEnded).
-    if (LevelComplete::didUnlockedThemes()) ThemeUnlockedLayer::preloadTooltipPictures();
-#endif
+    preloadThemeUnlockedTooltipPictures();
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
     tooltip->runAction(FadeIn::create(0.2f));
-    tooltip->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.4f, 1.f)), DelayTime::create(4.0f),
-                                        EaseBackIn::create(ScaleTo::create(0.2f, 0.f)),
-                                        CallFunc::create(this, callfunc_selector(BaseStage::onLevelupTooltipEnded)),
-                                        nullptr));
+    // The card's machine may get its banner or its unlock in the tooltip's seconds (a download, a server's
+    // reply): its pictures are asked for again as the tooltip starts to go, frames before the card shows.
+    tooltip->runAction(Sequence::create(
+        EaseBackOut::create(ScaleTo::create(0.4f, 1.f)), DelayTime::create(4.0f),
+        CallFunc::create([] { preloadThemeUnlockedTooltipPictures(); }), EaseBackIn::create(ScaleTo::create(0.2f, 0.f)),
+        CallFunc::create(this, callfunc_selector(BaseStage::onLevelupTooltipEnded)), nullptr));
 }
 
 void BaseStage::onLevelupTooltipEnded() {

@@ -12,9 +12,13 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "menus/MenuItem.h"
+#include "net/BannerDownloadManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "nodes/ProgressTimer.h"
+#include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
+#include "stage/LevelComplete.h"
 #include "stage/PopupStage.h"
 #include "stage/ThemeUnlockedLayer.h"
 #include "support/ScreenPictures.h"
@@ -238,6 +242,51 @@ TEST_F(ThemeUnlockedLayerTest, BothFormsDeclareThePicturesTheyShow) {
             layer->removeFromParentAndCleanup(true);
         }
     }
+}
+
+// The level-up's tooltip asks for the card of the machine it unlocks as it shows; the machine's banner may come
+// in the tooltip's seconds (its download ends): the card that follows shows it without decoding it, or the
+// marks put on it, in the frame that shows the card.
+TEST_F(ThemeUnlockedLayerTest, TheCardShowsABannerThatCameDuringTheTooltipWithoutADecode) {
+    std::string theme;
+    for (int level = 2; level < 400 && theme.empty(); ++level) {
+        g_nLevel = level;
+        const std::string unlocked = ThemeUnlockedLayer::getUnlockedTheme();
+        if (LevelComplete::didUnlockedThemes() && unlocked != "vip_lounge" && unlocked != "video_poker" &&
+            BannerDownloadManager::sharedDownloadManager()->shouldDownloadBanner(unlocked)) {
+            theme = unlocked;
+        }
+    }
+    if (theme.empty()) GTEST_SKIP() << "every machine the levels unlock has its banner with the app";
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    textures->setByteLimit(1);
+    textures->removeUnusedTextures();
+    stage->dispLevelCompleteWithTooltipAndLevelCompleteBonus(100.0, false, 0.0);
+    advanceSeconds(1.0);
+    // The banner's download ends: a real picture where the machine's banner goes.
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    const std::vector<uint8_t> png = files->getFileData(Tools::imageNameForName("Coin"));
+    ASSERT_FALSE(png.empty());
+    const std::string banner = Tools::getAssetsPathByBanner(theme);
+    files->createDirectory(banner.substr(0, banner.rfind('/') + 1));
+    ASSERT_TRUE(files->writeDataToFile(png, banner));
+    ASSERT_FALSE(BannerDownloadManager::sharedDownloadManager()->shouldDownloadBanner(theme));
+    // Frame by frame, each after the workers have finished what they were given (as the host runs them).
+    ThemeUnlockedLayer* card = nullptr;
+    uint64_t decodes = 0;
+    for (int frame = 0; frame < 60 * 10 && !card; ++frame) {
+        textures->waitForAsyncLoads();
+        decodes = textures->decodesInPlace();
+        advance();
+        for (qx::Node* child : stage->getChildren()) {
+            if (auto* layer = dynamic_cast<ThemeUnlockedLayer*>(child)) card = layer;
+        }
+    }
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getTheme(), theme);
+    EXPECT_TRUE(card->isObservingDownloads()) << "the banner shows, with the open option";
+    EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
+    textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
 }
 
 TEST_F(ThemeUnlockedLayerTest, AFailedDownloadLetsTheTooltipGoAgain) {
