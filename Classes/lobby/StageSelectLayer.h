@@ -764,6 +764,8 @@ private:
 
     // ==== rewarded video and the social network (state) ====
     qx::Node* _watchVideoAnimation = nullptr;
+    // The figure's page, read as it first draws (a frame or more after the lobby builds it): decoded ahead.
+    qx::PicturesAhead _watchVideoFigurePage;
     bool _changeAvatar = false;
     // ==== end of rewarded video and the social network (state) ====
 

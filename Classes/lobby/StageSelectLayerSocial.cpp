@@ -70,9 +70,13 @@ void StageSelectLayer::toggleWatchVideoForFreeCoinsAnimation(bool on) {
         _watchVideoAnimation->removeFromParentAndCleanup(true);
         _watchVideoAnimation = nullptr;
     }
-    if (!on) return;
+    if (!on) {
+        _watchVideoFigurePage.letGo();
+        return;
+    }
     SkeletonAnimation* figure = Tools::createSkeletonWithName("Others/SelectThemeScreen/rewarded_video_ads_spine", 1.f);
     if (!figure) return;
+    if (!figure->getPagePicture().empty()) _watchVideoFigurePage.decode({figure->getPagePicture()});
     figure->setTimeScale(1.f);
     const Vec2 at = _facebookConnectButton ? _facebookConnectButton->getPosition() : Vec2();
     const Size size = _facebookConnectButton ? _facebookConnectButton->getContentSize() : Size();

@@ -12,6 +12,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -34,6 +35,8 @@ constexpr const char* kButton = "rewarded_video_ads_popup_button_";
 constexpr const char* kClose = "x";
 constexpr const char* kCollect = "collect";
 constexpr const char* kWatchMore = "watch_more";
+constexpr const char* kWhiteFont = "rewarded_video_ads_popup_font_lovelo_white";
+constexpr const char* kGoldenFont = "rewarded_video_ads_popup_font_lovelo_golden";
 
 // A button's picture: its kind ("x", "collect", "watch_more") and its state ("static", "pressed").
 std::string button(const std::string& kind, const char* state) {
@@ -44,8 +47,12 @@ std::string image(const std::string& name) {
     return Tools::imageNameForName(kFolder + name);
 }
 
+std::string fontFile(const char* font) {
+    return Tools::fontNameForName(std::string(kFolder) + font);
+}
+
 LabelBMFont* popupLabel(const std::string& text, const char* font) {
-    return LabelBMFont::create(text, Tools::fontNameForName(std::string(kFolder) + font));
+    return LabelBMFont::create(text, fontFile(font));
 }
 
 std::string withCommas(int coins) {
@@ -67,6 +74,10 @@ std::vector<std::string> RewardedVideoAdsWatchMoreLayer::pictures() {
     std::vector<std::string> names = {image(kBackground)};
     for (const char* kind : {kClose, kCollect, kWatchMore}) {
         for (const char* state : {"static", "pressed"}) names.push_back(button(kind, state));
+    }
+    // The labels' font pages.
+    for (const char* font : {kWhiteFont, kGoldenFont}) {
+        for (const std::string& page : BMFontConfiguration::pagePicturesOf(fontFile(font))) names.push_back(page);
     }
     return names;
 }
@@ -108,7 +119,7 @@ void RewardedVideoAdsWatchMoreLayer::initViews() {
         back->setPosition(Vec2(win.width * 0.5f - Tools::getLeftMargin(), win.height * 0.5f));
         addChild(back, 1, kBackgroundTag);
         const Size size = back->getContentSize();
-        if (LabelBMFont* amount = popupLabel(withCommas(_coinsReward), "rewarded_video_ads_popup_font_lovelo_golden")) {
+        if (LabelBMFont* amount = popupLabel(withCommas(_coinsReward), kGoldenFont)) {
             amount->setPosition(Vec2(0.515f * size.width, 0.405f * size.height));
             back->addChild(amount, 2, kAmountLabelTag);
             amount->setScale(
@@ -154,15 +165,13 @@ void RewardedVideoAdsWatchMoreLayer::setWatchMoreButton(bool watchMore, int coin
         bottom->setTag(kBottomButtonTag);
     }
     const char* text = watchMore ? "GET FREE COINS" : "FOR MORE ADS\nCOME BACK LATER";
-    if (LabelBMFont* message = LabelBMFont::create(
-            text, Tools::fontNameForName(std::string(kFolder) + "rewarded_video_ads_popup_font_lovelo_white"),
-            size.width, TextHAlignment::CENTER)) {
+    if (LabelBMFont* message = LabelBMFont::create(text, fontFile(kWhiteFont), size.width, TextHAlignment::CENTER)) {
         message->setPosition(Vec2(0.49f * size.width, (watchMore ? 0.72f : 0.65f) * size.height));
         back->addChild(message, 2, kMessageLabelTag);
         message->setScale(Tools::getLabelScaleByContainerMaxWidth(0.5f * size.width, message, false));
     }
     if (watchMore) {
-        if (LabelBMFont* next = popupLabel("+" + withCommas(coins), "rewarded_video_ads_popup_font_lovelo_golden")) {
+        if (LabelBMFont* next = popupLabel("+" + withCommas(coins), kGoldenFont)) {
             next->setPosition(Vec2(0.48f * size.width, 0.6f * size.height));
             back->addChild(next, 2, kNextRewardLabelTag);
             next->setScale(Tools::getLabelScaleByContainerMaxWidth(0.37f * size.width, next, false));

@@ -16,6 +16,7 @@
 #include "lobby/LobbyFixture.h"
 #include "menus/MenuItem.h"
 #include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "social/AdManager.h"
 #include "social/AdsManager.h"
@@ -127,6 +128,12 @@ TEST_F(LobbyVideoAndSocialTest, ASecondTrueChangesNothingAndStartsNoSecondFigure
     post(kToggle, qx::String::create("true"));
     EXPECT_EQ(lobby->getWatchVideoAnimation(), figure);
     EXPECT_EQ(figures(lobby), 1u);
+
+    // The figure's page, which it reads as it first draws, is decoded ahead and held through the cache's purge.
+    ASSERT_FALSE(skeleton->getPagePicture().empty());
+    handOverDecodes();
+    qx::TextureCache::getInstance()->removeUnusedTextures();
+    EXPECT_NE(qx::TextureCache::getInstance()->loadedImage(skeleton->getPagePicture()), nullptr);
 }
 
 TEST_F(LobbyVideoAndSocialTest, LoggingInOrOutBehindTheVideoButtonShowsOnceTheButtonGoes) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "data/AppSettings.h"
 #include "data/String.h"
 #include "data/Wallet.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
+#include "platform/FileUtils.h"
 #include "social/AdManager.h"
 #include "social/AdsManager.h"
 #include "social/RewardedVideoAdsWatchMoreLayer.h"
@@ -132,6 +135,21 @@ TEST_F(RewardedVideoPopupTest, BothFormsShowOnlyThePicturesTheyDeclare) {
         size_t shown = 0;
         EXPECT_EQ(qxtest::undeclaredPictures(popup, Popup::pictures(), &shown), std::vector<std::string>());
         EXPECT_EQ(shown, 5u) << "the background and its two buttons";
+        // A label reads its font's page as it first draws, on a device in the frame that shows the popup.
+        std::set<std::string> declared;
+        for (const std::string& name : Popup::pictures()) {
+            declared.insert(qx::FileUtils::getInstance()->fullPathForFilename(name));
+        }
+        size_t pages = 0;
+        for (qx::Node* child : background(popup)->getChildren()) {
+            auto* label = dynamic_cast<qx::LabelBMFont*>(child);
+            if (!label) continue;
+            for (const std::string& page : qx::BMFontConfiguration::pagePicturesOf(label->getFntFile())) {
+                ++pages;
+                EXPECT_EQ(declared.count(page), 1u) << page << " of " << label->getString();
+            }
+        }
+        EXPECT_GE(pages, 2u) << "the amount's and the message's fonts";
         popup->removeFromParentAndCleanup(true);
     }
 }
