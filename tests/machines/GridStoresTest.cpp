@@ -6,10 +6,14 @@
 
 #include <string>
 
+#include "data/Wallet.h"
 #include "machines/GridMachineFixture.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/TextureCache.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
+#include "store/DynamicNoMoneyLayer.h"
+#include "store/NoMoneyOffer.h"
 #include "support/StoreProbe.h"
 
 namespace {
@@ -34,8 +38,70 @@ protected:
     static CoinStoreLayer* opener(T* machine) {
         return dynamic_cast<CoinStoreLayer*>(machine->getChildByTag(T::kStoreTag));
     }
+    // The machine in coins left short of its next spin's bet by a spin (`raise` false: the balance pays one and a
+    // half bets, the spin ends at once) or by a raised bet (half the raised bet), then the spin the coins cannot
+    // pay: it opens the out-of-coins popup, the offer when `offer`, decoding no picture in its frame.
+    template <typename T>
+    void spinShortOfCoins(T* machine, bool raise, bool offer) {
+        ASSERT_NE(machine, nullptr);
+        // Plenty of coins: whatever the machine held ahead on showing, it lets go.
+        Wallet::putBalance(1e9, "test");
+        machine->setCurrency(0);
+        machine->setBetIndex(machine->getMinBetIndexAllowed());
+        machine->updateBetLabel();
+        const double bet = machine->getTotalBet();
+        ASSERT_GT(bet, 0.0);
+        if (raise) {
+            machine->onBetPlus();
+            const double raised = machine->getTotalBet();
+            ASSERT_GT(raised, bet) << "the bet was raised";
+            machine->onBetMinus();
+            Wallet::putBalance(raised * 0.5, "test");
+            machine->onBetPlus();
+            ASSERT_DOUBLE_EQ(machine->getTotalBet(), raised);
+        } else {
+            Wallet::putBalance(bet * 1.5, "test");
+            machine->setVisualMode(false);
+            machine->simulateSpin();
+            machine->setVisualMode(true);
+            ASSERT_FALSE(machine->isSpinInProgress());
+            ASSERT_LT(Wallet::balanceOf(0), bet) << "the spin won back its bet";
+        }
+        qx::TextureCache* textures = qx::TextureCache::getInstance();
+        EXPECT_EQ(decodesInPlaceThroughTheNextFrame([machine] { machine->simulateSpin(); }), 0u)
+            << "the last: " << textures->lastDecodedInPlace();
+        ASSERT_NE(machine->getNoMoneyLayer(), nullptr);
+        EXPECT_EQ(dynamic_cast<DynamicNoMoneyLayer*>(machine->getNoMoneyLayer()) != nullptr, offer);
+    }
     bool online = true;
 };
+
+TEST_F(GridStoresTest, TheSpinTheCoinsCannotPayOpensThePopupWithoutDecodingInItsFrame) {
+    struct Case {
+        const char* name;
+        bool diagonal;
+        bool raise;
+        bool offer;
+    };
+    const Case cases[] = {
+        {"match-any, a spin leaves half a bet: the plain popup", false, false, false},
+        {"match-any, a raised bet over the balance: the offer", false, true, true},
+        {"diagonal, a spin leaves half a bet: the offer", true, false, true},
+        {"diagonal, a raised bet over the balance: the plain popup", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storetest::giveNoMoneyOffer(app(), {{"coinpack4", "150000"}, {"coinpack3", "2500000"}}, true,
+                                    c.offer ? writablePath() + "nmc.png" : "", pngBytes(300, 200));
+        if (c.diagonal) {
+            spinShortOfCoins(openDiagonal(), c.raise, c.offer);
+        } else {
+            spinShortOfCoins(openMatch(), c.raise, c.offer);
+        }
+        scene->removeAllChildrenWithCleanup(true);
+        advance();
+    }
+}
 
 TEST_F(GridStoresTest, TheCoinStoreButtonsOpenTheStoreOverAShadingAndReportWhereFrom) {
     BetMatchMachine* match = openMatch();

@@ -129,6 +129,7 @@ void DiagonalReelSquareMachine::simulateSpin() {
                 Wallet::addToBalance(-m_dTotalBet, "DiagonalReelSquareMachine::simulateSpin bet");
                 break;
         }
+        followNoMoneyChance();
     } else {
         --m_nFreeSpinsRemaining;
         refreshFreeSpinCounter();

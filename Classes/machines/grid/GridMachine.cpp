@@ -1,7 +1,7 @@
 // The steps both grid machines take the same way: the hint, the music and the save; the level progress text
 // and the tooltips' switches; the bet index's range, the bet and the bet buttons; the shown gem and
 // black-diamond counts and the wallet's steps; the touches; the round's owed win and the win label; the
-// out-of-coins popup's close and the store's close.
+// out-of-coins popup's close, the watch over its pictures and the store's close.
 
 #include "machines/grid/GridMachine.h"
 
@@ -81,6 +81,24 @@ void GridMachine::setCurrentBetFromBetIndexArray() {
     m_dBet = bet;
     m_dTotalBet = GridMachineBets::totalBetFor(m_nBetCurrency, bet, m_nLineCount);
     onBetSet();
+    followNoMoneyChance();
+}
+
+void GridMachine::followNoMoneyChance() {
+    if (!m_noMoneyPictures) return;
+    // Only a coin bet the balance cannot pay opens the out-of-coins popup.
+    m_noMoneyPictures->follow(g_rMyBalance, m_nBetCurrency == CURRENCY_COINS ? m_dTotalBet : 0.0);
+}
+
+void GridMachine::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    if (!m_noMoneyPictures) m_noMoneyPictures = StoreHooks::get().watchNoMoneyPictures();
+    followNoMoneyChance();
+}
+
+void GridMachine::onExitTransitionDidStart() {
+    m_noMoneyPictures.reset();
+    Layer::onExitTransitionDidStart();
 }
 
 void GridMachine::updateButtonsBetState() {

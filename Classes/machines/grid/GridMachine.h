@@ -10,16 +10,18 @@
 //   GridMachine.cpp        the shared steps: hint, music and save; level progress text and tooltips' switches;
 //                          the bet index's range, the bet and the bet buttons; the shown gem and black-diamond
 //                          counts and the wallet's steps; the touches; the round's owed win and the win label;
-//                          the out-of-coins popup's close and the store's close.
+//                          the out-of-coins popup's close, the watch over its pictures and the store's close.
 //   GridMachineBonus.cpp   the free spins and bonus popups' closes, the chest selection, the bonus game's end,
 //                          the bonus win's start; the win celebration's close.
 //   GridMachineLevel.cpp   the level progress bar, the level-up, its tooltip and popup and their closes.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/Ref.h"
 #include "base/Types.h"
+#include "data/StoreHooks.h"
 #include "machines/grid/GridLevelDisplay.h"
 #include "machines/grid/GridRoundPrize.h"
 #include "nodes/Layer.h"
@@ -205,6 +207,9 @@ public:
     virtual void saveHistoryVariables();
     // Set when the player goes back to the lobby: the machine is left once, and nothing more flies to it.
     bool isLeaving() const { return m_bLeaving; }
+    // Showing, the machine starts watching the out-of-coins popup's chance; leaving, it lets the watch go.
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
 
 protected:
     // The name the machine's log lines and wallet sources carry ("MatchAnyMachine", ...), and the lines every
@@ -216,6 +221,10 @@ protected:
     virtual int coinMinBetIndex() const = 0;
     // A new bet has been set from the bet index.
     virtual void onBetSet() {}
+
+    // Tells the out-of-coins popup's watch the coin balance and the next spin's coin bet, once a spin's bet is
+    // taken and as the bet changes: the popup's pictures are decoded ahead once it is likely.
+    void followNoMoneyChance();
 
     // The round: open from the bet's charge to its payment, what it owes kept in the owed-prizes record.
     virtual void openRound();
@@ -321,6 +330,9 @@ protected:
     qx::RefPtr<qx::Node> m_pNoMoneyLayer;
     qx::RefPtr<qx::Node> m_pCoinStoreShadingLayer;
     qx::RefPtr<qx::Node> m_pBlackDiamondStoreShadingLayer;
+    // The out-of-coins popup's pictures, held while the balance is within a few bets of running out; from the
+    // machine's showing to its leaving.
+    std::unique_ptr<NoMoneyPicturesWatch> m_noMoneyPictures;
 
     // Screen layout: the nodes, each a descendant of the machine.
     qx::Sprite* m_pTopBar = nullptr;

@@ -325,6 +325,7 @@ void MatchAnyMachine::simulateSpin() {
             Wallet::addToBalance(-m_dTotalBet, source);
         }
         m_dSessionTotalBet += m_dTotalBet;
+        followNoMoneyChance();
     }
     // The round's win is owed from here on, growing explosion by explosion.
     openRound();

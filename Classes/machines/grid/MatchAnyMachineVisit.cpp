@@ -32,7 +32,7 @@ void MatchAnyMachine::onMenu(Ref*) {
 }
 
 void MatchAnyMachine::onEnterTransitionDidFinish() {
-    Layer::onEnterTransitionDidFinish();
+    GridMachine::onEnterTransitionDidFinish();
     // The buy buttons' shine first comes at a spin's end: its frames are decoded meanwhile. And every item a
     // spin's board may deal, kept with the win screens while the machine is open: the special ones are seldom
     // on the board, and a bonus game's screens would push them out of the cache before the deal that brings
