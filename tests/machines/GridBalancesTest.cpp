@@ -14,6 +14,7 @@
 #include "labels/BMFontConfiguration.h"
 #include "machines/GridMachineFixture.h"
 #include "machines/grid/GridMachineBets.h"
+#include "machines/grid/GridMachineRewards.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -254,6 +255,33 @@ TEST_F(GridBalancesTest, TheBannersTheAmountsFontAndTheFreeSpinsCountStayDecoded
     for (const std::string& name : kept) ASSERT_TRUE(qx::FileUtils::getInstance()->isFileExist(name)) << name;
     ASSERT_NE(openPastTheCachesBound(), nullptr);
     for (const std::string& name : kept) EXPECT_TRUE(loaded(name)) << name;
+}
+
+// The win celebrations, the free-spins popup and the free spins' count a spin's end may open are decoded as a grid
+// machine loads and held while it is open, through the cache's bound and the game's purge alike, so none is
+// decoded in the frame that opens it; the machine's end lets them go.
+TEST_F(GridBalancesTest, TheCelebrationsStayDecodedThroughTheBoundAndThePurgeWhileTheMachineIsOpen) {
+    qx::TextureCache* textures = qx::TextureCache::getInstance();
+    for (bool diagonal : {false, true}) {
+        SCOPED_TRACE(diagonal ? "diagonal" : "match");
+        textures->setByteLimit(1);
+        qx::Node* machine = diagonal ? static_cast<qx::Node*>(openDiagonal()) : openMatch();
+        ASSERT_NE(machine, nullptr);
+        std::vector<std::string> kept;
+        for (const std::string& name : GridMachineRewards::celebrationPictures()) {
+            if (qx::FileUtils::getInstance()->isFileExist(name)) kept.push_back(name);
+        }
+        ASSERT_GE(kept.size(), 5u) << "the three win screens, the free-spins popup and the count";
+        textures->waitForAsyncLoads();
+        runFrames(qx::TextureCache::kTrimIntervalFrames + 1);
+        textures->removeUnusedTextures();
+        for (const std::string& name : kept) EXPECT_TRUE(loaded(name)) << name;
+        machine->removeFromParentAndCleanup(true);
+        runFrames(1);
+        textures->removeUnusedTextures();
+        for (const std::string& name : kept) EXPECT_FALSE(loaded(name)) << "let go with the machine: " << name;
+        textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+    }
 }
 
 // The buy buttons' shine comes back at every spin's end: its frames are made once and held while the machine is
