@@ -51,6 +51,9 @@ struct HuntManagerNames {
     const char* collectLog;      // the log line of a collection, with one %f for the reward
 };
 
+// The font of the reward that rises from a collected item; its pages are held with the items' pictures.
+inline constexpr const char* kHuntRewardFont = "win label plus digits only";
+
 template <class Derived, class Item, class Service>
 class HuntManager : public StageManager {
 public:

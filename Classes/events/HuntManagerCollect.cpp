@@ -33,7 +33,6 @@ using namespace qx;
 namespace {
 
 constexpr const char* kOfflineTitle = "No Internet Connection";
-constexpr const char* kRewardFont = "win label plus digits only";
 constexpr int kRewardLabelZOrder = 19;
 constexpr float kFadeTime = 1.5f;
 constexpr float kRewardRise = 0.8f;
@@ -103,7 +102,7 @@ void HuntManager<Derived, Item, Service>::collectItemReward(Node* itemImage, Ite
     const double paid = static_cast<double>(wholeCoinsOf(item->m_rewardValue));
     const std::string text =
         "+" + ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(paid);
-    if (LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameForName(kRewardFont))) {
+    if (LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameForName(kHuntRewardFont))) {
         label->setColor(Color3B(255, 255, 0));
         label->setPosition(centreOfMenu(menu));
         screen->addChild(label, kRewardLabelZOrder);

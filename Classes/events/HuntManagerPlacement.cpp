@@ -18,6 +18,7 @@
 #include "events/HuntManager.h"
 #include "events/WorldCup2018Manager.h"
 #include "events/WorldCup2018Service.h"
+#include "labels/BMFontConfiguration.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "tools/RandomSource.h"
@@ -211,6 +212,10 @@ void HuntManager<Derived, Item, Service>::holdItemPicturesAhead() {
         if (item->m_isClaimed) continue;
         const std::string picture = itemPicture(item->m_type);
         if (std::find(pictures.begin(), pictures.end(), picture) == pictures.end()) pictures.push_back(picture);
+    }
+    // The reward's label reads its font's page as it first draws, in the frame of the tap that collects.
+    for (const std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameForName(kHuntRewardFont))) {
+        pictures.push_back(page);
     }
     m_itemPictures.decode(pictures);
     m_itemPicturesHeld = true;

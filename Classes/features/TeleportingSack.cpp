@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "data/SmartLogger.h"
 #include "features/SackSprite.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -29,6 +31,7 @@ using namespace qx;
 namespace {
 
 constexpr const char* kFolder = "Others/SackMadness/";
+constexpr const char* kWinFont = "win label plus digits only";
 constexpr float kPi = 3.14159265358979f;
 
 std::string variantPicture(const char* name, uint32_t variant) {
@@ -55,6 +58,10 @@ std::vector<std::string> TeleportingSack::pictures() {
     std::vector<std::string> names;
     for (uint32_t variant = 1; variant <= kVariants; ++variant) {
         for (const char* name : kVariantPictures) names.push_back(variantPicture(name, variant));
+    }
+    // The win's label reads its font's page as it first draws, in the frame the sack shows it.
+    for (const std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameForName(kWinFont))) {
+        names.push_back(page);
     }
     return names;
 }
@@ -132,7 +139,7 @@ bool TeleportingSack::init() {
         }
     }
 
-    m_pWinLabel = LabelBMFont::create("+100", Tools::fontNameForName("win label plus digits only"));
+    m_pWinLabel = LabelBMFont::create("+100", Tools::fontNameForName(kWinFont));
     if (m_pWinLabel) {
         m_pWinLabel->setScale(m_fLabelScale);
         m_pWinLabel->setAnchorPoint(Vec2(0.7f, 0.f));

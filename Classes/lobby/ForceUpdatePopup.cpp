@@ -1,12 +1,14 @@
 #include "lobby/ForceUpdatePopup.h"
 
 #include <new>
+#include <string>
 
 #include "base/Director.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr int kDarkeningZOrder = -10;
 constexpr float kDarkeningDuration = 0.5f;
 constexpr float kDarkeningOpacity = 230.f;
+constexpr const char* kFont = "LobbyFont";
 
 std::string popupImage(const char* name) {
     return Tools::imageNameForUniAssetSizeName(std::string(ForceUpdatePopup::kFolder) + name);
@@ -53,7 +56,8 @@ bool ForceUpdatePopup::initWithRecord(Dictionary* record, const ButtonHandler& o
     const Size box = _background->getContentSize();
 
     const std::string message = record ? ParseUtils::parseString(record, "message") : std::string();
-    const std::string font = Tools::fontNameForName("LobbyFont");
+    const std::string font = Tools::fontNameForName(kFont);
+    _fontPages.decode(BMFontConfiguration::pagePicturesOf(font));
     _message = LabelBMFont::create(message, font, 0.f, TextHAlignment::CENTER);
     if (!_message) _message = LabelBMFont::create(kFallbackMessage, font, 0.f, TextHAlignment::CENTER);
     if (_message) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "renderer/PicturesAhead.h"
 #include "tools/ModalLayer.h"
 
 namespace qx {
@@ -46,4 +47,7 @@ private:
     qx::Sprite* _background = nullptr;
     qx::LabelBMFont* _message = nullptr;
     qx::MenuItem* _button = nullptr;
+    // Its labels read their font's page as they first draw, a frame or more after the lobby's load builds it (as
+    // the transition shows it): the page is decoded meanwhile and held while it is up.
+    qx::PicturesAhead _fontPages;
 };

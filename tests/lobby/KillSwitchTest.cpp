@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "base/NotificationCenter.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/ForceUpdatePopup.h"
 #include "lobby/LobbyFixture.h"
 #include "lobby/SettingLayer.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "store/VelloraLockLayer.h"
 
 namespace {
@@ -67,6 +69,14 @@ TEST_F(KillSwitchTest, UnderTheKillSwitchTheLobbyHoldsOnlyTheForcedUpdatePopup) 
         EXPECT_FALSE(qx::NotificationCenter::getInstance()->isObserving(lobby, name)) << name;
     }
     EXPECT_EQ(StageSelectLayer::Instance(), lobby);
+    // Its labels read their font's page as they first draw, frames after the lobby's load built them: the page
+    // is decoded meanwhile and held through the cache's purge.
+    const std::string font = popup->getMessageLabel()->getFntFile();
+    const std::vector<std::string> pages = qx::BMFontConfiguration::pagePicturesOf(font);
+    ASSERT_FALSE(pages.empty()) << font;
+    handOverDecodes();
+    qx::TextureCache::getInstance()->removeUnusedTextures();
+    for (const std::string& page : pages) EXPECT_NE(qx::TextureCache::getInstance()->loadedImage(page), nullptr);
 
     advanceSeconds(2.0);
     EXPECT_EQ(postCount(StageSelectLayer::kOpenedEvent), 0u);
