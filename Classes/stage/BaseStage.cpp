@@ -346,6 +346,15 @@ void BaseStage::preloadSpinEndPictures() {
     // The out-of-coins offer's pictures, much larger than the plain popup's, only while the balance runs low.
     if (!m_noMoneyPictures) m_noMoneyPictures = StoreHooks::get().watchNoMoneyPictures();
     followNoMoneyChance();
+    // Every spin's start asks whether the machine has the flying gems: asked now, the lists are read here
+    // rather than in the first spin's frame (twice: a missing list is written by the first asking and read,
+    // then kept, by the second).
+    if (AppSettings::isClassicEventsSupported(m_sThemeTag)) {
+        for (int asking = 0; asking < 2; ++asking) {
+            AppSettings::doesMachineHaveFlyingGem(m_sThemeTag);
+            AppSettings::doesMachineHaveFlyingGemSack(m_sThemeTag);
+        }
+    }
 }
 
 void BaseStage::followNoMoneyChance() {
