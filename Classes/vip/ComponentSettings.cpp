@@ -4,6 +4,7 @@
 #include <cctype>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Director.h"
@@ -13,6 +14,7 @@
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "extensions/Control.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -50,6 +52,16 @@ constexpr const char* kSwitchOnPicture = "on-button";
 constexpr const char* kSwitchOffPicture = "off-button";
 constexpr const char* kContactPictures[] = {"Support-1", "Support-2"};
 constexpr const char* kPrivacyPicture = "Others/SettingScreen/privacy_policy_text_btn";
+// The panel's captions are in its stage's font; the Facebook buttons' and the version in the shared one.
+constexpr const char* kFont = "LobbyFontBig";
+
+std::string stageFontOf(const std::string& stageTag) {
+    return Tools::fontNameByStageWithStageWithNoCache(kFont, stageTag);
+}
+
+std::string sharedFont() {
+    return Tools::fontNameForName(kFont);
+}
 
 std::string stageImage(const std::string& name, const std::string& stageTag) {
     return Tools::imageNameByStageWithStage(name, stageTag);
@@ -109,6 +121,11 @@ std::vector<std::string> ComponentSettings::pictures(const std::string& stageTag
         names.push_back(stageImage(name, stageTag));
     }
     names.push_back(Tools::imageNameForName(kPrivacyPicture));
+    for (const std::string& font : {stageFontOf(stageTag), sharedFont()}) {
+        for (std::string& page : BMFontConfiguration::pagePicturesOf(font)) {
+            if (std::find(names.begin(), names.end(), page) == names.end()) names.push_back(std::move(page));
+        }
+    }
     return names;
 }
 
@@ -134,7 +151,7 @@ std::string ComponentSettings::image(const std::string& name) const {
 }
 
 std::string ComponentSettings::stageFont() const {
-    return Tools::fontNameByStageWithStageWithNoCache("LobbyFontBig", m_stageTag);
+    return stageFontOf(m_stageTag);
 }
 
 void ComponentSettings::stopObserving() {
@@ -165,7 +182,6 @@ void ComponentSettings::initLoad() {
     m_box->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
     addChild(m_box, 1);
     const Size box = m_box->getContentSize();
-    const std::string sharedFont = Tools::fontNameForName("LobbyFontBig");
     const float labelScale = stageLabelScale();
     std::vector<MenuItem*> items;
     auto button = [&](const std::string& normal, const std::string& pressed, SEL_MenuHandler selector, int tag) {
@@ -243,13 +259,13 @@ void ComponentSettings::initLoad() {
     };
     if (m_connectButton) {
         m_connectButton->setPosition(Vec2(connectX, box.height * 0.5f));
-        fitCaption(addLabel(m_connectButton, "CONNECT", sharedFont, 0.6f, Vec2(0.5f, 0.5f),
+        fitCaption(addLabel(m_connectButton, "CONNECT", sharedFont(), 0.6f, Vec2(0.5f, 0.5f),
                             share(m_connectButton, 2.f / 3.f, 0.5f)),
                    m_connectButton);
     }
     if (m_logoutButton) {
         m_logoutButton->setPosition(Vec2(connectX, box.height * 0.5f));
-        if (LabelBMFont* label = addLabel(m_logoutButton, "LOG OUT", sharedFont, 0.6f, Vec2(0.5f, 0.5f),
+        if (LabelBMFont* label = addLabel(m_logoutButton, "LOG OUT", sharedFont(), 0.6f, Vec2(0.5f, 0.5f),
                                           share(m_logoutButton, 1.f / 3.f, 0.5f))) {
             label->setColor(Color3B(255, 255, 255));
             fitCaption(label, m_logoutButton);
@@ -291,7 +307,7 @@ void ComponentSettings::initLoad() {
     std::string version = "Version " + Tools::getVersionApp();
     std::transform(version.begin(), version.end(), version.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    m_versionLabel = addLabel(m_box, version, sharedFont, 0.6f, Vec2(0.f, 0.5f), share(m_box, 0.1f, 0.2f));
+    m_versionLabel = addLabel(m_box, version, sharedFont(), 0.6f, Vec2(0.f, 0.5f), share(m_box, 0.1f, 0.2f));
 
     if (Menu* menu = Menu::createWithItems(items)) {
         menu->setPosition(Vec2::ZERO);

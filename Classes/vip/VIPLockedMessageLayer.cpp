@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/LobbyScreen.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -24,6 +26,11 @@ namespace {
 
 std::string picture(const std::string& name) {
     return Tools::imageNameForName("Stage/Vip_Lounge/" + name);
+}
+
+// The font of the player's level on the star.
+std::string levelFont() {
+    return Tools::fontNameForName("Stage/Vip_Lounge/level_vip_locked_popup_vip_lounge");
 }
 
 }  // namespace
@@ -41,14 +48,16 @@ VIPLockedMessageLayer* VIPLockedMessageLayer::create(int unlockLevel) {
 VIPLockedMessageLayer::~VIPLockedMessageLayer() = default;
 
 std::vector<std::string> VIPLockedMessageLayer::pictures() {
-    return {picture("locked_message_vip_lounge"),
-            picture("level_status_bar_vip_lounge"),
-            picture("level_progress_vip_lounge"),
-            picture("level_star_vip_lounge"),
-            picture("btn_keep_spinning_static_vip_lounge"),
-            picture("btn_keep_spinning_pressed_vip_lounge"),
-            picture("btn_x_static_vip_lounge"),
-            picture("btn_x_pressed_vip_lounge")};
+    std::vector<std::string> names = {picture("locked_message_vip_lounge"),
+                                      picture("level_status_bar_vip_lounge"),
+                                      picture("level_progress_vip_lounge"),
+                                      picture("level_star_vip_lounge"),
+                                      picture("btn_keep_spinning_static_vip_lounge"),
+                                      picture("btn_keep_spinning_pressed_vip_lounge"),
+                                      picture("btn_x_static_vip_lounge"),
+                                      picture("btn_x_pressed_vip_lounge")};
+    for (std::string& page : BMFontConfiguration::pagePicturesOf(levelFont())) names.push_back(std::move(page));
+    return names;
 }
 
 float VIPLockedMessageLayer::progressFor(int playerLevel, int unlockLevel) {
@@ -94,8 +103,7 @@ bool VIPLockedMessageLayer::initLoad(int unlockLevel) {
             fillBar->addChild(star);
             char text[16];
             std::snprintf(text, sizeof(text), "%d", g_nLevel);
-            levelLabel =
-                LabelBMFont::create(text, Tools::fontNameForName("Stage/Vip_Lounge/level_vip_locked_popup_vip_lounge"));
+            levelLabel = LabelBMFont::create(text, levelFont());
             if (levelLabel) {
                 const Size starSize = star->getContentSize();
                 levelLabel->setPosition(Vec2(0.485f * starSize.width, 0.525f * starSize.height));
