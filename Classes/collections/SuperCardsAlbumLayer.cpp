@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions/Actions.h"
@@ -12,6 +13,7 @@
 #include "collections/SuperCardsTools.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"
@@ -31,12 +33,18 @@ std::string coverImage(const std::string& albumName) {
     return Tools::imageNameByFeatureTag(albumName + "_album_theme", kFeature);
 }
 
+// The font of the prize notice, the same as that of the cards' counts of copies.
+std::string smallFont() {
+    return Tools::fontNameByFeatureWithFeatureWithNoCache("SuperCardsFontSmall", kFeature);
+}
+
 }  // namespace
 
 std::vector<std::string> SuperCardsAlbumLayer::pictures(const std::string& albumName) {
     std::vector<std::string> names = QxEditor::pictures(kLayout, QxEditor::ASSETS_FEATURE, kFeature);
     names.push_back(coverImage(albumName));
     for (const std::string& name : SuperCardDisplayLayer::buttonPictures()) names.push_back(name);
+    for (std::string& page : BMFontConfiguration::pagePicturesOf(smallFont())) names.push_back(std::move(page));
     for (const std::string& card : SuperCardsTools::getAllCardsForAlbum(albumName)) {
         for (const std::string& name : SuperCard::pictures(card, SuperCardsTools::isCardCollected(card))) {
             names.push_back(name);
@@ -108,10 +116,8 @@ bool SuperCardsAlbumLayer::initUiItems() {
         }
     }
     if (Node* slot = _layout->getElementByKey("ALBUM_THEME_PRIZE_NOTIFICATION_LABEL")) {
-        LabelBMFont* description =
-            LabelBMFont::create(SuperCardsTools::getAlbumsDescription(_albumName),
-                                Tools::fontNameByFeatureWithFeatureWithNoCache("SuperCardsFontSmall", kFeature),
-                                kDescriptionWidth, TextHAlignment::CENTER);
+        LabelBMFont* description = LabelBMFont::create(SuperCardsTools::getAlbumsDescription(_albumName), smallFont(),
+                                                       kDescriptionWidth, TextHAlignment::CENTER);
         if (description) {
             description->setColor(Color3B(255, 255, 0));
             _layout->replaceNodeByKey("ALBUM_THEME_PRIZE_NOTIFICATION_LABEL", description, slot->getPosition());

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsComposite.h"
@@ -14,6 +17,7 @@
 #include "collections/VipCollectionTools.h"
 #include "collections/VipLoungeCollectionZoneLayer.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -34,6 +38,11 @@ const Color3B kRed(255, 0, 0);
 
 std::string drawerImage(const std::string& name) {
     return Tools::imageNameByStageWithStage(name, kStage);
+}
+
+// The font of the held count on the drawer's tab.
+std::string countFont() {
+    return Tools::fontNameByStageWithStageWithNoCache("vip_collection_miso_title_font", kStage);
 }
 
 constexpr const char* kBackgroundPicture = "vip_collection_drawer_bg";
@@ -101,6 +110,7 @@ std::vector<std::string> VipCollectionItemSliderLayer::pictures() {
         names.push_back(arrowPicture(side, false));
         names.push_back(arrowPicture(side, true));
     }
+    for (std::string& page : BMFontConfiguration::pagePicturesOf(countFont())) names.push_back(std::move(page));
     Collection* collection = VipCollectionTools::getVipCollectionItems();
     if (!collection) return names;
     bool ribbon = false, lock = false, owned = false;
@@ -189,8 +199,7 @@ bool VipCollectionItemSliderLayer::initWithItemNode(Node* itemNode, Node* raised
     twinMenu->setTouchPriority(kToggleTouchPriority);
     m_toggleButton->addChild(twinMenu, -257);
 
-    m_countLabel =
-        LabelBMFont::create("", Tools::fontNameByStageWithStageWithNoCache("vip_collection_miso_title_font", kStage));
+    m_countLabel = LabelBMFont::create("", countFont());
     if (m_countLabel) {
         m_countLabel->setScale(0.68f);
         m_countLabel->setAnchorPoint(Vec2(1.f, 0.5f));
