@@ -17,6 +17,7 @@
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/Wallet.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "nodes/LayerColor.h"
@@ -45,6 +46,8 @@ const char* const kGoalPictures[] = {"win_BG-screen",   "win_goal1",  "win_goal2
                                      "win_soccer_fan2", "win_text",   "win_BG-trophy"};
 const char* const kChampionPictures[] = {"champion_text", "champion_vuvuzella1", "champion_vuvuzella2",
                                          "champion_BTN-01", "champion_BTN-02"};
+// The machine's font of the win amounts, the popup's and the one flying to the balance.
+constexpr const char* kWinFont = "win_font";
 
 Sprite* pictureOrEmpty(const std::string& name) {
     const std::string file = Tools::imageNameByStage(name);
@@ -57,7 +60,7 @@ Sprite* pictureOrEmpty(const std::string& name) {
 }
 
 LabelBMFont* winFontLabel(const std::string& text) {
-    LabelBMFont* label = LabelBMFont::create(text, Tools::fontBonusForName("win_font"));
+    LabelBMFont* label = LabelBMFont::create(text, Tools::fontBonusForName(kWinFont));
     if (label) return label;
     // Without the machine's font the amount still shows, in the lobby's.
     SmartLogger::log("WorldCupWinLayer - no win font for %s", g_sCurrentTheme.c_str());
@@ -85,6 +88,9 @@ std::vector<std::string> WorldCupWinLayer::pictures(bool champion, const std::st
         for (const char* name : kGoalPictures) names.push_back(Tools::imageNameByStage(name));
     }
     if (!cup.empty()) names.push_back(Tools::imageNameByStage(cup));
+    for (const std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontBonusForName(kWinFont))) {
+        names.push_back(page);
+    }
     return names;
 }
 

@@ -45,8 +45,9 @@ public:
     static Wallet::Credit creditFor(double prize);
 
     static WorldCupWinLayer* create();
-    // The pictures the popup of a goal (or of the championship) with that cup shows, for its machine to have
-    // decoded on the workers while the goal's kick ends: the popup is built in the frame after.
+    // The pictures the popup of a goal (or of the championship) with that cup shows, its win font's pages too,
+    // for its machine to have decoded on the workers while the goal's kick ends: the popup is built in the frame
+    // after.
     static std::vector<std::string> pictures(bool champion, const std::string& cup);
     ~WorldCupWinLayer() override;
     bool init() override;

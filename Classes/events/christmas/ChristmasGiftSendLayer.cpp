@@ -16,6 +16,7 @@
 #include "data/SmartLogger.h"
 #include "data/Wallet.h"
 #include "events/christmas/ChristmasFacebookPicker.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemSprite.h"
@@ -44,6 +45,8 @@ const char* const kPictures[] = {
     "cm_sendgift_mega_gift_top", "cm_sendgift_collect_button_static",   "cm_sendgift_collect_button_pressed",
     "cm_sendgift_send_text",     "cm_sendgift_collect_button_disabled", "cm_sendgift_small_gift",
     "cm_sendgift_coins_pile"};
+// The font of the coins' labels.
+constexpr const char* kLabelFont = "cm_Collect_screen_bm";
 
 void playStageSound(const std::string& name) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(name, g_sCurrentTheme);
@@ -80,6 +83,9 @@ ChristmasGiftSendLayer::~ChristmasGiftSendLayer() {
 std::vector<std::string> ChristmasGiftSendLayer::pictures() {
     std::vector<std::string> names;
     for (const char* name : kPictures) names.push_back(Tools::imageNameByStage(name));
+    for (const std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameByStage(kLabelFont))) {
+        names.push_back(page);
+    }
     return names;
 }
 
@@ -326,7 +332,7 @@ void ChristmasGiftSendLayer::animateItemShot(Sprite* item, const Vec2& destinati
 }
 
 LabelBMFont* ChristmasGiftSendLayer::getLabelFromString(const std::string& text) {
-    LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameByStage("cm_Collect_screen_bm"));
+    LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameByStage(kLabelFont));
     if (!label) SmartLogger::log("ChristmasGiftSendLayer - no label font for \"%s\"", text.c_str());
     return label;
 }

@@ -51,8 +51,8 @@ public:
     // The prefix of a gift's coins in the owed prizes.
     static constexpr const char* kGiftPrizeId = "christmasWorkshop.gift";
 
-    // The machine's pictures the screen shows (its window, box, buttons and flying gift and coins), for its
-    // machine to have decoded on the workers while it is open.
+    // The machine's pictures the screen shows (its window, box, buttons, flying gift and coins and its labels'
+    // font pages), for its machine to have decoded on the workers while it is open.
     static std::vector<std::string> pictures();
     // The gift's ornament (a picture of the Christmas home's), which the popup holds decoded from its opening
     // on, seconds before it flies out of the box.

@@ -15,6 +15,7 @@
 #include "events/christmas/ChristmasHomeLayer.h"
 #include "events/christmas/ChristmasNoPeekingLayer.h"
 #include "events/christmas/ChristmasTools.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -46,6 +47,7 @@ constexpr int kOpenGiftBurstZOrder = 19;
 constexpr const char* kGiftWinPicture = "cm_urcfyf_window_bg";
 constexpr const char* kGiftWinCollectPicture = "cm_urcfyf_collect_button_static";
 constexpr const char* kGiftWinCollectPressedPicture = "cm_urcfyf_collect_button_pressed";
+constexpr const char* kGiftWinFont = "cm_morning_coins";
 
 Sprite* pileSprite(int n) {
     return StandInPicture::create(ChristmasHomeLayer::giftPilePicture(n), Size(300.f, 200.f), kOwner);
@@ -103,8 +105,13 @@ std::string ChristmasHomeLayer::giftPilePicture(int n) {
 }
 
 std::vector<std::string> ChristmasHomeLayer::giftWinPictures() {
-    return {Tools::imageNameByStage(kGiftWinPicture), Tools::imageNameByStage(kGiftWinCollectPicture),
-            Tools::imageNameByStage(kGiftWinCollectPressedPicture)};
+    std::vector<std::string> names = {Tools::imageNameByStage(kGiftWinPicture),
+                                      Tools::imageNameByStage(kGiftWinCollectPicture),
+                                      Tools::imageNameByStage(kGiftWinCollectPressedPicture)};
+    for (const std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameByStage(kGiftWinFont))) {
+        names.push_back(page);
+    }
+    return names;
 }
 
 void ChristmasHomeLayer::addToBalanceAndSave(double amount) {
@@ -125,7 +132,7 @@ void ChristmasHomeLayer::displayGiftWinPoup(double amount) {
         giftWinPopup->addChild(window);
     }
     const std::string text = ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(amount);
-    if (LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameByStage("cm_morning_coins"))) {
+    if (LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameByStage(kGiftWinFont))) {
         label->setPosition(Vec2(0.5f * W, 0.5f * H));
         giftWinPopup->addChild(label);
     }

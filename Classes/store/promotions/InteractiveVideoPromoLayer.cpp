@@ -21,6 +21,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Wallet.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -231,7 +232,12 @@ std::vector<std::string> InteractiveVideoPromoLayer::pictures() {
          {kHub, kHubPressed, kWheelBackground, kBackgroundLights, kWheelFrame, kWheel, kTextFrame, kPointer,
           kWheelLightsOne, kWheelLightsTwo, kWinBackground, kWinFrame, kWinLightsOne, kWinLightsTwo})
         names.push_back(featureImage(picture.name));
-    for (const CurrencyArt& art : kCurrencies) names.push_back(featureImage(art.segmentIcon.name));
+    for (const CurrencyArt& art : kCurrencies) {
+        names.push_back(featureImage(art.segmentIcon.name));
+        for (const std::string& page : BMFontConfiguration::pagePicturesOf(featureFont(art.segmentFont))) {
+            names.push_back(page);
+        }
+    }
     return names;
 }
 

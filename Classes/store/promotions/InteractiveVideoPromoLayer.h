@@ -56,8 +56,8 @@ public:
 
     // The popup of an offer (null is refused); it holds the record for its whole life.
     static InteractiveVideoPromoLayer* createWithPromoData(InteractiveVideoPromoData* record);
-    // The pictures the popup makes as it is built (the wheel with each currency's icon, the win screen and the
-    // close button), for its maker to have decoded first.
+    // The pictures the popup makes as it is built (the wheel with each currency's icon and its amounts' font
+    // pages, the win screen and the close button), for its maker to have decoded first.
     static std::vector<std::string> pictures();
     // A scene holding a new popup of the offer; nothing when the popup cannot be made.
     static qx::Scene* scene(InteractiveVideoPromoData* record);
