@@ -350,6 +350,9 @@ void BaseStage::preloadSpinEndPictures() {
     // rather than in the first spin's frame (twice: a missing list is written by the first asking and read,
     // then kept, by the second).
     if (AppSettings::isClassicEventsSupported(m_sThemeTag)) {
+        // And the flying diamond's pictures, which a spin's start may draw from the first spin on.
+        if (!m_flyingDiamondPictures.isHolding())
+            m_flyingDiamondPictures.decode(StageHooks::get().flyingDiamondPictures());
         for (int asking = 0; asking < 2; ++asking) {
             AppSettings::doesMachineHaveFlyingGem(m_sThemeTag);
             AppSettings::doesMachineHaveFlyingGemSack(m_sThemeTag);

@@ -107,8 +107,8 @@ public:
 
 void BaseStage::processFlyingDiamond() {
     if (!AppSettings::isClassicEventsSupported(m_sThemeTag) || !m_pSymbolRatesService) return;
-    // A diamond comes in the frame of the spin's start that draws it: its pictures are decoded from the first
-    // spin on and held while the machine is open.
+    // A diamond comes in the frame of the spin's start that draws it: its pictures are asked for as the machine
+    // shows (preloadSpinEndPictures) and held while it is open; here only for a machine that spins unshown.
     if (!m_flyingDiamondPictures.isHolding()) m_flyingDiamondPictures.decode(StageHooks::get().flyingDiamondPictures());
     if (!m_bFlyingDiamondDue) {
         const bool rolled = RandomSource::oneChanceIn(m_pSymbolRatesService->returnFlyingDiamondProbability());

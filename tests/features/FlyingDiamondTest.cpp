@@ -246,6 +246,27 @@ TEST_F(FlyingDiamondTest, TheFirstSpinDecodesTheDiamondsPicturesForEveryDiamond)
     }
 }
 
+// A diamond rolled by the machine's first spin comes in that spin's own frame: the machine's showing has its
+// pictures decoded on the workers and held, so that frame decodes none of them.
+TEST_F(FlyingDiamondTest, TheMachinesShowingDecodesTheDiamondForItsFirstSpin) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    stage->preloadSpinEndPictures();
+    cache->waitForAsyncLoads();
+    advance();
+    cache->removeUnusedTextures();
+    AppSettings::setSeenFlyingDiamond(false);
+    stage->setParam(FP_FLYING_DIAMOND_PROBABILITY, 1);
+    stage->setParam(FP_SPINS_WITHOUT_FLYING_DIAMOND, 0);
+    ++g_nSpinCount;
+    const uint64_t decodes = cache->decodesInPlace();
+    stage->processFlyingDiamond();
+    ASSERT_TRUE(stage->m_bFlyingDiamondDue);
+    FlyingDiamond* diamond = openDiamond(10.0, false);
+    ASSERT_NE(diamond, nullptr);
+    EXPECT_EQ(cache->decodesInPlace(), decodes) << "the last: " << cache->lastDecodedInPlace();
+    advanceSeconds(12.0);
+}
+
 // The responder pays; the diamond hands it the prize once and asks it to close once, even when the
 // responder leaves the diamond where it is.
 TEST_F(FlyingDiamondTest, AResponderIsPaidNothingAndAskedToCloseOnce) {
