@@ -7,6 +7,7 @@
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
+#include "bonus/common/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "data/OwedPrizes.h"
@@ -49,6 +50,8 @@ std::string font(const char* name) {
 
 constexpr const char* kBackgroundPicture = "special_gift_bg";
 constexpr const char* kCollectPicture = "special_gift_collect_btn";
+constexpr const char* kTextFont = "special_gift_text_font";
+constexpr const char* kAmountFont = "special_gift_amount_font";
 const char* const kCurrencyIcons[3] = {"special_gift_coin_icon", "special_gift_gem_icon",
                                        "special_gift_black_diamond_icon"};
 
@@ -57,6 +60,7 @@ const char* const kCurrencyIcons[3] = {"special_gift_coin_icon", "special_gift_g
 std::vector<std::string> SpecialGiftLayer::pictures() {
     std::vector<std::string> names = {image(kBackgroundPicture), image(kCollectPicture)};
     for (const char* icon : kCurrencyIcons) names.push_back(image(icon));
+    for (const char* name : {kTextFont, kAmountFont}) BonusArt::addFontPages(names, font(name));
     return names;
 }
 
@@ -148,7 +152,7 @@ void SpecialGiftLayer::initLoad() {
 
     const std::string text = GameConstants::sharedGameConstants()->getSpecialGift();
     SmartLogger::log("SpecialGiftLayer - %s", text.c_str());
-    giftTextLabel = LabelBMFont::create(text, font("special_gift_text_font"), 1.02f * w, TextHAlignment::CENTER);
+    giftTextLabel = LabelBMFont::create(text, font(kTextFont), 1.02f * w, TextHAlignment::CENTER);
     if (giftTextLabel) {
         giftTextLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
         giftTextLabel->setPosition(Vec2(w * 0.5f, h * 0.3f));
@@ -158,7 +162,7 @@ void SpecialGiftLayer::initLoad() {
 
 void SpecialGiftLayer::addAmountLabel(int index, int64_t amount, const char* icon, float x, float y) {
     const std::string text = ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(amount);
-    LabelBMFont* label = LabelBMFont::create(text, font("special_gift_amount_font"));
+    LabelBMFont* label = LabelBMFont::create(text, font(kAmountFont));
     if (!label) {
         SmartLogger::log("SpecialGiftLayer::addAmountLabel - no amount font");
         return;

@@ -40,8 +40,8 @@ public:
     // Has the texture cache's worker decode the popup's pictures ahead (the lobby asks at entry when a gift
     // waits), so that the frame that opens it only builds nodes.
     static void preloadPictures();
-    // The pictures the popup shows (its background, button and the three currencies' marks), for its opener to
-    // have decoded first (openScreenWhenDecoded).
+    // The pictures the popup shows (its background, button, the three currencies' marks and its fonts' pages), for
+    // its opener to have decoded first (openScreenWhenDecoded).
     static std::vector<std::string> pictures();
     bool init() override;
     ~SpecialGiftLayer() override;

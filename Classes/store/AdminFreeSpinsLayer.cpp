@@ -9,6 +9,7 @@
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "bonus/common/BonusArt.h"
 #include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
@@ -39,6 +40,9 @@ const char* const kFreeSpinsFolder = "Others/FreeSpins/";
 const char* const kProgressEvent = "THEME_DOWNLOAD_PROGRESS_CHANGED";
 const char* const kFinishedEvent = "THEME_DOWNLOAD_FINISHED_EVENT";
 const char* const kVipLounge = "vip_lounge";
+// The message's font, also the free spins' count's in the plain popup; the VIP popups count in their own.
+const char* const kMessageFont = "LobbyFontBig";
+const char* const kVipSpinsFont = "FreeSpinsVipFont";
 constexpr int kProgressZOrder = 5;
 constexpr int kTransitionZOrder = 12;
 constexpr float kDimmedOpacity = 130.f;
@@ -153,13 +157,19 @@ bool AdminFreeSpinsLayer::initWithThemeTag(const std::string&, AdminFreeSpins* r
 std::vector<std::string> AdminFreeSpinsLayer::pictures(AdminFreeSpins* grant) {
     if (!grant || grant->getThemeTags().empty()) return {};
     if (offersLoungeDownload(grant)) {
-        return {adminImage("freespins_vip_first_time_bg"), freeSpinsImage("freespins_vip_x_static"),
-                adminImage("freespins_vip_x_pressed"), adminImage("freespins_play_lounge_static"),
-                adminImage("freesins_play_lounge_pressed")};
+        std::vector<std::string> pictures = {
+            adminImage("freespins_vip_first_time_bg"), freeSpinsImage("freespins_vip_x_static"),
+            adminImage("freespins_vip_x_pressed"), adminImage("freespins_play_lounge_static"),
+            adminImage("freesins_play_lounge_pressed")};
+        for (const char* font : {kVipSpinsFont, kMessageFont})
+            BonusArt::addFontPages(pictures, Tools::fontNameForName(font));
+        return pictures;
     }
     const bool vip = grant->isVip();
     const bool multi = grant->getThemeTags().size() > 1;
     std::vector<std::string> pictures = {backgroundOf(vip, multi)};
+    if (vip) BonusArt::addFontPages(pictures, Tools::fontNameForName(kVipSpinsFont));
+    BonusArt::addFontPages(pictures, Tools::fontNameForName(kMessageFont));
     if (!vip) {
         pictures.push_back(freeSpinsImage("freespins_awarded"));
         if (multi) pictures.push_back(freeSpinsImage("freespins_pick_a_machine"));
@@ -209,7 +219,7 @@ void AdminFreeSpinsLayer::addFreeSpinsLabel(const char* font, float x, float y, 
 }
 
 void AdminFreeSpinsLayer::addMessageLabel(float x, float y, float scale, bool yellow) {
-    if (LabelBMFont* label = LabelBMFont::create(grant->getMessage(), Tools::fontNameForName("LobbyFontBig"))) {
+    if (LabelBMFont* label = LabelBMFont::create(grant->getMessage(), Tools::fontNameForName(kMessageFont))) {
         if (yellow) label->setColor(kYellow);
         label->setScale(scale);
         label->setPosition(Vec2(x * box.width, y * box.height));
@@ -274,17 +284,17 @@ void AdminFreeSpinsLayer::displayFreeSpinsWithThemes() {
     if (!vip) {
         addPicture(freeSpinsImage("freespins_awarded"), 0.f, 0.4f);
         if (multi) addPicture(freeSpinsImage("freespins_pick_a_machine"), 0.f, tall ? 0.24f : 0.19f);
-        addFreeSpinsLabel("LobbyFontBig", 0.f, tall ? 0.32f : 0.29f, tall ? 0.75f : 1.f);
+        addFreeSpinsLabel(kMessageFont, 0.f, tall ? 0.32f : 0.29f, tall ? 0.75f : 1.f);
         addMessageLabel(0.f, -0.415f, 0.45f, true);
         addCloseButton(freeSpinsImage("freespins_x_static"), freeSpinsImage("freespins_x_pressed"), 0.47f, 0.47f,
                        menu_selector(AdminFreeSpinsLayer::close));
     } else {
         if (multi) addPicture(adminImage("freespins_vip_pick_machine"), 0.f, 0.17f);
         if (multi) {
-            addFreeSpinsLabel("FreeSpinsVipFont", 0.f, 0.275f, 1.f);
+            addFreeSpinsLabel(kVipSpinsFont, 0.f, 0.275f, 1.f);
             addMessageLabel(0.f, -0.45f, 0.45f, true);
         } else {
-            addFreeSpinsLabel("FreeSpinsVipFont", -0.16f, -0.12f, 1.f);
+            addFreeSpinsLabel(kVipSpinsFont, -0.16f, -0.12f, 1.f);
             addMessageLabel(0.f, -0.315f, 0.7f, false);
         }
         addCloseButton(freeSpinsImage("freespins_vip_x_static"), freeSpinsImage("freespins_vip_x_pressed"), 0.49f,
@@ -361,7 +371,7 @@ void AdminFreeSpinsLayer::displayFirstTimeVIPLoungeFreeSpins() {
         box = background->getContentSize();
         container->addChild(background, 0);
     }
-    addFreeSpinsLabel("FreeSpinsVipFont", 0.f, 0.24f, 1.f);
+    addFreeSpinsLabel(kVipSpinsFont, 0.f, 0.24f, 1.f);
     addMessageLabel(0.f, -0.33f, 0.7f, true);
 
     Menu* menu = Menu::create();
