@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions/ActionEase.h"
@@ -14,6 +15,7 @@
 #include "collections/SuperCardsBookLayer.h"
 #include "collections/SuperCardsTools.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -56,6 +58,11 @@ MenuItem* imageItem(const ButtonPictures& pictures, Ref* target, SEL_MenuHandler
 bool superCardsToDownload() {
     FeatureDownloadManager* features = ContentManager::sharedContentManager()->getFeatureDownloadManager();
     return !features || features->shouldDownloadPackage(kSuperCardsFeature);
+}
+
+// The font of the count on the unseen cards' badge.
+std::string badgeCountFont() {
+    return Tools::fontNameByFeatureWithFeatureWithNoCache("SuperCardsFontSmall", kSuperCardsFeature);
 }
 
 }  // namespace
@@ -210,8 +217,10 @@ void CollectionLobby::onClose(Ref*) {
 }
 
 std::vector<std::string> CollectionLobby::unseenCardsBadgePictures() {
-    return {Tools::imageNameByFeatureTag("QX_Cards_amount-notification", kSuperCardsFeature),
-            VelloraShaderShine::kShineTextureFile};
+    std::vector<std::string> names = {Tools::imageNameByFeatureTag("QX_Cards_amount-notification", kSuperCardsFeature),
+                                      VelloraShaderShine::kShineTextureFile};
+    for (std::string& page : BMFontConfiguration::pagePicturesOf(badgeCountFont())) names.push_back(std::move(page));
+    return names;
 }
 
 VelloraShaderShine* CollectionLobby::createUnseenCardsBadge(int unseen) {
@@ -223,8 +232,7 @@ VelloraShaderShine* CollectionLobby::createUnseenCardsBadge(int unseen) {
     Action* pulse = RepeatForever::create(Sequence::create(
         ScaleTo::create(0.3f, 0.9f), EaseBackOut::create(ScaleTo::create(0.3f, 1.f)), DelayTime::create(1.f), nullptr));
     const Size size = badge->getContentSize();
-    LabelBMFont* count = LabelBMFont::create(std::to_string(unseen), Tools::fontNameByFeatureWithFeatureWithNoCache(
-                                                                         "SuperCardsFontSmall", kSuperCardsFeature));
+    LabelBMFont* count = LabelBMFont::create(std::to_string(unseen), badgeCountFont());
     if (count) {
         count->setAlignment(TextHAlignment::CENTER);
         count->setPosition(Vec2(0.55f * size.width, 0.55f * size.height));

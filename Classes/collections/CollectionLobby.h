@@ -45,7 +45,7 @@ public:
     // The pulsing badge of unseen super cards with the count on it (also the lobby's); nothing when the
     // package's badge picture cannot be loaded.
     static VelloraShaderShine* createUnseenCardsBadge(int unseen);
-    // The badge's pictures: its own (the super cards package's) and its shine's band.
+    // The badge's pictures: its own (the super cards package's), its shine's band and its count's font pages.
     static std::vector<std::string> unseenCardsBadgePictures();
 
     qx::MenuItem* getSuperCardsItem() const { return _superCardsItem; }

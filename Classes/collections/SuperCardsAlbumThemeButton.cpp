@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collections/SuperCardsTools.h"
@@ -10,6 +11,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -30,6 +32,10 @@ std::string featureImage(const std::string& name) {
 constexpr const char* kBannerPicture = "QX_Cards_Album-progress-banner";
 constexpr const char* kNewPicture = "QX_Cards_New-Indication";
 
+std::string countFont() {
+    return Tools::fontNameByFeatureWithFeatureWithNoCache("SuperCardsFont", kFeature);
+}
+
 std::string coverImage(const std::string& albumName) {
     return featureImage(albumName + "_album_theme");
 }
@@ -37,7 +43,9 @@ std::string coverImage(const std::string& albumName) {
 }  // namespace
 
 std::vector<std::string> SuperCardsAlbumThemeButton::pictures(const std::string& albumName) {
-    return {coverImage(albumName), featureImage(kBannerPicture), featureImage(kNewPicture)};
+    std::vector<std::string> names = {coverImage(albumName), featureImage(kBannerPicture), featureImage(kNewPicture)};
+    for (std::string& page : BMFontConfiguration::pagePicturesOf(countFont())) names.push_back(std::move(page));
+    return names;
 }
 
 SuperCardsAlbumThemeButton* SuperCardsAlbumThemeButton::createWithAlbumName(const std::string& name, Ref* target,
@@ -86,8 +94,7 @@ void SuperCardsAlbumThemeButton::initUI() {
                                      static_cast<int>(SuperCardsTools::getCollectedCardsForAlbum(_albumName).size()),
                                      kCardsPerAlbum)
                 ->getString();
-        _countLabel =
-            LabelBMFont::create(count, Tools::fontNameByFeatureWithFeatureWithNoCache("SuperCardsFont", kFeature));
+        _countLabel = LabelBMFont::create(count, countFont());
         if (_countLabel) {
             _countLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
             _countLabel->setPosition(Vec2(0.5f * banner.width, 0.3f * banner.height));

@@ -24,7 +24,8 @@ public:
     // The count is always read against 8: an album's banner says 3/8 whatever its catalogue lists.
     static constexpr int kCardsPerAlbum = 8;
 
-    // The pictures of an album's cover button: the cover, the progress banner and the new-cards mark.
+    // The pictures of an album's cover button: the cover, the progress banner, the new-cards mark and the count's
+    // font pages.
     static std::vector<std::string> pictures(const std::string& albumName);
     static SuperCardsAlbumThemeButton* createWithAlbumName(const std::string& name, qx::Ref* target,
                                                            qx::SEL_CallFuncND selector);

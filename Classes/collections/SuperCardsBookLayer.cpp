@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions/Actions.h"
@@ -16,6 +17,7 @@
 #include "data/Dictionary.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/ProgressTimer.h"
@@ -50,8 +52,13 @@ std::vector<std::string> albumNames() {
     return names;
 }
 
+// The font of the progress count and the page number.
+std::string smallFont() {
+    return Tools::fontNameByFeatureWithFeatureWithNoCache("SuperCardsFontSmall", kFeature);
+}
+
 LabelBMFont* smallLabel(const std::string& text) {
-    return LabelBMFont::create(text, Tools::fontNameByFeatureWithFeatureWithNoCache("SuperCardsFontSmall", kFeature));
+    return LabelBMFont::create(text, smallFont());
 }
 
 }  // namespace
@@ -59,6 +66,7 @@ LabelBMFont* smallLabel(const std::string& text) {
 std::vector<std::string> SuperCardsBookLayer::pictures() {
     std::vector<std::string> names = QxEditor::pictures(kLayout, QxEditor::ASSETS_FEATURE, kFeature);
     names.push_back(Tools::imageNameByFeatureTag(kProgressFill, kFeature));
+    for (std::string& page : BMFontConfiguration::pagePicturesOf(smallFont())) names.push_back(std::move(page));
     const std::vector<std::string> albums = albumNames();
     for (size_t album = 0; album < albums.size() && album < static_cast<size_t>(kAlbumsPerPage); ++album) {
         for (const std::string& name : SuperCardsAlbumThemeButton::pictures(albums[album])) names.push_back(name);
