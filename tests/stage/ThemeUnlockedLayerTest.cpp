@@ -287,6 +287,7 @@ TEST_F(ThemeUnlockedLayerTest, TheCardShowsABannerThatCameDuringTheTooltipWithou
     EXPECT_TRUE(card->isObservingDownloads()) << "the banner shows, with the open option";
     EXPECT_EQ(textures->decodesInPlace(), decodes) << "the last: " << textures->lastDecodedInPlace();
     textures->setByteLimit(qx::TextureCache::kDefaultByteLimit);
+    card->onClose();  // closed through the machine, which lets it go
 }
 
 TEST_F(ThemeUnlockedLayerTest, AFailedDownloadLetsTheTooltipGoAgain) {
