@@ -18,14 +18,20 @@ void PicturesAhead::decode(const std::vector<std::string>& pictures) {
             later.push_back(name);
         }
     }
-    if (later.empty()) return;
-    cache->preloadImagesThen(later, [held = m_held, pictures = later] {
+    for (const std::string& name : later) holdOnArrival(m_held, name, true);
+}
+
+void PicturesAhead::holdOnArrival(const std::shared_ptr<Held>& held, const std::string& name, bool askAgain) {
+    // Each picture's answer right behind its own decode, so that it is held in the hand-over that files it: one
+    // answer for them all would come with the last, and a purge in the frames between would drop the first.
+    TextureCache::getInstance()->preloadImagesThen({name}, [held, name, askAgain] {
         if (held->gone) return;
-        for (const std::string& name : pictures) {
-            if (Texture2D* texture = TextureCache::getInstance()->loadedImage(name)) {
-                texture->retain();
-                held->textures.push_back(texture);
-            }
+        if (Texture2D* texture = TextureCache::getInstance()->loadedImage(name)) {
+            texture->retain();
+            held->textures.push_back(texture);
+        } else if (askAgain) {
+            // Filed and let go before its answer (the answers came in two hand-overs): asked for once more.
+            holdOnArrival(held, name, false);
         }
     });
 }

@@ -41,6 +41,9 @@ private:
         bool gone = false;
         std::vector<Texture2D*> textures;
     };
+    // Asks for a picture and holds it once it is in (asking once more when it was let go before its answer).
+    static void holdOnArrival(const std::shared_ptr<Held>& held, const std::string& name, bool askAgain);
+
     // Shared with the workers' answers, which may come after the holder is let go.
     std::shared_ptr<Held> m_held;
 };
