@@ -7,10 +7,10 @@
 #include "actions/Actions.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
-#include "bonus/common/BonusArt.h"
 #include "data/Array.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
@@ -118,7 +118,7 @@ std::vector<std::string> AdventureMapStage::pictures(const std::string& mapTag) 
     for (int i = 0; i < kShatterFrames; ++i) names.push_back(shatterFrame(i));
     std::vector<std::string> paths;
     for (const std::string& name : names) paths.push_back(stagePicturePath(name, mapTag));
-    BonusArt::addFontPages(paths, stageFontPath(kStageNumberFont, mapTag));
+    BMFontConfiguration::addPagePicturesOf(paths, stageFontPath(kStageNumberFont, mapTag));
     return paths;
 }
 

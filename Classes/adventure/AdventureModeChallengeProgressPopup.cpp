@@ -22,7 +22,6 @@
 #include "adventure/AdventureModeSymbolCountChallenge.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "bonus/common/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
@@ -30,6 +29,7 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -227,7 +227,7 @@ std::vector<std::string> AdventureModeChallengeProgressPopup::cardPictures(CPPOp
     names.push_back(picture(play + "_pressed"));
     for (const char* name : kClosePictures) names.push_back(picture(name));
     for (const char* name : kSkipPictures) names.push_back(picture(name));
-    for (const char* name : {kFont, kPriceFont}) BonusArt::addFontPages(names, font(name));
+    for (const char* name : {kFont, kPriceFont}) BMFontConfiguration::addPagePicturesOf(names, font(name));
     return names;
 }
 

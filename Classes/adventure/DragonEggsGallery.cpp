@@ -9,7 +9,6 @@
 #include "adventure/DragonEggsCollectionManager.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "bonus/common/BonusArt.h"
 #include "collections/Collection.h"
 #include "collections/CollectionZone.h"
 #include "collections/Collections.h"
@@ -21,6 +20,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Wallet.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -153,7 +153,7 @@ std::vector<std::string> DragonEggsGallery::pictures() {
     std::vector<std::string> names = {image(kBackground), image(kCounter)};
     addButtonPictures(names, kBackButton);
     addButtonPictures(names, kInfoButton);
-    BonusArt::addFontPages(names, Tools::fontNameByStageWithStageWithNoCache(kFont, kStage));
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameByStageWithStageWithNoCache(kFont, kStage));
     const bool grown = opensGrown();
     // A hatching starts at once: the first egg glows in the opening's next frame.
     if (!grown && DragonEggsCollectionManager::sharedManager()->hasFinishedCollection())

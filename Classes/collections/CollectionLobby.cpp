@@ -219,7 +219,7 @@ void CollectionLobby::onClose(Ref*) {
 std::vector<std::string> CollectionLobby::unseenCardsBadgePictures() {
     std::vector<std::string> names = {Tools::imageNameByFeatureTag("QX_Cards_amount-notification", kSuperCardsFeature),
                                       VelloraShaderShine::kShineTextureFile};
-    for (std::string& page : BMFontConfiguration::pagePicturesOf(badgeCountFont())) names.push_back(std::move(page));
+    BMFontConfiguration::addPagePicturesOf(names, badgeCountFont());
     return names;
 }
 

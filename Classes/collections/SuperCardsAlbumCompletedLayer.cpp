@@ -51,9 +51,8 @@ std::vector<std::string> SuperCardsAlbumCompletedLayer::pictures(const std::stri
     names.push_back(SuperCardsTools::paysAlbumPrizeInBlackDiamonds()
                         ? Tools::imageNameForName("BlackDiamondCurrencyIndicator")
                         : Tools::imageNameByFeatureTag("super_cards_album_completed_coin", kFeature));
-    const std::vector<std::string> font = BMFontConfiguration::pagePicturesOf(
-        Tools::fontNameByFeatureWithFeatureWithNoCache("super_cards_album_completed_font_lovelo_super_big", kFeature));
-    names.insert(names.end(), font.begin(), font.end());
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameByFeatureWithFeatureWithNoCache(
+                                                      "super_cards_album_completed_font_lovelo_super_big", kFeature));
     return names;
 }
 

@@ -44,7 +44,7 @@ std::vector<std::string> SuperCardsAlbumLayer::pictures(const std::string& album
     std::vector<std::string> names = QxEditor::pictures(kLayout, QxEditor::ASSETS_FEATURE, kFeature);
     names.push_back(coverImage(albumName));
     for (const std::string& name : SuperCardDisplayLayer::buttonPictures()) names.push_back(name);
-    for (std::string& page : BMFontConfiguration::pagePicturesOf(smallFont())) names.push_back(std::move(page));
+    BMFontConfiguration::addPagePicturesOf(names, smallFont());
     for (const std::string& card : SuperCardsTools::getAllCardsForAlbum(albumName)) {
         for (const std::string& name : SuperCard::pictures(card, SuperCardsTools::isCardCollected(card))) {
             names.push_back(name);

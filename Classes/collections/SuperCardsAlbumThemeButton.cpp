@@ -44,7 +44,7 @@ std::string coverImage(const std::string& albumName) {
 
 std::vector<std::string> SuperCardsAlbumThemeButton::pictures(const std::string& albumName) {
     std::vector<std::string> names = {coverImage(albumName), featureImage(kBannerPicture), featureImage(kNewPicture)};
-    for (std::string& page : BMFontConfiguration::pagePicturesOf(countFont())) names.push_back(std::move(page));
+    BMFontConfiguration::addPagePicturesOf(names, countFont());
     return names;
 }
 

@@ -66,7 +66,7 @@ LabelBMFont* smallLabel(const std::string& text) {
 std::vector<std::string> SuperCardsBookLayer::pictures() {
     std::vector<std::string> names = QxEditor::pictures(kLayout, QxEditor::ASSETS_FEATURE, kFeature);
     names.push_back(Tools::imageNameByFeatureTag(kProgressFill, kFeature));
-    for (std::string& page : BMFontConfiguration::pagePicturesOf(smallFont())) names.push_back(std::move(page));
+    BMFontConfiguration::addPagePicturesOf(names, smallFont());
     const std::vector<std::string> albums = albumNames();
     for (size_t album = 0; album < albums.size() && album < static_cast<size_t>(kAlbumsPerPage); ++album) {
         for (const std::string& name : SuperCardsAlbumThemeButton::pictures(albums[album])) names.push_back(name);

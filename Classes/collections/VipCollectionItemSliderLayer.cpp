@@ -110,7 +110,7 @@ std::vector<std::string> VipCollectionItemSliderLayer::pictures() {
         names.push_back(arrowPicture(side, false));
         names.push_back(arrowPicture(side, true));
     }
-    for (std::string& page : BMFontConfiguration::pagePicturesOf(countFont())) names.push_back(std::move(page));
+    BMFontConfiguration::addPagePicturesOf(names, countFont());
     Collection* collection = VipCollectionTools::getVipCollectionItems();
     if (!collection) return names;
     bool ribbon = false, lock = false, owned = false;

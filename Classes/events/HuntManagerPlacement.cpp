@@ -214,9 +214,7 @@ void HuntManager<Derived, Item, Service>::holdItemPicturesAhead() {
         if (std::find(pictures.begin(), pictures.end(), picture) == pictures.end()) pictures.push_back(picture);
     }
     // The reward's label reads its font's page as it first draws, in the frame of the tap that collects.
-    for (const std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameForName(kHuntRewardFont))) {
-        pictures.push_back(page);
-    }
+    BMFontConfiguration::addPagePicturesOf(pictures, Tools::fontNameForName(kHuntRewardFont));
     m_itemPictures.decode(pictures);
     m_itemPicturesHeld = true;
 }

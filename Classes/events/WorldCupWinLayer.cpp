@@ -88,9 +88,7 @@ std::vector<std::string> WorldCupWinLayer::pictures(bool champion, const std::st
         for (const char* name : kGoalPictures) names.push_back(Tools::imageNameByStage(name));
     }
     if (!cup.empty()) names.push_back(Tools::imageNameByStage(cup));
-    for (const std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontBonusForName(kWinFont))) {
-        names.push_back(page);
-    }
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontBonusForName(kWinFont));
     return names;
 }
 

@@ -80,9 +80,7 @@ std::vector<std::string> MiniJackpotWinLayer::pictures() {
           "win_mini_jackpot_Banner_001"})
         names.push_back(picture(name));
     for (int i = 0; i < kWingFrames; ++i) names.push_back(picture(wingFrame(i).c_str()));
-    const std::vector<std::string> font =
-        BMFontConfiguration::pagePicturesOf(Tools::fontNameForName("mini_jackpot_win_font"));
-    names.insert(names.end(), font.begin(), font.end());
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName("mini_jackpot_win_font"));
     return names;
 }
 

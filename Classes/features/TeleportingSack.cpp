@@ -60,9 +60,7 @@ std::vector<std::string> TeleportingSack::pictures() {
         for (const char* name : kVariantPictures) names.push_back(variantPicture(name, variant));
     }
     // The win's label reads its font's page as it first draws, in the frame the sack shows it.
-    for (const std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameForName(kWinFont))) {
-        names.push_back(page);
-    }
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(kWinFont));
     return names;
 }
 

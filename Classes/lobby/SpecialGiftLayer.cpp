@@ -7,13 +7,13 @@
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
-#include "bonus/common/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "data/OwedPrizes.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/Wallet.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
@@ -60,7 +60,7 @@ const char* const kCurrencyIcons[3] = {"special_gift_coin_icon", "special_gift_g
 std::vector<std::string> SpecialGiftLayer::pictures() {
     std::vector<std::string> names = {image(kBackgroundPicture), image(kCollectPicture)};
     for (const char* icon : kCurrencyIcons) names.push_back(image(icon));
-    for (const char* name : {kTextFont, kAmountFont}) BonusArt::addFontPages(names, font(name));
+    for (const char* name : {kTextFont, kAmountFont}) BMFontConfiguration::addPagePicturesOf(names, font(name));
     return names;
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "bonus/common/BonusArt.h"
 #include "data/Array.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
 #include "sprites/Animate.h"
@@ -50,7 +50,7 @@ SpecialTimedEvent* StageSelectLayer::getCurrentSpecialEvent() const {
 
 std::vector<std::string> StageSelectLayer::specialEventStripPictures() {
     std::vector<std::string> pictures = {Tools::imageNameForUniAssetSizeName(kStripPicture)};
-    BonusArt::addFontPages(pictures, Tools::fontNameNameForUniAssetSizeName(kStripFont));
+    BMFontConfiguration::addPagePicturesOf(pictures, Tools::fontNameNameForUniAssetSizeName(kStripFont));
     return pictures;
 }
 

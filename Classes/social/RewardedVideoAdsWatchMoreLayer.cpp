@@ -77,7 +77,7 @@ std::vector<std::string> RewardedVideoAdsWatchMoreLayer::pictures() {
     }
     // The labels' font pages.
     for (const char* font : {kWhiteFont, kGoldenFont}) {
-        for (const std::string& page : BMFontConfiguration::pagePicturesOf(fontFile(font))) names.push_back(page);
+        BMFontConfiguration::addPagePicturesOf(names, fontFile(font));
     }
     return names;
 }

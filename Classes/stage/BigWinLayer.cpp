@@ -30,8 +30,7 @@ constexpr float kTickInterval = 0.05f;
 
 std::vector<std::string> BigWinLayer::pictures() {
     std::vector<std::string> pictures = {Tools::imageNameForName("Others/BigWinAnimation/BigWin11")};
-    for (std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameForName("win label win digits only")))
-        pictures.push_back(std::move(page));
+    BMFontConfiguration::addPagePicturesOf(pictures, Tools::fontNameForName("win label win digits only"));
     return pictures;
 }
 

@@ -43,8 +43,7 @@ std::vector<std::string> FreeSpinWonLayer::pictures() {
     std::string background, normal, pressed;
     pictureNames(g_sCurrentTheme, background, normal, pressed);
     std::vector<std::string> pictures = {background, normal, pressed};
-    for (std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameForName("LobbyFontBig")))
-        pictures.push_back(std::move(page));
+    BMFontConfiguration::addPagePicturesOf(pictures, Tools::fontNameForName("LobbyFontBig"));
     return pictures;
 }
 

@@ -40,8 +40,7 @@ std::vector<std::string> MegaWinLayer::pictures() {
     const bool blackDiamonds = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS;
     std::vector<std::string> pictures = {
         Tools::imageNameForName(blackDiamonds ? "Others/MegaWin/mega-win-bd" : "Others/MegaWin/mega-win")};
-    for (std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameForName("win label win digits only")))
-        pictures.push_back(std::move(page));
+    BMFontConfiguration::addPagePicturesOf(pictures, Tools::fontNameForName("win label win digits only"));
     return pictures;
 }
 

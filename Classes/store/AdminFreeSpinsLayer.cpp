@@ -9,7 +9,6 @@
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "bonus/common/BonusArt.h"
 #include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
@@ -17,6 +16,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -162,14 +162,14 @@ std::vector<std::string> AdminFreeSpinsLayer::pictures(AdminFreeSpins* grant) {
             adminImage("freespins_vip_x_pressed"), adminImage("freespins_play_lounge_static"),
             adminImage("freesins_play_lounge_pressed")};
         for (const char* font : {kVipSpinsFont, kMessageFont})
-            BonusArt::addFontPages(pictures, Tools::fontNameForName(font));
+            BMFontConfiguration::addPagePicturesOf(pictures, Tools::fontNameForName(font));
         return pictures;
     }
     const bool vip = grant->isVip();
     const bool multi = grant->getThemeTags().size() > 1;
     std::vector<std::string> pictures = {backgroundOf(vip, multi)};
-    if (vip) BonusArt::addFontPages(pictures, Tools::fontNameForName(kVipSpinsFont));
-    BonusArt::addFontPages(pictures, Tools::fontNameForName(kMessageFont));
+    if (vip) BMFontConfiguration::addPagePicturesOf(pictures, Tools::fontNameForName(kVipSpinsFont));
+    BMFontConfiguration::addPagePicturesOf(pictures, Tools::fontNameForName(kMessageFont));
     if (!vip) {
         pictures.push_back(freeSpinsImage("freespins_awarded"));
         if (multi) pictures.push_back(freeSpinsImage("freespins_pick_a_machine"));

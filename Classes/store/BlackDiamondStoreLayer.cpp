@@ -10,7 +10,6 @@
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "bonus/common/BonusArt.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
@@ -21,6 +20,7 @@
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/Values.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -152,8 +152,10 @@ std::vector<std::string> BlackDiamondStoreLayer::pictures() {
     std::vector<std::string> names;
     for (const char* name : {"bg_black_diamond_store", "bt_exit_coin", "bt_exit_coin_pressed"})
         names.push_back(image(name));
-    for (const OfferPlace& place : kPlaces) BonusArt::addFontPages(names, Tools::fontNameForName(place.font));
-    for (const char* font : {"LobbyFontBig", "LobbyFont"}) BonusArt::addFontPages(names, Tools::fontNameForName(font));
+    for (const OfferPlace& place : kPlaces)
+        BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(place.font));
+    for (const char* font : {"LobbyFontBig", "LobbyFont"})
+        BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(font));
     return names;
 }
 

@@ -378,9 +378,7 @@ std::vector<std::string> DynamicNoMoneyLayer::pictures() {
         const DealLabels& at = kDealLabels[i];
         names.push_back(Tools::imageNameForUniAssetSizeName(at.coinIcon));
         for (const char* font : {at.priceFont, at.coinsFont}) {
-            for (std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameForName(font))) {
-                names.push_back(std::move(page));
-            }
+            BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(font));
         }
     }
     return names;

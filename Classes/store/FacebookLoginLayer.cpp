@@ -4,8 +4,8 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "bonus/common/BonusArt.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -48,7 +48,7 @@ std::vector<std::string> FacebookLoginLayer::pictures() {
     std::vector<std::string> names;
     for (const char* name : {kConnectImage, kConnectPressedImage, kGuestImage})
         names.push_back(Tools::imageNameForName(name));
-    BonusArt::addFontPages(names, Tools::fontNameForName(kCaptionFont));
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(kCaptionFont));
     return names;
 }
 

@@ -5,7 +5,6 @@
 #include "actions/ActionEase.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
-#include "bonus/common/BonusArt.h"
 #include "data/AppServices.h"
 #include "data/Array.h"
 #include "data/DailySale.h"
@@ -14,6 +13,7 @@
 #include "data/ResourceManager.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -136,7 +136,7 @@ std::vector<std::string> GemCoinStoreLayer::picturesOf(const Look& own) {
         names.push_back(image(name));
     names.push_back(Tools::imageNameForName(kGemIcon));
     names.push_back(VelloraShaderShine::kShineTextureFile);
-    for (const char* name : {kAmountFont, kPriceFont}) BonusArt::addFontPages(names, font(name));
+    for (const char* name : {kAmountFont, kPriceFont}) BMFontConfiguration::addPagePicturesOf(names, font(name));
     return names;
 }
 

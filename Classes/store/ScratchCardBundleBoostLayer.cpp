@@ -8,7 +8,6 @@
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "bonus/common/BonusArt.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "data/Dictionary.h"
 #include "data/OutsideNumber.h"
@@ -20,6 +19,7 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -88,7 +88,7 @@ std::vector<std::string> ScratchCardBundleBoostLayer::laterPictures() {
           "scratch_off_card_button_collect_pressed"}) {
         names.push_back(featureImage(name));
     }
-    BonusArt::addFontPages(names, Tools::fontNameForName(kAmountFont));
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(kAmountFont));
     return names;
 }
 

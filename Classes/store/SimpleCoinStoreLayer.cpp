@@ -12,7 +12,6 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
-#include "bonus/common/BonusArt.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
@@ -23,6 +22,7 @@
 #include "data/ResourceManager.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -116,7 +116,8 @@ std::vector<std::string> SimpleCoinStoreLayer::picturesOf(const Look& art, std::
          {art.background, art.selectBox, art.exit, art.exitPressed, art.buy, art.buyPressed, kGemTab})
         names.push_back(image(name));
     names.push_back(VelloraShaderShine::kShineTextureFile);
-    for (const char* font : fonts) BonusArt::addFontPages(names, Tools::fontNameForName(kFolder + std::string(font)));
+    for (const char* font : fonts)
+        BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(kFolder + std::string(font)));
     return names;
 }
 

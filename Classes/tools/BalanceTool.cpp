@@ -186,8 +186,7 @@ void BalanceTool::holdPicturesForTheNextPopup() {
     // The next popup may come from any screen at any collect (a few small pictures, and the font the lobby shows
     // too). Asked for again at each call: after a reset of the texture cache they are new ones.
     std::vector<std::string> kept = pictures();
-    const std::vector<std::string> pages = BMFontConfiguration::pagePicturesOf(font());
-    kept.insert(kept.end(), pages.begin(), pages.end());
+    BMFontConfiguration::addPagePicturesOf(kept, font());
     PicturesAhead& held = heldForTheNextPopup();
     held.letGo();
     held.decode(kept);

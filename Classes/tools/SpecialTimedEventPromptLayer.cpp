@@ -29,9 +29,7 @@ std::vector<std::string> SpecialTimedEventPromptLayer::pictures() {
     std::vector<std::string> names;
     for (const char* name : {kButtonStatic, kButtonPressed, kTimerStrip})
         names.push_back(Tools::imageNameForUniAssetSizeName(name));
-    const std::vector<std::string> pages =
-        BMFontConfiguration::pagePicturesOf(Tools::fontNameNameForUniAssetSizeName(kTimerFont));
-    names.insert(names.end(), pages.begin(), pages.end());
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameNameForUniAssetSizeName(kTimerFont));
     return names;
 }
 

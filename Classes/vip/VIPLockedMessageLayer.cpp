@@ -56,7 +56,7 @@ std::vector<std::string> VIPLockedMessageLayer::pictures() {
                                       picture("btn_keep_spinning_pressed_vip_lounge"),
                                       picture("btn_x_static_vip_lounge"),
                                       picture("btn_x_pressed_vip_lounge")};
-    for (std::string& page : BMFontConfiguration::pagePicturesOf(levelFont())) names.push_back(std::move(page));
+    BMFontConfiguration::addPagePicturesOf(names, levelFont());
     return names;
 }
 

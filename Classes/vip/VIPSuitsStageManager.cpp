@@ -15,10 +15,10 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
-#include "bonus/common/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "machines/hosts/CascadingSymbolsStage.h"
 #include "menus/Menu.h"
@@ -336,7 +336,7 @@ void VIPSuitsStageManager::preloadSetPictures() {
     std::vector<std::string> names = {picture(std::string(kSpecialSpinButton) + "_static"),
                                       picture(std::string(kSpecialSpinButton) + "_pressed")};
     for (const char* name : kShowPictures) names.push_back(picture(name));
-    BonusArt::addFontPages(names, prizeFont());
+    BMFontConfiguration::addPagePicturesOf(names, prizeFont());
     TextureCache::getInstance()->preloadImages(names);
 }
 

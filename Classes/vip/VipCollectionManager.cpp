@@ -506,9 +506,7 @@ std::vector<std::string> VipCollectionManager::itemPopupPictures(const std::stri
     for (const char* button : buttons) {
         for (std::string& picture : buttonPictures(button)) names.push_back(std::move(picture));
     }
-    for (std::string& page : BMFontConfiguration::pagePicturesOf(font("vip_collection_miso_title_font"))) {
-        names.push_back(std::move(page));
-    }
+    BMFontConfiguration::addPagePicturesOf(names, font("vip_collection_miso_title_font"));
     return names;
 }
 

@@ -107,6 +107,11 @@ std::vector<std::string> BMFontConfiguration::pagePicturesOf(const std::string& 
     return config ? config->getPageFiles() : std::vector<std::string>();
 }
 
+void BMFontConfiguration::addPagePicturesOf(std::vector<std::string>& pictures, const std::string& fntFile) {
+    const std::vector<std::string> pages = pagePicturesOf(fntFile);
+    pictures.insert(pictures.end(), pages.begin(), pages.end());
+}
+
 BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile) {
     FileUtils* files = FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(fntFile);

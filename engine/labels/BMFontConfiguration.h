@@ -46,6 +46,8 @@ public:
     // The page pictures of a font file (full paths), for a screen's list of the pictures to decode ahead; none,
     // and nothing logged, when the file is not there or cannot be read.
     static std::vector<std::string> pagePicturesOf(const std::string& fntFile);
+    // The same added to the end of a screen's list of pictures.
+    static void addPagePicturesOf(std::vector<std::string>& pictures, const std::string& fntFile);
 
     static void removeFromCache(const std::string& fntFile);
     static void purgeCache();

@@ -15,6 +15,7 @@
 #include "bonus/common/BonusArt.h"
 #include "data/Array.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
@@ -67,7 +68,7 @@ std::vector<std::string> CutTheRopeLayer::pictures() {
         names.push_back(Tools::imageNameForName(std::string(kImageFolder) + name));
     for (int i = 1; i <= kOpeningFrames; ++i)
         names.push_back(Tools::imageNameForName(kImageFolder + numbered(kOpeningChest, i)));
-    BonusArt::addFontPages(names, Tools::fontNameForName(kScoreFont));
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(kScoreFont));
     return names;
 }
 

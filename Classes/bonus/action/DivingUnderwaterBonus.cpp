@@ -17,6 +17,7 @@
 #include "bonus/common/BonusArt.h"
 #include "data/Array.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "nodes/LayerColor.h"
@@ -118,7 +119,7 @@ std::vector<std::string> DivingUnderwaterBonus::pictures() {
         names.push_back(Tools::imageNameByFeatureTag(name, kFeature));
     for (const ChestRow& row : kChests) names.push_back(Tools::imageNameByFeatureTag(row.image, kFeature));
     for (const BubbleRow& row : kBubbles) names.push_back(Tools::imageNameByFeatureTag(row.image, kFeature));
-    BonusArt::addFontPages(names, Tools::fontNameForName(kFont));
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(kFont));
     return names;
 }
 

@@ -15,6 +15,7 @@
 #include "base/Touch.h"
 #include "bonus/common/BonusArt.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -101,7 +102,7 @@ std::vector<std::string> SackHuntBonus::pictures() {
     for (size_t i = 1; i <= sizeof kCloudSizes / sizeof kCloudSizes[0]; ++i)
         names.push_back(picturePath(kCloud + std::to_string(i)));
     for (const std::string& name : SackForBonus::pictureNames()) names.push_back(picturePath(name));
-    BonusArt::addFontPages(names, Tools::fontNameByFeatureWithFeatureWithNoCache(kLabelFont, kFeature));
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameByFeatureWithFeatureWithNoCache(kLabelFont, kFeature));
     return names;
 }
 

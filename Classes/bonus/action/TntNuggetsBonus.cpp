@@ -16,6 +16,7 @@
 #include "bonus/common/BonusArt.h"
 #include "data/Array.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "nodes/Scene.h"
@@ -124,7 +125,7 @@ std::vector<std::string> TntNuggetsBonus::pictures() {
         names.push_back(packagePicture(name));
     for (int i = 1; i <= kRounds + 1; ++i) names.push_back(packagePicture(numbered(kDetonatedMountain, i)));
     for (int i = 0; i < kBobAnimationFrames; ++i) names.push_back(packagePicture(bobFrame(i)));
-    BonusArt::addFontPages(names, labelFont());
+    BMFontConfiguration::addPagePicturesOf(names, labelFont());
     return names;
 }
 

@@ -17,6 +17,7 @@
 #include "bonus/common/BonusArt.h"
 #include "data/Array.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "nodes/Layer.h"
@@ -76,7 +77,7 @@ std::vector<std::string> VelloraBlocksBonus::pictures() {
                              "info_screen", kPlay, kPlayPressed})
         names.push_back(name);
     for (std::string& name : names) name = Tools::imageNameByFeatureTag(name, kFeature);
-    BonusArt::addFontPages(names, Tools::fontNameForName(kFont));
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(kFont));
     return names;
 }
 

@@ -18,6 +18,7 @@
 #include "bonus/common/BonusArt.h"
 #include "bonus/common/BonusPhysics.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
@@ -104,7 +105,7 @@ std::vector<std::string> BubblesCannon::pictures() {
           "bubbles_cannon_title_extra_reward"})
         names.push_back(picture(name));
     for (const char* font : {"bubble_match_time_label", "bubble_match_score_label"})
-        BonusArt::addFontPages(names, Tools::fontNameByFeatureWithFeatureWithNoCache(font, kFeature));
+        BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameByFeatureWithFeatureWithNoCache(font, kFeature));
     return names;
 }
 

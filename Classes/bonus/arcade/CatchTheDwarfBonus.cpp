@@ -18,6 +18,7 @@
 #include "bonus/arcade/Dwarf.h"
 #include "bonus/common/BonusArt.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -77,7 +78,7 @@ std::vector<std::string> CatchTheDwarfBonus::pictures() {
         names.push_back(picturePath(name));
     for (const std::string& frame : Dwarf::pictures()) names.push_back(frame);
     for (const char* font : {kLabelFont, kTapValueFont})
-        BonusArt::addFontPages(names, Tools::fontNameByFeatureWithFeatureWithNoCache(font, kFeature));
+        BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameByFeatureWithFeatureWithNoCache(font, kFeature));
     return names;
 }
 

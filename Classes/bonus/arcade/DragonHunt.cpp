@@ -18,6 +18,7 @@
 #include "bonus/arcade/InstructionsLayer.h"
 #include "bonus/common/BonusArt.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
@@ -97,7 +98,8 @@ std::vector<std::string> DragonHunt::pictures() {
     names.insert(names.end(), frames.begin(), frames.end());
     // The dragon's fire, a particle effect made as it is.
     names.push_back("Particles/cascade_machine_hit.png");
-    for (const char* font : {kScoreFont, kTimeFont}) BonusArt::addFontPages(names, Tools::fontNameForName(font));
+    for (const char* font : {kScoreFont, kTimeFont})
+        BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(font));
     return names;
 }
 

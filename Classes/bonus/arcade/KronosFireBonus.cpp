@@ -14,6 +14,7 @@
 #include "base/Director.h"
 #include "bonus/common/BonusArt.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -117,7 +118,7 @@ std::vector<std::string> KronosFireBonus::pictures() {
         names.push_back(picturePath(name));
     }
     // The score's font, the app's.
-    BonusArt::addFontPages(names, Tools::fontNameForName("LobbyFontBig"));
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName("LobbyFontBig"));
     return names;
 }
 

@@ -13,6 +13,7 @@
 #include "bonus/common/BonusArt.h"
 #include "data/Array.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -111,7 +112,7 @@ std::vector<std::string> SnailRace::laterPictures() {
         names.push_back(imagePath("coin" + std::to_string(rank) + "_snailracemain"));
         names.push_back(imagePath("coin" + std::to_string(rank) + "-Grey_snailracemain"));
     }
-    BonusArt::addFontPages(names, Tools::fontBonusForName("font_snailrace"));
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontBonusForName("font_snailrace"));
     return names;
 }
 

@@ -1,7 +1,6 @@
 #include "bonus/common/BonusArt.h"
 
 #include "data/SmartLogger.h"
-#include "labels/BMFontConfiguration.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 
@@ -44,9 +43,4 @@ Sprite* BonusArt::existingSpriteOrStandIn(const std::string& path, const char* c
         if (Sprite* sprite = Sprite::create(path)) return sprite;
     }
     return sized(emptyInPlaceOf(caller, path), standIn);
-}
-
-void BonusArt::addFontPages(std::vector<std::string>& pictures, const std::string& fntFile) {
-    const std::vector<std::string> pages = BMFontConfiguration::pagePicturesOf(fntFile);
-    pictures.insert(pictures.end(), pages.begin(), pages.end());
 }

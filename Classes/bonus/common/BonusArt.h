@@ -25,6 +25,4 @@ public:
     static qx::Sprite* spriteOrStandIn(const std::string& path, const char* caller, const std::string& shown,
                                        const qx::Size& standIn);
     static qx::Sprite* existingSpriteOrStandIn(const std::string& path, const char* caller, const qx::Size& standIn);
-    // Adds the page pictures of a bitmap font to a screen's pictures (nothing for a font that is not there).
-    static void addFontPages(std::vector<std::string>& pictures, const std::string& fntFile);
 };

@@ -16,6 +16,7 @@
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/Values.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "net/ContentManager.h"
@@ -693,8 +694,8 @@ std::vector<std::string> BonusSelectLayer::royalBoxPictures() {
               "royal_jackpot_bonus_info_screen_got_it_button_pressed"})
             names.push_back(royalImage(name));
     }
-    BonusArt::addFontPages(names, royalFont());
-    BonusArt::addFontPages(names, Tools::fontNameForName("LobbyFont"));
+    BMFontConfiguration::addPagePicturesOf(names, royalFont());
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName("LobbyFont"));
     return names;
 }
 

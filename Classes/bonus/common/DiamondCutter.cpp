@@ -14,6 +14,7 @@
 #include "base/TouchDispatcher.h"
 #include "bonus/common/BonusArt.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "labels/LabelTTF.h"
 #include "menus/Menu.h"
@@ -66,7 +67,8 @@ std::vector<std::string> DiamondCutter::laterPictures() {
         for (int sizeLevel = 1; sizeLevel <= 3; ++sizeLevel) names.push_back(diamondPicture(kind, sizeLevel));
     }
     names.push_back(stagePicture("diamonds_cutter_sack"));
-    BonusArt::addFontPages(names, Tools::fontNameByStageWithStageWithNoCache("DiamondCutterScore", kStage));
+    BMFontConfiguration::addPagePicturesOf(names,
+                                           Tools::fontNameByStageWithStageWithNoCache("DiamondCutterScore", kStage));
     return names;
 }
 

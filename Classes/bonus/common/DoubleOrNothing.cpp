@@ -6,7 +6,6 @@
 
 #include "actions/Actions.h"
 #include "base/Director.h"
-#include "bonus/common/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/CurrencyType.h"
@@ -16,6 +15,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -71,7 +71,7 @@ std::vector<std::string> DoubleOrNothing::pictures() {
     }
     for (const char* font :
          {"doubleOrNothing-win-font", "doubleOrNothing-youCould-font", "doubleOrNothing-drawsRemaining-font"}) {
-        BonusArt::addFontPages(pictures, Tools::fontNameForName(font));
+        BMFontConfiguration::addPagePicturesOf(pictures, Tools::fontNameForName(font));
     }
     const std::string deck = std::string("Others/DoubleOrNothing/cardsDeck") + (Tools::isHighRes() ? "-hd/" : "/");
     pictures.push_back(Tools::imageNameForName(deck + "closedCard"));

@@ -19,6 +19,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -109,7 +110,7 @@ std::vector<std::string> HiLoGame::laterPictures() {
         for (const char* state : {"_static", "_pressed", "_disabled"}) add(std::string(stem) + state);
     }
     for (int i = 1; i <= kTurns; ++i) add("hilogame_turn_indication_number_" + std::to_string(i));
-    BonusArt::addFontPages(names, Tools::fontNameByFeatureWithFeatureWithNoCache("font_win", kFeature));
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameByFeatureWithFeatureWithNoCache("font_win", kFeature));
     return names;
 }
 

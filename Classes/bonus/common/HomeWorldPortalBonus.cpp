@@ -9,6 +9,7 @@
 #include "base/Director.h"
 #include "bonus/common/BonusArt.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -112,7 +113,8 @@ std::vector<std::string> HomeWorldPortalBonus::pictures() {
         std::snprintf(name, sizeof name, kPortalLook, static_cast<unsigned>(look));
         names.push_back(image(name));
     }
-    BonusArt::addFontPages(names, Tools::fontNameByFeatureWithFeatureWithNoCache(kScoreFont, kFeatureTag));
+    BMFontConfiguration::addPagePicturesOf(names,
+                                           Tools::fontNameByFeatureWithFeatureWithNoCache(kScoreFont, kFeatureTag));
     return names;
 }
 

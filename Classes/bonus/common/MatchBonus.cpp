@@ -16,6 +16,7 @@
 #include "bonus/common/BonusArt.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "renderer/GLProgram.h"
@@ -158,7 +159,8 @@ std::vector<std::string> MatchBonus::laterPictures() {
     names.insert(names.end(), std::begin(kPickNames), std::end(kPickNames));
     for (int number = 1; number <= kButterflies; ++number) names.push_back(butterflyPicture(number));
     for (std::string& name : names) name = Tools::imageNameByStage(name);
-    for (const char* font : {kOrangeFont, kBlueFont}) BonusArt::addFontPages(names, Tools::fontNameByStage(font));
+    for (const char* font : {kOrangeFont, kBlueFont})
+        BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameByStage(font));
     return names;
 }
 

@@ -13,6 +13,7 @@
 #include "bonus/common/BonusArt.h"
 #include "data/Array.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -119,7 +120,8 @@ std::vector<std::string> MoneyCount::pictures() {
     for (const Frames& frames : kAnimations) {
         for (int i = 0; i < frames.count; ++i) names.push_back(pictureName(frameName(frames.base, i)));
     }
-    for (const char* font : {kDigitsFont, kUnlitDigitsFont}) BonusArt::addFontPages(names, fontName(font));
+    for (const char* font : {kDigitsFont, kUnlitDigitsFont})
+        BMFontConfiguration::addPagePicturesOf(names, fontName(font));
     return names;
 }
 

@@ -14,6 +14,7 @@
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -107,7 +108,7 @@ std::vector<std::string> RoyalJackpotBonus::pictures() {
         names.push_back(image(formatted(kTileFormats[tier], qualified ? "full" : "empty")));
         names.push_back(image(std::string(kSymbolPrefixes[tier]) + (qualified ? "active" : "grayed")));
     }
-    BonusArt::addFontPages(names, Tools::fontNameForName(kAmountFont));
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(kAmountFont));
     return names;
 }
 
@@ -119,8 +120,8 @@ std::vector<std::string> RoyalJackpotBonus::laterPictures() {
     for (const char* name : {"royal_jackpot_bonus_popup_bg", "royal_jackpot_bonus_popup_btn_ok_static",
                              "royal_jackpot_bonus_popup_btn_ok_pressed"})
         names.push_back(image(name));
-    BonusArt::addFontPages(names,
-                           Tools::fontNameByFeatureWithFeatureWithNoCache("popup_font_miso_gold_large", kFeatureTag));
+    BMFontConfiguration::addPagePicturesOf(
+        names, Tools::fontNameByFeatureWithFeatureWithNoCache("popup_font_miso_gold_large", kFeatureTag));
     return names;
 }
 

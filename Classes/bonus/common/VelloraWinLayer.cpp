@@ -74,8 +74,7 @@ std::vector<std::string> VelloraWinLayer::pictures() {
         image("text-frame_velloraWin"),
     };
     for (const std::string& picture : streamPictures()) pictures.push_back(picture);
-    for (std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameForName("days-one-win")))
-        pictures.push_back(std::move(page));
+    BMFontConfiguration::addPagePicturesOf(pictures, Tools::fontNameForName("days-one-win"));
     return pictures;
 }
 

@@ -13,6 +13,7 @@
 #include "bonus/common/BonusArt.h"
 #include "data/Array.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemSprite.h"
@@ -151,7 +152,7 @@ std::vector<std::string> WishingWell::pictures() {
           kPicWellStatic, kPicWinLabel})
         names.push_back(Tools::imageNameByFeatureTag(name, kFeature));
     for (const Prize& prize : kPrizes) names.push_back(Tools::imageNameByFeatureTag(prize.picture, kFeature));
-    BonusArt::addFontPages(names, Tools::fontNameForName(kWinFont));
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(kWinFont));
     return names;
 }
 

@@ -5,13 +5,13 @@
 #include <functional>
 
 #include "actions/Actions.h"
-#include "bonus/common/BonusArt.h"
 #include "casino_games/scratch_off/ScratchOffAwardCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffManager.h"
 #include "casino_games/scratch_off/ScratchSquare.h"
 #include "data/AppSettings.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -99,7 +99,7 @@ std::vector<std::string> ScratchOffManager::stepPictures(Step step) {
             break;
     }
     for (const std::string& name : names) pictures.push_back(Tools::imageNameByFeatureTag(name, kFeatureTag));
-    if (!font.empty()) BonusArt::addFontPages(pictures, Tools::fontNameForName(font));
+    if (!font.empty()) BMFontConfiguration::addPagePicturesOf(pictures, Tools::fontNameForName(font));
     return pictures;
 }
 

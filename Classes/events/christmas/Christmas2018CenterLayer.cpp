@@ -14,7 +14,6 @@
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
-#include "bonus/common/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/SmartLogger.h"
@@ -23,6 +22,7 @@
 #include "events/christmas/Christmas2018Manager.h"
 #include "events/christmas/Christmas2018SantaLayer.h"
 #include "events/christmas/Christmas2018Service.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -142,7 +142,7 @@ std::vector<std::string> Christmas2018CenterLayer::pictures() {
     for (size_t i = 0; i < gifts; ++i)
         names.push_back(Tools::imageNameByFeatureTag(kGift + std::to_string(i + 1), kFeature));
     // The amount a gift's click shows rising from it.
-    BonusArt::addFontPages(names, Tools::fontNameByFeatureWithFeatureWithNoCache(kFont, kFeature));
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameByFeatureWithFeatureWithNoCache(kFont, kFeature));
     return names;
 }
 

@@ -83,9 +83,7 @@ ChristmasGiftSendLayer::~ChristmasGiftSendLayer() {
 std::vector<std::string> ChristmasGiftSendLayer::pictures() {
     std::vector<std::string> names;
     for (const char* name : kPictures) names.push_back(Tools::imageNameByStage(name));
-    for (const std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameByStage(kLabelFont))) {
-        names.push_back(page);
-    }
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameByStage(kLabelFont));
     return names;
 }
 

@@ -108,9 +108,7 @@ std::vector<std::string> ChristmasHomeLayer::giftWinPictures() {
     std::vector<std::string> names = {Tools::imageNameByStage(kGiftWinPicture),
                                       Tools::imageNameByStage(kGiftWinCollectPicture),
                                       Tools::imageNameByStage(kGiftWinCollectPressedPicture)};
-    for (const std::string& page : BMFontConfiguration::pagePicturesOf(Tools::fontNameByStage(kGiftWinFont))) {
-        names.push_back(page);
-    }
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameByStage(kGiftWinFont));
     return names;
 }
 

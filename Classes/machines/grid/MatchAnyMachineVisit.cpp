@@ -52,9 +52,8 @@ void MatchAnyMachine::onEnterTransitionDidFinish() {
     for (int level = 1; level <= kChainedLevelCount; ++level) pictures.push_back(chainedBannerPicture(level));
     // And the jackpot header's other look, which a change of the bet swaps in.
     for (bool eligible : {true, false}) pictures.push_back(jackpotHeaderPicture(eligible));
-    for (std::string& page :
-         BMFontConfiguration::pagePicturesOf(Tools::fontNameByStageWithStageWithNoCache("font_ui", g_sCurrentTheme)))
-        pictures.push_back(std::move(page));
+    BMFontConfiguration::addPagePicturesOf(pictures,
+                                           Tools::fontNameByStageWithStageWithNoCache("font_ui", g_sCurrentTheme));
     // And the alert the first spin in gems or black diamonds opens.
     for (std::string& alert : spinAlertPicturesToCome()) pictures.push_back(std::move(alert));
     m_celebrationPictures.decode(pictures);

@@ -8,9 +8,9 @@
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "bonus/common/BonusArt.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "machines/reels/ReSpinAwardScreen.h"
 #include "machines/reels/ReSpinEffectsTable.h"
@@ -76,7 +76,8 @@ std::vector<std::string> ReSpinMachine::awardScreenPictures(const std::string& t
 void ReSpinMachine::preloadAwardScreen() {
     releaseAwardScreenPreloads();
     std::vector<std::string> pictures = awardScreenPictures(m_sThemeTag);
-    BonusArt::addFontPages(pictures, Tools::fontNameByStageWithStageWithNoCache("win_font", m_sThemeTag));
+    BMFontConfiguration::addPagePicturesOf(pictures,
+                                           Tools::fontNameByStageWithStageWithNoCache("win_font", m_sThemeTag));
     m_awardPictures.decode(pictures);
 }
 

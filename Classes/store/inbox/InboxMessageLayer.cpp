@@ -10,12 +10,12 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
 #include "base/NotificationCenter.h"
-#include "bonus/common/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ObjectWrapper.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -94,7 +94,7 @@ std::vector<std::string> InboxMessageLayer::pictures() {
         names.push_back(picture(name));
     names.push_back(Tools::imageNameForName(kLoadingCircle));
     for (const char* name : {"MessageCTAButton", "MessageTimer", "message_font_bold", "message_font_regular"})
-        BonusArt::addFontPages(names, font(name));
+        BMFontConfiguration::addPagePicturesOf(names, font(name));
     return names;
 }
 

@@ -8,12 +8,12 @@
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "bonus/common/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "social/AdManager.h"
@@ -76,7 +76,7 @@ std::vector<std::string> RewardedVideoAdPromoLayer::picturesWithPicture() const 
     if (!promoData || !promoData->dynamicText) return names;
     const Reward reward = rewardOf(promoData);
     names.push_back(Tools::imageNameForUniAssetSizeName(std::string(kFolder) + reward.indicator));
-    BonusArt::addFontPages(names, Tools::fontNameForName(reward.font));
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(reward.font));
     return names;
 }
 

@@ -5,13 +5,13 @@
 #include <new>
 
 #include "base/Director.h"
-#include "bonus/common/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
 #include "data/Wallet.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -161,7 +161,7 @@ std::vector<std::string> ConversionPromoLayer::picturesWithPicture() const {
     std::vector<std::string> names = {getCurrencyImageName("coins")};
     for (const std::string& currency : {promoData->fromCurrency, promoData->toCurrency}) {
         names.push_back(getCurrencyImageName(currency));
-        BonusArt::addFontPages(names, getFontByCurrency(currency));
+        BMFontConfiguration::addPagePicturesOf(names, getFontByCurrency(currency));
     }
     return names;
 }

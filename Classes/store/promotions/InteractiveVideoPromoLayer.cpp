@@ -234,9 +234,7 @@ std::vector<std::string> InteractiveVideoPromoLayer::pictures() {
         names.push_back(featureImage(picture.name));
     for (const CurrencyArt& art : kCurrencies) {
         names.push_back(featureImage(art.segmentIcon.name));
-        for (const std::string& page : BMFontConfiguration::pagePicturesOf(featureFont(art.segmentFont))) {
-            names.push_back(page);
-        }
+        BMFontConfiguration::addPagePicturesOf(names, featureFont(art.segmentFont));
     }
     return names;
 }

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "bonus/common/BonusArt.h"
 #include "data/AppServices.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ShellGlobals.h"
 #include "data/SmartLogger.h"
 #include "data/String.h"
+#include "labels/BMFontConfiguration.h"
 #include "net/TaskManager.h"
 #include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
@@ -95,11 +95,12 @@ std::vector<std::string> PromotionsManager::packOfferPictures() {
         names.push_back(Tools::imageNameForUniAssetSizeName(PackOfferElements::indicatorImageOf(currency)));
     names.push_back(Tools::imageNameForName(PackOfferCountdown::kBackground));
     names.push_back(Tools::imageNameForName(VipSlidingPromoLayer::kTabTimerBackground));
-    BonusArt::addFontPages(names, Tools::fontNameForName(PackOfferCountdown::kFont));
-    BonusArt::addFontPages(names, Tools::fontNameForName(VipSlidingPromoLayer::kTabTimerFont));
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(PackOfferCountdown::kFont));
+    BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(VipSlidingPromoLayer::kTabTimerFont));
     // The coin and gem packs' price fonts: a popup built as the reply comes during a screen change has nothing
     // else holding them. Not the all-in-one offer's large one (a megabyte, for a rare offer whose own pictures
     // are not asked for here either): the default session's memory stays within its ceiling.
-    for (const char* font : {"Miso_White", "Miso_Dark"}) BonusArt::addFontPages(names, Tools::fontNameForName(font));
+    for (const char* font : {"Miso_White", "Miso_Dark"})
+        BMFontConfiguration::addPagePicturesOf(names, Tools::fontNameForName(font));
     return names;
 }
