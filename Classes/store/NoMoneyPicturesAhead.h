@@ -16,11 +16,10 @@ public:
 
     // bet 0 or less: the screen bets no coins.
     void follow(double balance, double bet) override;
-    bool isHolding() const { return m_holding; }
+    bool isHolding() const { return m_ahead.isHolding(); }
 
 private:
     qx::PicturesAhead m_ahead;
-    bool m_holding = false;
     // Held with the offer's pictures: an offer that comes later is asked for once it is there.
     bool m_holdingOffer = false;
 };
